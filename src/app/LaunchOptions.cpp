@@ -1,0 +1,37 @@
+#include "LaunchOptions.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+#include <QWidget>
+
+LaunchOptions LaunchOptions::parse(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption shot(QStringLiteral("screenshot"), QStringLiteral("Render the window to a PNG file and quit."),
+                                  QStringLiteral("PATH"));
+    const QCommandLineOption after(QStringLiteral("after"), QStringLiteral("Seconds before the screenshot (default 1)."),
+                                   QStringLiteral("SECONDS"), QStringLiteral("1"));
+    const QCommandLineOption quit(QStringLiteral("quit-after"), QStringLiteral("Quit after this many seconds."),
+                                  QStringLiteral("SECONDS"));
+    parser.addOptions({shot, after, quit});
+    parser.process(arguments);
+
+    LaunchOptions options;
+    options.screenshotPath = parser.value(shot);
+    options.screenshotAfter = qMax(0.0, parser.value(after).toDouble());
+    if (parser.isSet(quit)) options.quitAfter = qMax(0.0, parser.value(quit).toDouble());
+    return options;
+}
+
+void LaunchOptions::apply(QWidget* window) const {
+    if (!screenshotPath.isEmpty()) {
+        const QString path = screenshotPath;
+        QTimer::singleShot(qRound(screenshotAfter * 1000), window, [window, path] {
+            const bool saved = window->grab().save(path, "PNG");
+            if (!saved) qWarning("could not write the screenshot to %s", qPrintable(path));
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    }
+    if (quitAfter >= 0) QTimer::singleShot(qRound(quitAfter * 1000), qApp, [] { QCoreApplication::quit(); });
+}

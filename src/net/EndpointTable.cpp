@@ -1,0 +1,152 @@
+#include "EndpointTable.h"
+
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace {
+struct HostPort {
+    QString host;
+    quint16 port = 80;
+};
+
+constexpr EndpointTable::Server kServers[] = {
+    EndpointTable::Server::Base,    EndpointTable::Server::Advert,   EndpointTable::Server::Cloud,
+    EndpointTable::Server::Mqtt,    EndpointTable::Server::MallApi,  EndpointTable::Server::MallRest,
+    EndpointTable::Server::Image,   EndpointTable::Server::Web,
+};
+constexpr EndpointTable::Port kPorts[] = {
+    EndpointTable::Port::GatewayDiscovery, EndpointTable::Port::GatewayCommand,
+    EndpointTable::Port::GatewayBroadcast, EndpointTable::Port::GatewayScanLocal,
+    EndpointTable::Port::DoorModule,
+};
+
+struct Table {
+    QHash<int, HostPort> servers;
+    QHash<int, quint16> ports;
+    QString broadcast;
+};
+
+Table defaults() {
+    using S = EndpointTable::Server;
+    using P = EndpointTable::Port;
+    Table t;
+    t.servers[int(S::Base)] = {QStringLiteral("base.nestwick.example"), 80};
+    t.servers[int(S::Advert)] = {QStringLiteral("advert.nestwick.example"), 80};
+    t.servers[int(S::Cloud)] = {QStringLiteral("cloud.nestwick.example"), 3013};
+    t.servers[int(S::Mqtt)] = {QStringLiteral("cloud.nestwick.example"), 3015};
+    t.servers[int(S::MallApi)] = {QStringLiteral("mall.nestwick.example"), 80};
+    t.servers[int(S::MallRest)] = {QStringLiteral("mall.nestwick.example"), 7020};
+    t.servers[int(S::Image)] = {QStringLiteral("images.nestwick.example"), 80};
+    t.servers[int(S::Web)] = {QStringLiteral("web.nestwick.example"), 3014};
+    t.ports[int(P::GatewayDiscovery)] = 19763;
+    t.ports[int(P::GatewayCommand)] = 19764;
+    t.ports[int(P::GatewayBroadcast)] = 29763;
+    t.ports[int(P::GatewayScanLocal)] = 10002;
+    t.ports[int(P::DoorModule)] = 8899;
+    t.broadcast = QStringLiteral("255.255.255.255");
+    return t;
+}
+
+Table& table() {
+    static Table t = defaults();
+    static bool fileRead = false;
+    if (!fileRead) {
+        fileRead = true;
+        const QString file = qEnvironmentVariable(EndpointTable::kFileVariable);
+        if (!file.isEmpty()) EndpointTable::load(file);
+    }
+    return t;
+}
+}  // namespace
+
+QString EndpointTable::host(Server server) { return table().servers.value(int(server)).host; }
+
+quint16 EndpointTable::port(Server server) { return table().servers.value(int(server)).port; }
+
+QString EndpointTable::origin(Server server) {
+    const HostPort hp = table().servers.value(int(server));
+    if (hp.port == 80) return QStringLiteral("http://") + hp.host;
+    return QStringLiteral("http://%1:%2").arg(hp.host).arg(hp.port);
+}
+
+quint16 EndpointTable::port(Port which) { return table().ports.value(int(which)); }
+
+QString EndpointTable::discoveryBroadcastAddress() { return table().broadcast; }
+
+void EndpointTable::setServer(Server server, const QString& host, quint16 port) {
+    table().servers[int(server)] = {host, port};
+}
+
+void EndpointTable::setPort(Port which, quint16 port) { table().ports[int(which)] = port; }
+
+void EndpointTable::setDiscoveryBroadcastAddress(const QString& address) { table().broadcast = address; }
+
+void EndpointTable::reset() {
+    table() = defaults();
+    const QString file = qEnvironmentVariable(kFileVariable);
+    if (!file.isEmpty()) load(file);
+}
+
+QString EndpointTable::key(Server server) {
+    switch (server) {
+    case Server::Base: return QStringLiteral("base");
+    case Server::Advert: return QStringLiteral("advert");
+    case Server::Cloud: return QStringLiteral("cloud");
+    case Server::Mqtt: return QStringLiteral("mqtt");
+    case Server::MallApi: return QStringLiteral("mallApi");
+    case Server::MallRest: return QStringLiteral("mallRest");
+    case Server::Image: return QStringLiteral("image");
+    case Server::Web: return QStringLiteral("web");
+    }
+    return {};
+}
+
+QString EndpointTable::key(Port which) {
+    switch (which) {
+    case Port::GatewayDiscovery: return QStringLiteral("gatewayDiscoveryPort");
+    case Port::GatewayCommand: return QStringLiteral("gatewayCommandPort");
+    case Port::GatewayBroadcast: return QStringLiteral("gatewayBroadcastPort");
+    case Port::GatewayScanLocal: return QStringLiteral("gatewayScanLocalPort");
+    case Port::DoorModule: return QStringLiteral("doorModulePort");
+    }
+    return {};
+}
+
+bool EndpointTable::load(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("endpoint file %s cannot be read", qPrintable(path));
+        return false;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    if (root.isEmpty()) {
+        qWarning("endpoint file %s holds no endpoints", qPrintable(path));
+        return false;
+    }
+    Table& t = table();
+    for (Server s : kServers) {
+        const QJsonObject entry = root.value(key(s)).toObject();
+        if (entry.isEmpty()) continue;
+        t.servers[int(s)] = {entry.value(QStringLiteral("host")).toString(t.servers[int(s)].host),
+                             quint16(entry.value(QStringLiteral("port")).toInt(t.servers[int(s)].port))};
+    }
+    for (Port p : kPorts)
+        if (root.contains(key(p))) t.ports[int(p)] = quint16(root.value(key(p)).toInt(t.ports[int(p)]));
+    t.broadcast = root.value(QStringLiteral("discoveryBroadcastAddress")).toString(t.broadcast);
+    return true;
+}
+
+bool EndpointTable::save(const QString& path) {
+    QJsonObject root;
+    for (Server s : kServers)
+        root.insert(key(s), QJsonObject{{QStringLiteral("host"), host(s)}, {QStringLiteral("port"), port(s)}});
+    for (Port p : kPorts) root.insert(key(p), port(p));
+    root.insert(QStringLiteral("discoveryBroadcastAddress"), discoveryBroadcastAddress());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(QJsonDocument(root).toJson());
+    return file.commit();
+}

@@ -1,0 +1,52 @@
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+std::map<std::string, TestSupport::Factory>& registry() {
+    static std::map<std::string, TestSupport::Factory> classes;
+    return classes;
+}
+}  // namespace
+
+void TestSupport::registerClass(const char* name, Factory factory) { registry()[name] = std::move(factory); }
+
+// Usage: tests_<folder> [ClassName [QtTest options...]]
+// With no class name every class runs in turn; "--list" prints the class names.
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("nestwick-tests"));
+
+    QStringList args = QApplication::arguments();
+    const QString program = args.takeFirst();
+    if (!args.isEmpty() && args.first() == QLatin1String("--list")) {
+        for (const auto& [name, factory] : registry()) std::printf("%s\n", name.c_str());
+        return 0;
+    }
+
+    std::vector<std::string> classes;
+    if (!args.isEmpty() && !args.first().startsWith(QLatin1Char('-'))) {
+        const std::string wanted = args.takeFirst().toStdString();
+        if (!registry().count(wanted)) {
+            std::fprintf(stderr, "no test class named %s\n", wanted.c_str());
+            return 2;
+        }
+        classes.push_back(wanted);
+    } else {
+        for (const auto& [name, factory] : registry()) classes.push_back(name);
+    }
+
+    int failures = 0;
+    for (const std::string& name : classes) {
+        TestSupport::freshState();
+        std::unique_ptr<QObject> test = registry()[name]();
+        failures += QTest::qExec(test.get(), QStringList{program} + args);
+    }
+    TestSupport::freshState();
+    return failures == 0 ? 0 : 1;
+}
