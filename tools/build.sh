@@ -15,4 +15,8 @@ export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 if [ ! -f "$build_dir/build.ninja" ]; then
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE= >/dev/null
 fi
+# AUTOMOC keeps a timestamp per target and misses a source that a re-glob added, so a new class
+# with Q_OBJECT would not get its moc file; dropping the stamps makes it look again (it rewrites
+# only what changed, so nothing recompiles for it).
+find "$build_dir" -path '*_autogen/timestamp' -delete
 cmake --build "$build_dir" -- -j"$(nproc)"

@@ -13,7 +13,7 @@ QString ensured(const QString& path) {
     QDir().mkpath(path);
     return path;
 }
-}  // namespace
+} // namespace
 
 QString DataRoot::path() {
     if (!overridePath().isEmpty()) return ensured(overridePath());
@@ -22,12 +22,22 @@ QString DataRoot::path() {
     return ensured(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
-QString DataRoot::documents() { return ensured(path() + QStringLiteral("/Documents")); }
+QString DataRoot::documents() {
+    return ensured(path() + QStringLiteral("/Documents"));
+}
 
-QString DataRoot::caches() { return ensured(path() + QStringLiteral("/Library/Caches")); }
+QString DataRoot::caches() {
+    return ensured(path() + QStringLiteral("/Library/Caches"));
+}
 
-QString DataRoot::filePath(const QString& relative) { return path() + QLatin1Char('/') + relative; }
+QString DataRoot::filePath(const QString& relative) {
+    return path() + QLatin1Char('/') + relative;
+}
 
-void DataRoot::setPath(const QString& path) { overridePath() = path; }
+void DataRoot::setPath(const QString& path) {
+    overridePath() = path;
+}
 
-void DataRoot::reset() { overridePath().clear(); }
+void DataRoot::reset() {
+    overridePath().clear();
+}

@@ -8,10 +8,10 @@
 class DataRoot final {
 public:
     static QString path();
-    static QString documents();  // <root>/Documents, made on demand
-    static QString caches();     // <root>/Library/Caches, made on demand
+    static QString documents(); // <root>/Documents, made on demand
+    static QString caches();    // <root>/Library/Caches, made on demand
     static QString filePath(const QString& relative);
 
-    static void setPath(const QString& path);  // tests and the sandbox
-    static void reset();                       // back to NESTWICK_HOME or the app-data folder
+    static void setPath(const QString& path); // tests and the sandbox
+    static void reset();                      // back to NESTWICK_HOME or the app-data folder
 };

@@ -10,8 +10,7 @@ public:
     static void resetAll();
 };
 
-template <class T>
-class Singleton {
+template <class T> class Singleton {
 public:
     static T* instance() {
         if (!s_instance) {

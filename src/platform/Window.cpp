@@ -7,9 +7,10 @@ QPointer<Window>& current() {
     static QPointer<Window> window;
     return window;
 }
-}  // namespace
+} // namespace
 
-Window::Window(QWidget* parent) : QWidget(parent) {
+Window::Window(QWidget* parent)
+    : QWidget(parent) {
     setFixedSize(375, 667);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -18,7 +19,9 @@ Window::Window(QWidget* parent) : QWidget(parent) {
     current() = this;
 }
 
-Window* Window::keyWindow() { return current(); }
+Window* Window::keyWindow() {
+    return current();
+}
 
 void Window::setRootWidget(QWidget* root) {
     if (m_root == root) return;

@@ -9,7 +9,7 @@ class Window final : public QWidget {
 public:
     explicit Window(QWidget* parent = nullptr);
 
-    static Window* keyWindow();  // the window made last, or nullptr
+    static Window* keyWindow(); // the window made last, or nullptr
 
     void setRootWidget(QWidget* root);
     QWidget* rootWidget() const { return m_root; }

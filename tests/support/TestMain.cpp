@@ -11,9 +11,20 @@ std::map<std::string, TestSupport::Factory>& registry() {
     static std::map<std::string, TestSupport::Factory> classes;
     return classes;
 }
-}  // namespace
+} // namespace
 
-void TestSupport::registerClass(const char* name, Factory factory) { registry()[name] = std::move(factory); }
+void TestSupport::registerClass(const char* name, Factory factory) {
+    registry()[name] = std::move(factory);
+}
+
+namespace {
+std::map<std::string, TestSupport::ChildBody>& children() {
+    static std::map<std::string, TestSupport::ChildBody> bodies;
+    return bodies;
+}
+} // namespace
+
+void TestSupport::registerChild(const char* name, ChildBody body) { children()[name] = body; }
 
 // Usage: tests_<folder> [ClassName [QtTest options...]]
 // With no class name every class runs in turn; "--list" prints the class names.
@@ -22,10 +33,20 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nestwick-tests"));
 
+    // Started by TestSupport::runChild(): run the one child body and end.
+    const QByteArray child = qgetenv("NW_TEST_CHILD");
+    if (!child.isEmpty()) {
+        auto it = children().find(child.toStdString());
+        if (it == children().end()) return 3;
+        it->second();
+        return 0;
+    }
+
     QStringList args = QApplication::arguments();
     const QString program = args.takeFirst();
     if (!args.isEmpty() && args.first() == QLatin1String("--list")) {
-        for (const auto& [name, factory] : registry()) std::printf("%s\n", name.c_str());
+        for (const auto& [name, factory] : registry())
+            std::printf("%s\n", name.c_str());
         return 0;
     }
 
@@ -38,7 +59,8 @@ int main(int argc, char* argv[]) {
         }
         classes.push_back(wanted);
     } else {
-        for (const auto& [name, factory] : registry()) classes.push_back(name);
+        for (const auto& [name, factory] : registry())
+            classes.push_back(name);
     }
 
     int failures = 0;

@@ -2,8 +2,12 @@
 
 #include "net/EndpointTable.h"
 #include "platform/DataRoot.h"
+#include "platform/Reachability.h"
 #include "platform/Singleton.h"
+#include "platform/Timer.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace TestSupport {
@@ -13,15 +17,43 @@ std::unique_ptr<QTemporaryDir>& currentRoot() {
     static std::unique_ptr<QTemporaryDir> dir;
     return dir;
 }
-}  // namespace
+} // namespace
 
 void freshState() {
     SingletonRegistry::resetAll();
     currentRoot() = std::make_unique<QTemporaryDir>();
     DataRoot::setPath(currentRoot()->path());
     EndpointTable::reset();
+    Timer::setRate(1.0);
+    // A known network: on Wi-Fi, with a name and base-station id; tests change it as they need.
+    Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, QStringLiteral("nestwick-test"),
+                                      QStringLiteral("02:00:00:00:00:01"));
 }
 
-QString dataRoot() { return currentRoot() ? currentRoot()->path() : QString(); }
+QString dataRoot() {
+    return currentRoot() ? currentRoot()->path() : QString();
+}
 
-}  // namespace TestSupport
+ChildResult runChild(const char* name, const QString& dataRoot, int timeoutMs) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NW_TEST_CHILD"), QString::fromLatin1(name));
+    env.insert(QStringLiteral("NESTWICK_HOME"), dataRoot);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QCoreApplication::applicationFilePath(), {});
+    ChildResult result;
+    result.started = process.waitForStarted();
+    if (!result.started) return result;
+    result.finished = process.waitForFinished(timeoutMs);
+    if (!result.finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    result.crashed = process.exitStatus() == QProcess::CrashExit;
+    result.exitCode = process.exitCode();
+    result.output = process.readAll();
+    return result;
+}
+
+} // namespace TestSupport

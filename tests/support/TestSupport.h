@@ -19,12 +19,31 @@ void freshState();
 // The data root freshState() made last.
 QString dataRoot();
 
-}  // namespace TestSupport
+// Work that a test runs in a child process of its own (a crash, a kill in the middle of a write):
+// NW_TEST_CHILD(name) { ... } defines it; runChild() starts this test executable again to run it
+// with the given data root and gives back its standard error and exit status.
+using ChildBody = void (*)();
+void registerChild(const char* name, ChildBody body);
+struct ChildResult {
+    bool started = false;
+    bool finished = false; // false: still running at the time-out (then killed)
+    bool crashed = false;  // ended by a signal
+    int exitCode = 0;
+    QByteArray output; // standard output and error
+};
+ChildResult runChild(const char* name, const QString& dataRoot, int timeoutMs = 20000);
 
-#define NW_TEST(Class)                                                                                    \
-    namespace {                                                                                           \
-    const bool nw_registered_##Class = (TestSupport::registerClass(#Class, [] {                        \
-                                            return std::unique_ptr<QObject>(new Class);                   \
-                                        }),                                                               \
-                                        true);                                                            \
+} // namespace TestSupport
+
+#define NW_TEST_CHILD(name)                                                                                  \
+    static void nw_child_##name();                                                                           \
+    namespace {                                                                                              \
+    const bool nw_child_registered_##name = (TestSupport::registerChild(#name, nw_child_##name), true);      \
+    }                                                                                                        \
+    static void nw_child_##name()
+
+#define NW_TEST(Class)                                                                                       \
+    namespace {                                                                                              \
+    const bool nw_registered_##Class =                                                                       \
+        (TestSupport::registerClass(#Class, [] { return std::unique_ptr<QObject>(new Class); }), true);      \
     }

@@ -1,0 +1,105 @@
+#include "Foundation.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+#include <chrono>
+
+namespace Foundation {
+
+QVariant null() {
+    return QVariant::fromValue(nullptr);
+}
+
+bool isNull(const QVariant& value) {
+    return value.typeId() == QMetaType::Nullptr;
+}
+
+bool isNil(const QVariant& value) {
+    return !value.isValid() || isNull(value);
+}
+
+namespace {
+QString describeNumber(double d) {
+    if (d == qint64(d) && qAbs(d) < 1e15) return QString::number(qint64(d));
+    return QString::number(d, 'g', 16);
+}
+} // namespace
+
+QString describe(const QVariant& value) {
+    if (!value.isValid()) return QStringLiteral("(null)");
+    switch (value.typeId()) {
+    case QMetaType::Nullptr:
+        return QStringLiteral("<null>");
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return describeNumber(value.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        return QString::number(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::UChar:
+        return QString::number(value.toULongLong());
+    case QMetaType::QDateTime:
+        return value.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000"));
+    case QMetaType::QByteArray:
+        return QStringLiteral("<") + QString::fromLatin1(value.toByteArray().toHex()) + QStringLiteral(">");
+    case QMetaType::QVariantMap:
+        return QString::fromUtf8(
+            QJsonDocument(QJsonObject::fromVariantMap(value.toMap())).toJson(QJsonDocument::Compact));
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        return QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromVariantList(value.toList())).toJson(QJsonDocument::Compact));
+    default:
+        return value.toString();
+    }
+}
+
+QString md5Hex(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+QString md5Hex(const QString& text) {
+    return md5Hex(text.toUtf8());
+}
+
+QString sha1Hex(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
+
+QString percentEncode(const QString& text, const QByteArray& alsoEscape) {
+    static const QByteArray urlLegal = QByteArrayLiteral("!$&'()*+,/:;=?@#[]");
+    QByteArray keep;
+    for (char c : urlLegal)
+        if (!alsoEscape.contains(c)) keep.append(c);
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
+}
+
+QString percentDecode(const QString& text) {
+    return QUrl::fromPercentEncoding(text.toUtf8());
+}
+
+QString microsecondTimestamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const qint64 micros = duration_cast<microseconds>(now.time_since_epoch()).count();
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(micros / 1000000);
+    return local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.")) +
+           QStringLiteral("%1").arg(micros % 1000000, 6, 10, QLatin1Char('0'));
+}
+
+} // namespace Foundation

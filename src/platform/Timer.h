@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+// Every timer of the app that counts seconds (the launch image, reply timers, countdowns) starts
+// here, so that a test can run them all faster without changing what they count: at rate r a
+// timer of s seconds fires after s / r real seconds. The rate is 1 outside tests.
+class Timer final {
+public:
+    static double rate();
+    static void setRate(double rate);
+    // Real milliseconds for `seconds` at the current rate.
+    static int milliseconds(double seconds);
+
+    // A timer owned by `context` (stopped with it); stop() or delete it to invalidate it.
+    static QTimer* scheduledTimer(double seconds, bool repeats, QObject* context, std::function<void()> fire);
+    // A delayed call, dropped when `context` is destroyed first.
+    static void after(double seconds, QObject* context, std::function<void()> call);
+};
+
+// The phone OS's dispatch queues: the main queue is the Qt main thread; a serial queue runs its
+// jobs one after another on a thread of its own; the global queue is Qt's thread pool.
+namespace MainQueue {
+void async(std::function<void()> job);
+void after(double seconds, std::function<void()> job);
+} // namespace MainQueue
+
+namespace GlobalQueue {
+void async(std::function<void()> job);
+} // namespace GlobalQueue
+
+class QThreadPool;
+
+class SerialQueue final {
+public:
+    explicit SerialQueue(const QString& label);
+    ~SerialQueue(); // waits for the jobs already queued
+    SerialQueue(const SerialQueue&) = delete;
+    SerialQueue& operator=(const SerialQueue&) = delete;
+
+    void async(std::function<void()> job);
+    // Runs `job` on the queue after everything queued before it, and waits for it.
+    void sync(std::function<void()> job);
+    QString label() const { return m_label; }
+
+private:
+    QString m_label;
+    QThreadPool* m_pool;
+};

@@ -1,0 +1,156 @@
+#include "UserDefaults.h"
+
+#include "DataRoot.h"
+#include "Log.h"
+#include "PropertyList.h"
+#include "Singleton.h"
+
+#include <QFile>
+
+UserDefaults::UserDefaults()
+    : m_path(DataRoot::filePath(QStringLiteral("Library/Preferences/nestwick.plist"))) {
+    if (!QFile::exists(m_path)) return;
+    const QVariant stored = PropertyList::readFile(m_path);
+    if (stored.typeId() == QMetaType::QVariantMap) {
+        m_values = stored.toMap();
+    } else {
+        Log::write(
+            QStringLiteral("user defaults %1 cannot be read; starting with empty defaults").arg(m_path));
+    }
+}
+
+UserDefaults::~UserDefaults() {
+    if (m_dirty) synchronize();
+}
+
+UserDefaults* UserDefaults::standardUserDefaults() {
+    return Singleton<UserDefaults>::instance();
+}
+
+QVariant UserDefaults::objectForKey(const QString& key) const {
+    QMutexLocker lock(&m_mutex);
+    return m_values.value(key);
+}
+
+QVariantMap UserDefaults::dictionaryRepresentation() const {
+    QMutexLocker lock(&m_mutex);
+    return m_values;
+}
+
+void UserDefaults::setObject(const QVariant& value, const QString& key) {
+    if (!value.isValid()) {
+        removeObjectForKey(key);
+        return;
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        m_values.insert(key, value);
+    }
+    scheduleSave();
+}
+
+void UserDefaults::removeObjectForKey(const QString& key) {
+    bool removed = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        removed = m_values.remove(key) > 0;
+    }
+    if (removed) scheduleSave();
+}
+
+QString UserDefaults::stringForKey(const QString& key) const {
+    const QVariant v = objectForKey(key);
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+    case QMetaType::Double:
+        return v.toString();
+    default:
+        return {};
+    }
+}
+
+bool UserDefaults::boolForKey(const QString& key) const {
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0 ||
+            s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        return s.toLongLong() != 0;
+    }
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && d != 0;
+}
+
+qlonglong UserDefaults::integerForKey(const QString& key) const {
+    const QVariant v = objectForKey(key);
+    if (v.typeId() == QMetaType::QString) return qlonglong(v.toString().trimmed().toDouble());
+    bool ok = false;
+    const qlonglong i = v.toLongLong(&ok);
+    return ok ? i : 0;
+}
+
+double UserDefaults::doubleForKey(const QString& key) const {
+    bool ok = false;
+    const double d = objectForKey(key).toDouble(&ok);
+    return ok ? d : 0.0;
+}
+
+QVariantMap UserDefaults::dictionaryForKey(const QString& key) const {
+    const QVariant v = objectForKey(key);
+    return v.typeId() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();
+}
+
+QVariantList UserDefaults::arrayForKey(const QString& key) const {
+    const QVariant v = objectForKey(key);
+    return v.typeId() == QMetaType::QVariantList ? v.toList() : QVariantList();
+}
+
+QByteArray UserDefaults::dataForKey(const QString& key) const {
+    const QVariant v = objectForKey(key);
+    return v.typeId() == QMetaType::QByteArray ? v.toByteArray() : QByteArray();
+}
+
+QDateTime UserDefaults::dateForKey(const QString& key) const {
+    const QVariant v = objectForKey(key);
+    return v.typeId() == QMetaType::QDateTime ? v.toDateTime() : QDateTime();
+}
+
+bool UserDefaults::synchronize() {
+    if (!PropertyList::writeFile(m_path, dictionaryRepresentation())) {
+        Log::write(QStringLiteral("user defaults %1 could not be written").arg(m_path));
+        return false;
+    }
+    QMutexLocker lock(&m_mutex);
+    m_dirty = false;
+    return true;
+}
+
+void UserDefaults::scheduleSave() {
+    QMutexLocker lock(&m_mutex);
+    m_dirty = true;
+    if (m_saveQueued) return;
+    m_saveQueued = true;
+    // One write for a burst of changes, at the next turn of the main event loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            bool dirty = false;
+            {
+                QMutexLocker lock(&m_mutex);
+                m_saveQueued = false;
+                dirty = m_dirty;
+            }
+            if (dirty) synchronize();
+        },
+        Qt::QueuedConnection);
+}

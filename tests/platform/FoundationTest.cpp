@@ -1,0 +1,137 @@
+#include "platform/Foundation.h"
+#include "platform/DateFormatter.h"
+#include "platform/Dialer.h"
+#include "support/TestSupport.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+class FoundationTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    void describe_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("integer") << QVariant(9) << "9";
+        QTest::newRow("json integer") << QVariant(qlonglong(1024)) << "1024";
+        QTest::newRow("whole double") << QVariant(12.0) << "12";
+        QTest::newRow("fraction") << QVariant(1.5) << "1.5";
+        QTest::newRow("tenth") << QVariant(0.1) << "0.1";
+        QTest::newRow("negative") << QVariant(-3) << "-3";
+        QTest::newRow("bool") << QVariant(true) << "1";
+        QTest::newRow("text") << QVariant(QStringLiteral("abc")) << "abc";
+        QTest::newRow("null") << Foundation::null() << "<null>";
+        QTest::newRow("missing") << QVariant() << "(null)";
+        QTest::newRow("array") << QVariant(QVariantList{1, QStringLiteral("a")}) << "[1,\"a\"]";
+    }
+    void describe() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(Foundation::describe(value), text);
+    }
+
+    void nullIsNotMissing() {
+        QVERIFY(Foundation::isNull(Foundation::null()));
+        QVERIFY(!Foundation::isNull(QVariant()));
+        QVERIFY(Foundation::isNil(QVariant()) && Foundation::isNil(Foundation::null()));
+        QVERIFY(!Foundation::isNil(QStringLiteral("")));
+        // Decoded JSON nulls are the same value.
+        const QVariantMap decoded = QJsonDocument::fromJson("{\"id\":null}").object().toVariantMap();
+        QVERIFY(Foundation::isNull(decoded.value(QStringLiteral("id"))));
+    }
+
+    void digests() {
+        QCOMPARE(Foundation::md5Hex(QStringLiteral("123456")),
+                 QStringLiteral("e10adc3949ba59abbe56e057f20f883e"));
+        QCOMPARE(Foundation::md5Hex(QStringLiteral("")), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+        QCOMPARE(Foundation::sha1Hex("abc"), QStringLiteral("a9993e364706816aba3e25717850c26c9cd0d89d"));
+    }
+
+    void percentEncoding_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("alsoEscape");
+        QTest::addColumn<QString>("encoded");
+        QTest::newRow("plain") << "a b/c?d=é" << QByteArray() << "a%20b/c?d=%C3%A9";
+        QTest::newRow("all reserved")
+            << "a b/c?d=é" << QByteArray("!*'();:@&=+$,/?%#[]") << "a%20b%2Fc%3Fd%3D%C3%A9";
+        QTest::newRow("keep slash") << "img/x y+1.jpg" << QByteArray("!*'();:@&=+$,?%#[]")
+                                    << "img/x%20y%2B1.jpg";
+        QTest::newRow("percent itself") << "100%" << QByteArray("%") << "100%25";
+        QTest::newRow("unreserved") << "A-z_0.9~" << QByteArray("!*'();:@&=+$,/?%#[]") << "A-z_0.9~";
+    }
+    void percentEncoding() {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, alsoEscape);
+        QFETCH(QString, encoded);
+        QCOMPARE(Foundation::percentEncode(text, alsoEscape), encoded);
+        QCOMPARE(Foundation::percentDecode(encoded), text);
+    }
+
+    void microsecondTimestamps() {
+        static const QRegularExpression form(
+            QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{6}$"));
+        const QString first = Foundation::microsecondTimestamp();
+        QVERIFY2(form.match(first).hasMatch(), qPrintable(first));
+        // Real microseconds: two stamps in a row (a few microseconds apart) are not both on a
+        // whole millisecond.
+        QStringList stamps;
+        for (int i = 0; i < 20; ++i)
+            stamps << Foundation::microsecondTimestamp().right(3);
+        QVERIFY(stamps.count(QStringLiteral("000")) < 20);
+        const QDateTime parsed = DateFormatter::parse(first.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QVERIFY(qAbs(parsed.secsTo(QDateTime::currentDateTime())) <= 2);
+    }
+
+    void dateFormats_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("24 hour") << "yyyy-MM-dd HH:mm:ss"
+                                 << "2026-03-05 15:07:09";
+        QTest::newRow("12 hour") << "yyyy-MM-dd hh-mm-ss"
+                                 << "2026-03-05 03-07-09";
+        QTest::newRow("week year") << "YYYY-MM-dd HH:mm:ss"
+                                   << "2026-03-05 15:07:09";
+        QTest::newRow("fraction") << "HH:mm:ss.SSSSSS"
+                                  << "15:07:09.250000";
+        QTest::newRow("chinese") << "MM月dd日 hh:mm a"
+                                 << "03月05日 03:07 PM";
+        QTest::newRow("quoted") << "yyyy'T'HH 'o''clock'"
+                                << "2026T15 o'clock";
+        QTest::newRow("compact") << "yyyyMMddHHmmss"
+                                 << "20260305150709";
+    }
+    void dateFormats() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        const QDateTime moment(QDate(2026, 3, 5), QTime(15, 7, 9, 250));
+        QCOMPARE(DateFormatter::format(moment, pattern), text);
+        const QDateTime back = DateFormatter::parse(text, pattern);
+        QVERIFY(back.isValid());
+        QCOMPARE(DateFormatter::format(back, pattern), text);
+    }
+
+    void unparsableDates_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << "";
+        QTest::newRow("trailing") << "2026-03-05 15:07:09x";
+        QTest::newRow("no day 30 in February") << "2026-02-30 10:00:00";
+        QTest::newRow("letters") << "2026-ab-05 10:00:00";
+    }
+    void unparsableDates() {
+        QFETCH(QString, text);
+        QVERIFY(!DateFormatter::parse(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
+    }
+
+    void dialerRecordsTelephoneAddresses() {
+        Dialer* dialer = Dialer::shared();
+        QVERIFY(dialer->openURL(QStringLiteral("tel:4008001234")));
+        QVERIFY(!dialer->openURL(QStringLiteral("http://127.0.0.1/")));
+        QVERIFY(dialer->openURL(QStringLiteral("telprompt:110")));
+        QCOMPARE(dialer->dialedNumbers(), (QStringList{QStringLiteral("4008001234"), QStringLiteral("110")}));
+    }
+};
+
+NW_TEST(FoundationTest)
+#include "FoundationTest.moc"

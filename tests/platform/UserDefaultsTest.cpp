@@ -1,0 +1,154 @@
+#include "platform/UserDefaults.h"
+#include "platform/Foundation.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/PropertyList.h"
+#include "platform/Singleton.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+namespace {
+QVariantMap sampleTree() {
+    return {
+        {QStringLiteral("text"), QStringLiteral("栖澜 <&> \"quoted\"")},
+        {QStringLiteral("int"), qlonglong(1024)},
+        {QStringLiteral("big"), qlonglong(9007199254740993LL)},
+        {QStringLiteral("real"), 0.1},
+        {QStringLiteral("yes"), true},
+        {QStringLiteral("no"), false},
+        {QStringLiteral("date"), QDateTime(QDate(2026, 12, 12), QTime(11, 15, 21, 345), QTimeZone::utc())},
+        {QStringLiteral("data"), QByteArray("\x00\x01\xff", 3)},
+        {QStringLiteral("null"), Foundation::null()},
+        {QStringLiteral("empty"), QString()},
+        {QStringLiteral("nested"),
+         QVariantMap{{QStringLiteral("list"), QVariantList{1, QStringLiteral("two"), Foundation::null(),
+                                                           QVariantMap{{QStringLiteral("deep"), 3.5}}}}}},
+    };
+}
+
+// Reopens the defaults as a new launch would.
+UserDefaults* relaunch() {
+    SingletonRegistry::resetAll();
+    return UserDefaults::standardUserDefaults();
+}
+} // namespace
+
+class UserDefaultsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    void valuesSurviveARelaunch() {
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        const QVariantMap tree = sampleTree();
+        for (auto it = tree.cbegin(); it != tree.cend(); ++it)
+            defaults->setObject(it.value(), it.key());
+        QVERIFY(defaults->synchronize());
+
+        const QVariantMap reread = relaunch()->dictionaryRepresentation();
+        QCOMPARE(reread, tree);
+        QVERIFY(Foundation::isNull(reread.value(QStringLiteral("null"))));
+        QCOMPARE(reread.value(QStringLiteral("int")).typeId(), int(QMetaType::LongLong));
+        QCOMPARE(reread.value(QStringLiteral("yes")).typeId(), int(QMetaType::Bool));
+    }
+
+    void changesAreWrittenWithoutAnExplicitSave() {
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("1"), QStringLiteral("isAPExist"));
+        QTRY_VERIFY(QFile::exists(UserDefaults::standardUserDefaults()->filePath()));
+        QTRY_COMPARE(PropertyList::readFile(UserDefaults::standardUserDefaults()->filePath())
+                         .toMap()
+                         .value(QStringLiteral("isAPExist")),
+                     QVariant(QStringLiteral("1")));
+    }
+
+    void removingAndSettingNothing() {
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        defaults->setObject(QStringLiteral("x"), QStringLiteral("a"));
+        defaults->setObject(QStringLiteral("y"), QStringLiteral("b"));
+        defaults->setObject(QVariant(), QStringLiteral("a"));
+        defaults->removeObjectForKey(QStringLiteral("b"));
+        QVERIFY(defaults->synchronize());
+        QVERIFY(relaunch()->dictionaryRepresentation().isEmpty());
+    }
+
+    void typedReaders_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("flag");
+        QTest::addColumn<qlonglong>("integer");
+        QTest::newRow("text number") << QVariant(QStringLiteral("42")) << "42" << true << 42LL;
+        QTest::newRow("text YES") << QVariant(QStringLiteral("YES")) << "YES" << true << 0LL;
+        QTest::newRow("text zero") << QVariant(QStringLiteral("0")) << "0" << false << 0LL;
+        QTest::newRow("number") << QVariant(qlonglong(7)) << "7" << true << 7LL;
+        QTest::newRow("bool") << QVariant(true) << "1" << true << 1LL;
+        QTest::newRow("dictionary") << QVariant(QVariantMap{{QStringLiteral("a"), 1}}) << "" << false << 0LL;
+        QTest::newRow("missing") << QVariant() << "" << false << 0LL;
+    }
+    void typedReaders() {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, text);
+        QFETCH(bool, flag);
+        QFETCH(qlonglong, integer);
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        defaults->setObject(stored, QStringLiteral("k"));
+        QCOMPARE(defaults->stringForKey(QStringLiteral("k")), text);
+        QCOMPARE(defaults->boolForKey(QStringLiteral("k")), flag);
+        QCOMPARE(defaults->integerForKey(QStringLiteral("k")), integer);
+        QCOMPARE(defaults->dictionaryForKey(QStringLiteral("k")).isEmpty(),
+                 stored.typeId() != QMetaType::QVariantMap);
+    }
+
+    void damagedFileGivesEmptyDefaults_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not xml") << QByteArray("\x00\x01garbage", 9);
+        QTest::newRow("truncated") << QByteArray(PropertyList::toXml(sampleTree()).left(200));
+        QTest::newRow("array root") << PropertyList::toXml(QVariantList{1, 2});
+    }
+    void damagedFileGivesEmptyDefaults() {
+        QFETCH(QByteArray, bytes);
+        const QString path = UserDefaults::standardUserDefaults()->filePath();
+        SingletonRegistry::resetAll();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("user defaults .* cannot be read")));
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        QVERIFY(defaults->dictionaryRepresentation().isEmpty());
+        // And it works on from there.
+        defaults->setObject(QStringLiteral("v"), QStringLiteral("k"));
+        QVERIFY(defaults->synchronize());
+        QCOMPARE(relaunch()->stringForKey(QStringLiteral("k")), QStringLiteral("v"));
+    }
+
+    void keyedArchiveRoundTrips() {
+        const QVariantMap tree = sampleTree();
+        const QByteArray archive = KeyedArchiver::archivedDataWithRootObject(tree);
+        QCOMPARE(KeyedArchiver::unarchiveObjectWithData(archive), QVariant(tree));
+        // An archive stored as data in the defaults survives a relaunch too.
+        UserDefaults::standardUserDefaults()->setObject(archive, QStringLiteral("UserInfo"));
+        QVERIFY(UserDefaults::standardUserDefaults()->synchronize());
+        QCOMPARE(KeyedArchiver::unarchiveObjectWithData(relaunch()->dataForKey(QStringLiteral("UserInfo"))),
+                 QVariant(tree));
+    }
+
+    void notAnArchive_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("bplist00\x01\x02", 10);
+        QTest::newRow("plain property list") << PropertyList::toXml(sampleTree());
+        QTest::newRow("cut archive") << KeyedArchiver::archivedDataWithRootObject(sampleTree()).left(300);
+    }
+    void notAnArchive() {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!KeyedArchiver::unarchiveObjectWithData(bytes).isValid());
+    }
+};
+
+NW_TEST(UserDefaultsTest)
+#include "UserDefaultsTest.moc"
