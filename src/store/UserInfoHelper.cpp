@@ -1,0 +1,131 @@
+#include "UserInfoHelper.h"
+
+#include "UserDefaultsKeys.h"
+#include "platform/Foundation.h"
+#include "platform/KeyedArchiver.h"
+#include "platform/Log.h"
+#include "platform/Singleton.h"
+#include "platform/UserDefaults.h"
+
+namespace {
+const QString kUser = QStringLiteral("user");
+const QString kBind = QStringLiteral("bind");
+
+// The "%@" text of a member, or nothing for a missing or null one.
+QString textOf(const QVariant& value) {
+    return Foundation::isNil(value) ? QString() : Foundation::describe(value);
+}
+
+// Like textOf, and "" (never "(null)" or "<null>") for what is not there.
+QString idText(const QVariant& value) {
+    const QString text = textOf(value);
+    return text.isNull() ? QStringLiteral("") : text;
+}
+} // namespace
+
+UserInfoHelper* UserInfoHelper::share() {
+    return Singleton<UserInfoHelper>::instance();
+}
+
+void UserInfoHelper::saveUserInfoWith(const QVariantMap& record) {
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    defaults->setObject(KeyedArchiver::archivedDataWithRootObject(record), UserDefaultsKeys::UserInfo);
+    defaults->synchronize();
+}
+
+QVariantMap UserInfoHelper::getUserInfoAndBindInfo() {
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    const QVariant stored = defaults->objectForKey(UserDefaultsKeys::UserInfo);
+    if (stored.isValid()) {
+        const QVariant record = KeyedArchiver::unarchiveObjectWithData(stored.toByteArray());
+        if (record.typeId() == QMetaType::QVariantMap) return record.toMap();
+        // A damaged record is treated as no record at all: the user has to log in again, and
+        // nothing reads garbage as a user.
+        Log::write(QStringLiteral("the stored user record cannot be read; treating the user as logged out"));
+    }
+    defaults->setBool(false, UserDefaultsKeys::IsLogin);
+    defaults->synchronize();
+    return {};
+}
+
+void UserInfoHelper::changeUserInfoWithObject(const QVariant& value, const QString& key) {
+    QVariantMap record = getUserInfoAndBindInfo();
+    QVariantMap user = record.value(kUser).toMap();
+    if (Foundation::isNil(value))
+        user.remove(key);
+    else
+        user.insert(key, value);
+    record.insert(kUser, user);
+    saveUserInfoWith(record);
+}
+
+void UserInfoHelper::changeUserInfoOrBindInfoWith(const QVariant& value, const QString& key) {
+    QVariantMap record = getUserInfoAndBindInfo();
+    if (value.isValid()) record.insert(key, value);
+    saveUserInfoWith(record);
+}
+
+QVariantMap UserInfoHelper::getUserInfo() {
+    const QVariant user = getUserInfoAndBindInfo().value(kUser);
+    return user.typeId() == QMetaType::QVariantMap ? user.toMap() : QVariantMap();
+}
+
+QVariantList UserInfoHelper::getBindInfo() {
+    const QVariant bind = getUserInfoAndBindInfo().value(kBind);
+    return bind.typeId() == QMetaType::QVariantList ? bind.toList() : QVariantList();
+}
+
+QString UserInfoHelper::getUserName() {
+    return textOf(getUserInfo().value(QStringLiteral("username")));
+}
+
+QString UserInfoHelper::getPhoneNum() {
+    return textOf(getUserInfo().value(QStringLiteral("phone")));
+}
+
+QString UserInfoHelper::getUserSex() {
+    return textOf(getUserInfo().value(QStringLiteral("sex")));
+}
+
+QString UserInfoHelper::getUserId() {
+    return idText(getUserInfo().value(QStringLiteral("id")));
+}
+
+QString UserInfoHelper::getPwd() {
+    return textOf(getUserInfoAndBindInfo().value(QStringLiteral("pwd")));
+}
+
+QString UserInfoHelper::getToken() {
+    return textOf(getUserInfo().value(QStringLiteral("token")));
+}
+
+QVariantMap UserInfoHelper::getSelectVillageInfo() {
+    return UserDefaults::standardUserDefaults()->dictionaryForKey(UserDefaultsKeys::SelectVillage);
+}
+
+QString UserInfoHelper::getSelectVillageId() {
+    return idText(getSelectVillageInfo().value(QStringLiteral("vid")));
+}
+
+QString UserInfoHelper::getLatitude() {
+    return textOf(getSelectVillageInfo().value(QStringLiteral("lat")));
+}
+
+QString UserInfoHelper::getLongitude() {
+    return textOf(getSelectVillageInfo().value(QStringLiteral("lng")));
+}
+
+void UserInfoHelper::saveSelectVillageDic(const QVariantMap& village) {
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    defaults->setObject(village, UserDefaultsKeys::SelectVillage);
+    defaults->synchronize();
+}
+
+quint8 UserInfoHelper::getVerify(quint8 command, const QByteArray& tag, const QByteArray& data) {
+    quint8 check = command;
+    for (char byte : tag)
+        check ^= quint8(byte);
+    for (char byte : data)
+        check ^= quint8(byte);
+    return check;
+}
