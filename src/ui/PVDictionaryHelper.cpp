@@ -1,0 +1,5 @@
+#include "PVDictionaryHelper.h"
+
+bool PVDictionaryHelper::checkHasKey(const QVariantMap& dic, const QString& key) {
+    return dic.contains(key);
+}

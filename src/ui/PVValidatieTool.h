@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Input checks that forms run before they send anything. Every pattern check is a whole-text
+// match; a null text never passes.
+class PVValidatieTool final {
+public:
+    // One or more "1", one or more of 3/5/7/8, then nine digits: the 11-digit mobile numbers
+    // beginning 13, 15, 17 or 18 (and longer texts such as a doubled leading "1").
+    static bool isPhone(const QString& phone);
+    // A postcode: six digits, the first not "0".
+    static bool isYouBian(const QString& code);
+    // 6 to 16 ASCII letters or digits.
+    static bool validatePassword(const QString& password);
+    // Whether the device is an iPhone 4 (its machine name contains "iPhone3"), which gets fewer
+    // pictures in the pickers. Logs the machine name.
+    static bool isDevese4();
+    // Whether any composed character of the text is an emoji by the app's UTF-16 rules.
+    static bool stringContainsEmoji(const QString& string);
+};
