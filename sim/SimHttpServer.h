@@ -1,0 +1,116 @@
+#pragma once
+
+#include "SimRequest.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+// What the simulator answers to one request. Besides a normal reply it can misbehave the ways
+// real servers do, so the app's failure paths run over real sockets.
+struct SimResponse {
+    enum class Mode {
+        Normal,  // a complete HTTP reply
+        Drop,    // close the connection without answering
+        Silent,  // never answer; the connection stays open until the client goes
+        Garbage, // write bytes that are not HTTP (the body, or a default), then close
+    };
+
+    int status = 200;
+    QByteArray reason;        // empty: the usual phrase for the status
+    QList<SimHeader> headers; // may repeat a name (Set-Cookie)
+    QByteArray body;
+    int delayMs = 0; // answer (or drop, or send garbage) this long after the request arrived
+    Mode mode = Mode::Normal;
+
+    static SimResponse json(const QJsonValue& value, int status = 200);
+    static SimResponse json(const QJsonObject& object, int status = 200);
+    static SimResponse json(const QJsonArray& array, int status = 200);
+    static SimResponse json(const QVariant& value, int status = 200);
+    static SimResponse text(const QString& text, int status = 200);
+    static SimResponse bytes(const QByteArray& body, const QByteArray& contentType, int status = 200);
+    static SimResponse drop(int delayMs = 0);
+    static SimResponse silent();
+    static SimResponse garbage(const QByteArray& bytes = {});
+
+    SimResponse& withHeader(const QByteArray& name, const QByteArray& value);
+    SimResponse& withDelay(int ms);
+
+    // The first value of a header, case-insensitively; empty when absent.
+    QByteArray header(QByteArrayView name) const;
+};
+
+// A scriptable HTTP/1.1 server on 127.0.0.1 for tests and the sandbox. It answers from routes
+// (method and exact path), records every request in arrival order and serves keep-alive and
+// pipelined connections. Everything runs on the thread that owns it; replies are delayed with
+// timers, never by blocking.
+class SimHttpServer : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<SimResponse(const SimRequest&)>;
+
+    explicit SimHttpServer(QObject* parent = nullptr);
+    ~SimHttpServer() override;
+
+    // Listens on 127.0.0.1; port 0 picks a free one.
+    bool listen(quint16 port = 0);
+    bool isListening() const;
+    quint16 port() const;
+    // "http://127.0.0.1:<port>"
+    QString origin() const;
+    // origin() followed by a path with an optional query ("/ci/login?x=1").
+    QUrl url(const QString& pathAndQuery) const;
+
+    // Answers requests whose method and URL path are equal to these; the path is compared
+    // percent-decoded and without the query (SimRequest::path).
+    // The method "*" matches any method; an exact method wins over "*". A later route for
+    // the same method and path replaces the earlier one.
+    void route(const QString& method, const QString& path, Handler handler);
+    // A route that always gives the same reply.
+    void script(const QString& method, const QString& path, const SimResponse& response);
+    void removeRoute(const QString& method, const QString& path);
+    // Answers what no route matches; without one such requests get 404.
+    void setFallback(Handler handler);
+
+    QList<SimRequest> requests() const { return m_requests; }
+    QList<SimRequest> requests(const QString& path) const;
+    // The newest request; a default SimRequest when none came yet.
+    SimRequest lastRequest() const;
+    void clearRequests();
+    // Runs a local event loop until at least `count` requests were recorded since the last
+    // clearRequests(), or the time is up. Returns whether the count was reached.
+    bool waitForRequests(int count, int timeoutMs = 5000);
+
+    // TCP connections accepted so far, and those still open.
+    int connectionsAccepted() const { return m_connectionSerial; }
+    int openConnections() const { return int(m_connections.size()); }
+
+Q_SIGNALS:
+    // After the request was recorded and its route ran, before the reply goes out.
+    void requestReceived(const SimRequest& request);
+
+private:
+    class Connection;
+
+    void acceptConnections();
+    void removeConnection(Connection* connection);
+    SimResponse respond(const SimRequest& request);
+
+    QTcpServer* m_listener = nullptr;
+    QHash<QString, Handler> m_routes; // key: method + ' ' + path
+    Handler m_fallback;
+    QList<SimRequest> m_requests;
+    QList<Connection*> m_connections;
+    int m_connectionSerial = 0;
+};

@@ -1,0 +1,50 @@
+#include "sim/Sandbox.h"
+#include "net/EndpointTable.h"
+#include "sim/SimHttpServer.h"
+#include "support/TestSupport.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTest>
+
+class SandboxTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    void endpointFilePointsTheAppAtLoopback() {
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        const QString file = TestSupport::dataRoot() + QStringLiteral("/endpoints.json");
+        QVERIFY(sandbox.writeEndpoints(file));
+
+        // The app side: compiled-in defaults, then the file.
+        EndpointTable::reset();
+        QCOMPARE(EndpointTable::host(EndpointTable::Server::Base), QStringLiteral("base.nestwick.example"));
+        QVERIFY(EndpointTable::load(file));
+        for (auto role :
+             {EndpointTable::Server::Base, EndpointTable::Server::Advert, EndpointTable::Server::Cloud,
+              EndpointTable::Server::MallApi, EndpointTable::Server::MallRest, EndpointTable::Server::Image,
+              EndpointTable::Server::Web}) {
+            QCOMPARE(EndpointTable::host(role), QStringLiteral("127.0.0.1"));
+            QCOMPARE(EndpointTable::port(role), sandbox.server(role)->port());
+        }
+        QCOMPARE(EndpointTable::discoveryBroadcastAddress(), QStringLiteral("127.0.0.1"));
+
+        // And the servers answer there.
+        sandbox.server(EndpointTable::Server::Base)
+            ->script(QStringLiteral("GET"), QStringLiteral("/ci/ping"),
+                     SimResponse::text(QStringLiteral("pong")));
+        QNetworkAccessManager manager;
+        QNetworkReply* reply = manager.get(QNetworkRequest(
+            QUrl(EndpointTable::origin(EndpointTable::Server::Base) + QStringLiteral("/ci/ping"))));
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(reply->readAll(), QByteArray("pong"));
+        reply->deleteLater();
+    }
+};
+
+NW_TEST(SandboxTest)
+#include "SandboxTest.moc"

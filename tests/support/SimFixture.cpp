@@ -1,0 +1,22 @@
+#include "SimFixture.h"
+
+#include <QTest>
+
+SimFixture::SimFixture(EndpointTable::Server role)
+    : m_role(role)
+    , m_previousHost(EndpointTable::host(role))
+    , m_previousPort(EndpointTable::port(role))
+    , m_server(std::make_unique<SimHttpServer>()) {
+    // A constructor cannot use QVERIFY; record the failure and let the test go on to fail on
+    // the refused connections.
+    if (!m_server->listen()) {
+        QTest::qFail("SimFixture: cannot listen on 127.0.0.1", __FILE__, __LINE__);
+        return;
+    }
+    EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), m_server->port());
+}
+
+SimFixture::~SimFixture() {
+    m_server.reset();
+    EndpointTable::setServer(m_role, m_previousHost, m_previousPort);
+}

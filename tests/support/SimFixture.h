@@ -1,0 +1,32 @@
+#pragma once
+
+#include "net/EndpointTable.h"
+#include "sim/SimHttpServer.h"
+
+#include <QString>
+#include <memory>
+
+// A simulator server for one server role, for the length of a test:
+//
+//     SimFixture sim(EndpointTable::Server::Base);
+//     sim->script("POST", "/ci/login", SimResponse::json(reply));
+//
+// It listens on a free loopback port and points the endpoint table's entry for the role at it;
+// on destruction it stops the server and gives the entry back its previous address.
+class SimFixture final {
+public:
+    explicit SimFixture(EndpointTable::Server role);
+    ~SimFixture();
+    SimFixture(const SimFixture&) = delete;
+    SimFixture& operator=(const SimFixture&) = delete;
+
+    SimHttpServer& server() const { return *m_server; }
+    SimHttpServer* operator->() const { return m_server.get(); }
+    EndpointTable::Server role() const { return m_role; }
+
+private:
+    EndpointTable::Server m_role;
+    QString m_previousHost;
+    quint16 m_previousPort = 0;
+    std::unique_ptr<SimHttpServer> m_server;
+};
