@@ -1,17 +1,40 @@
 # Shared build rules: one library per source folder, one test executable per test folder.
 
+# Precompiled headers, each compiled once and reused by every target: the Qt and standard headers
+# that most files include, not whole Qt modules (a header of every module is hundreds of megabytes
+# and slows every compile down). Tests have their own, with QtTest, because linking QtTest changes
+# the compile definitions a header may be reused under.
 set(NESTWICK_PCH_HEADERS
-    <QtCore/QtCore>
-    <QtGui/QtGui>
-    <QtWidgets/QtWidgets>
-    <QtNetwork/QtNetwork>
-    <functional>
-    <memory>)
+    <QByteArray> <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QList> <QMap>
+    <QObject> <QPointer> <QString> <QStringList> <QTimer> <QUrl> <QVariant> <QVariantMap>
+    <QColor> <QFont> <QLabel> <QPushButton> <QWidget>
+    <algorithm> <functional> <memory> <vector>)
+set(NESTWICK_PCH_QT Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Svg)
+add_library(nestwick_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+target_link_libraries(nestwick_pch PRIVATE ${NESTWICK_PCH_QT})
+target_precompile_headers(nestwick_pch PRIVATE ${NESTWICK_PCH_HEADERS})
+add_library(nestwick_pch_tests STATIC ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+target_link_libraries(nestwick_pch_tests PRIVATE ${NESTWICK_PCH_QT} Qt6::Test)
+target_precompile_headers(nestwick_pch_tests PRIVATE ${NESTWICK_PCH_HEADERS} <QSignalSpy> <QTest>)
+# QtTest defines the test's own build and source folders, which differ from target to target and
+# would make the shared header unusable; nothing here reads them.
+set(NESTWICK_PCH_TEST_OPTIONS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+target_compile_options(nestwick_pch_tests PRIVATE ${NESTWICK_PCH_TEST_OPTIONS})
 
-# nestwick_library(<name> [PCH] LIBS <deps...>)
+# nestwick_use_pch(<target> [TESTS])
+function(nestwick_use_pch target)
+    if(ARGV1 STREQUAL "TESTS")
+        target_precompile_headers(${target} REUSE_FROM nestwick_pch_tests)
+        target_compile_options(${target} PRIVATE ${NESTWICK_PCH_TEST_OPTIONS})
+    else()
+        target_precompile_headers(${target} REUSE_FROM nestwick_pch)
+    endif()
+endfunction()
+
+# nestwick_library(<name> LIBS <deps...>)
 # Builds every .cpp of the calling folder into the static library nestwick_<name>.
 function(nestwick_library name)
-    cmake_parse_arguments(ARG "PCH" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(NOT sources MATCHES "\\.cpp")
         # A folder whose first class has not landed yet.
@@ -23,9 +46,7 @@ function(nestwick_library name)
     add_library(nestwick_${name} STATIC ${sources})
     target_include_directories(nestwick_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(nestwick_${name} PUBLIC ${ARG_LIBS})
-    if(ARG_PCH)
-        target_precompile_headers(nestwick_${name} PRIVATE ${NESTWICK_PCH_HEADERS})
-    endif()
+    nestwick_use_pch(nestwick_${name})
 endfunction()
 
 # nestwick_tests(<folder> LIBS <deps...>)
@@ -40,7 +61,7 @@ function(nestwick_tests folder)
     set(exe tests_${folder})
     add_executable(${exe} ${sources})
     target_link_libraries(${exe} PRIVATE nestwick_testsupport ${ARG_LIBS})
-    target_precompile_headers(${exe} PRIVATE ${NESTWICK_PCH_HEADERS} <QtTest/QtTest>)
+    nestwick_use_pch(${exe} TESTS)
     # Re-read the class list when a test source changes.
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sources})
     foreach(src IN LISTS sources)

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <QTimeZone>
 
 class PropertyListTest : public QObject {
     Q_OBJECT

@@ -1,0 +1,1 @@
+// The target that compiles the precompiled header every other target reuses.
