@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+// The busy indicator: a box in the middle of the key window with an optional picture, a title, a
+// status text and, while busy, an optional "取消" button that runs a cancel callback. There is one;
+// every call replaces what it showed. Success, error, info and picture messages go away by
+// themselves after their time (1 s unless given), counted on the platform's timer rate. While it
+// is up it covers the window and takes its touches.
+class ProgressHUD final : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Hidden, Busy, Success, Error, Info, Image };
+
+    static ProgressHUD* shared();
+
+    // Busy: spinner, title and status; `cancel` (if any) puts up the "取消" button.
+    static void show(const QString& title = {}, const QString& status = {},
+                     std::function<void()> cancel = {});
+    static void showSuccess(const QString& status, double seconds = 1.0);
+    static void showError(const QString& status, double seconds = 1.0);
+    static void showInfo(const QString& status, double seconds = 1.0);
+    // A named picture and a status, without title.
+    static void showImage(const QString& imageName, const QString& status, double seconds = 1.0);
+    static void dismiss();
+    static void dismissAfter(double seconds);
+
+    // What is shown, for pages that ask and for tests.
+    static Kind kind();
+    static bool isVisible() { return kind() != Kind::Hidden; }
+    static QString title();
+    static QString status();
+    static QString imageName();
+    static bool hasCancel();
+    // Presses "取消" as a person would: the indicator goes and the cancel callback runs.
+    static bool pressCancel();
+
+    ProgressHUD();
+    ~ProgressHUD() override;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void present(Kind kind, const QString& title, const QString& status, const QString& image,
+                 std::function<void()> cancel, double autoDismissSeconds);
+    void hide();
+    void layoutView();
+
+    Kind m_kind = Kind::Hidden;
+    QString m_title;
+    QString m_status;
+    QString m_image;
+    std::function<void()> m_cancel;
+    quint64 m_generation = 0; // ends a pending auto-dismiss when something newer is shown
+    QPointer<QWidget> m_view;
+    QPointer<QLabel> m_picture;
+    QPointer<QLabel> m_titleLabel;
+    QPointer<QLabel> m_statusLabel;
+    QPointer<QPushButton> m_cancelButton;
+};

@@ -1,0 +1,103 @@
+#include "platform/ProgressHUD.h"
+#include "platform/Timer.h"
+#include "platform/Toast.h"
+#include "platform/Window.h"
+#include "support/TestSupport.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+class ProgressHUDTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    void busyWithCancelButton() {
+        Window window;
+        window.show();
+        int cancelled = 0;
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."), [&] { ++cancelled; });
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+        auto* status = window.findChild<QLabel*>(QStringLiteral("ProgressHUDStatus"));
+        QVERIFY(status && status->isVisible());
+        QCOMPARE(status->text(), QStringLiteral("请稍后..."));
+        auto* cancel = window.findChild<QPushButton*>(QStringLiteral("ProgressHUDCancel"));
+        QVERIFY(cancel && cancel->isVisible());
+
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QCOMPARE(cancelled, 1);
+        QVERIFY(!ProgressHUD::isVisible());
+        QVERIFY(!window.findChild<QWidget*>(QStringLiteral("ProgressHUD"))->isVisible());
+        QVERIFY(!ProgressHUD::pressCancel()); // nothing left to cancel
+        QCOMPARE(cancelled, 1);
+    }
+
+    void busyWithoutCancelHasNoButton() {
+        Window window;
+        window.show();
+        ProgressHUD::show(QStringLiteral("标题"), QStringLiteral("请稍后..."));
+        QVERIFY(!window.findChild<QPushButton*>(QStringLiteral("ProgressHUDCancel"))->isVisible());
+        QVERIFY(!ProgressHUD::pressCancel());
+        QCOMPARE(ProgressHUD::title(), QStringLiteral("标题"));
+    }
+
+    void messagesGoAfterTheirTime_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("success") << int(ProgressHUD::Kind::Success);
+        QTest::newRow("error") << int(ProgressHUD::Kind::Error);
+        QTest::newRow("info") << int(ProgressHUD::Kind::Info);
+        QTest::newRow("image") << int(ProgressHUD::Kind::Image);
+    }
+    void messagesGoAfterTheirTime() {
+        QFETCH(int, kind);
+        Timer::setRate(50); // 1 s -> 20 ms
+        switch (ProgressHUD::Kind(kind)) {
+        case ProgressHUD::Kind::Success:
+            ProgressHUD::showSuccess(QStringLiteral("注册成功！"));
+            break;
+        case ProgressHUD::Kind::Error:
+            ProgressHUD::showError(QStringLiteral("网络不给力，请稍后再试!"));
+            break;
+        case ProgressHUD::Kind::Info:
+            ProgressHUD::showInfo(QStringLiteral("提示"));
+            break;
+        default:
+            ProgressHUD::showImage(QStringLiteral("public_showInfo"), QStringLiteral("请登录"));
+            break;
+        }
+        QCOMPARE(int(ProgressHUD::kind()), kind);
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 2000);
+    }
+
+    void newerMessageKeepsItsOwnTime() {
+        Timer::setRate(10); // 1 s -> 100 ms
+        ProgressHUD::showError(QStringLiteral("first"));
+        ProgressHUD::show(QString(), QStringLiteral("busy")); // busy stays until dismissed
+        bool later = false;
+        QObject context;
+        Timer::after(2.0, &context, [&] { later = true; });
+        QTRY_VERIFY(later);
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("busy"));
+        ProgressHUD::dismiss();
+        QVERIFY(!ProgressHUD::isVisible());
+    }
+
+    void toastShowsAndGoes() {
+        Timer::setRate(20);
+        QWidget view;
+        view.resize(375, 667);
+        view.show();
+        Toast::show(&view, QStringLiteral("请登录"), 0.75);
+        QCOMPARE(Toast::visibleTexts(), QStringList{QStringLiteral("请登录")});
+        auto* label = view.findChild<QLabel*>(QStringLiteral("Toast"));
+        QVERIFY(label && label->isVisible());
+        QVERIFY(label->geometry().bottom() < view.height() && label->y() > view.height() / 2);
+        QTRY_VERIFY(Toast::visibleTexts().isEmpty());
+    }
+};
+
+NW_TEST(ProgressHUDTest)
+#include "ProgressHUDTest.moc"
