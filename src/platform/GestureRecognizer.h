@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <functional>
+
+class QMouseEvent;
+class QWidget;
+
+// Touch gestures on any widget, seen the way the phone's recognisers see them: a recogniser on a
+// view also sees the touches that land on the view's subviews. A finger is the left mouse button.
+//
+// Once a recogniser has begun, the touches it consumes no longer reach the widget underneath
+// (that widget gets a release outside itself, so a pressed button does not fire). When two
+// recognisers want the same touches, the one that begins first wins unless either delegate allows
+// recognising both at once.
+class GestureRecognizer : public QObject {
+    Q_OBJECT
+public:
+    enum State { Possible, Began, Changed, Ended, Cancelled, Failed };
+
+    using Action = std::function<void(GestureRecognizer*)>;
+
+    GestureRecognizer(QWidget* view, Action action);
+    ~GestureRecognizer() override;
+
+    QWidget* view() const { return m_view; }
+    State state() const { return m_state; }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+
+    // The finger's position in `widget`'s coordinates (the window's when null).
+    QPointF locationInView(const QWidget* widget) const;
+
+    // Delegate questions. shouldReceiveTouch gets the widget under the finger and the position in
+    // view(); returning false leaves that touch alone.
+    std::function<bool(QWidget* touched, QPointF position)> shouldReceiveTouch;
+    std::function<bool(GestureRecognizer* other)> shouldRecognizeSimultaneously;
+
+protected:
+    // Subclasses decide from the finger's moves; the base handles delivery and arbitration.
+    virtual void touchBegan(QPointF globalPos) = 0;
+    virtual void touchMoved(QPointF globalPos) = 0;
+    virtual void touchEnded(QPointF globalPos) = 0;
+    virtual void reset() {}
+
+    // False (and Failed) when another recogniser holds the touches and neither allows both.
+    bool mayRecognize();
+    // Moves to Began when it may, takes the touch from the widget under it, calls the action.
+    bool begin();
+    void change();
+    void end();
+    void fail();
+
+    QWidget* touchedWidget() const { return m_touched; }
+
+    QPointF m_globalPos;
+
+private:
+    friend class GestureDispatcher;
+    // One finger event; true when this recogniser takes it from the widgets.
+    bool handle(QWidget* receiver, QEvent::Type type, Qt::MouseButton button, QPointF global);
+    bool tracks(QObject* target) const;
+    void cancelTouchInView();
+    void setState(State state);
+    void finish();
+
+    QPointer<QWidget> m_view;
+    Action m_action;
+    State m_state = Possible;
+    bool m_enabled = true;
+    bool m_tracking = false;
+    QPointer<QWidget> m_touched;
+};
+
+class PanGestureRecognizer final : public GestureRecognizer {
+    Q_OBJECT
+public:
+    // How far (points) the finger moves before a pan begins.
+    static constexpr qreal kHysteresis = 10;
+
+    using GestureRecognizer::GestureRecognizer;
+
+    // Movement since the pan began, in `widget`'s coordinate scale (points; all views share it).
+    QPointF translationInView(const QWidget* widget) const;
+    void setTranslation(QPointF translation, const QWidget* widget);
+    // Points per second, from the last moves.
+    QPointF velocityInView(const QWidget* widget) const;
+
+protected:
+    void touchBegan(QPointF globalPos) override;
+    void touchMoved(QPointF globalPos) override;
+    void touchEnded(QPointF globalPos) override;
+
+private:
+    QPointF m_start;
+    QPointF m_last;
+    QPointF m_velocity;
+    QElapsedTimer m_clock;
+};
+
+class TapGestureRecognizer final : public GestureRecognizer {
+    Q_OBJECT
+public:
+    using GestureRecognizer::GestureRecognizer;
+
+    int numberOfTapsRequired() const { return m_tapsRequired; }
+    void setNumberOfTapsRequired(int taps) { m_tapsRequired = qMax(1, taps); }
+
+protected:
+    void touchBegan(QPointF globalPos) override;
+    void touchMoved(QPointF globalPos) override;
+    void touchEnded(QPointF globalPos) override;
+    void reset() override;
+
+private:
+    int m_tapsRequired = 1;
+    int m_taps = 0;
+    QPointF m_down;
+    QElapsedTimer m_sinceLastTap;
+};

@@ -1,0 +1,131 @@
+#include "platform/GestureRecognizer.h"
+#include "support/TestSupport.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+// A finger: press, move in small steps, release, as QTest's mouse functions do with real events.
+void drag(QWidget* widget, QPoint from, QPoint to, int steps = 6) {
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = from + (to - from) * i / steps;
+        QMouseEvent move(QEvent::MouseMove, p, widget->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+struct Page {
+    QWidget root;
+    QPushButton* button;
+    QLabel* label;
+    Page() {
+        root.resize(375, 667);
+        button = new QPushButton(QStringLiteral("按钮"), &root);
+        button->setGeometry(20, 100, 120, 44);
+        label = new QLabel(QStringLiteral("文字"), &root);
+        label->setGeometry(20, 300, 200, 44);
+        root.show();
+    }
+};
+} // namespace
+
+class GestureRecognizerTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    void panSeesTouchesOfSubviewsAndTakesThem() {
+        Page page;
+        int clicks = 0;
+        connect(page.button, &QPushButton::clicked, [&] { ++clicks; });
+        QList<GestureRecognizer::State> states;
+        QPointF translation;
+        auto* pan = new PanGestureRecognizer(&page.root, [&](GestureRecognizer* g) {
+            states << g->state();
+            translation = static_cast<PanGestureRecognizer*>(g)->translationInView(&page.root);
+        });
+        drag(page.button, QPoint(10, 20), QPoint(70, 22));
+        QVERIFY(states.size() >= 3);
+        QCOMPARE(states.first(), GestureRecognizer::Began);
+        QCOMPARE(states.last(), GestureRecognizer::Ended);
+        QVERIFY(states.contains(GestureRecognizer::Changed));
+        QCOMPARE(translation, QPointF(60, 2));
+        QCOMPARE(clicks, 0); // the drag was the pan's, not the button's
+        QVERIFY(!page.button->isDown());
+        QCOMPARE(pan->state(), GestureRecognizer::Possible); // ready for the next one
+    }
+
+    void smallMoveIsATapForTheButton() {
+        Page page;
+        int clicks = 0;
+        connect(page.button, &QPushButton::clicked, [&] { ++clicks; });
+        int actions = 0;
+        new PanGestureRecognizer(&page.root, [&](GestureRecognizer*) { ++actions; });
+        drag(page.button, QPoint(10, 20), QPoint(16, 24));
+        QCOMPARE(actions, 0);
+        QCOMPARE(clicks, 1);
+    }
+
+    void competingPans_data() {
+        QTest::addColumn<bool>("simultaneous");
+        QTest::newRow("first wins") << false;
+        QTest::newRow("both") << true;
+    }
+    void competingPans() {
+        QFETCH(bool, simultaneous);
+        Page page;
+        int outer = 0, inner = 0;
+        auto* outerPan = new PanGestureRecognizer(&page.root, [&](GestureRecognizer*) { ++outer; });
+        new PanGestureRecognizer(page.label, [&](GestureRecognizer*) { ++inner; });
+        if (simultaneous) outerPan->shouldRecognizeSimultaneously = [](GestureRecognizer*) { return true; };
+        drag(page.label, QPoint(10, 10), QPoint(100, 10));
+        QVERIFY(outer + inner > 0);
+        if (simultaneous)
+            QVERIFY(outer > 0 && inner > 0);
+        else
+            QVERIFY((outer > 0) != (inner > 0));
+    }
+
+    void shouldReceiveTouchLeavesTouchesAlone() {
+        Page page;
+        int actions = 0;
+        auto* pan = new PanGestureRecognizer(&page.root, [&](GestureRecognizer*) { ++actions; });
+        pan->shouldReceiveTouch = [&](QWidget* touched, QPointF) { return touched != page.label; };
+        drag(page.label, QPoint(10, 10), QPoint(100, 10));
+        QCOMPARE(actions, 0);
+        drag(&page.root, QPoint(200, 500), QPoint(300, 500));
+        QVERIFY(actions > 0);
+    }
+
+    void taps() {
+        Page page;
+        QList<GestureRecognizer::State> states;
+        auto* tap = new TapGestureRecognizer(&page.root, [&](GestureRecognizer* g) { states << g->state(); });
+        QTest::mouseClick(page.label, Qt::LeftButton);
+        QCOMPARE(states, QList<GestureRecognizer::State>{GestureRecognizer::Ended});
+
+        int clicks = 0;
+        connect(page.button, &QPushButton::clicked, [&] { ++clicks; });
+        QTest::mouseClick(page.button, Qt::LeftButton); // a button keeps its own taps
+        QCOMPARE(clicks, 1);
+        QCOMPARE(states.size(), 1);
+
+        tap->setNumberOfTapsRequired(2);
+        QTest::mouseClick(page.label, Qt::LeftButton);
+        QCOMPARE(states.size(), 1);
+        QTest::mouseClick(page.label, Qt::LeftButton);
+        QCOMPARE(states.size(), 2);
+
+        tap->setEnabled(false);
+        QTest::mouseClick(page.label, Qt::LeftButton);
+        QTest::mouseClick(page.label, Qt::LeftButton);
+        QCOMPARE(states.size(), 2);
+    }
+};
+
+NW_TEST(GestureRecognizerTest)
+#include "GestureRecognizerTest.moc"
