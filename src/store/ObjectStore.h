@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+class QSqlDatabase;
+class QSqlQuery;
+struct EntityDescription;
+
+// The app's object store: rows of the entities of StoreModel in one SQLite file under the data
+// root (Qt SQL, one named connection, on the main thread only).
+//
+// A row is a dictionary from attribute name to text; an attribute without a value is left out.
+// Values given to a write are stored as their "%@" text (numbers as decimal text); a missing or
+// null value stores no value. Rows are selected by equality of attributes (`match`, all of them
+// must hold; a missing or null value matches nothing), and every value is bound, never put into
+// the SQL text. Rows are read in insertion order unless a sort attribute is given (ascending, in
+// text order; rows with equal values keep insertion order).
+//
+// Every write is one transaction: it is on the file when the call returns, or it is not there at
+// all (a failed statement, a crash or a kill in the middle leave the previous rows). perform()
+// groups several writes into one. After a write is committed, changed() names each entity it
+// touched.
+//
+// The file is opened on first use, and again when the data root has changed. A file that is not a
+// usable database is moved aside (kept as "<name>.damaged-<time>") with a log line, and an empty
+// store is started in its place. If even that fails, reads are empty and writes fail, with a log
+// line; nothing throws or crashes.
+class ObjectStore final : public QObject {
+    Q_OBJECT
+public:
+    using Row = QVariantMap;
+    using Rows = QList<QVariantMap>;
+
+    static inline const QString DefaultStoreName = QStringLiteral("pravo2tvm.sqlite");
+
+    ObjectStore();
+    ~ObjectStore() override;
+
+    // The one store of the app (a singleton that tests reset).
+    static ObjectStore* defaultStore();
+    // Launch: opens the store on the named file now, so that a damaged file is dealt with before
+    // any page runs. True when the store is ready.
+    static bool setUpWithStoreNamed(const QString& fileName);
+    // Termination: closes the file. A later call opens it again.
+    static void cleanUp();
+
+    QString fileName() const { return m_fileName; }
+    // <data root>/Library/Application Support/<file name>
+    QString storePath() const;
+
+    Rows fetch(const QString& entity, const QVariantMap& match = {}, const QString& sortBy = {},
+               qint64 limit = -1, qint64 offset = 0);
+    qint64 count(const QString& entity, const QVariantMap& match = {});
+    bool insert(const QString& entity, const Rows& rows);
+    // Sets `values` on every row that matches; `match` must not be empty.
+    bool update(const QString& entity, const QVariantMap& match, const QVariantMap& values);
+    // Deletes every row that matches; `match` must not be empty (truncate() deletes all rows).
+    bool remove(const QString& entity, const QVariantMap& match);
+    bool truncate(const QString& entity);
+    // Runs `block` as one write: committed when it returns true and every step in it succeeded,
+    // rolled back otherwise. Nested calls join the outer write.
+    bool perform(const std::function<bool()>& block);
+
+Q_SIGNALS:
+    void changed(const QString& entity);
+
+private:
+    enum class OpenResult { Ok, Damaged, Failed };
+
+    bool ensureOpen();
+    OpenResult openAt(const QString& path);
+    OpenResult createSchema();
+    bool moveAside(const QString& path, QString* movedTo);
+    void close();
+    QSqlDatabase database() const;
+
+    const EntityDescription* entityNamed(const QString& name);
+    bool whereClause(const EntityDescription& entity, const QVariantMap& match, QString* sql,
+                     QVariantList* values);
+    bool refuse(const QString& why); // logs; false
+    bool execute(QSqlQuery& query, const QString& what);
+    void touch(const QString& entity);
+
+    QString m_fileName = DefaultStoreName;
+    QString m_openPath;   // the file the connection is open on; empty when closed
+    QString m_failedPath; // a file that could not be opened even as a fresh store; not tried again
+    int m_depth = 0;      // perform() nesting
+    bool m_rollbackOnly = false;
+    QStringList m_touched;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+class ObjectStore;
+
+// The one access class of the object store (StoreModel): property-office phones and gateway
+// alarms, the alarm duplicate check, the truncation at logout, and the door and smart-home
+// deletions that the truncation and the unbinding use. Rows are dictionaries keyed by attribute
+// name (see ObjectStore); an attribute without a value is absent.
+//
+// Village ids and alarm times may be texts or numbers and are compared as their "%@" text; a
+// missing or null id matches no row. Every operation is one write: on the file when it returns,
+// or not at all. Failures are logged, not reported.
+class PVDoorShortKeyAPI final {
+public:
+    static PVDoorShortKeyAPI* share();
+
+    // Property-office phones (NewManageCenter: "vid", "phone").
+    // One row per element, in order: "phone" the element as text, "vid" the selected village id.
+    // Rows already stored stay; missing or null elements are skipped.
+    void saveManageCenterData(const QVariantList& phones);
+    QList<QVariantMap> getManageCenterData(const QVariant& villageId); // sorted by "phone"
+    void deleteManageCenterData(const QVariant& villageId);
+    void deleteAllManageCenterData();
+
+    // Gateway alarms (AlarmMsg), as dictionaries with the seven keys of alarmKeys().
+    static const QStringList& alarmKeys();
+    void saveOneAlarmMsg(const QVariantMap& alarm); // a missing or null key stores no value
+    void
+    saveAllAlarmData(const QVariantList& alarms); // in order; elements that are no dictionary are skipped
+    void deleteAllAlarmData();
+    // The alarms of page `page` (from 1) of `pageCountNum` rows, in the order they were saved.
+    // Both are read as integers (texts or numbers); a page or size below 1 gives no rows.
+    QList<QVariantMap> getAllAlarmData(const QVariant& page, const QVariant& pageCountNum);
+    // True when an alarm with exactly this "alarmTime" is stored.
+    bool checkAleam(const QVariant& alarmTime);
+
+    // Door rows (NewDoorData).
+    void deleteOneVidDoorMsg(const QVariant& villageId); // the rows whose "commId" is the id
+    void deleteFirstPageClockMsg();                      // every door row
+
+    // Smart-home rows: every row of every house.
+    void deleteSmartHomeRoomData(); // ClassTable
+    void deleteSceneTable();        // SceneTable
+    void deleteSmartHomeShortCut(); // SmartHomeShortCut
+    void deleteRoomDeviceTable();   // DeviceTable
+
+    // Logout: empties the seven entities, each in a write of its own, in this order: rooms, scenes,
+    // shortcuts, devices, alarms, property-office phones, doors.
+    void deleteAllTableData();
+
+private:
+    static ObjectStore* store();
+};

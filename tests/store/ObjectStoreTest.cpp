@@ -1,0 +1,375 @@
+#include "store/ObjectStore.h"
+#include "platform/DataRoot.h"
+#include "platform/Foundation.h"
+#include "platform/Singleton.h"
+#include "store/StoreModel.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+ObjectStore* store() {
+    return ObjectStore::defaultStore();
+}
+
+QString storeFile() {
+    return store()->storePath();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QStringList alarmTimes(const ObjectStore::Rows& rows) {
+    QStringList out;
+    for (const QVariantMap& row : rows)
+        out << row.value(QStringLiteral("alarmTime")).toString();
+    return out;
+}
+
+ObjectStore::Rows alarms(const QStringList& times) {
+    ObjectStore::Rows rows;
+    for (const QString& time : times)
+        rows.append(
+            {{QStringLiteral("alarmTime"), time}, {QStringLiteral("alarmRoom"), QStringLiteral("1栋101")}});
+    return rows;
+}
+
+QStringList damagedCopies() {
+    const QFileInfo info(storeFile());
+    return QDir(info.absolutePath()).entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+}
+
+const int kCommittedRows = 3;
+} // namespace
+
+// Saves three alarms, then dies by SIGKILL in the middle of a write big enough that part of it has
+// already reached the file.
+NW_TEST_CHILD(killedDuringWrite) {
+    ObjectStore::setUpWithStoreNamed(ObjectStore::DefaultStoreName);
+    ObjectStore* store = ObjectStore::defaultStore();
+    store->insert(StoreModel::AlarmMsg,
+                  alarms({QStringLiteral("kept-1"), QStringLiteral("kept-2"), QStringLiteral("kept-3")}));
+    const qint64 committedSize = QFileInfo(store->storePath()).size();
+    store->perform([&] {
+        store->truncate(StoreModel::AlarmMsg);
+        const QString filler(400, QLatin1Char('x'));
+        for (int i = 0; i < 20000; ++i)
+            store->insert(StoreModel::AlarmMsg, {{{QStringLiteral("alarmTime"), QString::number(i)},
+                                                  {QStringLiteral("alarmDevName"), filler}}});
+        // Only die once pages of this write have been written into the file itself.
+        if (QFileInfo(store->storePath()).size() > committedSize) ::kill(::getpid(), SIGKILL);
+        return false;
+    });
+}
+
+class ObjectStoreTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    // Every attribute that the door, alarm, property-office and smart-home code reads or writes
+    // is kept, with texts of every kind, across a relaunch.
+    void everyEntityRoundTrips_data() {
+        QTest::addColumn<QString>("entity");
+        QTest::addColumn<QStringList>("attributes");
+        QTest::newRow("doors") << StoreModel::NewDoorData
+                               << QStringList{"commId",   "devId",   "devDes",  "devType",
+                                              "phoneNum", "species", "openTime"};
+        QTest::newRow("property-office phones") << StoreModel::NewManageCenter << QStringList{"vid", "phone"};
+        QTest::newRow("alarms") << StoreModel::AlarmMsg
+                                << QStringList{"alarmTime",    "alarmRoomId",  "alarmRoom",    "alarmDevId",
+                                               "alarmDevName", "alarmDevType", "alarmLateTime"};
+        QTest::newRow("rooms") << StoreModel::ClassTable
+                               << QStringList{"vidHid",        "ri", "rn", "rt", "ii", "firstPageUpdateFlag",
+                                              "roomRpdateFlag"};
+        QTest::newRow("devices") << StoreModel::DeviceTable
+                                 << QStringList{"vidHid", "ri", "di",      "dn",      "ct",      "ds", "dt",
+                                                "ii",     "mc", "other01", "other02", "other03", "ht"};
+        QTest::newRow("scenes") << StoreModel::SceneTable
+                                << QStringList{"vidHid",        "sceneId",         "sceneName",
+                                               "sceneIcon",     "sceneType",       "sceneState",
+                                               "sceneMac",      "sceneRoomId",     "sceneTimeDelay",
+                                               "timerTime",     "timerPriod",      "handleTime",
+                                               "alarmDeviceId", "alarmDeviceName", "updateFlag"};
+        QTest::newRow("shortcuts") << StoreModel::SmartHomeShortCut
+                                   << QStringList{"vidHid", "di", "dn", "ct", "ds", "dt", "ii"};
+    }
+    void everyEntityRoundTrips() {
+        QFETCH(QString, entity);
+        QFETCH(QStringList, attributes);
+        const QStringList texts = {QStringLiteral("栖澜苑 3期"), QStringLiteral("O'Brien \"east\" gate"),
+                                   QStringLiteral(""), QStringLiteral("2024-03-14 08:05:09"),
+                                   QStringLiteral(" padded ")};
+        ObjectStore::Row full;
+        for (int i = 0; i < attributes.size(); ++i)
+            full.insert(attributes.at(i), QString(texts.at(i % texts.size()) + QString::number(i)));
+        full.insert(attributes.last(), QStringLiteral("")); // an empty text is a value
+        ObjectStore::Row sparse{{attributes.first(), QStringLiteral("only")}};
+        QVERIFY(store()->insert(entity, {full, sparse}));
+
+        SingletonRegistry::resetAll(); // a new launch
+        QVERIFY(ObjectStore::setUpWithStoreNamed(ObjectStore::DefaultStoreName));
+        QVERIFY(QFileInfo::exists(DataRoot::path() +
+                                  QStringLiteral("/Library/Application Support/pravo2tvm.sqlite")));
+        const ObjectStore::Rows rows = store()->fetch(entity);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0), full);
+        QCOMPARE(rows.at(1), sparse); // attributes never given stay absent
+    }
+
+    // Values are stored as their text; a missing or null value stores none and matches nothing.
+    void valuesAreStoredAsText() {
+        QVERIFY(store()->insert(StoreModel::NewDoorData, {{{"commId", 12},
+                                                           {"devId", 1.0},
+                                                           {"species", true},
+                                                           {"phoneNum", Foundation::null()},
+                                                           {"devDes", QVariant()}}}));
+        const ObjectStore::Rows rows = store()->fetch(StoreModel::NewDoorData);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first(), (ObjectStore::Row{{"commId", "12"}, {"devId", "1"}, {"species", "1"}}));
+        QCOMPARE(store()->count(StoreModel::NewDoorData, {{"commId", 12}}), 1);
+        QCOMPARE(store()->count(StoreModel::NewDoorData, {{"commId", "12"}}), 1);
+        QCOMPARE(store()->count(StoreModel::NewDoorData, {{"phoneNum", Foundation::null()}}), 0);
+        QCOMPARE(store()->count(StoreModel::NewDoorData, {{"devDes", QVariant()}}), 0);
+    }
+
+    // Values with quotes, wildcards and SQL in them select exactly their own rows.
+    void matchValuesAreBound_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("apostrophe") << QStringLiteral("O'Brien");
+        QTest::newRow("always-true") << QStringLiteral("x' OR '1'='1");
+        QTest::newRow("double quotes") << QStringLiteral("\"vid\"");
+        QTest::newRow("statement") << QStringLiteral("1'; DROP TABLE \"NewManageCenter\"; --");
+        QTest::newRow("wildcards") << QStringLiteral("%_*");
+        QTest::newRow("question mark") << QStringLiteral("?");
+    }
+    void matchValuesAreBound() {
+        QFETCH(QString, value);
+        const QString entity = StoreModel::NewManageCenter;
+        ObjectStore::Rows rows{{{"vid", "12"}, {"phone", "1"}}, {{"vid", value}, {"phone", "2"}}};
+        const QString escaped = QString(value).replace(QLatin1Char('\''), QLatin1String("''"));
+        if (escaped != value)
+            rows.append({{"vid", escaped}, {"phone", "3"}}); // what quoting by hand would match
+        QVERIFY(store()->insert(entity, rows));
+        const ObjectStore::Rows found = store()->fetch(entity, {{"vid", value}});
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().value("phone").toString(), QStringLiteral("2"));
+
+        QVERIFY(store()->update(entity, {{"vid", value}}, {{"phone", value}}));
+        QCOMPARE(store()->fetch(entity, {{"phone", value}}).size(), 1);
+        QVERIFY(store()->remove(entity, {{"vid", value}}));
+        QCOMPARE(store()->count(entity), rows.size() - 1); // the table and the other rows are still there
+        QCOMPARE(store()->count(entity, {{"vid", value}}), 0);
+    }
+
+    void readsInTextOrderOrSavingOrder() {
+        const QString entity = StoreModel::AlarmMsg;
+        QVERIFY(store()->insert(entity, alarms({"9", "10", "2", "b", "10"})));
+        QVERIFY(store()->update(entity, {{"alarmTime", "2"}}, {{"alarmRoom", "second 2"}}));
+        // Ascending as text ("10" before "2"); rows with equal values keep their saving order.
+        const ObjectStore::Rows sorted = store()->fetch(entity, {}, QStringLiteral("alarmTime"));
+        QCOMPARE(alarmTimes(sorted), (QStringList{"10", "10", "2", "9", "b"}));
+        QCOMPARE(sorted.at(2).value("alarmRoom").toString(), QStringLiteral("second 2"));
+
+        // Unsorted reads follow the saving order, also after deletions in the middle.
+        QVERIFY(store()->remove(entity, {{"alarmTime", "2"}}));
+        QVERIFY(store()->insert(entity, alarms({"a"})));
+        QCOMPARE(alarmTimes(store()->fetch(entity)), (QStringList{"9", "10", "b", "10", "a"}));
+        QCOMPARE(alarmTimes(store()->fetch(entity, {}, {}, 2, 3)), (QStringList{"10", "a"}));
+        QCOMPARE(alarmTimes(store()->fetch(entity, {}, {}, 2, 5)), QStringList());
+    }
+
+    // A write with a step that fails leaves nothing of itself; the entities it touched are
+    // announced once, after the commit.
+    void writesAreAllOrNothing() {
+        const QString entity = StoreModel::AlarmMsg;
+        QVERIFY(store()->insert(entity, alarms({"a"})));
+        QSignalSpy changed(store(), &ObjectStore::changed);
+
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("AlarmMsg has no attribute bogus"));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("write undone"));
+        QVERIFY(!store()->perform([&] {
+            store()->truncate(entity);
+            store()->insert(entity, alarms({"b", "c"}));
+            store()->update(entity, {{"bogus", "x"}}, {{"alarmRoom", "y"}}); // fails; the block goes on
+            return true;
+        }));
+        QCOMPARE(alarmTimes(store()->fetch(entity)), QStringList{"a"});
+        QCOMPARE(changed.count(), 0);
+
+        // A batch with one bad row stores none of them.
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("AlarmMsg has no attribute phone"));
+        QVERIFY(!store()->insert(entity, {alarms({"d"}).first(), {{"phone", "1"}}}));
+        QCOMPARE(store()->count(entity), 1);
+
+        QVERIFY(store()->perform([&] {
+            return store()->insert(entity, alarms({"b"})) &&
+                   store()->insert(StoreModel::NewManageCenter, {{{"vid", "1"}, {"phone", "2"}}}) &&
+                   store()->insert(entity, alarms({"c"}));
+        }));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(changed.at(0).first().toString(), StoreModel::AlarmMsg);
+        QCOMPARE(changed.at(1).first().toString(), StoreModel::NewManageCenter);
+        QCOMPARE(alarmTimes(store()->fetch(entity)), (QStringList{"a", "b", "c"}));
+    }
+
+    void deletionAndUpdateNeedAMatch() {
+        QVERIFY(store()->insert(StoreModel::AlarmMsg, alarms({"a"})));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("deletion from AlarmMsg needs rows to match"));
+        QVERIFY(!store()->remove(StoreModel::AlarmMsg, {}));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("update of AlarmMsg needs rows to match"));
+        QVERIFY(!store()->update(StoreModel::AlarmMsg, {}, {{"alarmRoom", "x"}}));
+        QCOMPARE(store()->fetch(StoreModel::AlarmMsg), alarms({"a"}));
+    }
+
+    // Tests (and the sandbox) move the data root; the store follows it.
+    void followsTheDataRoot() {
+        const QString first = DataRoot::path();
+        QVERIFY(store()->insert(StoreModel::AlarmMsg, alarms({"first"})));
+        QTemporaryDir second;
+        DataRoot::setPath(second.path());
+        QCOMPARE(store()->count(StoreModel::AlarmMsg), 0);
+        QVERIFY(store()->insert(StoreModel::AlarmMsg, alarms({"second"})));
+        DataRoot::setPath(first);
+        QCOMPARE(alarmTimes(store()->fetch(StoreModel::AlarmMsg)), QStringList{"first"});
+        QVERIFY(QFileInfo::exists(second.path() +
+                                  QStringLiteral("/Library/Application Support/pravo2tvm.sqlite")));
+    }
+
+    void cleanUpClosesAndTheStoreOpensAgain() {
+        QVERIFY(ObjectStore::setUpWithStoreNamed(ObjectStore::DefaultStoreName));
+        QVERIFY(store()->insert(StoreModel::AlarmMsg, alarms({"a"})));
+        ObjectStore::cleanUp();
+        // Closed: the next use opens whatever file is there now.
+        QVERIFY(QFile::rename(storeFile(), storeFile() + QStringLiteral(".old")));
+        QCOMPARE(store()->count(StoreModel::AlarmMsg), 0);
+        QVERIFY(QFile::remove(storeFile()));
+        QVERIFY(QFile::rename(storeFile() + QStringLiteral(".old"), storeFile()));
+        ObjectStore::cleanUp();
+        QCOMPARE(alarmTimes(store()->fetch(StoreModel::AlarmMsg)), QStringList{"a"});
+    }
+
+    // The process dies in the middle of a write: the next launch finds the rows of before.
+    void killDuringAWriteKeepsThePreviousRows() {
+        const TestSupport::ChildResult child =
+            TestSupport::runChild("killedDuringWrite", TestSupport::dataRoot());
+        QVERIFY(child.started && child.finished);
+        QVERIFY2(child.crashed, child.output.constData());                    // killed, not ended by itself
+        QVERIFY(QFileInfo::exists(storeFile() + QStringLiteral("-journal"))); // the write was under way
+        const qint64 sizeAtKill = QFileInfo(storeFile()).size();
+
+        const ObjectStore::Rows rows = store()->fetch(StoreModel::AlarmMsg);
+        QCOMPARE(rows.size(), kCommittedRows);
+        QCOMPARE(alarmTimes(rows), (QStringList{"kept-1", "kept-2", "kept-3"}));
+        QVERIFY(QFileInfo(storeFile()).size() < sizeAtKill); // the partial pages were rolled back
+        QVERIFY(damagedCopies().isEmpty());
+        QVERIFY(store()->insert(StoreModel::AlarmMsg, alarms({"after"})));
+        QCOMPARE(store()->count(StoreModel::AlarmMsg), kCommittedRows + 1);
+    }
+
+    // A file that is not a usable database is kept aside for inspection, and the app goes on with
+    // an empty store.
+    void damagedFileIsMovedAside_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text") << QByteArray("these are not the rows you are looking for\n").repeated(200);
+        QTest::newRow("bad header") << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\xff');
+        QTest::newRow("damaged pages") << QByteArray(); // made from a real store below
+    }
+    void damagedFileIsMovedAside() {
+        QFETCH(QByteArray, content);
+        if (content.isEmpty()) {
+            // A real store whose pages after the first are overwritten.
+            QTemporaryDir dir;
+            DataRoot::setPath(dir.path());
+            ObjectStore::Rows many;
+            for (int i = 0; i < 500; ++i)
+                many.append(
+                    {{"alarmTime", QString::number(i)}, {"alarmDevName", QString(100, QLatin1Char('n'))}});
+            QVERIFY(store()->insert(StoreModel::AlarmMsg, many));
+            ObjectStore::cleanUp();
+            content = fileBytes(storeFile());
+            QVERIFY(content.size() > 16384);
+            for (qsizetype i = 4096; i < content.size(); i += 7)
+                content[i] = char(0xa5);
+            DataRoot::setPath(TestSupport::dataRoot());
+        }
+        writeFile(storeFile(), content);
+
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression("pravo2tvm\\.sqlite is not a usable database; moved it to "
+                                                ".*pravo2tvm\\.sqlite\\.damaged-"));
+        QVERIFY(ObjectStore::setUpWithStoreNamed(ObjectStore::DefaultStoreName));
+        const QStringList copies = damagedCopies();
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(fileBytes(QFileInfo(storeFile()).absolutePath() + QLatin1Char('/') + copies.first()),
+                 content);
+
+        QCOMPARE(store()->count(StoreModel::AlarmMsg), 0);
+        QVERIFY(store()->insert(StoreModel::AlarmMsg, alarms({"fresh"})));
+        SingletonRegistry::resetAll();
+        QCOMPARE(alarmTimes(store()->fetch(StoreModel::AlarmMsg)), QStringList{"fresh"});
+        QCOMPARE(damagedCopies(), copies); // the fresh store is not moved again
+    }
+
+    // An empty file is an empty database, not a damaged one.
+    void emptyFileIsUsed() {
+        writeFile(storeFile(), QByteArray());
+        QVERIFY(ObjectStore::setUpWithStoreNamed(ObjectStore::DefaultStoreName));
+        QVERIFY(damagedCopies().isEmpty());
+        QVERIFY(store()->insert(StoreModel::AlarmMsg, alarms({"a"})));
+        QCOMPARE(store()->count(StoreModel::AlarmMsg), 1);
+    }
+
+    // A store that cannot be opened at all reads empty and refuses writes, without crashing.
+    void unusableLocationFailsQuietly() {
+        writeFile(DataRoot::path() + QStringLiteral("/Library/Application Support"), "a file, not a folder");
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("cannot open .*pravo2tvm\\.sqlite"));
+        QVERIFY(!ObjectStore::setUpWithStoreNamed(ObjectStore::DefaultStoreName));
+        QVERIFY(store()->fetch(StoreModel::AlarmMsg).isEmpty());
+        QVERIFY(!store()->insert(StoreModel::AlarmMsg, alarms({"a"})));
+        QCOMPARE(store()->count(StoreModel::AlarmMsg), 0);
+    }
+
+    // A store from an older model gains the attributes added since and keeps its rows.
+    void olderTableGainsNewAttributes() {
+        {
+            QDir().mkpath(QFileInfo(storeFile()).absolutePath());
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+            db.setDatabaseName(storeFile());
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec("CREATE TABLE \"NewDoorData\" (\"_pk\" INTEGER PRIMARY KEY, \"commId\" TEXT, "
+                               "\"devId\" TEXT)"));
+            QVERIFY(query.exec("INSERT INTO \"NewDoorData\" (\"commId\", \"devId\") VALUES ('12', '9')"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("older"));
+        QVERIFY(ObjectStore::setUpWithStoreNamed(ObjectStore::DefaultStoreName));
+        QVERIFY(
+            store()->update(StoreModel::NewDoorData, {{"devId", "9"}}, {{"openTime", "08:05:09 - 03/14"}}));
+        QCOMPARE(store()->fetch(StoreModel::NewDoorData),
+                 (ObjectStore::Rows{{{"commId", "12"}, {"devId", "9"}, {"openTime", "08:05:09 - 03/14"}}}));
+    }
+};
+
+NW_TEST(ObjectStoreTest)
+#include "ObjectStoreTest.moc"
