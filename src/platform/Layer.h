@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <functional>
+
+class QPainter;
+class QPainterPath;
+class QWidget;
+
+// What the phone keeps on a view's layer: a background colour filled under the view's content
+// (rounded by the corner radius), a border drawn over it, and whether the layer clips what it
+// draws to its rounded bounds. Layer::of() attaches one to a widget on first use; it paints around
+// the widget's own painting, so plain Qt widgets (labels, buttons, containers) get the look.
+//
+// A content painter, when set, paints in place of the widget's own painting, between the
+// background and the border (the styled buttons draw their per-state images and title with it);
+// with masksToBounds it is clipped to the rounded bounds. Child widgets are never clipped.
+class Layer final : public QObject {
+    Q_OBJECT
+public:
+    static Layer* of(QWidget* widget);             // made on first use, owned by the widget
+    static Layer* existing(const QWidget* widget); // or nullptr
+
+    QWidget* widget() const { return m_widget; }
+
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor& color);
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
+    qreal borderWidth() const { return m_borderWidth; }
+    void setBorderWidth(qreal width);
+    QColor borderColor() const { return m_borderColor; } // black until set, as on the phone
+    void setBorderColor(const QColor& color);
+    bool masksToBounds() const { return m_masksToBounds; }
+    void setMasksToBounds(bool masks);
+
+    using ContentPainter = std::function<void(QPainter& painter)>;
+    void setContentPainter(ContentPainter painter);
+    bool hasContentPainter() const { return bool(m_contentPainter); }
+
+    // The widget's bounds rounded by the corner radius.
+    QPainterPath boundsPath() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit Layer(QWidget* widget);
+    void paintBackground();
+    void paintBorder();
+    void changed();
+
+    QWidget* m_widget;
+    QColor m_backgroundColor;
+    qreal m_cornerRadius = 0;
+    qreal m_borderWidth = 0;
+    QColor m_borderColor = Qt::black;
+    bool m_masksToBounds = false;
+    ContentPainter m_contentPainter;
+    bool m_inWidgetPaint = false;
+};
