@@ -53,7 +53,7 @@ void Bootstrap::addDefaultStyleWithHighlighted(QPushButton* button, bool highlig
                            StateHighlighted);
 }
 
-void Bootstrap::setBackgroundColorForState(QPushButton* button, const QColor& color, int state) {
+void Bootstrap::setBackgroundColor(QPushButton* button, const QColor& color, int state) {
     if (!button || !isSingleState(state)) return;
     setBackgroundImage(button, buttonImageFromColor(button, color), state);
 }

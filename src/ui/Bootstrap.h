@@ -24,7 +24,7 @@ public:
                                                const QColor& borderColor = QColor());
     // A one-colour background image for one of the four states; any other value (a combination
     // of states, say) changes nothing.
-    static void setBackgroundColorForState(QPushButton* button, const QColor& color, int state);
+    static void setBackgroundColor(QPushButton* button, const QColor& color, int state);
     // An image the size of the button's current frame, at scale 1, filled with `color`; a null
     // pixmap for an empty frame.
     static QPixmap buttonImageFromColor(const QPushButton* button, const QColor& color);

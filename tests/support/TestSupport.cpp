@@ -3,6 +3,7 @@
 #include "net/EndpointTable.h"
 #include "platform/DataRoot.h"
 #include "platform/Reachability.h"
+#include "platform/Screen.h"
 #include "platform/Singleton.h"
 #include "platform/Timer.h"
 
@@ -25,6 +26,7 @@ void freshState() {
     DataRoot::setPath(currentRoot()->path());
     EndpointTable::reset();
     Timer::setRate(1.0);
+    Screen::reset();
     // A known network: on Wi-Fi, with a name and base-station id; tests change it as they need.
     Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, QStringLiteral("nestwick-test"),
                                       QStringLiteral("02:00:00:00:00:01"));

@@ -76,7 +76,7 @@ private Q_SLOTS:
         QFETCH(bool, applies);
         QPushButton button;
         button.setGeometry(0, 0, 80, 30);
-        Bootstrap::setBackgroundColorForState(&button, Qt::red, state);
+        Bootstrap::setBackgroundColor(&button, Qt::red, state);
         int images = 0;
         for (int s : {0, 1, 2, 4}) {
             const QPixmap image = Bootstrap::backgroundImage(&button, s);
@@ -96,9 +96,9 @@ private Q_SLOTS:
         button->setGeometry(10, 10, 100, 40);
         button->setCheckable(true);
         Bootstrap::addDefaultStyleWithHighlighted(button, true, 10);
-        Bootstrap::setBackgroundColorForState(button, Qt::white, Bootstrap::StateNormal);
-        Bootstrap::setBackgroundColorForState(button, Qt::blue, Bootstrap::StateSelected);
-        Bootstrap::setBackgroundColorForState(button, Qt::darkGray, Bootstrap::StateDisabled);
+        Bootstrap::setBackgroundColor(button, Qt::white, Bootstrap::StateNormal);
+        Bootstrap::setBackgroundColor(button, Qt::blue, Bootstrap::StateSelected);
+        Bootstrap::setBackgroundColor(button, Qt::darkGray, Bootstrap::StateDisabled);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
