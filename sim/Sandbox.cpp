@@ -1,5 +1,9 @@
 #include "Sandbox.h"
 
+#include "AdvertServerSim.h"
+#include "BaseServerSim.h"
+#include "CloudServerSim.h"
+#include "MallApiServerSim.h"
 #include "SimHttpServer.h"
 
 namespace {
@@ -9,6 +13,22 @@ constexpr EndpointTable::Server kHttpRoles[] = {
     EndpointTable::Server::MallApi, EndpointTable::Server::MallRest, EndpointTable::Server::Image,
     EndpointTable::Server::Web,
 };
+
+// Each role's own simulator where there is one; the others answer only what is scripted.
+std::unique_ptr<SimHttpServer> makeServer(EndpointTable::Server role) {
+    switch (role) {
+    case EndpointTable::Server::Base:
+        return std::make_unique<BaseServerSim>();
+    case EndpointTable::Server::Advert:
+        return std::make_unique<AdvertServerSim>();
+    case EndpointTable::Server::Cloud:
+        return std::make_unique<CloudServerSim>();
+    case EndpointTable::Server::MallApi:
+        return std::make_unique<MallApiServerSim>();
+    default:
+        return std::make_unique<SimHttpServer>();
+    }
+}
 } // namespace
 
 Sandbox::Sandbox() = default;
@@ -17,7 +37,7 @@ Sandbox::~Sandbox() = default;
 
 bool Sandbox::start() {
     for (EndpointTable::Server role : kHttpRoles) {
-        auto server = std::make_unique<SimHttpServer>();
+        std::unique_ptr<SimHttpServer> server = makeServer(role);
         if (!server->listen()) return false;
         EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), server->port());
         m_servers[role] = std::move(server);

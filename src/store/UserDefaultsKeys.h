@@ -7,4 +7,16 @@ namespace UserDefaultsKeys {
 inline const QString UserInfo = QStringLiteral("UserInfo");           // archived user record
 inline const QString SelectVillage = QStringLiteral("selectVillage"); // {"des", "vid", "lat", "lng"}
 inline const QString IsLogin = QStringLiteral("isLogin");             // boolean
+inline const QString UserImei = QStringLiteral("userImei");           // device id made at login
+
+// Unread message counters (integers) and their total ("UnReadMsgNum", decimal text).
+inline const QString UnReadMsgNum = QStringLiteral("UnReadMsgNum");
+inline const QString UnReadGongGaoMsgNum = QStringLiteral("UnReadGongGaoMsgNum"); // notices
+inline const QString UnReadMallMsgNum = QStringLiteral("UnReadMallMsgNum");
+inline const QString UnReadSystemMsgNum = QStringLiteral("UnReadSystemMsgNum");
+inline const QString UnReadDeviceMsgNum = QStringLiteral("UnReadDeviceMsgNum");
+inline const QString UnReadYiJianMsgNum = QStringLiteral("UnReadYiJianMsgNum"); // suggestions
+inline const QString UnReadTouSuMsgNum = QStringLiteral("UnReadTouSuMsgNum");   // complaints
+inline const QString UnReadBaoXiuMsgNum = QStringLiteral("UnReadBaoXiuMsgNum"); // repairs
+inline const QString UnReadTaVimoMsgNum = QStringLiteral("UnReadTaVimoMsgNum");
 } // namespace UserDefaultsKeys

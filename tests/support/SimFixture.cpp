@@ -3,10 +3,13 @@
 #include <QTest>
 
 SimFixture::SimFixture(EndpointTable::Server role)
+    : SimFixture(role, std::make_unique<SimHttpServer>()) {}
+
+SimFixture::SimFixture(EndpointTable::Server role, std::unique_ptr<SimHttpServer> server)
     : m_role(role)
     , m_previousHost(EndpointTable::host(role))
     , m_previousPort(EndpointTable::port(role))
-    , m_server(std::make_unique<SimHttpServer>()) {
+    , m_server(std::move(server)) {
     // A constructor cannot use QVERIFY; record the failure and let the test go on to fail on
     // the refused connections.
     if (!m_server->listen()) {

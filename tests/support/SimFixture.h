@@ -16,6 +16,8 @@
 class SimFixture final {
 public:
     explicit SimFixture(EndpointTable::Server role);
+    // The same with a server of the caller's (a role simulator such as BaseServerSim).
+    SimFixture(EndpointTable::Server role, std::unique_ptr<SimHttpServer> server);
     ~SimFixture();
     SimFixture(const SimFixture&) = delete;
     SimFixture& operator=(const SimFixture&) = delete;

@@ -1,0 +1,36 @@
+#include "ServerAddress.h"
+
+#include "EndpointTable.h"
+#include "ServerPaths.h"
+
+using Server = EndpointTable::Server;
+
+QString ServerAddress::baseServer() {
+    return EndpointTable::origin(Server::Base) + ServerPaths::BaseCi;
+}
+
+QString ServerAddress::smartHomeBranch() {
+    return EndpointTable::origin(Server::Base) + ServerPaths::SmartHomeCi;
+}
+
+QString ServerAddress::advertServer() {
+    return EndpointTable::origin(Server::Advert) + ServerPaths::AdvertCi;
+}
+
+QString ServerAddress::cloudServer() {
+    return QStringLiteral("http://%1:%2/")
+        .arg(EndpointTable::host(Server::Cloud))
+        .arg(EndpointTable::port(Server::Cloud));
+}
+
+QString ServerAddress::mallApiServer() {
+    return EndpointTable::origin(Server::MallApi) + ServerPaths::MallApi;
+}
+
+QString ServerAddress::mallApiHost() {
+    return EndpointTable::host(Server::MallApi);
+}
+
+QString ServerAddress::imageServer() {
+    return EndpointTable::origin(Server::Image);
+}

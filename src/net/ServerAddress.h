@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The base addresses of the server roles, made from the endpoint table at each call (so a test
+// or the sandbox that moves a role is followed at once).
+class ServerAddress final {
+public:
+    static QString baseServer();      // base server origin + "/ci"
+    static QString smartHomeBranch(); // base server origin + "/sh/ci"
+    static QString advertServer();    // advert and wallet server origin + "/ci"
+    static QString cloudServer();     // "http://" cloud host ":" port "/" (port 3013)
+    static QString mallApiServer();   // mall API server origin + "/api"
+    static QString mallApiHost();     // the mall API server's host name, without scheme or port
+    static QString imageServer();     // the image server's origin; image paths are appended to it
+};

@@ -1,0 +1,683 @@
+#include "UserAPI.h"
+
+#include "RequestManager.h"
+#include "ServerAddress.h"
+#include "ServerPaths.h"
+#include "UploadImage.h"
+#include "platform/DataRoot.h"
+#include "platform/Foundation.h"
+#include "platform/HttpCookieStorage.h"
+#include "platform/Log.h"
+#include "platform/NetworkActivityIndicator.h"
+#include "platform/ProgressHUD.h"
+#include "platform/UserDefaults.h"
+#include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
+
+#include <QDir>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QNetworkCookie>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTimeZone>
+#include <cmath>
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+const QString kImei = QStringLiteral("imei");
+constexpr int kGet = 0;
+constexpr int kPost = 1;
+constexpr double kRequestTimeout = 15;
+
+// Paths on which getOrPost() sets "imei" to the stored device id.
+const QStringList& deviceIdPaths() {
+    static const QStringList paths = {
+        // account
+        QStringLiteral("user/register"), QStringLiteral("user/verify"), QStringLiteral("user/req/info"),
+        QStringLiteral("user/alias/update"), QStringLiteral("user/head/update"),
+        QStringLiteral("user/phone/update"), QStringLiteral("user/check/pwd"),
+        QStringLiteral("user/update/pwd"),
+        // binding and houses
+        QStringLiteral("user/bind"), QStringLiteral("invite/bind"), QStringLiteral("invite/code"),
+        QStringLiteral("owner/bind/info"), QStringLiteral("user/unbind"), QStringLiteral("user/bind/verify"),
+        QStringLiteral("user/req/binds"), QStringLiteral("upload/owner/info"),
+        QStringLiteral("owner/audit/info"),
+        // property and messages
+        QStringLiteral("user/votes/load"), QStringLiteral("user/vote/sub"), QStringLiteral("user/ser/load"),
+        QStringLiteral("user/ser/sub"), QStringLiteral("user/msg/load"), QStringLiteral("other/feedback"),
+        QStringLiteral("advice/load"), QStringLiteral("advice/add"),
+        // doors
+        QStringLiteral("user/opendoor/req"), QStringLiteral("user/opendoor/sub"),
+        QStringLiteral("user/village/devs")};
+    return paths;
+}
+
+// Paths that run without the busy indicator.
+const QStringList& quietPaths() {
+    static const QStringList paths = {QStringLiteral("user/village/devs"), QStringLiteral("msg/check/news"),
+                                      QStringLiteral("village/nearby")};
+    return paths;
+}
+
+const QStringList& unreadCounterKeys() {
+    static const QStringList keys = {
+        UserDefaultsKeys::UnReadGongGaoMsgNum, UserDefaultsKeys::UnReadMallMsgNum,
+        UserDefaultsKeys::UnReadSystemMsgNum,  UserDefaultsKeys::UnReadDeviceMsgNum,
+        UserDefaultsKeys::UnReadYiJianMsgNum,  UserDefaultsKeys::UnReadTouSuMsgNum,
+        UserDefaultsKeys::UnReadBaoXiuMsgNum,  UserDefaultsKeys::UnReadTaVimoMsgNum};
+    return keys;
+}
+
+using Field = std::pair<QString, QVariant>;
+
+// The field dictionary of an operation: a field whose value is missing (an invalid QVariant) is
+// left out, and only that field.
+QVariantMap fields(std::initializer_list<Field> list) {
+    QVariantMap map;
+    for (const Field& field : list)
+        if (field.second.isValid()) map.insert(field.first, field.second);
+    return map;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A text argument with its percent escapes decoded as UTF-8; other values as they are. A "%" that
+// starts no escape stays, and a text whose escapes do not decode to UTF-8 is sent as typed.
+QVariant percentDecoded(const QVariant& value) {
+    if (value.typeId() != QMetaType::QString) return value;
+    const QString text = value.toString();
+    const QByteArray bytes = text.toUtf8();
+    QByteArray decoded;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '%' && i + 2 < bytes.size()) {
+            const int high = hexValue(bytes[i + 1]);
+            const int low = hexValue(bytes[i + 2]);
+            if (high >= 0 && low >= 0) {
+                decoded.append(char(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        decoded.append(bytes[i]);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString result = utf8.decode(decoded);
+    return utf8.hasError() ? text : result;
+}
+
+// The reply reader of the base-server request: JSON, bare values allowed, JSON types only.
+void useJsonReplyReader(RequestManager* manager) {
+    manager->setAcceptableContentTypes(HttpClient::jsonContentTypes());
+    manager->setAllowsFragments(true);
+}
+
+HttpTask* sendGetOrPost(RequestManager* manager, int flag, const QString& location,
+                        const QVariant& parameters, UserAPI::Block block) {
+    const bool post = flag != kGet;
+    auto completion = [block, post](const QVariant& reply, const HttpError& error) {
+        if (error) {
+            NetworkActivityIndicator::setVisible(false);
+            if (block) block(QVariant(), error);
+            return;
+        }
+        Log::write(Foundation::describe(reply));
+        if (post) Log::write(QString::fromLatin1(reply.typeName() ? reply.typeName() : "(nothing)"));
+        NetworkActivityIndicator::setVisible(false);
+        if (block) block(reply, HttpError());
+    };
+    if (post) return manager->POST(location, parameters, QList<HttpFilePart>(), std::move(completion));
+    return manager->GET(location, parameters, std::move(completion));
+}
+
+// The three uploads: a multipart POST on a fresh base-server manager with "imei" set to the device
+// id, the fields as form parts and then the pictures; default time-out, no indicators.
+void upload(const QString& path, QVariantMap parameters, const QList<QImage>& images, double quality,
+            UserAPI::Block block) {
+    parameters.insert(kImei, UserAPI::UUIDUserId());
+    QList<HttpFilePart> files;
+    for (const QImage& image : images)
+        if (auto part =
+                UploadImage::jpegPart(image, quality, QStringLiteral("file"), QStringLiteral("image.jpg")))
+            files.append(*part);
+    RequestManager* manager = RequestManager::initWithTestUrl();
+    useJsonReplyReader(manager);
+    manager->POST(path, parameters, files, [block](const QVariant& reply, const HttpError& error) {
+        if (error) {
+            if (block) block(QVariant(), error);
+            return;
+        }
+        Log::write(Foundation::describe(reply));
+        if (block) block(reply, HttpError());
+    });
+}
+
+// A login: on success the cookies of the shared store go to the log before the callback.
+void login(const QVariantMap& parameters, UserAPI::Block block) {
+    UserAPI::getOrPost(kPost, QStringLiteral("user/login"), parameters,
+                       [block](const QVariant& reply, const HttpError& error) {
+                           if (!error) {
+                               for (const QNetworkCookie& cookie :
+                                    HttpCookieStorage::sharedHTTPCookieStorage()->cookies())
+                                   Log::write(QString::fromUtf8(cookie.toRawForm()));
+                           }
+                           if (block) block(reply, error);
+                       });
+}
+
+// A cache name as one file name: "/" (and "%", to keep the mapping one-to-one) are escaped, so a
+// server path such as "head/2017/a.jpg" or "../x" stays one file inside the folder.
+QString cacheFileName(const QString& name) {
+    QString escaped = name;
+    escaped.replace(u'%', QStringLiteral("%25"));
+    escaped.replace(u'/', QStringLiteral("%2F"));
+    escaped.replace(u'\\', QStringLiteral("%5C"));
+    return escaped + QStringLiteral(".png");
+}
+
+} // namespace
+
+// --- the generic requests ---
+
+QPointer<RequestManager> UserAPI::getOrPost(int flag, const QString& location,
+                                            const std::optional<QVariantMap>& dic, Block block) {
+    RequestManager* manager = RequestManager::initWithTestUrl();
+    QPointer<RequestManager> handle(manager);
+    if (!isQuietPath(location)) {
+        ProgressHUD::show(QString(), kBusyStatus, [handle] {
+            if (handle) handle->cancelAll();
+        });
+    }
+    QVariant parameters;
+    if (dic) {
+        QVariantMap copy = *dic;
+        if (isDeviceIdPath(location)) copy.insert(kImei, UUIDUserId());
+        parameters = copy;
+    }
+    useJsonReplyReader(manager);
+    manager->setTimeoutInterval(kRequestTimeout);
+    NetworkActivityIndicator::setVisible(true);
+    sendGetOrPost(manager, flag, location, parameters, std::move(block));
+    return handle;
+}
+
+void UserAPI::getOrPostOpenRedAD(int flag, const QString& location, const std::optional<QVariantMap>& dic,
+                                 Block block) {
+    RequestManager* manager = RequestManager::initWithOpenRedADTestUrl();
+    useJsonReplyReader(manager);
+    NetworkActivityIndicator::setVisible(true);
+    sendGetOrPost(manager, flag, location, dic ? QVariant(*dic) : QVariant(), std::move(block));
+}
+
+QString UserAPI::processErrorMessage(const HttpError& error) {
+    return QString::number(error.code()) == QLatin1String("-1001") ? kTimedOutText : kFailedText;
+}
+
+QString UserAPI::UUIDUserId() {
+    const QString stored = UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::UserImei);
+    return stored.isEmpty() ? kNoDeviceId : stored;
+}
+
+bool UserAPI::isDeviceIdPath(const QString& path) {
+    return deviceIdPaths().contains(path);
+}
+
+bool UserAPI::isQuietPath(const QString& path) {
+    return quietPaths().contains(path);
+}
+
+// --- account ---
+
+void UserAPI::registerUserWith(const QVariant& userName, const QVariant& pwd, const QVariant& phoneNum,
+                               const QVariant& verifyCode, const QVariant& sessionId, const QVariant& sex,
+                               const QVariant& uuid, Block block) {
+    getOrPost(kPost, QStringLiteral("user/register"),
+              fields({{QStringLiteral("username"), userName},
+                      {QStringLiteral("phone"), phoneNum},
+                      {QStringLiteral("password"), pwd},
+                      {QStringLiteral("code"), verifyCode},
+                      {kImei, uuid},
+                      {QStringLiteral("sex"), sex},
+                      {QStringLiteral("session_id"), sessionId}}),
+              std::move(block));
+}
+
+void UserAPI::registerUserWithPwd(const QVariant& pwd, const QVariant& phoneNum, const QVariant& verifyCode,
+                                  const QVariant& sessionId, const QVariant& sex, const QVariant& uuid,
+                                  Block block) {
+    getOrPost(kPost, QStringLiteral("user/register"),
+              fields({{QStringLiteral("phone"), phoneNum},
+                      {QStringLiteral("password"), pwd},
+                      {QStringLiteral("code"), verifyCode},
+                      {kImei, uuid},
+                      {QStringLiteral("sex"), sex},
+                      {QStringLiteral("session_id"), sessionId}}),
+              std::move(block));
+}
+
+void UserAPI::loginNewWithPhone(const QVariant& phone, const QVariant& pwd, const QVariant& uuid,
+                                Block block) {
+    login(fields({{QStringLiteral("account"), phone}, {QStringLiteral("password"), pwd}, {kImei, uuid}}),
+          std::move(block));
+}
+
+void UserAPI::loginNewWithUserName(const QVariant& userName, const QVariant& pwd, const QVariant& uuid,
+                                   Block block) {
+    login(fields({{QStringLiteral("account"), userName}, {QStringLiteral("password"), pwd}, {kImei, uuid}}),
+          std::move(block));
+}
+
+void UserAPI::sendMsgCodeWith(const QVariant& phone, const QVariant& userId, Block block) {
+    getOrPost(kGet, QStringLiteral("user/verify"),
+              fields({{QStringLiteral("phone"), phone}, {QStringLiteral("uid"), userId}}), std::move(block));
+}
+
+void UserAPI::sendChangePhoneMsgCodeWith(const QVariant& phone, const QVariant& userId, Block block) {
+    getOrPost(kPost, QStringLiteral("user/update/phone/code"),
+              fields({{QStringLiteral("phone"), phone}, {QStringLiteral("uid"), userId}}), std::move(block));
+}
+
+void UserAPI::changPhoneNumWith(const QVariant& oldPhone, const QVariant& newPhoneNum,
+                                const QVariant& verifyCode, const QVariant& sessionId, const QVariant& pwd,
+                                Block block) {
+    getOrPost(kPost, QStringLiteral("user/phone/update"),
+              fields({{QStringLiteral("oldPhone"), oldPhone},
+                      {QStringLiteral("newPhone"), newPhoneNum},
+                      {QStringLiteral("code"), verifyCode},
+                      {QStringLiteral("password"), pwd},
+                      {QStringLiteral("sessionId"), sessionId}}),
+              std::move(block));
+}
+
+void UserAPI::checkNowPasswordWithUserId(const QVariant& userId, const QVariant& password, Block block) {
+    getOrPost(kPost, QStringLiteral("user/check/pwd"),
+              fields({{QStringLiteral("uid"), userId}, {QStringLiteral("password"), password}}),
+              std::move(block));
+}
+
+void UserAPI::userChangePwdWithOld(const QVariant& oldPwd, const QVariant& newPwd, Block block) {
+    getOrPost(kPost, QStringLiteral("user/update/pwd"),
+              fields({{QStringLiteral("oldPwd"), oldPwd},
+                      {QStringLiteral("uid"), getUserId()},
+                      {QStringLiteral("newPwd"), newPwd}}),
+              std::move(block));
+}
+
+void UserAPI::forgetPwdUpdateWithPhoneNume(const QVariant& phone, const QVariant& vertifyCode,
+                                           const QVariant& password, const QVariant& sessionId, Block block) {
+    getOrPost(kPost, QStringLiteral("user/fgt/pwd"),
+              fields({{QStringLiteral("phone"), phone},
+                      {QStringLiteral("code"), vertifyCode},
+                      {QStringLiteral("password"), password},
+                      {QStringLiteral("sessionId"), sessionId}}),
+              std::move(block));
+}
+
+void UserAPI::changeNickName(const QVariant& alias, const QVariant& userId, const QVariant& password,
+                             Block block) {
+    getOrPost(kPost, QStringLiteral("user/alias/update"),
+              fields({{QStringLiteral("alias"), alias},
+                      {QStringLiteral("uid"), userId},
+                      {QStringLiteral("password"), password}}),
+              std::move(block));
+}
+
+void UserAPI::checkUserNameWith(const QVariant& userName, Block block) {
+    getOrPost(kGet, QStringLiteral("user/check/username"), fields({{QStringLiteral("username"), userName}}),
+              std::move(block));
+}
+
+void UserAPI::changeUserInfoWithUserId(const QVariant& userId, const QVariant& alias, int sex,
+                                       const QVariant& birth, Block block) {
+    getOrPost(kPost, QStringLiteral("user/edit/base"),
+              fields({{QStringLiteral("id"), userId},
+                      {QStringLiteral("alias"), alias},
+                      {QStringLiteral("sex"), sex},
+                      {QStringLiteral("birth"), birth}}),
+              std::move(block));
+}
+
+void UserAPI::changeUserHeadIconWithUserId(const QVariant& userId, const QVariant& password,
+                                           const QImage& image, Block block) {
+    upload(QStringLiteral("user/head/update"),
+           fields({{QStringLiteral("uid"), userId}, {QStringLiteral("password"), password}}), {image}, 0.5,
+           std::move(block));
+}
+
+void UserAPI::downLoadImageWithFileName(const QVariant& fileName, const QVariant& type, Block block) {
+    getOrPost(kGet, QStringLiteral("user/img/dl"),
+              fields({{QStringLiteral("fileName"), fileName}, {QStringLiteral("type"), type}}),
+              std::move(block));
+}
+
+void UserAPI::getImageUrlFromAliWithFileName(const QVariant& fileName, Block block) {
+    getOrPost(kGet, QStringLiteral("img/url"), fields({{QStringLiteral("fileName"), fileName}}),
+              std::move(block));
+}
+
+// --- villages, houses and binding ---
+
+void UserAPI::getVillageInformationWithLongitude(const QVariant& longitude, const QVariant& latitude,
+                                                 const QVariant& radius, Block block) {
+    getOrPost(kGet, QStringLiteral("village/nearby"),
+              fields({{QStringLiteral("lng"), longitude},
+                      {QStringLiteral("lat"), latitude},
+                      {QStringLiteral("radius"), radius}}),
+              std::move(block));
+}
+
+void UserAPI::searchPlotWithName(const QVariant& name, Block block) {
+    getOrPost(kGet, QStringLiteral("village/search"), fields({{QStringLiteral("des"), percentDecoded(name)}}),
+              std::move(block));
+}
+
+void UserAPI::getVillageStructInformationWithVillageId(const QVariant& villageId, const QVariant& currentId,
+                                                       Block block) {
+    getOrPost(kGet, QStringLiteral("village/struct"),
+              fields({{QStringLiteral("vid"), villageId}, {QStringLiteral("cid"), currentId}}),
+              std::move(block));
+}
+
+void UserAPI::getPlotMessageWithId(const QVariant& pid, const QVariant& type, Block block) {
+    getOrPost(kGet, QStringLiteral("village/struct/load"),
+              fields({{QStringLiteral("pid"), pid}, {QStringLiteral("type"), type}}), std::move(block));
+}
+
+void UserAPI::getAccountBindInfomationWithUserId(const QVariant& userId, const QVariant& villageId,
+                                                 Block block) {
+    getOrPost(kGet, QStringLiteral("owner/bind/info"),
+              fields({{QStringLiteral("uid"), userId}, {QStringLiteral("vid"), villageId}}),
+              std::move(block));
+}
+
+void UserAPI::subAccountBindingGetCodeWithId(const QVariant& userId, const QVariant& houseId, Block block) {
+    getOrPost(kGet, QStringLiteral("verify/code"),
+              fields({{QStringLiteral("userId"), percentDecoded(userId)},
+                      {QStringLiteral("houseId"), percentDecoded(houseId)}}),
+              std::move(block));
+}
+
+void UserAPI::getVerifyCodeWithUserId(const QVariant& userId, const QVariant& houseId,
+                                      const QVariant& phoneNum, const QVariant& type, Block block) {
+    getOrPost(kGet, QStringLiteral("user/bind/verify"),
+              fields({{QStringLiteral("uid"), userId},
+                      {QStringLiteral("hid"), houseId},
+                      {QStringLiteral("type"), type},
+                      {QStringLiteral("phone"), phoneNum}}),
+              std::move(block));
+}
+
+void UserAPI::subAccountBindingWithId(const QVariant& userId, const QVariant& houseId,
+                                      const QVariant& verifyCode, const QVariant& sessionId, Block block) {
+    getOrPost(kPost, QStringLiteral("user/bind"),
+              fields({{QStringLiteral("uid"), userId},
+                      {QStringLiteral("hid"), houseId},
+                      {QStringLiteral("code"), verifyCode},
+                      {QStringLiteral("sessionId"), sessionId}}),
+              std::move(block));
+}
+
+void UserAPI::subAccountUnBindingWintUnid(const QVariant& unid, const QVariant& userId,
+                                          const QVariant& verifyCode, const QVariant& type,
+                                          const QVariant& sessionId, Block block) {
+    getOrPost(kGet, QStringLiteral("user/unbind"),
+              fields({{QStringLiteral("uid"), userId},
+                      {QStringLiteral("unid"), unid},
+                      {QStringLiteral("code"), verifyCode},
+                      {QStringLiteral("type"), type},
+                      {QStringLiteral("sessionId"), sessionId}}),
+              std::move(block));
+}
+
+void UserAPI::createInviteCodeWithHouserId(const QVariant& houseId, const QVariant& userId, Block block) {
+    getOrPost(kGet, QStringLiteral("invite/code"),
+              fields({{QStringLiteral("uid"), userId}, {QStringLiteral("hid"), houseId}}), std::move(block));
+}
+
+void UserAPI::bindVillageWithInviteCode(const QVariant& code, const QVariant& userId,
+                                        const QVariant& password, Block block) {
+    getOrPost(kPost, QStringLiteral("invite/bind"),
+              fields({{QStringLiteral("uid"), userId},
+                      {QStringLiteral("code"), code},
+                      {QStringLiteral("password"), password}}),
+              std::move(block));
+}
+
+void UserAPI::getUserBindingMessageWithUserId(const QVariant& userId, const QVariant& versionCode,
+                                              Block block) {
+    Q_UNUSED(userId) // the stored user id is sent
+    getOrPost(kGet, QStringLiteral("user/req/binds"),
+              fields({{QStringLiteral("uid"), getUserId()}, {QStringLiteral("version"), versionCode}}),
+              std::move(block));
+}
+
+// --- property services, messages and feedback ---
+
+void UserAPI::loadUserMessageWithUserId(const QVariant& userId, const QVariant& type, const QVariant& pageNo,
+                                        const QVariant& pageSize, const QVariant& villageId, Block block) {
+    getOrPost(kGet, QStringLiteral("user/msg/load"),
+              fields({{QStringLiteral("uid"), userId},
+                      {QStringLiteral("type"), type},
+                      {QStringLiteral("pageNo"), pageNo},
+                      {QStringLiteral("pageSize"), pageSize},
+                      {QStringLiteral("vid"), villageId}}),
+              std::move(block));
+}
+
+void UserAPI::getUserUnReadMesageWithUserId(const QVariant& userId, const QVariant& villageId, Block block) {
+    getOrPost(kGet, QStringLiteral("msg/check/news"),
+              fields({{QStringLiteral("uid"), userId}, {QStringLiteral("vid"), villageId}}),
+              std::move(block));
+}
+
+void UserAPI::getHistoryAdvicesWithUserId(const QVariant& userId, const QVariant& villageId,
+                                          const QVariant& password, const QVariant& status,
+                                          const QVariant& starTime, const QVariant& endTime,
+                                          const QVariant& pageNo, const QVariant& pageSize, Block block) {
+    getOrPost(kGet, QStringLiteral("user/votes/load"),
+              fields({{QStringLiteral("uid"), userId},
+                      {QStringLiteral("pageNo"), pageNo},
+                      {QStringLiteral("pageSize"), pageSize},
+                      {QStringLiteral("vid"), villageId},
+                      {QStringLiteral("title"), password},
+                      {QStringLiteral("status"), status},
+                      {QStringLiteral("start"), starTime},
+                      {QStringLiteral("end"), endTime}}),
+              std::move(block));
+}
+
+void UserAPI::adviceSubmitWithUserId(const QVariant& userId, const QVariant& villageId, const QVariant& vote,
+                                     const QVariant& result, Block block) {
+    getOrPost(kPost, QStringLiteral("user/vote/sub"),
+              fields({{QStringLiteral("uid"), userId},
+                      {QStringLiteral("vid"), villageId},
+                      {QStringLiteral("vote"), vote},
+                      {QStringLiteral("res"), result}}),
+              std::move(block));
+}
+
+void UserAPI::getRepairListWithUserId(const QVariant& userId, const QVariant& villageId,
+                                      const QVariant& status, const QVariant& repairContent,
+                                      const QVariant& repairer, const QVariant& pageNo,
+                                      const QVariant& pageSize, Block block) {
+    getOrPost(kGet, QStringLiteral("user/ser/load"),
+              fields({{QStringLiteral("uid"), userId},
+                      {QStringLiteral("pageNo"), pageNo},
+                      {QStringLiteral("pageSize"), pageSize},
+                      {QStringLiteral("vid"), villageId},
+                      {QStringLiteral("status"), status},
+                      {QStringLiteral("cnt"), repairContent},
+                      {QStringLiteral("sm"), repairer}}),
+              std::move(block));
+}
+
+void UserAPI::repairSubmitWithUserId(const QVariant& userId, const QVariant& houseId,
+                                     const QVariant& repairContent, const QVariant& type,
+                                     const QVariant& call, const QVariant& mobile, const QList<QImage>& image,
+                                     Block block) {
+    upload(QStringLiteral("user/ser/sub"),
+           fields({{QStringLiteral("uid"), userId},
+                   {QStringLiteral("hid"), houseId},
+                   {QStringLiteral("cnt"), repairContent},
+                   {QStringLiteral("type"), type},
+                   {QStringLiteral("call"), call},
+                   {QStringLiteral("mobile"), mobile}}),
+           image, 0.3, std::move(block));
+}
+
+void UserAPI::submitCompaintOrAdviceWithUserId(const QVariant& userId, const QVariant& villageId,
+                                               const QVariant& type, const QVariant& message,
+                                               const QList<QImage>& imageArry, Block block) {
+    upload(QStringLiteral("advice/add"),
+           fields({{QStringLiteral("uid"), userId},
+                   {QStringLiteral("vid"), villageId},
+                   {QStringLiteral("type"), type},
+                   {QStringLiteral("msg"), message}}),
+           imageArry, 0.3, std::move(block));
+}
+
+void UserAPI::feedbackWithUserId(const QVariant& userId, const QVariant& content, const QVariant& contact,
+                                 Block block) {
+    getOrPost(kGet, QStringLiteral("other/feedback"),
+              fields({{QStringLiteral("uId"), userId},
+                      {QStringLiteral("content"), content},
+                      {QStringLiteral("contact"), contact}}),
+              std::move(block));
+}
+
+void UserAPI::getFeedbackListWithUserId(const QVariant& userId, Block block) {
+    getOrPost(kPost, QStringLiteral("feedback/list"), fields({{QStringLiteral("uid"), userId}}),
+              std::move(block));
+}
+
+void UserAPI::getFeedbackDetialWithId(const QVariant& feedbackId, Block block) {
+    getOrPost(kPost, QStringLiteral("feedback/detail"), fields({{QStringLiteral("id"), feedbackId}}),
+              std::move(block));
+}
+
+void UserAPI::deleteFeedbackWithId(const QVariant& feedbackId, Block block) {
+    getOrPost(kPost, QStringLiteral("feedback/delete"), fields({{QStringLiteral("id"), feedbackId}}),
+              std::move(block));
+}
+
+void UserAPI::loadNoticeNewsWithBlok(Block block) {
+    getOrPost(kGet, QStringLiteral("notice/newest"), QVariantMap(), std::move(block));
+}
+
+void UserAPI::loadIndexADWithVillageId(const QVariant& villageId, Block block) {
+    getOrPost(kGet, QStringLiteral("load/ad/app"), fields({{QStringLiteral("vid"), villageId}}),
+              std::move(block));
+}
+
+void UserAPI::getEditionMsg(const QVariant& version, Block block) {
+    getOrPost(
+        kGet, QStringLiteral("islast"),
+        fields({{QStringLiteral("ver"), version}, {QStringLiteral("type"), QStringLiteral("iosedition")}}),
+        std::move(block));
+}
+
+// --- doors ---
+
+void UserAPI::getVillageDeviceWithUserId(const QVariant& userId, const QVariant& villageId, Block block) {
+    getOrPost(kGet, QStringLiteral("user/village/devs"),
+              fields({{QStringLiteral("uid"), userId},
+                      {QStringLiteral("vid"), villageId},
+                      {QStringLiteral("special"), QStringLiteral("1")}}),
+              std::move(block));
+}
+
+void UserAPI::openDoorWithUserId(const QVariant& userId, const QVariant& villageId, const QVariant& deviceId,
+                                 Block block) {
+    getOrPost(kGet, QStringLiteral("user/opendoor/sub"),
+              fields({{QStringLiteral("uid"), userId},
+                      {QStringLiteral("vid"), villageId},
+                      {QStringLiteral("did"), deviceId}}),
+              std::move(block));
+}
+
+// --- helpers ---
+
+QString UserAPI::getUserId() {
+    return UserInfoHelper::share()->getUserId();
+}
+
+void UserAPI::addCookie() {
+    HttpCookieStorage* storage = HttpCookieStorage::sharedHTTPCookieStorage();
+    const QString token = UserInfoHelper::share()->getToken();
+    if (token.isEmpty()) {
+        storage->deleteCookieNamed(ServerPaths::MallTokenCookie);
+        return;
+    }
+    storage->deleteAllCookies();
+    QNetworkCookie cookie(ServerPaths::MallTokenCookie.toUtf8(), token.toUtf8());
+    cookie.setDomain(ServerAddress::mallApiHost());
+    cookie.setPath(QStringLiteral("/"));
+    storage->setCookie(cookie);
+}
+
+void UserAPI::setNoSeeNum() {
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    qlonglong total = 0;
+    for (const QString& key : unreadCounterKeys())
+        total += defaults->integerForKey(key);
+    defaults->setObject(QString::number(total), UserDefaultsKeys::UnReadMsgNum);
+    defaults->synchronize();
+}
+
+void UserAPI::cleanNotificationBadgeWithType(const QString& type) {
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    defaults->setInteger(0, type);
+    defaults->synchronize();
+}
+
+QString UserAPI::getHeadImageUrl() {
+    return ServerAddress::baseServer() + QStringLiteral("/user/img/dl?path=");
+}
+
+QString UserAPI::imageCacheFolder() {
+    return DataRoot::caches() + QStringLiteral("/RemoteImageCache");
+}
+
+QString UserAPI::getCacheImagePathWithName(const QString& name) {
+    return imageCacheFolder() + u'/' + cacheFileName(name);
+}
+
+void UserAPI::cacheImageIntoFileWithName(const QString& name, const QImage& image) {
+    QDir().mkpath(imageCacheFolder());
+    const QString path = getCacheImagePathWithName(name);
+    Log::write(QStringLiteral("缓存图片地址:") + path);
+    if (image.isNull()) return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+        Log::write(QStringLiteral("the image could not be cached at ") + path);
+}
+
+QImage UserAPI::getImageFromCacheWithName(const QString& name) {
+    const QString path = getCacheImagePathWithName(name);
+    Log::write(QStringLiteral("导入获取") + path);
+    return QImage(path);
+}
+
+QSizeF UserAPI::getHeight(const QString& text, qreal width, qreal fontSize) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(qMax(1, qRound(fontSize)));
+    const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap, text);
+    return QSizeF(std::ceil(bounds.width()), std::ceil(bounds.height()));
+}
+
+int UserAPI::weekdayStringFromDate(const QDateTime& date) {
+    const int isoDay = date.toTimeZone(QTimeZone(QByteArrayLiteral("Asia/Shanghai"))).date().dayOfWeek();
+    return isoDay % 7 + 1; // Monday 1 .. Sunday 7  ->  Sunday 1 .. Saturday 7
+}
+
+void UserAPI::deleteComplaintWithId(const QVariant& complaintId, Block block) {
+    Q_UNUSED(complaintId)
+    Q_UNUSED(block)
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "platform/HttpError.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QSizeF>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+class RequestManager;
+
+// The base-server operations and a few helpers that pages of every service use.
+//
+// Every operation sends its request through getOrPost() (the three uploads build their own) and
+// calls back exactly once, on the main thread: (decoded reply, no error) or (invalid, error). The
+// reply envelope {"code", "result" | "msg"} is the caller's to read (ReplyEnvelope).
+//
+// Field arguments are QVariants so that "no value" can be told from an empty text: an invalid
+// QVariant leaves that one field out of the request; a text (even an empty one) is sent.
+class UserAPI final {
+public:
+    using Block = std::function<void(const QVariant& reply, const HttpError& error)>;
+
+    // The status text of the busy indicator while a base-server request runs.
+    static inline const QString kBusyStatus = QStringLiteral("请稍后...");
+    static inline const QString kTimedOutText = QStringLiteral("网络连接超时，请稍后再试!");
+    static inline const QString kFailedText = QStringLiteral("网络不给力，请稍后再试!");
+    // The device id when none is stored.
+    static inline const QString kNoDeviceId = QStringLiteral("0000000000");
+
+    // --- the generic requests ---
+
+    // A request to the base server below "/ci": flag 0 is a GET with the fields as query string,
+    // any other flag a multipart POST with every field as a form part. On the 28 device-id paths
+    // "imei" is set to UUIDUserId(); except on the three quiet paths the busy indicator shows
+    // "请稍后..." with a cancel button that cancels the request (the callback then gets the
+    // cancellation error). The callback never dismisses the indicator. Time-out 15 s; replies
+    // must be JSON (bare values allowed) of a JSON content type. Returns the request's manager at
+    // once; it goes away after the callback.
+    static QPointer<RequestManager> getOrPost(int flag, const QString& location,
+                                              const std::optional<QVariantMap>& dic, Block block);
+    // The same for the advert and wallet server, without busy indicator, device id or time-out of
+    // its own (60 s).
+    static void getOrPostOpenRedAD(int flag, const QString& location, const std::optional<QVariantMap>& dic,
+                                   Block block);
+    // The text pages show for a failed request: kTimedOutText for a time-out (code -1001),
+    // kFailedText for everything else.
+    static QString processErrorMessage(const HttpError& error);
+    // "userImei" of user defaults, or kNoDeviceId when it is missing or empty.
+    static QString UUIDUserId();
+    // Whether getOrPost() puts the device id on this path / shows no busy indicator for it.
+    static bool isDeviceIdPath(const QString& path);
+    static bool isQuietPath(const QString& path);
+
+    // --- account ---
+
+    static void registerUserWith(const QVariant& userName, const QVariant& pwd, const QVariant& phoneNum,
+                                 const QVariant& verifyCode, const QVariant& sessionId, const QVariant& sex,
+                                 const QVariant& uuid, Block block);
+    static void registerUserWithPwd(const QVariant& pwd, const QVariant& phoneNum, const QVariant& verifyCode,
+                                    const QVariant& sessionId, const QVariant& sex, const QVariant& uuid,
+                                    Block block);
+    static void loginNewWithPhone(const QVariant& phone, const QVariant& pwd, const QVariant& uuid,
+                                  Block block);
+    static void loginNewWithUserName(const QVariant& userName, const QVariant& pwd, const QVariant& uuid,
+                                     Block block);
+    static void sendMsgCodeWith(const QVariant& phone, const QVariant& userId, Block block);
+    static void sendChangePhoneMsgCodeWith(const QVariant& phone, const QVariant& userId, Block block);
+    static void changPhoneNumWith(const QVariant& oldPhone, const QVariant& newPhoneNum,
+                                  const QVariant& verifyCode, const QVariant& sessionId, const QVariant& pwd,
+                                  Block block);
+    static void checkNowPasswordWithUserId(const QVariant& userId, const QVariant& password, Block block);
+    // Sends the stored user id.
+    static void userChangePwdWithOld(const QVariant& oldPwd, const QVariant& newPwd, Block block);
+    static void forgetPwdUpdateWithPhoneNume(const QVariant& phone, const QVariant& vertifyCode,
+                                             const QVariant& password, const QVariant& sessionId,
+                                             Block block);
+    static void changeNickName(const QVariant& alias, const QVariant& userId, const QVariant& password,
+                               Block block);
+    static void checkUserNameWith(const QVariant& userName, Block block);
+    static void changeUserInfoWithUserId(const QVariant& userId, const QVariant& alias, int sex,
+                                         const QVariant& birth, Block block);
+    // Upload: the head image as JPEG (quality 0.5) in the file part "file" ("image.jpg").
+    static void changeUserHeadIconWithUserId(const QVariant& userId, const QVariant& password,
+                                             const QImage& image, Block block);
+    static void downLoadImageWithFileName(const QVariant& fileName, const QVariant& type, Block block);
+    static void getImageUrlFromAliWithFileName(const QVariant& fileName, Block block);
+
+    // --- villages, houses and binding ---
+
+    static void getVillageInformationWithLongitude(const QVariant& longitude, const QVariant& latitude,
+                                                   const QVariant& radius, Block block);
+    // Sends the name with its percent escapes decoded.
+    static void searchPlotWithName(const QVariant& name, Block block);
+    static void getVillageStructInformationWithVillageId(const QVariant& villageId, const QVariant& currentId,
+                                                         Block block);
+    static void getPlotMessageWithId(const QVariant& pid, const QVariant& type, Block block);
+    static void getAccountBindInfomationWithUserId(const QVariant& userId, const QVariant& villageId,
+                                                   Block block);
+    static void subAccountBindingGetCodeWithId(const QVariant& userId, const QVariant& houseId, Block block);
+    static void getVerifyCodeWithUserId(const QVariant& userId, const QVariant& houseId,
+                                        const QVariant& phoneNum, const QVariant& type, Block block);
+    static void subAccountBindingWithId(const QVariant& userId, const QVariant& houseId,
+                                        const QVariant& verifyCode, const QVariant& sessionId, Block block);
+    static void subAccountUnBindingWintUnid(const QVariant& unid, const QVariant& userId,
+                                            const QVariant& verifyCode, const QVariant& type,
+                                            const QVariant& sessionId, Block block);
+    static void createInviteCodeWithHouserId(const QVariant& houseId, const QVariant& userId, Block block);
+    static void bindVillageWithInviteCode(const QVariant& code, const QVariant& userId,
+                                          const QVariant& password, Block block);
+    // Sends the stored user id; `userId` is not used.
+    static void getUserBindingMessageWithUserId(const QVariant& userId, const QVariant& versionCode,
+                                                Block block);
+
+    // --- property services, messages and feedback ---
+
+    static void loadUserMessageWithUserId(const QVariant& userId, const QVariant& type,
+                                          const QVariant& pageNo, const QVariant& pageSize,
+                                          const QVariant& villageId, Block block);
+    static void getUserUnReadMesageWithUserId(const QVariant& userId, const QVariant& villageId, Block block);
+    static void getHistoryAdvicesWithUserId(const QVariant& userId, const QVariant& villageId,
+                                            const QVariant& password, const QVariant& status,
+                                            const QVariant& starTime, const QVariant& endTime,
+                                            const QVariant& pageNo, const QVariant& pageSize, Block block);
+    static void adviceSubmitWithUserId(const QVariant& userId, const QVariant& villageId,
+                                       const QVariant& vote, const QVariant& result, Block block);
+    static void getRepairListWithUserId(const QVariant& userId, const QVariant& villageId,
+                                        const QVariant& status, const QVariant& repairContent,
+                                        const QVariant& repairer, const QVariant& pageNo,
+                                        const QVariant& pageSize, Block block);
+    // Upload: every image as JPEG (quality 0.3) in a file part "file" ("image.jpg").
+    static void repairSubmitWithUserId(const QVariant& userId, const QVariant& houseId,
+                                       const QVariant& repairContent, const QVariant& type,
+                                       const QVariant& call, const QVariant& mobile,
+                                       const QList<QImage>& image, Block block);
+    // Upload: every image as JPEG (quality 0.3) in a file part "file" ("image.jpg").
+    static void submitCompaintOrAdviceWithUserId(const QVariant& userId, const QVariant& villageId,
+                                                 const QVariant& type, const QVariant& message,
+                                                 const QList<QImage>& imageArry, Block block);
+    static void feedbackWithUserId(const QVariant& userId, const QVariant& content, const QVariant& contact,
+                                   Block block);
+    static void getFeedbackListWithUserId(const QVariant& userId, Block block);
+    static void getFeedbackDetialWithId(const QVariant& feedbackId, Block block);
+    static void deleteFeedbackWithId(const QVariant& feedbackId, Block block);
+    static void loadNoticeNewsWithBlok(Block block);
+    static void loadIndexADWithVillageId(const QVariant& villageId, Block block);
+    static void getEditionMsg(const QVariant& version, Block block);
+
+    // --- doors ---
+
+    static void getVillageDeviceWithUserId(const QVariant& userId, const QVariant& villageId, Block block);
+    static void openDoorWithUserId(const QVariant& userId, const QVariant& villageId,
+                                   const QVariant& deviceId, Block block);
+
+    // --- helpers ---
+
+    // The stored user id; "" when none.
+    static QString getUserId();
+    // The mall API server's token cookie: with a login token stored, the cookie store is emptied
+    // and holds the cookie "Cookie" = token for the mall API host, path "/"; without one, any
+    // "Cookie" cookie is removed, so no request carries a former user's token.
+    static void addCookie();
+    // "UnReadMsgNum" = the sum of the eight unread counters, as decimal text.
+    static void setNoSeeNum();
+    // Stores the integer 0 under the key.
+    static void cleanNotificationBadgeWithType(const QString& type);
+    // Base server + "/ci" + "/user/img/dl?path="; callers append the image path.
+    static QString getHeadImageUrl();
+    // The image cache: one PNG file per name in the remote-image loader's disk-cache folder.
+    static void cacheImageIntoFileWithName(const QString& name, const QImage& image);
+    static QImage getImageFromCacheWithName(const QString& name);
+    static QString getCacheImagePathWithName(const QString& name);
+    // The folder of the image cache, under the data root's Caches.
+    static QString imageCacheFolder();
+    // The size of the text in the system font of that size at that width, each side rounded up.
+    static QSizeF getHeight(const QString& text, qreal width, qreal fontSize);
+    // 1 (Sunday) to 7 (Saturday), in the time zone "Asia/Shanghai".
+    static int weekdayStringFromDate(const QDateTime& date);
+    // Does nothing: sends no request and never calls back.
+    static void deleteComplaintWithId(const QVariant& complaintId, Block block);
+};

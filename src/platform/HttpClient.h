@@ -1,0 +1,122 @@
+#pragma once
+
+#include "HttpError.h"
+#include "HttpFilePart.h"
+#include "HttpTask.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+// The phone OS's HTTP request manager, on QNetworkAccessManager: a base address, a request
+// writer, a reply reader and a time-out per client.
+//
+// - Paths are joined to the base address as to a folder: the base, one "/" (unless the base ends
+//   with one) and the path. A path that is a full URL ("http://...") is used as it is, and so is
+//   every path of a client without base address.
+// - Request writer: fields go into the query string for the methods listed in
+//   methodsEncodingParametersInURI() (GET, HEAD and DELETE unless changed); otherwise into the
+//   body, form-encoded (RequestFormat::Form) or as JSON (RequestFormat::Json). No fields (an
+//   invalid QVariant) means no query and, for JSON, no body. Nested dictionaries and arrays are
+//   flattened the usual way ("a[b]=1", "a[]=1"). POST can also send a multipart/form-data body:
+//   every field as a form part, then the file parts.
+// - Reply reader: the answer must have a status of 200-299, a content type in
+//   acceptableContentTypes() and a JSON body (a bare JSON value only with allowsFragments()).
+//   Anything else completes with an HttpError.
+// - The time-out counts seconds without any traffic, on the platform's timer rate; it aborts the
+//   request, which completes with HttpError::Kind::TimedOut (code -1001).
+// - Completions run once per request, on the main thread, always after the call that started
+//   the request has returned: (decoded reply, no error) or (invalid QVariant, error).
+// - Cookies come from and go to HttpCookieStorage, which every client shares.
+class HttpClient : public QObject {
+    Q_OBJECT
+public:
+    using Completion = HttpTask::Completion;
+
+    enum class RequestFormat { Form, Json };
+
+    static constexpr double kDefaultTimeoutInterval = 60.0;
+
+    explicit HttpClient(const QString& baseAddress = {}, QObject* parent = nullptr);
+    ~HttpClient() override;
+
+    QString baseAddress() const { return m_baseAddress; }
+    QUrl urlForPath(const QString& path) const;
+
+    // Request writer.
+    RequestFormat requestFormat() const { return m_requestFormat; }
+    void setRequestFormat(RequestFormat format) { m_requestFormat = format; }
+    QSet<QString> methodsEncodingParametersInURI() const { return m_queryMethods; }
+    void setMethodsEncodingParametersInURI(const QSet<QString>& methods) { m_queryMethods = methods; }
+    // A header sent with every request of this client; an empty value removes it. A
+    // "Content-Type" given here replaces the writer's own (not on multipart bodies).
+    void setRequestHeader(const QByteArray& name, const QByteArray& value);
+    QByteArray requestHeader(const QByteArray& name) const;
+
+    // Reply reader.
+    static QSet<QString> jsonContentTypes(); // "application/json", "text/json", "text/javascript"
+    QSet<QString> acceptableContentTypes() const { return m_acceptableContentTypes; }
+    void setAcceptableContentTypes(const QSet<QString>& types) { m_acceptableContentTypes = types; }
+    void addAcceptableContentTypes(const QSet<QString>& types) { m_acceptableContentTypes.unite(types); }
+    bool allowsFragments() const { return m_allowsFragments; }
+    void setAllowsFragments(bool allow) { m_allowsFragments = allow; }
+
+    double timeoutInterval() const { return m_timeoutInterval; }
+    void setTimeoutInterval(double seconds) { m_timeoutInterval = seconds; }
+
+    HttpTask* GET(const QString& path, const QVariant& parameters, Completion completion);
+    HttpTask* POST(const QString& path, const QVariant& parameters, Completion completion);
+    // Multipart/form-data POST: the fields as form parts, then the files.
+    HttpTask* POST(const QString& path, const QVariant& parameters, const QList<HttpFilePart>& files,
+                   Completion completion);
+    HttpTask* PATCH(const QString& path, const QVariant& parameters, Completion completion);
+    HttpTask* DELETE(const QString& path, const QVariant& parameters, Completion completion);
+
+    // The requests still running.
+    QList<HttpTask*> tasks() const { return m_tasks; }
+    // Cancels every running request of this client; each completes with a cancellation error.
+    void cancelAll();
+
+    // A client made for one request: it deletes itself once a request has completed and no other
+    // is running.
+    void setDeletesItselfWhenIdle(bool value) { m_deletesItselfWhenIdle = value; }
+
+    // The fields as (name, text) pairs in the order they are sent; a null value gives a pair whose
+    // text is null.
+    static QList<QPair<QString, QString>> fieldPairs(const QVariant& parameters);
+    // name=value&... with the pairs percent-escaped (a null value gives just the name).
+    static QByteArray queryString(const QVariant& parameters);
+    // The escaping of names and values in query strings and form bodies: letters, digits,
+    // "-._~", "/" and "?" stay, everything else is escaped as UTF-8.
+    static QString percentEscape(const QString& text);
+
+private:
+    HttpTask* send(const QString& method, const QString& path, const QVariant& parameters,
+                   const QList<HttpFilePart>* files, Completion completion);
+    QNetworkReply* start(const QString& method, QNetworkRequest& request, const QVariant& parameters,
+                         const QList<HttpFilePart>* files);
+    void restartTimer(HttpTask* task);
+    void finish(HttpTask* task);
+    void deliver(HttpTask* task, const QVariant& object, const HttpError& error);
+
+    QString m_baseAddress;
+    RequestFormat m_requestFormat = RequestFormat::Form;
+    QSet<QString> m_queryMethods;
+    QList<QPair<QByteArray, QByteArray>> m_headers;
+    QSet<QString> m_acceptableContentTypes;
+    bool m_allowsFragments = false;
+    double m_timeoutInterval = kDefaultTimeoutInterval;
+    bool m_deletesItselfWhenIdle = false;
+    int m_pendingDeliveries = 0;
+    QNetworkAccessManager* m_network = nullptr;
+    QList<HttpTask*> m_tasks;
+};

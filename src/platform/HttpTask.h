@@ -1,0 +1,41 @@
+#pragma once
+
+#include "HttpError.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <functional>
+
+class QNetworkReply;
+class QTimer;
+
+// One request of an HttpClient, from the moment it is sent until its completion has run. The
+// client owns it and deletes it after the completion; hold it through a QPointer.
+class HttpTask final : public QObject {
+    Q_OBJECT
+public:
+    using Completion = std::function<void(const QVariant& responseObject, const HttpError& error)>;
+
+    QString method() const { return m_method; }
+    QUrl url() const { return m_url; }
+    // Until the answer (or the failure) arrived; the completion runs just after.
+    bool isRunning() const { return m_running; }
+    // Stops a running request; its completion still runs, with a cancellation error.
+    void cancel();
+
+private:
+    friend class HttpClient;
+    HttpTask(const QString& method, const QUrl& url, Completion completion, QObject* parent);
+
+    QString m_method;
+    QUrl m_url;
+    Completion m_completion;
+    QPointer<QNetworkReply> m_reply;
+    QTimer* m_timer = nullptr;
+    bool m_running = true;
+    bool m_cancelled = false;
+    bool m_timedOut = false;
+};

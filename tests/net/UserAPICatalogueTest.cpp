@@ -1,0 +1,431 @@
+#include "NetTestSupport.h"
+#include "net/UserAPI.h"
+#include "platform/HttpCookieStorage.h"
+#include "platform/NetworkActivityIndicator.h"
+#include "platform/ProgressHUD.h"
+#include "sim/BaseServerSim.h"
+#include "support/RoleSimFixture.h"
+#include "support/TestSupport.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QNetworkCookie>
+#include <QTest>
+#include <vector>
+
+namespace {
+
+using Call = std::function<void(UserAPI::Block)>;
+
+// One operation: how to call it, and what the base server must receive.
+struct Operation {
+    const char* name;
+    Call call;
+    QString method;
+    QString path;
+    QVariantMap fields;
+    bool quiet = false;
+};
+
+const QString kUserId = QStringLiteral("u-42");
+const QString kDeviceId = QStringLiteral("dev-1");
+
+// Every operation that goes through the generic request. Arguments are named after their role
+// so that a field carrying the wrong argument shows.
+const std::vector<Operation>& operations() {
+    using M = QVariantMap;
+    static const std::vector<Operation> list = {
+        // account
+        {"registerUserWith",
+         [](auto b) {
+             UserAPI::registerUserWith("name", "pwd", "phone", "code", "session", "1", "own-imei", b);
+         },
+         "POST", "user/register",
+         M{{"username", "name"},
+           {"phone", "phone"},
+           {"password", "pwd"},
+           {"code", "code"},
+           {"imei", kDeviceId},
+           {"sex", "1"},
+           {"session_id", "session"}}},
+        {"registerUserWithPwd",
+         [](auto b) { UserAPI::registerUserWithPwd("pwd", "phone", "code", "session", "0", "own-imei", b); },
+         "POST", "user/register",
+         M{{"phone", "phone"},
+           {"password", "pwd"},
+           {"code", "code"},
+           {"imei", kDeviceId},
+           {"sex", "0"},
+           {"session_id", "session"}}},
+        {"loginNewWithPhone", [](auto b) { UserAPI::loginNewWithPhone("phone", "pwd", "own-imei", b); },
+         "POST", "user/login", M{{"account", "phone"}, {"password", "pwd"}, {"imei", "own-imei"}}},
+        {"loginNewWithUserName", [](auto b) { UserAPI::loginNewWithUserName("name", "pwd", "own-imei", b); },
+         "POST", "user/login", M{{"account", "name"}, {"password", "pwd"}, {"imei", "own-imei"}}},
+        {"sendMsgCodeWith", [](auto b) { UserAPI::sendMsgCodeWith("phone", "uid", b); }, "GET", "user/verify",
+         M{{"phone", "phone"}, {"uid", "uid"}, {"imei", kDeviceId}}},
+        {"sendChangePhoneMsgCodeWith", [](auto b) { UserAPI::sendChangePhoneMsgCodeWith("phone", "uid", b); },
+         "POST", "user/update/phone/code", M{{"phone", "phone"}, {"uid", "uid"}}},
+        {"changPhoneNumWith",
+         [](auto b) { UserAPI::changPhoneNumWith("old", "new", "code", "session", "pwd", b); }, "POST",
+         "user/phone/update",
+         M{{"oldPhone", "old"},
+           {"newPhone", "new"},
+           {"code", "code"},
+           {"password", "pwd"},
+           {"sessionId", "session"},
+           {"imei", kDeviceId}}},
+        {"checkNowPasswordWithUserId", [](auto b) { UserAPI::checkNowPasswordWithUserId("uid", "pwd", b); },
+         "POST", "user/check/pwd", M{{"uid", "uid"}, {"password", "pwd"}, {"imei", kDeviceId}}},
+        {"userChangePwdWithOld", [](auto b) { UserAPI::userChangePwdWithOld("old", "new", b); }, "POST",
+         "user/update/pwd", M{{"oldPwd", "old"}, {"uid", kUserId}, {"newPwd", "new"}, {"imei", kDeviceId}}},
+        {"forgetPwdUpdateWithPhoneNume",
+         [](auto b) { UserAPI::forgetPwdUpdateWithPhoneNume("phone", "code", "pwd", "session", b); }, "POST",
+         "user/fgt/pwd",
+         M{{"phone", "phone"}, {"code", "code"}, {"password", "pwd"}, {"sessionId", "session"}}},
+        {"changeNickName", [](auto b) { UserAPI::changeNickName("alias", "uid", "pwd", b); }, "POST",
+         "user/alias/update",
+         M{{"alias", "alias"}, {"uid", "uid"}, {"password", "pwd"}, {"imei", kDeviceId}}},
+        {"checkUserNameWith", [](auto b) { UserAPI::checkUserNameWith("name", b); }, "GET",
+         "user/check/username", M{{"username", "name"}}},
+        {"changeUserInfoWithUserId",
+         [](auto b) { UserAPI::changeUserInfoWithUserId("uid", "alias", 1, "1990-01-02", b); }, "POST",
+         "user/edit/base", M{{"id", "uid"}, {"alias", "alias"}, {"sex", "1"}, {"birth", "1990-01-02"}}},
+        {"downLoadImageWithFileName", [](auto b) { UserAPI::downLoadImageWithFileName("file", "type", b); },
+         "GET", "user/img/dl", M{{"fileName", "file"}, {"type", "type"}}},
+        {"getImageUrlFromAliWithFileName", [](auto b) { UserAPI::getImageUrlFromAliWithFileName("file", b); },
+         "GET", "img/url", M{{"fileName", "file"}}},
+        // villages, houses and binding
+        {"getVillageInformationWithLongitude",
+         [](auto b) { UserAPI::getVillageInformationWithLongitude("120.1", "30.2", "5000", b); }, "GET",
+         "village/nearby", M{{"lng", "120.1"}, {"lat", "30.2"}, {"radius", "5000"}}, true},
+        {"searchPlotWithName", [](auto b) { UserAPI::searchPlotWithName("%E9%98%B3%E5%85%89 Park", b); },
+         "GET", "village/search", M{{"des", "阳光 Park"}}},
+        {"getVillageStructInformationWithVillageId",
+         [](auto b) { UserAPI::getVillageStructInformationWithVillageId("vid", "cid", b); }, "GET",
+         "village/struct", M{{"vid", "vid"}, {"cid", "cid"}}},
+        {"getPlotMessageWithId", [](auto b) { UserAPI::getPlotMessageWithId("pid", "3", b); }, "GET",
+         "village/struct/load", M{{"pid", "pid"}, {"type", "3"}}},
+        {"getAccountBindInfomationWithUserId",
+         [](auto b) { UserAPI::getAccountBindInfomationWithUserId("uid", "vid", b); }, "GET",
+         "owner/bind/info", M{{"uid", "uid"}, {"vid", "vid"}, {"imei", kDeviceId}}},
+        {"subAccountBindingGetCodeWithId",
+         [](auto b) { UserAPI::subAccountBindingGetCodeWithId("15", "%31", b); }, "GET", "verify/code",
+         M{{"userId", "15"}, {"houseId", "1"}}},
+        {"getVerifyCodeWithUserId",
+         [](auto b) { UserAPI::getVerifyCodeWithUserId("uid", "hid", "phone", "2", b); }, "GET",
+         "user/bind/verify",
+         M{{"uid", "uid"}, {"hid", "hid"}, {"type", "2"}, {"phone", "phone"}, {"imei", kDeviceId}}},
+        {"subAccountBindingWithId",
+         [](auto b) { UserAPI::subAccountBindingWithId("uid", "hid", "code", "session", b); }, "POST",
+         "user/bind",
+         M{{"uid", "uid"}, {"hid", "hid"}, {"code", "code"}, {"sessionId", "session"}, {"imei", kDeviceId}}},
+        {"subAccountUnBindingWintUnid",
+         [](auto b) { UserAPI::subAccountUnBindingWintUnid("unid", "uid", "code", "1", "session", b); },
+         "GET", "user/unbind",
+         M{{"uid", "uid"},
+           {"unid", "unid"},
+           {"code", "code"},
+           {"type", "1"},
+           {"sessionId", "session"},
+           {"imei", kDeviceId}}},
+        {"createInviteCodeWithHouserId",
+         [](auto b) { UserAPI::createInviteCodeWithHouserId("hid", "uid", b); }, "GET", "invite/code",
+         M{{"uid", "uid"}, {"hid", "hid"}, {"imei", kDeviceId}}},
+        {"bindVillageWithInviteCode",
+         [](auto b) { UserAPI::bindVillageWithInviteCode("invite", "uid", "pwd", b); }, "POST", "invite/bind",
+         M{{"uid", "uid"}, {"code", "invite"}, {"password", "pwd"}, {"imei", kDeviceId}}},
+        {"getUserBindingMessageWithUserId",
+         [](auto b) { UserAPI::getUserBindingMessageWithUserId("someone-else", "7", b); }, "GET",
+         "user/req/binds", M{{"uid", kUserId}, {"version", "7"}, {"imei", kDeviceId}}},
+        // property services, messages and feedback
+        {"loadUserMessageWithUserId",
+         [](auto b) { UserAPI::loadUserMessageWithUserId("uid", "2", "1", "10", "vid", b); }, "GET",
+         "user/msg/load",
+         M{{"uid", "uid"},
+           {"type", "2"},
+           {"pageNo", "1"},
+           {"pageSize", "10"},
+           {"vid", "vid"},
+           {"imei", kDeviceId}}},
+        {"getUserUnReadMesageWithUserId",
+         [](auto b) { UserAPI::getUserUnReadMesageWithUserId("uid", "", b); }, "GET", "msg/check/news",
+         M{{"uid", "uid"}, {"vid", ""}}, true},
+        {"getHistoryAdvicesWithUserId",
+         [](auto b) {
+             UserAPI::getHistoryAdvicesWithUserId("uid", "vid", "title", "0", "2020-01-01", "2020-12-31", "1",
+                                                  "10", b);
+         },
+         "GET", "user/votes/load",
+         M{{"uid", "uid"},
+           {"pageNo", "1"},
+           {"pageSize", "10"},
+           {"vid", "vid"},
+           {"title", "title"},
+           {"status", "0"},
+           {"start", "2020-01-01"},
+           {"end", "2020-12-31"},
+           {"imei", kDeviceId}}},
+        {"adviceSubmitWithUserId",
+         [](auto b) { UserAPI::adviceSubmitWithUserId("uid", "vid", "vote", "yes", b); }, "POST",
+         "user/vote/sub",
+         M{{"uid", "uid"}, {"vid", "vid"}, {"vote", "vote"}, {"res", "yes"}, {"imei", kDeviceId}}},
+        {"getRepairListWithUserId",
+         [](auto b) { UserAPI::getRepairListWithUserId("uid", "vid", "1", "leak", "Wang", "2", "10", b); },
+         "GET", "user/ser/load",
+         M{{"uid", "uid"},
+           {"pageNo", "2"},
+           {"pageSize", "10"},
+           {"vid", "vid"},
+           {"status", "1"},
+           {"cnt", "leak"},
+           {"sm", "Wang"},
+           {"imei", kDeviceId}}},
+        {"feedbackWithUserId", [](auto b) { UserAPI::feedbackWithUserId("uid", "slow", "phone", b); }, "GET",
+         "other/feedback", M{{"uId", "uid"}, {"content", "slow"}, {"contact", "phone"}, {"imei", kDeviceId}}},
+        {"getFeedbackListWithUserId", [](auto b) { UserAPI::getFeedbackListWithUserId("uid", b); }, "POST",
+         "feedback/list", M{{"uid", "uid"}}},
+        {"getFeedbackDetialWithId", [](auto b) { UserAPI::getFeedbackDetialWithId("fid", b); }, "POST",
+         "feedback/detail", M{{"id", "fid"}}},
+        {"deleteFeedbackWithId", [](auto b) { UserAPI::deleteFeedbackWithId("fid", b); }, "POST",
+         "feedback/delete", M{{"id", "fid"}}},
+        {"loadNoticeNewsWithBlok", [](auto b) { UserAPI::loadNoticeNewsWithBlok(b); }, "GET", "notice/newest",
+         M{}},
+        {"loadIndexADWithVillageId", [](auto b) { UserAPI::loadIndexADWithVillageId("vid", b); }, "GET",
+         "load/ad/app", M{{"vid", "vid"}}},
+        {"getEditionMsg", [](auto b) { UserAPI::getEditionMsg("2.1.0", b); }, "GET", "islast",
+         M{{"ver", "2.1.0"}, {"type", "iosedition"}}},
+        // doors
+        {"getVillageDeviceWithUserId", [](auto b) { UserAPI::getVillageDeviceWithUserId("uid", "vid", b); },
+         "GET", "user/village/devs", M{{"uid", "uid"}, {"vid", "vid"}, {"special", "1"}, {"imei", kDeviceId}},
+         true},
+        {"openDoorWithUserId", [](auto b) { UserAPI::openDoorWithUserId("uid", "vid", "did", b); }, "GET",
+         "user/opendoor/sub", M{{"uid", "uid"}, {"vid", "vid"}, {"did", "did"}, {"imei", kDeviceId}}},
+    };
+    return list;
+}
+
+QVariantMap receivedFields(const SimRequest& request) {
+    return request.method == QLatin1String("GET") ? request.queryItems : request.form;
+}
+
+QImage testImage(QColor color, int width = 24, int height = 16) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    for (int x = 0; x < width; ++x)
+        image.setPixelColor(x, x % height, Qt::white);
+    return image;
+}
+
+QByteArray jpeg(const QImage& image, int quality) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", quality);
+    return data;
+}
+
+} // namespace
+
+class UserAPICatalogueTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        NetTestSupport::storeUser(kUserId);
+        NetTestSupport::storeDeviceId(kDeviceId);
+        m_baseFixture = std::make_unique<RoleSimFixture<BaseServerSim>>(EndpointTable::Server::Base);
+        m_base = &m_baseFixture->server();
+    }
+    void cleanup() { m_baseFixture.reset(); }
+
+    void everyOperationSendsItsRequest_data() {
+        QTest::addColumn<int>("index");
+        for (size_t i = 0; i < operations().size(); ++i)
+            QTest::newRow(operations()[i].name) << int(i);
+    }
+    void everyOperationSendsItsRequest() {
+        QFETCH(int, index);
+        const Operation& operation = operations()[size_t(index)];
+        m_base->setPayload(operation.path, QVariantMap{{"path", operation.path}});
+        CallbackRecord record;
+        operation.call(record.block());
+        QCOMPARE(ProgressHUD::kind(), operation.quiet ? ProgressHUD::Kind::Hidden : ProgressHUD::Kind::Busy);
+        QTRY_COMPARE(record.calls, 1);
+        QVERIFY2(!record.error, qPrintable(record.error.description()));
+        QCOMPARE(record.reply,
+                 QVariant(QVariantMap{{"code", 200}, {"result", QVariantMap{{"path", operation.path}}}}));
+
+        QCOMPARE(m_base->requests().size(), 1);
+        const SimRequest request = m_base->lastRequest();
+        QCOMPARE(request.method, operation.method);
+        QCOMPARE(request.path, QString(QStringLiteral("/ci/") + operation.path));
+        if (operation.method == QLatin1String("POST")) {
+            QCOMPARE(request.mediaType(), QByteArray("multipart/form-data"));
+            for (const SimPart& part : request.parts)
+                QVERIFY(!part.isFile());
+        }
+        QCOMPARE(receivedFields(request), operation.fields);
+    }
+
+    // A missing argument leaves out its own field and no other.
+    void missingArgumentLeavesOutOnlyItsField_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("sex") << 0
+                             << QStringList{"code", "imei", "password", "phone", "session_id", "username"};
+        QTest::newRow("user name") << 1
+                                   << QStringList{"code", "imei", "password", "phone", "session_id", "sex"};
+        QTest::newRow("session, the last")
+            << 2 << QStringList{"code", "imei", "password", "phone", "sex", "username"};
+    }
+    void missingArgumentLeavesOutOnlyItsField() {
+        QFETCH(int, which);
+        QFETCH(QStringList, sent);
+        const QVariant name = which == 1 ? QVariant() : QVariant("name");
+        const QVariant sex = which == 0 ? QVariant() : QVariant("1");
+        const QVariant session = which == 2 ? QVariant() : QVariant("session");
+        CallbackRecord record;
+        UserAPI::registerUserWith(name, "pwd", "phone", "code", session, sex, "own", record.block());
+        QTRY_COMPARE(record.calls, 1);
+        QCOMPARE(m_base->lastRequest().form.keys(), sent);
+    }
+
+    void emptyTextIsSentNotLeftOut() {
+        CallbackRecord record;
+        UserAPI::checkNowPasswordWithUserId(QString(), "", record.block());
+        QTRY_COMPARE(record.calls, 1);
+        QCOMPARE(m_base->lastRequest().form,
+                 (QVariantMap{{"uid", ""}, {"password", ""}, {"imei", kDeviceId}}));
+    }
+
+    void searchSendsEscapedAndPlainNamesAlike() {
+        CallbackRecord escaped, plain;
+        UserAPI::searchPlotWithName("%E9%98%B3%E5%85%89%E8%8A%B1%E5%9B%AD", escaped.block());
+        QTRY_COMPARE(escaped.calls, 1);
+        const QVariant first = m_base->lastRequest().queryItems.value("des");
+        UserAPI::searchPlotWithName("阳光花园", plain.block());
+        QTRY_COMPARE(plain.calls, 1);
+        QCOMPARE(m_base->lastRequest().queryItems.value("des"), first);
+        QCOMPARE(first, QVariant("阳光花园"));
+        // A "%" that starts no escape, or escapes that are no UTF-8, leave the name as typed.
+        for (const QString& name :
+             {QStringLiteral("100% 园"), QStringLiteral("%E4%BD 园"), QStringLiteral("50%")}) {
+            CallbackRecord odd;
+            UserAPI::searchPlotWithName(name, odd.block());
+            QTRY_COMPARE(odd.calls, 1);
+            QCOMPARE(m_base->lastRequest().queryItems.value("des"), QVariant(name));
+        }
+    }
+
+    void loginLogsTheCookiesOnSuccess() {
+        QNetworkCookie cookie("JSESSIONID", "s-1");
+        cookie.setDomain(QStringLiteral("127.0.0.1"));
+        cookie.setPath(QStringLiteral("/"));
+        HttpCookieStorage::sharedHTTPCookieStorage()->setCookie(cookie);
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("JSESSIONID=s-1")));
+        CallbackRecord record;
+        UserAPI::loginNewWithPhone("13800000000", "pwd", "own", record.block());
+        QTRY_COMPARE(record.calls, 1);
+        QCOMPARE(m_base->lastRequest().cookies.value("JSESSIONID"), QVariant("s-1"));
+    }
+
+    void uploadsSendFieldsAndJpegParts_data() {
+        QTest::addColumn<int>("which"); // 0 head, 1 repair, 2 complaint
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariantMap>("fields");
+        QTest::addColumn<int>("images");
+        QTest::addColumn<int>("quality");
+        QTest::newRow("head image") << 0 << "user/head/update"
+                                    << QVariantMap{{"uid", "uid"}, {"password", "pwd"}, {"imei", kDeviceId}}
+                                    << 1 << 50;
+        QTest::newRow("repair, two pictures")
+            << 1 << "user/ser/sub"
+            << QVariantMap{{"uid", "uid"},    {"hid", "hid"},    {"cnt", "leak"},    {"type", "2"},
+                           {"call", "Mr Li"}, {"mobile", "139"}, {"imei", kDeviceId}}
+            << 2 << 30;
+        QTest::newRow("complaint, no picture") << 2 << "advice/add"
+                                               << QVariantMap{{"uid", "uid"},
+                                                              {"vid", "vid"},
+                                                              {"type", "1"},
+                                                              {"msg", "noise"},
+                                                              {"imei", kDeviceId}}
+                                               << 0 << 30;
+        QTest::newRow("complaint, three pictures") << 2 << "advice/add"
+                                                   << QVariantMap{{"uid", "uid"},
+                                                                  {"vid", "vid"},
+                                                                  {"type", "1"},
+                                                                  {"msg", "noise"},
+                                                                  {"imei", kDeviceId}}
+                                                   << 3 << 30;
+    }
+    void uploadsSendFieldsAndJpegParts() {
+        QFETCH(int, which);
+        QFETCH(QString, path);
+        QFETCH(QVariantMap, fields);
+        QFETCH(int, images);
+        QFETCH(int, quality);
+        const QList<QImage> pictures{testImage(Qt::red), testImage(Qt::green, 30, 20),
+                                     testImage(Qt::blue, 8, 8)};
+        const QList<QImage> sent = pictures.mid(0, images);
+        CallbackRecord record;
+        if (which == 0) UserAPI::changeUserHeadIconWithUserId("uid", "pwd", sent.first(), record.block());
+        if (which == 1)
+            UserAPI::repairSubmitWithUserId("uid", "hid", "leak", "2", "Mr Li", "139", sent, record.block());
+        if (which == 2)
+            UserAPI::submitCompaintOrAdviceWithUserId("uid", "vid", "1", "noise", sent, record.block());
+        // No busy indicator and no network activity for uploads.
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Hidden);
+        QVERIFY(!NetworkActivityIndicator::isVisible());
+        QTRY_COMPARE(record.calls, 1);
+        QVERIFY(!record.error);
+
+        const SimRequest request = m_base->lastRequest();
+        QCOMPARE(request.method, QStringLiteral("POST"));
+        QCOMPARE(request.path, QString(QStringLiteral("/ci/") + path));
+        QCOMPARE(request.form, fields);
+        QList<SimPart> files;
+        for (const SimPart& part : request.parts)
+            if (part.isFile()) files.append(part);
+        QCOMPARE(files.size(), images);
+        for (int i = 0; i < images; ++i) {
+            QCOMPARE(files[i].name, QStringLiteral("file"));
+            QCOMPARE(files[i].filename, QStringLiteral("image.jpg"));
+            QCOMPARE(files[i].contentType, QStringLiteral("image/jpeg"));
+            QCOMPARE(files[i].data, jpeg(sent[i], quality)); // in array order, at the operation's quality
+        }
+    }
+
+    void uploadWithoutPictureSendsNoFilePart() {
+        CallbackRecord record;
+        UserAPI::changeUserHeadIconWithUserId("uid", "pwd", QImage(), record.block());
+        QTRY_COMPARE(record.calls, 1);
+        QVERIFY(!record.error);
+        QCOMPARE(m_base->lastRequest().parts.size(), 3); // uid, password, imei
+    }
+
+    void uploadFailureReachesTheCaller() {
+        m_base->setReply(QStringLiteral("advice/add"), SimResponse::bytes("<html/>", "text/html"));
+        CallbackRecord record;
+        UserAPI::submitCompaintOrAdviceWithUserId("uid", "vid", "1", "noise", {testImage(Qt::red)},
+                                                  record.block());
+        QTRY_COMPARE(record.calls, 1);
+        QCOMPARE(record.error.kind(), HttpError::Kind::ContentType);
+        QVERIFY(!record.reply.isValid());
+    }
+
+    void deletingAComplaintDoesNothing() {
+        CallbackRecord record;
+        UserAPI::deleteComplaintWithId("c-1", record.block());
+        QCoreApplication::processEvents();
+        QCOMPARE(record.calls, 0);
+        QCOMPARE(m_base->connectionsAccepted(), 0);
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Hidden);
+    }
+
+private:
+    std::unique_ptr<RoleSimFixture<BaseServerSim>> m_baseFixture;
+    BaseServerSim* m_base = nullptr;
+};
+
+NW_TEST(UserAPICatalogueTest)
+#include "UserAPICatalogueTest.moc"

@@ -1,0 +1,383 @@
+#include "platform/HttpClient.h"
+#include "platform/HttpCookieStorage.h"
+#include "platform/Timer.h"
+#include "sim/SimHttpServer.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QNetworkCookie>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+
+// What a completion was called with, and how often.
+struct Outcome {
+    int calls = 0;
+    QVariant reply;
+    HttpError error;
+
+    HttpClient::Completion record() {
+        return [this](const QVariant& r, const HttpError& e) {
+            ++calls;
+            reply = r;
+            error = e;
+        };
+    }
+};
+
+const QVariantMap kFields{{QStringLiteral("name"), QStringLiteral("张三 & Co=+1/2?")},
+                          {QStringLiteral("page"), 2},
+                          {QStringLiteral("empty"), QString()}};
+
+QVariantMap asTexts(const QVariantMap& fields) {
+    QVariantMap texts;
+    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it)
+        texts.insert(it.key(), it.value().toString());
+    return texts;
+}
+
+quint16 closedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort(); // closed again when probe goes
+}
+
+} // namespace
+
+class HttpClientTest final : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        m_server = std::make_unique<SimHttpServer>();
+        QVERIFY(m_server->listen());
+        m_server->setFallback([](const SimRequest&) { return SimResponse::json(QJsonObject{{"ok", true}}); });
+    }
+    void cleanup() { m_server.reset(); }
+
+    void joinsPathsToTheBaseAsAFolder_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("below the base") << "http://h.example/ci"
+                                        << "user/login"
+                                        << "http://h.example/ci/user/login";
+        QTest::newRow("base ends with /") << "http://h.example:3013/"
+                                          << "query"
+                                          << "http://h.example:3013/query";
+        QTest::newRow("nested path") << "http://h.example/api"
+                                     << "ci/order/standard/add"
+                                     << "http://h.example/api/ci/order/standard/add";
+        QTest::newRow("full URL") << "http://h.example/api"
+                                  << "http://other.example:7020/orders/1"
+                                  << "http://other.example:7020/orders/1";
+        QTest::newRow("no base") << ""
+                                 << "http://other.example:7020/orders"
+                                 << "http://other.example:7020/orders";
+    }
+    void joinsPathsToTheBaseAsAFolder() {
+        QFETCH(QString, base);
+        QFETCH(QString, path);
+        QFETCH(QString, url);
+        QCOMPARE(HttpClient(base).urlForPath(path), QUrl(url));
+    }
+
+    // What the server receives for each method and request writer.
+    void sendsFieldsWhereTheWriterPutsThem_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("deleteWithBody");
+        QTest::addColumn<QString>("where"); // query, form, json
+        QTest::addColumn<QByteArray>("mediaType");
+        const int form = int(HttpClient::RequestFormat::Form);
+        const int json = int(HttpClient::RequestFormat::Json);
+        QTest::newRow("GET form") << "GET" << form << false << "query" << QByteArray();
+        QTest::newRow("GET json") << "GET" << json << false << "query" << QByteArray();
+        QTest::newRow("POST form") << "POST" << form << false << "form"
+                                   << QByteArray("application/x-www-form-urlencoded");
+        QTest::newRow("POST json") << "POST" << json << false << "json" << QByteArray("application/json");
+        QTest::newRow("PATCH form") << "PATCH" << form << false << "form"
+                                    << QByteArray("application/x-www-form-urlencoded");
+        QTest::newRow("DELETE query") << "DELETE" << form << false << "query" << QByteArray();
+        QTest::newRow("DELETE json body")
+            << "DELETE" << json << true << "json" << QByteArray("application/json");
+    }
+    void sendsFieldsWhereTheWriterPutsThem() {
+        QFETCH(QString, method);
+        QFETCH(int, format);
+        QFETCH(bool, deleteWithBody);
+        QFETCH(QString, where);
+        QFETCH(QByteArray, mediaType);
+        HttpClient client(m_server->origin() + QStringLiteral("/api"));
+        client.setRequestFormat(HttpClient::RequestFormat(format));
+        if (deleteWithBody)
+            client.setMethodsEncodingParametersInURI({QStringLiteral("GET"), QStringLiteral("HEAD")});
+        Outcome outcome;
+        const QString path = QStringLiteral("shoppingCarts");
+        if (method == QLatin1String("GET")) client.GET(path, kFields, outcome.record());
+        if (method == QLatin1String("POST")) client.POST(path, kFields, outcome.record());
+        if (method == QLatin1String("PATCH")) client.PATCH(path, kFields, outcome.record());
+        if (method == QLatin1String("DELETE")) client.DELETE(path, kFields, outcome.record());
+        QTRY_COMPARE(outcome.calls, 1);
+        QVERIFY2(!outcome.error, qPrintable(outcome.error.description()));
+        QCOMPARE(outcome.reply, QVariant(QVariantMap{{"ok", true}}));
+
+        const SimRequest request = m_server->lastRequest();
+        QCOMPARE(request.method, method);
+        QCOMPARE(request.path, QStringLiteral("/api/shoppingCarts"));
+        QCOMPARE(request.mediaType(), mediaType);
+        if (where == QLatin1String("query")) {
+            QCOMPARE(request.queryItems, asTexts(kFields));
+            QVERIFY(request.body.isEmpty());
+        } else if (where == QLatin1String("form")) {
+            QCOMPARE(request.form, asTexts(kFields));
+            QVERIFY(request.queryItems.isEmpty());
+        } else {
+            QCOMPARE(request.json, QVariant(kFields));
+            QVERIFY(request.queryItems.isEmpty());
+        }
+    }
+
+    void escapesQueryTexts() {
+        QCOMPARE(HttpClient::percentEscape(QStringLiteral("a b+c&d=e/f?g#你~")),
+                 QStringLiteral("a%20b%2Bc%26d%3De/f?g%23%E4%BD%A0~"));
+        const QVariantMap nested{
+            {"b", QVariantList{1, 2}}, {"a", QVariantMap{{"x", "1"}}}, {"n", QVariant()}};
+        QCOMPARE(HttpClient::queryString(nested), QByteArray("a%5Bx%5D=1&b%5B%5D=1&b%5B%5D=2&n"));
+    }
+
+    void jsonHeaderOfTheClientReplacesTheDefault() {
+        HttpClient client(m_server->origin());
+        client.setRequestFormat(HttpClient::RequestFormat::Json);
+        client.setRequestHeader("Content-Type", "application/json;charset=UTF-8");
+        Outcome withFields, without;
+        client.POST(QStringLiteral("a"), kFields, withFields.record());
+        QTRY_COMPARE(withFields.calls, 1);
+        QCOMPARE(m_server->lastRequest().header("Content-Type"),
+                 QByteArray("application/json;charset=UTF-8"));
+        QCOMPARE(m_server->lastRequest().json, QVariant(kFields));
+
+        client.POST(QStringLiteral("a"), QVariant(), without.record());
+        QTRY_COMPARE(without.calls, 1);
+        QVERIFY(m_server->lastRequest().body.isEmpty()); // no fields, no JSON body
+    }
+
+    void multipartCarriesFieldsAndFiles() {
+        HttpClient client(m_server->origin() + QStringLiteral("/ci"));
+        const QList<HttpFilePart> files{{QByteArray("\xff\xd8 first", 8), QStringLiteral("img1"),
+                                         QStringLiteral("image1.jpg"), QStringLiteral("image/jpeg")},
+                                        {QByteArray("second"), QStringLiteral("file"),
+                                         QStringLiteral("notes.txt"), QStringLiteral("text/plain")}};
+        Outcome outcome;
+        client.POST(QStringLiteral("upload"), kFields, files, outcome.record());
+        QTRY_COMPARE(outcome.calls, 1);
+        QVERIFY(!outcome.error);
+        const SimRequest request = m_server->lastRequest();
+        QCOMPARE(request.mediaType(), QByteArray("multipart/form-data"));
+        QCOMPARE(request.form, asTexts(kFields));
+        QCOMPARE(request.parts.size(), kFields.size() + 2);
+        const QList<SimPart> fileParts = request.parts.mid(kFields.size());
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(fileParts[i].name, files[i].name);
+            QCOMPARE(fileParts[i].filename, files[i].fileName);
+            QCOMPARE(fileParts[i].contentType, files[i].mimeType);
+            QCOMPARE(fileParts[i].data, files[i].data);
+        }
+    }
+
+    void acceptsOnlyItsContentTypes_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QStringList>("extraTypes");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("json with charset")
+            << QByteArray("application/json; charset=utf-8") << QStringList() << true;
+        QTest::newRow("text/json") << QByteArray("text/json") << QStringList() << true;
+        QTest::newRow("text/javascript") << QByteArray("Text/JavaScript") << QStringList() << true;
+        QTest::newRow("html refused") << QByteArray("text/html") << QStringList() << false;
+        QTest::newRow("html added") << QByteArray("text/html; charset=UTF-8") << QStringList{"text/html"}
+                                    << true;
+        QTest::newRow("plain refused") << QByteArray("text/plain") << QStringList{"text/html"} << false;
+        QTest::newRow("no type") << QByteArray() << QStringList() << false;
+    }
+    void acceptsOnlyItsContentTypes() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QStringList, extraTypes);
+        QFETCH(bool, accepted);
+        m_server->script(QStringLiteral("GET"), QStringLiteral("/r"),
+                         SimResponse::bytes(R"({"code":200})", contentType));
+        HttpClient client(m_server->origin());
+        client.addAcceptableContentTypes(QSet<QString>(extraTypes.begin(), extraTypes.end()));
+        Outcome outcome;
+        client.GET(QStringLiteral("r"), QVariant(), outcome.record());
+        QTRY_COMPARE(outcome.calls, 1);
+        if (accepted) {
+            QVERIFY(!outcome.error);
+            QCOMPARE(outcome.reply, QVariant(QVariantMap{{"code", 200}}));
+        } else {
+            QCOMPARE(outcome.error.kind(), HttpError::Kind::ContentType);
+            QVERIFY(!outcome.reply.isValid());
+        }
+    }
+
+    void readsFragmentsOnlyWhenAllowed() {
+        m_server->script(QStringLiteral("GET"), QStringLiteral("/text"),
+                         SimResponse::json(QJsonValue(QStringLiteral("就这样"))));
+        HttpClient client(m_server->origin());
+        Outcome strict, lenient;
+        client.GET(QStringLiteral("text"), QVariant(), strict.record());
+        QTRY_COMPARE(strict.calls, 1);
+        QCOMPARE(strict.error.kind(), HttpError::Kind::BadReply);
+
+        client.setAllowsFragments(true);
+        client.GET(QStringLiteral("text"), QVariant(), lenient.record());
+        QTRY_COMPARE(lenient.calls, 1);
+        QVERIFY(!lenient.error);
+        QCOMPARE(lenient.reply, QVariant(QStringLiteral("就这样")));
+    }
+
+    void failuresSayWhatWentWrong_data() {
+        QTest::addColumn<int>("mode"); // 0 bad JSON, 1 empty body, 2 HTTP 500, 3 drop, 4 garbage
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("code");
+        QTest::newRow("not JSON") << 0 << int(HttpError::Kind::BadReply) << HttpError::kJsonReadCode;
+        QTest::newRow("empty body") << 1 << int(HttpError::Kind::BadReply) << HttpError::kJsonReadCode;
+        QTest::newRow("status 500") << 2 << int(HttpError::Kind::HttpStatus)
+                                    << HttpError::kBadServerResponseCode;
+        QTest::newRow("dropped") << 3 << int(HttpError::Kind::Network) << HttpError::kConnectionLostCode;
+        QTest::newRow("garbage") << 4 << int(HttpError::Kind::Network) << 0; // whichever code Qt reports
+    }
+    void failuresSayWhatWentWrong() {
+        QFETCH(int, mode);
+        QFETCH(int, kind);
+        QFETCH(int, code);
+        const SimResponse responses[] = {
+            SimResponse::bytes("{code:", "application/json"), SimResponse::bytes("", "application/json"),
+            SimResponse::json(QJsonObject{{"code", 500}}, 500), SimResponse::drop(), SimResponse::garbage()};
+        m_server->script(QStringLiteral("*"), QStringLiteral("/f"), responses[mode]);
+        HttpClient client(m_server->origin());
+        Outcome outcome;
+        client.POST(QStringLiteral("f"), kFields, outcome.record());
+        QTRY_COMPARE(outcome.calls, 1);
+        QCOMPARE(int(outcome.error.kind()), kind);
+        if (code != 0) QCOMPARE(outcome.error.code(), code);
+        QVERIFY(outcome.error.code() != 0);
+        QVERIFY(!outcome.reply.isValid());
+        QVERIFY(m_server->requests().size() >= 1);
+        if (mode == 2) QCOMPARE(outcome.error.httpStatus(), 500);
+    }
+
+    void refusedConnectionFails() {
+        HttpClient client(QStringLiteral("http://127.0.0.1:%1/ci").arg(closedPort()));
+        Outcome outcome;
+        client.GET(QStringLiteral("x"), QVariant(), outcome.record());
+        QTRY_COMPARE(outcome.calls, 1);
+        QCOMPARE(outcome.error.kind(), HttpError::Kind::Network);
+        QCOMPARE(outcome.error.code(), HttpError::kCannotConnectToHostCode);
+    }
+
+    // The time-out counts on the platform's timer rate: 15 s at rate 50 is 0.3 s.
+    void timesOutOnTheTimerRate() {
+        Timer::setRate(50);
+        m_server->script(QStringLiteral("GET"), QStringLiteral("/silent"), SimResponse::silent());
+        HttpClient client(m_server->origin());
+        client.setTimeoutInterval(15);
+        Outcome outcome;
+        QElapsedTimer clock;
+        clock.start();
+        client.GET(QStringLiteral("silent"), QVariant(), outcome.record());
+        QTRY_COMPARE_WITH_TIMEOUT(outcome.calls, 1, 5000);
+        QVERIFY2(clock.elapsed() >= 250, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(outcome.error.kind(), HttpError::Kind::TimedOut);
+        QCOMPARE(outcome.error.code(), HttpError::kTimedOutCode);
+        QVERIFY(client.tasks().isEmpty());
+    }
+
+    void answerWithinTheTimeOutSucceeds() {
+        Timer::setRate(10); // 15 s is 1.5 s
+        m_server->script(QStringLiteral("GET"), QStringLiteral("/slow"),
+                         SimResponse::json(QJsonObject{{"late", true}}).withDelay(200));
+        HttpClient client(m_server->origin());
+        client.setTimeoutInterval(15);
+        Outcome outcome;
+        client.GET(QStringLiteral("slow"), QVariant(), outcome.record());
+        QTRY_COMPARE(outcome.calls, 1);
+        QVERIFY2(!outcome.error, qPrintable(outcome.error.description()));
+    }
+
+    void cancelAllStopsOnlyThisClientsRequests() {
+        m_server->script(QStringLiteral("GET"), QStringLiteral("/silent"), SimResponse::silent());
+        HttpClient first(m_server->origin()), second(m_server->origin());
+        Outcome a, b, c;
+        first.GET(QStringLiteral("silent"), QVariant(), a.record());
+        first.GET(QStringLiteral("silent"), QVariant(), b.record());
+        QPointer<HttpTask> other = second.GET(QStringLiteral("silent"), QVariant(), c.record());
+        QVERIFY(m_server->waitForRequests(3));
+        QCOMPARE(first.tasks().size(), 2);
+
+        first.cancelAll();
+        QCOMPARE(a.calls, 0); // completions come after the call that ended the requests
+        QTRY_COMPARE(a.calls, 1);
+        QTRY_COMPARE(b.calls, 1);
+        QVERIFY(a.error.isCancelled());
+        QCOMPARE(b.error.code(), HttpError::kCancelledCode);
+        QVERIFY(first.tasks().isEmpty());
+        QCOMPARE(c.calls, 0);
+        QVERIFY(other && other->isRunning());
+
+        other->cancel();
+        QTRY_COMPARE(c.calls, 1);
+        QVERIFY(c.error.isCancelled());
+        QTRY_VERIFY(!other); // the task goes after its completion
+    }
+
+    void everyClientSharesTheCookieStore() {
+        m_server->script(QStringLiteral("GET"), QStringLiteral("/login"),
+                         SimResponse::json(QJsonObject{}).withHeader("Set-Cookie", "session=abc; Path=/"));
+        HttpClient first(m_server->origin()), second(m_server->origin() + QStringLiteral("/ci"));
+        Outcome login, next;
+        first.GET(QStringLiteral("login"), QVariant(), login.record());
+        QTRY_COMPARE(login.calls, 1);
+        QNetworkCookie own("mine", "1");
+        own.setDomain(QStringLiteral("127.0.0.1"));
+        own.setPath(QStringLiteral("/"));
+        HttpCookieStorage::sharedHTTPCookieStorage()->setCookie(own);
+
+        second.GET(QStringLiteral("next"), QVariant(), next.record());
+        QTRY_COMPARE(next.calls, 1);
+        const QVariantMap cookies = m_server->lastRequest().cookies;
+        QCOMPARE(cookies.value("session"), QVariant("abc"));
+        QCOMPARE(cookies.value("mine"), QVariant("1"));
+    }
+
+    void oneRequestClientGoesAwayAfterItsCompletion() {
+        auto* client = new HttpClient(m_server->origin());
+        client->setDeletesItselfWhenIdle(true);
+        QPointer<HttpClient> alive(client);
+        Outcome outcome;
+        client->GET(QStringLiteral("x"), QVariant(), outcome.record());
+        QTRY_COMPARE(outcome.calls, 1);
+        QTRY_VERIFY(!alive);
+    }
+
+    void deletingAClientDropsItsRequestsQuietly() {
+        m_server->script(QStringLiteral("GET"), QStringLiteral("/silent"), SimResponse::silent());
+        auto client = std::make_unique<HttpClient>(m_server->origin());
+        Outcome outcome;
+        QPointer<HttpTask> task = client->GET(QStringLiteral("silent"), QVariant(), outcome.record());
+        QVERIFY(m_server->waitForRequests(1));
+        client.reset();
+        QVERIFY(!task);
+        QCoreApplication::processEvents();
+        QCOMPARE(outcome.calls, 0);
+    }
+
+private:
+    std::unique_ptr<SimHttpServer> m_server;
+};
+
+NW_TEST(HttpClientTest)
+#include "HttpClientTest.moc"

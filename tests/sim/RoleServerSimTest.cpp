@@ -1,0 +1,143 @@
+#include "platform/HttpClient.h"
+#include "sim/AdvertServerSim.h"
+#include "sim/BaseServerSim.h"
+#include "sim/CloudServerSim.h"
+#include "sim/MallApiServerSim.h"
+#include "sim/Sandbox.h"
+#include "support/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QNetworkCookie>
+#include <QTest>
+
+namespace {
+
+struct Answer {
+    bool done = false;
+    QVariant reply;
+    HttpError error;
+};
+
+// Sends one request the way the app's clients do and waits for its answer.
+Answer ask(SimHttpServer& server, const QString& method, const QString& path, const QVariant& fields = {},
+           const QByteArray& cookie = {}) {
+    HttpClient client(server.origin());
+    client.setRequestFormat(method == QLatin1String("JSON") ? HttpClient::RequestFormat::Json
+                                                            : HttpClient::RequestFormat::Form);
+    if (!cookie.isEmpty()) client.setRequestHeader("Cookie", cookie);
+    Answer answer;
+    auto done = [&answer](const QVariant& reply, const HttpError& error) { answer = {true, reply, error}; };
+    if (method == QLatin1String("GET"))
+        client.GET(path, fields, done);
+    else
+        client.POST(path, fields, done);
+    if (!QTest::qWaitFor([&answer] { return answer.done; }, 5000))
+        QTest::qFail("no answer within 5 s", __FILE__, __LINE__);
+    return answer;
+}
+
+QVariantMap json(const char* text) {
+    return QJsonDocument::fromJson(text).toVariant().toMap();
+}
+
+} // namespace
+
+class RoleServerSimTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    void baseServerAnswersInItsEnvelope() {
+        BaseServerSim base;
+        QVERIFY(base.listen());
+        base.setPayload(QStringLiteral("user/login"), QVariantMap{{"user", QVariantMap{{"id", 7}}}});
+        base.setMessage(QStringLiteral("user/verify"), 300, QStringLiteral("手机号已注册"));
+        base.setPayload(QStringLiteral("/sh/ci/record/load"), QVariantMap{{"pageNo", 1}});
+
+        QCOMPARE(ask(base, "POST", "/ci/user/login").reply,
+                 QVariant(json(R"({"code":200,"result":{"user":{"id":7}}})")));
+        QCOMPARE(ask(base, "GET", "/ci/user/verify").reply,
+                 QVariant(json(R"({"code":300,"msg":"手机号已注册"})")));
+        QCOMPARE(ask(base, "POST", "/sh/ci/record/load").reply,
+                 QVariant(json(R"({"code":200,"result":{"pageNo":1}})")));
+        // Unscripted paths below a prefix get an empty success; others are not there.
+        QCOMPARE(ask(base, "GET", "/ci/notice/newest").reply, QVariant(json(R"({"code":200,"result":{}})")));
+        QCOMPARE(ask(base, "GET", "/elsewhere").error.httpStatus(), 404);
+
+        base.clearScript(QStringLiteral("user/login"));
+        QCOMPARE(ask(base, "POST", "/ci/user/login").reply, QVariant(json(R"({"code":200,"result":{}})")));
+        QCOMPARE(base.requestsTo(QStringLiteral("user/login")).size(), 2);
+        QCOMPARE(base.requestsTo(QStringLiteral("/sh/ci/record/load")).size(), 1);
+    }
+
+    void scriptedRepliesCanMisbehave() {
+        BaseServerSim base;
+        QVERIFY(base.listen());
+        base.setReply(QStringLiteral("user/login"), SimResponse::drop());
+        QCOMPARE(ask(base, "POST", "/ci/user/login").error.kind(), HttpError::Kind::Network);
+        QVERIFY(base.requestsTo(QStringLiteral("user/login")).size() >= 1);
+    }
+
+    void advertServerAnswersInItsEnvelope() {
+        AdvertServerSim advert;
+        QVERIFY(advert.listen());
+        advert.setPayload(QStringLiteral("cash/total"), 12.5);
+        QCOMPARE(ask(advert, "POST", "/ci/cash/total").reply,
+                 QVariant(json(R"({"code":200,"result":12.5})")));
+    }
+
+    void mallApiServerChecksTheTokenCookie_data() {
+        QTest::addColumn<QString>("acceptedToken");
+        QTest::addColumn<QByteArray>("cookie");
+        QTest::addColumn<int>("code");
+        QTest::newRow("no check") << "" << QByteArray() << 200;
+        QTest::newRow("right token") << "t-1" << QByteArray("Cookie=t-1") << 200;
+        QTest::newRow("former token") << "t-1" << QByteArray("Cookie=t-0") << 400;
+        QTest::newRow("no cookie") << "t-1" << QByteArray() << 400;
+    }
+    void mallApiServerChecksTheTokenCookie() {
+        QFETCH(QString, acceptedToken);
+        QFETCH(QByteArray, cookie);
+        QFETCH(int, code);
+        MallApiServerSim mall;
+        QVERIFY(mall.listen());
+        mall.setAcceptedToken(acceptedToken);
+        mall.setPayload(QStringLiteral("member/userCenterData"), QVariantMap{{"base", "1,2"}});
+        const QVariantMap reply = ask(mall, "POST", "/api/member/userCenterData", {}, cookie).reply.toMap();
+        QCOMPARE(reply.value("code").toInt(), code);
+        if (code == 200)
+            QCOMPARE(reply.value("data"), QVariant(QVariantMap{{"base", "1,2"}}));
+        else
+            QCOMPARE(reply.value("msg"), QVariant(MallApiServerSim::kLoginLostMessage));
+    }
+
+    void cloudServerAnswersTheGatewayQuery() {
+        CloudServerSim cloud;
+        QVERIFY(cloud.listen());
+        cloud.addGatewayHouse(QStringLiteral("H-17"));
+        const auto query = [&](const QString& house) {
+            return ask(cloud, "JSON", "/query", QVariantMap{{"method", "query_ap"}, {"house_id", house}})
+                .reply;
+        };
+        QCOMPARE(query(QStringLiteral("H-17")), QVariant(json(R"({"ret":"200"})")));
+        QCOMPARE(query(QStringLiteral("H-18")), QVariant(json(R"({"ret":"300"})")));
+        cloud.setPayload(QStringLiteral("query"), QStringLiteral("500"));
+        QCOMPARE(query(QStringLiteral("H-17")), QVariant(json(R"({"ret":"500"})")));
+        QCOMPARE(cloud.lastRequest().json,
+                 QVariant(QVariantMap{{"method", "query_ap"}, {"house_id", "H-17"}}));
+    }
+
+    void sandboxServesTheRoleSimulators() {
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        QVERIFY(qobject_cast<BaseServerSim*>(sandbox.server(EndpointTable::Server::Base)));
+        QVERIFY(qobject_cast<AdvertServerSim*>(sandbox.server(EndpointTable::Server::Advert)));
+        QVERIFY(qobject_cast<CloudServerSim*>(sandbox.server(EndpointTable::Server::Cloud)));
+        QVERIFY(qobject_cast<MallApiServerSim*>(sandbox.server(EndpointTable::Server::MallApi)));
+        QCOMPARE(ask(*sandbox.server(EndpointTable::Server::Base), "GET", "/ci/user/msg/load").reply,
+                 QVariant(json(R"({"code":200,"result":{}})")));
+    }
+};
+
+NW_TEST(RoleServerSimTest)
+#include "RoleServerSimTest.moc"
