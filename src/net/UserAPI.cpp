@@ -82,35 +82,10 @@ QVariantMap fields(std::initializer_list<Field> list) {
     return map;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// A text argument with its percent escapes decoded as UTF-8; other values as they are. A "%" that
-// starts no escape stays, and a text whose escapes do not decode to UTF-8 is sent as typed.
+// A text argument with its percent escapes decoded; other values as they are.
 QVariant percentDecoded(const QVariant& value) {
     if (value.typeId() != QMetaType::QString) return value;
-    const QString text = value.toString();
-    const QByteArray bytes = text.toUtf8();
-    QByteArray decoded;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '%' && i + 2 < bytes.size()) {
-            const int high = hexValue(bytes[i + 1]);
-            const int low = hexValue(bytes[i + 2]);
-            if (high >= 0 && low >= 0) {
-                decoded.append(char(high * 16 + low));
-                i += 2;
-                continue;
-            }
-        }
-        decoded.append(bytes[i]);
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString result = utf8.decode(decoded);
-    return utf8.hasError() ? text : result;
+    return Foundation::percentDecode(value.toString());
 }
 
 // The reply reader of the base-server request: JSON, bare values allowed, JSON types only.

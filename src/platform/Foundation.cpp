@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringDecoder>
 #include <QUrl>
 #include <chrono>
 
@@ -89,8 +90,33 @@ QString percentEncode(const QString& text, const QByteArray& alsoEscape) {
     return QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
 }
 
+namespace {
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+} // namespace
+
 QString percentDecode(const QString& text) {
-    return QUrl::fromPercentEncoding(text.toUtf8());
+    const QByteArray bytes = text.toUtf8();
+    QByteArray decoded;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '%' && i + 2 < bytes.size()) {
+            const int high = hexValue(bytes[i + 1]);
+            const int low = hexValue(bytes[i + 2]);
+            if (high >= 0 && low >= 0) {
+                decoded.append(char(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        decoded.append(bytes[i]);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString result = utf8.decode(decoded);
+    return utf8.hasError() ? text : result;
 }
 
 QString microsecondTimestamp() {

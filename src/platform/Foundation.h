@@ -29,6 +29,8 @@ QString sha1Hex(const QByteArray& bytes);
 // characters that may stand in a URL ("!$&'()*+,/:;=?@#[]") stay unless listed in `alsoEscape`;
 // everything else (spaces, quotes, "%", non-ASCII, ...) is escaped.
 QString percentEncode(const QString& text, const QByteArray& alsoEscape = {});
+// The text with its "%XX" escapes decoded as UTF-8. A "%" that starts no escape stays as it is;
+// a text whose escapes do not make UTF-8 comes back unchanged.
 QString percentDecode(const QString& text);
 
 // The current local time as "yyyy-MM-dd HH:mm:ss.SSSSSS", with real microseconds.

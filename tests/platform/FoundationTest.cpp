@@ -69,6 +69,20 @@ private Q_SLOTS:
         QCOMPARE(Foundation::percentDecode(encoded), text);
     }
 
+    void strictPercentDecoding_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("decoded");
+        QTest::newRow("escapes") << "%E6%A0%96%E6%BE%9C+a%20b" << "栖澜+a b";
+        QTest::newRow("lone percent") << "100% 园" << "100% 园";
+        QTest::newRow("percent at end") << "50%" << "50%";
+        QTest::newRow("not utf-8") << "%FF%FE" << "%FF%FE";
+    }
+    void strictPercentDecoding() {
+        QFETCH(QString, text);
+        QFETCH(QString, decoded);
+        QCOMPARE(Foundation::percentDecode(text), decoded);
+    }
+
     void microsecondTimestamps() {
         static const QRegularExpression form(
             QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{6}$"));
