@@ -175,7 +175,11 @@ void Presentation::remove(ViewController* target, bool withPagesAbove, bool anim
     ViewController* presenter = target->m_presenting;
     ViewController* above = withPagesAbove ? nullptr : target->m_presented.data();
     presenter->m_presented = above;
-    if (above) above->m_presenting = presenter;
+    if (above) {
+        above->m_presenting = presenter;
+        // It stays on screen: it must not go with the page that adopted it.
+        if (above->m_adopted && above->parent() == target) above->setParent(presenter);
+    }
     if (!withPagesAbove) target->m_presented = nullptr;
 
     const QList<ViewController*> after = visibleChain(base);

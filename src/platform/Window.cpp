@@ -28,7 +28,6 @@ Window::Window(QWidget* parent)
 Window::~Window() {
     // A root page that lives on elsewhere keeps its view; one the window adopted goes with it.
     if (m_rootViewController) {
-        Presentation::finishRunning();
         if (m_rootViewController->parent() != this && m_rootViewController->isViewLoaded())
             m_rootViewController->view()->setParent(nullptr);
         m_rootViewController->m_window = nullptr;

@@ -270,6 +270,20 @@ private Q_SLOTS:
         QCOMPARE(first->loads, 1);
     }
 
+    void completionCanChangeTheCoveredStack() {
+        // As the re-login alert does: present the login page, then pop the page under it.
+        Fixture f(2);
+        auto* login = new NavigationController(new ViewController);
+        f.page(1)->presentViewController(login, true, [&] { f.nav->popViewControllerAnimated(true); });
+        QTRY_COMPARE(f.nav->topViewController(), f.page(0));
+        QCOMPARE(login->appearanceState(), ViewController::AppearanceState::Appeared);
+        // Covered pages get no appearance calls from the pop (A's view is loaded into the stack).
+        QCOMPARE(f.journal, (QStringList{"B.willDisappear", "B.didDisappear", "A.viewDidLoad"}));
+        login->dismissViewControllerAnimated(true);
+        QTRY_COMPARE(f.page(0)->appearanceState(), ViewController::AppearanceState::Appeared);
+        QCOMPARE(f.journal.mid(3), (QStringList{"A.willAppear", "A.didAppear"}));
+    }
+
     void presentingAShownPageIsRefused() {
         Fixture f(2);
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("already on screen")));
