@@ -4,9 +4,16 @@
 #include <QPointer>
 #include <QWidget>
 
-// The app's one window, the size of the phone screen (Screen). The root view fills it; overlays
-// (alerts, the busy indicator, toasts, launch images) stay above the root in the order they were
-// added, whatever the root does.
+class ViewController;
+
+// The app's one window, the size of the phone screen (Screen). The root view fills it; pages
+// presented modally cover it above the root; overlays (the busy indicator, toasts, launch images)
+// stay above both in the order they were added, whatever the pages do.
+//
+// The root page (and what is presented over it) appears when the window is shown and disappears
+// when it is hidden; setting another root while the window is shown makes the old root disappear
+// and the new one appear. A root page made without a parent is adopted by the window (see
+// ViewController) and deleted soon after another root replaces it.
 class Window : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +23,10 @@ public:
     static Window* keyWindow(); // the window made (or made key) last, or nullptr
     void makeKeyAndVisible();
 
+    void setRootViewController(ViewController* root);
+    ViewController* rootViewController() const;
+
+    // A plain widget as the root (no page): the window owns it and deletes the one it replaces.
     void setRootWidget(QWidget* root);
     QWidget* rootWidget() const { return m_root; }
 
@@ -28,8 +39,14 @@ public:
 
 protected:
     void childEvent(QChildEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void detachRootViewController();
+
     QPointer<QWidget> m_root;
+    QPointer<ViewController> m_rootViewController;
     QList<QPointer<QWidget>> m_overlays;
 };

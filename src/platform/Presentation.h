@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <functional>
+
+class QWidget;
+class ViewController;
+
+// Modal presentation behind ViewController::presentViewController and
+// dismissViewControllerAnimated, and the appearance of a window's pages when it is shown.
+//
+// Pages presented one over the other form a chain that starts at a page that is not presented
+// (the base: usually the window's root). The pages on screen are those from the top of the chain
+// down to the first full-screen presented page (or down to the base when there is none). Every
+// present or dismiss compares that set before and after: pages leaving it disappear, pages
+// entering it appear, leaving ones first. Nothing gets appearance calls while the set is not on
+// screen (its window hidden). One presentation moves at a time: a new one first ends the running
+// one at once.
+class Presentation final {
+public:
+    static constexpr double kSlideDuration = 0.3; // full-screen pages slide up and down
+    static constexpr double kFadeDuration = 0.2;  // pages over the full screen (alerts) fade
+
+    static void present(ViewController* from, ViewController* page, bool animated,
+                        std::function<void()> completion);
+    // The phone's dismiss: see ViewController::dismissViewControllerAnimated.
+    static void dismiss(ViewController* from, bool animated, std::function<void()> completion);
+    // Takes out `page` alone; pages presented above it stay, now presented by the page below it.
+    static void dismissOne(ViewController* page, bool animated, std::function<void()> completion);
+
+    // The outermost container of `page` (itself when it has no parent page).
+    static ViewController* contextRoot(ViewController* page);
+    static ViewController* chainBase(ViewController* page);
+    // The pages of the chain on screen, the top one first.
+    static QList<ViewController*> visibleChain(ViewController* base);
+    // Where the chain's presented views go: the base's window (or top-level widget).
+    static QWidget* containerFor(ViewController* base);
+
+    // The window's pages appear (or disappear) with the window.
+    static void setChainAppearing(ViewController* base, bool appearing);
+
+    // Ends a presentation that is still moving.
+    static void finishRunning();
+
+private:
+    static void remove(ViewController* target, bool withPagesAbove, bool animated,
+                       std::function<void()> completion);
+};

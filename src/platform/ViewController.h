@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class NavigationController;
+class NavigationItem;
+class TabBarController;
+class Window;
+
+// A page: a view loaded on first use, the appearance calls the pages rely on, a navigation item,
+// modal presentation and the containment that navigation and tab bar controllers build on.
+//
+// View: view() loads it once, through loadView() (by default a white widget of the screen's size),
+// then viewDidLoad(). A page made by a storyboard builds in loadView() what the storyboard would
+// have decoded; the storyboard's widget hook (Storyboard::setDecodedWidgetHook) runs over it
+// between loadView() and viewDidLoad(), so widgets made in viewDidLoad() are not touched.
+//
+// Appearance: viewWillAppear / viewDidAppear / viewWillDisappear / viewDidDisappear are called
+// when the page comes on screen or leaves it: when it is pushed or popped, selected in a tab bar,
+// presented or dismissed, made the window's root, or when its window is shown or hidden. A page
+// that is covered goes first: its will-disappear comes before the new page's will-appear, and its
+// did-disappear before the new page's did-appear (the same for pop and dismiss, where the page
+// that leaves goes first). A container's calls come before those of the children it shows. A page
+// that is not on screen (its window hidden, or under a full-screen presented page) gets no calls
+// from pushes and pops behind it; it catches up when it appears.
+//
+// Ownership: a page made with a QObject parent stays with that parent. A page made without one is
+// adopted by the container that shows it (navigation stack, tab bar, presenting page, window) and
+// deleted soon after it leaves it, unless another container took it up in the meantime. So a page
+// that is kept and shown again (the app delegate's door pages) must be made with a parent.
+// The page's own destructor (and QObject::destroyed) is the place for clean-up; observers of the
+// notification centre are dropped with it anyway.
+//
+// Presentation: presentViewController() puts the page over the whole window, above the root and
+// any page presented earlier, below the window's overlays (busy indicator, toasts). It is presented
+// from the outermost container of the caller (as the phone does for full-screen pages), and from
+// the top of the presentation chain when something is already presented, so two alerts can be up
+// at once. Animated presentations take 0.3 s (alerts 0.2 s) on the timer rate; the completion
+// runs once the presented page has appeared. Unanimated ones finish before the call returns.
+class ViewController : public QObject {
+    Q_OBJECT
+public:
+    enum class AppearanceState { Disappeared, Appearing, Appeared, Disappearing };
+    // FullScreen: the covered pages disappear. OverFullScreen: they stay on screen underneath (alerts).
+    enum class ModalPresentationStyle { FullScreen, OverFullScreen };
+
+    explicit ViewController(QObject* parent = nullptr);
+    ~ViewController() override;
+
+    QWidget* view();
+    bool isViewLoaded() const { return !m_view.isNull(); }
+    QWidget* viewIfLoaded() const { return m_view; }
+    void loadViewIfNeeded() { view(); }
+    // Sets the page's view (in loadView(), or to replace it); the page owns it.
+    void setView(QWidget* view);
+
+    QString title() const { return m_title; }
+    // Also the navigation item's title, as on the phone.
+    void setTitle(const QString& title);
+    NavigationItem* navigationItem();
+
+    bool hidesBottomBarWhenPushed() const { return m_hidesBottomBarWhenPushed; }
+    void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBarWhenPushed = hides; }
+
+    ModalPresentationStyle modalPresentationStyle() const { return m_modalPresentationStyle; }
+    void setModalPresentationStyle(ModalPresentationStyle style) { m_modalPresentationStyle = style; }
+
+    void presentViewController(ViewController* viewController, bool animated,
+                               std::function<void()> completion = {});
+    // Called on a presenting page: dismisses what it presented (and everything presented above
+    // that). Called on a presented page (or a page inside one): dismisses that presented page.
+    void dismissViewControllerAnimated(bool animated, std::function<void()> completion = {});
+    // What this page's outermost container presents, or nullptr.
+    ViewController* presentedViewController() const;
+    // The page that presented this page (or the presented page this page is inside), or nullptr.
+    ViewController* presentingViewController() const;
+
+    // The nearest container above this page of that kind, or nullptr.
+    NavigationController* navigationController() const;
+    TabBarController* tabBarController() const;
+    ViewController* parentViewController() const { return m_parentViewController; }
+    QList<ViewController*> childViewControllers() const;
+    // Generic containment: the child is adopted (see Ownership); placing its view is the caller's.
+    void addChildViewController(ViewController* child);
+    void removeFromParentViewController();
+
+    AppearanceState appearanceState() const { return m_appearance; }
+    // For containers: one appearance change of this page and the children it shows. begin() calls
+    // the will- method (loading the view first), end() the matching did- method; repeated or
+    // unmatched calls are ignored.
+    void beginAppearanceTransition(bool isAppearing, bool animated);
+    void endAppearanceTransition();
+
+    // Called by Storyboard once the scene's factory has made the page (and its embedded pages).
+    virtual void awakeFromNib() {}
+    // True for pages a storyboard made: their loadView() widgets get the storyboard's widget hook.
+    bool isDecodedFromStoryboard() const { return m_decoded; }
+
+Q_SIGNALS:
+    void viewLoaded();
+    void titleChanged(const QString& title);
+
+protected:
+    virtual void loadView();
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear(bool animated) { Q_UNUSED(animated); }
+    virtual void viewDidAppear(bool animated) { Q_UNUSED(animated); }
+    virtual void viewWillDisappear(bool animated) { Q_UNUSED(animated); }
+    virtual void viewDidDisappear(bool animated) { Q_UNUSED(animated); }
+    // The children whose appearance follows this page's (all children here; a navigation controller
+    // gives its top page, a tab bar controller its selected page).
+    virtual QList<ViewController*> appearanceChildren() const { return childViewControllers(); }
+
+    // For containers: adopts the page as a child (parentViewController, ownership) or lets it go.
+    void attachChild(ViewController* child);
+    void detachChild(ViewController* child);
+    // Ends a running transition of this container at once (before starting another).
+    void finishTransition();
+    void setTransition(class QAbstractAnimation* animation);
+
+private:
+    friend class Presentation;
+    friend class Storyboard;
+    friend class Window;
+
+    // After viewDidLoad(): containers put in their bars and their children's views.
+    virtual void containerViewDidLoad() {}
+
+    void adoptBy(QObject* owner);
+    // Deletes the page soon after, if `owner` adopted it and nothing shows it any more.
+    static void releaseLater(ViewController* page, QObject* owner);
+    bool isInUse() const;
+    void markDecoded();
+
+    QPointer<QWidget> m_view;
+    bool m_loadingView = false;
+    QString m_title;
+    NavigationItem* m_navigationItem = nullptr;
+    bool m_hidesBottomBarWhenPushed = false;
+    ModalPresentationStyle m_modalPresentationStyle = ModalPresentationStyle::FullScreen;
+    AppearanceState m_appearance = AppearanceState::Disappeared;
+    bool m_appearanceAnimated = false;
+    bool m_adopted = false;
+    bool m_decoded = false;
+
+    QPointer<ViewController> m_parentViewController;
+    QList<QPointer<ViewController>> m_children;
+    QPointer<ViewController> m_presented;
+    QPointer<ViewController> m_presenting;
+    QPointer<Window> m_window; // set while this page is a window's root
+    QPointer<class QAbstractAnimation> m_transition;
+};

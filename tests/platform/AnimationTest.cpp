@@ -1,0 +1,139 @@
+#include "platform/Animation.h"
+#include "platform/Timer.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractAnimation>
+#include <QGraphicsBlurEffect>
+#include <QGraphicsOpacityEffect>
+#include <QTest>
+
+class AnimationTest : public QObject {
+    Q_OBJECT
+
+    static QVariant valueOf(QWidget* widget, int property) {
+        switch (Animation::Property(property)) {
+        case Animation::Property::Frame:
+            return widget->geometry();
+        case Animation::Property::Center:
+            return Animation::currentCenter(widget);
+        case Animation::Property::Alpha:
+            return Animation::currentAlpha(widget);
+        case Animation::Property::BackgroundColor:
+            return Animation::currentBackgroundColor(widget);
+        }
+        return {};
+    }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(10); // 0.25 s -> 25 ms
+    }
+
+    void endStatesAndCompletion_data() {
+        QTest::addColumn<int>("property");
+        QTest::addColumn<QVariant>("to");
+        QTest::newRow("frame") << int(Animation::Property::Frame) << QVariant(QRect(-375, 597, 375, 70));
+        QTest::newRow("centre") << int(Animation::Property::Center) << QVariant(QPoint(200, 300));
+        QTest::newRow("alpha") << int(Animation::Property::Alpha) << QVariant(0.35);
+        QTest::newRow("background colour")
+            << int(Animation::Property::BackgroundColor) << QVariant(QColor(0, 0, 0, 89));
+    }
+    void endStatesAndCompletion() {
+        QFETCH(int, property);
+        QFETCH(QVariant, to);
+        QWidget parent;
+        parent.resize(375, 667);
+        auto* widget = new QWidget(&parent);
+        widget->setGeometry(0, 597, 375, 70);
+        parent.show();
+        const QVariant start = valueOf(widget, property);
+        int completions = 0;
+        QVariant atCompletion;
+        Animation::animate(0.25, {Animation::Change{widget, Animation::Property(property), to}}, [&] {
+            ++completions;
+            atCompletion = valueOf(widget, property);
+        });
+        QCOMPARE(valueOf(widget, property), start); // nothing jumps
+        QCOMPARE(completions, 0);
+        QTRY_COMPARE(completions, 1);
+        if (property == int(Animation::Property::Alpha))
+            QVERIFY(qFuzzyCompare(atCompletion.toReal(), to.toReal()));
+        else
+            QCOMPARE(atCompletion, to);
+        QTest::qWait(30);
+        QCOMPARE(completions, 1);
+    }
+
+    void delayAndSeveralChanges() {
+        QWidget a;
+        QWidget b;
+        a.setGeometry(0, 0, 10, 10);
+        bool done = false;
+        Animation::animate(0.2, 0.3, {Animation::frame(&a, QRect(50, 0, 10, 10)), Animation::alpha(&b, 0.0)},
+                           [&] { done = true; });
+        QTest::qWait(15); // still in the delay (30 ms)
+        QCOMPARE(a.geometry(), QRect(0, 0, 10, 10));
+        QCOMPARE(Animation::currentAlpha(&b), 1.0);
+        QTRY_VERIFY(done);
+        QCOMPARE(a.geometry(), QRect(50, 0, 10, 10));
+        QCOMPARE(Animation::currentAlpha(&b), 0.0);
+    }
+
+    void zeroDurationIsImmediate() {
+        QWidget w;
+        bool done = false;
+        QAbstractAnimation* animation = Animation::animate(
+            0, {Animation::center(&w, QPoint(40, 40)), Animation::backgroundColor(&w, Qt::red)},
+            [&] { done = true; });
+        QVERIFY(!animation);
+        QVERIFY(done);
+        QCOMPARE(Animation::currentCenter(&w), QPoint(40, 40));
+        QCOMPARE(Animation::currentBackgroundColor(&w), QColor(Qt::red));
+    }
+
+    void newerAnimationTakesThePropertyOver() {
+        QWidget w;
+        w.setGeometry(0, 0, 10, 10);
+        QStringList finished;
+        Animation::animate(0.5, {Animation::frame(&w, QRect(100, 0, 10, 10))}, [&] { finished << "older"; });
+        Animation::animate(0.2, {Animation::frame(&w, QRect(0, 100, 10, 10))}, [&] { finished << "newer"; });
+        QTRY_COMPARE(finished, (QStringList{"newer", "older"})); // both complete
+        QCOMPARE(w.geometry(), QRect(0, 100, 10, 10));           // the newer end state stays
+    }
+
+    void finishJumpsToTheEnd() {
+        QWidget w;
+        bool done = false;
+        Timer::setRate(1);
+        QPointer<QAbstractAnimation> animation =
+            Animation::animate(10, {Animation::alpha(&w, 0.0)}, [&] { done = true; });
+        Animation::finish(animation);
+        QVERIFY(done);
+        QCOMPARE(Animation::currentAlpha(&w), 0.0);
+        // Back to alpha 1: the opacity effect goes again.
+        Animation::setAlpha(&w, 1.0);
+        QVERIFY(!w.graphicsEffect());
+    }
+
+    void droppedWithItsContext() {
+        bool done = false;
+        auto* w = new QWidget;
+        Animation::animate(0.2, {Animation::frame(w, QRect(5, 5, 5, 5))}, [&] { done = true; });
+        delete w;
+        QTest::qWait(40);
+        QVERIFY(!done);
+    }
+
+    void otherEffectsAreLeftAlone() {
+        QWidget w;
+        auto* effect = new QGraphicsBlurEffect;
+        w.setGraphicsEffect(effect);
+        Animation::setAlpha(&w, 0.5);
+        QCOMPARE(w.graphicsEffect(), effect);
+        QCOMPARE(Animation::currentAlpha(&w), 1.0);
+    }
+};
+
+NW_TEST(AnimationTest)
+#include "AnimationTest.moc"
