@@ -89,7 +89,14 @@ ScrollView::ScrollView(QWidget* parent)
 }
 
 ScrollView::~ScrollView() {
+    // Often destroyed with the page that is its delegate: tell nobody anything from here on.
+    m_delegate = nullptr;
+    blockSignals(true);
     m_frameTimer->stop();
+    m_motion = Motion::None;
+    m_decelerating = false;
+    m_dragging = false;
+    m_tracking = false;
     // The controls give back their insets while this view is still whole.
     delete m_refreshHeader;
     delete m_refreshFooter;
