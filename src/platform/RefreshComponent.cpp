@@ -2,7 +2,6 @@
 
 #include "ScrollView.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 
 RefreshComponent::RefreshComponent(const QString& name, int height, Callback callback, QWidget* parent)
@@ -19,11 +18,6 @@ RefreshComponent::RefreshComponent(const QString& name, int height, Callback cal
     QPalette palette = m_label->palette();
     palette.setColor(QPalette::WindowText, QColor(0x90, 0x90, 0x90));
     m_label->setPalette(palette);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addStretch();
-    layout->addWidget(m_label);
-    layout->addStretch();
     resize(375, height);
 }
 
@@ -37,6 +31,7 @@ void RefreshComponent::setState(State state) {
     const bool changed = state != m_state;
     m_state = state;
     m_label->setText(textForState(state));
+    layoutParts();
     if (changed) Q_EMIT stateChanged(state);
 }
 
@@ -53,4 +48,13 @@ void RefreshComponent::attach(ScrollView* scrollView) {
     m_scrollView = scrollView;
     setState(m_state); // shows the text now that the subclass is whole
     attached();
+}
+
+void RefreshComponent::layoutParts() {
+    m_label->setGeometry(rect());
+}
+
+void RefreshComponent::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutParts();
 }

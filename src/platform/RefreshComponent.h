@@ -50,6 +50,9 @@ protected:
     void startRefreshing();
     virtual QString textForState(State state) const = 0;
     virtual void attached() {}
+    // Places the text (and any other parts) for the current size and text.
+    virtual void layoutParts();
+    void resizeEvent(QResizeEvent* event) override;
 
     QLabel* stateLabel() const { return m_label; }
 

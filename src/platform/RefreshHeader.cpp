@@ -2,7 +2,6 @@
 
 #include "ScrollView.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 
 RefreshHeader::RefreshHeader(Callback callback, QWidget* parent)
@@ -13,10 +12,8 @@ RefreshHeader::RefreshHeader(Callback callback, QWidget* parent)
     QFont font = m_arrow->font();
     font.setPixelSize(18);
     m_arrow->setFont(font);
-    if (auto* row = qobject_cast<QHBoxLayout*>(layout())) {
-        row->insertWidget(1, m_arrow);
-        row->insertSpacing(2, 8);
-    }
+    m_arrow->setAlignment(Qt::AlignCenter);
+    m_arrow->setText(QStringLiteral("↓"));
     setState(State::Idle);
 }
 
@@ -33,6 +30,13 @@ QString RefreshHeader::textForState(State state) const {
     default:
         return QStringLiteral("下拉刷新");
     }
+}
+
+void RefreshHeader::layoutParts() {
+    RefreshComponent::layoutParts();
+    // The arrow sits left of the centred text.
+    const int text = stateLabel()->fontMetrics().horizontalAdvance(stateLabel()->text());
+    m_arrow->setGeometry(width() / 2 - text / 2 - 30, 0, 20, height());
 }
 
 void RefreshHeader::attached() {

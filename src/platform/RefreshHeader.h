@@ -26,6 +26,7 @@ public:
 protected:
     QString textForState(State state) const override;
     void attached() override;
+    void layoutParts() override;
 
 private:
     void scrolled();
