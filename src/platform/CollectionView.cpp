@@ -247,6 +247,10 @@ void CollectionView::layoutSubviews() {
 
 void CollectionView::layoutVisible() {
     if (!m_loaded || !m_layout || m_inItemLayout) return;
+    if (!dataSource() && !m_itemCounts.empty()) { // the data source was destroyed: no items
+        reloadData();
+        return;
+    }
     const QRectF visible = visibleRect();
     const QList<CollectionViewLayoutAttributes> elements =
         m_layout->layoutAttributesForElementsInRect(visible);

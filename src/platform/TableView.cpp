@@ -380,6 +380,10 @@ void TableView::layoutSubviews() {
 
 void TableView::layoutVisible() {
     if (!m_loaded || m_inRowLayout) return;
+    if (!dataSource() && !m_sections.empty()) { // the data source was destroyed: no rows
+        reloadData();
+        return;
+    }
     const qreal top = contentOffset().y();
     const qreal bottom = top + height();
 

@@ -89,6 +89,13 @@ public:
     }
 };
 
+// A data source that is an object of its own, to be destroyed before its table.
+class ObjectRows final : public QObject, public TableViewDataSource {
+public:
+    int numberOfRowsInSection(TableView*, int) override { return 100; }
+    TableViewCell* cellForRowAtIndexPath(TableView*, const IndexPath&) override { return new TableViewCell; }
+};
+
 QStringList visibleTexts(const TableView& table) {
     QStringList texts;
     for (TableViewCell* cell : table.visibleCells())
@@ -419,6 +426,21 @@ private Q_SLOTS:
         table.setEditing(false);
         QVERIFY(!control(0)->isVisible());
         QCOMPARE(table.cellForRowAtIndexPath({0, 0})->contentView()->geometry().left(), 0);
+    }
+
+    void aDestroyedDataSourceLeavesNoRows() {
+        TableView table;
+        table.resize(375, 667);
+        auto* rows = new ObjectRows;
+        table.setDataSource(rows);
+        table.show();
+        QCOMPARE(table.visibleCells().size(), 16);
+        delete rows;
+        QVERIFY(!table.dataSource());
+        table.setContentOffset(QPointF(0, 100)); // no questions to the source that is gone
+        QVERIFY(table.visibleCells().isEmpty());
+        QCOMPARE(table.numberOfSections(), 0);
+        QCOMPARE(table.contentSize().height(), 0.0);
     }
 
     void scrollsToRows_data() {
