@@ -1,0 +1,19 @@
+#include "CollectionViewLayout.h"
+
+#include "CollectionView.h"
+
+CollectionViewLayout::CollectionViewLayout() = default;
+
+CollectionViewLayout::~CollectionViewLayout() = default;
+
+CollectionViewLayoutAttributes
+CollectionViewLayout::layoutAttributesForSupplementaryViewOfKind(const QString& kind,
+                                                                 const IndexPath& indexPath) const {
+    (void)kind;
+    (void)indexPath;
+    return {};
+}
+
+void CollectionViewLayout::invalidateLayout() {
+    if (m_collectionView) m_collectionView->layoutInvalidated();
+}

@@ -1,0 +1,203 @@
+#include "Gestures.h"
+#include "platform/CollectionView.h"
+#include "platform/CollectionViewFlowLayout.h"
+#include "platform/RefreshFooter.h"
+#include "platform/RefreshHeader.h"
+#include "platform/TableView.h"
+#include "platform/Timer.h"
+#include "support/TestSupport.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+// A list page in miniature: rows of text, a pull-to-refresh header and a load-more footer whose
+// callbacks count; the test plays the page's part when a load comes back.
+class ListPage final : public TableViewDataSource {
+public:
+    TableView table;
+    QStringList rows;
+    int refreshes = 0;
+    int loads = 0;
+
+    explicit ListPage(int count, QSize size = QSize(375, 667)) {
+        for (int i = 0; i < count; ++i)
+            rows << QString::number(i);
+        table.resize(size);
+        table.setDataSource(this);
+        table.setRefreshHeader(new RefreshHeader([this] { ++refreshes; }));
+        table.setRefreshFooter(new RefreshFooter([this] { ++loads; }));
+        table.show();
+        table.reloadData();
+    }
+    RefreshHeader* header() const { return table.refreshHeader(); }
+    RefreshFooter* footer() const { return table.refreshFooter(); }
+    // A page came back: its rows are shown and the footer is ready again.
+    void loaded(int more) {
+        for (int i = 0; i < more; ++i)
+            rows << QString::number(rows.size());
+        table.reloadData();
+        footer()->endRefreshing();
+    }
+
+    int numberOfRowsInSection(TableView*, int) override { return int(rows.size()); }
+    TableViewCell* cellForRowAtIndexPath(TableView* view, const IndexPath& indexPath) override {
+        TableViewCell* cell = view->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        if (!cell) cell = new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
+        cell->textLabel()->setText(rows[indexPath.row]);
+        return cell;
+    }
+};
+} // namespace
+
+class RefreshControlTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(10);
+    }
+
+    void pullingPastTheThresholdRefreshes_data() {
+        QTest::addColumn<int>("finger");
+        QTest::addColumn<bool>("refreshes");
+        // The content follows the finger at half speed past the top: the pull is half the move.
+        QTest::newRow("pulled 30") << 60 << false;
+        QTest::newRow("pulled 53, just short") << 106 << false;
+        QTest::newRow("pulled 54, the threshold") << 108 << true;
+        QTest::newRow("pulled 100") << 200 << true;
+    }
+    void pullingPastTheThresholdRefreshes() {
+        QFETCH(int, finger);
+        QFETCH(bool, refreshes);
+        ListPage page(30);
+        QCOMPARE(page.header()->stateText(), QStringLiteral("下拉刷新"));
+
+        Gestures::pressAndMove(&page.table, QPoint(100, 150), QPoint(100, 150 + finger));
+        QCOMPARE(page.table.contentOffset().y(), -finger / 2.0);
+        QCOMPARE(page.header()->geometry().bottom() + 1, finger / 2);
+        QCOMPARE(page.header()->stateText(),
+                 refreshes ? QStringLiteral("松开立即刷新") : QStringLiteral("下拉刷新"));
+        Gestures::release(&page.table, QPoint(100, 150 + finger));
+
+        QCOMPARE(page.refreshes, refreshes ? 1 : 0);
+        if (!refreshes) {
+            QTRY_COMPARE(page.table.contentOffset().y(), 0.0);
+            QCOMPARE(page.header()->state(), RefreshComponent::State::Idle);
+            return;
+        }
+        QVERIFY(page.header()->isRefreshing());
+        QCOMPARE(page.header()->stateText(), QStringLiteral("正在刷新..."));
+        QTRY_COMPARE(page.table.contentOffset().y(), -54.0); // the header stays in view
+        QTRY_VERIFY(!page.table.isDecelerating());
+        QCOMPARE(page.header()->geometry(), QRect(0, 0, 375, 54));
+
+        // Pulling again while refreshing starts nothing more.
+        Gestures::drag(&page.table, QPoint(100, 150), QPoint(100, 350));
+        QCOMPARE(page.refreshes, 1);
+
+        page.header()->endRefreshing();
+        QCOMPARE(page.header()->state(), RefreshComponent::State::Idle);
+        QCOMPARE(page.header()->stateText(), QStringLiteral("下拉刷新"));
+        QTRY_COMPARE(page.table.contentOffset().y(), 0.0);
+        QCOMPARE(page.table.contentInset().top(), 0.0);
+    }
+
+    void beginRefreshingFromCode() {
+        ListPage page(30);
+        page.header()->beginRefreshing();
+        page.header()->beginRefreshing();
+        QCOMPARE(page.refreshes, 1);
+        QTRY_COMPARE(page.table.contentOffset().y(), -54.0);
+        page.header()->endRefreshing();
+        page.header()->endRefreshing();
+        QTRY_COMPARE(page.table.contentOffset().y(), 0.0);
+        QCOMPARE(page.table.contentInset().top(), 0.0);
+        page.header()->beginRefreshing();
+        QCOMPARE(page.refreshes, 2);
+    }
+
+    void loadsMoreAtTheBottomUntilThereIsNoMore() {
+        ListPage page(20); // 880 points of rows in 667; the footer adds 44 below
+        QCOMPARE(page.table.contentInset().bottom(), 44.0);
+        QCOMPARE(page.footer()->stateText(), QStringLiteral("上拉或点击加载更多"));
+
+        Gestures::wheel(&page.table, 4); // 200: rows end at 867, out of view
+        QCOMPARE(page.loads, 0);
+        Gestures::wheel(&page.table, 1); // 250: the end of the rows is in view
+        QCOMPARE(page.loads, 1);
+        QCOMPARE(page.footer()->stateText(), QStringLiteral("正在加载..."));
+        QCOMPARE(page.footer()->geometry().top(), 880 - 250);
+        Gestures::wheel(&page.table, 1); // on to the end (257): still the same load
+        QCOMPARE(page.table.contentOffset().y(), 257.0);
+        QCOMPARE(page.loads, 1);
+
+        page.loaded(10); // 1320 points now
+        QCOMPARE(page.footer()->state(), RefreshComponent::State::Idle);
+        QCOMPARE(page.loads, 1);
+        Gestures::drag(&page.table, QPoint(100, 600), QPoint(100, 200)); // to 657: end in view
+        QCOMPARE(page.table.contentOffset().y(), 657.0);
+        QCOMPARE(page.loads, 2);
+
+        page.footer()->endRefreshingWithNoMoreData();
+        QCOMPARE(page.footer()->state(), RefreshComponent::State::NoMoreData);
+        QCOMPARE(page.footer()->stateText(), QStringLiteral("没有更多数据了"));
+        Gestures::wheel(&page.table, -5);
+        Gestures::wheel(&page.table, 20);
+        QTest::mouseClick(page.footer(), Qt::LeftButton);
+        page.footer()->beginRefreshing();
+        page.footer()->endRefreshing(); // ends a load; the lack of data stays
+        Gestures::wheel(&page.table, -5);
+        Gestures::wheel(&page.table, 20);
+        QCOMPARE(page.loads, 2);
+        QCOMPARE(page.footer()->stateText(), QStringLiteral("没有更多数据了"));
+
+        page.footer()->resetNoMoreData();
+        QCOMPARE(page.footer()->stateText(), QStringLiteral("上拉或点击加载更多"));
+        Gestures::wheel(&page.table, -5);
+        Gestures::wheel(&page.table, 20);
+        QCOMPARE(page.loads, 3);
+    }
+
+    void shortListLoadsWhenPulledUpOrTapped() {
+        ListPage page(3);
+        QTest::mouseClick(&page.table, Qt::LeftButton, {}, QPoint(100, 60)); // a row, not the footer
+        QCOMPARE(page.loads, 0);
+        Gestures::drag(&page.table, QPoint(100, 400), QPoint(100, 300));
+        QCOMPARE(page.loads, 1);
+        page.loaded(0);
+        QTRY_COMPARE(page.table.contentOffset().y(), 0.0);
+        QTest::mouseClick(page.footer(), Qt::LeftButton);
+        QCOMPARE(page.loads, 2);
+        page.loaded(0);
+
+        // Hidden, it gives its room back and loads nothing.
+        page.footer()->hide();
+        QCOMPARE(page.table.contentInset().bottom(), 0.0);
+        Gestures::drag(&page.table, QPoint(100, 400), QPoint(100, 300));
+        QCOMPARE(page.loads, 2);
+        page.footer()->show();
+        QCOMPARE(page.table.contentInset().bottom(), 44.0);
+    }
+
+    void worksOnAnyScrollView() {
+        CollectionView view(new CollectionViewFlowLayout);
+        view.resize(300, 400);
+        QVERIFY(!view.alwaysBounceVertical());
+        int refreshes = 0;
+        view.setRefreshHeader(new RefreshHeader([&] { ++refreshes; }));
+        QVERIFY(view.alwaysBounceVertical()); // an empty grid can be pulled
+        view.show();
+        Gestures::drag(&view, QPoint(100, 50), QPoint(100, 250));
+        QCOMPARE(refreshes, 1);
+        QTRY_COMPARE(view.contentOffset().y(), -54.0);
+
+        // Replacing the header gives the old one's room back.
+        view.setRefreshHeader(new RefreshHeader);
+        QCOMPARE(view.contentInset().top(), 0.0);
+        QCOMPARE(view.findChildren<RefreshHeader*>().size(), 1);
+    }
+};
+
+NW_TEST(RefreshControlTest)
+#include "RefreshControlTest.moc"
