@@ -8,12 +8,14 @@
 LaunchOptions LaunchOptions::parse(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption shot(QStringLiteral("screenshot"), QStringLiteral("Render the window to a PNG file and quit."),
+    const QCommandLineOption shot(QStringLiteral("screenshot"),
+                                  QStringLiteral("Render the window to a PNG file and quit."),
                                   QStringLiteral("PATH"));
-    const QCommandLineOption after(QStringLiteral("after"), QStringLiteral("Seconds before the screenshot (default 1)."),
+    const QCommandLineOption after(QStringLiteral("after"),
+                                   QStringLiteral("Seconds before the screenshot (default 1)."),
                                    QStringLiteral("SECONDS"), QStringLiteral("1"));
-    const QCommandLineOption quit(QStringLiteral("quit-after"), QStringLiteral("Quit after this many seconds."),
-                                  QStringLiteral("SECONDS"));
+    const QCommandLineOption quit(QStringLiteral("quit-after"),
+                                  QStringLiteral("Quit after this many seconds."), QStringLiteral("SECONDS"));
     parser.addOptions({shot, after, quit});
     parser.process(arguments);
 

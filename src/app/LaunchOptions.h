@@ -12,7 +12,7 @@ class QWidget;
 struct LaunchOptions {
     QString screenshotPath;
     double screenshotAfter = 1.0;
-    double quitAfter = -1.0;  // negative: run until closed
+    double quitAfter = -1.0; // negative: run until closed
 
     static LaunchOptions parse(const QStringList& arguments);
 

@@ -1,0 +1,7 @@
+#include "LSRequestObj.h"
+
+#include "platform/Singleton.h"
+
+LSRequestObj* LSRequestObj::defaultHelper() {
+    return Singleton<LSRequestObj>::instance();
+}
