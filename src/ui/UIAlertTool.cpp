@@ -1,0 +1,66 @@
+#include "UIAlertTool.h"
+
+#include "platform/AlertController.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Singleton.h"
+#include "platform/Storyboard.h"
+#include "platform/UserDefaults.h"
+#include "store/UserDefaultsKeys.h"
+
+#include <QPointer>
+
+UIAlertTool* UIAlertTool::shared() {
+    return Singleton<UIAlertTool>::instance();
+}
+
+void UIAlertTool::showAlertView(ViewController* page, const QString& title, const QString& message,
+                                const QString& cancleButtonTitle, const QString& otherButtonTitle,
+                                Block confirmBlock, Block cancleBlock) {
+    m_confirmParam = confirmBlock;
+    m_cancleParam = cancleBlock;
+    if (!page) return;
+    // Each button keeps the callbacks of its own alert: answering an older alert while a newer
+    // one is open runs the older alert's callbacks.
+    auto* alert = AlertController::alertControllerWithTitle(title, message, AlertController::Style::Alert);
+    if (!otherButtonTitle.isEmpty()) {
+        alert->addAction(AlertAction(otherButtonTitle, AlertAction::Style::Default, [confirmBlock] {
+            if (confirmBlock) confirmBlock();
+        }));
+    }
+    alert->addAction(AlertAction(cancleButtonTitle, AlertAction::Style::Cancel, [cancleBlock] {
+        if (cancleBlock) cancleBlock();
+    }));
+    page->presentViewController(alert, true, {});
+}
+
+void UIAlertTool::showLoginOutAlertView(ViewController* page, Block confirmBlock, Block cancleBlock,
+                                        bool back) {
+    const QPointer<ViewController> weakPage(page);
+    auto leavePage = [weakPage] {
+        if (weakPage && weakPage->navigationController())
+            weakPage->navigationController()->popViewControllerAnimated(true);
+    };
+    if (!cancleBlock) {
+        cancleBlock = [back, leavePage] {
+            if (back) leavePage();
+        };
+    }
+    if (!confirmBlock) {
+        confirmBlock = [weakPage, back, leavePage] {
+            if (!weakPage) return;
+            ViewController* login =
+                Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi"));
+            if (!login) return;
+            weakPage->presentViewController(login, true, [back, leavePage] {
+                UserDefaults* defaults = UserDefaults::standardUserDefaults();
+                defaults->setBool(false, UserDefaultsKeys::IsLogin);
+                defaults->synchronize();
+                NotificationCenter::defaultCenter()->post(QStringLiteral("LoginOut"));
+                if (back) leavePage();
+            });
+        };
+    }
+    shared()->showAlertView(page, QStringLiteral("异常提示"), QStringLiteral("您的账号已在其他地方登录"),
+                            QStringLiteral("取消"), QStringLiteral("重新登录"), confirmBlock, cancleBlock);
+}

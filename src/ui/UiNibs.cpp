@@ -1,0 +1,16 @@
+#include "UiNibs.h"
+
+#include "LSNoNetWorkView.h"
+#include "LSSorryView.h"
+#include "LoadFailView.h"
+#include "NibFontRule.h"
+
+#include "platform/Nib.h"
+#include "platform/Storyboard.h"
+
+void registerUiNibs() {
+    Storyboard::setDecodedWidgetHook([](QWidget* widget) { NibFontRule::apply(widget); });
+    Nib::registerNib(QLatin1String(LoadFailView::kNibName), [] { return LoadFailView::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSSorryView::kNibName), [] { return LSSorryView::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSNoNetWorkView::kNibName), [] { return LSNoNetWorkView::loadFromNib(); });
+}

@@ -1,0 +1,158 @@
+#include "ui/UIAlertTool.h"
+#include "platform/AlertController.h"
+#include "platform/NavigationController.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Storyboard.h"
+#include "platform/Timer.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+#include "store/UserDefaultsKeys.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+
+namespace {
+// A window whose root is a navigation controller with two pages, the second on top.
+struct Stack {
+    Window window;
+    NavigationController* navigation;
+    ViewController* first;
+    ViewController* second;
+    Stack() {
+        first = new ViewController;
+        second = new ViewController;
+        navigation = new NavigationController(first);
+        window.setRootViewController(navigation);
+        window.show();
+        navigation->pushViewController(second, false);
+    }
+};
+
+AlertController* onlyAlert() {
+    const QList<AlertController*> alerts = AlertController::visibleAlerts();
+    return alerts.size() == 1 ? alerts.first() : nullptr;
+}
+} // namespace
+
+class UIAlertToolTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        Storyboard::registerScene(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi"), [] {
+            auto* page = new ViewController;
+            page->setTitle(QStringLiteral("登录"));
+            return new NavigationController(page);
+        });
+    }
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(50);
+    }
+
+    void buttonsAndCallbacks_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("ran");
+        QTest::newRow("confirm") << "确定"
+                                 << "确定" << QStringList{"取消", "确定"} << "confirm";
+        QTest::newRow("cancel") << "确定"
+                                << "取消" << QStringList{"取消", "确定"} << "cancel";
+        QTest::newRow("cancel only") << ""
+                                     << "知道了" << QStringList{"知道了"} << "cancel";
+    }
+    void buttonsAndCallbacks() {
+        QFETCH(QString, other);
+        QFETCH(QString, press);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, ran);
+        Stack stack;
+        QStringList calls;
+        const QString cancelTitle = other.isEmpty() ? QStringLiteral("知道了") : QStringLiteral("取消");
+        UIAlertTool::shared()->showAlertView(
+            stack.second, QStringLiteral("提示"), QStringLiteral("确定删除吗？"), cancelTitle, other,
+            [&] { calls << QStringLiteral("confirm"); }, [&] { calls << QStringLiteral("cancel"); });
+        AlertController* alert = onlyAlert();
+        QVERIFY(alert);
+        QCOMPARE(alert->title(), QStringLiteral("提示"));
+        QCOMPARE(alert->message(), QStringLiteral("确定删除吗？"));
+        QCOMPARE(alert->buttonTitles(), buttons);
+        QVERIFY(alert->pressButton(press));
+        QTRY_COMPARE(calls, QStringList{ran});
+        QTRY_VERIFY(AlertController::visibleAlerts().isEmpty());
+    }
+
+    void eachAlertKeepsItsOwnCallbacks() {
+        Stack stack;
+        QStringList calls;
+        UIAlertTool* tool = UIAlertTool::shared();
+        tool->showAlertView(
+            stack.second, QStringLiteral("一"), QString(), QStringLiteral("取消"), QStringLiteral("好"),
+            [&] { calls << QStringLiteral("first confirm"); },
+            [&] { calls << QStringLiteral("first cancel"); });
+        tool->showAlertView(
+            stack.second, QStringLiteral("二"), QString(), QStringLiteral("取消"), QStringLiteral("好"),
+            [&] { calls << QStringLiteral("second confirm"); },
+            [&] { calls << QStringLiteral("second cancel"); });
+        QTRY_COMPARE(AlertController::visibleAlerts().size(), 2);
+        AlertController* first = AlertController::visibleAlerts().first();
+        QCOMPARE(first->title(), QStringLiteral("一"));
+        QVERIFY(first->pressButton(QStringLiteral("好")));
+        QTRY_COMPARE(calls, QStringList{QStringLiteral("first confirm")});
+        QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
+        QVERIFY(AlertController::visibleAlerts().first()->pressButton(QStringLiteral("取消")));
+        QTRY_COMPARE(calls, (QStringList{QStringLiteral("first confirm"), QStringLiteral("second cancel")}));
+    }
+
+    void reloginAlert_data() {
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("loggedOut");
+        QTest::addColumn<int>("stackDepth");
+        QTest::newRow("cancel, stay") << false << "取消" << false << 2;
+        QTest::newRow("cancel, back") << true << "取消" << false << 1;
+        QTest::newRow("relogin, stay") << false << "重新登录" << true << 2;
+        QTest::newRow("relogin, back") << true << "重新登录" << true << 1;
+    }
+    void reloginAlert() {
+        QFETCH(bool, back);
+        QFETCH(QString, press);
+        QFETCH(bool, loggedOut);
+        QFETCH(int, stackDepth);
+        Stack stack;
+        UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
+        int loginOuts = 0;
+        bool loginShownAtLogout = false;
+        QObject observer;
+        NotificationCenter::defaultCenter()->addObserver(
+            &observer, QStringLiteral("LoginOut"), [&](const Notification&) {
+                ++loginOuts;
+                // The login page is on screen before the login ends.
+                ViewController* presented = stack.navigation->presentedViewController();
+                loginShownAtLogout = presented && presented->isViewLoaded() && presented->view()->isVisible();
+            });
+
+        UIAlertTool::showLoginOutAlertView(stack.second, {}, {}, back);
+        AlertController* alert = onlyAlert();
+        QVERIFY(alert);
+        QCOMPARE(alert->title(), QStringLiteral("异常提示"));
+        QCOMPARE(alert->message(), QStringLiteral("您的账号已在其他地方登录"));
+        QCOMPARE(alert->buttonTitles(), (QStringList{QStringLiteral("取消"), QStringLiteral("重新登录")}));
+        QVERIFY(alert->pressButton(press));
+
+        QTRY_COMPARE(stack.navigation->viewControllers().size(), stackDepth);
+        QTRY_COMPARE(loginOuts, loggedOut ? 1 : 0);
+        QCOMPARE(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin), !loggedOut);
+        if (loggedOut) {
+            QVERIFY(loginShownAtLogout);
+            QVERIFY(stack.navigation->presentedViewController());
+            QCOMPARE(stack.navigation->presentedViewController()->childViewControllers().value(0)->title(),
+                     QStringLiteral("登录"));
+        } else {
+            QVERIFY(!stack.navigation->presentedViewController());
+        }
+    }
+};
+
+NW_TEST(UIAlertToolTest)
+#include "UIAlertToolTest.moc"
