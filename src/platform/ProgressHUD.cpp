@@ -1,10 +1,12 @@
 #include "ProgressHUD.h"
 
+#include "Animation.h"
 #include "Image.h"
 #include "Singleton.h"
 #include "Timer.h"
 #include "Window.h"
 
+#include <QAbstractAnimation>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -69,6 +71,14 @@ void ProgressHUD::dismissAfter(double seconds) {
     });
 }
 
+ProgressHUD::PresentationStyle ProgressHUD::presentationStyle() {
+    return shared()->m_style;
+}
+
+void ProgressHUD::setPresentationStyle(PresentationStyle style) {
+    shared()->m_style = style;
+}
+
 ProgressHUD::Kind ProgressHUD::kind() {
     return shared()->m_kind;
 }
@@ -102,7 +112,9 @@ void ProgressHUD::present(Kind kind, const QString& title, const QString& status
     m_status = status;
     m_image = image;
     m_cancel = std::move(cancel);
+    const bool wasShown = m_view && m_view->isVisible();
     layoutView();
+    fadeIn(wasShown);
     Q_EMIT changed();
     if (autoDismissSeconds > 0) dismissAfter(autoDismissSeconds);
 }
@@ -115,8 +127,41 @@ void ProgressHUD::hide() {
     m_status.clear();
     m_image.clear();
     m_cancel = nullptr;
-    if (m_view) m_view->hide();
+    removeView();
     if (wasShown) Q_EMIT changed();
+}
+
+void ProgressHUD::fadeIn(bool wasShown) {
+    if (!m_view) return;
+    m_view->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    if (m_style == PresentationStyle::Fade) {
+        if (!wasShown) Animation::setAlpha(m_view, 0);
+        // Also takes a box that is fading out back to full.
+        if (m_fadeOut || Animation::currentAlpha(m_view) < 1)
+            Animation::animate(FadeSeconds, {Animation::alpha(m_view, 1)}, {},
+                               {0, QEasingCurve::InOutQuad, this});
+    } else if (Animation::currentAlpha(m_view) < 1) {
+        Animation::setAlpha(m_view, 1);
+    }
+}
+
+void ProgressHUD::removeView() {
+    if (!m_view || !m_view->isVisible()) return;
+    if (m_style != PresentationStyle::Fade) {
+        m_view->hide();
+        return;
+    }
+    // The box fades out without holding the window's touches; something shown meanwhile keeps it.
+    m_view->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    const quint64 generation = m_generation;
+    m_fadeOut = Animation::animate(FadeSeconds, {Animation::alpha(m_view, 0)},
+                                   [this, generation] {
+                                       if (m_generation != generation || !m_view) return;
+                                       m_view->hide();
+                                       Animation::setAlpha(m_view, 1);
+                                       m_view->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+                                   },
+                                   {0, QEasingCurve::InOutQuad, this});
 }
 
 void ProgressHUD::layoutView() {

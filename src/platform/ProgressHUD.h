@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractAnimation;
 class QLabel;
 class QPushButton;
 
@@ -17,6 +18,8 @@ class ProgressHUD final : public QObject {
     Q_OBJECT
 public:
     enum class Kind { Hidden, Busy, Success, Error, Info, Image };
+    enum class PresentationStyle { Plain, Fade };
+    static constexpr double FadeSeconds = 0.15;
 
     static ProgressHUD* shared();
 
@@ -30,6 +33,9 @@ public:
     static void showImage(const QString& imageName, const QString& status, double seconds = 1.0);
     static void dismiss();
     static void dismissAfter(double seconds);
+
+    static PresentationStyle presentationStyle();
+    static void setPresentationStyle(PresentationStyle style);
 
     // What is shown, for pages that ask and for tests.
     static Kind kind();
@@ -52,13 +58,17 @@ private:
                  std::function<void()> cancel, double autoDismissSeconds);
     void hide();
     void layoutView();
+    void fadeIn(bool wasShown);
+    void removeView();
 
     Kind m_kind = Kind::Hidden;
+    PresentationStyle m_style = PresentationStyle::Plain;
     QString m_title;
     QString m_status;
     QString m_image;
     std::function<void()> m_cancel;
-    quint64 m_generation = 0; // ends a pending auto-dismiss when something newer is shown
+    quint64 m_generation = 0;               // ends a pending auto-dismiss when something newer is shown
+    QPointer<QAbstractAnimation> m_fadeOut; // while the box fades out
     QPointer<QWidget> m_view;
     QPointer<QLabel> m_picture;
     QPointer<QLabel> m_titleLabel;

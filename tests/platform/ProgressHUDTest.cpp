@@ -1,4 +1,5 @@
 #include "platform/ProgressHUD.h"
+#include "platform/Animation.h"
 #include "platform/Timer.h"
 #include "platform/Toast.h"
 #include "platform/Window.h"
@@ -83,6 +84,40 @@ private Q_SLOTS:
         QCOMPARE(ProgressHUD::status(), QStringLiteral("busy"));
         ProgressHUD::dismiss();
         QVERIFY(!ProgressHUD::isVisible());
+    }
+
+    void fadeStyleFadesTheBoxInAndOut() {
+        Window window;
+        window.show();
+        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
+        auto* view = window.findChild<QWidget*>(QStringLiteral("ProgressHUD"));
+        QVERIFY(view && view->isVisible());
+        QVERIFY(Animation::currentAlpha(view) < 1); // comes in from transparent
+        QTRY_COMPARE(Animation::currentAlpha(view), 1.0);
+
+        ProgressHUD::dismiss();
+        QVERIFY(!ProgressHUD::isVisible());                             // the state goes at once
+        QVERIFY(view->isVisible());                                     // the box fades out ...
+        QVERIFY(view->testAttribute(Qt::WA_TransparentForMouseEvents)); // ... without holding touches
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(Animation::currentAlpha(view), 1.0);
+
+        // Something shown while the box fades out keeps it.
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
+        QTRY_COMPARE(Animation::currentAlpha(view), 1.0);
+        ProgressHUD::dismiss();
+        ProgressHUD::showInfo(QStringLiteral("业务更新中"), 30);
+        bool fadeOver = false;
+        Timer::after(3 * ProgressHUD::FadeSeconds, this, [&] { fadeOver = true; });
+        QTRY_VERIFY(fadeOver);
+        QVERIFY(view->isVisible());
+        QCOMPARE(Animation::currentAlpha(view), 1.0);
+        QVERIFY(!view->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain);
+        ProgressHUD::dismiss();
+        QVERIFY(!view->isVisible());
     }
 
     void toastShowsAndGoes() {

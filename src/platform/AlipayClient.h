@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+#include <functional>
+
+// The Alipay payment client: the app asks it to pay a signed order string and names its own URL
+// scheme for the way back; the payment app then returns to this app with a URL whose host is
+// "safepay", which the app hands back to processOrderWithPaymentResult(). The result is a
+// dictionary with "resultStatus" (a text: "9000" paid, "8000" being processed, "4000" failed,
+// "6001" cancelled by the user, "6002" network failure), "memo" and "result".
+//
+// The payment app does not exist here. payOrder() records the payment and "opens" the payment
+// app: after the call, on the main thread, the result comes back as on the phone, as the URL
+// "<scheme>://safepay/?<the result as percent-encoded JSON>" handed to the application's open-URL
+// entry (UIApplication::receiveURL, source application SourceApplication). The result is a
+// success unless setNextResult() chose another for the next payment.
+//
+// processOrderWithPaymentResult() gives the result to the callback of the oldest payment still
+// waiting for one; with none waiting (the app was started again meanwhile) to the standby callback.
+// A payment with no order string or no scheme fails at once (status "4000"): it could not come back.
+class AlipayClient final : public QObject {
+    Q_OBJECT
+public:
+    using ResultCallback = std::function<void(const QVariantMap& result)>;
+
+    static constexpr const char* SourceApplication = "Alipay";
+    static constexpr const char* ResultHost = "safepay";
+
+    struct Payment {
+        QString orderString;
+        QString scheme;
+    };
+
+    static AlipayClient* shared();
+
+    void payOrder(const QString& orderString, const QString& fromScheme, ResultCallback callback);
+    // URLs whose host is not "safepay" are left alone.
+    void processOrderWithPaymentResult(const QUrl& url, ResultCallback standbyCallback);
+
+    // Test and sandbox side.
+    void setNextResult(const QVariantMap& result) { m_nextResult = result; }
+    static QVariantMap result(const QString& resultStatus, const QString& memo = {});
+    QList<Payment> payments() const { return m_payments; }
+    int waitingPayments() const { return int(m_waiting.size()); }
+    static QUrl resultURL(const QString& scheme, const QVariantMap& result);
+    // The result a return URL carries; a "safepay" URL that carries none reads as a failure.
+    static QVariantMap resultFromURL(const QUrl& url);
+
+private:
+    QList<Payment> m_payments;
+    QList<ResultCallback> m_waiting;
+    QVariantMap m_nextResult;
+};

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "BoundHandler.h"
+
+#include <QByteArray>
+#include <QFlags>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+// The application object's services that the app delegate and pages use: the icon badge, the
+// registration for remote notifications, the launch options, the URLs that open the app, and
+// the shake-to-edit switch. One per process (shared()); reset with the other singletons.
+//
+// The phone's OS stands behind these; here the state is kept and the OS's side is played by the
+// operations under "Test and sandbox side":
+// - registerForRemoteNotifications() answers on the main thread, after the call returns, with the
+//   device token (setDeviceToken(); by default one made with the application object) or, once,
+//   the failure that setNextRegistrationError() chose.
+// - receiveURL() is another app (a payment app returning, or ./run) opening this app with a URL.
+//   The URL reaches the open-URL handler on the main thread; URLs that come before the app has
+//   set its handler wait for it, as a URL that launches the app waits for the launch to end.
+// - setLaunchOptions() gives the options that the app's launch handler reads (PushClient's
+//   launch delivery puts a message in them).
+class UIApplication final : public QObject {
+    Q_OBJECT
+public:
+    // The kinds of user notification an app registers for (and the ways a notification that
+    // arrives while the app is in front may be presented).
+    enum NotificationType {
+        NotificationTypeNone = 0,
+        NotificationTypeBadge = 1 << 0,
+        NotificationTypeSound = 1 << 1,
+        NotificationTypeAlert = 1 << 2,
+    };
+    Q_DECLARE_FLAGS(NotificationTypes, NotificationType)
+
+    // Launch options key of the remote-notification payload that launched the app.
+    static constexpr const char* LaunchOptionsRemoteNotificationKey = "remoteNotification";
+
+    using OpenURLHandler = std::function<bool(const QUrl& url, const QString& sourceApplication)>;
+    using DeviceTokenHandler = std::function<void(const QByteArray& deviceToken)>;
+    using RegistrationFailureHandler = std::function<void(const QString& error)>;
+
+    struct ReceivedURL {
+        QUrl url;
+        QString sourceApplication;
+        bool handled = false; // the open-URL handler's answer
+    };
+
+    static UIApplication* shared();
+    UIApplication();
+
+    // The number on the app icon; never below 0 (a negative number is taken as 0).
+    int applicationIconBadgeNumber() const { return m_badgeNumber; }
+    void setApplicationIconBadgeNumber(int number);
+
+    void registerForRemoteNotifications(NotificationTypes types);
+    void unregisterForRemoteNotifications();
+    bool isRegisteredForRemoteNotifications() const { return m_registeredForRemote; }
+    NotificationTypes remoteNotificationTypes() const { return m_remoteTypes; }
+    // Where the answer to registerForRemoteNotifications() goes (the delegate's callbacks).
+    void setRemoteNotificationHandlers(QObject* context, DeviceTokenHandler didRegister,
+                                       RegistrationFailureHandler didFail);
+
+    void setOpenURLHandler(QObject* context, OpenURLHandler handler);
+
+    QVariantMap launchOptions() const { return m_launchOptions; }
+
+    bool applicationSupportsShakeToEdit() const { return m_shakeToEdit; }
+    void setApplicationSupportsShakeToEdit(bool supports) { m_shakeToEdit = supports; }
+
+    // Test and sandbox side.
+    void receiveURL(const QUrl& url, const QString& sourceApplication = {});
+    QList<ReceivedURL> receivedURLs() const { return m_receivedURLs; }
+    int pendingURLCount() const { return int(m_pendingURLs.size()); }
+    void setLaunchOptions(const QVariantMap& options) { m_launchOptions = options; }
+    void setDeviceToken(const QByteArray& token) { m_deviceToken = token; }
+    void setNextRegistrationError(const QString& error);
+    QByteArray deviceToken() const { return m_deviceToken; }
+
+Q_SIGNALS:
+    // On every set, also to the same number: setting 1 and then 0 is how apps clear the icon.
+    void badgeNumberSet(int number);
+    void urlReceived(const QUrl& url, bool handled);
+
+private:
+    void deliverPendingURLs();
+
+    int m_badgeNumber = 0;
+    bool m_registeredForRemote = false;
+    NotificationTypes m_remoteTypes;
+    BoundHandler<void(const QByteArray&)> m_didRegister;
+    BoundHandler<void(const QString&)> m_didFail;
+    QByteArray m_deviceToken;
+    QString m_nextRegistrationError;
+    BoundHandler<bool(const QUrl&, const QString&)> m_openURL;
+    QList<ReceivedURL> m_pendingURLs;
+    QList<ReceivedURL> m_receivedURLs;
+    bool m_deliveryQueued = false;
+    QVariantMap m_launchOptions;
+    bool m_shakeToEdit = true;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(UIApplication::NotificationTypes)

@@ -1,0 +1,144 @@
+#include "platform/AlipayClient.h"
+#include "platform/UIApplication.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+
+namespace {
+const QString kScheme = QStringLiteral("taVimo");
+const QString kOrder =
+    QStringLiteral("app_id=2016&biz_content=%7B%22total_amount%22%3A%2219.99%22%7D&sign=abc%3D");
+
+// The app's side of the return: its open-URL entry hands "safepay" URLs to the client.
+struct ReturnPath {
+    QObject delegate;
+    QList<QVariantMap> standby;
+    int urls = 0;
+
+    ReturnPath() {
+        UIApplication::shared()->setOpenURLHandler(&delegate, [this](const QUrl& url, const QString&) {
+            ++urls;
+            if (url.host() == QLatin1String("safepay"))
+                AlipayClient::shared()->processOrderWithPaymentResult(
+                    url, [this](const QVariantMap& result) { standby.append(result); });
+            return true;
+        });
+    }
+};
+} // namespace
+
+class AlipayClientTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    void resultComesBackThroughTheOpenURLEntry_data() {
+        QTest::addColumn<QVariantMap>("chosen"); // empty: none chosen
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("memo");
+        QTest::newRow("paid") << QVariantMap() << QStringLiteral("9000") << QString();
+        QTest::newRow("cancelled") << AlipayClient::result(QStringLiteral("6001"),
+                                                           QStringLiteral("用户中途取消"))
+                                   << QStringLiteral("6001") << QStringLiteral("用户中途取消");
+        QTest::newRow("failed, awkward memo")
+            << AlipayClient::result(QStringLiteral("4000"), QStringLiteral("a&b=c?d #%"))
+            << QStringLiteral("4000") << QStringLiteral("a&b=c?d #%");
+    }
+    void resultComesBackThroughTheOpenURLEntry() {
+        QFETCH(QVariantMap, chosen);
+        QFETCH(QString, status);
+        QFETCH(QString, memo);
+        ReturnPath app;
+        AlipayClient* alipay = AlipayClient::shared();
+        if (!chosen.isEmpty()) alipay->setNextResult(chosen);
+        QList<QVariantMap> results;
+        alipay->payOrder(kOrder, kScheme, [&](const QVariantMap& result) { results.append(result); });
+        QCOMPARE(alipay->payments().size(), 1);
+        QCOMPARE(alipay->payments().first().orderString, kOrder);
+        QCOMPARE(alipay->payments().first().scheme, kScheme);
+        QCOMPARE(alipay->waitingPayments(), 1);
+        QVERIFY(results.isEmpty()); // the payment app has the phone now
+
+        QTRY_COMPARE(results.size(), 1);
+        QCOMPARE(results.first().value(QStringLiteral("resultStatus")).toString(), status);
+        QCOMPARE(results.first().value(QStringLiteral("resultStatus")).toInt() == 9000,
+                 status == QLatin1String("9000"));
+        QCOMPARE(results.first().value(QStringLiteral("memo")).toString(), memo);
+        QVERIFY(app.standby.isEmpty());
+        QCOMPARE(alipay->waitingPayments(), 0);
+
+        const UIApplication::ReceivedURL back = UIApplication::shared()->receivedURLs().first();
+        QCOMPARE(back.url.scheme(), kScheme.toLower()); // schemes are not case-sensitive
+        QCOMPARE(back.url.host(), QStringLiteral("safepay"));
+        QCOMPARE(back.sourceApplication, QStringLiteral("Alipay"));
+        QCOMPARE(AlipayClient::resultFromURL(back.url), results.first());
+
+        // The chosen result was for that payment only.
+        alipay->payOrder(kOrder, kScheme, [&](const QVariantMap& result) { results.append(result); });
+        QTRY_COMPARE(results.size(), 2);
+        QCOMPARE(results.last().value(QStringLiteral("resultStatus")).toString(), QStringLiteral("9000"));
+    }
+
+    void paymentsAreAnsweredInTheirOrder() {
+        ReturnPath app;
+        AlipayClient* alipay = AlipayClient::shared();
+        QStringList answers;
+        alipay->setNextResult(AlipayClient::result(QStringLiteral("6001")));
+        alipay->payOrder(QStringLiteral("first"), kScheme, [&](const QVariantMap& r) {
+            answers.append(QStringLiteral("first ") + r.value(QStringLiteral("resultStatus")).toString());
+        });
+        alipay->payOrder(QStringLiteral("second"), kScheme, [&](const QVariantMap& r) {
+            answers.append(QStringLiteral("second ") + r.value(QStringLiteral("resultStatus")).toString());
+        });
+        QTRY_COMPARE(answers, (QStringList{QStringLiteral("first 6001"), QStringLiteral("second 9000")}));
+    }
+
+    void returnsNoPaymentWaitsForGoToTheStandbyCallback_data() {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<int>("standbyCalls");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("result after a restart")
+            << AlipayClient::resultURL(kScheme, AlipayClient::result(QStringLiteral("9000"))) << 1
+            << QStringLiteral("9000");
+        QTest::newRow("unreadable result")
+            << QUrl(QStringLiteral("taVimo://safepay/?garbage")) << 1 << QStringLiteral("4000");
+        QTest::newRow("another host")
+            << QUrl(QStringLiteral("taVimo://platformapi/startapp")) << 0 << QString();
+        QTest::newRow("own scheme") << QUrl(QStringLiteral("nestwick://open")) << 0 << QString();
+    }
+    void returnsNoPaymentWaitsForGoToTheStandbyCallback() {
+        QFETCH(QUrl, url);
+        QFETCH(int, standbyCalls);
+        QFETCH(QString, status);
+        ReturnPath app;
+        UIApplication::shared()->receiveURL(url, QStringLiteral("Alipay"));
+        QTRY_COMPARE(app.urls, 1);
+        QCOMPARE(int(app.standby.size()), standbyCalls);
+        if (standbyCalls)
+            QCOMPARE(app.standby.first().value(QStringLiteral("resultStatus")).toString(), status);
+    }
+
+    void paymentThatCannotComeBackFailsAtOnce_data() {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("no scheme") << kOrder << QString();
+        QTest::newRow("no order string") << QString() << kScheme;
+    }
+    void paymentThatCannotComeBackFailsAtOnce() {
+        QFETCH(QString, order);
+        QFETCH(QString, scheme);
+        ReturnPath app;
+        QList<QVariantMap> results;
+        AlipayClient::shared()->payOrder(order, scheme, [&](const QVariantMap& r) { results.append(r); });
+        QVERIFY(results.isEmpty());
+        QTRY_COMPARE(results.size(), 1);
+        QCOMPARE(results.first().value(QStringLiteral("resultStatus")).toString(), QStringLiteral("4000"));
+        QCOMPARE(AlipayClient::shared()->waitingPayments(), 0);
+        QTest::qWait(10);
+        QCOMPARE(app.urls, 0); // the payment app never opened
+    }
+};
+
+NW_TEST(AlipayClientTest)
+
+#include "AlipayClientTest.moc"

@@ -1,0 +1,142 @@
+#include "platform/UIApplication.h"
+#include "support/TestSupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class UIApplicationTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    void badgeIsSetAndResetNeverBelowZero() {
+        UIApplication* app = UIApplication::shared();
+        QSignalSpy sets(app, &UIApplication::badgeNumberSet);
+        QCOMPARE(app->applicationIconBadgeNumber(), 0);
+        app->setApplicationIconBadgeNumber(7);
+        QCOMPARE(app->applicationIconBadgeNumber(), 7);
+        // The clearing pair: both sets are seen, the second to the number it already had.
+        app->setApplicationIconBadgeNumber(1);
+        app->setApplicationIconBadgeNumber(0);
+        app->setApplicationIconBadgeNumber(0);
+        app->setApplicationIconBadgeNumber(-1);
+        QCOMPARE(app->applicationIconBadgeNumber(), 0);
+        QList<int> numbers;
+        for (const QList<QVariant>& set : sets)
+            numbers.append(set.at(0).toInt());
+        QCOMPARE(numbers, (QList<int>{7, 1, 0, 0, 0}));
+    }
+
+    void badgeStartsAtZeroAfterAReset() {
+        UIApplication::shared()->setApplicationIconBadgeNumber(5);
+        TestSupport::freshState();
+        QCOMPARE(UIApplication::shared()->applicationIconBadgeNumber(), 0);
+    }
+
+    void registrationAnswersWithTheDeviceTokenLater() {
+        UIApplication* app = UIApplication::shared();
+        QObject delegate;
+        QList<QByteArray> tokens;
+        QStringList failures;
+        app->setRemoteNotificationHandlers(
+            &delegate, [&](const QByteArray& token) { tokens.append(token); },
+            [&](const QString& error) { failures.append(error); });
+        QCOMPARE(app->deviceToken().size(), 32);
+        const auto types = UIApplication::NotificationTypeAlert | UIApplication::NotificationTypeBadge |
+                           UIApplication::NotificationTypeSound;
+        app->registerForRemoteNotifications(types);
+        QVERIFY(tokens.isEmpty()); // never inside the call
+        QTRY_COMPARE(tokens.size(), 1);
+        QCOMPARE(tokens.first(), app->deviceToken());
+        QVERIFY(app->isRegisteredForRemoteNotifications());
+        QCOMPARE(app->remoteNotificationTypes(), types);
+
+        app->unregisterForRemoteNotifications();
+        QVERIFY(!app->isRegisteredForRemoteNotifications());
+        QCOMPARE(app->remoteNotificationTypes(), UIApplication::NotificationTypes());
+        QVERIFY(failures.isEmpty());
+    }
+
+    void registrationFailureIsAnsweredOnce() {
+        UIApplication* app = UIApplication::shared();
+        QList<QByteArray> tokens;
+        QStringList failures;
+        app->setRemoteNotificationHandlers(
+            nullptr, [&](const QByteArray& token) { tokens.append(token); },
+            [&](const QString& error) { failures.append(error); });
+        app->setDeviceToken(QByteArray(32, '\x5a'));
+        app->setNextRegistrationError(QStringLiteral("no service"));
+        app->registerForRemoteNotifications(UIApplication::NotificationTypeAlert);
+        QTRY_COMPARE(failures, QStringList{QStringLiteral("no service")});
+        QVERIFY(!app->isRegisteredForRemoteNotifications());
+        QVERIFY(tokens.isEmpty());
+        app->registerForRemoteNotifications(UIApplication::NotificationTypeAlert); // the next one works
+        QTRY_COMPARE(tokens, QList<QByteArray>{QByteArray(32, '\x5a')});
+        QCOMPARE(failures.size(), 1);
+    }
+
+    void handlersGoWithTheirContext() {
+        UIApplication* app = UIApplication::shared();
+        int calls = 0;
+        auto* delegate = new QObject;
+        app->setRemoteNotificationHandlers(delegate, [&](const QByteArray&) { ++calls; }, {});
+        app->setOpenURLHandler(delegate, [&](const QUrl&, const QString&) {
+            ++calls;
+            return true;
+        });
+        app->registerForRemoteNotifications(UIApplication::NotificationTypeBadge);
+        delete delegate;
+        app->receiveURL(QUrl(QStringLiteral("nestwick://home")));
+        QTRY_VERIFY(app->isRegisteredForRemoteNotifications());
+        QTest::qWait(10);
+        QCOMPARE(calls, 0);
+        QCOMPARE(app->pendingURLCount(), 1); // waits for the next handler
+    }
+
+    void urlsReachTheHandlerInOrderAndWaitForIt() {
+        UIApplication* app = UIApplication::shared();
+        // Before the app has a handler (a URL that launches it): kept.
+        app->receiveURL(QUrl(QStringLiteral("nestwick://first")), QStringLiteral("run"));
+        app->receiveURL(QUrl(QStringLiteral("other://second")));
+        QTest::qWait(10);
+        QCOMPARE(app->pendingURLCount(), 2);
+
+        QObject delegate;
+        QList<QPair<QString, QString>> seen;
+        app->setOpenURLHandler(&delegate, [&](const QUrl& url, const QString& source) {
+            seen.append({url.toString(), source});
+            return url.scheme() == QLatin1String("nestwick");
+        });
+        QVERIFY(seen.isEmpty()); // on the main thread, later
+        QTRY_COMPARE(seen.size(), 2);
+        QCOMPARE(seen.at(0),
+                 (QPair<QString, QString>{QStringLiteral("nestwick://first"), QStringLiteral("run")}));
+        QCOMPARE(seen.at(1).first, QStringLiteral("other://second"));
+        const QList<UIApplication::ReceivedURL> received = app->receivedURLs();
+        QCOMPARE(received.size(), 2);
+        QVERIFY(received.at(0).handled);
+        QVERIFY(!received.at(1).handled);
+
+        QSignalSpy spy(app, &UIApplication::urlReceived);
+        app->receiveURL(QUrl(QStringLiteral("nestwick://third")));
+        QTRY_COMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toUrl(), QUrl(QStringLiteral("nestwick://third")));
+        QCOMPARE(app->pendingURLCount(), 0);
+    }
+
+    void launchOptionsAndShakeToEdit() {
+        UIApplication* app = UIApplication::shared();
+        QVERIFY(app->launchOptions().isEmpty());
+        const QVariantMap options{{QString::fromLatin1(UIApplication::LaunchOptionsRemoteNotificationKey),
+                                   QVariantMap{{QStringLiteral("type"), 9}}}};
+        app->setLaunchOptions(options);
+        QCOMPARE(app->launchOptions(), options);
+        QVERIFY(app->applicationSupportsShakeToEdit());
+        app->setApplicationSupportsShakeToEdit(false);
+        QVERIFY(!app->applicationSupportsShakeToEdit());
+    }
+};
+
+NW_TEST(UIApplicationTest)
+
+#include "UIApplicationTest.moc"
