@@ -1,7 +1,7 @@
 #include "LSRequestObj.h"
 
 #include "platform/AlertController.h"
-#include "platform/ApplicationBadge.h"
+#include "platform/UIApplication.h"
 #include "platform/Dialer.h"
 #include "platform/Foundation.h"
 #include "platform/Log.h"
@@ -109,8 +109,8 @@ void LSRequestObj::showAlertViewWith(const QString& text) {
 }
 
 void LSRequestObj::removeForBadge(qint64 n) {
-    ApplicationBadge* badge = ApplicationBadge::shared();
-    badge->setApplicationIconBadgeNumber(badge->applicationIconBadgeNumber() - n);
+    UIApplication* application = UIApplication::shared();
+    application->setApplicationIconBadgeNumber(int(application->applicationIconBadgeNumber() - n));
 }
 
 bool LSRequestObj::IsEnableIntent() {

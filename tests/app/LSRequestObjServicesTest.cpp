@@ -1,6 +1,6 @@
 #include "app/LSRequestObj.h"
 #include "platform/AlertController.h"
-#include "platform/ApplicationBadge.h"
+#include "platform/UIApplication.h"
 #include "platform/Dialer.h"
 #include "platform/Reachability.h"
 #include "platform/RefreshFooter.h"
@@ -212,22 +212,19 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("badge");
         QTest::addColumn<qint64>("n");
         QTest::addColumn<qint64>("after");
-        QTest::addColumn<bool>("shown");
-        QTest::newRow("5 less 2") << qint64(5) << qint64(2) << qint64(3) << true;
-        QTest::newRow("1 less 1") << qint64(1) << qint64(1) << qint64(0) << false;
-        QTest::newRow("1 less 3 goes below 0") << qint64(1) << qint64(3) << qint64(-2) << false;
-        QTest::newRow("less 0") << qint64(4) << qint64(0) << qint64(4) << true;
-        QTest::newRow("less -2 raises it") << qint64(4) << qint64(-2) << qint64(6) << true;
+        QTest::newRow("5 less 2") << qint64(5) << qint64(2) << qint64(3);
+        QTest::newRow("1 less 1") << qint64(1) << qint64(1) << qint64(0);
+        QTest::newRow("1 less 3 stops at 0") << qint64(1) << qint64(3) << qint64(0);
+        QTest::newRow("less 0") << qint64(4) << qint64(0) << qint64(4);
+        QTest::newRow("less -2 raises it") << qint64(4) << qint64(-2) << qint64(6);
     }
     void removeForBadgeLowersTheBadge() {
         QFETCH(qint64, badge);
         QFETCH(qint64, n);
         QFETCH(qint64, after);
-        QFETCH(bool, shown);
-        ApplicationBadge::shared()->setApplicationIconBadgeNumber(badge);
+        UIApplication::shared()->setApplicationIconBadgeNumber(int(badge));
         LSRequestObj::removeForBadge(n);
-        QCOMPARE(ApplicationBadge::shared()->applicationIconBadgeNumber(), after);
-        QCOMPARE(ApplicationBadge::shared()->isShown(), shown);
+        QCOMPARE(qint64(UIApplication::shared()->applicationIconBadgeNumber()), after);
     }
 
     void callPhoneReachesTheDialer() {
