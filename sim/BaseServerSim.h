@@ -4,7 +4,7 @@
 
 // The base server: paths below "/ci" and its smart-home branch below "/sh/ci", answered in the
 // envelope {"code", "result" | "msg"}.
-class BaseServerSim final : public EnvelopeServerSim {
+class BaseServerSim : public EnvelopeServerSim {
     Q_OBJECT
 public:
     explicit BaseServerSim(QObject* parent = nullptr);

@@ -1,8 +1,8 @@
 #include "Sandbox.h"
 
 #include "AdvertServerSim.h"
-#include "BaseServerSim.h"
 #include "CloudServerSim.h"
+#include "DemoEstateServer.h"
 #include "MallApiServerSim.h"
 #include "SimHttpServer.h"
 
@@ -18,7 +18,7 @@ constexpr EndpointTable::Server kHttpRoles[] = {
 std::unique_ptr<SimHttpServer> makeServer(EndpointTable::Server role) {
     switch (role) {
     case EndpointTable::Server::Base:
-        return std::make_unique<BaseServerSim>();
+        return std::make_unique<DemoEstateServer>();
     case EndpointTable::Server::Advert:
         return std::make_unique<AdvertServerSim>();
     case EndpointTable::Server::Cloud:
@@ -53,4 +53,8 @@ bool Sandbox::writeEndpoints(const QString& path) const {
 SimHttpServer* Sandbox::server(EndpointTable::Server role) const {
     auto it = m_servers.find(role);
     return it == m_servers.end() ? nullptr : it->second.get();
+}
+
+DemoEstateServer* Sandbox::demoEstate() const {
+    return qobject_cast<DemoEstateServer*>(server(EndpointTable::Server::Base));
 }

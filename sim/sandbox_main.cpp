@@ -1,4 +1,6 @@
+#include "DemoEstateServer.h"
 #include "Sandbox.h"
+#include "platform/Log.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -6,7 +8,8 @@
 
 // nestwick-sandbox --endpoints FILE
 // Starts the simulated operator servers on 127.0.0.1, writes where they listen to FILE (the app
-// reads it through NESTWICK_ENDPOINTS) and serves until it is stopped.
+// reads it through NESTWICK_ENDPOINTS) and serves until it is stopped. It logs how to log in to the
+// demo estate, and every SMS code sent.
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nestwick-sandbox"));
@@ -27,6 +30,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "nestwick-sandbox: could not listen on 127.0.0.1\n");
         return 1;
     }
+    for (const QString& line : sandbox.demoEstate()->welcomeLines())
+        Log::write(line);
     if (!sandbox.writeEndpoints(parser.value(endpoints))) {
         std::fprintf(stderr, "nestwick-sandbox: could not write %s\n", qPrintable(parser.value(endpoints)));
         return 1;

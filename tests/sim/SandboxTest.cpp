@@ -1,5 +1,7 @@
 #include "sim/Sandbox.h"
+#include "DemoEstateClient.h"
 #include "net/EndpointTable.h"
+#include "sim/DemoEstateServer.h"
 #include "sim/SimHttpServer.h"
 #include "support/TestSupport.h"
 
@@ -43,6 +45,28 @@ private Q_SLOTS:
         QVERIFY(finished.wait(5000));
         QCOMPARE(reply->readAll(), QByteArray("pong"));
         reply->deleteLater();
+    }
+
+    // The base server is the demo estate: the app logs in there, and the lines printed at start
+    // name every demo account with its password, and the SMS code.
+    void baseServerServesTheDemoEstate() {
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        QVERIFY(sandbox.demoEstate());
+        QCOMPARE(static_cast<SimHttpServer*>(sandbox.demoEstate()),
+                 sandbox.server(EndpointTable::Server::Base));
+        QCOMPARE(DemoEstateClient::logIn(QStringLiteral("demo"), QStringLiteral("123456")).code(), 200);
+
+        const DemoEstate& estate = sandbox.demoEstate()->estate();
+        const QStringList lines = sandbox.demoEstate()->welcomeLines();
+        for (const DemoEstate::Account& account : estate.accounts()) {
+            const QString line = QStringLiteral("demo estate: log in as %1 or \"%2\" with password %3")
+                                     .arg(account.phone, account.username, account.demoPassword);
+            QVERIFY2(std::any_of(lines.cbegin(), lines.cend(),
+                                 [&](const QString& l) { return l.startsWith(line); }),
+                     qPrintable(line));
+        }
+        QVERIFY(lines.last().contains(QStringLiteral("SMS code is ") + estate.smsCode()));
     }
 };
 

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <array>
+#include <optional>
+
+// The demo estate: accounts, villages with their structure (phase, building, unit, floor, house),
+// the door units of each village with their intercom numbers, and the houses each account has
+// bound or is waiting to bind. It starts from one readable JSON file (sim/demo-estate.json,
+// compiled in as kResourcePath) and then changes in memory only: registrations, bindings and new
+// passwords last as long as the process.
+//
+// Ids are those of the file: unique within their level (villages, phases, ... houses), door ids
+// unique in the estate. Binding ids are given out here, in the order of the file's accounts.
+class DemoEstate final {
+public:
+    static inline const QString kResourcePath = QStringLiteral(":/sim/demo-estate.json");
+
+    // The structure levels as "village/struct/load" numbers them: the "type" of a request is the
+    // level of its "pid", the "type" of the reply the level of the children listed.
+    enum class Level { Village = 1, Phase = 2, Building = 3, Unit = 4, Floor = 5, House = 6 };
+
+    // One element of a village's structure, the village itself included.
+    struct Node {
+        qint64 id = 0;
+        Level level = Level::Village;
+        QString des;
+        qint64 villageId = 0;
+        qint64 parentId = 0;    // 0 for a village
+        QList<qint64> children; // one level down; a village without phases lists buildings
+        QString ownerPhone;     // houses: the number the estate office has on record; empty: none
+    };
+
+    struct Door {
+        qint64 did = 0;
+        QString des;
+        int type = 0;
+        int species = 0;
+        QString phone; // the intercom number
+    };
+
+    struct Village {
+        qint64 id = 0;
+        QString des;
+        QString pos; // address line
+        double lat = 0;
+        double lng = 0;
+        bool hasPhases = false;
+        QList<Door> doors;
+    };
+
+    struct Account {
+        qint64 id = 0;
+        QString phone;
+        QString username;
+        QString passwordMd5;  // lower-case hex, as the app sends it
+        QString demoPassword; // the same in plain text, for people; may be empty
+        QString alias;
+        QString sex; // "0" male, "1" female
+        QString head;
+        QList<qint64> waiting; // houses waiting to be bound
+    };
+
+    struct Binding {
+        qint64 bid = 0;
+        qint64 uid = 0;
+        qint64 hid = 0;
+    };
+
+    // Reads the estate; on a fault gives nothing and, when `error` is set, a line that names the
+    // place ("accounts[0].binds: no house 7").
+    static std::optional<DemoEstate> fromJson(const QByteArray& json, QString* error = nullptr);
+    static std::optional<DemoEstate> load(const QString& path = kResourcePath, QString* error = nullptr);
+
+    QString smsCode() const { return m_smsCode; }
+    int inviteCodeSeconds() const { return m_inviteCodeSeconds; }
+    // Where the demo phone is.
+    QString locationDes() const { return m_locationDes; }
+    double latitude() const { return m_lat; }
+    double longitude() const { return m_lng; }
+
+    // --- accounts ---
+
+    QList<Account> accounts() const { return m_accounts; }
+    std::optional<Account> account(qint64 uid) const;
+    // By phone number or user name, as "user/login" takes either.
+    std::optional<Account> accountNamed(const QString& name) const;
+    std::optional<Account> accountWithPhone(const QString& phone) const;
+    // Adds the account under the next free id, which it returns.
+    qint64 addAccount(Account account);
+    void setPasswordMd5(qint64 uid, const QString& passwordMd5);
+
+    // --- villages and their structure ---
+
+    QList<Village> villages() const { return m_villages; }
+    std::optional<Village> village(qint64 vid) const;
+    std::optional<Node> node(Level level, qint64 id) const;
+    // The children of a node, in file order.
+    QList<Node> children(const Node& node) const;
+    // The level of a node's children: a village's are phases or, without phases, buildings.
+    Level childLevel(const Node& node) const;
+    // "det" of a house: its phase, building, unit and house names run together ("一期1栋1单元101室").
+    QString houseText(qint64 hid) const;
+    // A house as the bind lists give it: "hid", "vid", "des" (village), "det", "pos", "lat", "lng".
+    QVariantMap houseRecord(qint64 hid) const;
+
+    // --- bindings ---
+
+    QList<Binding> bindings() const { return m_bindings; }
+    QList<Binding> bindingsOf(qint64 uid) const;
+    QList<Binding> bindingsOn(qint64 hid) const;
+    std::optional<Binding> binding(qint64 bid) const;
+    bool isBound(qint64 uid, qint64 hid) const;
+    // Binds the house to the account (dropping it from the account's waiting houses).
+    Binding bind(qint64 uid, qint64 hid);
+    // Ends the binding; false when there is none of that id.
+    bool unbind(qint64 bid);
+
+private:
+    class Reader;
+
+    Account* findAccount(qint64 uid);
+
+    QString m_smsCode;
+    int m_inviteCodeSeconds = 0;
+    QString m_locationDes;
+    double m_lat = 0;
+    double m_lng = 0;
+    QList<Account> m_accounts;
+    QList<Village> m_villages;
+    std::array<QHash<qint64, Node>, 7> m_nodes; // by level (index 1 to 6), then id
+    QList<Binding> m_bindings;
+    qint64 m_nextBid = 1;
+};

@@ -1,0 +1,672 @@
+#include "DemoEstateServer.h"
+
+#include "net/ReplyEnvelope.h"
+#include "net/ServerPaths.h"
+#include "platform/Log.h"
+
+#include <QHash>
+#include <QRandomGenerator>
+#include <QUuid>
+#include <QVariantList>
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Account = DemoEstate::Account;
+using Level = DemoEstate::Level;
+
+// What the estate says when it refuses (code 300).
+const QString kNotLoggedIn = QStringLiteral("请先登录");
+const QString kNoUser = QStringLiteral("用户不存在");
+const QString kLoginFields = QStringLiteral("请输入账号和密码");
+const QString kNoAccount = QStringLiteral("该账号不存在");
+const QString kWrongPassword = QStringLiteral("密码错误");
+const QString kBadPhone = QStringLiteral("请输入正确的手机号码");
+const QString kPhoneTaken = QStringLiteral("该手机号已注册");
+const QString kPhoneUnknown = QStringLiteral("该手机号尚未注册");
+const QString kUserNameTaken = QStringLiteral("该用户名已被使用");
+const QString kNoPassword = QStringLiteral("请输入密码");
+const QString kNoCode = QStringLiteral("请输入验证码");
+const QString kCodeNotSent = QStringLiteral("请先获取验证码");
+const QString kWrongCode = QStringLiteral("验证码错误");
+const QString kCodeStale = QStringLiteral("验证码已失效，请重新获取");
+const QString kBadLocation = QStringLiteral("定位信息有误");
+const QString kNoVillage = QStringLiteral("小区不存在");
+const QString kNoStructure = QStringLiteral("没有找到对应的楼栋信息");
+const QString kNoHouse = QStringLiteral("房间不存在");
+const QString kAlreadyBound = QStringLiteral("您已绑定该房间");
+const QString kNotBound = QStringLiteral("您未绑定该房间");
+const QString kNotOwnerPhone = QStringLiteral("该手机号码与物业登记的业主手机号码不一致");
+const QString kNotAccountPhone = QStringLiteral("该手机号码不是当前账号绑定的手机号码");
+const QString kBadVerifyType = QStringLiteral("验证类型有误");
+const QString kNoBinding = QStringLiteral("该绑定关系不存在");
+const QString kNotYourBinding = QStringLiteral("无权解除该绑定");
+const QString kBadInvite = QStringLiteral("邀请码无效或已过期");
+// Code 400: the account logged in on another device since.
+const QString kTakenOver = QStringLiteral("您的账号已在其他地方登录");
+
+constexpr double kDefaultRadiusKm = 3;
+constexpr double kEarthRadiusKm = 6371;
+// Letters and digits that cannot be mistaken for one another.
+const QString kInviteAlphabet = QStringLiteral("23456789ABCDEFGHJKLMNPQRSTUVWXYZ");
+
+// A request field as text; a repeated field gives its first value.
+QString text(const QVariantMap& fields, const QString& key) {
+    const QVariant value = fields.value(key);
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList().value(0);
+    return value.toString();
+}
+
+std::optional<qint64> idField(const QVariantMap& fields, const QString& key) {
+    bool ok = false;
+    const qint64 id = text(fields, key).trimmed().toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return id;
+}
+
+std::optional<double> numberField(const QVariantMap& fields, const QString& key) {
+    bool ok = false;
+    const double value = text(fields, key).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+bool isPhoneNumber(const QString& text) {
+    if (text.size() != 11) return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+double distanceKm(double lat1, double lng1, double lat2, double lng2) {
+    const double dLat = qDegreesToRadians(lat2 - lat1);
+    const double dLng = qDegreesToRadians(lng2 - lng1);
+    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) + std::cos(qDegreesToRadians(lat1)) *
+                                                                   std::cos(qDegreesToRadians(lat2)) *
+                                                                   std::sin(dLng / 2) * std::sin(dLng / 2);
+    return 2 * kEarthRadiusKm * std::asin(std::min(1.0, std::sqrt(a)));
+}
+
+QVariantMap villageRecord(const DemoEstate::Village& village) {
+    return {{QStringLiteral("id"), village.id},
+            {QStringLiteral("des"), village.des},
+            {QStringLiteral("pos"), village.pos},
+            {QStringLiteral("lat"), village.lat},
+            {QStringLiteral("lng"), village.lng}};
+}
+
+} // namespace
+
+// The state behind the answers: the estate, the sessions, the SMS codes sent and the invite
+// codes given out.
+class DemoEstateServer::Service final {
+public:
+    Service(const DemoEstateServer& server, DemoEstate estate)
+        : m_server(server)
+        , m_estate(std::move(estate)) {
+        m_handlers = {
+            {QStringLiteral("user/login"), &Service::login},
+            {QStringLiteral("user/register"), &Service::registerUser},
+            {QStringLiteral("user/verify"), &Service::sendAccountCode},
+            {QStringLiteral("user/fgt/pwd"), &Service::resetPassword},
+            {QStringLiteral("village/nearby"), &Service::nearby},
+            {QStringLiteral("village/search"), &Service::search},
+            {QStringLiteral("village/struct/load"), &Service::structure},
+            {QStringLiteral("user/req/binds"), &Service::binds},
+            {QStringLiteral("owner/bind/info"), &Service::houseMembers},
+            {QStringLiteral("user/bind/verify"), &Service::sendHouseCode},
+            {QStringLiteral("user/bind"), &Service::bindHouse},
+            {QStringLiteral("user/unbind"), &Service::unbindHouse},
+            {QStringLiteral("invite/code"), &Service::inviteCode},
+            {QStringLiteral("invite/bind"), &Service::inviteBind},
+            {QStringLiteral("user/village/devs"), &Service::doors},
+        };
+    }
+
+    const DemoEstate& estate() const { return m_estate; }
+    QList<Session> sessions() const { return m_sessions; }
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+    QStringList paths() const {
+        QStringList paths = m_handlers.keys();
+        paths.sort();
+        return paths;
+    }
+
+    std::optional<SimResponse> answer(const SimRequest& request) {
+        const QString prefix = ServerPaths::BaseCi + u'/';
+        if (!request.path.startsWith(prefix)) return std::nullopt;
+        const auto handler = m_handlers.constFind(request.path.mid(prefix.size()));
+        if (handler == m_handlers.constEnd()) return std::nullopt;
+        QVariantMap fields = request.queryItems;
+        for (auto it = request.form.constBegin(); it != request.form.constEnd(); ++it)
+            fields.insert(it.key(), it.value());
+        if (takenOver(fields))
+            return envelope(m_server.messageEnvelope(ReplyEnvelope::LoginTakenOver, kTakenOver));
+        return (this->*handler.value())(fields);
+    }
+
+    QStringList welcomeLines() const {
+        QStringList lines;
+        for (const Account& account : m_estate.accounts()) {
+            if (account.demoPassword.isEmpty()) continue;
+            QStringList houses;
+            for (const DemoEstate::Binding& b : m_estate.bindingsOf(account.id))
+                houses.append(houseName(b.hid));
+            QStringList waiting;
+            for (qint64 hid : account.waiting)
+                waiting.append(houseName(hid));
+            QString line = QStringLiteral("demo estate: log in as %1 or \"%2\" with password %3 (%4)")
+                               .arg(account.phone, account.username, account.demoPassword, account.alias);
+            line += houses.isEmpty() ? QStringLiteral(", no house")
+                                     : QStringLiteral(", bound: ") + houses.join(QStringLiteral(", "));
+            if (!waiting.isEmpty())
+                line += QStringLiteral(", waiting: ") + waiting.join(QStringLiteral(", "));
+            lines.append(line);
+        }
+        lines.append(QStringLiteral("demo estate: every SMS code is %1; each one sent is logged here")
+                         .arg(m_estate.smsCode()));
+        return lines;
+    }
+
+private:
+    using Handler = SimResponse (Service::*)(const QVariantMap&);
+
+    enum class Purpose { Register, ResetPassword, Account, Bind, Unbind };
+
+    // An SMS code sent: what it is for, and for whom.
+    struct SmsSession {
+        QString id;
+        Purpose purpose = Purpose::Register;
+        QString phone;
+        qint64 uid = 0;
+        qint64 hid = 0;
+    };
+
+    struct Invite {
+        QString code;
+        qint64 uid = 0;
+        qint64 hid = 0;
+        QDateTime expires;
+    };
+
+    static SimResponse envelope(const QJsonObject& object) { return SimResponse::json(object); }
+    SimResponse ok(const QVariant& result) const { return envelope(m_server.successEnvelope(result)); }
+    SimResponse refuse(const QString& message) const {
+        return envelope(m_server.messageEnvelope(ReplyEnvelope::Message, message));
+    }
+
+    QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); }
+
+    QString houseName(qint64 hid) const {
+        const QVariantMap record = m_estate.houseRecord(hid);
+        return record.value(QStringLiteral("des")).toString() +
+               record.value(QStringLiteral("det")).toString();
+    }
+
+    // Whether the request carries the device id of a session that a later login of the same account
+    // on another device ended.
+    bool takenOver(const QVariantMap& fields) const {
+        const std::optional<qint64> uid = idField(fields, QStringLiteral("uid"));
+        const QString imei = text(fields, QStringLiteral("imei"));
+        if (!uid || imei.isEmpty()) return false;
+        bool ended = false;
+        for (const Session& session : m_sessions) {
+            if (session.uid != *uid || session.imei != imei) continue;
+            if (session.current) return false;
+            ended = true;
+        }
+        return ended;
+    }
+
+    QString openSession(qint64 uid, const QString& imei) {
+        for (Session& session : m_sessions)
+            if (session.uid == uid && session.imei != imei) session.current = false;
+        Session session;
+        session.token = QUuid::createUuid().toString(QUuid::Id128);
+        session.uid = uid;
+        session.imei = imei;
+        session.since = now();
+        m_sessions.append(session);
+        return session.token;
+    }
+
+    // The account named by "uid", or the refusal.
+    std::optional<Account> user(const QVariantMap& fields, QString* refusal) const {
+        if (text(fields, QStringLiteral("uid")).trimmed().isEmpty()) {
+            *refusal = kNotLoggedIn;
+            return std::nullopt;
+        }
+        const std::optional<qint64> uid = idField(fields, QStringLiteral("uid"));
+        std::optional<Account> account = uid ? m_estate.account(*uid) : std::nullopt;
+        if (!account) *refusal = kNoUser;
+        return account;
+    }
+
+    std::optional<DemoEstate::Node> house(const QVariantMap& fields, const QString& key) const {
+        const std::optional<qint64> hid = idField(fields, key);
+        return hid ? m_estate.node(Level::House, *hid) : std::nullopt;
+    }
+
+    QVariantMap loginResult(const Account& account, const QString& token) const {
+        const QVariantMap user{
+            {QStringLiteral("id"), account.id},       {QStringLiteral("username"), account.username},
+            {QStringLiteral("phone"), account.phone}, {QStringLiteral("sex"), account.sex},
+            {QStringLiteral("alias"), account.alias}, {QStringLiteral("head"), account.head},
+            {QStringLiteral("token"), token}};
+        return {{QStringLiteral("user"), user}, {QStringLiteral("bind"), bindList(account.id)}};
+    }
+
+    // The account's bound houses, each with its binding id "bid".
+    QVariantList bindList(qint64 uid) const {
+        QVariantList list;
+        for (const DemoEstate::Binding& binding : m_estate.bindingsOf(uid)) {
+            QVariantMap record = m_estate.houseRecord(binding.hid);
+            record.insert(QStringLiteral("bid"), binding.bid);
+            list.append(record);
+        }
+        return list;
+    }
+
+    // Sends the demo code: a new SMS session, logged with the code.
+    SimResponse sendCode(SmsSession session, const QString& path) {
+        session.id = QStringLiteral("sms-%1").arg(++m_smsSerial);
+        m_smsSessions.append(session);
+        Log::write(QStringLiteral("demo estate: SMS code %1 sent to %2 (%3)")
+                       .arg(m_estate.smsCode(), session.phone, path));
+        return ok(QVariantMap{{QStringLiteral("session_id"), session.id}});
+    }
+
+    // Checks "code" against the codes sent for this purpose and subject ("sessionKey" names the
+    // session when the request gives one); a code that passes is used up. The refusal, or nothing.
+    std::optional<QString> useCode(const QVariantMap& fields, const QString& sessionKey,
+                                   const std::function<bool(const SmsSession&)>& subject) {
+        const QString code = text(fields, QStringLiteral("code")).trimmed();
+        if (code.isEmpty()) return kNoCode;
+        const QString sessionId = text(fields, sessionKey);
+        bool sent = false;
+        bool named = sessionId.isEmpty();
+        for (const SmsSession& session : m_smsSessions) {
+            if (!subject(session)) continue;
+            sent = true;
+            if (session.id == sessionId) named = true;
+        }
+        if (!sent) return kCodeNotSent;
+        if (!named) return kCodeStale;
+        if (code != m_estate.smsCode()) return kWrongCode;
+        m_smsSessions.removeIf([&subject](const SmsSession& session) { return subject(session); });
+        return std::nullopt;
+    }
+
+    // --- account ---
+
+    SimResponse login(const QVariantMap& fields) {
+        const QString name = text(fields, QStringLiteral("account"));
+        const QString password = text(fields, QStringLiteral("password"));
+        if (name.isEmpty() || password.isEmpty()) return refuse(kLoginFields);
+        const std::optional<Account> account = m_estate.accountNamed(name);
+        if (!account) return refuse(kNoAccount);
+        if (password != account->passwordMd5) return refuse(kWrongPassword);
+        return ok(loginResult(*account, openSession(account->id, text(fields, QStringLiteral("imei")))));
+    }
+
+    SimResponse registerUser(const QVariantMap& fields) {
+        const QString phone = text(fields, QStringLiteral("phone"));
+        const QString password = text(fields, QStringLiteral("password"));
+        QString username = text(fields, QStringLiteral("username"));
+        if (!isPhoneNumber(phone)) return refuse(kBadPhone);
+        if (m_estate.accountWithPhone(phone)) return refuse(kPhoneTaken);
+        if (password.isEmpty()) return refuse(kNoPassword);
+        if (username.isEmpty()) username = QStringLiteral("u") + phone;
+        if (m_estate.accountNamed(username)) return refuse(kUserNameTaken);
+        if (std::optional<QString> refusal =
+                useCode(fields, QStringLiteral("session_id"), [&phone](const SmsSession& s) {
+                    return s.purpose == Purpose::Register && s.phone == phone;
+                }))
+            return refuse(*refusal);
+        Account account;
+        account.phone = phone;
+        account.username = username;
+        account.passwordMd5 = password;
+        account.alias = username;
+        account.sex = text(fields, QStringLiteral("sex")) == QLatin1String("1") ? QStringLiteral("1")
+                                                                                : QStringLiteral("0");
+        const qint64 uid = m_estate.addAccount(account);
+        return ok(
+            loginResult(*m_estate.account(uid), openSession(uid, text(fields, QStringLiteral("imei")))));
+    }
+
+    // "uid" "0": a code for a new account; "-1": for a forgotten password; any other: for that account.
+    SimResponse sendAccountCode(const QVariantMap& fields) {
+        const QString phone = text(fields, QStringLiteral("phone"));
+        const QString uid = text(fields, QStringLiteral("uid"));
+        if (!isPhoneNumber(phone)) return refuse(kBadPhone);
+        SmsSession session;
+        session.phone = phone;
+        if (uid == QLatin1String("0")) {
+            if (m_estate.accountWithPhone(phone)) return refuse(kPhoneTaken);
+            session.purpose = Purpose::Register;
+        } else if (uid == QLatin1String("-1")) {
+            if (!m_estate.accountWithPhone(phone)) return refuse(kPhoneUnknown);
+            session.purpose = Purpose::ResetPassword;
+        } else {
+            QString refusal;
+            const std::optional<Account> account = user(fields, &refusal);
+            if (!account) return refuse(refusal);
+            session.purpose = Purpose::Account;
+            session.uid = account->id;
+        }
+        return sendCode(session, QStringLiteral("user/verify"));
+    }
+
+    SimResponse resetPassword(const QVariantMap& fields) {
+        const QString phone = text(fields, QStringLiteral("phone"));
+        const QString password = text(fields, QStringLiteral("password"));
+        const std::optional<Account> account = m_estate.accountWithPhone(phone);
+        if (!account) return refuse(kPhoneUnknown);
+        if (password.isEmpty()) return refuse(kNoPassword);
+        if (std::optional<QString> refusal =
+                useCode(fields, QStringLiteral("sessionId"), [&phone](const SmsSession& s) {
+                    return s.purpose == Purpose::ResetPassword && s.phone == phone;
+                }))
+            return refuse(*refusal);
+        m_estate.setPasswordMd5(account->id, password);
+        return ok(QVariantMap());
+    }
+
+    // --- villages ---
+
+    // The villages within "radius" km (3 when not given) of "lat", "lng", nearest first.
+    SimResponse nearby(const QVariantMap& fields) {
+        const std::optional<double> lat = numberField(fields, QStringLiteral("lat"));
+        const std::optional<double> lng = numberField(fields, QStringLiteral("lng"));
+        if (!lat || !lng || std::abs(*lat) > 90 || std::abs(*lng) > 180) return refuse(kBadLocation);
+        const std::optional<double> given = numberField(fields, QStringLiteral("radius"));
+        const double radius = given && *given > 0 ? *given : kDefaultRadiusKm;
+        QList<QPair<double, DemoEstate::Village>> near;
+        for (const DemoEstate::Village& village : m_estate.villages()) {
+            const double distance = distanceKm(*lat, *lng, village.lat, village.lng);
+            if (distance <= radius) near.append({distance, village});
+        }
+        std::stable_sort(near.begin(), near.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        QVariantList result;
+        for (const auto& entry : near)
+            result.append(villageRecord(entry.second));
+        return ok(result);
+    }
+
+    // The villages whose name holds "des" (all of them for an empty one), in the estate's order.
+    SimResponse search(const QVariantMap& fields) {
+        const QString name = text(fields, QStringLiteral("des")).trimmed();
+        QVariantList result;
+        for (const DemoEstate::Village& village : m_estate.villages())
+            if (village.des.contains(name, Qt::CaseInsensitive)) result.append(villageRecord(village));
+        return ok(result);
+    }
+
+    // The children of node "pid" of level "type": {"type": their level, "result": [{"id", "des"}]}.
+    SimResponse structure(const QVariantMap& fields) {
+        const std::optional<qint64> pid = idField(fields, QStringLiteral("pid"));
+        const std::optional<qint64> type = idField(fields, QStringLiteral("type"));
+        if (!pid || !type || *type < int(Level::Village) || *type > int(Level::Floor))
+            return refuse(kNoStructure);
+        const std::optional<DemoEstate::Node> node = m_estate.node(Level(*type), *pid);
+        if (!node) return refuse(*type == int(Level::Village) ? kNoVillage : kNoStructure);
+        QVariantList entries;
+        for (const DemoEstate::Node& child : m_estate.children(*node))
+            entries.append(QVariantMap{{QStringLiteral("id"), child.id}, {QStringLiteral("des"), child.des}});
+        return ok(QVariantMap{{QStringLiteral("type"), int(m_estate.childLevel(*node))},
+                              {QStringLiteral("result"), entries}});
+    }
+
+    // --- houses and binding ---
+
+    // The bound houses; with "version" "1" {"bind": bound, "unbind": waiting}.
+    SimResponse binds(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        if (text(fields, QStringLiteral("version")) != QLatin1String("1")) return ok(bindList(account->id));
+        QVariantList waiting;
+        for (qint64 hid : account->waiting)
+            waiting.append(m_estate.houseRecord(hid));
+        return ok(QVariantMap{{QStringLiteral("bind"), bindList(account->id)},
+                              {QStringLiteral("unbind"), waiting}});
+    }
+
+    // The user's houses ("vid" "-1": of every village) with every account bound to each.
+    SimResponse houseMembers(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        const std::optional<qint64> vid = idField(fields, QStringLiteral("vid"));
+        QVariantList houses;
+        for (const DemoEstate::Binding& own : m_estate.bindingsOf(account->id)) {
+            QVariantMap record = m_estate.houseRecord(own.hid);
+            if (vid && *vid != -1 && record.value(QStringLiteral("vid")).toLongLong() != *vid) continue;
+            QVariantList users;
+            for (const DemoEstate::Binding& member : m_estate.bindingsOn(own.hid)) {
+                const std::optional<Account> other = m_estate.account(member.uid);
+                if (!other) continue;
+                users.append(QVariantMap{{QStringLiteral("rid"), other->id},
+                                         {QStringLiteral("alias"), other->alias},
+                                         {QStringLiteral("username"), other->username},
+                                         {QStringLiteral("head"), other->head},
+                                         {QStringLiteral("bid"), member.bid}});
+            }
+            record.insert(QStringLiteral("users"), users);
+            houses.append(record);
+        }
+        return ok(houses);
+    }
+
+    // "type" "0": a code for binding house "hid", sent to "phone", which must be the number the
+    // office has on record for the house (any number when it has none); "1": for unbinding it,
+    // sent to the account's own phone.
+    SimResponse sendHouseCode(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        const std::optional<DemoEstate::Node> home = house(fields, QStringLiteral("hid"));
+        if (!home) return refuse(kNoHouse);
+        const QString phone = text(fields, QStringLiteral("phone"));
+        const QString type = text(fields, QStringLiteral("type"));
+        SmsSession session;
+        session.phone = phone;
+        session.uid = account->id;
+        session.hid = home->id;
+        if (type == QLatin1String("0")) {
+            if (!isPhoneNumber(phone)) return refuse(kBadPhone);
+            if (m_estate.isBound(account->id, home->id)) return refuse(kAlreadyBound);
+            if (!home->ownerPhone.isEmpty() && home->ownerPhone != phone) return refuse(kNotOwnerPhone);
+            session.purpose = Purpose::Bind;
+        } else if (type == QLatin1String("1")) {
+            if (!m_estate.isBound(account->id, home->id)) return refuse(kNotBound);
+            if (phone != account->phone) return refuse(kNotAccountPhone);
+            session.purpose = Purpose::Unbind;
+        } else {
+            return refuse(kBadVerifyType);
+        }
+        return sendCode(session, QStringLiteral("user/bind/verify"));
+    }
+
+    SimResponse bindHouse(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        const std::optional<DemoEstate::Node> home = house(fields, QStringLiteral("hid"));
+        if (!home) return refuse(kNoHouse);
+        if (m_estate.isBound(account->id, home->id)) return refuse(kAlreadyBound);
+        const qint64 uid = account->id;
+        const qint64 hid = home->id;
+        if (std::optional<QString> codeRefusal =
+                useCode(fields, QStringLiteral("sessionId"), [uid, hid](const SmsSession& s) {
+                    return s.purpose == Purpose::Bind && s.uid == uid && s.hid == hid;
+                }))
+            return refuse(*codeRefusal);
+        const DemoEstate::Binding binding = m_estate.bind(uid, hid);
+        QVariantMap record = m_estate.houseRecord(hid);
+        record.insert(QStringLiteral("bid"), binding.bid);
+        return ok(record);
+    }
+
+    // Ends binding "unid": one of the user's own, or a family member's on one of the user's houses.
+    SimResponse unbindHouse(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        const std::optional<qint64> bid = idField(fields, QStringLiteral("unid"));
+        const std::optional<DemoEstate::Binding> binding = bid ? m_estate.binding(*bid) : std::nullopt;
+        if (!binding) return refuse(kNoBinding);
+        const qint64 uid = account->id;
+        const qint64 hid = binding->hid;
+        if (binding->uid != uid && !m_estate.isBound(uid, hid)) return refuse(kNotYourBinding);
+        if (std::optional<QString> codeRefusal =
+                useCode(fields, QStringLiteral("sessionId"), [uid, hid](const SmsSession& s) {
+                    return s.purpose == Purpose::Unbind && s.uid == uid && s.hid == hid;
+                }))
+            return refuse(*codeRefusal);
+        m_estate.unbind(binding->bid);
+        return ok(QVariantMap());
+    }
+
+    // A 4-character code that lets another account bind house "hid": the running one when there
+    // is one, else a new one. {"code", "sec": seconds it stays valid}.
+    SimResponse inviteCode(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        const std::optional<DemoEstate::Node> home = house(fields, QStringLiteral("hid"));
+        if (!home) return refuse(kNoHouse);
+        if (!m_estate.isBound(account->id, home->id)) return refuse(kNotBound);
+        const QDateTime current = now();
+        dropExpiredInvites(current);
+        const Invite* invite = nullptr;
+        for (const Invite& existing : m_invites)
+            if (existing.uid == account->id && existing.hid == home->id) invite = &existing;
+        if (!invite) {
+            m_invites.append(
+                {newInviteCode(), account->id, home->id, current.addSecs(m_estate.inviteCodeSeconds())});
+            invite = &m_invites.last();
+        }
+        const qint64 seconds = (current.msecsTo(invite->expires) + 999) / 1000;
+        return ok(QVariantMap{{QStringLiteral("code"), invite->code}, {QStringLiteral("sec"), seconds}});
+    }
+
+    SimResponse inviteBind(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        if (text(fields, QStringLiteral("password")) != account->passwordMd5) return refuse(kWrongPassword);
+        dropExpiredInvites(now());
+        const QString code = text(fields, QStringLiteral("code")).trimmed().toUpper();
+        const auto invite = std::find_if(m_invites.cbegin(), m_invites.cend(),
+                                         [&code](const Invite& i) { return i.code == code; });
+        if (code.isEmpty() || invite == m_invites.cend()) return refuse(kBadInvite);
+        const qint64 hid = invite->hid;
+        if (m_estate.isBound(account->id, hid)) return refuse(kAlreadyBound);
+        m_invites.erase(invite);
+        const DemoEstate::Binding binding = m_estate.bind(account->id, hid);
+        QVariantMap record = m_estate.houseRecord(hid);
+        record.insert(QStringLiteral("bid"), binding.bid);
+        return ok(record);
+    }
+
+    void dropExpiredInvites(const QDateTime& current) {
+        m_invites.removeIf([&current](const Invite& i) { return i.expires <= current; });
+    }
+
+    QString newInviteCode() const {
+        for (;;) {
+            QString code;
+            for (int i = 0; i < 4; ++i)
+                code += kInviteAlphabet.at(QRandomGenerator::global()->bounded(int(kInviteAlphabet.size())));
+            const bool taken = std::any_of(m_invites.cbegin(), m_invites.cend(),
+                                           [&code](const Invite& i) { return i.code == code; });
+            if (!taken) return code;
+        }
+    }
+
+    // --- doors ---
+
+    // The door units of village "vid" with their intercom numbers: all of them for a user with a
+    // house there, none for anyone else.
+    SimResponse doors(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        const std::optional<qint64> vid = idField(fields, QStringLiteral("vid"));
+        const std::optional<DemoEstate::Village> village = vid ? m_estate.village(*vid) : std::nullopt;
+        if (!village) return refuse(kNoVillage);
+        const QList<DemoEstate::Binding> own = m_estate.bindingsOf(account->id);
+        const bool resident =
+            std::any_of(own.cbegin(), own.cend(), [this, &village](const DemoEstate::Binding& b) {
+                const std::optional<DemoEstate::Node> home = m_estate.node(Level::House, b.hid);
+                return home && home->villageId == village->id;
+            });
+        QVariantList result;
+        if (resident) {
+            for (const DemoEstate::Door& door : village->doors)
+                result.append(QVariantMap{{QStringLiteral("did"), door.did},
+                                          {QStringLiteral("des"), door.des},
+                                          {QStringLiteral("type"), door.type},
+                                          {QStringLiteral("species"), door.species},
+                                          {QStringLiteral("phone"), door.phone}});
+        }
+        return ok(result);
+    }
+
+    const DemoEstateServer& m_server;
+    DemoEstate m_estate;
+    QHash<QString, Handler> m_handlers;
+    QList<Session> m_sessions;
+    QList<SmsSession> m_smsSessions;
+    int m_smsSerial = 0;
+    QList<Invite> m_invites;
+    std::function<QDateTime()> m_clock;
+};
+
+namespace {
+DemoEstate compiledInEstate() {
+    QString error;
+    std::optional<DemoEstate> estate = DemoEstate::load(DemoEstate::kResourcePath, &error);
+    // The file is compiled in and checked by the tests: a fault here is a broken build.
+    if (!estate) qFatal("demo estate: %s", qPrintable(error));
+    return std::move(*estate);
+}
+} // namespace
+
+DemoEstateServer::DemoEstateServer(QObject* parent)
+    : DemoEstateServer(compiledInEstate(), parent) {}
+
+DemoEstateServer::DemoEstateServer(DemoEstate estate, QObject* parent)
+    : BaseServerSim(parent)
+    , m_service(std::make_unique<Service>(*this, std::move(estate))) {}
+
+DemoEstateServer::~DemoEstateServer() = default;
+
+const DemoEstate& DemoEstateServer::estate() const {
+    return m_service->estate();
+}
+
+QStringList DemoEstateServer::answeredPaths() const {
+    return m_service->paths();
+}
+
+QList<DemoEstateServer::Session> DemoEstateServer::sessions() const {
+    return m_service->sessions();
+}
+
+QStringList DemoEstateServer::welcomeLines() const {
+    return m_service->welcomeLines();
+}
+
+void DemoEstateServer::setClock(std::function<QDateTime()> clock) {
+    m_service->setClock(std::move(clock));
+}
+
+SimResponse DemoEstateServer::defaultReply(const SimRequest& request) const {
+    if (std::optional<SimResponse> answer = m_service->answer(request)) return *answer;
+    return BaseServerSim::defaultReply(request);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "BaseServerSim.h"
+#include "DemoEstate.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// The base server of the demo estate: answers the account, village, binding, invite-code and
+// door-list paths from a DemoEstate and changes it as the requests ask (a login opens a session,
+// a binding adds the house to the account's binds, ...). Every refusal is code 300 with a Chinese
+// "msg"; a request that carries the device id of a session ended by a later login of the same
+// account on another device gets code 400.
+//
+// SMS codes are the estate's one demo code; every code request writes a log line with it. Paths
+// that the estate does not answer get the base server's default, and scripts set with
+// setPayload()/setReply() still come first (a test can make "user/login" drop its connection).
+class DemoEstateServer final : public BaseServerSim {
+    Q_OBJECT
+public:
+    // Serves the compiled-in estate (DemoEstate::kResourcePath).
+    explicit DemoEstateServer(QObject* parent = nullptr);
+    explicit DemoEstateServer(DemoEstate estate, QObject* parent = nullptr);
+    ~DemoEstateServer() override;
+
+    const DemoEstate& estate() const;
+    // The paths answered from the estate, below "/ci".
+    QStringList answeredPaths() const;
+
+    // A login (or registration) of an account on a device.
+    struct Session {
+        QString token;
+        qint64 uid = 0;
+        QString imei;
+        QDateTime since;
+        bool current = true; // false once the account logged in on another device
+    };
+    QList<Session> sessions() const;
+
+    // The lines the sandbox prints at start: each account with its password and houses, and the
+    // SMS code.
+    QStringList welcomeLines() const;
+
+    // The clock that invite codes run out by; the system clock unless a test sets its own.
+    void setClock(std::function<QDateTime()> clock);
+
+protected:
+    SimResponse defaultReply(const SimRequest& request) const override;
+
+private:
+    class Service;
+    // The answers change the estate; the base class asks for them through a const hook, as a
+    // scripted server has nothing to change.
+    std::unique_ptr<Service> m_service;
+};
