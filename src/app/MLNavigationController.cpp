@@ -32,6 +32,15 @@ bool boolValue(const QVariant& value) {
     return isNumber && number != 0;
 }
 
+// The pages' star rating bar (whatever namespace it lives in), or a view derived from it.
+bool isRatingBar(const QWidget* widget) {
+    for (const QMetaObject* meta = widget->metaObject(); meta; meta = meta->superClass()) {
+        const QByteArrayView name(meta->className());
+        if (name == "RatingBar" || name.endsWith("::RatingBar")) return true;
+    }
+    return false;
+}
+
 double scaleFor(double x) {
     return 0.95 + x / 6400.0;
 }
@@ -153,7 +162,7 @@ QRect MLNavigationController::pictureFrame(double x) const {
     const double scale = scaleFor(clampOffset(x));
     const int width = qRound(size.width() * scale);
     const int height = qRound(size.height() * scale);
-    return QRect((size.width() - width) / 2, (size.height() - height) / 2, width, height);
+    return QRect(qRound((size.width() - width) / 2.0), qRound((size.height() - height) / 2.0), width, height);
 }
 
 QRect MLNavigationController::shadowFrame(double x) const {
@@ -310,7 +319,7 @@ bool MLNavigationController::shouldRecognizeSimultaneously(GestureRecognizer* ot
 bool MLNavigationController::shouldReceiveTouch(QWidget* touched) const {
     // A star rating bar keeps its drags: they set the rating.
     for (QWidget* widget = touched; widget && widget != viewIfLoaded(); widget = widget->parentWidget())
-        if (widget->inherits("RatingBar")) return false;
+        if (isRatingBar(widget)) return false;
     return true;
 }
 
