@@ -1,4 +1,7 @@
+#include "app/AppScenes.h"
 #include "app/LaunchOptions.h"
+#include "app/PVAppDelegate.h"
+#include "app/PlaceholderScenes.h"
 #include "platform/Window.h"
 
 #include <QApplication>
@@ -17,9 +20,20 @@ int main(int argc, char* argv[]) {
 
     const LaunchOptions options = LaunchOptions::parse(QApplication::arguments());
 
-    Window window;
-    window.setWindowTitle(QStringLiteral("nestwick"));
-    window.show();
-    options.apply(&window);
-    return app.exec();
+    // Scenes: the placeholders first, so that the pages that exist replace them.
+    registerPlaceholderScenes();
+    registerAppScenes();
+
+    // The window with the root tab bar under the app-wide navigation-bar look.
+    PVAppDelegate* delegate = PVAppDelegate::shared();
+    auto* window = new Window;
+    window->setWindowTitle(QStringLiteral("nestwick"));
+    delegate->setWindow(window);
+    PVAppDelegate::applyNavigationBarAppearance();
+    delegate->setTabbarcontrollerAsRoot();
+
+    options.apply(window);
+    const int code = app.exec();
+    delete window; // before the application object goes
+    return code;
 }

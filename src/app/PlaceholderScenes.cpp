@@ -1,6 +1,7 @@
 #include "PlaceholderScenes.h"
 
-#include "platform/NavigationController.h"
+#include "AppScenes.h"
+#include "MLNavigationController.h"
 #include "platform/Storyboard.h"
 #include "platform/ViewController.h"
 
@@ -16,5 +17,15 @@ void registerPlaceholderScenes() {
     const QString main = QStringLiteral("MainStoryboard");
     // The login page's navigation controller.
     Storyboard::registerScene(main, QStringLiteral("LoginNavi"),
-                              [] { return new NavigationController(plainPage(QStringLiteral("登录"))); });
+                              [] { return new MLNavigationController(plainPage(QStringLiteral("登录"))); });
+
+    // The tabs' root pages (home, mall, life services, the village tab root).
+    const QStringList titles{QStringLiteral("首页"), QStringLiteral("商城"), QStringLiteral("生活服务"),
+                             QStringLiteral("我的小区")};
+    const QStringList identifiers = tabRootIdentifiers();
+    for (int index = 0; index < identifiers.size(); ++index) {
+        const QString title = titles.value(index);
+        Storyboard::registerScene(QStringLiteral("Main"), identifiers.at(index),
+                                  [title] { return plainPage(title); });
+    }
 }

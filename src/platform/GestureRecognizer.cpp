@@ -115,11 +115,11 @@ bool GestureRecognizer::handle(QWidget* receiver, QEvent::Type type, Qt::MouseBu
     const bool active = m_state == Began || m_state == Changed;
     if (type == QEvent::MouseMove) {
         touchMoved(global);
-        return active || m_state == Began || m_state == Changed;
+        return m_cancelsTouchesInView && (active || m_state == Began || m_state == Changed);
     }
     m_tracking = false;
     touchEnded(global);
-    const bool consumed = active || m_state == Ended;
+    const bool consumed = m_cancelsTouchesInView && (active || m_state == Ended);
     if (m_state == Ended || m_state == Failed || m_state == Cancelled) finish();
     return consumed;
 }
@@ -139,8 +139,12 @@ bool GestureRecognizer::mayRecognize() {
 }
 
 bool GestureRecognizer::begin() {
+    if (shouldBegin && !shouldBegin(this)) {
+        fail();
+        return false;
+    }
     if (!mayRecognize()) return false;
-    cancelTouchInView();
+    if (m_cancelsTouchesInView) cancelTouchInView();
     setState(Began);
     return true;
 }
@@ -243,7 +247,7 @@ void TapGestureRecognizer::touchEnded(QPointF) {
     }
     m_taps = 0;
     // A tap is one event, at the end of the last touch. A tap on a button is the button's.
-    if (qobject_cast<QAbstractButton*>(touchedWidget())) {
+    if (qobject_cast<QAbstractButton*>(touchedWidget()) || (shouldBegin && !shouldBegin(this))) {
         fail();
         return;
     }

@@ -14,9 +14,11 @@ class QWidget;
 // view also sees the touches that land on the view's subviews. A finger is the left mouse button.
 //
 // Once a recogniser has begun, the touches it consumes no longer reach the widget underneath
-// (that widget gets a release outside itself, so a pressed button does not fire). When two
-// recognisers want the same touches, the one that begins first wins unless either delegate allows
-// recognising both at once.
+// (that widget gets a release outside itself, so a pressed button does not fire), unless it was
+// told not to cancel touches in its view: then it only watches them, and the widgets (a scroll view
+// under a pan that follows its drags, say) go on as if it were not there. When two recognisers
+// want the same touches, the one that begins first wins unless either delegate allows recognising
+// both at once.
 class GestureRecognizer : public QObject {
     Q_OBJECT
 public:
@@ -35,9 +37,16 @@ public:
     // The finger's position in `widget`'s coordinates (the window's when null).
     QPointF locationInView(const QWidget* widget) const;
 
+    // True (the default): the touches of a recognised gesture are taken from the widgets.
+    bool cancelsTouchesInView() const { return m_cancelsTouchesInView; }
+    void setCancelsTouchesInView(bool cancels) { m_cancelsTouchesInView = cancels; }
+
     // Delegate questions. shouldReceiveTouch gets the widget under the finger and the position in
-    // view(); returning false leaves that touch alone.
+    // view(); returning false leaves that touch alone. shouldBegin is asked when the gesture is
+    // about to begin (a pan's translation is known then); returning false makes it fail, leaving
+    // the rest of the touch to the widgets.
     std::function<bool(QWidget* touched, QPointF position)> shouldReceiveTouch;
+    std::function<bool(GestureRecognizer* recognizer)> shouldBegin;
     std::function<bool(GestureRecognizer* other)> shouldRecognizeSimultaneously;
 
 protected:
@@ -72,6 +81,7 @@ private:
     Action m_action;
     State m_state = Possible;
     bool m_enabled = true;
+    bool m_cancelsTouchesInView = true;
     bool m_tracking = false;
     QPointer<QWidget> m_touched;
 };

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <memory>
 
@@ -24,10 +25,12 @@ std::function<void(QWidget*)>& hook() {
     return function;
 }
 
-void awake(ViewController* page) {
+// The pages of a scene that no storyboard has decoded yet, children first. A scene may embed
+// another scene's page (a tab's root, made by identifier): that one was woken by its own scene.
+void collectUndecoded(ViewController* page, QList<QPointer<ViewController>>& pages) {
     for (ViewController* child : page->childViewControllers())
-        awake(child);
-    page->awakeFromNib();
+        collectUndecoded(child, pages);
+    if (!page->isDecodedFromStoryboard()) pages.append(page);
 }
 } // namespace
 
@@ -85,10 +88,14 @@ ViewController* Storyboard::make(const QString& identifier, const Factory& facto
         Log::write(QStringLiteral("Storyboard: scene \"%1\" of \"%2\" made no page").arg(identifier, m_name));
         return nullptr;
     }
+    QList<QPointer<ViewController>> fresh;
+    collectUndecoded(page, fresh);
     page->markDecoded();
     // A factory that already loaded a view: its widgets get the hook now.
     if (page->isViewLoaded()) applyDecodedWidgetHook(page->view());
-    awake(page);
+    // Each page wakes once, however many scenes it went through.
+    for (const QPointer<ViewController>& made : std::as_const(fresh))
+        if (made) made->awakeFromNib();
     return page;
 }
 

@@ -14,7 +14,9 @@ class ViewController;
 //
 // gives a new page each time. An unknown storyboard or identifier gives nullptr and a log line,
 // never a crash. After the factory, every page it made is marked as decoded and gets
-// awakeFromNib(); their loadView() widgets get the decoded-widget hook (see ViewController).
+// awakeFromNib(), once: a factory may embed pages it made by identifier from other scenes (a tab
+// bar's tab roots), which were woken there. Their loadView() widgets get the decoded-widget hook
+// (see ViewController).
 //
 // Registration: the folder that owns the pages registers them, in one function of its own that
 // the app calls at start-up (and tests call before using the scenes), e.g.

@@ -8,6 +8,8 @@ inline const QString UserInfo = QStringLiteral("UserInfo");           // archive
 inline const QString SelectVillage = QStringLiteral("selectVillage"); // {"des", "vid", "lat", "lng"}
 inline const QString IsLogin = QStringLiteral("isLogin");             // boolean
 inline const QString UserImei = QStringLiteral("userImei");           // device id made at login
+// The cart count (decimal text, or a number); a missing key reads as 0.
+inline const QString ShoppingCartProductNum = QStringLiteral("shoppingCartProductNum");
 
 // Unread message counters (integers) and their total ("UnReadMsgNum", decimal text).
 inline const QString UnReadMsgNum = QStringLiteral("UnReadMsgNum");

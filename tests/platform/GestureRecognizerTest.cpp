@@ -1,4 +1,5 @@
 #include "platform/GestureRecognizer.h"
+#include "platform/ScrollView.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>
@@ -99,6 +100,54 @@ private Q_SLOTS:
         QCOMPARE(actions, 0);
         drag(&page.root, QPoint(200, 500), QPoint(300, 500));
         QVERIFY(actions > 0);
+    }
+
+    void shouldBeginDecidesWithTheFirstMovement() {
+        Page page;
+        int clicks = 0;
+        connect(page.button, &QPushButton::clicked, [&] { ++clicks; });
+        int actions = 0;
+        QPointF askedWith;
+        auto* pan = new PanGestureRecognizer(&page.root, [&](GestureRecognizer*) { ++actions; });
+        pan->shouldBegin = [&](GestureRecognizer* g) {
+            askedWith = static_cast<PanGestureRecognizer*>(g)->translationInView(&page.root);
+            return askedWith.x() > 0; // rightward only
+        };
+        drag(&page.root, QPoint(200, 500), QPoint(80, 500));
+        QCOMPARE(actions, 0);
+        QVERIFY(askedWith.x() <= -PanGestureRecognizer::kHysteresis);
+        QCOMPARE(pan->state(), GestureRecognizer::Possible); // the next touch starts afresh
+        drag(&page.root, QPoint(80, 500), QPoint(200, 500));
+        QVERIFY(actions > 0);
+
+        // A refused pan leaves the touch to the widget under it: the button still gets its click.
+        actions = 0;
+        drag(page.button, QPoint(100, 20), QPoint(40, 20));
+        QCOMPARE(actions, 0);
+        QCOMPARE(clicks, 1);
+    }
+
+    void panThatDoesNotCancelTouchesLeavesTheScrollViewScrolling() {
+        QWidget root;
+        root.resize(375, 667);
+        auto* scroll = new ScrollView(&root);
+        scroll->setGeometry(0, 0, 375, 667);
+        scroll->setContentSize(QSizeF(375, 3000));
+        root.show();
+        QList<GestureRecognizer::State> states;
+        auto* pan = new PanGestureRecognizer(scroll, [&](GestureRecognizer* g) { states << g->state(); });
+        pan->setCancelsTouchesInView(false);
+        drag(scroll, QPoint(100, 400), QPoint(100, 200));
+        QVERIFY(states.contains(GestureRecognizer::Began));
+        QCOMPARE(states.last(), GestureRecognizer::Ended);
+        QVERIFY(scroll->contentOffset().y() > 150); // the content followed the finger as well
+
+        states.clear();
+        scroll->setContentOffset(QPointF(0, 0));
+        pan->setCancelsTouchesInView(true); // now the pan takes the drag from the scroll view
+        drag(scroll, QPoint(100, 400), QPoint(100, 200));
+        QVERIFY(states.contains(GestureRecognizer::Began));
+        QVERIFY(scroll->contentOffset().y() < 150);
     }
 
     void taps() {

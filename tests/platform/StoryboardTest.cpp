@@ -55,6 +55,10 @@ void registerTestScenes() {
             return static_cast<ViewController*>(tabs);
         },
         true);
+    // A scene that embeds another scene's page, made by its identifier.
+    Storyboard::registerScene(kBoard, QStringLiteral("NavOfScene"), [] {
+        return new NavigationController(Storyboard::instantiate(kBoard, QStringLiteral("Scene")));
+    });
     Nib::registerNib(QStringLiteral("StoryboardTestNib"), [] {
         auto* view = new QWidget;
         new QLabel(QStringLiteral("提示"), view);
@@ -124,6 +128,15 @@ private Q_SLOTS:
         QCOMPARE(
             Storyboard::storyboardWithName(QStringLiteral("NoSuchBoard"))->instantiateInitialViewController(),
             nullptr);
+    }
+
+    void embeddedSceneWakesOnce() {
+        std::unique_ptr<ViewController> made(Storyboard::instantiate(kBoard, QStringLiteral("NavOfScene")));
+        auto* nav = qobject_cast<NavigationController*>(made.get());
+        QVERIFY(nav && nav->isDecodedFromStoryboard());
+        auto* root = qobject_cast<ScenePage*>(nav->topViewController());
+        QVERIFY(root && root->isDecodedFromStoryboard());
+        QCOMPARE(root->awoken, 1);
     }
 
     void hookRunsOverDecodedLabelsAndButtonsOnly() {

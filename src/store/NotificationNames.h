@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// App-wide notification names that more than one class posts or observes.
+namespace NotificationNames {
+// Object: the tab index as a number; the root tab bar selects that tab.
+inline const QString TabbarSeletedButton = QStringLiteral("tabbarSeletedButton");
+// No object: the bottom bar's door button asks for the door-key pop-up.
+inline const QString PushDoorVC = QStringLiteral("pushDoorVC");
+// userInfo {"popShouldAlert": bool, "alertMessage": text}: a form asks that leaving it by the
+// swipe-back gesture be confirmed first (or no longer).
+inline const QString PopShouldAlertNotification = QStringLiteral("popShouldAlertNotification");
+} // namespace NotificationNames
