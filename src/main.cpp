@@ -3,6 +3,7 @@
 #include "app/PVAppDelegate.h"
 #include "app/PlaceholderScenes.h"
 #include "platform/Window.h"
+#include "ui/UiNibs.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     const LaunchOptions options = LaunchOptions::parse(QApplication::arguments());
 
     // Scenes: the placeholders first, so that the pages that exist replace them.
+    registerUiNibs();
     registerPlaceholderScenes();
     registerAppScenes();
 

@@ -11,4 +11,6 @@ inline const QString PushDoorVC = QStringLiteral("pushDoorVC");
 // userInfo {"popShouldAlert": bool, "alertMessage": text}: a form asks that leaving it by the
 // swipe-back gesture be confirmed first (or no longer).
 inline const QString PopShouldAlertNotification = QStringLiteral("popShouldAlertNotification");
+// No object: the login ended (logout); observers drop the user's state.
+inline const QString LoginOut = QStringLiteral("LoginOut");
 } // namespace NotificationNames

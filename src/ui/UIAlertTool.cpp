@@ -6,6 +6,7 @@
 #include "platform/Singleton.h"
 #include "platform/Storyboard.h"
 #include "platform/UserDefaults.h"
+#include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 
 #include <QPointer>
@@ -56,7 +57,7 @@ void UIAlertTool::showLoginOutAlertView(ViewController* page, Block confirmBlock
                 UserDefaults* defaults = UserDefaults::standardUserDefaults();
                 defaults->setBool(false, UserDefaultsKeys::IsLogin);
                 defaults->synchronize();
-                NotificationCenter::defaultCenter()->post(QStringLiteral("LoginOut"));
+                NotificationCenter::defaultCenter()->post(NotificationNames::LoginOut);
                 if (back) leavePage();
             });
         };
