@@ -89,7 +89,7 @@ bool UIApplication::openURL(const QUrl& url) {
     else if (url.scheme().compare(QLatin1String("tel"), Qt::CaseInsensitive) == 0 ||
              url.scheme().compare(QLatin1String("telprompt"), Qt::CaseInsensitive) == 0)
         opened = Dialer::shared()->openURL(text);
-    Log::write(QStringLiteral("open URL %1: %2")
+    Log::write(QStringLiteral("openURL(%1) %2")
                    .arg(text, opened ? QStringLiteral("opened") : QStringLiteral("cannot be opened")));
     m_openedURLs.append({url, opened});
     Q_EMIT urlOpened(url, opened);
