@@ -69,8 +69,9 @@ public:
     // Starts finding the position; the delegate hears it (or the failure) once. Starting an
     // updating manager again starts a new fix.
     void startUpdatingLocation();
-    // Ends the updates: nothing more reaches the delegate but locationManagerDidStopUpdatingLocation
-    // (after the call returns). Does nothing when not updating.
+    // Ends the updates (and drops a one-shot answer still on its way): nothing more reaches the
+    // delegate but locationManagerDidStopUpdatingLocation, after the call returns, when it was
+    // updating.
     void stopUpdatingLocation();
     bool isUpdatingLocation() const { return m_updating; }
     // One position (or failure) and no more, without starting the updates.
