@@ -1,5 +1,6 @@
 #include "UIApplication.h"
 
+#include "Dialer.h"
 #include "Log.h"
 #include "Singleton.h"
 
@@ -78,4 +79,19 @@ void UIApplication::deliverPendingURLs() {
             Q_EMIT urlReceived(received.url, received.handled);
         }
     });
+}
+
+bool UIApplication::openURL(const QUrl& url) {
+    bool opened = false;
+    const QString text = url.toString();
+    if (text == QLatin1String(OpenSettingsURLString))
+        opened = true; // the phone switches to its settings, on this app's page
+    else if (url.scheme().compare(QLatin1String("tel"), Qt::CaseInsensitive) == 0 ||
+             url.scheme().compare(QLatin1String("telprompt"), Qt::CaseInsensitive) == 0)
+        opened = Dialer::shared()->openURL(text);
+    Log::write(QStringLiteral("openURL(%1) %2")
+                   .arg(text, opened ? QStringLiteral("opened") : QStringLiteral("cannot be opened")));
+    m_openedURLs.append({url, opened});
+    Q_EMIT urlOpened(url, opened);
+    return opened;
 }

@@ -24,6 +24,9 @@
 //   set its handler wait for it, as a URL that launches the app waits for the launch to end.
 // - setLaunchOptions() gives the options that the app's launch handler reads (PushClient's
 //   launch delivery puts a message in them).
+// - openURL() is this app asking the phone to open a URL: the app's own page in the phone's
+//   settings (OpenSettingsURLString) opens; "tel:" and "telprompt:" go to the dialer; nothing else
+//   can be opened here. Every request is recorded (openedURLs()) and logged with its answer.
 class UIApplication final : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +42,8 @@ public:
 
     // Launch options key of the remote-notification payload that launched the app.
     static constexpr const char* LaunchOptionsRemoteNotificationKey = "remoteNotification";
+    // The URL of this app's own page in the phone's settings (permissions such as location).
+    static constexpr const char* OpenSettingsURLString = "app-settings:";
 
     using OpenURLHandler = std::function<bool(const QUrl& url, const QString& sourceApplication)>;
     using DeviceTokenHandler = std::function<void(const QByteArray& deviceToken)>;
@@ -48,6 +53,12 @@ public:
         QUrl url;
         QString sourceApplication;
         bool handled = false; // the open-URL handler's answer
+    };
+
+    // A URL this app asked the phone to open, and whether it could be opened.
+    struct OpenedURL {
+        QUrl url;
+        bool opened = false;
     };
 
     static UIApplication* shared();
@@ -67,6 +78,10 @@ public:
 
     void setOpenURLHandler(QObject* context, OpenURLHandler handler);
 
+    // Asks the phone to open `url` (see above); false when it cannot be opened.
+    bool openURL(const QUrl& url);
+    QList<OpenedURL> openedURLs() const { return m_openedURLs; }
+
     QVariantMap launchOptions() const { return m_launchOptions; }
 
     bool applicationSupportsShakeToEdit() const { return m_shakeToEdit; }
@@ -85,6 +100,8 @@ Q_SIGNALS:
     // On every set, also to the same number: setting 1 and then 0 is how apps clear the icon.
     void badgeNumberSet(int number);
     void urlReceived(const QUrl& url, bool handled);
+    // After every openURL(), also for URLs that could not be opened.
+    void urlOpened(const QUrl& url, bool opened);
 
 private:
     void deliverPendingURLs();
@@ -100,6 +117,7 @@ private:
     QList<ReceivedURL> m_pendingURLs;
     QList<ReceivedURL> m_receivedURLs;
     bool m_deliveryQueued = false;
+    QList<OpenedURL> m_openedURLs;
     QVariantMap m_launchOptions;
     bool m_shakeToEdit = true;
 };

@@ -1,4 +1,5 @@
 #include "platform/UIApplication.h"
+#include "platform/Dialer.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
@@ -134,6 +135,31 @@ private Q_SLOTS:
         QVERIFY(app->applicationSupportsShakeToEdit());
         app->setApplicationSupportsShakeToEdit(false);
         QVERIFY(!app->applicationSupportsShakeToEdit());
+    }
+
+    void openURLRecordsEveryRequestWithItsAnswer_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QStringList>("dialed");
+        QTest::newRow("the app's settings page")
+            << QString::fromLatin1(UIApplication::OpenSettingsURLString) << true << QStringList();
+        QTest::newRow("privacy settings of old phones") << "prefs:root=Privacy" << false << QStringList();
+        QTest::newRow("a phone number") << "tel:4008001234" << true << QStringList{"4008001234"};
+        QTest::newRow("a web page") << "http://127.0.0.1/help" << false << QStringList();
+    }
+    void openURLRecordsEveryRequestWithItsAnswer() {
+        QFETCH(QString, url);
+        QFETCH(bool, opened);
+        QFETCH(QStringList, dialed);
+        UIApplication* app = UIApplication::shared();
+        QSignalSpy spy(app, &UIApplication::urlOpened);
+        QCOMPARE(app->openURL(QUrl(url)), opened);
+        QCOMPARE(app->openedURLs().size(), 1);
+        QCOMPARE(app->openedURLs().at(0).url, QUrl(url));
+        QCOMPARE(app->openedURLs().at(0).opened, opened);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(1).toBool(), opened);
+        QCOMPARE(Dialer::shared()->dialedNumbers(), dialed);
     }
 };
 
