@@ -1,3 +1,4 @@
+#include "account/AccountScenes.h"
 #include "app/AppScenes.h"
 #include "app/LaunchOptions.h"
 #include "app/PVAppDelegate.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     registerUiNibs();
     registerPlaceholderScenes();
     registerAppScenes();
+    registerAccountScenes();
 
     // The window with the root tab bar under the app-wide navigation-bar look.
     PVAppDelegate* delegate = PVAppDelegate::shared();

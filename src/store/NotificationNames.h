@@ -11,6 +11,11 @@ inline const QString PushDoorVC = QStringLiteral("pushDoorVC");
 // userInfo {"popShouldAlert": bool, "alertMessage": text}: a form asks that leaving it by the
 // swipe-back gesture be confirmed first (or no longer).
 inline const QString PopShouldAlertNotification = QStringLiteral("popShouldAlertNotification");
+// No object: a login or a change of the bound houses; the home tab reloads when the application
+// object's loginFlag is set.
+inline const QString LoginOk = QStringLiteral("LoginOk");
+// No object: the selected village changed; the home pages refresh for it.
+inline const QString ChangeCommunity = QStringLiteral("ChangeCommunity");
 // No object: the login ended (logout); observers drop the user's state.
 inline const QString LoginOut = QStringLiteral("LoginOut");
 } // namespace NotificationNames

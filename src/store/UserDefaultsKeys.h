@@ -8,6 +8,10 @@ inline const QString UserInfo = QStringLiteral("UserInfo");           // archive
 inline const QString SelectVillage = QStringLiteral("selectVillage"); // {"des", "vid", "lat", "lng"}
 inline const QString IsLogin = QStringLiteral("isLogin");             // boolean
 inline const QString UserImei = QStringLiteral("userImei");           // device id made at login
+// The number of the door key used last (decimal text); "0" after a change of village or binding.
+inline const QString LocalDoorMsg = QStringLiteral("localDoorMsg");
+// The recent villages: an array of village records, oldest first, at most one per "id".
+inline const QString UserCommonInfo = QStringLiteral("userCommonInfo");
 // The cart count (decimal text, or a number); a missing key reads as 0.
 inline const QString ShoppingCartProductNum = QStringLiteral("shoppingCartProductNum");
 

@@ -1,5 +1,6 @@
 #include "PVSHCommonMSg.h"
 
+#include "platform/ProgressHUD.h"
 #include "platform/Singleton.h"
 #include "store/UserInfoHelper.h"
 
@@ -9,4 +10,8 @@ PVSHCommonMSg* PVSHCommonMSg::share() {
 
 QVariantMap PVSHCommonMSg::getUserInfoAndBindInfo() {
     return UserInfoHelper::share()->getUserInfoAndBindInfo();
+}
+
+void PVSHCommonMSg::showStutaMsg(const QString& text) {
+    ProgressHUD::showImage(QStringLiteral("public_showInfo"), text, 1.0);
 }

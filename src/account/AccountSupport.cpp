@@ -1,0 +1,78 @@
+#include "AccountSupport.h"
+
+#include "app/PVAppDelegate.h"
+#include "net/ReplyEnvelope.h"
+#include "net/UserAPI.h"
+#include "platform/Foundation.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProgressHUD.h"
+#include "platform/UserDefaults.h"
+#include "platform/ViewController.h"
+#include "platform/Window.h"
+#include "store/NotificationNames.h"
+#include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
+#include "ui/UIAlertTool.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace AccountSupport {
+
+QString textOf(const QVariant& value) {
+    if (Foundation::isNil(value)) return QString(QLatin1String(""));
+    return Foundation::describe(value);
+}
+
+QVariantMap withoutNulls(const QVariantMap& record) {
+    QVariantMap clean = record;
+    for (auto it = clean.begin(); it != clean.end(); ++it)
+        if (Foundation::isNil(it.value())) it.value() = QString(QLatin1String(""));
+    return clean;
+}
+
+QString replyMessage(const QVariantMap& reply) {
+    const QVariant msg = reply.value(ReplyEnvelope::Msg);
+    return Foundation::isNil(msg) ? QString() : Foundation::describe(msg);
+}
+
+void showAlert(ViewController* page, const QString& title, const QString& message,
+               std::function<void()> answered) {
+    UIAlertTool::shared()->showAlertView(page, title, message, kOkTitle, QString(), {}, std::move(answered));
+}
+
+void endEditing() {
+    QWidget* focus = QApplication::focusWidget();
+    Window* window = Window::keyWindow();
+    if (focus && (!window || window->isAncestorOf(focus))) focus->clearFocus();
+}
+
+void resetLocalDoorMsg() {
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    defaults->setObject(QStringLiteral("0"), UserDefaultsKeys::LocalDoorMsg);
+    defaults->synchronize();
+}
+
+void refreshBindList(ViewController* page, const QString& userId) {
+    const QPointer<ViewController> weakPage(page);
+    UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
+                       [weakPage](const QVariant& reply, const HttpError& error) {
+                           ProgressHUD::dismiss();
+                           if (error.isError()) return;
+                           switch (ReplyEnvelope::code(reply)) {
+                           case ReplyEnvelope::Success:
+                               UserInfoHelper::share()->changeUserInfoOrBindInfoWith(
+                                   reply.toMap().value(ReplyEnvelope::Result), QStringLiteral("bind"));
+                               PVAppDelegate::shared()->setLoginFlag(true);
+                               NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
+                               break;
+                           case ReplyEnvelope::LoginTakenOver:
+                               if (weakPage) UIAlertTool::showLoginOutAlertView(weakPage, {}, {}, false);
+                               break;
+                           default:
+                               break;
+                           }
+                       });
+}
+
+} // namespace AccountSupport

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+class ViewController;
+
+// What the village, binding and invite pages share.
+namespace AccountSupport {
+
+// The fallback text of a refusal that carries no message.
+inline const QString kGenericError = QStringLiteral("出错了，请稍后再试");
+inline const QString kAlertTitle = QStringLiteral("提示");
+inline const QString kOkTitle = QStringLiteral("确定");
+
+// A value as the pages show and send it: its "%@" text, or "" when it is missing or null.
+QString textOf(const QVariant& value);
+// The record with every null (or missing-type) member replaced by "", so that it can be kept in
+// user defaults as the phone keeps them (which hold no nulls).
+QVariantMap withoutNulls(const QVariantMap& record);
+// A refusal's "msg", or nothing when it is missing or null.
+QString replyMessage(const QVariantMap& reply);
+
+// A one-button alert ("确定") presented by the page; the callback runs on the answer.
+void showAlert(ViewController* page, const QString& title, const QString& message,
+               std::function<void()> answered = {});
+// Ends editing in the key window: the focused field gives up the keyboard.
+void endEditing();
+// "localDoorMsg" = "0", written to storage at once: the door key last used belongs to the former
+// village or binding.
+void resetLocalDoorMsg();
+
+// After a binding: fetches the bind list ("user/req/binds" with "uid") and, on code 200, stores it
+// as the user record's "bind", sets the application object's loginFlag and posts "LoginOk".
+// The busy indicator is dismissed on every answer; code 400 brings the re-login alert over the
+// page (back not set) while the page is there. The list is stored even when the page has gone by
+// the time the answer comes: it belongs to the app, not to the page.
+void refreshBindList(ViewController* page, const QString& userId);
+
+} // namespace AccountSupport

@@ -1,0 +1,147 @@
+#include "PVInviteBindVC.h"
+
+#include "AccountSupport.h"
+#include "net/ReplyEnvelope.h"
+#include "net/UserAPI.h"
+#include "platform/Animation.h"
+#include "platform/Font.h"
+#include "platform/Layer.h"
+#include "platform/NavigationController.h"
+#include "platform/ProgressHUD.h"
+#include "platform/Screen.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/UserInfoHelper.h"
+#include "ui/Bootstrap.h"
+#include "ui/UIAlertTool.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+constexpr int kFieldHeight = 48;
+const QColor kBackground(0xF8, 0xF8, 0xF8);
+const QColor kAccent = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
+} // namespace
+
+PVInviteBindVC::PVInviteBindVC(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+PVInviteBindVC::~PVInviteBindVC() = default;
+
+void PVInviteBindVC::loadView() {
+    auto* view = new QWidget;
+    view->setGeometry(Screen::bounds());
+    Animation::setBackgroundColor(view, kBackground);
+
+    m_fieldBox = new QWidget(view);
+    Animation::setBackgroundColor(m_fieldBox, Qt::white);
+    m_inviteCodeTfd = new QLineEdit(m_fieldBox);
+    m_inviteCodeTfd->setObjectName(QStringLiteral("inviteCodeTfd"));
+    m_inviteCodeTfd->setPlaceholderText(QStringLiteral("请输入4位邀请码"));
+    m_inviteCodeTfd->setFrame(false);
+    m_inviteCodeTfd->setFont(Font::systemFontOfSize(16));
+    m_inviteCodeTfd->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+
+    m_bingBtn = new QPushButton(QStringLiteral("绑定"), view);
+    m_bingBtn->setObjectName(QStringLiteral("bingBtn"));
+    m_bingBtn->setFocusPolicy(Qt::NoFocus);
+    m_bingBtn->setFont(Font::systemFontOfSize(16));
+    QPalette palette = m_bingBtn->palette();
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    m_bingBtn->setPalette(palette);
+    Layer::of(m_bingBtn)->setBackgroundColor(kAccent);
+
+    m_notBindBtn = new QPushButton(QStringLiteral("暂不绑定"), view);
+    m_notBindBtn->setObjectName(QStringLiteral("notBindBtn"));
+    m_notBindBtn->setFlat(true);
+    m_notBindBtn->setFocusPolicy(Qt::NoFocus);
+    m_notBindBtn->setFont(Font::systemFontOfSize(14));
+    m_notBindBtn->setStyleSheet(
+        QStringLiteral("QPushButton { color: rgb(153,153,153); border: none; background: transparent; }"));
+    setView(view);
+    layoutContent();
+}
+
+void PVInviteBindVC::layoutContent() {
+    QWidget* page = viewIfLoaded();
+    if (!page || !m_fieldBox) return;
+    const int width = page->width();
+    m_fieldBox->setGeometry(0, 20, width, kFieldHeight);
+    m_inviteCodeTfd->setGeometry(15, 0, width - 30, kFieldHeight);
+    m_bingBtn->setGeometry(20, 20 + kFieldHeight + 30, width - 40, 40);
+    m_notBindBtn->setGeometry(20, 20 + kFieldHeight + 80, width - 40, 36);
+}
+
+void PVInviteBindVC::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("邀请码绑定"));
+    Bootstrap::addDefaultStyleWithHighlighted(m_bingBtn, true, 3);
+    connect(m_bingBtn, &QPushButton::clicked, this, [this] { submitBind(m_bingBtn); });
+    connect(m_notBindBtn, &QPushButton::clicked, this, [this] { notBind(m_notBindBtn); });
+    view()->installEventFilter(this);
+}
+
+bool PVInviteBindVC::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewIfLoaded() && event->type() == QEvent::Resize) layoutContent();
+    return PVBaseViewController::eventFilter(watched, event);
+}
+
+void PVInviteBindVC::submitBind(QAbstractButton*) {
+    const QString code = m_inviteCodeTfd->text();
+    if (code.size() != kCodeLength) {
+        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("请输入正确的邀请码"));
+        return;
+    }
+    UserInfoHelper* helper = UserInfoHelper::share();
+    const QString userId = helper->getUserId();
+    const QString password = AccountSupport::textOf(helper->getUserInfoAndBindInfo().value(QStringLiteral("pwd")));
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    const QPointer<PVInviteBindVC> self(this);
+    UserAPI::bindVillageWithInviteCode(code, userId, password, [self, userId](const QVariant& reply,
+                                                                              const HttpError& error) {
+        if (error.isError()) {
+            ProgressHUD::showError(UserAPI::processErrorMessage(error), 1.0);
+            return;
+        }
+        const QVariantMap envelope = reply.toMap();
+        switch (ReplyEnvelope::code(reply)) {
+        case ReplyEnvelope::LoginTakenOver:
+            ProgressHUD::dismiss();
+            if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
+            return;
+        case ReplyEnvelope::Success:
+            AccountSupport::refreshBindList(self, userId);
+            ProgressHUD::dismiss();
+            if (self)
+                AccountSupport::showAlert(self, AccountSupport::kAlertTitle, QStringLiteral("恭喜你已成功绑定邀请房间"),
+                                          [self] {
+                                              if (self) self->popToRoot();
+                                          });
+            AccountSupport::resetLocalDoorMsg();
+            return;
+        default: {
+            const QString msg = AccountSupport::replyMessage(envelope);
+            if (msg.isNull()) {
+                ProgressHUD::showError(AccountSupport::kGenericError, 1.0);
+                return;
+            }
+            ProgressHUD::dismiss();
+            if (self) AccountSupport::showAlert(self, AccountSupport::kAlertTitle, msg);
+            return;
+        }
+        }
+    });
+}
+
+void PVInviteBindVC::notBind(QAbstractButton*) {
+    popToRoot();
+}
+
+void PVInviteBindVC::popToRoot() {
+    if (NavigationController* nav = navigationController()) nav->popToRootViewControllerAnimated(true);
+}
+
+void PVInviteBindVC::getUserBindInfoWithUserId(const QString& userId) {
+    AccountSupport::refreshBindList(this, userId);
+}

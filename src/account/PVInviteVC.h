@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/PVBaseViewController.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QString>
+#include <QVariantMap>
+#include <array>
+
+
+// The invite-code page "邀请码" (scene "InviteVC" of "MainStoryboard"): shows the 4-character code
+// with which another user may bind the room handed over in `dic` ("invite/code" with its "hid"),
+// and the code's remaining validity on the button, counting down each second ("300s" ...). When
+// the code has run out the button reads "重新加载" and asks for a new one. The page hides the
+// navigation bar and puts its own top bar (a translucent strip with a back button) on the window
+// while it is shown.
+//
+// Object names: "inviteCode_1" ... "inviteCode_4", "creatInviteCodeBtn", "inviteLableView",
+// "centerBackView", "navView" (on the window), "navBackBtn".
+class PVInviteVC final : public PVBaseViewController {
+    Q_OBJECT
+public:
+    static constexpr double kTickSeconds = 1.0;
+    static constexpr qreal kTitleFontSize = 18;
+    static constexpr qreal kUnitFontSize = 12;
+    static constexpr qreal kReloadFontSize = 14;
+    static inline const QString kReloadTitle = QStringLiteral("重新加载");
+
+    explicit PVInviteVC(QObject* parent = nullptr);
+    ~PVInviteVC() override;
+
+    QVariantMap dic() const { return m_dic; }
+    void setDic(const QVariantMap& dic) { m_dic = dic; }
+
+    // Asks for a code for the room; run when the view loads and by the button.
+    void creatInviteCode(QAbstractButton* sender);
+    void timerUpdate();
+    void popAction(QAbstractButton* sender);
+
+    qint64 timeSecond() const { return m_timeSecond; }
+    bool isCounting() const;
+    // The four characters shown.
+    QString shownCode() const;
+    QPushButton* creatInviteCodeBtn() const { return m_creatInviteCodeBtn; }
+    QWidget* navView() const { return m_navView; }
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutContent();
+    void makeNavView();
+    void removeNavView();
+    void stopTimer();
+    void setCountdownTitle();
+    void showCode(const QString& code);
+    void paintButton(QPainter& painter);
+
+    QVariantMap m_dic;
+    qint64 m_timeSecond = 0;
+    qreal m_normalTitleFontSize = kTitleFontSize;
+    QPointer<QTimer> m_timer;
+    QPointer<QWidget> m_navView;
+    QPointer<QLabel> m_heading;
+    QPointer<QLabel> m_caption;
+    QPointer<QWidget> m_inviteLableView;
+    QPointer<QWidget> m_centerBackView;
+    std::array<QPointer<QLabel>, 4> m_inviteCode;
+    QPointer<QPushButton> m_creatInviteCodeBtn;
+};

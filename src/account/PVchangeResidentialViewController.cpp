@@ -1,0 +1,427 @@
+#include "PVchangeResidentialViewController.h"
+
+#include "AccountSupport.h"
+#include "PVBindingHouseVC.h"
+#include "app/LSRequestObj.h"
+#include "app/PVAppDelegate.h"
+#include "net/ReplyEnvelope.h"
+#include "net/UserAPI.h"
+#include "platform/Animation.h"
+#include "platform/Font.h"
+#include "platform/Geocoder.h"
+#include "platform/LocationManager.h"
+#include "platform/NavigationController.h"
+#include "platform/NavigationItem.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProgressHUD.h"
+#include "platform/Screen.h"
+#include "platform/SearchBar.h"
+#include "platform/Storyboard.h"
+#include "platform/TableView.h"
+#include "platform/Tag.h"
+#include "platform/UIApplication.h"
+#include "platform/UserDefaults.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/NotificationNames.h"
+#include "store/PVDoorShortKeyAPI.h"
+#include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
+#include "ui/NibFontRule.h"
+#include "ui/UIAlertTool.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+using AccountSupport::textOf;
+
+namespace {
+const QString kSearchCell = QStringLiteral("SearchCell");
+const QString kBusyLocating = QStringLiteral("定位中...");
+const QString kLocatingFailed = QStringLiteral("定位失败");
+const QString kNoNetwork = QStringLiteral("网络异常，请稍后再试");
+const QString kNoData = QStringLiteral("亲，还没有你要的数据哦");
+const QString kBadData = QStringLiteral("数据异常");
+constexpr int kSearchStripHeight = 44;
+constexpr int kSearchButtonWidth = 60;
+constexpr double kBarSlideSeconds = 0.25;
+constexpr double kDistanceFilterMetres = 100;
+const QColor kStripColor(0xC9, 0xC9, 0xCE);
+const QColor kLineColor = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
+const QColor kNameColor(0x33, 0x33, 0x33);
+const QColor kPositionColor(0x99, 0x99, 0x99);
+
+// The pages to which the picker in mode "firstVC" returns instead of the root: the order pages
+// and the life-service categories page. Told by class name, as they live in higher folders.
+const char* const kReturnPages[] = {"Mall_orderMessViewController", "Mall_orderListViewController",
+                                    "LSPVLivingServiceViewController"};
+
+bool isReturnPage(const ViewController* page) {
+    for (const char* name : kReturnPages)
+        if (page->inherits(name)) return true;
+    return false;
+}
+
+qreal scaledHeight(qreal height) {
+    const int width = Screen::width();
+    return width > NibFontRule::kDesignWidth ? height * width / NibFontRule::kDesignWidth : height;
+}
+
+QLabel* rowLabel(QWidget* parent, int tag, qreal fontSize, const QColor& colour) {
+    auto* label = new QLabel(parent);
+    Tag::set(label, tag);
+    label->setFont(Font::systemFontOfSize(fontSize));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+// The prototype cell "SearchCell": the village's name (tag 1001) over its position (tag 1002),
+// a thin line at the bottom.
+TableViewCell* makeSearchCell() {
+    auto* cell = new TableViewCell(TableViewCell::Style::Default, kSearchCell);
+    QWidget* content = cell->contentView();
+    rowLabel(content, PVchangeResidentialViewController::kNameTag, 15, kNameColor);
+    rowLabel(content, PVchangeResidentialViewController::kPositionTag, 12, kPositionColor);
+    auto* line = new QWidget(content);
+    line->setObjectName(QStringLiteral("SearchCellLine"));
+    Animation::setBackgroundColor(line, kLineColor);
+    NibFontRule::apply(cell);
+    return cell;
+}
+} // namespace
+
+PVchangeResidentialViewController::PVchangeResidentialViewController(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+PVchangeResidentialViewController::~PVchangeResidentialViewController() {
+    // The table may still ask while the page's view goes.
+    if (m_mTableView) {
+        m_mTableView->setDataSource(nullptr);
+        m_mTableView->setDelegate(nullptr);
+    }
+}
+
+void PVchangeResidentialViewController::loadView() {
+    auto* view = new QWidget;
+    view->setGeometry(Screen::bounds());
+    Animation::setBackgroundColor(view, Qt::white);
+
+    m_searchStrip = new QWidget(view);
+    Animation::setBackgroundColor(m_searchStrip, kStripColor);
+    m_mSearchBar = new SearchBar(m_searchStrip);
+    m_mSearchBar->setObjectName(QStringLiteral("mSearchBar"));
+    m_mSearchBar->setPlaceholder(QStringLiteral("请输入小区名称"));
+    m_searchBtn = new QPushButton(QStringLiteral("搜索"), m_searchStrip);
+    m_searchBtn->setObjectName(QStringLiteral("searchBtn"));
+    m_searchBtn->setFlat(true);
+    m_searchBtn->setFocusPolicy(Qt::NoFocus);
+    m_searchBtn->setFont(Font::systemFontOfSize(15));
+    m_searchBtn->setStyleSheet(
+        QStringLiteral("QPushButton { color: rgb(48,32,28); border: none; background: transparent; }"));
+
+    m_mTableView = new TableView(view);
+    m_mTableView->setObjectName(QStringLiteral("mTableView"));
+    m_mTableView->registerCellFactory(kSearchCell, makeSearchCell);
+    setView(view);
+    layoutContent();
+}
+
+void PVchangeResidentialViewController::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    m_mTableView->setDataSource(this);
+    m_mTableView->setDelegate(this);
+    connect(m_searchBtn, &QPushButton::clicked, this, [this] { searchAction(m_searchBtn); });
+    view()->installEventFilter(this);
+
+    NavigationController* nav = navigationController();
+    if (nav && nav->viewControllers().size() >= 2) {
+        LSRequestObj::defaultHelper()->setIsNoAnimation(false);
+        LSTabBarViewController* tabs = PVAppDelegate::shared()->tabbarVC();
+        if (QWidget* bar = tabs ? tabs->tabbarView() : nullptr) {
+            Animation::animate(kBarSlideSeconds,
+                               {Animation::frame(bar, QRect(QPoint(-Screen::width(), bar->y()), bar->size()))});
+        }
+    }
+}
+
+void PVchangeResidentialViewController::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    m_mTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_mTableView->setTableFooterView(new QWidget);
+    setTitle(QStringLiteral("请选择小区"));
+    startLocating();
+    if (LocationManager::authorizationStatus() == LocationManager::AuthorizationStatus::Denied)
+        showLocationRefusedAlert();
+    m_mSearchBar->setDelegate(this);
+    // Last, as setting the title lays the bar out again (which shows its items).
+    updateBackButton();
+}
+
+void PVchangeResidentialViewController::viewDidAppear(bool animated) {
+    PVBaseViewController::viewDidAppear(animated);
+    updateBackButton();
+}
+
+bool PVchangeResidentialViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewIfLoaded() && event->type() == QEvent::Resize) layoutContent();
+    return PVBaseViewController::eventFilter(watched, event);
+}
+
+void PVchangeResidentialViewController::layoutContent() {
+    QWidget* page = viewIfLoaded();
+    if (!page || !m_searchStrip) return;
+    const int width = page->width();
+    m_searchStrip->setGeometry(0, 0, width, kSearchStripHeight);
+    m_mSearchBar->setGeometry(0, 0, width - kSearchButtonWidth, kSearchStripHeight);
+    m_searchBtn->setGeometry(width - kSearchButtonWidth, 0, kSearchButtonWidth, kSearchStripHeight);
+    m_mTableView->setGeometry(0, kSearchStripHeight, width, qMax(0, page->height() - kSearchStripHeight));
+}
+
+// Without a selected village the page can be left only by choosing one.
+void PVchangeResidentialViewController::updateBackButton() {
+    BarButtonItem* item = navigationItem()->leftBarButtonItem();
+    QWidget* back = item ? item->customView() : nullptr;
+    if (!back || Tag::of(back) != kBackButtonTag) return;
+    back->setVisible(!UserInfoHelper::share()->getSelectVillageInfo().isEmpty());
+}
+
+void PVchangeResidentialViewController::startLocating() {
+    LocationManager::setDesiredAccuracy(LocationManager::AccuracyNearestTenMeters);
+    LocationManager::setDistanceFilter(kDistanceFilterMetres);
+    if (m_locService) {
+        m_locService->setDelegate(nullptr);
+        m_locService->stopUpdatingLocation();
+        m_locService->deleteLater();
+    }
+    m_locService = new LocationManager(this);
+    m_locService->setDelegate(this);
+    m_locService->startUpdatingLocation();
+}
+
+void PVchangeResidentialViewController::showLocationRefusedAlert() {
+    UIAlertTool::shared()->showAlertView(
+        this, AccountSupport::kAlertTitle, QStringLiteral("定位功能不可用，请开启定位"), AccountSupport::kOkTitle,
+        QStringLiteral("设置"),
+        [] { UIApplication::shared()->openURL(QUrl(QString::fromLatin1(UIApplication::OpenSettingsURLString))); },
+        {});
+}
+
+void PVchangeResidentialViewController::locationManagerDidUpdateLocation(LocationManager* manager,
+                                                                         const Location& location) {
+    if (manager != m_locService) return;
+    didUpdateUserLocation(location);
+}
+
+void PVchangeResidentialViewController::locationManagerDidFailWithError(LocationManager* manager,
+                                                                        LocationManager::Error) {
+    if (manager != m_locService) return;
+    PVSHCommonMSg::share()->showStutaMsg(kLocatingFailed);
+}
+
+void PVchangeResidentialViewController::didUpdateUserLocation(const Location& location) {
+    ProgressHUD::show(QString(), kBusyLocating, [] {});
+    if (m_locService) m_locService->stopUpdatingLocation(); // one position per appearance
+
+    const QPointer<PVchangeResidentialViewController> self(this);
+    UserAPI::getVillageInformationWithLongitude(
+        QString::asprintf("%f", location.longitude()), QString::asprintf("%f", location.latitude()),
+        QStringLiteral("3"), [self](const QVariant& reply, const HttpError& error) {
+            if (!self || error.isError()) return;
+            ProgressHUD::dismiss();
+            if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
+            self->m_villages = reply.toMap().value(ReplyEnvelope::Result).toList();
+            self->m_mTableView->setSectionHeaderHeight(kNearbyHeaderHeight);
+            self->m_mTableView->reloadData();
+        });
+
+    if (m_geocoder) m_geocoder->cancelGeocode();
+    if (!m_geocoder) m_geocoder = new Geocoder(this);
+    m_geocoder->reverseGeocodeLocation(location, [self](const QList<Placemark>& placemarks, const QString& error) {
+        if (!self || error == Geocoder::kCancelledError) return;
+        if (!placemarks.isEmpty())
+            ProgressHUD::dismiss();
+        else
+            PVSHCommonMSg::share()->showStutaMsg(kLocatingFailed);
+    });
+}
+
+void PVchangeResidentialViewController::searchAction(QAbstractButton*) {
+    const QString text = m_mSearchBar->text();
+    if (text.isEmpty()) {
+        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("输入不能为空"));
+        return;
+    }
+    searchActionWithName(text);
+}
+
+void PVchangeResidentialViewController::searchActionWithName(const QString& name) {
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    const QPointer<PVchangeResidentialViewController> self(this);
+    UserAPI::searchPlotWithName(name, [self](const QVariant& reply, const HttpError& error) {
+        if (!self) return;
+        ProgressHUD::dismiss();
+        const QWidget* page = self->view();
+        const int failHeight = Screen::height() - 108;
+        if (error.isError()) {
+            self->addloadfaildViewWithYPoint(kSearchStripHeight, page->width(), failHeight, 1, kNoNetwork);
+            return;
+        }
+        if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+            self->addloadfaildViewWithYPoint(kSearchStripHeight, page->width(), failHeight, 0, kBadData);
+            return;
+        }
+        self->m_villages = reply.toMap().value(ReplyEnvelope::Result).toList();
+        self->m_mTableView->setSectionHeaderHeight(0);
+        self->m_mTableView->reloadData();
+        self->m_mSearchBar->resignFirstResponder();
+        if (!self->m_villages.isEmpty()) {
+            if (LoadFailView* fail = self->loadFaildView()) fail->hide();
+        } else {
+            self->addloadfaildViewWithYPoint(kSearchStripHeight, page->width(), failHeight, 0, kNoData);
+        }
+    });
+}
+
+void PVchangeResidentialViewController::reloadData(QAbstractButton*) {
+    searchActionWithName(m_mSearchBar->text());
+}
+
+// --- search bar ---
+
+void PVchangeResidentialViewController::searchBarTextDidBeginEditing(SearchBar* searchBar) {
+    searchBar->setShowsCancelButton(true, true);
+}
+
+void PVchangeResidentialViewController::searchBarTextDidEndEditing(SearchBar* searchBar) {
+    searchBar->setShowsCancelButton(false, true);
+}
+
+void PVchangeResidentialViewController::searchBarSearchButtonClicked(SearchBar*) {
+    searchBarDidEnd();
+}
+
+void PVchangeResidentialViewController::searchBarCancelButtonClicked(SearchBar*) {
+    searchBarDidEnd();
+}
+
+void PVchangeResidentialViewController::searchBarDidEnd() {
+    m_mSearchBar->resignFirstResponder();
+    AccountSupport::endEditing();
+    searchActionWithName(m_mSearchBar->text());
+}
+
+// --- table ---
+
+int PVchangeResidentialViewController::numberOfRowsInSection(TableView*, int) {
+    return int(m_villages.size());
+}
+
+TableViewCell* PVchangeResidentialViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                         const IndexPath& indexPath) {
+    TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(kSearchCell, indexPath);
+    const QVariantMap village = m_villages.value(indexPath.row).toMap();
+    const int width = tableView->width();
+    const int height = int(scaledHeight(kRowHeight));
+    if (auto* name = qobject_cast<QLabel*>(Tag::find(cell->contentView(), kNameTag))) {
+        name->setGeometry(15, 8, width - 30, 20);
+        name->setText(textOf(village.value(QStringLiteral("des"))));
+    }
+    if (auto* position = qobject_cast<QLabel*>(Tag::find(cell->contentView(), kPositionTag))) {
+        position->setGeometry(15, 30, width - 30, 16);
+        position->setText(textOf(village.value(QStringLiteral("pos"))));
+    }
+    if (auto* line = cell->contentView()->findChild<QWidget*>(QStringLiteral("SearchCellLine")))
+        line->setGeometry(15, height - 1, width - 15, 1);
+    return cell;
+}
+
+std::optional<qreal> PVchangeResidentialViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return scaledHeight(kRowHeight);
+}
+
+QWidget* PVchangeResidentialViewController::viewForHeaderInSection(TableView* tableView, int) {
+    if (tableView->sectionHeaderHeight() <= 0) return nullptr;
+    auto* header = new QLabel(QStringLiteral("附近小区"));
+    header->setObjectName(QStringLiteral("nearbyHeader"));
+    header->setFont(Font::systemFontOfSize(13));
+    header->setContentsMargins(15, 0, 15, 0);
+    header->setAutoFillBackground(true);
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
+    palette.setColor(QPalette::WindowText, kPositionColor);
+    header->setPalette(palette);
+    return header;
+}
+
+void PVchangeResidentialViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    chooseVillage(indexPath);
+}
+
+// --- choosing ---
+
+void PVchangeResidentialViewController::saveVillage(const IndexPath& indexPath) {
+    const QVariantMap record = AccountSupport::withoutNulls(m_villages.value(indexPath.row).toMap());
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    QVariantList recent = defaults->arrayForKey(UserDefaultsKeys::UserCommonInfo);
+    const QString id = textOf(record.value(QStringLiteral("id")));
+    const bool known = std::any_of(recent.cbegin(), recent.cend(), [&id](const QVariant& stored) {
+        return textOf(stored.toMap().value(QStringLiteral("id"))) == id;
+    });
+    if (!known) recent.append(record);
+    defaults->setObject(recent, UserDefaultsKeys::UserCommonInfo);
+}
+
+void PVchangeResidentialViewController::chooseVillage(const IndexPath& indexPath) {
+    if (indexPath.row < 0 || indexPath.row >= m_villages.size()) return;
+    const QVariantMap village = m_villages.at(indexPath.row).toMap();
+    const QString name = textOf(village.value(QStringLiteral("des")));
+    const QString villageId = textOf(village.value(QStringLiteral("id")));
+
+    saveVillage(indexPath);
+    UserInfoHelper::share()->saveSelectVillageDic({{QStringLiteral("des"), name},
+                                                   {QStringLiteral("vid"), villageId},
+                                                   {QStringLiteral("lat"), textOf(village.value(QStringLiteral("lat")))},
+                                                   {QStringLiteral("lng"), textOf(village.value(QStringLiteral("lng")))}});
+
+    // The page may go while this runs (popped and released later): what follows uses copies.
+    const QPointer<PVchangeResidentialViewController> self(this);
+    if (m_toVc == kFirstVC) {
+        leaveFirstVC(name, villageId);
+        return;
+    }
+    if (m_toVc == kBindVC) {
+        ViewController* next = Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("BindingHouseVC"));
+        if (auto* bind = qobject_cast<PVBindingHouseVC*>(next)) bind->setVillageId(villageId);
+        if (next && navigationController()) navigationController()->pushViewController(next, true);
+    } else if (m_toVc == kLivingServiceVC) {
+        const Block block = m_block;
+        if (block) block(name, villageId);
+        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+    }
+    NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+}
+
+void PVchangeResidentialViewController::leaveFirstVC(const QString& name, const QString& villageId) {
+    PVDoorShortKeyAPI::share()->deleteManageCenterData(villageId);
+    AccountSupport::resetLocalDoorMsg();
+    const QPointer<PVchangeResidentialViewController> self(this);
+    const Block block = m_block;
+    if (block) block(name, villageId);
+    if (!self) return;
+    NavigationController* nav = navigationController();
+    if (nav) {
+        const QList<ViewController*> stack = nav->viewControllers();
+        for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+            if (*it != this && isReturnPage(*it)) {
+                nav->popToViewController(*it, true);
+                return; // back to an order or life-service page: no "ChangeCommunity"
+            }
+        }
+        nav->popToRootViewControllerAnimated(true);
+    }
+    NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+}

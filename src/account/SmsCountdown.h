@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QPushButton;
+class QTimer;
+
+// The wait before another SMS code may be asked for, shown on the page's get-code button: after a
+// code was sent the button is disabled for 90 ticks of a repeating 1 s timer (Timer, so tests run
+// it fast), titled "90秒后可重发" and then "%d秒后可重发" in the system font of 10 pt; at 0 the
+// timer stops and the button is enabled again, titled "获取验证码". The titles are the button's
+// per-state titles (ButtonStateTitles): enabling the button early shows "获取验证码".
+//
+// The binding, waiting-house and unbinding pages share it; the timer goes with the countdown.
+class SmsCountdown final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kSeconds = 90;
+    static constexpr double kTickSeconds = 1.0;
+    static constexpr qreal kWaitingFontSize = 10;
+    static inline const QString kGetCodeTitle = QStringLiteral("获取验证码");
+    // "%d秒后可重发"
+    static QString waitingTitle(int seconds);
+
+    explicit SmsCountdown(QPushButton* sendButton, QObject* parent = nullptr);
+    ~SmsCountdown() override;
+
+    // A code was sent: disables the button, starts at kSeconds and (re)starts the timer.
+    void start();
+    // One tick: one second less; at 0 the end (timer stopped, button enabled, "获取验证码").
+    void timerUpdate();
+    // Stops the timer; the button is left as it is.
+    void stop();
+
+    bool isRunning() const;
+    int countdown() const { return m_countdown; }
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    QPointer<QPushButton> m_button;
+    QPointer<QTimer> m_timer;
+    int m_countdown = 0;
+};
