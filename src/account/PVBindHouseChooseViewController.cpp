@@ -91,7 +91,8 @@ void PVBindHouseChooseViewController::loadView() {
 
     m_mTableView = new TableView(view);
     m_mTableView->setObjectName(QStringLiteral("mTableView"));
-    m_mTableView->setGeometry(0, kTitleHeight, width, kPanelHeight - kTitleHeight);
+    // Clear of the rounded bottom corners, which do not clip the list.
+    m_mTableView->setGeometry(0, kTitleHeight, width, kPanelHeight - kTitleHeight - 8);
     m_mTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_mTableView->setRowHeight(kRowHeight);
     m_mTableView->setTableFooterView(new QWidget);
@@ -116,13 +117,20 @@ void PVBindHouseChooseViewController::chooseInfoWithVC(ViewController* page, QLi
     m_mData.clear();
     loadViewIfNeeded();
     m_mTableView->reloadData();
-    if (page) {
-        PopupPresenter::Options options;
-        options.transition = PopupPresenter::Transition::Fade;
-        PopupPresenter::presentPopupViewController(page, this, options, true);
-    }
+    // A field tapped while the list still fades out from the last choice: it comes back then.
+    if (m_dismissing)
+        m_presentPending = true;
+    else
+        present();
     m_titleLable->setText(titleForTag(textField ? Tag::of(textField) : 0));
     loadData();
+}
+
+void PVBindHouseChooseViewController::present() {
+    if (!m_currentVC) return;
+    PopupPresenter::Options options;
+    options.transition = PopupPresenter::Transition::Fade;
+    PopupPresenter::presentPopupViewController(m_currentVC, this, options, true);
 }
 
 void PVBindHouseChooseViewController::loadData() {
@@ -155,7 +163,17 @@ void PVBindHouseChooseViewController::closeAction(QAbstractButton*) {
 }
 
 void PVBindHouseChooseViewController::dismissPopup() {
-    if (m_currentVC) PopupPresenter::dismissPopupViewController(m_currentVC, true);
+    if (!m_currentVC || m_dismissing) return;
+    m_dismissing = true;
+    const QPointer<PVBindHouseChooseViewController> self(this);
+    const bool shown = PopupPresenter::dismissPopupViewController(m_currentVC, true, [self] {
+        if (!self) return;
+        self->m_dismissing = false;
+        if (!self->m_presentPending) return;
+        self->m_presentPending = false;
+        self->present();
+    });
+    if (!shown) m_dismissing = false;
 }
 
 int PVBindHouseChooseViewController::numberOfRowsInSection(TableView*, int) {

@@ -68,6 +68,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void present();
     void dismissPopup();
 
     InterfacePointer<PVBindHouseChooseDelegate> m_delegate;
@@ -76,6 +77,8 @@ private:
     QString m_identifyStr;
     QString m_type;
     QPointer<ViewController> m_currentVC;
+    bool m_dismissing = false;     // fading out
+    bool m_presentPending = false; // shown again once the fade has ended
     QPointer<QLabel> m_titleLable;
     QPointer<QPushButton> m_closeBtn;
     QPointer<TableView> m_mTableView;

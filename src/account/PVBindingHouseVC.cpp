@@ -64,6 +64,8 @@ QLineEdit* plainField(QWidget* parent, const QString& name, const QString& place
     field->setFrame(false);
     field->setFont(Font::systemFontOfSize(15));
     field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    // Editing begins with a tap, not when the window becomes active.
+    field->setFocusPolicy(Qt::ClickFocus);
     return field;
 }
 
@@ -374,7 +376,7 @@ void PVBindingHouseVC::getSelectValue(QLineEdit* textField, const QVariantMap& v
 // The phone field takes the keyboard only once a room is chosen.
 void PVBindingHouseVC::updatePhoneField() {
     const bool roomChosen = !m_chosen[Room].isEmpty();
-    m_phoneNumTf->setFocusPolicy(roomChosen ? Qt::StrongFocus : Qt::NoFocus);
+    m_phoneNumTf->setFocusPolicy(roomChosen ? Qt::ClickFocus : Qt::NoFocus);
     if (!roomChosen && m_phoneNumTf->hasFocus()) m_phoneNumTf->clearFocus();
 }
 

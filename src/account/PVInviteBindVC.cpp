@@ -40,6 +40,7 @@ void PVInviteBindVC::loadView() {
     m_inviteCodeTfd->setObjectName(QStringLiteral("inviteCodeTfd"));
     m_inviteCodeTfd->setPlaceholderText(QStringLiteral("请输入4位邀请码"));
     m_inviteCodeTfd->setFrame(false);
+    m_inviteCodeTfd->setFocusPolicy(Qt::ClickFocus); // editing begins with a tap
     m_inviteCodeTfd->setFont(Font::systemFontOfSize(16));
     m_inviteCodeTfd->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
 

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "account/AccountScenes.h"
+#include "app/AppScenes.h"
+#include "app/MLNavigationController.h"
+#include "app/PVAppDelegate.h"
+#include "app/PlaceholderScenes.h"
+#include "platform/AlertController.h"
+#include "platform/Animation.h"
+#include "platform/NotificationCenter.h"
+#include "platform/ProgressHUD.h"
+#include "platform/TableView.h"
+#include "platform/UserDefaults.h"
+#include "platform/ViewController.h"
+#include "platform/Window.h"
+#include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
+#include "ui/UiNibs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace AccountTest {
+
+// The scenes and nibs, registered once per process as the program does at start-up.
+inline void registerScenes() {
+    static const bool done = [] {
+        registerUiNibs();
+        registerPlaceholderScenes();
+        registerAppScenes();
+        registerAccountScenes();
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+// A page that stands for whatever opened the page under test.
+inline ViewController* rootPage(const QString& title = QStringLiteral("首页")) {
+    auto* page = new ViewController;
+    page->setTitle(title);
+    return page;
+}
+
+// A navigation stack in the application's window, on screen: the root page and what a test pushes.
+struct Stack {
+    Window* window;
+    MLNavigationController* nav;
+
+    explicit Stack(ViewController* root = rootPage()) {
+        registerScenes();
+        PVAppDelegate::applyNavigationBarAppearance();
+        window = new Window;
+        PVAppDelegate::shared()->setWindow(window);
+        nav = new MLNavigationController(root);
+        window->setRootViewController(nav);
+        window->show();
+    }
+    ~Stack() { delete window; }
+    Stack(const Stack&) = delete;
+    Stack& operator=(const Stack&) = delete;
+
+    // Pushes the page (not animated) and waits until it is on screen.
+    template <class Page> Page* push(Page* page) {
+        nav->pushViewController(page, false);
+        return page;
+    }
+    ViewController* top() const { return nav->topViewController(); }
+};
+
+// A user record as a login stores it.
+inline void logInAs(const QString& userId, const QVariantList& binds = {}) {
+    UserInfoHelper::share()->saveUserInfoWith({{QStringLiteral("user"), QVariantMap{{QStringLiteral("id"), userId}}},
+                                               {QStringLiteral("bind"), binds},
+                                               {QStringLiteral("pwd"), QStringLiteral("e10adc3949ba59abbe56e057f20f883e")}});
+    UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
+}
+
+inline void selectVillage(const QString& vid, const QString& name) {
+    UserInfoHelper::share()->saveSelectVillageDic(
+        {{QStringLiteral("vid"), vid}, {QStringLiteral("des"), name}, {QStringLiteral("lat"), QString()}, {QStringLiteral("lng"), QString()}});
+}
+
+// The alert on screen now (the newest), or nullptr.
+inline AlertController* alert() {
+    const QList<AlertController*> alerts = AlertController::visibleAlerts();
+    return alerts.isEmpty() ? nullptr : alerts.last();
+}
+
+inline QString alertMessage() {
+    AlertController* shown = alert();
+    return shown ? shown->message() : QString();
+}
+
+// Counts the posts of one notification name.
+struct NotificationCounter : QObject {
+    int count = 0;
+    explicit NotificationCounter(const QString& name) {
+        NotificationCenter::defaultCenter()->addObserver(this, name, [this](const Notification&) { ++count; });
+    }
+};
+
+inline QLabel* label(QWidget* root, const QString& name) {
+    return root->findChild<QLabel*>(name);
+}
+
+inline QLineEdit* field(QWidget* root, const QString& name) {
+    return root->findChild<QLineEdit*>(name);
+}
+
+inline QPushButton* button(QWidget* root, const QString& name) {
+    return root->findChild<QPushButton*>(name);
+}
+
+// A tap on the centre of the widget.
+inline void tap(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+// A tap on a table row, where a person taps it.
+inline void tapRow(TableView* table, int row, int section = 0) {
+    TableViewCell* cell = table->cellForRowAtIndexPath({section, row});
+    QVERIFY(cell);
+    QTest::mouseClick(cell->contentView(), Qt::LeftButton, Qt::NoModifier, QPoint(cell->width() / 2, 5));
+}
+
+} // namespace AccountTest

@@ -1,0 +1,363 @@
+#include "AccountFixture.h"
+#include "HudRecorder.h"
+#include "account/PVBindingHouseVC.h"
+#include "account/PVchangeResidentialViewController.h"
+#include "mall/catalog/LSPVLivingServiceViewController.h"
+#include "platform/Foundation.h"
+#include "platform/Geocoder.h"
+#include "platform/Image.h"
+#include "platform/LocationManager.h"
+#include "platform/SearchBar.h"
+#include "platform/Tag.h"
+#include "platform/Timer.h"
+#include "platform/UIApplication.h"
+#include "sim/BaseServerSim.h"
+#include "sim/MallApiServerSim.h"
+#include "store/NotificationNames.h"
+#include "store/PVDoorShortKeyAPI.h"
+#include "support/RoleSimFixture.h"
+#include "support/TestSupport.h"
+#include "ui/LoadFailView.h"
+
+#include <memory>
+
+using namespace AccountTest;
+using Picker = PVchangeResidentialViewController;
+
+// The order list page of the mall, as the picker meets it in a navigation stack (the page itself
+// lives in a folder of its own).
+class Mall_orderListViewController final : public ViewController {
+    Q_OBJECT
+public:
+    using ViewController::ViewController;
+};
+
+namespace {
+QVariantMap village(int id, const QString& des, const QVariant& lat = 30.28, const QVariant& lng = 120.15) {
+    QVariantMap record{{"id", id}, {"des", des}, {"pos", QString(des + QStringLiteral("路1号"))}};
+    if (lat.isValid()) record.insert("lat", lat);
+    if (lng.isValid()) record.insert("lng", lng);
+    return record;
+}
+
+const QVariantList kNearby{village(101, QStringLiteral("栖木花园")), village(102, QStringLiteral("竹溪苑"))};
+
+QString rowText(TableView* table, int row, int tag) {
+    TableViewCell* cell = table->cellForRowAtIndexPath({0, row});
+    auto* label = cell ? qobject_cast<QLabel*>(Tag::find(cell->contentView(), tag)) : nullptr;
+    return label ? label->text() : QStringLiteral("(no row)");
+}
+
+bool failViewShows(ViewController* page, const QString& tips) {
+    auto* base = qobject_cast<PVBaseViewController*>(page);
+    LoadFailView* view = base ? base->loadFaildView() : nullptr;
+    return view && view->isVisible() && view->loadFailTipLabel()->text() == tips;
+}
+} // namespace
+
+// The village picker: the nearby list on each appearance, the search, the recent villages, the
+// selected village and the way each mode leaves the page.
+class ChangeResidentialTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RoleSimFixture<BaseServerSim>> m_base;
+
+    BaseServerSim& base() { return m_base->server(); }
+
+    // The picker pushed on the stack, its nearby list loaded.
+    Picker* openPicker(Stack& stack, const QString& mode, Picker::Block block = {}) {
+        auto* picker = new Picker;
+        picker->setToVc(mode);
+        picker->setBlock(std::move(block));
+        stack.push(picker);
+        [&] { QTRY_COMPARE(picker->tableView()->numberOfRowsInSection(0), 2); }();
+        [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
+        return picker;
+    }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(50);
+        registerScenes();
+        m_base = std::make_unique<RoleSimFixture<BaseServerSim>>(EndpointTable::Server::Base);
+        base().setPayload("village/nearby", kNearby);
+    }
+    void cleanup() { m_base.reset(); }
+
+    // One position per appearance: "定位中...", the nearby villages for it (quietly, radius 3),
+    // the rows with name and position under the nearby header, the indicator gone.
+    void nearbyVillagesOnEachAppearance() {
+        LocationManager::setSimulatedLocation(Location(30.276, 120.153));
+        HudRecorder hud;
+        Stack stack;
+        Picker* picker = openPicker(stack, Picker::kFirstVC);
+        QCOMPARE(picker->title(), QStringLiteral("请选择小区"));
+        QCOMPARE(hud.statuses.value(0), QStringLiteral("定位中..."));
+        QVERIFY(!hud.statuses.contains(QStringLiteral("请稍后..."))); // a quiet request
+        const QList<SimRequest> asked = base().requestsTo("village/nearby");
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().method, QStringLiteral("GET"));
+        QCOMPARE(asked.first().queryItems.value("lng").toString(), QStringLiteral("120.153000"));
+        QCOMPARE(asked.first().queryItems.value("lat").toString(), QStringLiteral("30.276000"));
+        QCOMPARE(asked.first().queryItems.value("radius").toString(), QStringLiteral("3"));
+        QCOMPARE(Geocoder::requestedLocations().size(), 1);
+        TableView* table = picker->tableView();
+        QCOMPARE(rowText(table, 0, Picker::kNameTag), QStringLiteral("栖木花园"));
+        QCOMPARE(rowText(table, 1, Picker::kPositionTag), QStringLiteral("竹溪苑路1号"));
+        QCOMPARE(table->sectionHeaderHeight(), Picker::kNearbyHeaderHeight);
+        QCOMPARE(table->rectForRowAtIndexPath({0, 0}).height(), Picker::kRowHeight);
+        QCOMPARE(LocationManager::fixRequestCount(), 1);
+        QVERIFY(!picker->locService()->isUpdatingLocation()); // stopped after the first position
+
+        // Back from a page above it: a new fix. A refusal now keeps the list and ends the busy look.
+        base().setMessage("village/nearby", 300, QStringLiteral("服务繁忙"));
+        stack.nav->pushViewController(rootPage(QStringLiteral("上面的页")), false);
+        stack.nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(base().requestsTo("village/nearby").size(), 2);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(LocationManager::fixRequestCount(), 2);
+        QCOMPARE(picker->villages(), kNearby);
+    }
+
+    void positionFailures_data() {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("no position") << "failed";
+        QTest::newRow("no address for the position") << "at sea";
+    }
+    // "定位失败" when no position comes or reverse geocoding finds no address.
+    void positionFailures() {
+        QFETCH(QString, where);
+        if (where == QLatin1String("failed"))
+            LocationManager::setSimulatedFailure();
+        else
+            LocationManager::setSimulatedLocation(Location(10.0, 150.0));
+        HudRecorder hud;
+        Stack stack;
+        stack.push(new Picker);
+        QTRY_VERIFY(hud.statuses.contains(QStringLiteral("定位失败")));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+    }
+
+    // A refused location: the alert, whose "设置" opens the app's settings page; the location
+    // client is started all the same.
+    void refusedLocationOffersTheSettings() {
+        LocationManager::setSimulatedAuthorizationStatus(LocationManager::AuthorizationStatus::Denied);
+        Stack stack;
+        stack.push(new Picker);
+        QTRY_VERIFY(alert());
+        QCOMPARE(alert()->title(), QStringLiteral("提示"));
+        QCOMPARE(alertMessage(), QStringLiteral("定位功能不可用，请开启定位"));
+        QCOMPARE(alert()->buttonTitles(), (QStringList{QStringLiteral("确定"), QStringLiteral("设置")}));
+        QCOMPARE(LocationManager::fixRequestCount(), 1);
+        QVERIFY(alert()->pressButton(QStringLiteral("设置")));
+        QTRY_COMPARE(UIApplication::shared()->openedURLs().size(), 1);
+        const UIApplication::OpenedURL opened = UIApplication::shared()->openedURLs().first();
+        QCOMPARE(opened.url, QUrl(QString::fromLatin1(UIApplication::OpenSettingsURLString)));
+        QVERIFY(opened.opened);
+    }
+
+    void backButtonOnlyWithASelectedVillage_data() {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("no selected village") << false;
+        QTest::newRow("a selected village") << true;
+    }
+    void backButtonOnlyWithASelectedVillage() {
+        QFETCH(bool, selected);
+        if (selected) selectVillage("101", QStringLiteral("栖木花园"));
+        Stack stack;
+        Picker* picker = openPicker(stack, Picker::kFirstVC);
+        QTRY_COMPARE(picker->appearanceState(), ViewController::AppearanceState::Appeared);
+        QWidget* back = Tag::find(stack.nav->navigationBar(), PVBaseViewController::kBackButtonTag);
+        QVERIFY(back);
+        QCOMPARE(back->isVisible(), selected);
+    }
+
+    // The search button refuses an empty bar; the keyboard's search key sends it.
+    void emptySearch() {
+        HudRecorder hud;
+        Stack stack;
+        Picker* picker = openPicker(stack, Picker::kFirstVC);
+        tap(picker->searchButton());
+        QCOMPARE(hud.find(QStringLiteral("输入不能为空")).image, QStringLiteral("public_showInfo"));
+        QTest::qWait(50);
+        QCOMPARE(base().requestsTo("village/search").size(), 0);
+
+        picker->searchBar()->becomeFirstResponder();
+        QTest::keyClick(picker->searchBar()->textField(), Qt::Key_Return);
+        QTRY_COMPARE(base().requestsTo("village/search").size(), 1);
+        QCOMPARE(base().requestsTo("village/search").first().queryItems.value("des").toString(), QString());
+        QVERIFY(!picker->searchBar()->isFirstResponder());
+    }
+
+    void searchOutcomes_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("tips"); // empty: no load-failure view
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("found") << "found" << 1 << "" << "";
+        QTest::newRow("nothing found") << "empty" << 0 << "亲，还没有你要的数据哦" << "LoadFail_noData";
+        QTest::newRow("refused") << "refused" << 2 << "数据异常" << "LoadFail_noData";
+        QTest::newRow("no answer") << "dropped" << 2 << "网络异常，请稍后再试" << "LoadFail_noConnect";
+    }
+    // A search replaces the list (header gone) or shows why there is none; the reload button of
+    // that view searches again for the bar's text.
+    void searchOutcomes() {
+        QFETCH(QString, reply);
+        QFETCH(int, rows);
+        QFETCH(QString, tips);
+        QFETCH(QString, picture);
+        if (reply == QLatin1String("found"))
+            base().setPayload("village/search", QVariantList{village(103, QStringLiteral("云栖里"))});
+        else if (reply == QLatin1String("empty"))
+            base().setPayload("village/search", QVariantList());
+        else if (reply == QLatin1String("refused"))
+            base().setMessage("village/search", 300, QStringLiteral("不行"));
+        else
+            base().setReply("village/search", SimResponse::drop());
+        Stack stack;
+        Picker* picker = openPicker(stack, Picker::kFirstVC);
+        picker->searchBar()->setText(QStringLiteral("云栖"));
+        tap(picker->searchButton());
+        QTRY_VERIFY(base().requestsTo("village/search").size() >= 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QTRY_COMPARE(picker->tableView()->numberOfRowsInSection(0), rows);
+        QCOMPARE(base().requestsTo("village/search").first().queryItems.value("des").toString(),
+                 QStringLiteral("云栖"));
+        if (tips.isEmpty()) {
+            QVERIFY(!failViewShows(picker, tips));
+            QCOMPARE(picker->tableView()->sectionHeaderHeight(), 0.0);
+            QCOMPARE(rowText(picker->tableView(), 0, Picker::kNameTag), QStringLiteral("云栖里"));
+            return;
+        }
+        QTRY_VERIFY(failViewShows(picker, tips));
+        LoadFailView* view = picker->loadFaildView();
+        QCOMPARE(view->geometry(), QRect(0, 44, 375, 667 - 108));
+        QCOMPARE(view->loadFailImageView()->pixmap().cacheKey(), Image::named(picture).cacheKey());
+        const qsizetype before = base().requestsTo("village/search").size();
+        picker->searchBar()->setText(QStringLiteral("竹溪"));
+        tap(view->reloadBtn());
+        QTRY_VERIFY(base().requestsTo("village/search").size() > before); // a dropped one may go twice
+        QCOMPARE(base().requestsTo("village/search").last().queryItems.value("des").toString(),
+                 QStringLiteral("竹溪"));
+    }
+
+    void choosingLeavesByMode_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("below"); // the page under the picker's opener, if any
+        QTest::addColumn<QString>("topAfter");
+        QTest::addColumn<bool>("callback");
+        QTest::addColumn<int>("changeCommunity");
+        QTest::newRow("firstVC from the home page: to the root") << "firstVC" << "" << "root" << true << 1;
+        QTest::newRow("firstVC above the order list: back to it, quietly")
+            << "firstVC" << "Mall_orderListViewController" << "Mall_orderListViewController" << true << 0;
+        QTest::newRow("firstVC above the life-service page: back to it, quietly")
+            << "firstVC" << "LSPVLivingServiceViewController" << "LSPVLivingServiceViewController" << true << 0;
+        QTest::newRow("bindVC: on to the bind page") << "bindVC" << "" << "PVBindingHouseVC" << false << 1;
+        QTest::newRow("livingServiceVC: back to the opener") << "livingServiceVC" << "" << "opener" << true << 1;
+        QTest::newRow("another mode: stays") << "" << "" << "PVchangeResidentialViewController" << false << 1;
+    }
+    // Every mode stores the selected village first, then leaves its own way.
+    void choosingLeavesByMode() {
+        QFETCH(QString, mode);
+        QFETCH(QString, below);
+        QFETCH(QString, topAfter);
+        QFETCH(bool, callback);
+        QFETCH(int, changeCommunity);
+        RoleSimFixture<MallApiServerSim> mall(EndpointTable::Server::MallApi);
+        Stack stack;
+        if (below == QLatin1String("Mall_orderListViewController")) {
+            stack.push(new Mall_orderListViewController);
+        } else if (below == QLatin1String("LSPVLivingServiceViewController")) {
+            auto* living = new LSPVLivingServiceViewController;
+            living->setVid(QStringLiteral("7"));
+            stack.push(living);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+        }
+        ViewController* opener = stack.push(rootPage(QStringLiteral("打开者")));
+        opener->setObjectName(QStringLiteral("opener"));
+        NotificationCounter changed(NotificationNames::ChangeCommunity);
+        QStringList calls;
+        Picker* picker = openPicker(stack, mode, [&calls](const QString& name, const QString& id) {
+            calls.append(name + QLatin1Char('/') + id);
+        });
+        tapRow(picker->tableView(), 1);
+
+        QCOMPARE(UserInfoHelper::share()->getSelectVillageInfo().value("vid").toString(), QStringLiteral("102"));
+        QCOMPARE(calls, callback ? QStringList{QStringLiteral("竹溪苑/102")} : QStringList());
+        QCOMPARE(changed.count, changeCommunity);
+        ViewController* top = nullptr;
+        QTRY_VERIFY((top = stack.top()) && (topAfter == QLatin1String("root")
+                                                ? top == stack.nav->viewControllers().first()
+                                                : topAfter == QLatin1String("opener")
+                                                ? top->objectName() == topAfter
+                                                : QString::fromLatin1(top->metaObject()->className()) == topAfter));
+        if (auto* bind = qobject_cast<PVBindingHouseVC*>(top)) QCOMPARE(bind->villageId(), QStringLiteral("102"));
+    }
+
+    // Mode "firstVC" also drops the village's stored property-office phones and the last door key.
+    void firstVCForgetsTheVillagesDoorState() {
+        selectVillage("102", QStringLiteral("竹溪苑"));
+        PVDoorShortKeyAPI::share()->saveManageCenterData({QStringLiteral("057100000001")});
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("3"), UserDefaultsKeys::LocalDoorMsg);
+        QCOMPARE(PVDoorShortKeyAPI::share()->getManageCenterData("102").size(), 1);
+        Stack stack;
+        Picker* picker = openPicker(stack, Picker::kFirstVC);
+        tapRow(picker->tableView(), 1);
+        QCOMPARE(PVDoorShortKeyAPI::share()->getManageCenterData("102").size(), 0);
+        QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::LocalDoorMsg),
+                 QStringLiteral("0"));
+    }
+
+    // The recent villages keep one record per id, oldest first; a record's nulls are kept as "",
+    // and the selected village gets "" for a missing or null position.
+    void recentAndSelectedVillages() {
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        const QVariantMap old{{"id", "102"}, {"des", QStringLiteral("竹溪苑")}, {"pos", QStringLiteral("旧")}};
+        defaults->setObject(QVariantList{old}, UserDefaultsKeys::UserCommonInfo);
+        QVariantMap withNulls{{"id", 104}, {"des", QStringLiteral("无坐标小区")}, {"pos", Foundation::null()},
+                              {"lat", Foundation::null()}};
+        base().setPayload("village/nearby", QVariantList{village(102, QStringLiteral("竹溪苑")), withNulls});
+        Stack stack;
+        Picker* picker = openPicker(stack, QStringLiteral("stay"));
+
+        tapRow(picker->tableView(), 0); // already among the recent ones
+        QCOMPARE(defaults->arrayForKey(UserDefaultsKeys::UserCommonInfo), QVariantList{old});
+        tapRow(picker->tableView(), 1);
+        const QVariantList recent = defaults->arrayForKey(UserDefaultsKeys::UserCommonInfo);
+        QCOMPARE(recent.size(), 2);
+        QCOMPARE(recent.first(), QVariant(old));
+        const QVariantMap added = recent.last().toMap();
+        QCOMPARE(added.value("id").toInt(), 104);
+        QCOMPARE(added.value("pos"), QVariant(QString()));
+        QCOMPARE(added.value("lat"), QVariant(QString()));
+        for (const QVariant& value : added)
+            QVERIFY(!Foundation::isNull(value));
+        const QVariantMap selected = UserInfoHelper::share()->getSelectVillageInfo();
+        QCOMPARE(selected, (QVariantMap{{"des", QStringLiteral("无坐标小区")}, {"vid", "104"}, {"lat", ""}, {"lng", ""}}));
+    }
+
+    // The life-service page without a village asks for one through the picker and loads for it.
+    void lifeServicePageChoosesItsVillage() {
+        RoleSimFixture<MallApiServerSim> mall(EndpointTable::Server::MallApi);
+        Stack stack;
+        auto* living = stack.push(new LSPVLivingServiceViewController);
+        QVERIFY(failViewShows(living, QStringLiteral("未选择小区")));
+        QPushButton* choose = living->loadFaildView()->reloadBtn();
+        QCOMPARE(choose->text(), QStringLiteral("选择小区"));
+        tap(choose);
+        auto* picker = qobject_cast<Picker*>(stack.top());
+        QVERIFY(picker);
+        QCOMPARE(picker->toVc(), Picker::kLivingServiceVC);
+        QTRY_COMPARE(picker->tableView()->numberOfRowsInSection(0), 2);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        tapRow(picker->tableView(), 0);
+        QTRY_COMPARE(stack.top(), living);
+        QCOMPARE(living->vid(), QStringLiteral("101"));
+        QTRY_COMPARE(mall->requestsTo(LSPVLivingServiceViewController::kCategoriesPath).size(), 1);
+        QTRY_VERIFY(failViewShows(living, QStringLiteral("即将上线，敬请期待")));
+    }
+};
+
+NW_TEST(ChangeResidentialTest)
+#include "ChangeResidentialTest.moc"

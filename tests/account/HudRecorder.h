@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/ProgressHUD.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+// Everything the busy indicator showed while the recorder lived, in order.
+struct HudRecorder : QObject {
+    struct Shown {
+        ProgressHUD::Kind kind = ProgressHUD::Kind::Hidden;
+        QString status;
+        QString image;
+    };
+    QList<Shown> shown;
+    QStringList statuses;
+
+    HudRecorder() {
+        connect(ProgressHUD::shared(), &ProgressHUD::changed, this, [this] {
+            if (!ProgressHUD::isVisible()) return;
+            const Shown now{ProgressHUD::kind(), ProgressHUD::status(), ProgressHUD::imageName()};
+            if (!shown.isEmpty() && shown.last().kind == now.kind && shown.last().status == now.status) return;
+            shown.append(now);
+            statuses.append(now.status);
+        });
+    }
+
+    // The first showing of that status (kind Hidden when there was none).
+    Shown find(const QString& status) const {
+        for (const Shown& s : shown)
+            if (s.status == status) return s;
+        return {};
+    }
+};
