@@ -8,8 +8,8 @@
 
 void registerAccountScenes() {
     const QString main = QStringLiteral("MainStoryboard");
-    Storyboard::registerSceneClass<PVchangeResidentialViewController>(main,
-                                                                      QStringLiteral("ChangeResidentialViewController"));
+    Storyboard::registerSceneClass<PVchangeResidentialViewController>(
+        main, QStringLiteral("ChangeResidentialViewController"));
     Storyboard::registerSceneClass<PVBindingHouseVC>(main, QStringLiteral("BindingHouseVC"));
     Storyboard::registerSceneClass<PVInviteVC>(main, QStringLiteral("InviteVC"));
     Storyboard::registerSceneClass<PVInviteBindVC>(main, QStringLiteral("InviteBindVC"));

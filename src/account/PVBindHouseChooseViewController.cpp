@@ -137,7 +137,8 @@ void PVBindHouseChooseViewController::loadData() {
     getbuildingListWithVillageId(m_identifyStr, m_type);
 }
 
-void PVBindHouseChooseViewController::getbuildingListWithVillageId(const QString& parentId, const QString& type) {
+void PVBindHouseChooseViewController::getbuildingListWithVillageId(const QString& parentId,
+                                                                   const QString& type) {
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     const QPointer<PVBindHouseChooseViewController> self(this);
     UserAPI::getPlotMessageWithId(parentId, type, [self](const QVariant& reply, const HttpError& error) {
@@ -181,7 +182,7 @@ int PVBindHouseChooseViewController::numberOfRowsInSection(TableView*, int) {
 }
 
 TableViewCell* PVBindHouseChooseViewController::cellForRowAtIndexPath(TableView* tableView,
-                                                                       const IndexPath& indexPath) {
+                                                                      const IndexPath& indexPath) {
     TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
     if (!cell) {
         cell = new TableViewCell(TableViewCell::Style::Default, kCellIdentifier);
@@ -196,8 +197,10 @@ TableViewCell* PVBindHouseChooseViewController::cellForRowAtIndexPath(TableView*
         palette.setColor(QPalette::Window, kLineColor);
         line->setPalette(palette);
     }
-    cell->textLabel()->setText(AccountSupport::textOf(m_mData.value(indexPath.row).toMap().value(QStringLiteral("des"))));
-    if (QWidget* line = Tag::find(cell->contentView(), kLineTag)) line->setGeometry(0, 40, tableView->width(), 1);
+    cell->textLabel()->setText(
+        AccountSupport::textOf(m_mData.value(indexPath.row).toMap().value(QStringLiteral("des"))));
+    if (QWidget* line = Tag::find(cell->contentView(), kLineTag))
+        line->setGeometry(0, 40, tableView->width(), 1);
     return cell;
 }
 

@@ -14,7 +14,6 @@
 #include <QString>
 #include <QVariantList>
 
-
 // The pop-up list of one level of a village's structure (phase, building, unit, floor or room),
 // shown with a fade over the bind page: its title names the level, its rows are the children of
 // the parent node ("village/struct/load" with "pid" and "type"), one tap hands the entry to the

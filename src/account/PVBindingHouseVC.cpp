@@ -112,7 +112,8 @@ QVariantMap PVBindingHouseVC::chosenEntry(int tag) const {
 
 // --- the layout the storyboard gives ---
 
-QLineEdit* PVBindingHouseVC::addStructureRow(QWidget* parent, const QString& title, const QString& name, int tag) {
+QLineEdit* PVBindingHouseVC::addStructureRow(QWidget* parent, const QString& title, const QString& name,
+                                             int tag) {
     const int level = levelOf(tag);
     QWidget* row = new QWidget(parent);
     titleLabel(row, title)->setObjectName(QStringLiteral("rowTitle"));
@@ -158,7 +159,8 @@ void PVBindingHouseVC::loadView() {
 
     m_codeBox = whiteBox(view);
     titleLabel(m_codeBox, QStringLiteral("手机号码"))->setObjectName(QStringLiteral("phoneTitle"));
-    m_phoneNumTf = plainField(m_codeBox, QStringLiteral("phoneNumTf"), QStringLiteral("请输入物业登记的手机号码"));
+    m_phoneNumTf =
+        plainField(m_codeBox, QStringLiteral("phoneNumTf"), QStringLiteral("请输入物业登记的手机号码"));
     m_phoneNumTf->setMaxLength(kPhoneLength);
     line(m_codeBox);
     titleLabel(m_codeBox, QStringLiteral("验证码"))->setObjectName(QStringLiteral("codeTitle"));
@@ -187,11 +189,14 @@ void PVBindingHouseVC::layoutContent() {
     const auto placeRow = [width](QWidget* row, int y, int height) {
         row->setGeometry(0, y, width, height);
         row->setVisible(height > 0);
-        if (auto* title = row->findChild<QLabel*>(QStringLiteral("rowTitle"))) title->setGeometry(kTitleX, 0, 80, height);
-        if (auto* field = row->findChild<QLineEdit*>()) field->setGeometry(kFieldX, 0, width - kFieldX - 30, height);
+        if (auto* title = row->findChild<QLabel*>(QStringLiteral("rowTitle")))
+            title->setGeometry(kTitleX, 0, 80, height);
+        if (auto* field = row->findChild<QLineEdit*>())
+            field->setGeometry(kFieldX, 0, width - kFieldX - 30, height);
         if (auto* chevron = row->findChild<QLabel*>(QStringLiteral("rowChevron")))
             chevron->setGeometry(width - 25, 0, 15, height);
-        if (auto* rule = row->findChild<QWidget*>(QStringLiteral("rowLine"))) rule->setGeometry(kTitleX, height - 1, width - kTitleX, 1);
+        if (auto* rule = row->findChild<QWidget*>(QStringLiteral("rowLine")))
+            rule->setGeometry(kTitleX, height - 1, width - kTitleX, 1);
     };
 
     m_villageRow->setGeometry(0, 0, width, kRowHeight);
@@ -211,8 +216,10 @@ void PVBindingHouseVC::layoutContent() {
     m_codeBox->setGeometry(0, codeTop, width, 2 * kRowHeight);
     m_codeBox->findChild<QLabel*>(QStringLiteral("phoneTitle"))->setGeometry(kTitleX, 0, 80, kRowHeight);
     m_phoneNumTf->setGeometry(kFieldX, 0, width - kFieldX - kTitleX, kRowHeight);
-    m_codeBox->findChild<QWidget*>(QStringLiteral("rowLine"))->setGeometry(kTitleX, kRowHeight - 1, width - kTitleX, 1);
-    m_codeBox->findChild<QLabel*>(QStringLiteral("codeTitle"))->setGeometry(kTitleX, kRowHeight, 80, kRowHeight);
+    m_codeBox->findChild<QWidget*>(QStringLiteral("rowLine"))
+        ->setGeometry(kTitleX, kRowHeight - 1, width - kTitleX, 1);
+    m_codeBox->findChild<QLabel*>(QStringLiteral("codeTitle"))
+        ->setGeometry(kTitleX, kRowHeight, 80, kRowHeight);
     m_vertifyCodeTf->setGeometry(kFieldX, kRowHeight, width - kFieldX - kSendWidth - 2 * kTitleX, kRowHeight);
     m_sendMsgBtn->setGeometry(width - kSendWidth - kTitleX, kRowHeight + 7, kSendWidth, 30);
 
@@ -300,7 +307,8 @@ void PVBindingHouseVC::getbuildingListWithVillageId(const QString& villageId, co
         }
         ProgressHUD::dismiss();
         if (!self) return;
-        const QVariant childLevel = envelope.value(ReplyEnvelope::Result).toMap().value(QStringLiteral("type"));
+        const QVariant childLevel =
+            envelope.value(ReplyEnvelope::Result).toMap().value(QStringLiteral("type"));
         if (textOf(childLevel) == QLatin1String("3")) {
             // The village's children are buildings: it has no phase level.
             self->m_fenqiViewHeight = 0;
@@ -446,49 +454,50 @@ void PVBindingHouseVC::binding(QAbstractButton*) {
     m_bindBtn->setEnabled(false);
     m_userId = UserAPI::getUserId();
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
-    const QVariant houseId = m_chosen[Room].isEmpty() ? QVariant() : QVariant(textOf(m_chosen[Room].value(QStringLiteral("id"))));
+    const QVariant houseId =
+        m_chosen[Room].isEmpty() ? QVariant() : QVariant(textOf(m_chosen[Room].value(QStringLiteral("id"))));
     const QVariant sessionId = m_sessionId.isNull() ? QVariant() : QVariant(m_sessionId);
     const QPointer<PVBindingHouseVC> self(this);
     const QString userId = m_userId;
-    UserAPI::subAccountBindingWithId(userId, houseId, code, sessionId, [self, userId](const QVariant& reply,
-                                                                                      const HttpError& error) {
-        // Whatever the answer, the button takes a new try.
-        if (self) self->m_bindBtn->setEnabled(true);
-        if (error.isError()) {
-            PVSHCommonMSg::share()->showStutaMsg(UserAPI::processErrorMessage(error));
-            return;
-        }
-        const QVariantMap envelope = reply.toMap();
-        switch (ReplyEnvelope::code(reply)) {
-        case ReplyEnvelope::LoginTakenOver:
-            ProgressHUD::dismiss();
-            if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
-            return;
-        case ReplyEnvelope::Success:
-            AccountSupport::refreshBindList(self, userId);
-            if (self) {
-                self->m_countdown->stop();
-                self->m_sendMsgBtn->setEnabled(true);
+    UserAPI::subAccountBindingWithId(
+        userId, houseId, code, sessionId, [self, userId](const QVariant& reply, const HttpError& error) {
+            // Whatever the answer, the button takes a new try.
+            if (self) self->m_bindBtn->setEnabled(true);
+            if (error.isError()) {
+                PVSHCommonMSg::share()->showStutaMsg(UserAPI::processErrorMessage(error));
+                return;
             }
-            AccountSupport::resetLocalDoorMsg();
-            AccountSupport::endEditing();
-            ProgressHUD::dismiss();
-            if (self)
-                AccountSupport::showAlert(self, AccountSupport::kAlertTitle, QStringLiteral("恭喜你已成功绑定该房间"),
-                                          [self] {
-                                              if (self) self->popView();
-                                          });
-            return;
-        default: {
-            const QString msg = AccountSupport::replyMessage(envelope);
-            ProgressHUD::dismiss();
-            if (self)
-                AccountSupport::showAlert(self, AccountSupport::kAlertTitle,
-                                          msg.isNull() ? AccountSupport::kGenericError : msg);
-            return;
-        }
-        }
-    });
+            const QVariantMap envelope = reply.toMap();
+            switch (ReplyEnvelope::code(reply)) {
+            case ReplyEnvelope::LoginTakenOver:
+                ProgressHUD::dismiss();
+                if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
+                return;
+            case ReplyEnvelope::Success:
+                AccountSupport::refreshBindList(self, userId);
+                if (self) {
+                    self->m_countdown->stop();
+                    self->m_sendMsgBtn->setEnabled(true);
+                }
+                AccountSupport::resetLocalDoorMsg();
+                AccountSupport::endEditing();
+                ProgressHUD::dismiss();
+                if (self)
+                    AccountSupport::showAlert(self, AccountSupport::kAlertTitle,
+                                              QStringLiteral("恭喜你已成功绑定该房间"), [self] {
+                                                  if (self) self->popView();
+                                              });
+                return;
+            default: {
+                const QString msg = AccountSupport::replyMessage(envelope);
+                ProgressHUD::dismiss();
+                if (self)
+                    AccountSupport::showAlert(self, AccountSupport::kAlertTitle,
+                                              msg.isNull() ? AccountSupport::kGenericError : msg);
+                return;
+            }
+            }
+        });
 }
 
 void PVBindingHouseVC::getUserBindInfoWithUserId(const QString& userId) {
@@ -500,7 +509,8 @@ void PVBindingHouseVC::popView() {
 }
 
 void PVBindingHouseVC::inviteAction(QAbstractButton*) {
-    ViewController* invite = Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("InviteBindVC"));
+    ViewController* invite =
+        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("InviteBindVC"));
     if (invite && navigationController()) navigationController()->pushViewController(invite, true);
 }
 

@@ -13,7 +13,6 @@
 #include <QVariantMap>
 #include <array>
 
-
 // The bind page "绑定房间" (scene "BindingHouseVC" of "MainStoryboard"): binds one house of the
 // selected village to the logged-in user. The house is picked level by level (phase, building,
 // unit, floor, room) from pop-up lists of the village's structure; a village without a phase

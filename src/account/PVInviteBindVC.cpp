@@ -96,43 +96,44 @@ void PVInviteBindVC::submitBind(QAbstractButton*) {
     }
     UserInfoHelper* helper = UserInfoHelper::share();
     const QString userId = helper->getUserId();
-    const QString password = AccountSupport::textOf(helper->getUserInfoAndBindInfo().value(QStringLiteral("pwd")));
+    const QString password =
+        AccountSupport::textOf(helper->getUserInfoAndBindInfo().value(QStringLiteral("pwd")));
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     const QPointer<PVInviteBindVC> self(this);
-    UserAPI::bindVillageWithInviteCode(code, userId, password, [self, userId](const QVariant& reply,
-                                                                              const HttpError& error) {
-        if (error.isError()) {
-            ProgressHUD::showError(UserAPI::processErrorMessage(error), 1.0);
-            return;
-        }
-        const QVariantMap envelope = reply.toMap();
-        switch (ReplyEnvelope::code(reply)) {
-        case ReplyEnvelope::LoginTakenOver:
-            ProgressHUD::dismiss();
-            if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
-            return;
-        case ReplyEnvelope::Success:
-            AccountSupport::refreshBindList(self, userId);
-            ProgressHUD::dismiss();
-            if (self)
-                AccountSupport::showAlert(self, AccountSupport::kAlertTitle, QStringLiteral("恭喜你已成功绑定邀请房间"),
-                                          [self] {
-                                              if (self) self->popToRoot();
-                                          });
-            AccountSupport::resetLocalDoorMsg();
-            return;
-        default: {
-            const QString msg = AccountSupport::replyMessage(envelope);
-            if (msg.isNull()) {
-                ProgressHUD::showError(AccountSupport::kGenericError, 1.0);
+    UserAPI::bindVillageWithInviteCode(
+        code, userId, password, [self, userId](const QVariant& reply, const HttpError& error) {
+            if (error.isError()) {
+                ProgressHUD::showError(UserAPI::processErrorMessage(error), 1.0);
                 return;
             }
-            ProgressHUD::dismiss();
-            if (self) AccountSupport::showAlert(self, AccountSupport::kAlertTitle, msg);
-            return;
-        }
-        }
-    });
+            const QVariantMap envelope = reply.toMap();
+            switch (ReplyEnvelope::code(reply)) {
+            case ReplyEnvelope::LoginTakenOver:
+                ProgressHUD::dismiss();
+                if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
+                return;
+            case ReplyEnvelope::Success:
+                AccountSupport::refreshBindList(self, userId);
+                ProgressHUD::dismiss();
+                if (self)
+                    AccountSupport::showAlert(self, AccountSupport::kAlertTitle,
+                                              QStringLiteral("恭喜你已成功绑定邀请房间"), [self] {
+                                                  if (self) self->popToRoot();
+                                              });
+                AccountSupport::resetLocalDoorMsg();
+                return;
+            default: {
+                const QString msg = AccountSupport::replyMessage(envelope);
+                if (msg.isNull()) {
+                    ProgressHUD::showError(AccountSupport::kGenericError, 1.0);
+                    return;
+                }
+                ProgressHUD::dismiss();
+                if (self) AccountSupport::showAlert(self, AccountSupport::kAlertTitle, msg);
+                return;
+            }
+            }
+        });
 }
 
 void PVInviteBindVC::notBind(QAbstractButton*) {

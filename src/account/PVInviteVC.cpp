@@ -128,7 +128,8 @@ void PVInviteVC::viewDidLoad() {
     layer->setMasksToBounds(true);
     layer->setContentPainter([this](QPainter& painter) { paintButton(painter); });
     ButtonStateTitles::of(m_creatInviteCodeBtn);
-    connect(m_creatInviteCodeBtn, &QPushButton::clicked, this, [this] { creatInviteCode(m_creatInviteCodeBtn); });
+    connect(m_creatInviteCodeBtn, &QPushButton::clicked, this,
+            [this] { creatInviteCode(m_creatInviteCodeBtn); });
     view()->installEventFilter(this);
 
     creatInviteCode(m_creatInviteCodeBtn);
@@ -211,47 +212,47 @@ void PVInviteVC::creatInviteCode(QAbstractButton*) {
     const QString hid = textOf(m_dic.value(QStringLiteral("hid")));
     if (hid.isEmpty()) {
         m_creatInviteCodeBtn->setEnabled(true);
-        addloadfaildViewWithYPoint(0, Screen::width(), Screen::height() - 64, 0, QStringLiteral("暂无房间信息"),
-                                   QString());
+        addloadfaildViewWithYPoint(0, Screen::width(), Screen::height() - 64, 0,
+                                   QStringLiteral("暂无房间信息"), QString());
         return;
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     const QPointer<PVInviteVC> self(this);
-    UserAPI::createInviteCodeWithHouserId(hid, UserAPI::getUserId(), [self](const QVariant& reply,
-                                                                           const HttpError& error) {
-        if (error.isError()) {
-            if (self) self->m_creatInviteCodeBtn->setEnabled(true);
-            ProgressHUD::showError(UserAPI::processErrorMessage(error), 1.0);
-            return;
-        }
-        const QVariantMap envelope = reply.toMap();
-        switch (ReplyEnvelope::code(reply)) {
-        case ReplyEnvelope::LoginTakenOver:
-            ProgressHUD::dismiss();
-            if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, true);
-            return;
-        case ReplyEnvelope::Success: {
-            ProgressHUD::dismiss();
-            if (!self) return;
-            const QVariantMap result = envelope.value(ReplyEnvelope::Result).toMap();
-            self->m_timeSecond = result.value(QStringLiteral("sec")).toLongLong();
-            self->setCountdownTitle();
-            self->m_creatInviteCodeBtn->setEnabled(false);
-            self->stopTimer();
-            self->m_timer = Timer::scheduledTimer(kTickSeconds, true, self.data(), [self] {
-                if (self) self->timerUpdate();
-            });
-            self->showCode(textOf(result.value(QStringLiteral("code"))));
-            return;
-        }
-        default: {
-            if (self) self->m_creatInviteCodeBtn->setEnabled(true);
-            const QString msg = AccountSupport::replyMessage(envelope);
-            ProgressHUD::showError(msg.isNull() ? AccountSupport::kGenericError : msg, 1.0);
-            return;
-        }
-        }
-    });
+    UserAPI::createInviteCodeWithHouserId(
+        hid, UserAPI::getUserId(), [self](const QVariant& reply, const HttpError& error) {
+            if (error.isError()) {
+                if (self) self->m_creatInviteCodeBtn->setEnabled(true);
+                ProgressHUD::showError(UserAPI::processErrorMessage(error), 1.0);
+                return;
+            }
+            const QVariantMap envelope = reply.toMap();
+            switch (ReplyEnvelope::code(reply)) {
+            case ReplyEnvelope::LoginTakenOver:
+                ProgressHUD::dismiss();
+                if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, true);
+                return;
+            case ReplyEnvelope::Success: {
+                ProgressHUD::dismiss();
+                if (!self) return;
+                const QVariantMap result = envelope.value(ReplyEnvelope::Result).toMap();
+                self->m_timeSecond = result.value(QStringLiteral("sec")).toLongLong();
+                self->setCountdownTitle();
+                self->m_creatInviteCodeBtn->setEnabled(false);
+                self->stopTimer();
+                self->m_timer = Timer::scheduledTimer(kTickSeconds, true, self.data(), [self] {
+                    if (self) self->timerUpdate();
+                });
+                self->showCode(textOf(result.value(QStringLiteral("code"))));
+                return;
+            }
+            default: {
+                if (self) self->m_creatInviteCodeBtn->setEnabled(true);
+                const QString msg = AccountSupport::replyMessage(envelope);
+                ProgressHUD::showError(msg.isNull() ? AccountSupport::kGenericError : msg, 1.0);
+                return;
+            }
+            }
+        });
 }
 
 void PVInviteVC::timerUpdate() {

@@ -5,11 +5,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 #include <QVariantMap>
 #include <array>
-
 
 // The invite-code page "邀请码" (scene "InviteVC" of "MainStoryboard"): shows the 4-character code
 // with which another user may bind the room handed over in `dic` ("invite/code" with its "hid"),

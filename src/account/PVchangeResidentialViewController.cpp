@@ -141,8 +141,9 @@ void PVchangeResidentialViewController::viewDidLoad() {
         LSRequestObj::defaultHelper()->setIsNoAnimation(false);
         LSTabBarViewController* tabs = PVAppDelegate::shared()->tabbarVC();
         if (QWidget* bar = tabs ? tabs->tabbarView() : nullptr) {
-            Animation::animate(kBarSlideSeconds,
-                               {Animation::frame(bar, QRect(QPoint(-Screen::width(), bar->y()), bar->size()))});
+            Animation::animate(
+                kBarSlideSeconds,
+                {Animation::frame(bar, QRect(QPoint(-Screen::width(), bar->y()), bar->size()))});
         }
     }
 }
@@ -203,9 +204,11 @@ void PVchangeResidentialViewController::startLocating() {
 
 void PVchangeResidentialViewController::showLocationRefusedAlert() {
     UIAlertTool::shared()->showAlertView(
-        this, AccountSupport::kAlertTitle, QStringLiteral("定位功能不可用，请开启定位"), AccountSupport::kOkTitle,
-        QStringLiteral("设置"),
-        [] { UIApplication::shared()->openURL(QUrl(QString::fromLatin1(UIApplication::OpenSettingsURLString))); },
+        this, AccountSupport::kAlertTitle, QStringLiteral("定位功能不可用，请开启定位"),
+        AccountSupport::kOkTitle, QStringLiteral("设置"),
+        [] {
+            UIApplication::shared()->openURL(QUrl(QString::fromLatin1(UIApplication::OpenSettingsURLString)));
+        },
         {});
 }
 
@@ -239,13 +242,14 @@ void PVchangeResidentialViewController::didUpdateUserLocation(const Location& lo
 
     if (m_geocoder) m_geocoder->cancelGeocode();
     if (!m_geocoder) m_geocoder = new Geocoder(this);
-    m_geocoder->reverseGeocodeLocation(location, [self](const QList<Placemark>& placemarks, const QString& error) {
-        if (!self || error == Geocoder::kCancelledError) return;
-        if (!placemarks.isEmpty())
-            ProgressHUD::dismiss();
-        else
-            PVSHCommonMSg::share()->showStutaMsg(kLocatingFailed);
-    });
+    m_geocoder->reverseGeocodeLocation(location,
+                                       [self](const QList<Placemark>& placemarks, const QString& error) {
+                                           if (!self || error == Geocoder::kCancelledError) return;
+                                           if (!placemarks.isEmpty())
+                                               ProgressHUD::dismiss();
+                                           else
+                                               PVSHCommonMSg::share()->showStutaMsg(kLocatingFailed);
+                                       });
 }
 
 void PVchangeResidentialViewController::searchAction(QAbstractButton*) {
@@ -320,7 +324,7 @@ int PVchangeResidentialViewController::numberOfRowsInSection(TableView*, int) {
 }
 
 TableViewCell* PVchangeResidentialViewController::cellForRowAtIndexPath(TableView* tableView,
-                                                                         const IndexPath& indexPath) {
+                                                                        const IndexPath& indexPath) {
     TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(kSearchCell, indexPath);
     const QVariantMap village = m_villages.value(indexPath.row).toMap();
     const int width = tableView->width();
@@ -338,7 +342,8 @@ TableViewCell* PVchangeResidentialViewController::cellForRowAtIndexPath(TableVie
     return cell;
 }
 
-std::optional<qreal> PVchangeResidentialViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+std::optional<qreal> PVchangeResidentialViewController::heightForRowAtIndexPath(TableView*,
+                                                                                const IndexPath&) {
     return scaledHeight(kRowHeight);
 }
 
@@ -356,7 +361,8 @@ QWidget* PVchangeResidentialViewController::viewForHeaderInSection(TableView* ta
     return header;
 }
 
-void PVchangeResidentialViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+void PVchangeResidentialViewController::didSelectRowAtIndexPath(TableView* tableView,
+                                                                const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, true);
     chooseVillage(indexPath);
 }
@@ -382,10 +388,11 @@ void PVchangeResidentialViewController::chooseVillage(const IndexPath& indexPath
     const QString villageId = textOf(village.value(QStringLiteral("id")));
 
     saveVillage(indexPath);
-    UserInfoHelper::share()->saveSelectVillageDic({{QStringLiteral("des"), name},
-                                                   {QStringLiteral("vid"), villageId},
-                                                   {QStringLiteral("lat"), textOf(village.value(QStringLiteral("lat")))},
-                                                   {QStringLiteral("lng"), textOf(village.value(QStringLiteral("lng")))}});
+    UserInfoHelper::share()->saveSelectVillageDic(
+        {{QStringLiteral("des"), name},
+         {QStringLiteral("vid"), villageId},
+         {QStringLiteral("lat"), textOf(village.value(QStringLiteral("lat")))},
+         {QStringLiteral("lng"), textOf(village.value(QStringLiteral("lng")))}});
 
     // The page may go while this runs (popped and released later): what follows uses copies.
     const QPointer<PVchangeResidentialViewController> self(this);
@@ -394,13 +401,15 @@ void PVchangeResidentialViewController::chooseVillage(const IndexPath& indexPath
         return;
     }
     if (m_toVc == kBindVC) {
-        ViewController* next = Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("BindingHouseVC"));
+        ViewController* next =
+            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("BindingHouseVC"));
         if (auto* bind = qobject_cast<PVBindingHouseVC*>(next)) bind->setVillageId(villageId);
         if (next && navigationController()) navigationController()->pushViewController(next, true);
     } else if (m_toVc == kLivingServiceVC) {
         const Block block = m_block;
         if (block) block(name, villageId);
-        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+        if (self && self->navigationController())
+            self->navigationController()->popViewControllerAnimated(true);
     }
     NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
 }

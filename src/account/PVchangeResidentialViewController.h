@@ -6,8 +6,8 @@
 #include "platform/LocationManagerDelegate.h"
 #include "platform/SearchBar.h"
 #include "platform/SearchBarDelegate.h"
-#include "platform/TableViewDataSource.h"
 #include "platform/TableView.h"
+#include "platform/TableViewDataSource.h"
 #include "platform/TableViewDelegate.h"
 
 #include <QPointer>
@@ -15,7 +15,6 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
-
 
 // The village picker "请选择小区" (scene "ChangeResidentialViewController" of "MainStoryboard"):
 // on each appearance it finds the phone's position once and lists the villages within 3 km

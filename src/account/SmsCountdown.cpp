@@ -23,7 +23,8 @@ void SmsCountdown::start() {
     m_countdown = kSeconds;
     if (m_button) {
         m_button->setEnabled(false);
-        ButtonStateTitles::of(m_button)->setTitle(waitingTitle(m_countdown), ButtonStateTitles::State::Disabled);
+        ButtonStateTitles::of(m_button)->setTitle(waitingTitle(m_countdown),
+                                                  ButtonStateTitles::State::Disabled);
         m_button->setFont(Font::systemFontOfSize(kWaitingFontSize));
     }
     stop();
@@ -33,7 +34,8 @@ void SmsCountdown::start() {
 void SmsCountdown::timerUpdate() {
     --m_countdown;
     if (m_button)
-        ButtonStateTitles::of(m_button)->setTitle(waitingTitle(m_countdown), ButtonStateTitles::State::Disabled);
+        ButtonStateTitles::of(m_button)->setTitle(waitingTitle(m_countdown),
+                                                  ButtonStateTitles::State::Disabled);
     if (m_countdown > 0) return;
     stop();
     if (m_button) {

@@ -72,15 +72,18 @@ struct Stack {
 
 // A user record as a login stores it.
 inline void logInAs(const QString& userId, const QVariantList& binds = {}) {
-    UserInfoHelper::share()->saveUserInfoWith({{QStringLiteral("user"), QVariantMap{{QStringLiteral("id"), userId}}},
-                                               {QStringLiteral("bind"), binds},
-                                               {QStringLiteral("pwd"), QStringLiteral("e10adc3949ba59abbe56e057f20f883e")}});
+    UserInfoHelper::share()->saveUserInfoWith(
+        {{QStringLiteral("user"), QVariantMap{{QStringLiteral("id"), userId}}},
+         {QStringLiteral("bind"), binds},
+         {QStringLiteral("pwd"), QStringLiteral("e10adc3949ba59abbe56e057f20f883e")}});
     UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
 }
 
 inline void selectVillage(const QString& vid, const QString& name) {
-    UserInfoHelper::share()->saveSelectVillageDic(
-        {{QStringLiteral("vid"), vid}, {QStringLiteral("des"), name}, {QStringLiteral("lat"), QString()}, {QStringLiteral("lng"), QString()}});
+    UserInfoHelper::share()->saveSelectVillageDic({{QStringLiteral("vid"), vid},
+                                                   {QStringLiteral("des"), name},
+                                                   {QStringLiteral("lat"), QString()},
+                                                   {QStringLiteral("lng"), QString()}});
 }
 
 // The alert on screen now (the newest), or nullptr.
@@ -98,7 +101,8 @@ inline QString alertMessage() {
 struct NotificationCounter : QObject {
     int count = 0;
     explicit NotificationCounter(const QString& name) {
-        NotificationCenter::defaultCenter()->addObserver(this, name, [this](const Notification&) { ++count; });
+        NotificationCenter::defaultCenter()->addObserver(this, name,
+                                                         [this](const Notification&) { ++count; });
     }
 };
 

@@ -18,8 +18,9 @@ const QString kGuestPhone = QStringLiteral("13800000002");
 const QString kPassword = QStringLiteral("123456");
 
 // The five structure fields, top to bottom.
-const QStringList kFields{QStringLiteral("fenqiTfd"), QStringLiteral("buildingTfd"), QStringLiteral("danyuanTfd"),
-                          QStringLiteral("floorTfd"), QStringLiteral("houseNumTfd")};
+const QStringList kFields{QStringLiteral("fenqiTfd"), QStringLiteral("buildingTfd"),
+                          QStringLiteral("danyuanTfd"), QStringLiteral("floorTfd"),
+                          QStringLiteral("houseNumTfd")};
 } // namespace
 
 // The bind page against the demo estate: the structure walk, the refusals before anything is
@@ -75,10 +76,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("requests"); // "pid/type" of each list, top to bottom
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("a village with phases")
-            << "101" << "栖木花园" << true << QStringList{"101/1", "201/2", "301/3", "401/4", "501/5"}
+            << "101"
+            << "栖木花园" << true << QStringList{"101/1", "201/2", "301/3", "401/4", "501/5"}
             << QStringList{"一期", "1栋", "1单元", "1层", "101室"};
         QTest::newRow("a village without phases: no phase row, buildings of the village")
-            << "102" << "竹溪苑" << false << QStringList{"102/1", "304/3", "405/4", "513/5"}
+            << "102"
+            << "竹溪苑" << false << QStringList{"102/1", "304/3", "405/4", "513/5"}
             << QStringList{"1幢", "1单元", "1层", "101室"};
     }
     // Level by level through the pop-up lists: each names its level, asks for the children of the
@@ -101,7 +104,8 @@ private Q_SLOTS:
         QCOMPARE(phaseRow->isVisible(), phases);
         QCOMPARE(phaseRow->height(), phases ? PVBindingHouseVC::kRowHeight : 0);
 
-        const QStringList titles{"选择小区分期", "选择小区楼栋", "选择小区单元", "选择小区楼层", "选择小区房间"};
+        const QStringList titles{"选择小区分期", "选择小区楼栋", "选择小区单元", "选择小区楼层",
+                                 "选择小区房间"};
         const QStringList fields = phases ? kFields : kFields.mid(1);
         const QStringList listTitles = phases ? titles : titles.mid(1);
         for (int level = 0; level < fields.size(); ++level) {
@@ -141,11 +145,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("vid");
         QTest::addColumn<QString>("fieldName");
         QTest::addColumn<QString>("message");
-        QTest::newRow("phase without a village") << "" << "fenqiTfd" << "请先选择小区";
-        QTest::newRow("building before the phase") << "101" << "buildingTfd" << "请先选择分期！";
-        QTest::newRow("unit before the building") << "101" << "danyuanTfd" << "请先选择楼栋！";
-        QTest::newRow("floor before the unit") << "102" << "floorTfd" << "请先选择单元！";
-        QTest::newRow("room before the floor") << "102" << "houseNumTfd" << "请先选择楼层！";
+        QTest::newRow("phase without a village") << ""
+                                                 << "fenqiTfd"
+                                                 << "请先选择小区";
+        QTest::newRow("building before the phase") << "101"
+                                                   << "buildingTfd"
+                                                   << "请先选择分期！";
+        QTest::newRow("unit before the building") << "101"
+                                                  << "danyuanTfd"
+                                                  << "请先选择楼栋！";
+        QTest::newRow("floor before the unit") << "102"
+                                               << "floorTfd"
+                                               << "请先选择单元！";
+        QTest::newRow("room before the floor") << "102"
+                                               << "houseNumTfd"
+                                               << "请先选择楼层！";
     }
     // A field whose level above is empty answers with an alert and sends nothing.
     void aLevelNeedsTheOneAbove() {
@@ -195,8 +209,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("room");
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no room") << false << "13800000002" << "请完成小区信息";
-        QTest::newRow("not a phone number") << true << "12800000002" << "请输入正确的手机号码！";
+        QTest::newRow("no room") << false << "13800000002"
+                                 << "请完成小区信息";
+        QTest::newRow("not a phone number") << true << "12800000002"
+                                            << "请输入正确的手机号码！";
     }
     void codeRequestRefusedLocally() {
         QFETCH(bool, room);
@@ -221,7 +237,8 @@ private Q_SLOTS:
         field(page->view(), "phoneNumTf")->setText(kGuestPhone);
         HudRecorder hud;
         QPushButton* send = button(page->view(), "sendMsgBtn");
-        QTest::ignoreMessage(QtInfoMsg, "demo estate: SMS code 123456 sent to 13800000002 (user/bind/verify)");
+        QTest::ignoreMessage(QtInfoMsg,
+                             "demo estate: SMS code 123456 sent to 13800000002 (user/bind/verify)");
         Timer::setRate(1); // the first second of the wait
         tap(send);
         QTRY_VERIFY(!send->isEnabled());
@@ -232,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(asked.queryItems.value("phone").toString(), kGuestPhone);
         QCOMPARE(asked.queryItems.value("type").toString(), QStringLiteral("0"));
         QCOMPARE(send->text(), QStringLiteral("90秒后可重发"));
-            QCOMPARE(page->sessionId(), QStringLiteral("sms-1"));
+        QCOMPARE(page->sessionId(), QStringLiteral("sms-1"));
         QVERIFY(page->countdown()->isRunning());
         QCOMPARE(hud.find(QStringLiteral("验证码已发送成功！")).kind, ProgressHUD::Kind::Success);
         // The ticks, one by one.
@@ -253,9 +270,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("alertText");
         QTest::addColumn<QString>("hudText");
         QTest::newRow("refused with a message") << 300 << "该手机号码与物业登记的业主手机号码不一致"
-                                                << "该手机号码与物业登记的业主手机号码不一致" << "";
-        QTest::newRow("refused without a message") << 300 << QString() << "" << "出错了，请稍后再试";
-        QTest::newRow("login taken over") << 400 << "您的账号已在其他地方登录" << "您的账号已在其他地方登录" << "";
+                                                << "该手机号码与物业登记的业主手机号码不一致"
+                                                << "";
+        QTest::newRow("refused without a message") << 300 << QString() << ""
+                                                   << "出错了，请稍后再试";
+        QTest::newRow("login taken over") << 400 << "您的账号已在其他地方登录"
+                                          << "您的账号已在其他地方登录"
+                                          << "";
     }
     void codeRequestAnswers() {
         QFETCH(int, code);
@@ -267,7 +288,8 @@ private Q_SLOTS:
         chooseRoom(page);
         field(page->view(), "phoneNumTf")->setText(kGuestPhone);
         if (msg.isNull())
-            base().setReply("user/bind/verify", SimResponse::json(QVariantMap{{"code", code}, {"msg", QVariant::fromValue(nullptr)}}));
+            base().setReply("user/bind/verify", SimResponse::json(QVariantMap{
+                                                    {"code", code}, {"msg", QVariant::fromValue(nullptr)}}));
         else
             base().setMessage("user/bind/verify", code, msg);
         HudRecorder hud;
@@ -311,9 +333,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("alertText");
         QTest::addColumn<QString>("hudText");
-        QTest::newRow("login taken over (400)") << "400" << "您的账号已在其他地方登录" << "";
-        QTest::newRow("refused (300)") << "300" << "验证码错误" << "";
-        QTest::newRow("no answer") << "drop" << "" << "网络不给力，请稍后再试!";
+        QTest::newRow("login taken over (400)") << "400"
+                                                << "您的账号已在其他地方登录"
+                                                << "";
+        QTest::newRow("refused (300)") << "300"
+                                       << "验证码错误"
+                                       << "";
+        QTest::newRow("no answer") << "drop"
+                                   << ""
+                                   << "网络不给力，请稍后再试!";
     }
     // A refused or failed binding leaves the bind button ready for another try, 400 included.
     void theBindButtonComesBackAfterEveryFailure() {
@@ -386,7 +414,8 @@ private Q_SLOTS:
         QCOMPARE(invite->size(), QSize(67, 24));
         tap(invite);
         QTRY_VERIFY(stack.top() != page);
-        QCOMPARE(QString::fromLatin1(stack.top()->metaObject()->className()), QStringLiteral("PVInviteBindVC"));
+        QCOMPARE(QString::fromLatin1(stack.top()->metaObject()->className()),
+                 QStringLiteral("PVInviteBindVC"));
     }
 };
 

@@ -2,6 +2,8 @@
 #include "HudRecorder.h"
 #include "account/PVBindingHouseVC.h"
 #include "account/PVchangeResidentialViewController.h"
+#include "app/LSRequestObj.h"
+#include "app/LSTabBarViewController.h"
 #include "mall/catalog/LSPVLivingServiceViewController.h"
 #include "platform/Foundation.h"
 #include "platform/Geocoder.h"
@@ -195,10 +197,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QString>("tips"); // empty: no load-failure view
         QTest::addColumn<QString>("picture");
-        QTest::newRow("found") << "found" << 1 << "" << "";
-        QTest::newRow("nothing found") << "empty" << 0 << "亲，还没有你要的数据哦" << "LoadFail_noData";
-        QTest::newRow("refused") << "refused" << 2 << "数据异常" << "LoadFail_noData";
-        QTest::newRow("no answer") << "dropped" << 2 << "网络异常，请稍后再试" << "LoadFail_noConnect";
+        QTest::newRow("found") << "found" << 1 << ""
+                               << "";
+        QTest::newRow("nothing found") << "empty" << 0 << "亲，还没有你要的数据哦"
+                                       << "LoadFail_noData";
+        QTest::newRow("refused") << "refused" << 2 << "数据异常"
+                                 << "LoadFail_noData";
+        QTest::newRow("no answer") << "dropped" << 2 << "网络异常，请稍后再试"
+                                   << "LoadFail_noConnect";
     }
     // A search replaces the list (header gone) or shows why there is none; the reload button of
     // that view searches again for the bar's text.
@@ -248,14 +254,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("topAfter");
         QTest::addColumn<bool>("callback");
         QTest::addColumn<int>("changeCommunity");
-        QTest::newRow("firstVC from the home page: to the root") << "firstVC" << "" << "root" << true << 1;
+        QTest::newRow("firstVC from the home page: to the root") << "firstVC"
+                                                                 << ""
+                                                                 << "root" << true << 1;
         QTest::newRow("firstVC above the order list: back to it, quietly")
-            << "firstVC" << "Mall_orderListViewController" << "Mall_orderListViewController" << true << 0;
+            << "firstVC"
+            << "Mall_orderListViewController"
+            << "Mall_orderListViewController" << true << 0;
         QTest::newRow("firstVC above the life-service page: back to it, quietly")
-            << "firstVC" << "LSPVLivingServiceViewController" << "LSPVLivingServiceViewController" << true << 0;
-        QTest::newRow("bindVC: on to the bind page") << "bindVC" << "" << "PVBindingHouseVC" << false << 1;
-        QTest::newRow("livingServiceVC: back to the opener") << "livingServiceVC" << "" << "opener" << true << 1;
-        QTest::newRow("another mode: stays") << "" << "" << "PVchangeResidentialViewController" << false << 1;
+            << "firstVC"
+            << "LSPVLivingServiceViewController"
+            << "LSPVLivingServiceViewController" << true << 0;
+        QTest::newRow("bindVC: on to the bind page") << "bindVC"
+                                                     << ""
+                                                     << "PVBindingHouseVC" << false << 1;
+        QTest::newRow("livingServiceVC: back to the opener") << "livingServiceVC"
+                                                             << ""
+                                                             << "opener" << true << 1;
+        QTest::newRow("another mode: stays") << ""
+                                             << ""
+                                             << "PVchangeResidentialViewController" << false << 1;
     }
     // Every mode stores the selected village first, then leaves its own way.
     void choosingLeavesByMode() {
@@ -283,16 +301,21 @@ private Q_SLOTS:
         });
         tapRow(picker->tableView(), 1);
 
-        QCOMPARE(UserInfoHelper::share()->getSelectVillageInfo().value("vid").toString(), QStringLiteral("102"));
+        QCOMPARE(UserInfoHelper::share()->getSelectVillageInfo().value("vid").toString(),
+                 QStringLiteral("102"));
         QCOMPARE(calls, callback ? QStringList{QStringLiteral("竹溪苑/102")} : QStringList());
         QCOMPARE(changed.count, changeCommunity);
-        ViewController* top = nullptr;
-        QTRY_VERIFY((top = stack.top()) && (topAfter == QLatin1String("root")
-                                                ? top == stack.nav->viewControllers().first()
-                                                : topAfter == QLatin1String("opener")
-                                                ? top->objectName() == topAfter
-                                                : QString::fromLatin1(top->metaObject()->className()) == topAfter));
-        if (auto* bind = qobject_cast<PVBindingHouseVC*>(top)) QCOMPARE(bind->villageId(), QStringLiteral("102"));
+        // The top page by what the rows call it: "root", "opener" or its class.
+        const auto topPage = [&stack]() -> QString {
+            ViewController* top = stack.top();
+            if (top == stack.nav->viewControllers().first()) return QStringLiteral("root");
+            if (top->objectName() == QLatin1String("opener")) return top->objectName();
+            return QString::fromLatin1(top->metaObject()->className());
+        };
+        QTRY_COMPARE(topPage(), topAfter);
+        ViewController* top = stack.top();
+        if (auto* bind = qobject_cast<PVBindingHouseVC*>(top))
+            QCOMPARE(bind->villageId(), QStringLiteral("102"));
     }
 
     // Mode "firstVC" also drops the village's stored property-office phones and the last door key.
@@ -313,9 +336,12 @@ private Q_SLOTS:
     // and the selected village gets "" for a missing or null position.
     void recentAndSelectedVillages() {
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
-        const QVariantMap old{{"id", "102"}, {"des", QStringLiteral("竹溪苑")}, {"pos", QStringLiteral("旧")}};
+        const QVariantMap old{
+            {"id", "102"}, {"des", QStringLiteral("竹溪苑")}, {"pos", QStringLiteral("旧")}};
         defaults->setObject(QVariantList{old}, UserDefaultsKeys::UserCommonInfo);
-        QVariantMap withNulls{{"id", 104}, {"des", QStringLiteral("无坐标小区")}, {"pos", Foundation::null()},
+        QVariantMap withNulls{{"id", 104},
+                              {"des", QStringLiteral("无坐标小区")},
+                              {"pos", Foundation::null()},
                               {"lat", Foundation::null()}};
         base().setPayload("village/nearby", QVariantList{village(102, QStringLiteral("竹溪苑")), withNulls});
         Stack stack;
@@ -334,7 +360,24 @@ private Q_SLOTS:
         for (const QVariant& value : added)
             QVERIFY(!Foundation::isNull(value));
         const QVariantMap selected = UserInfoHelper::share()->getSelectVillageInfo();
-        QCOMPARE(selected, (QVariantMap{{"des", QStringLiteral("无坐标小区")}, {"vid", "104"}, {"lat", ""}, {"lng", ""}}));
+        QCOMPARE(
+            selected,
+            (QVariantMap{{"des", QStringLiteral("无坐标小区")}, {"vid", "104"}, {"lat", ""}, {"lng", ""}}));
+    }
+
+    // Pushed over a tab's root page, the picker slides the app's bottom bar out of the window.
+    void pushedOverATabRootTheBottomBarSlidesOut() {
+        registerScenes();
+        LSRequestObj::defaultHelper()->setIsNoAnimation(true);
+        PVAppDelegate* delegate = PVAppDelegate::shared();
+        delegate->setTabbarcontrollerAsRoot();
+        auto* nav = qobject_cast<NavigationController*>(delegate->tabbarVC()->selectedViewController());
+        QWidget* bar = delegate->tabbarVC()->tabbarView();
+        const QRect before = bar->geometry();
+        QCOMPARE(before.x(), 0);
+        nav->pushViewController(new Picker, true);
+        QVERIFY(!LSRequestObj::defaultHelper()->isNoAnimation());
+        QTRY_COMPARE(bar->geometry(), QRect(QPoint(-375, before.y()), before.size()));
     }
 
     // The life-service page without a village asks for one through the picker and loads for it.

@@ -20,7 +20,8 @@ struct HudRecorder : QObject {
         connect(ProgressHUD::shared(), &ProgressHUD::changed, this, [this] {
             if (!ProgressHUD::isVisible()) return;
             const Shown now{ProgressHUD::kind(), ProgressHUD::status(), ProgressHUD::imageName()};
-            if (!shown.isEmpty() && shown.last().kind == now.kind && shown.last().status == now.status) return;
+            if (!shown.isEmpty() && shown.last().kind == now.kind && shown.last().status == now.status)
+                return;
             shown.append(now);
             statuses.append(now.status);
         });

@@ -1,5 +1,5 @@
-#include "account/ButtonStateTitles.h"
 #include "account/SmsCountdown.h"
+#include "account/ButtonStateTitles.h"
 #include "platform/Font.h"
 #include "platform/Timer.h"
 #include "support/TestSupport.h"

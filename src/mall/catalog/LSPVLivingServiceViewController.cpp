@@ -71,8 +71,8 @@ void LSPVLivingServiceViewController::reloadData(QAbstractButton* sender) {
         getAllFuWuType();
         return;
     }
-    ViewController* next =
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("ChangeResidentialViewController"));
+    ViewController* next = Storyboard::instantiate(QStringLiteral("MainStoryboard"),
+                                                   QStringLiteral("ChangeResidentialViewController"));
     auto* picker = qobject_cast<PVchangeResidentialViewController*>(next);
     if (!picker || !navigationController()) {
         delete next;
