@@ -9,8 +9,23 @@
 #include "support/TestSupport.h"
 
 #include <QTest>
+#include <cstdio>
 
 using namespace LaunchTest;
+
+// The logging watcher's three lines, written to the standard output of a process of their own.
+NW_TEST_CHILD(loggingWatcherLines) {
+    QObject owner;
+    Reachability* watcher = Reachability::reachabilityWithHostName(QStringLiteral("probe.example"), &owner);
+    for (auto status :
+         {Reachability::ReachableViaWiFi, Reachability::ReachableViaWWAN, Reachability::NotReachable}) {
+        Reachability::setSimulatedNetwork(status, QStringLiteral("estate"), QStringLiteral("b1"));
+        std::fputs("[", stdout);
+        PVAppDelegate::shared()->updateInterfaceWithReachability(watcher);
+        std::fputs("]", stdout);
+    }
+    std::fflush(stdout);
+}
 
 // The life cycle after the launch and the URLs that open the app.
 class AppLifeCycleTest : public QObject {
@@ -195,6 +210,14 @@ private Q_SLOTS:
                                             WeChatLink::SourceApplication);
         QTRY_COMPARE(results.size(), 1);
         QCOMPARE(results.first().toMap(), (QVariantMap{{"payState", paid}}));
+    }
+
+    void loggingWatcherWritesTheNetwork() {
+        const TestSupport::ChildResult child =
+            TestSupport::runChild("loggingWatcherLines", TestSupport::dataRoot());
+        QVERIFY(child.finished && !child.crashed);
+        QVERIFY2(child.output.contains(QStringLiteral("[\nwifi][\n3g/2G][\n无网络]").toUtf8()),
+                 child.output.constData());
     }
 
     void alipayReturnIsPosted() {

@@ -72,7 +72,7 @@ private Q_SLOTS:
         window.makeKeyAndVisible();
         Timer::setRate(20);
         ProgressHUD::show(QString(), QStringLiteral("请稍后..."), [] {});
-        PVSHCommonMSg::showStutaMsg(QStringLiteral("请输入正确的手机号"));
+        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("请输入正确的手机号"));
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Image);
         QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
         QCOMPARE(ProgressHUD::status(), QStringLiteral("请输入正确的手机号"));

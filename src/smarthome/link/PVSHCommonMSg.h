@@ -14,7 +14,7 @@ public:
 
     // The app-wide short status message: the text as the busy indicator's status, with the
     // picture "public_showInfo" and no title, in place of whatever it showed, gone after 1 s.
-    static void showStutaMsg(const QString& text);
+    void showStutaMsg(const QString& text);
 
     // The network as the smart-home link sees it: "wifi" or "3G" when the internet is reachable
     // over Wi-Fi or mobile data; otherwise "localWifi" when a Wi-Fi network without internet is
