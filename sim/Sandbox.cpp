@@ -5,6 +5,18 @@
 #include "DemoEstateServer.h"
 #include "MallApiServerSim.h"
 #include "SimHttpServer.h"
+#include "platform/UserDefaults.h"
+#include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QUrlQuery>
 
 namespace {
 // The HTTP roles; the MQTT broker is not an HTTP server.
@@ -28,6 +40,10 @@ std::unique_ptr<SimHttpServer> makeServer(EndpointTable::Server role) {
     default:
         return std::make_unique<SimHttpServer>();
     }
+}
+
+QString md5Hex(const QString& text) {
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 } // namespace
 
@@ -57,4 +73,66 @@ SimHttpServer* Sandbox::server(EndpointTable::Server role) const {
 
 DemoEstateServer* Sandbox::demoEstate() const {
     return qobject_cast<DemoEstateServer*>(server(EndpointTable::Server::Base));
+}
+
+bool Sandbox::seedLoggedInUser(const QString& account, const QString& password, QString* error) {
+    auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    SimHttpServer* base = server(EndpointTable::Server::Base);
+    if (!base) return fail(QStringLiteral("the sandbox is not started"));
+
+    // The device id as the login page makes it: the account's MD5 with the time.
+    const QString imei =
+        md5Hex(account + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz000")));
+    const QString pwd = md5Hex(password);
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("account"), account);
+    form.addQueryItem(QStringLiteral("password"), pwd);
+    form.addQueryItem(QStringLiteral("imei"), imei);
+    QNetworkRequest request(base->url(QStringLiteral("/ci/user/login")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkAccessManager manager;
+    QNetworkReply* reply = manager.post(request, form.toString(QUrl::FullyEncoded).toUtf8());
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (!reply->isFinished()) {
+        reply->abort();
+        reply->deleteLater();
+        return fail(QStringLiteral("the base server did not answer the login"));
+    }
+    const QVariantMap envelope = QJsonDocument::fromJson(reply->readAll()).toVariant().toMap();
+    reply->deleteLater();
+    const QVariantMap result = envelope.value(QStringLiteral("result")).toMap();
+    if (envelope.value(QStringLiteral("code")).toString() != QLatin1String("200") || result.isEmpty())
+        return fail(
+            QStringLiteral("login refused: %1").arg(envelope.value(QStringLiteral("msg")).toString()));
+
+    QVariantMap record = result;
+    record.insert(QStringLiteral("userName"), account);
+    record.insert(QStringLiteral("pwd"), pwd);
+    UserInfoHelper::share()->saveUserInfoWith(record);
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    defaults->setBool(true, UserDefaultsKeys::IsLogin);
+    defaults->setBool(false, UserDefaultsKeys::HasAutoLogin302);
+    defaults->setObject(account, UserDefaultsKeys::UserName);
+    defaults->setObject(record.value(QStringLiteral("user")).toMap().value(QStringLiteral("phone")),
+                        UserDefaultsKeys::UserPhone);
+    defaults->setObject(imei, UserDefaultsKeys::UserImei);
+    const QVariantList binds = record.value(QStringLiteral("bind")).toList();
+    if (!binds.isEmpty()) {
+        const QVariantMap house = binds.first().toMap();
+        defaults->setObject(house.value(QStringLiteral("hid")).toString(), UserDefaultsKeys::ChooseRoomID);
+        defaults->setObject(house.value(QStringLiteral("vid")).toString(), UserDefaultsKeys::ChooseRoomVID);
+        QVariantMap village;
+        for (const char* key : {"des", "vid", "lat", "lng"})
+            village.insert(QLatin1String(key), house.value(QLatin1String(key)));
+        UserInfoHelper::share()->saveSelectVillageDic(village);
+    }
+    if (!defaults->synchronize()) return fail(QStringLiteral("could not write %1").arg(defaults->filePath()));
+    return true;
 }

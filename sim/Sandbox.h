@@ -24,6 +24,14 @@ public:
     // Writes the endpoint table to `path` for the app (NESTWICK_ENDPOINTS).
     bool writeEndpoints(const QString& path) const;
 
+    // Leaves a demo account logged in in the app's data under DataRoot::path(), as a login on a
+    // version before 3.0.2 left it: logs in to the base server (after start()) and stores the
+    // reply's record with the user name and password hash, "isLogin" YES, "userName",
+    // "userPhone", the device id, the first bound house as the current house and its village as
+    // the selected village, and "hasAutoLogin302" NO, so that the app's next launch logs in again
+    // silently. False, with the reason in `error`, when the login is refused or fails.
+    bool seedLoggedInUser(const QString& account, const QString& password, QString* error = nullptr);
+
     SimHttpServer* server(EndpointTable::Server role) const;
     // The base server; null before start().
     DemoEstateServer* demoEstate() const;

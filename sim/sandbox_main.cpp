@@ -1,15 +1,17 @@
 #include "DemoEstateServer.h"
 #include "Sandbox.h"
+#include "platform/DataRoot.h"
 #include "platform/Log.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
 
-// nestwick-sandbox --endpoints FILE
+// nestwick-sandbox --endpoints FILE [--seed-user ACCOUNT [--password PASSWORD] --app-home DIR]
 // Starts the simulated operator servers on 127.0.0.1, writes where they listen to FILE (the app
 // reads it through NESTWICK_ENDPOINTS) and serves until it is stopped. It logs how to log in to the
-// demo estate, and every SMS code sent.
+// demo estate, and every SMS code sent. With --seed-user it first leaves that demo account logged
+// in in the app's data under DIR, as an older version of the app left it.
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nestwick-sandbox"));
@@ -18,7 +20,15 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption endpoints(QStringLiteral("endpoints"),
                                        QStringLiteral("Where to write the endpoint file."),
                                        QStringLiteral("FILE"));
-    parser.addOption(endpoints);
+    const QCommandLineOption seedUser(QStringLiteral("seed-user"),
+                                      QStringLiteral("Leave this demo account logged in in the app's data."),
+                                      QStringLiteral("ACCOUNT"));
+    const QCommandLineOption seedPassword(QStringLiteral("password"),
+                                          QStringLiteral("The seeded account's password (default 123456)."),
+                                          QStringLiteral("PASSWORD"), QStringLiteral("123456"));
+    const QCommandLineOption appHome(QStringLiteral("app-home"), QStringLiteral("The app's data root."),
+                                     QStringLiteral("DIR"));
+    parser.addOptions({endpoints, seedUser, seedPassword, appHome});
     parser.process(app);
     if (!parser.isSet(endpoints)) {
         std::fprintf(stderr, "nestwick-sandbox: --endpoints FILE is required\n");
@@ -32,6 +42,21 @@ int main(int argc, char* argv[]) {
     }
     for (const QString& line : sandbox.demoEstate()->welcomeLines())
         Log::write(line);
+    if (parser.isSet(seedUser)) {
+        if (!parser.isSet(appHome)) {
+            std::fprintf(stderr, "nestwick-sandbox: --seed-user needs --app-home DIR\n");
+            return 2;
+        }
+        DataRoot::setPath(parser.value(appHome));
+        QString error;
+        if (!sandbox.seedLoggedInUser(parser.value(seedUser), parser.value(seedPassword), &error)) {
+            std::fprintf(stderr, "nestwick-sandbox: could not seed %s: %s\n",
+                         qPrintable(parser.value(seedUser)), qPrintable(error));
+            return 1;
+        }
+        Log::write(QStringLiteral("sandbox: %1 is logged in in %2, as an older version left it")
+                       .arg(parser.value(seedUser), parser.value(appHome)));
+    }
     if (!sandbox.writeEndpoints(parser.value(endpoints))) {
         std::fprintf(stderr, "nestwick-sandbox: could not write %s\n", qPrintable(parser.value(endpoints)));
         return 1;

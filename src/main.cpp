@@ -1,9 +1,11 @@
 #include "account/AccountScenes.h"
+#include "app/AppInfo.h"
 #include "app/AppScenes.h"
 #include "app/LaunchOptions.h"
 #include "app/PVAppDelegate.h"
 #include "app/PlaceholderScenes.h"
-#include "platform/Window.h"
+#include "mall/home/MallHomeScenes.h"
+#include "platform/UIApplicationMain.h"
 #include "ui/UiNibs.h"
 
 #include <QApplication>
@@ -16,28 +18,19 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         std::fprintf(stderr, "nestwick: no display found, running offscreen\n");
     }
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nestwick"));
     QApplication::setOrganizationName(QStringLiteral("nestwick"));
 
-    const LaunchOptions options = LaunchOptions::parse(QApplication::arguments());
+    return UIApplicationMain(argc, argv, QString(), [] {
+        AppInfo::install();
+        LaunchOptions::parse(QApplication::arguments()).apply();
 
-    // Scenes: the placeholders first, so that the pages that exist replace them.
-    registerUiNibs();
-    registerPlaceholderScenes();
-    registerAppScenes();
-    registerAccountScenes();
-
-    // The window with the root tab bar under the app-wide navigation-bar look.
-    PVAppDelegate* delegate = PVAppDelegate::shared();
-    auto* window = new Window;
-    window->setWindowTitle(QStringLiteral("nestwick"));
-    delegate->setWindow(window);
-    PVAppDelegate::applyNavigationBarAppearance();
-    delegate->setTabbarcontrollerAsRoot();
-
-    options.apply(window);
-    const int code = app.exec();
-    delete window; // before the application object goes
-    return code;
+        // Scenes: the placeholders first, so that the pages that exist replace them.
+        registerUiNibs();
+        registerPlaceholderScenes();
+        registerAppScenes();
+        registerMallHomeScenes();
+        registerAccountScenes();
+        return static_cast<ApplicationDelegate*>(PVAppDelegate::shared());
+    });
 }

@@ -1,5 +1,7 @@
 #include "LaunchOptions.h"
 
+#include "platform/Window.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
@@ -26,11 +28,12 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments) {
     return options;
 }
 
-void LaunchOptions::apply(QWidget* window) const {
+void LaunchOptions::apply() const {
     if (!screenshotPath.isEmpty()) {
         const QString path = screenshotPath;
-        QTimer::singleShot(qRound(screenshotAfter * 1000), window, [window, path] {
-            const bool saved = window->grab().save(path, "PNG");
+        QTimer::singleShot(qRound(screenshotAfter * 1000), qApp, [path] {
+            Window* window = Window::keyWindow();
+            const bool saved = window && window->grab().save(path, "PNG");
             if (!saved) qWarning("could not write the screenshot to %s", qPrintable(path));
             QCoreApplication::exit(saved ? 0 : 1);
         });

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QWidget;
-
 // The program's own command-line options, for tests and reviewers who want to see a screen
 // without a display:
 //   --screenshot PATH   render the window to PATH (PNG) and quit
@@ -16,6 +14,7 @@ struct LaunchOptions {
 
     static LaunchOptions parse(const QStringList& arguments);
 
-    // Arms the timers that take the screenshot of `window` and quit the application.
-    void apply(QWidget* window) const;
+    // Arms the timers that take the screenshot of the key window (as it is when the timer fires)
+    // and quit the application.
+    void apply() const;
 };

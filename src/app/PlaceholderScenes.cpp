@@ -2,30 +2,42 @@
 
 #include "AppScenes.h"
 #include "MLNavigationController.h"
+#include "PlaceholderPage.h"
 #include "platform/Storyboard.h"
-#include "platform/ViewController.h"
+
+#include <utility>
 
 namespace {
-ViewController* plainPage(const QString& title) {
-    auto* page = new ViewController;
-    page->setTitle(title);
-    return page;
+void registerPlaceholder(const QString& storyboard, const QString& identifier, const QString& title) {
+    Storyboard::registerScene(storyboard, identifier,
+                              [identifier, title] { return new PlaceholderPage(identifier, title); });
 }
 } // namespace
 
 void registerPlaceholderScenes() {
     const QString main = QStringLiteral("MainStoryboard");
     // The login page's navigation controller.
-    Storyboard::registerScene(main, QStringLiteral("LoginNavi"),
-                              [] { return new MLNavigationController(plainPage(QStringLiteral("登录"))); });
+    Storyboard::registerScene(main, QStringLiteral("LoginNavi"), [] {
+        return new MLNavigationController(
+            new PlaceholderPage(QStringLiteral("LoginNavi"), QStringLiteral("登录")));
+    });
 
     // The tabs' root pages (home, mall, life services, the village tab root).
     const QStringList titles{QStringLiteral("首页"), QStringLiteral("商城"), QStringLiteral("生活服务"),
                              QStringLiteral("我的小区")};
     const QStringList identifiers = tabRootIdentifiers();
-    for (int index = 0; index < identifiers.size(); ++index) {
-        const QString title = titles.value(index);
-        Storyboard::registerScene(QStringLiteral("Main"), identifiers.at(index),
-                                  [title] { return plainPage(title); });
-    }
+    for (int index = 0; index < identifiers.size(); ++index)
+        registerPlaceholder(QStringLiteral("Main"), identifiers.at(index), titles.value(index));
+
+    // The pages that push messages open, and the Wi-Fi open-door page the app delegate keeps.
+    const std::pair<const char*, const char*> messagePages[] = {
+        {"AdviceVC", "意见征集"},
+        {"RepairVC", "报修列表"},
+        {"PVComplaintViewController", "投诉建议"},
+        {"PVFeedbackListViewController", "意见列表"},
+        {"LSMyMessageViewController", "商城消息"},
+        {"shortCutOpenDoorVC", "开门"},
+    };
+    for (const auto& [identifier, title] : messagePages)
+        registerPlaceholder(main, QString::fromLatin1(identifier), QString::fromUtf8(title));
 }

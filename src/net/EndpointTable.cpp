@@ -13,9 +13,9 @@ struct HostPort {
 };
 
 constexpr EndpointTable::Server kServers[] = {
-    EndpointTable::Server::Base,    EndpointTable::Server::Advert,   EndpointTable::Server::Cloud,
-    EndpointTable::Server::Mqtt,    EndpointTable::Server::MallApi,  EndpointTable::Server::MallRest,
-    EndpointTable::Server::Image,   EndpointTable::Server::Web,
+    EndpointTable::Server::Base,  EndpointTable::Server::Advert,  EndpointTable::Server::Cloud,
+    EndpointTable::Server::Mqtt,  EndpointTable::Server::MallApi, EndpointTable::Server::MallRest,
+    EndpointTable::Server::Image, EndpointTable::Server::Web,
 };
 constexpr EndpointTable::Port kPorts[] = {
     EndpointTable::Port::GatewayDiscovery, EndpointTable::Port::GatewayCommand,
@@ -60,11 +60,19 @@ Table& table() {
     }
     return t;
 }
-}  // namespace
+} // namespace
 
-QString EndpointTable::host(Server server) { return table().servers.value(int(server)).host; }
+QList<EndpointTable::Server> EndpointTable::allServers() {
+    return {std::begin(kServers), std::end(kServers)};
+}
 
-quint16 EndpointTable::port(Server server) { return table().servers.value(int(server)).port; }
+QString EndpointTable::host(Server server) {
+    return table().servers.value(int(server)).host;
+}
+
+quint16 EndpointTable::port(Server server) {
+    return table().servers.value(int(server)).port;
+}
 
 QString EndpointTable::origin(Server server) {
     const HostPort hp = table().servers.value(int(server));
@@ -72,17 +80,25 @@ QString EndpointTable::origin(Server server) {
     return QStringLiteral("http://%1:%2").arg(hp.host).arg(hp.port);
 }
 
-quint16 EndpointTable::port(Port which) { return table().ports.value(int(which)); }
+quint16 EndpointTable::port(Port which) {
+    return table().ports.value(int(which));
+}
 
-QString EndpointTable::discoveryBroadcastAddress() { return table().broadcast; }
+QString EndpointTable::discoveryBroadcastAddress() {
+    return table().broadcast;
+}
 
 void EndpointTable::setServer(Server server, const QString& host, quint16 port) {
     table().servers[int(server)] = {host, port};
 }
 
-void EndpointTable::setPort(Port which, quint16 port) { table().ports[int(which)] = port; }
+void EndpointTable::setPort(Port which, quint16 port) {
+    table().ports[int(which)] = port;
+}
 
-void EndpointTable::setDiscoveryBroadcastAddress(const QString& address) { table().broadcast = address; }
+void EndpointTable::setDiscoveryBroadcastAddress(const QString& address) {
+    table().broadcast = address;
+}
 
 void EndpointTable::reset() {
     table() = defaults();
@@ -92,25 +108,38 @@ void EndpointTable::reset() {
 
 QString EndpointTable::key(Server server) {
     switch (server) {
-    case Server::Base: return QStringLiteral("base");
-    case Server::Advert: return QStringLiteral("advert");
-    case Server::Cloud: return QStringLiteral("cloud");
-    case Server::Mqtt: return QStringLiteral("mqtt");
-    case Server::MallApi: return QStringLiteral("mallApi");
-    case Server::MallRest: return QStringLiteral("mallRest");
-    case Server::Image: return QStringLiteral("image");
-    case Server::Web: return QStringLiteral("web");
+    case Server::Base:
+        return QStringLiteral("base");
+    case Server::Advert:
+        return QStringLiteral("advert");
+    case Server::Cloud:
+        return QStringLiteral("cloud");
+    case Server::Mqtt:
+        return QStringLiteral("mqtt");
+    case Server::MallApi:
+        return QStringLiteral("mallApi");
+    case Server::MallRest:
+        return QStringLiteral("mallRest");
+    case Server::Image:
+        return QStringLiteral("image");
+    case Server::Web:
+        return QStringLiteral("web");
     }
     return {};
 }
 
 QString EndpointTable::key(Port which) {
     switch (which) {
-    case Port::GatewayDiscovery: return QStringLiteral("gatewayDiscoveryPort");
-    case Port::GatewayCommand: return QStringLiteral("gatewayCommandPort");
-    case Port::GatewayBroadcast: return QStringLiteral("gatewayBroadcastPort");
-    case Port::GatewayScanLocal: return QStringLiteral("gatewayScanLocalPort");
-    case Port::DoorModule: return QStringLiteral("doorModulePort");
+    case Port::GatewayDiscovery:
+        return QStringLiteral("gatewayDiscoveryPort");
+    case Port::GatewayCommand:
+        return QStringLiteral("gatewayCommandPort");
+    case Port::GatewayBroadcast:
+        return QStringLiteral("gatewayBroadcastPort");
+    case Port::GatewayScanLocal:
+        return QStringLiteral("gatewayScanLocalPort");
+    case Port::DoorModule:
+        return QStringLiteral("doorModulePort");
     }
     return {};
 }
@@ -142,8 +171,10 @@ bool EndpointTable::load(const QString& path) {
 bool EndpointTable::save(const QString& path) {
     QJsonObject root;
     for (Server s : kServers)
-        root.insert(key(s), QJsonObject{{QStringLiteral("host"), host(s)}, {QStringLiteral("port"), port(s)}});
-    for (Port p : kPorts) root.insert(key(p), port(p));
+        root.insert(key(s),
+                    QJsonObject{{QStringLiteral("host"), host(s)}, {QStringLiteral("port"), port(s)}});
+    for (Port p : kPorts)
+        root.insert(key(p), port(p));
     root.insert(QStringLiteral("discoveryBroadcastAddress"), discoveryBroadcastAddress());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;

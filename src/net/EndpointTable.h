@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -9,21 +10,21 @@
 class EndpointTable final {
 public:
     enum class Server {
-        Base,      // base server; requests go below "/ci", the smart-home branch below "/sh/ci"
-        Advert,    // advert and wallet server, below "/ci"
-        Cloud,     // smart-home cloud server (HTTP, port 3013)
-        Mqtt,      // MQTT broker on the cloud host (port 3015)
-        MallApi,   // mall API server, below "/api"
-        MallRest,  // mall REST server (port 7020)
-        Image,     // image server: image paths are appended to its address
-        Web,       // web server of the phone and share pages (port 3014)
+        Base,     // base server; requests go below "/ci", the smart-home branch below "/sh/ci"
+        Advert,   // advert and wallet server, below "/ci"
+        Cloud,    // smart-home cloud server (HTTP, port 3013)
+        Mqtt,     // MQTT broker on the cloud host (port 3015)
+        MallApi,  // mall API server, below "/api"
+        MallRest, // mall REST server (port 7020)
+        Image,    // image server: image paths are appended to its address
+        Web,      // web server of the phone and share pages (port 3014)
     };
     enum class Port {
-        GatewayDiscovery,  // UDP, the gateway's scan answer (19763)
-        GatewayCommand,    // TCP, one JSON message per connection (19764)
-        GatewayBroadcast,  // UDP, the gateway's state and alarm broadcasts (29763)
-        GatewayScanLocal,  // UDP, local port of the settings page's scan (10002)
-        DoorModule,        // TCP, the door controller's Wi-Fi module (8899)
+        GatewayDiscovery, // UDP, the gateway's scan answer (19763)
+        GatewayCommand,   // TCP, one JSON message per connection (19764)
+        GatewayBroadcast, // UDP, the gateway's state and alarm broadcasts (29763)
+        GatewayScanLocal, // UDP, local port of the settings page's scan (10002)
+        DoorModule,       // TCP, the door controller's Wi-Fi module (8899)
     };
 
     static constexpr const char* kFileVariable = "NESTWICK_ENDPOINTS";
@@ -45,6 +46,9 @@ public:
     // Reads a file written by save(); entries it does not name keep their value.
     static bool load(const QString& path);
     static bool save(const QString& path);
+
+    // Every server role, in a fixed order.
+    static QList<Server> allServers();
 
     static QString key(Server server);
     static QString key(Port port);

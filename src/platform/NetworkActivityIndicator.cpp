@@ -18,3 +18,11 @@ void NetworkActivityIndicator::setVisible(bool visible) {
     indicator->m_visible = visible;
     Q_EMIT indicator->changed(visible);
 }
+
+bool NetworkActivityIndicator::isEnabled() {
+    return shared()->m_enabled;
+}
+
+void NetworkActivityIndicator::setEnabled(bool enabled) {
+    shared()->m_enabled = enabled;
+}

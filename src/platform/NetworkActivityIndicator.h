@@ -14,9 +14,15 @@ public:
     static bool isVisible();
     static void setVisible(bool visible);
 
+    // The HTTP client's automatic indicator, which the app switches on at launch. Requests set
+    // the indicator themselves here, so the switch is kept for the code that sets it and for tests.
+    static bool isEnabled();
+    static void setEnabled(bool enabled);
+
 Q_SIGNALS:
     void changed(bool visible);
 
 private:
     bool m_visible = false;
+    bool m_enabled = false;
 };

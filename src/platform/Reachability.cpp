@@ -19,7 +19,7 @@ public:
                                                   : kind == QLatin1String("wwan")
                                                       ? Reachability::ReachableViaWWAN
                                                       : Reachability::ReachableViaWiFi;
-            set(s, parts.value(1), parts.value(2));
+            set(s, parts.value(1), parts.value(2), kind != QLatin1String("localwifi"));
             return;
         }
         if (QNetworkInformation::loadDefaultBackend()) {
@@ -31,16 +31,21 @@ public:
         }
     }
 
-    void set(Reachability::NetworkStatus status, const QString& ssid, const QString& bssid) {
+    void set(Reachability::NetworkStatus status, const QString& ssid, const QString& bssid, bool internet) {
         m_followSystem = false;
-        const bool changed = status != m_status || ssid != m_ssid || bssid != m_bssid;
+        // Only a Wi-Fi network can be one without internet access.
+        internet = internet || status != Reachability::ReachableViaWiFi;
+        const bool changed =
+            status != m_status || ssid != m_ssid || bssid != m_bssid || internet != m_internet;
         m_status = status;
+        m_internet = internet;
         m_ssid = status == Reachability::ReachableViaWiFi ? ssid : QString();
         m_bssid = status == Reachability::ReachableViaWiFi ? bssid : QString();
         if (changed) Q_EMIT changed_();
     }
 
     Reachability::NetworkStatus status() const { return m_status; }
+    bool internet() const { return m_internet; }
     QString ssid() const { return m_ssid; }
     QString bssid() const { return m_bssid; }
 
@@ -56,14 +61,21 @@ private:
             s = Reachability::NotReachable;
         else if (info->transportMedium() == QNetworkInformation::TransportMedium::Cellular)
             s = Reachability::ReachableViaWWAN;
-        if (s != m_status) {
+        // A network that reaches only the local link or site has no internet access.
+        const QNetworkInformation::Reachability r = info->reachability();
+        const bool internet =
+            s != Reachability::ReachableViaWiFi ||
+            (r != QNetworkInformation::Reachability::Local && r != QNetworkInformation::Reachability::Site);
+        if (s != m_status || internet != m_internet) {
             m_status = s;
+            m_internet = internet;
             Q_EMIT changed_();
         }
     }
 
     bool m_followSystem = false;
     Reachability::NetworkStatus m_status = Reachability::ReachableViaWiFi;
+    bool m_internet = true;
     QString m_ssid;
     QString m_bssid;
 };
@@ -109,7 +121,7 @@ void Reachability::stopNotifier() {
 Reachability::NetworkStatus Reachability::currentReachabilityStatus() const {
     const NetworkStatus s = state()->status();
     if (m_localWiFi) return s == ReachableViaWiFi ? ReachableViaWiFi : NotReachable;
-    return s;
+    return state()->internet() ? s : NotReachable;
 }
 
 void Reachability::stateChanged() {
@@ -130,8 +142,13 @@ QVariantMap Reachability::currentWiFiInfo() {
     return {{QStringLiteral("SSID"), state()->ssid()}, {QStringLiteral("BSSID"), state()->bssid()}};
 }
 
-void Reachability::setSimulatedNetwork(NetworkStatus status, const QString& ssid, const QString& bssid) {
-    state()->set(status, ssid, bssid);
+bool Reachability::hasInternetAccess() {
+    return state()->status() != NotReachable && state()->internet();
+}
+
+void Reachability::setSimulatedNetwork(NetworkStatus status, const QString& ssid, const QString& bssid,
+                                       bool internetAccess) {
+    state()->set(status, ssid, bssid, internetAccess);
 }
 
 #include "Reachability.moc"

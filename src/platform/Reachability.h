@@ -11,7 +11,10 @@
 // No host is ever probed. The state is process-wide: on Linux it follows QNetworkInformation where
 // a backend is present (Wi-Fi and Ethernet count as Wi-Fi, a cellular link as mobile data) and is
 // otherwise taken as Wi-Fi. Tests and the sandbox set it with setSimulatedNetwork(), or through the
-// environment variable NESTWICK_NETWORK = "wifi[,SSID[,BSSID]]" | "wwan" | "none".
+// environment variable NESTWICK_NETWORK = "wifi[,SSID[,BSSID]]" | "localwifi[,SSID[,BSSID]]" |
+// "wwan" | "none". "localwifi" is a Wi-Fi network without internet access (a door module's or a
+// gateway's own network): the local Wi-Fi watcher sees Wi-Fi, host and internet watchers see
+// nothing.
 class Reachability final : public QObject {
     Q_OBJECT
 public:
@@ -34,8 +37,10 @@ public:
     static NetworkStatus networkStatus();
     // {"SSID", "BSSID"} of the current Wi-Fi network; empty when not on Wi-Fi.
     static QVariantMap currentWiFiInfo();
-    static void setSimulatedNetwork(NetworkStatus status, const QString& ssid = {},
-                                    const QString& bssid = {});
+    // Whether the network reaches the internet (false only on a local Wi-Fi without it).
+    static bool hasInternetAccess();
+    static void setSimulatedNetwork(NetworkStatus status, const QString& ssid = {}, const QString& bssid = {},
+                                    bool internetAccess = true);
 
 private:
     Reachability(const QString& hostName, bool localWiFi, QObject* parent);

@@ -95,3 +95,33 @@ bool UIApplication::openURL(const QUrl& url) {
     Q_EMIT urlOpened(url, opened);
     return opened;
 }
+
+void UIApplication::transitionTo(State state) {
+    if (m_terminated || state == m_state) return;
+    // Through the states in between, one step at a time, as the phone moves an app.
+    while (m_state != state) {
+        const State from = m_state;
+        if (from == State::Active) {
+            m_state = State::Inactive;
+            if (m_delegate) m_delegate->applicationWillResignActive();
+        } else if (from == State::Inactive) {
+            if (state == State::Active) {
+                m_state = State::Active;
+                if (m_delegate) m_delegate->applicationDidBecomeActive();
+            } else {
+                m_state = State::Background;
+                if (m_delegate) m_delegate->applicationDidEnterBackground();
+            }
+        } else { // Background
+            m_state = State::Inactive;
+            if (m_delegate) m_delegate->applicationWillEnterForeground();
+        }
+        Q_EMIT applicationStateChanged(m_state);
+    }
+}
+
+void UIApplication::terminate() {
+    if (m_terminated) return;
+    m_terminated = true;
+    if (m_delegate) m_delegate->applicationWillTerminate();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApplicationDelegate.h"
 #include "BoundHandler.h"
 
 #include <QByteArray>
@@ -27,6 +28,13 @@
 // - openURL() is this app asking the phone to open a URL: the app's own page in the phone's
 //   settings (OpenSettingsURLString) opens; "tel:" and "telprompt:" go to the dialer; nothing else
 //   can be opened here. Every request is recorded (openedURLs()) and logged with its answer.
+//
+// Life cycle: the app's delegate (setDelegate(); UIApplicationMain sets it) hears the moves
+// between the states active, inactive and background. transitionTo() makes the move the way the
+// phone does, through the states in between: from the background to active the delegate hears
+// will-enter-foreground and then did-become-active; from active to the background
+// will-resign-active and then did-enter-background. terminate() tells it the app ends (once).
+// UIApplicationMain drives them from the window system; tests and the sandbox call them directly.
 class UIApplication final : public QObject {
     Q_OBJECT
 public:
@@ -60,9 +68,20 @@ public:
         QUrl url;
         bool opened = false;
     };
+    enum class State { Active, Inactive, Background };
 
     static UIApplication* shared();
     UIApplication();
+
+    ApplicationDelegate* delegate() const { return m_delegate; }
+    void setDelegate(ApplicationDelegate* delegate) { m_delegate = delegate; }
+    // Inactive until the app is launched and made active.
+    State applicationState() const { return m_state; }
+    // Moves to `state` (nothing when the app is there already), calling the delegate on the way.
+    void transitionTo(State state);
+    // The app ends: the delegate hears will-terminate, the first time only.
+    void terminate();
+    bool isTerminated() const { return m_terminated; }
 
     // The number on the app icon; never below 0 (a negative number is taken as 0).
     int applicationIconBadgeNumber() const { return m_badgeNumber; }
@@ -97,6 +116,7 @@ public:
     QByteArray deviceToken() const { return m_deviceToken; }
 
 Q_SIGNALS:
+    void applicationStateChanged(UIApplication::State state);
     // On every set, also to the same number: setting 1 and then 0 is how apps clear the icon.
     void badgeNumberSet(int number);
     void urlReceived(const QUrl& url, bool handled);
@@ -120,6 +140,9 @@ private:
     QList<OpenedURL> m_openedURLs;
     QVariantMap m_launchOptions;
     bool m_shakeToEdit = true;
+    ApplicationDelegate* m_delegate = nullptr;
+    State m_state = State::Inactive;
+    bool m_terminated = false;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(UIApplication::NotificationTypes)

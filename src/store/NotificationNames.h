@@ -18,4 +18,27 @@ inline const QString LoginOk = QStringLiteral("LoginOk");
 inline const QString ChangeCommunity = QStringLiteral("ChangeCommunity");
 // No object: the login ended (logout); observers drop the user's state.
 inline const QString LoginOut = QStringLiteral("LoginOut");
+// No object: a registration whose account has no bound house yet.
+inline const QString RegistOK = QStringLiteral("RegistOK");
+// No object: choose the smart-home link again (after a login or a change of the current house).
+inline const QString MQTTReLogin = QStringLiteral("MQTTReLogin");
+// No object, no userInfo: the message list file changed; the home page's notice line follows.
+inline const QString ScrollDisplay = QStringLiteral("SCROLLDISPLAY");
+// userInfo {"url": text}: open the web page with that address on the selected tab.
+inline const QString PushWeb = QStringLiteral("pushWeb");
+// userInfo: the red packet won at a door opening; the app delegate shows the red-packet page.
+inline const QString OpenOpenDoorRed = QStringLiteral("OpenOpenDoorRed");
+// No object: the app went to the background.
+inline const QString AppDelegateLive = QStringLiteral("appDelegateLive");
+// No object: the user-menu logout asks to clear the message badges.
+inline const QString DeleteBadgeFor = QStringLiteral("deleteBadgeFor");
+// Object: the Alipay result dictionary.
+inline const QString AliPayAmount = QStringLiteral("aliPayAmount");
+// No object: the network changed while logged in (door pages).
+inline const QString ChangeNetWork = QStringLiteral("changeNetWork");
+// No object after a network change; {"isData": 1 or 0} after a door module's answer. The home
+// title bar refreshes the village title.
+inline const QString KWifiOpenDoorNotification = QStringLiteral("kWifiOpenDoorNotification");
+// Object "noNetwork": the smart-home link choice found no network.
+inline const QString APNetworkChang = QStringLiteral("APNETWORKCHANG");
 } // namespace NotificationNames

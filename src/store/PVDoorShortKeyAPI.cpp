@@ -7,12 +7,16 @@
 #include "platform/Log.h"
 #include "platform/Singleton.h"
 
+#include <QSet>
+#include <algorithm>
 #include <limits>
 
 namespace {
 const QString kVid = QStringLiteral("vid");
 const QString kPhone = QStringLiteral("phone");
 const QString kCommId = QStringLiteral("commId");
+const QString kDevId = QStringLiteral("devId");
+const QString kSpecies = QStringLiteral("species");
 const QString kAlarmTime = QStringLiteral("alarmTime");
 
 // A page number or size as an integer: a number without its fraction, or the leading integer of a
@@ -135,6 +139,22 @@ bool PVDoorShortKeyAPI::checkAleam(const QVariant& alarmTime) {
 }
 
 // --- doors ----------------------------------------------------------------------------------------
+
+QList<QVariantMap> PVDoorShortKeyAPI::getFirstPageClockMsg(const QVariant& villageId) {
+    QList<QVariantMap> kept;
+    if (Foundation::describe(villageId).isEmpty() || Foundation::isNil(villageId)) return kept;
+    QSet<QString> doorIds;
+    for (const QVariantMap& row : store()->fetch(StoreModel::NewDoorData, {{kCommId, villageId}}, kDevId)) {
+        const QString doorId = row.value(kDevId).toString();
+        if (doorIds.contains(doorId)) continue;
+        doorIds.insert(doorId);
+        kept.append(row);
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const QVariantMap& a, const QVariantMap& b) {
+        return integerValue(a.value(kSpecies)) < integerValue(b.value(kSpecies));
+    });
+    return kept;
+}
 
 void PVDoorShortKeyAPI::deleteOneVidDoorMsg(const QVariant& villageId) {
     store()->remove(StoreModel::NewDoorData, {{kCommId, villageId}});

@@ -41,6 +41,9 @@ public:
     bool checkAleam(const QVariant& alarmTime);
 
     // Door rows (NewDoorData).
+    // The rows of one village in display order: by "devId" in text order, one row per door id
+    // (the first), then by "species" read as an integer, stably. Empty for an empty village id.
+    QList<QVariantMap> getFirstPageClockMsg(const QVariant& villageId);
     void deleteOneVidDoorMsg(const QVariant& villageId); // the rows whose "commId" is the id
     void deleteFirstPageClockMsg();                      // every door row
 

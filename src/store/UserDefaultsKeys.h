@@ -15,6 +15,27 @@ inline const QString UserCommonInfo = QStringLiteral("userCommonInfo");
 // The cart count (decimal text, or a number); a missing key reads as 0.
 inline const QString ShoppingCartProductNum = QStringLiteral("shoppingCartProductNum");
 
+// Login state.
+inline const QString UserName = QStringLiteral("userName");   // the account name last logged in
+inline const QString UserPhone = QStringLiteral("userPhone"); // its phone number
+// YES once the silent re-login after the update to 3.0.2 (or a login by hand) has been made.
+inline const QString HasAutoLogin302 = QStringLiteral("hasAutoLogin302");
+// The number 0, written at every launch.
+inline const QString Number = QStringLiteral("number");
+
+// The current house of the smart-home pages: house id and village id (texts).
+inline const QString ChooseRoomID = QStringLiteral("chooseRoomID");
+inline const QString ChooseRoomVID = QStringLiteral("chooseRoomVID");
+// "1" when the current house is known to have a gateway, "0" otherwise.
+inline const QString IsAPExist = QStringLiteral("isAPExist");
+
+inline const QString DidGetDeviceMess = QStringLiteral("didGetDeviceMess");
+
+// Push flags ("1" or absent): the app is in front / a message came while it was in the
+// background (or launched it). Only the presence of IsPushFromActive is tested.
+inline const QString IsPushFromActive = QStringLiteral("isPushFromActive");
+inline const QString IsPushFromBackground = QStringLiteral("isPushFromBackground");
+
 // Unread message counters (integers) and their total ("UnReadMsgNum", decimal text).
 inline const QString UnReadMsgNum = QStringLiteral("UnReadMsgNum");
 inline const QString UnReadGongGaoMsgNum = QStringLiteral("UnReadGongGaoMsgNum"); // notices

@@ -5,6 +5,7 @@
 #include "app/MLNavigationController.h"
 #include "app/PVAppDelegate.h"
 #include "app/PlaceholderScenes.h"
+#include "mall/home/MallHomeScenes.h"
 #include "platform/Animation.h"
 #include "platform/UserDefaults.h"
 #include "platform/ViewController.h"
@@ -23,6 +24,7 @@ inline void registerScenes() {
     static const bool done = [] {
         registerPlaceholderScenes();
         registerAppScenes();
+        registerMallHomeScenes();
         return true;
     }();
     Q_UNUSED(done);

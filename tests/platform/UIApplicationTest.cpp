@@ -161,6 +161,36 @@ private Q_SLOTS:
         QCOMPARE(spy.at(0).at(1).toBool(), opened);
         QCOMPARE(Dialer::shared()->dialedNumbers(), dialed);
     }
+
+    // The app's delegate hears every move through the states in between, and the end once.
+    void lifeCycleReachesTheDelegate() {
+        struct Recorder final : ApplicationDelegate {
+            QStringList calls;
+            bool didFinishLaunchingWithOptions(const QVariantMap&) override { return true; }
+            void applicationWillResignActive() override { calls << "resign"; }
+            void applicationDidEnterBackground() override { calls << "background"; }
+            void applicationWillEnterForeground() override { calls << "foreground"; }
+            void applicationDidBecomeActive() override { calls << "active"; }
+            void applicationWillTerminate() override { calls << "terminate"; }
+        } recorder;
+        UIApplication* app = UIApplication::shared();
+        QSignalSpy states(app, &UIApplication::applicationStateChanged);
+        app->setDelegate(&recorder);
+        QCOMPARE(app->applicationState(), UIApplication::State::Inactive);
+        app->transitionTo(UIApplication::State::Active);
+        app->transitionTo(UIApplication::State::Active);
+        app->transitionTo(UIApplication::State::Background);
+        app->transitionTo(UIApplication::State::Active);
+        app->transitionTo(UIApplication::State::Inactive);
+        app->terminate();
+        app->terminate();
+        app->transitionTo(UIApplication::State::Active); // nothing after the end
+        QCOMPARE(recorder.calls, (QStringList{"active", "resign", "background", "foreground", "active",
+                                              "resign", "terminate"}));
+        QCOMPARE(states.size(), 6);
+        QVERIFY(app->isTerminated());
+        app->setDelegate(nullptr);
+    }
 };
 
 NW_TEST(UIApplicationTest)

@@ -1,6 +1,7 @@
 #include "sim/Sandbox.h"
 #include "DemoEstateClient.h"
 #include "net/EndpointTable.h"
+#include "platform/PropertyList.h"
 #include "sim/DemoEstateServer.h"
 #include "sim/SimHttpServer.h"
 #include "support/TestSupport.h"
@@ -67,6 +68,50 @@ private Q_SLOTS:
                      qPrintable(line));
         }
         QVERIFY(lines.last().contains(QStringLiteral("SMS code is ") + estate.smsCode()));
+    }
+
+    // The sandbox can leave a demo account logged in in the app's data, as an older version of the
+    // app left it, so that the app's next launch logs in again silently.
+    void seedsALoggedInDemoUser() {
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        QString error;
+        QVERIFY2(sandbox.seedLoggedInUser(QStringLiteral("13800000001"), QStringLiteral("123456"), &error),
+                 qPrintable(error));
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        QVERIFY(defaults->boolForKey(UserDefaultsKeys::IsLogin));
+        QVERIFY(!defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302));
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UserName), QStringLiteral("13800000001"));
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UserPhone), QStringLiteral("13800000001"));
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UserImei).size(), 32);
+        UserInfoHelper* user = UserInfoHelper::share();
+        QCOMPARE(user->getUserName(), QStringLiteral("demo"));
+        QCOMPARE(user->getPwd(), DemoEstateClient::md5(QStringLiteral("123456")));
+        QVERIFY(!user->getUserId().isEmpty());
+        const QVariantList binds = user->getBindInfo();
+        QCOMPARE(binds.size(), 1);
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::ChooseRoomID),
+                 binds.first().toMap().value(QStringLiteral("hid")).toString());
+        QCOMPARE(user->getSelectVillageId(), binds.first().toMap().value(QStringLiteral("vid")).toString());
+        // And it is on the file for the app to read.
+        const QVariantMap onFile = PropertyList::readFile(defaults->filePath()).toMap();
+        QVERIFY(onFile.contains(UserDefaultsKeys::UserInfo));
+        // The stored name and hash log in.
+        QCOMPARE(DemoEstateClient::ask([&](UserAPI::Block block) {
+                     UserAPI::loginNewWithPhone(user->getUserName(), user->getPwd(), QStringLiteral("dev-2"),
+                                                block);
+                 }).code(),
+                 200);
+    }
+
+    void seedingAWrongPasswordStoresNothing() {
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        QString error;
+        QVERIFY(!sandbox.seedLoggedInUser(QStringLiteral("13800000001"), QStringLiteral("654321"), &error));
+        QVERIFY(error.startsWith(QStringLiteral("login refused")));
+        QVERIFY(UserInfoHelper::share()->getUserId().isEmpty());
+        QVERIFY(!UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin));
     }
 };
 

@@ -216,6 +216,38 @@ private Q_SLOTS:
         QCOMPARE(store()->count(StoreModel::NewDoorData), 0);
     }
 
+    // A village's doors in display order: by door id as text, one row per id, then by kind.
+    void doorRowsReadInDisplayOrder_data() {
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QStringList>("species");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("ids as text") << QStringList{"9", "10", "2"} << QStringList{"0", "0", "0"}
+                                     << QStringList{"10", "2", "9"};
+        QTest::newRow("kind first") << QStringList{"1", "2"} << QStringList{"1", "0"}
+                                    << QStringList{"2", "1"};
+        QTest::newRow("kind keeps id order")
+            << QStringList{"7", "3", "5", "4"} << QStringList{"2", "1", "2", "1"}
+            << QStringList{"3", "4", "5", "7"};
+        QTest::newRow("one row per id")
+            << QStringList{"8", "8", "6"} << QStringList{"0", "0", "0"} << QStringList{"6", "8"};
+        QTest::newRow("kind not a number")
+            << QStringList{"2", "1"} << QStringList{"x", "1"} << QStringList{"2", "1"};
+    }
+    void doorRowsReadInDisplayOrder() {
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, species);
+        QFETCH(QStringList, order);
+        ObjectStore::Rows rows;
+        for (int i = 0; i < ids.size(); ++i)
+            rows.append(QVariantMap{{"commId", "12"}, {"devId", ids.at(i)}, {"species", species.at(i)}});
+        rows.append(QVariantMap{{"commId", "13"}, {"devId", "0"}, {"species", "0"}});
+        QVERIFY(store()->insert(StoreModel::NewDoorData, rows));
+        QCOMPARE(values(api()->getFirstPageClockMsg(12), "devId"), order);
+        QCOMPARE(values(api()->getFirstPageClockMsg(QStringLiteral("12")), "devId"), order);
+        QVERIFY(api()->getFirstPageClockMsg(QStringLiteral("")).isEmpty());
+        QVERIFY(api()->getFirstPageClockMsg(QVariant()).isEmpty());
+    }
+
     // Logout empties every entity, each in its own write, smart-home rows first and doors last.
     void logoutTruncatesInOrder() {
         const QStringList entities = {StoreModel::ClassTable,        StoreModel::SceneTable,

@@ -25,6 +25,11 @@ void freshState() {
     currentRoot() = std::make_unique<QTemporaryDir>();
     DataRoot::setPath(currentRoot()->path());
     EndpointTable::reset();
+    // Nothing a test does may leave the machine: every server role and the gateway discovery
+    // broadcast point at loopback (tests start their own servers and move the entries to them).
+    for (EndpointTable::Server role : EndpointTable::allServers())
+        EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), EndpointTable::port(role));
+    EndpointTable::setDiscoveryBroadcastAddress(QStringLiteral("127.0.0.1"));
     Timer::setRate(1.0);
     Screen::reset();
     // A known network: on Wi-Fi, with a name and base-station id; tests change it as they need.

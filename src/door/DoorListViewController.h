@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/ViewController.h"
+
+#include <QList>
+#include <QPointer>
+#include <QVariantMap>
+
+class QLabel;
+struct Notification;
+
+// The door-key pop-up over the root tab bar: the doors of the selected village (door rows), in a
+// panel 264 points high whose top is 294 points above the bottom of the screen, on white at alpha
+// 0.9. A tap beside the panel closes it; closing gives the bottom bar's door button back its
+// touches. The app delegate makes one at launch and keeps it.
+//
+// It also drops the user's state at logout ("LoginOut"): its door list, and everything
+// LogoutCleanUp clears.
+//
+// Object names for tests: "doorListCover", "doorListPanel", "doorName" (one label per door).
+class DoorListViewController final : public ViewController {
+    Q_OBJECT
+public:
+    static constexpr int kPanelHeight = 264;
+    static constexpr int kPanelTopFromBottom = 294;
+
+    explicit DoorListViewController(QObject* parent = nullptr);
+    ~DoorListViewController() override;
+
+    QList<QVariantMap> doorListArr() const { return m_doorListArr; }
+    void setDoorListArr(const QList<QVariantMap>& doors);
+
+    // Shows the pop-up over `controller`'s view (the frame and colour are the panel's own).
+    void showInViewController(ViewController* controller, const QRect& frame, const QColor& bgColor);
+    bool isShowing() const;
+    // Takes the pop-up away at once.
+    void dismissWifiOpen();
+
+    // Observer of "LoginOut".
+    void loginOut(const Notification& notification);
+    // Redraws the panel's door list.
+    void setDoorViewDoorList();
+
+protected:
+    void loadView() override;
+
+private:
+    QList<QVariantMap> m_doorListArr;
+    QPointer<ViewController> m_shownIn;
+    QPointer<QWidget> m_panel;
+    QList<QPointer<QLabel>> m_doorLabels;
+};

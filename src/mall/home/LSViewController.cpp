@@ -1,0 +1,73 @@
+#include "LSViewController.h"
+
+#include "app/LogoutCleanUp.h"
+#include "app/PVAppDelegate.h"
+#include "platform/Font.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Screen.h"
+#include "platform/UserDefaults.h"
+#include "store/NotificationNames.h"
+#include "store/UserDefaultsKeys.h"
+
+#include <QLabel>
+
+namespace {
+const int kNoticeTop = 64;
+const int kNoticeHeight = 30;
+} // namespace
+
+LSViewController::LSViewController(QObject* parent)
+    : LSBaseViewController(parent) {
+    setTitle(QStringLiteral("首页"));
+    m_isLogin = UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin);
+    NotificationCenter* center = NotificationCenter::defaultCenter();
+    center->addObserver(this, NotificationNames::LoginOut, [this](const Notification& n) { loginOut(n); });
+    center->addObserver(this, NotificationNames::LoginOk, [this](const Notification& n) { loginOk(n); });
+    center->addObserver(this, NotificationNames::ScrollDisplay,
+                        [this](const Notification& n) { ScrollDisplayUpdate(n); });
+    m_notices = PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList());
+}
+
+LSViewController::~LSViewController() = default;
+
+void LSViewController::viewDidLoad() {
+    LSBaseViewController::viewDidLoad();
+    auto* line = new QLabel(view());
+    line->setObjectName(QStringLiteral("noticeLine"));
+    line->setFont(Font::systemFontOfSize(13));
+    line->setGeometry(15, kNoticeTop, Screen::width() - 30, kNoticeHeight);
+    line->show();
+    m_noticeLine = line;
+    rebuildNoticeLine();
+}
+
+void LSViewController::loginOut(const Notification& notification) {
+    Q_UNUSED(notification);
+    setTitle(QStringLiteral("请选择小区"));
+    m_doorList.clear();
+    m_isLogin = false;
+    UserDefaults::standardUserDefaults()->setObject(QVariantMap(), UserDefaultsKeys::DidGetDeviceMess);
+    LogoutCleanUp::clearLoggedInState();
+}
+
+void LSViewController::loginOk(const Notification& notification) {
+    Q_UNUSED(notification);
+    PVAppDelegate* delegate = PVAppDelegate::shared();
+    if (!delegate->loginFlag()) return;
+    delegate->setLoginFlag(false);
+    m_isLogin = true;
+}
+
+void LSViewController::ScrollDisplayUpdate(const Notification& notification) {
+    Q_UNUSED(notification);
+    m_notices = PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList());
+    rebuildNoticeLine();
+}
+
+QString LSViewController::noticeText() const {
+    return m_notices.isEmpty() ? QString() : m_notices.last().toMap().value(QStringLiteral("msg")).toString();
+}
+
+void LSViewController::rebuildNoticeLine() {
+    if (m_noticeLine) m_noticeLine->setText(noticeText());
+}

@@ -1,0 +1,9 @@
+#include "MallHomeScenes.h"
+
+#include "LSViewController.h"
+#include "platform/Storyboard.h"
+
+void registerMallHomeScenes() {
+    Storyboard::registerSceneClass<LSViewController>(QStringLiteral("Main"),
+                                                     QStringLiteral("LSViewController"));
+}

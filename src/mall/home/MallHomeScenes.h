@@ -1,0 +1,5 @@
+#pragma once
+
+// The home folder's scenes: the home tab's root page ("LSViewController" of "Main"). Call once at
+// start-up, after registerPlaceholderScenes (tests call it before using the scenes).
+void registerMallHomeScenes();

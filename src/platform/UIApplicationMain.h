@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ApplicationDelegate.h"
+
+#include <QString>
+#include <functional>
+
+// The program's main loop, as the phone runs an app: makes the Qt application, asks
+// `makeDelegate` for the app's delegate (the app registers what it needs there, once the
+// application object exists), launches it with UIApplication::launchOptions(), makes it active,
+// runs the event loop, and tells the delegate the app ends when the loop ends. While the loop
+// runs, the window system's moves reach the delegate through UIApplication::transitionTo(): a
+// window that loses the focus makes the app inactive, a minimised window sends it to the
+// background, and a restored one brings it back.
+//
+// `principalClassName` names a subclass of the application object; this platform has none, so it
+// must be empty. The result is the process's exit code. Windows still open at the end are deleted
+// before the Qt application goes.
+int UIApplicationMain(int& argc, char** argv, const QString& principalClassName,
+                      const std::function<ApplicationDelegate*()>& makeDelegate);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ShellFixture.h"
+#include "platform/Bundle.h"
+#include "platform/NotificationCenter.h"
+#include "smarthome/link/MQTTClient.h"
+
+#include <QStringList>
+
+// The app launched as the program launches it, and the states a launch starts from.
+namespace LaunchTest {
+
+inline void setAppVersion(const QString& version) {
+    Bundle::mainBundle()->setInfoDictionaryValue(QLatin1String(Bundle::ShortVersionStringKey), version);
+}
+
+// A user record as a login on an earlier version stored it: user 88 "demo" with the password
+// hash, and one bound house (village 12, house 301) unless `withHouse` is false.
+inline void storeUser(bool loggedIn = true, bool withHouse = true) {
+    QVariantList binds;
+    if (withHouse)
+        binds << QVariantMap{{"hid", "301"}, {"vid", "12"}, {"des", "青松小区"}, {"det", "3栋301"}};
+    UserInfoHelper::share()->saveUserInfoWith(
+        {{"user", QVariantMap{{"id", "88"}, {"username", "demo"}, {"phone", "13800000001"}}},
+         {"bind", binds},
+         {"pwd", "e10adc3949ba59abbe56e057f20f883e"}});
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    defaults->setBool(loggedIn, UserDefaultsKeys::IsLogin);
+    if (withHouse) {
+        defaults->setObject(QStringLiteral("301"), UserDefaultsKeys::ChooseRoomID);
+        defaults->setObject(QStringLiteral("12"), UserDefaultsKeys::ChooseRoomVID);
+    }
+}
+
+// didFinishLaunchingWithOptions with the scenes registered, as UIApplicationMain runs it.
+inline PVAppDelegate* launch(const QVariantMap& options = {}) {
+    ShellTest::registerScenes();
+    PVAppDelegate* delegate = PVAppDelegate::shared();
+    UIApplication::shared()->setDelegate(delegate);
+    delegate->didFinishLaunchingWithOptions(options);
+    return delegate;
+}
+
+inline MLNavigationController* selectedNav(PVAppDelegate* delegate) {
+    return qobject_cast<MLNavigationController*>(delegate->tabbarVC()->selectedViewController());
+}
+
+// The names of the notifications posted while it lives, in order.
+class PostedNames final : public QObject {
+public:
+    explicit PostedNames(const QStringList& names) {
+        for (const QString& name : names)
+            NotificationCenter::defaultCenter()->addObserver(this, name, [this](const Notification& n) {
+                posted.append(n.name);
+                objects.append(n.object);
+            });
+    }
+    int count(const QString& name) const { return int(posted.count(name)); }
+    QStringList posted;
+    QVariantList objects;
+};
+
+// An MQTT client whose link is up, as the MQTT link leaves it after a connect.
+class ConnectedClient final : public MQTTClient {
+public:
+    ConnectedClient()
+        : MQTTClient(QStringLiteral("demo@00000000000000012301")) {
+        setConnected(true);
+    }
+};
+
+} // namespace LaunchTest

@@ -1,0 +1,173 @@
+#include "LaunchFixture.h"
+#include "door/DoorListViewController.h"
+#include "door/PVNewOpenDoorRedVC.h"
+#include "mall/home/LSViewController.h"
+#include "platform/PropertyList.h"
+#include "platform/Screen.h"
+#include "platform/Timer.h"
+#include "store/ObjectStore.h"
+#include "store/StoreModel.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+
+using namespace LaunchTest;
+
+namespace {
+void storeDoors(const QString& village, const QList<QPair<QString, QString>>& doors) {
+    ObjectStore::Rows rows;
+    for (const auto& [id, species] : doors)
+        rows.append(QVariantMap{
+            {"commId", village}, {"devId", id}, {"devDes", QString("门" + id)}, {"species", species}});
+    QVERIFY(ObjectStore::defaultStore()->insert(StoreModel::NewDoorData, rows));
+}
+
+QStringList shownDoors(DoorListViewController* popup) {
+    QStringList names;
+    for (QLabel* label : popup->view()->findChildren<QLabel*>("doorName"))
+        names.append(label->text());
+    return names;
+}
+
+LSTabbarButton* doorButton(PVAppDelegate* delegate) {
+    return delegate->tabbarVC()->tabbarView()->buttonCard();
+}
+} // namespace
+
+// The logout clean-up that the observers of "LoginOut" run, and the door button's pop-up.
+class LogoutAndDoorsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(20);
+    }
+
+    // Everything of the user goes: the login state in user defaults (on the file at once), the
+    // remote notifications, the seven tables, the MQTT link, the pop-up's doors; the home page
+    // asks for a village.
+    void logoutCleansUp() {
+        storeUser();
+        PVAppDelegate* delegate = launch();
+        UIApplication::shared()->transitionTo(UIApplication::State::Active);
+        QTRY_VERIFY(!delegate->launchImaView());
+        QTRY_VERIFY(UIApplication::shared()->isRegisteredForRemoteNotifications());
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        defaults->setObject("1", UserDefaultsKeys::IsAPExist);
+        defaults->setObject("3", UserDefaultsKeys::LocalDoorMsg);
+        defaults->setObject("9", UserDefaultsKeys::UnReadMsgNum);
+        defaults->setObject(QVariantMap{{"villageId", "12"}, {"status", "200"}},
+                            UserDefaultsKeys::DidGetDeviceMess);
+        ObjectStore* store = ObjectStore::defaultStore();
+        for (const EntityDescription& entity : StoreModel::entities())
+            QVERIFY(store->insert(entity.name, {{{entity.attributes.first(), "1"}}}));
+        storeDoors("12", {{"7", "0"}});
+        UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}, {"des", "青松小区"}});
+        auto* client = new ConnectedClient;
+        delegate->setClient(client);
+        NotificationCenter::defaultCenter()->post("pushDoorVC");
+        QCOMPARE(delegate->doorListVC()->doorListArr().size(), 1);
+        auto* home = qobject_cast<LSViewController*>(
+            qobject_cast<MLNavigationController*>(delegate->tabbarVC()->viewControllers().at(0))
+                ->topViewController());
+
+        NotificationCenter::defaultCenter()->post("LoginOut");
+
+        const QVariantMap onFile = PropertyList::readFile(defaults->filePath()).toMap();
+        const QVariantMap expected{{"isLogin", false},
+                                   {"isAPExist", "0"},
+                                   {"localDoorMsg", "0"},
+                                   {"chooseRoomID", ""},
+                                   {"chooseRoomVID", ""},
+                                   {"UnReadMsgNum", "0"},
+                                   {"didGetDeviceMess", QVariantMap()}};
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            QCOMPARE(defaults->objectForKey(it.key()), it.value());
+            QCOMPARE(onFile.value(it.key()), it.value());
+        }
+        QVERIFY(!defaults->objectForKey(UserDefaultsKeys::UserInfo).isValid());
+        QVERIFY(!onFile.contains(UserDefaultsKeys::UserInfo));
+        QVERIFY(!UIApplication::shared()->isRegisteredForRemoteNotifications());
+        for (const EntityDescription& entity : StoreModel::entities())
+            QVERIFY2(store->count(entity.name) == 0, qPrintable(entity.name));
+        QVERIFY(!client->connected());
+        QVERIFY(delegate->doorListVC()->doorListArr().isEmpty());
+        QVERIFY(shownDoors(delegate->doorListVC()).isEmpty());
+        QCOMPARE(home->title(), QStringLiteral("请选择小区"));
+        QVERIFY(!home->isLogin());
+    }
+
+    // Logged out, the door button brings the login page instead of the pop-up.
+    void doorButtonWhileLoggedOut() {
+        PVAppDelegate* delegate = launch();
+        QTRY_VERIFY(!delegate->launchImaView());
+        ShellTest::tapInWindow(doorButton(delegate));
+        QTRY_VERIFY(delegate->tabbarVC()->presentedViewController() != nullptr);
+        auto* login = qobject_cast<MLNavigationController*>(delegate->tabbarVC()->presentedViewController());
+        QVERIFY(login);
+        QCOMPARE(login->topViewController()->title(), QStringLiteral("登录"));
+        QVERIFY(!delegate->doorListVC()->isShowing());
+    }
+
+    // Logged in: the pop-up shows the selected village's doors in their order over the tab bar,
+    // its panel 264 points high and 294 above the bottom; the door button waits until it closes.
+    void doorButtonShowsTheVillagesDoors() {
+        storeUser();
+        UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}, {"des", "青松小区"}});
+        storeDoors("12", {{"9", "0"}, {"10", "0"}, {"2", "0"}, {"1", "1"}});
+        storeDoors("13", {{"5", "0"}});
+        PVAppDelegate* delegate = launch();
+        QTRY_VERIFY(!delegate->launchImaView());
+
+        ShellTest::tapInWindow(doorButton(delegate));
+        DoorListViewController* popup = delegate->doorListVC();
+        QVERIFY(popup->isShowing());
+        QCOMPARE(shownDoors(popup), (QStringList{"门10", "门2", "门9", "门1"}));
+        QCOMPARE(popup->view()->parentWidget(), delegate->tabbarVC()->view());
+        QCOMPARE(popup->view()->findChild<QWidget*>("doorListPanel")->geometry(),
+                 QRect(0, Screen::height() - 294, Screen::width(), 264));
+        QVERIFY(!doorButton(delegate)->isUserInteractionEnabled());
+
+        QTest::mouseClick(popup->view(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        QVERIFY(!popup->isShowing());
+        QVERIFY(doorButton(delegate)->isUserInteractionEnabled());
+    }
+
+    // A door met over the estate Wi-Fi stands for the doors of its own village only.
+    void doorMetOverWiFi_data() {
+        QTest::addColumn<QString>("doorVillage");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("selected village") << "12" << QStringList{"东门"};
+        QTest::newRow("other village") << "13" << QStringList{"门3"};
+    }
+    void doorMetOverWiFi() {
+        QFETCH(QString, doorVillage);
+        QFETCH(QStringList, shown);
+        storeUser();
+        UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}});
+        storeDoors("12", {{"3", "0"}});
+        PVAppDelegate* delegate = launch();
+        NotificationCenter::defaultCenter()->post("pushDoorVC"); // the list as it was before
+        delegate->doorListVC()->dismissWifiOpen();
+        delegate->setDoorData({{"commId", doorVillage}, {"devId", "258"}, {"devDes", "东门"}});
+        NotificationCenter::defaultCenter()->post("pushDoorVC");
+        QCOMPARE(shownDoors(delegate->doorListVC()), shown);
+    }
+
+    // A red packet won at a door: its page rises over the window's root with the packet.
+    void redPacketIsShown() {
+        PVAppDelegate* delegate = launch();
+        const QVariantMap packet{{"money", "2.00"}, {"title", "开门红包"}};
+        NotificationCenter::defaultCenter()->post("OpenOpenDoorRed", {}, packet);
+        PVNewOpenDoorRedVC* red = delegate->openDoorRedVC();
+        QVERIFY(red->isShowing());
+        QCOMPARE(red->openRedDic(), packet);
+        QCOMPARE(red->view()->parentWidget(), delegate->tabbarVC()->view());
+        QWidget* panel = red->view()->findChild<QWidget*>("openRedPanel");
+        QCOMPARE(panel->geometry(), QRect(0, Screen::height(), Screen::width(), 479));
+        QTRY_COMPARE(panel->geometry(), QRect(0, Screen::height() - 479, Screen::width(), 479));
+    }
+};
+
+NW_TEST(LogoutAndDoorsTest)
+#include "LogoutAndDoorsTest.moc"

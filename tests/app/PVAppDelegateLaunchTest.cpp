@@ -1,0 +1,238 @@
+#include "LaunchFixture.h"
+#include "net/EndpointTable.h"
+#include "platform/AnalyticsClient.h"
+#include "platform/Image.h"
+#include "platform/KeyboardManager.h"
+#include "platform/LocalNotificationCenter.h"
+#include "platform/MapManager.h"
+#include "platform/NavigationBarAppearance.h"
+#include "platform/NetworkActivityIndicator.h"
+#include "platform/ProgressHUD.h"
+#include "platform/PushClient.h"
+#include "platform/Screen.h"
+#include "platform/Timer.h"
+#include "platform/WeChatLink.h"
+#include "property/PVGongGaoViewController.h"
+#include "store/ObjectStore.h"
+#include "support/SimFixture.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <exception>
+#include <map>
+
+using namespace LaunchTest;
+
+class PVAppDelegateLaunchTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(20);
+        setAppVersion(QStringLiteral("3.0.2"));
+    }
+
+    // Each numbered step of the launch leaves its mark on the service it starts. After step k the
+    // marks of steps 1..k are there and those of the later steps are not yet.
+    void launchStepsRunInOrder() {
+        SimFixture base(EndpointTable::Server::Base);
+        base->script("POST", "/ci/user/login", SimResponse::silent()); // the re-login stays in flight
+        storeUser(); // logged in: the link choice (7) and the re-login (30) run
+        UIApplication::shared()->setApplicationSupportsShakeToEdit(false);
+        LocalNotification pending;
+        pending.alertBody = QStringLiteral("pending");
+        pending.fireDate = QDateTime::currentDateTime().addDays(1);
+        LocalNotificationCenter::shared()->scheduleLocalNotification(pending);
+        std::set_terminate(nullptr);
+        const std::terminate_handler platformTerminate = std::get_terminate();
+        QList<int> badgeSets;
+        connect(UIApplication::shared(), &UIApplication::badgeNumberSet, this,
+                [&](int number) { badgeSets.append(number); });
+
+        PVAppDelegate* delegate = PVAppDelegate::shared();
+        NotificationCenter* center = NotificationCenter::defaultCenter();
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        const std::map<int, std::function<bool()>> marks = {
+            {1,
+             [] {
+                 return !KeyboardManager::shared()->isEnabled() &&
+                        !KeyboardManager::shared()->isAutoToolbarEnabled();
+             }},
+            {2, [] { return QFile::exists(ObjectStore::defaultStore()->storePath()); }},
+            {3, [&] { return center->observerCount("pushWeb") == 1; }},
+            {4,
+             [&] { return delegate->initMqttFlag() && delegate->loginFlag() && delegate->isWiFiOpenDoor(); }},
+            {5, [] { return PushClient::shared()->setups().size() == 1; }},
+            {6,
+             [&] {
+                 return badgeSets.mid(0, 2) == QList<int>{1, 0};
+             }},
+            {7, [&] { return delegate->serverOrWifi() == "server"; }},
+            {8, [&] { return defaults->stringForKey(UserDefaultsKeys::IsAPExist) == "0"; }},
+            {9, [&] { return center->observerCount("MQTTReLogin") == 1; }},
+            {10, [&] { return delegate->udpSocket() != nullptr; }},
+            {11, [&] { return delegate->openDoorRedVC() && center->observerCount("OpenOpenDoorRed") == 1; }},
+            {12,
+             [&] {
+                 return delegate->firstPageHelper() && delegate->firstPageHelper()->delegate() == delegate;
+             }},
+            {13, [&] { return center->observerCount(Reachability::kReachabilityChangedNotification) >= 1; }},
+            {14, [&] { return delegate->reach() && delegate->wifiReach(); }},
+            {15, [&] { return std::get_terminate() != platformTerminate; }},
+            {17, [&] { return delegate->doorListVC() && delegate->wifiOpenDoor(); }},
+            {18, [] { return WeChatLink::shared()->appId() == "wx5e21d7f04c8b3a9e"; }},
+            {19, [] { return MapManager::shared()->isStarted(); }},
+            {20, [] { return NetworkActivityIndicator::isEnabled(); }},
+            {21, [] { return ProgressHUD::presentationStyle() == ProgressHUD::PresentationStyle::Fade; }},
+            {22, [] { return UIApplication::shared()->applicationSupportsShakeToEdit(); }},
+            {23, [] { return AnalyticsClient::shared()->isStarted(); }},
+            {24, [&] { return delegate->hostReach() != nullptr; }},
+            {25, [&] { return center->observerCount("pushDoorVC") == 1; }},
+            {26, [&] { return defaults->objectForKey(UserDefaultsKeys::Number).isValid(); }},
+            {27,
+             [&] {
+                 return delegate->window() &&
+                        delegate->window()->rootViewController() == delegate->tabbarVC();
+             }},
+            {28, [] { return NavigationBarAppearance::shared()->barTintColor().has_value(); }},
+            {29, [] { return LocalNotificationCenter::shared()->scheduledLocalNotifications().isEmpty(); }},
+            {30, [] { return ProgressHUD::kind() == ProgressHUD::Kind::Busy; }},
+            {31, [&] { return delegate->launchImaView() != nullptr; }},
+        };
+        QList<int> steps;
+        QStringList wrong;
+        delegate->setLaunchStepObserver([&](int step) {
+            steps.append(step);
+            for (const auto& [mark, present] : marks)
+                if (present() != (mark <= step))
+                    wrong << QStringLiteral("after step %1 the mark of step %2 is %3")
+                                 .arg(step)
+                                 .arg(mark)
+                                 .arg(mark <= step ? "missing" : "there already");
+        });
+
+        QVERIFY(launch() != nullptr);
+        QList<int> all;
+        for (int step = 1; step <= 31; ++step)
+            all << step;
+        QCOMPARE(steps, all);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+        // The re-login's request reached the base server while the launch image is up.
+        QVERIFY(base->waitForRequests(1));
+        QCOMPARE(base->lastRequest().path, QStringLiteral("/ci/user/login"));
+    }
+
+    // First launch after installing: no user, so "isLogin" is NO whatever it held, "isAPExist"
+    // becomes "0", nothing is sent, and tab 0 shows when the launch image goes after 2 s.
+    void firstLaunch() {
+        SimFixture base(EndpointTable::Server::Base);
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        defaults->setBool(true, UserDefaultsKeys::IsLogin);
+        defaults->setBool(false, UserDefaultsKeys::HasAutoLogin302);
+        PVAppDelegate* delegate = launch();
+
+        QCOMPARE(defaults->boolForKey(UserDefaultsKeys::IsLogin), false);
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::IsAPExist), QStringLiteral("0"));
+        QCOMPARE(defaults->integerForKey(UserDefaultsKeys::Number), 0);
+        QCOMPARE(delegate->serverOrWifi(), QString()); // no link choice without a user
+        QCOMPARE(delegate->tabbarVC()->selectedIndex(), 1);
+        QLabel* image = delegate->launchImaView();
+        QVERIFY(image && image->isVisible());
+        QCOMPARE(image->geometry(), delegate->window()->rect());
+
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_COMPARE(delegate->tabbarVC()->selectedIndex(), 0);
+        QVERIFY(clock.elapsed() >= Timer::milliseconds(PVAppDelegate::kLaunchImageSeconds) - 10);
+        QTRY_VERIFY(!delegate->launchImaView() && !delegate->window()->findChild<QLabel*>("launchImaView"));
+        QVERIFY(base->requests().isEmpty());
+        QCOMPARE(delegate->window()->rootViewController(), delegate->tabbarVC());
+    }
+
+    void apExistsIsKeptOnlyWhenKnown_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("missing") << QVariant() << "0";
+        QTest::newRow("0") << QVariant("0") << "0";
+        QTest::newRow("1") << QVariant("1") << "1";
+        QTest::newRow("other text") << QVariant("yes") << "0";
+        QTest::newRow("number 1") << QVariant(1) << "1";
+    }
+    void apExistsIsKeptOnlyWhenKnown() {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, after);
+        UserDefaults::standardUserDefaults()->setObject(stored, UserDefaultsKeys::IsAPExist);
+        launch();
+        QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist), after);
+    }
+
+    // The launch picture follows the screen's height; on any other height the image view has no
+    // picture but still covers the window and takes every touch for 2 s.
+    void launchImageByScreenHeight_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("480") << Screen::kProfile320x480 << "Default";
+        QTest::newRow("568") << Screen::kProfile320x568 << "Default-568h";
+        QTest::newRow("667") << Screen::kProfile375x667 << "Default-667h";
+        QTest::newRow("736") << Screen::kProfile414x736 << "Default-736h@3x";
+        QTest::newRow("other") << QSize(360, 640) << "";
+    }
+    void launchImageByScreenHeight() {
+        QFETCH(QSize, screen);
+        QFETCH(QString, picture);
+        Screen::setProfile(screen);
+        Timer::setRate(1); // the image stays while the touch is tried
+        PVAppDelegate* delegate = launch();
+        QLabel* image = delegate->launchImaView();
+        QVERIFY(image);
+        QCOMPARE(image->geometry(), QRect(QPoint(0, 0), screen));
+        QCOMPARE(delegate->window()->size(), screen);
+        if (picture.isEmpty()) {
+            QVERIFY(image->pixmap().isNull());
+        } else {
+            QVERIFY(Image::exists(picture));
+            QCOMPARE(image->pixmap().cacheKey(), Image::named(picture).cacheKey());
+        }
+        // A tap on the life-services tab under the image does not reach it.
+        LSTabbarButton* life = delegate->tabbarVC()->tabbarView()->findChild<LSTabbarButton*>("tabButton2");
+        QVERIFY(life);
+        ShellTest::tapInWindow(life);
+        QCOMPARE(delegate->tabbarVC()->selectedIndex(), 1);
+    }
+
+    // An app launched by tapping a device alarm shows the launch image for 2 s, then tab 0, then
+    // the alarm list 0.2 s + 0.15 s later.
+    void launchByTappingAMessage() {
+        Timer::setRate(10);
+        const QVariantMap payload{{"type", "9"}, {"aps", QVariantMap{{"alert", "烟雾报警"}}}};
+        QVERIFY(PushClient::shared()->deliver(payload, PushClient::Delivery::Launch));
+        QElapsedTimer clock;
+        clock.start();
+        PVAppDelegate* delegate = launch(UIApplication::shared()->launchOptions());
+        UIApplication::shared()->transitionTo(UIApplication::State::Active);
+        MLNavigationController* home =
+            qobject_cast<MLNavigationController*>(delegate->tabbarVC()->viewControllers().at(0));
+        QCOMPARE(home->viewControllers().size(), 1);
+
+        QTRY_COMPARE(home->viewControllers().size(), 2);
+        const qint64 expected = Timer::milliseconds(2.0 + 0.2 + 0.15);
+        QVERIFY2(clock.elapsed() >= expected - 10, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(delegate->tabbarVC()->selectedIndex(), 0);
+        auto* list = qobject_cast<PVGongGaoViewController*>(home->topViewController());
+        QVERIFY(list);
+        QCOMPARE(list->typeNum(), QStringLiteral("2"));
+        QVERIFY(list->hidesBottomBarWhenPushed());
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        QVERIFY(!defaults->objectForKey(UserDefaultsKeys::IsPushFromActive).isValid());
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::IsPushFromBackground), QStringLiteral("1"));
+        // Opened, not counted: the message is not added to the list in front.
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadMsgNum), QString());
+        QCOMPARE(PushClient::shared()->handledRemoteNotifications(), QList<QVariantMap>{payload});
+    }
+};
+
+NW_TEST(PVAppDelegateLaunchTest)
+#include "PVAppDelegateLaunchTest.moc"
