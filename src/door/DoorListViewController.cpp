@@ -8,28 +8,13 @@
 #include "platform/Screen.h"
 #include "store/NotificationNames.h"
 
+#include "platform/TapView.h"
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace {
 const int kRowHeight = 44;
 const int kRowInset = 15;
 
-// The clear cover around the panel: a press on it closes the pop-up.
-class Cover final : public QWidget {
-public:
-    explicit Cover(std::function<void()> tapped)
-        : m_tapped(std::move(tapped)) {}
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        event->accept();
-        if (m_tapped) m_tapped();
-    }
-
-private:
-    std::function<void()> m_tapped;
-};
 } // namespace
 
 DoorListViewController::DoorListViewController(QObject* parent)
@@ -42,7 +27,7 @@ DoorListViewController::~DoorListViewController() = default;
 
 void DoorListViewController::loadView() {
     QPointer<DoorListViewController> self(this);
-    auto* cover = new Cover([self] {
+    auto* cover = new TapView([self] {
         if (self) self->dismissWifiOpen();
     });
     cover->setObjectName(QStringLiteral("doorListCover"));

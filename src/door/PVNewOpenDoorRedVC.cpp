@@ -2,25 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Screen.h"
-
-#include <QMouseEvent>
-
-namespace {
-class Cover final : public QWidget {
-public:
-    explicit Cover(std::function<void()> tapped)
-        : m_tapped(std::move(tapped)) {}
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        event->accept();
-        if (m_tapped) m_tapped();
-    }
-
-private:
-    std::function<void()> m_tapped;
-};
-} // namespace
+#include "platform/TapView.h"
 
 PVNewOpenDoorRedVC::PVNewOpenDoorRedVC(QObject* parent)
     : ViewController(parent) {}
@@ -29,7 +11,7 @@ PVNewOpenDoorRedVC::~PVNewOpenDoorRedVC() = default;
 
 void PVNewOpenDoorRedVC::loadView() {
     QPointer<PVNewOpenDoorRedVC> self(this);
-    auto* cover = new Cover([self] {
+    auto* cover = new TapView([self] {
         if (self) self->dismiss();
     });
     cover->setObjectName(QStringLiteral("openRedCover"));
