@@ -21,6 +21,9 @@ target_precompile_headers(nestwick_pch_tests PRIVATE ${NESTWICK_PCH_HEADERS} <QS
 set(NESTWICK_PCH_TEST_OPTIONS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
 target_compile_options(nestwick_pch_tests PRIVATE ${NESTWICK_PCH_TEST_OPTIONS})
 
+# The two header targets hold no classes of their own: nothing for moc to look at.
+set_target_properties(nestwick_pch nestwick_pch_tests PROPERTIES AUTOMOC OFF)
+
 # nestwick_use_pch(<target> [TESTS])
 function(nestwick_use_pch target)
     if(ARGV1 STREQUAL "TESTS")
