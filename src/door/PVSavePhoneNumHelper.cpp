@@ -77,10 +77,11 @@ void PVSavePhoneNumHelper::requestDoors(const QString& userId, const QString& vi
             helper->m_queue->async([helper, rows, userId, villageId, fetchAgain] {
                 QThread::msleep(ulong(Timer::milliseconds(kWriteDelaySeconds)));
                 helper->savePhoneNumWihtArry(rows);
-                if (!fetchAgain) return;
-                const QPointer<PVSavePhoneNumHelper> again(helper);
-                MainQueue::async([again, userId, villageId] {
-                    if (again) again->requestDoors(userId, villageId, false);
+                const QPointer<PVSavePhoneNumHelper> back(helper);
+                MainQueue::async([back, userId, villageId, fetchAgain] {
+                    if (!back) return;
+                    if (fetchAgain) back->requestDoors(userId, villageId, false);
+                    Q_EMIT back->writeEnded();
                 });
             });
         });

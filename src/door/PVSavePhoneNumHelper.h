@@ -70,6 +70,10 @@ public:
     // For tests: runs after everything queued on the write queue so far.
     void waitForQueuedWrites();
 
+Q_SIGNALS:
+    // On the main thread, after each queued write of a pass has run (also one that wrote nothing).
+    void writeEnded();
+
 private:
     void requestDoors(const QString& userId, const QString& villageId, bool fetchAgain);
     QList<Contact::PhoneNumber> countingRows() const;
