@@ -3,11 +3,16 @@
 #include "PVBindingHouseVC.h"
 #include "PVInviteBindVC.h"
 #include "PVInviteVC.h"
+#include "PVNewLoginVC.h"
 #include "PVchangeResidentialViewController.h"
+#include "app/MLNavigationController.h"
 #include "platform/Storyboard.h"
 
 void registerAccountScenes() {
     const QString main = QStringLiteral("MainStoryboard");
+    // The login pages: a navigation controller with the login page at its root.
+    Storyboard::registerScene(main, QStringLiteral("LoginNavi"),
+                              [] { return new MLNavigationController(new PVNewLoginVC); });
     Storyboard::registerSceneClass<PVchangeResidentialViewController>(
         main, QStringLiteral("ChangeResidentialViewController"));
     Storyboard::registerSceneClass<PVBindingHouseVC>(main, QStringLiteral("BindingHouseVC"));

@@ -1,7 +1,6 @@
 #include "PlaceholderScenes.h"
 
 #include "AppScenes.h"
-#include "MLNavigationController.h"
 #include "PlaceholderPage.h"
 #include "platform/Storyboard.h"
 
@@ -16,12 +15,6 @@ void registerPlaceholder(const QString& storyboard, const QString& identifier, c
 
 void registerPlaceholderScenes() {
     const QString main = QStringLiteral("MainStoryboard");
-    // The login page's navigation controller.
-    Storyboard::registerScene(main, QStringLiteral("LoginNavi"), [] {
-        return new MLNavigationController(
-            new PlaceholderPage(QStringLiteral("LoginNavi"), QStringLiteral("登录")));
-    });
-
     // The tabs' root pages (home, mall, life services, the village tab root).
     const QStringList titles{QStringLiteral("首页"), QStringLiteral("商城"), QStringLiteral("生活服务"),
                              QStringLiteral("我的小区")};
@@ -40,4 +33,8 @@ void registerPlaceholderScenes() {
     };
     for (const auto& [identifier, title] : messagePages)
         registerPlaceholder(main, QString::fromLatin1(identifier), QString::fromUtf8(title));
+
+    // The registration and forgotten-password pages the login page pushes.
+    registerPlaceholder(main, QStringLiteral("PVRegPhoneVC"), QStringLiteral("注册"));
+    registerPlaceholder(main, QStringLiteral("PVForgetPassWd"), QStringLiteral("忘记密码"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/AccountScenes.h"
 #include "app/AppScenes.h"
 #include "app/LSTabBarViewController.h"
 #include "app/MLNavigationController.h"
@@ -25,6 +26,7 @@ inline void registerScenes() {
         registerPlaceholderScenes();
         registerAppScenes();
         registerMallHomeScenes();
+        registerAccountScenes();
         return true;
     }();
     Q_UNUSED(done);
