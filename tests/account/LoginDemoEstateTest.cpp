@@ -11,6 +11,7 @@
 #include "platform/Timer.h"
 #include "platform/UIApplication.h"
 #include "sim/DemoEstateServer.h"
+#include "store/UserInfoHelper.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
@@ -37,6 +38,9 @@ private Q_SLOTS:
     }
 
     void demoResidentLogsInFromTheDoorButton() {
+        // The resident has chosen the demo estate's village (the home tab asks for one first).
+        UserInfoHelper::share()->saveSelectVillageDic(
+            {{"vid", 101}, {"des", QStringLiteral("栖木花园")}, {"lat", 30.2795}, {"lng", 120.1462}});
         registerScenes();
         registerMallHomeScenes();
         PVAppDelegate* delegate = PVAppDelegate::shared();

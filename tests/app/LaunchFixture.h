@@ -32,8 +32,12 @@ inline void storeUser(bool loggedIn = true, bool withHouse = true) {
     }
 }
 
-// didFinishLaunchingWithOptions with the scenes registered, as UIApplicationMain runs it.
-inline PVAppDelegate* launch(const QVariantMap& options = {}) {
+// didFinishLaunchingWithOptions with the scenes registered, as UIApplicationMain runs it. Unless
+// `withVillage` is false, a village is selected first (village 12, as storeUser's house), so the
+// home tab does not send the user to the village picker.
+inline PVAppDelegate* launch(const QVariantMap& options = {}, bool withVillage = true) {
+    if (withVillage && UserInfoHelper::share()->getSelectVillageInfo().isEmpty())
+        UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}, {"des", "青松小区"}});
     ShellTest::registerScenes();
     PVAppDelegate* delegate = PVAppDelegate::shared();
     UIApplication::shared()->setDelegate(delegate);

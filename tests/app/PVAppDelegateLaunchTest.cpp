@@ -1,4 +1,5 @@
 #include "LaunchFixture.h"
+#include "account/PVchangeResidentialViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/AnalyticsClient.h"
 #include "platform/Image.h"
@@ -132,7 +133,7 @@ private Q_SLOTS:
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
         defaults->setBool(true, UserDefaultsKeys::IsLogin);
         defaults->setBool(false, UserDefaultsKeys::HasAutoLogin302);
-        PVAppDelegate* delegate = launch();
+        PVAppDelegate* delegate = launch({}, false);
 
         QCOMPARE(defaults->boolForKey(UserDefaultsKeys::IsLogin), false);
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::IsAPExist), QStringLiteral("0"));
@@ -148,8 +149,15 @@ private Q_SLOTS:
         QTRY_COMPARE(delegate->tabbarVC()->selectedIndex(), 0);
         QVERIFY(clock.elapsed() >= Timer::milliseconds(PVAppDelegate::kLaunchImageSeconds) - 10);
         QTRY_VERIFY(!delegate->launchImaView() && !delegate->window()->findChild<QLabel*>("launchImaView"));
-        QVERIFY(base->requests().isEmpty());
         QCOMPARE(delegate->window()->rootViewController(), delegate->tabbarVC());
+        // No village chosen yet: the home tab sends the user to the village picker, which asks
+        // for the villages nearby; nobody is logged in again.
+        MLNavigationController* home = selectedNav(delegate);
+        QTRY_VERIFY(qobject_cast<PVchangeResidentialViewController*>(home->topViewController()));
+        QCOMPARE(qobject_cast<PVchangeResidentialViewController*>(home->topViewController())->toVc(),
+                 QStringLiteral("firstVC"));
+        QTRY_VERIFY(!base->requests(QStringLiteral("/ci/village/nearby")).isEmpty());
+        QVERIFY(base->requests(QStringLiteral("/ci/user/login")).isEmpty());
     }
 
     void apExistsIsKeptOnlyWhenKnown_data() {

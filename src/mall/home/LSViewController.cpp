@@ -1,10 +1,13 @@
 #include "LSViewController.h"
 
+#include "account/PVchangeResidentialViewController.h"
 #include "app/LogoutCleanUp.h"
 #include "app/PVAppDelegate.h"
 #include "platform/Font.h"
+#include "platform/NavigationController.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Screen.h"
+#include "platform/Storyboard.h"
 #include "platform/UserDefaults.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
@@ -25,6 +28,8 @@ LSViewController::LSViewController(QObject* parent)
     center->addObserver(this, NotificationNames::LoginOk, [this](const Notification& n) { loginOk(n); });
     center->addObserver(this, NotificationNames::ScrollDisplay,
                         [this](const Notification& n) { ScrollDisplayUpdate(n); });
+    center->addObserver(this, NotificationNames::RegistOK,
+                        [this](const Notification& n) { registerSucess(n); });
     m_notices = PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList());
 }
 
@@ -39,6 +44,39 @@ void LSViewController::viewDidLoad() {
     line->show();
     m_noticeLine = line;
     rebuildNoticeLine();
+}
+
+void LSViewController::viewWillAppear(bool animated) {
+    LSBaseViewController::viewWillAppear(animated);
+    // Every service of the home tab works for a selected village: ask for one until there is one.
+    if (UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid()) return;
+    toChangeResidentialVC();
+}
+
+void LSViewController::toChangeResidentialVC() {
+    pushVillagePicker(QStringLiteral("firstVC"));
+}
+
+void LSViewController::registerSucess(const Notification& notification) {
+    Q_UNUSED(notification);
+    if (!navigationController()) return;
+    if (UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid()) {
+        ViewController* bind =
+            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("BindingHouseVC"));
+        if (bind) navigationController()->pushViewController(bind, true);
+        return;
+    }
+    pushVillagePicker(QStringLiteral("bindVC"));
+}
+
+void LSViewController::pushVillagePicker(const QString& mode) {
+    if (!navigationController()) return;
+    auto* picker = qobject_cast<PVchangeResidentialViewController*>(Storyboard::instantiate(
+        QStringLiteral("MainStoryboard"), QStringLiteral("ChangeResidentialViewController")));
+    if (!picker) return;
+    picker->setToVc(mode);
+    picker->setBlock([](const QString&, const QString&) {});
+    navigationController()->pushViewController(picker, true);
 }
 
 void LSViewController::loginOut(const Notification& notification) {

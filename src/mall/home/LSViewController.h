@@ -8,8 +8,10 @@ class QLabel;
 struct Notification;
 
 // The home tab's root page ("LSViewController" of "Main"). What it does so far is the app-wide
-// part: it follows the login ("LoginOk", "LoginOut") and the message list file ("SCROLLDISPLAY")
-// from the moment it is made. Its notice line shows the newest message of the list.
+// part: it follows the login ("LoginOk", "LoginOut", "RegistOK") and the message list file
+// ("SCROLLDISPLAY") from the moment it is made, and sends the user to the village picker each
+// time it comes on screen while no village is selected. Its notice line shows the newest message
+// of the list.
 //
 // Object names for tests: "noticeLine".
 class LSViewController final : public LSBaseViewController {
@@ -26,6 +28,11 @@ public:
     void loginOk(const Notification& notification);
     // Observer of "SCROLLDISPLAY": reads the message list file again and rebuilds the notice line.
     void ScrollDisplayUpdate(const Notification& notification);
+    // Observer of "RegistOK": with a selected village the bind page, else the village picker in
+    // its binding mode, pushed on this page's navigation controller.
+    void registerSucess(const Notification& notification);
+    // Pushes the village picker in its home-page mode ("firstVC") with a callback that does nothing.
+    void toChangeResidentialVC();
 
     bool isLogin() const { return m_isLogin; }
     QList<QVariantMap> doorList() const { return m_doorList; }
@@ -33,9 +40,11 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     void rebuildNoticeLine();
+    void pushVillagePicker(const QString& mode);
 
     bool m_isLogin = false;
     QList<QVariantMap> m_doorList;
