@@ -279,11 +279,14 @@ bool PVBindingHouseVC::eventFilter(QObject* watched, QEvent* event) {
     if (watched == viewIfLoaded() && event->type() == QEvent::Resize) layoutContent();
     if (event->type() == QEvent::MouseButtonPress) {
         if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+            // These taps take no keyboard; like a tap anywhere else on the page they end editing.
             if (levelOf(Tag::of(field)) >= 0) {
+                keyboardHide();
                 structureFieldTapped(field);
                 return true;
             }
             if (field == m_phoneNumTf && m_chosen[Room].isEmpty()) {
+                keyboardHide();
                 phoneFieldTapped();
                 return true;
             }

@@ -49,6 +49,7 @@ public:
     void inviteAction(QAbstractButton* sender);
     // With signStr "doorList" back to the root page; otherwise this page pops.
     void back(QAbstractButton* sender) override;
+    // A tap on the page (its background, or a field that takes no keyboard): ends editing.
     void keyboardHide();
     void timerUpdate();
     void popView();

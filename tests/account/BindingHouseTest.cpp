@@ -205,6 +205,29 @@ private Q_SLOTS:
         QVERIFY(!KeyboardManager::shared()->isAutoToolbarEnabled());
     }
 
+    void aTapOnThePageEndsEditing_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("the page's background") << "nowVillageNameLabel";
+        QTest::newRow("a structure field") << "buildingTfd";
+        QTest::newRow("the phone field before a room") << "phoneNumTf";
+    }
+    // Wherever the page is tapped, the field being edited gives up the keyboard, also when the
+    // tap opens a list or an alert instead.
+    void aTapOnThePageEndsEditing() {
+        QFETCH(QString, target);
+        Stack stack;
+        stack.window->activateWindow();
+        PVBindingHouseVC* page = openBindPage(stack, "102", QStringLiteral("竹溪苑"));
+        QLineEdit* code = field(page->view(), "vertifyCodeTf");
+        tap(code);
+        QVERIFY(code->hasFocus());
+        tap(page->view()->findChild<QWidget*>(target));
+        QVERIFY(!code->hasFocus());
+        QVERIFY(!field(page->view(), "phoneNumTf")->hasFocus());
+        QTRY_VERIFY(alert() || !PopupPresenter::popupViewControllers(page).isEmpty() ||
+                    target == QLatin1String("nowVillageNameLabel"));
+    }
+
     void codeRequestRefusedLocally_data() {
         QTest::addColumn<bool>("room");
         QTest::addColumn<QString>("phone");
