@@ -13,6 +13,7 @@
 #include "platform/Screen.h"
 #include "ui/LoadFailView.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 
 namespace {
@@ -127,25 +128,33 @@ void LSBaseViewController::handlePanGesture(PanGestureRecognizer* pan) {
     if (!pan || !scroll || !nav) return;
     const double moved = pan->translationInView(scroll->parentWidget()).y();
     NavigationBar* bar = nav->navigationBar();
+    const bool show = moved >= kShowThreshold && m_isBaseHidden;
+    const bool hide = moved <= kHideThreshold && !m_isBaseHidden;
+    if (!show && !hide) return;
+    // A slide still under way ends first: the new one starts from where that one was going, so
+    // a quick reversal does not leave the list 44 points off (or the overlay over a shown bar).
+    Animation::finish(m_navigationBarAnimation);
     const QRect barFrame = bar->geometry();
     const QRect scrollFrame = scroll->geometry();
-    if (moved >= kShowThreshold && m_isBaseHidden) {
+    if (show) {
         if (m_overLay) Animation::setAlpha(m_overLay, 0);
-        Animation::animate(kNavigationBarDuration,
-                           {Animation::frame(bar, QRect(QPoint(barFrame.x(), NavigationBar::kStatusBarHeight),
-                                                        barFrame.size())),
-                            Animation::frame(scroll, scrollFrame.adjusted(0, kNavigationBarShift, 0, 0))});
+        const QRect barShown(QPoint(barFrame.x(), NavigationBar::kStatusBarHeight), barFrame.size());
+        m_navigationBarAnimation = Animation::animate(
+            kNavigationBarDuration,
+            {Animation::frame(bar, barShown),
+             Animation::frame(scroll, scrollFrame.adjusted(0, kNavigationBarShift, 0, 0))});
         m_isBaseHidden = false;
-    } else if (moved <= kHideThreshold && !m_isBaseHidden) {
+    } else {
         QPointer<QWidget> overLay = m_overLay;
-        Animation::animate(kNavigationBarDuration,
-                           {Animation::frame(bar, QRect(QPoint(barFrame.x(), NavigationBar::kStatusBarHeight -
-                                                                                 kNavigationBarShift),
-                                                        barFrame.size())),
-                            Animation::frame(scroll, scrollFrame.adjusted(0, -kNavigationBarShift, 0, 0))},
-                           [overLay] {
-                               if (overLay) Animation::setAlpha(overLay, 1);
-                           });
+        const QRect barHidden(QPoint(barFrame.x(), NavigationBar::kStatusBarHeight - kNavigationBarShift),
+                              barFrame.size());
+        m_navigationBarAnimation = Animation::animate(
+            kNavigationBarDuration,
+            {Animation::frame(bar, barHidden),
+             Animation::frame(scroll, scrollFrame.adjusted(0, -kNavigationBarShift, 0, 0))},
+            [overLay] {
+                if (overLay) Animation::setAlpha(overLay, 1);
+            });
         // Set at once, so the drags that follow during the slide do not move the list again.
         m_isBaseHidden = true;
     }

@@ -9,6 +9,7 @@
 #include <QRect>
 
 class PVAppDelegate;
+class QAbstractAnimation;
 class QAbstractButton;
 
 // The base of the first mall pages and of the village tab root. Besides the load-failure view and
@@ -71,5 +72,6 @@ private:
     QPointer<QWidget> m_baseScrollView;
     QPointer<PanGestureRecognizer> m_basePanGesture;
     QPointer<QWidget> m_overLay;
+    QPointer<QAbstractAnimation> m_navigationBarAnimation;
     bool m_isBaseHidden = false;
 };

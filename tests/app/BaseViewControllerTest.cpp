@@ -15,6 +15,7 @@
 #include "ui/Bootstrap.h"
 #include "ui/LoadFailView.h"
 
+#include <QAbstractAnimation>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -327,6 +328,30 @@ private Q_SLOTS:
             QCOMPARE(bar->y(), -24);
             QCOMPARE(list->geometry(), QRect(0, -44, 375, 647));
         }
+    }
+
+    // A drag down that comes while the bar is still sliding away: everything ends as it was.
+    void quickReversalEndsWithTheBarShown() {
+        Timer::setRate(0.001); // the slides stay at their start until they are ended below
+        MallTabs shell;
+        auto* list = new ScrollView(shell.root->view());
+        list->setGeometry(0, 0, 375, 603);
+        list->setContentSize(QSizeF(375, 3000));
+        list->show();
+        shell.root->followRollingScrollView(list);
+        NavigationBar* bar = shell.nav->navigationBar();
+
+        drag(list, QPoint(200, 300), QPoint(200, 250));
+        QVERIFY(shell.root->isBaseHidden());
+        drag(list, QPoint(200, 300), QPoint(212, 340));
+        QVERIFY(!shell.root->isBaseHidden());
+
+        // Every slide that is still running comes to its end, the older first.
+        for (QAbstractAnimation* slide : bar->findChildren<QAbstractAnimation*>(Qt::FindDirectChildrenOnly))
+            Animation::finish(slide);
+        QCOMPARE(bar->y(), 20);
+        QCOMPARE(list->geometry(), QRect(0, 0, 375, 603));
+        QCOMPARE(Animation::currentAlpha(shell.root->overLay()), 0.0);
     }
 };
 
