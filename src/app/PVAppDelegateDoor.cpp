@@ -29,13 +29,13 @@ void PVAppDelegate::appPushCart(const Notification& notification) {
     }
     if (!m_doorListVC) return;
     const QString villageId = UserInfoHelper::share()->getSelectVillageId();
-    if (!m_doorData.isEmpty()) {
-        // A door met over the estate Wi-Fi stands for the village's doors when it is of that village.
-        if (Foundation::describe(m_doorData.value(QStringLiteral("commId"))) == villageId)
-            m_doorListVC->setDoorListArr({m_doorData});
-    } else {
+    // A door met over the estate Wi-Fi stands for the village's doors when it is of that village;
+    // otherwise (none met, or one of another village) the stored doors of the village show.
+    if (!m_doorData.isEmpty() &&
+        Foundation::describe(m_doorData.value(QStringLiteral("commId"))) == villageId)
+        m_doorListVC->setDoorListArr({m_doorData});
+    else
         m_doorListVC->setDoorListArr(PVDoorShortKeyAPI::share()->getFirstPageClockMsg(villageId));
-    }
     auto* tabs = qobject_cast<LSTabBarViewController*>(root);
     if (!tabs) return; // the Wi-Fi open-door page holds the window
     if (tabs->tabbarView() && tabs->tabbarView()->buttonCard())

@@ -133,7 +133,8 @@ private Q_SLOTS:
         QVERIFY(doorButton(delegate)->isUserInteractionEnabled());
     }
 
-    // A door met over the estate Wi-Fi stands for the doors of its own village only.
+    // A door met over the estate Wi-Fi stands for the doors of its own village only; with a door
+    // of another village the stored doors of the selected village show, never the list left over.
     void doorMetOverWiFi_data() {
         QTest::addColumn<QString>("doorVillage");
         QTest::addColumn<QStringList>("shown");
@@ -147,8 +148,7 @@ private Q_SLOTS:
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}});
         storeDoors("12", {{"3", "0"}});
         PVAppDelegate* delegate = launch();
-        NotificationCenter::defaultCenter()->post("pushDoorVC"); // the list as it was before
-        delegate->doorListVC()->dismissWifiOpen();
+        delegate->doorListVC()->setDoorListArr({{{"commId", "14"}, {"devDes", "旧门"}}}); // a stale list
         delegate->setDoorData({{"commId", doorVillage}, {"devId", "258"}, {"devDes", "东门"}});
         NotificationCenter::defaultCenter()->post("pushDoorVC");
         QCOMPARE(shownDoors(delegate->doorListVC()), shown);
