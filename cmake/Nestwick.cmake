@@ -34,11 +34,24 @@ function(nestwick_use_pch target)
     endif()
 endfunction()
 
-# nestwick_library(<name> LIBS <deps...>)
-# Builds every .cpp of the calling folder into the static library nestwick_<name>.
+# nestwick_library(<name> [SUBFOLDERS <folders...>] LIBS <deps...>)
+# Builds every .cpp of the calling folder (and of the named sub-folders) into the static library
+# nestwick_<name>. LIBS are the libraries of the layers below it: a library never links one above
+# it (tests/layers checks the includes that go with it).
 function(nestwick_library name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    cmake_parse_arguments(ARG "" "" "LIBS;SUBFOLDERS" ${ARGN})
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(sub IN LISTS ARG_SUBFOLDERS)
+        list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.h)
+    endforeach()
+    # Folders are added from the bottom layer up, so a library below this one exists already; one
+    # that does not is above it (or misspelt), and linking it would tie the layers in a circle.
+    foreach(lib IN LISTS ARG_LIBS)
+        if(lib MATCHES "^nestwick_" AND NOT TARGET ${lib})
+            message(FATAL_ERROR "nestwick_${name} links ${lib}, which is not below it")
+        endif()
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     if(NOT sources MATCHES "\\.cpp")
         # A folder whose first class has not landed yet.
         add_library(nestwick_${name} INTERFACE)

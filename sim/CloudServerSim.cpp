@@ -1,7 +1,7 @@
 #include "CloudServerSim.h"
 
 #include "net/ReplyEnvelope.h"
-#include "platform/Foundation.h"
+#include "platform/foundation/Foundation.h"
 
 #include <QJsonValue>
 #include <QVariantMap>

@@ -2,7 +2,7 @@
 
 #include "net/ReplyEnvelope.h"
 #include "net/ServerPaths.h"
-#include "platform/Log.h"
+#include "platform/foundation/Log.h"
 
 #include <QHash>
 #include <QRandomGenerator>

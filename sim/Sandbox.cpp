@@ -5,7 +5,7 @@
 #include "DemoEstateServer.h"
 #include "MallApiServerSim.h"
 #include "SimHttpServer.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/UserDefaults.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 

@@ -1,7 +1,7 @@
 #include "DemoEstateServer.h"
 #include "Sandbox.h"
-#include "platform/DataRoot.h"
-#include "platform/Log.h"
+#include "platform/foundation/DataRoot.h"
+#include "platform/foundation/Log.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,12 +1,8 @@
-#include "account/AccountScenes.h"
-#include "app/AppInfo.h"
+#include "app/AppDelegate.h"
 #include "app/AppScenes.h"
 #include "app/LaunchOptions.h"
-#include "app/PVAppDelegate.h"
-#include "app/PlaceholderScenes.h"
-#include "mall/home/MallHomeScenes.h"
-#include "platform/UIApplicationMain.h"
-#include "ui/UiNibs.h"
+#include "platform/app/UIApplicationMain.h"
+#include "shell/AppInfo.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -25,12 +21,7 @@ int main(int argc, char* argv[]) {
         AppInfo::install();
         LaunchOptions::parse(QApplication::arguments()).apply();
 
-        // Scenes: the placeholders first, so that the pages that exist replace them.
-        registerUiNibs();
-        registerPlaceholderScenes();
-        registerAppScenes();
-        registerMallHomeScenes();
-        registerAccountScenes();
-        return static_cast<ApplicationDelegate*>(PVAppDelegate::shared());
+        registerAllScenes();
+        return static_cast<ApplicationDelegate*>(AppDelegate::shared());
     });
 }

@@ -5,8 +5,8 @@
 #include "PVInviteVC.h"
 #include "PVNewLoginVC.h"
 #include "PVchangeResidentialViewController.h"
-#include "app/MLNavigationController.h"
-#include "platform/Storyboard.h"
+#include "platform/ui/Storyboard.h"
+#include "shell/MLNavigationController.h"
 
 void registerAccountScenes() {
     const QString main = QStringLiteral("MainStoryboard");

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "PVBindHouseChooseDelegate.h"
-#include "app/PVBaseViewController.h"
-#include "platform/InterfacePointer.h"
-#include "platform/TableView.h"
-#include "platform/TableViewDataSource.h"
-#include "platform/TableViewDelegate.h"
+#include "platform/foundation/InterfacePointer.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "shell/PVBaseViewController.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "PVBindHouseChooseDelegate.h"
 #include "PVBindHouseChooseViewController.h"
 #include "SmsCountdown.h"
-#include "app/PVBaseViewController.h"
+#include "shell/PVBaseViewController.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/PVBaseViewController.h"
-#include "platform/HttpError.h"
+#include "platform/net/HttpError.h"
+#include "shell/PVBaseViewController.h"
 
 #include <QPointer>
 #include <QString>

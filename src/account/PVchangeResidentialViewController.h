@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/PVBaseViewController.h"
-#include "platform/Geocoder.h"
-#include "platform/LocationManager.h"
-#include "platform/LocationManagerDelegate.h"
-#include "platform/SearchBar.h"
-#include "platform/SearchBarDelegate.h"
-#include "platform/TableView.h"
-#include "platform/TableViewDataSource.h"
-#include "platform/TableViewDelegate.h"
+#include "platform/services/Geocoder.h"
+#include "platform/services/LocationManager.h"
+#include "platform/services/LocationManagerDelegate.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/SearchBarDelegate.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "shell/PVBaseViewController.h"
 
 #include <QPointer>
 #include <QPushButton>

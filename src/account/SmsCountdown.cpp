@@ -1,8 +1,8 @@
 #include "SmsCountdown.h"
 
 #include "ButtonStateTitles.h"
-#include "platform/Font.h"
-#include "platform/Timer.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Font.h"
 
 #include <QPushButton>
 #include <QTimer>

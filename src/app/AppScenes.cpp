@@ -1,35 +1,15 @@
 #include "AppScenes.h"
 
-#include "LSTabBarViewController.h"
-#include "LSTabbar.h"
-#include "MLNavigationController.h"
-#include "platform/Log.h"
-#include "platform/Nib.h"
-#include "platform/Storyboard.h"
+#include "PlaceholderScenes.h"
+#include "account/AccountScenes.h"
+#include "mall/home/MallHomeScenes.h"
+#include "shell/ShellScenes.h"
+#include "ui/UiNibs.h"
 
-namespace {
-const QString kMain = QStringLiteral("Main");
-
-ViewController* makeTableBar() {
-    auto* tabs = new LSTabBarViewController;
-    QList<ViewController*> pages;
-    for (const QString& identifier : tabRootIdentifiers()) {
-        ViewController* root = Storyboard::instantiate(kMain, identifier);
-        if (!root) Log::write(QStringLiteral("TableBar: tab \"%1\" has no root page").arg(identifier));
-        pages.append(new MLNavigationController(root));
-    }
-    tabs->setViewControllers(pages);
-    return tabs;
-}
-} // namespace
-
-QStringList tabRootIdentifiers() {
-    return {QStringLiteral("LSViewController"), QStringLiteral("LSShopGoodsViewController"),
-            QStringLiteral("LSLivingViewController"), QStringLiteral("myVillageViewController")};
-}
-
-void registerAppScenes() {
-    Storyboard::registerScene(kMain, QStringLiteral("TableBar"), makeTableBar);
-    Nib::registerNib(QLatin1String(LSTabbar::kNibName),
-                     [] { return static_cast<QWidget*>(LSTabbar::loadFromNib()); });
+void registerAllScenes() {
+    registerUiNibs();
+    registerPlaceholderScenes();
+    registerShellScenes();
+    registerMallHomeScenes();
+    registerAccountScenes();
 }

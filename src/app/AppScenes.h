@@ -1,12 +1,6 @@
 #pragma once
 
-#include <QStringList>
-
-// The app core's scenes and nibs: the root tab bar ("TableBar" of "Main") and the bottom bar's nib
-// ("LSTabbar"). Call once at start-up, after registerPlaceholderScenes (tests call it before using
-// the scenes).
-void registerAppScenes();
-
-// The identifiers, in "Main", of the tabs' root pages, in tab order: home, mall, life services,
-// smart home (the village tab root).
-QStringList tabRootIdentifiers();
+// Registers every scene and nib of the app, in the one order that lets a real page replace its
+// placeholder: the shared nibs, the placeholders, the shell's, then each feature folder's. The
+// program calls it once at start-up; tests that open scenes by name call it too.
+void registerAllScenes();

@@ -1,6 +1,6 @@
 #include "LaunchOptions.h"
 
-#include "platform/Window.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

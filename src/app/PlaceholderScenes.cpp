@@ -1,8 +1,8 @@
 #include "PlaceholderScenes.h"
 
-#include "AppScenes.h"
-#include "PlaceholderPage.h"
-#include "platform/Storyboard.h"
+#include "platform/ui/Storyboard.h"
+#include "shell/PlaceholderPage.h"
+#include "shell/ShellScenes.h"
 
 #include <utility>
 

@@ -1,14 +1,14 @@
 #include "DoorListViewController.h"
 
-#include "app/LSTabBarViewController.h"
-#include "app/LogoutCleanUp.h"
-#include "platform/Animation.h"
-#include "platform/Font.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Screen.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Screen.h"
+#include "shell/LSTabBarViewController.h"
+#include "shell/LogoutCleanUp.h"
 #include "store/NotificationNames.h"
 
-#include "platform/TapView.h"
+#include "platform/ui/TapView.h"
 #include <QLabel>
 
 namespace {

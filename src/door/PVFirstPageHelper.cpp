@@ -1,6 +1,6 @@
 #include "PVFirstPageHelper.h"
 
-#include "platform/Log.h"
+#include "platform/foundation/Log.h"
 
 PVFirstPageHelper::PVFirstPageHelper(QObject* parent)
     : QObject(parent) {}

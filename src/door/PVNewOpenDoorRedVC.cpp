@@ -1,8 +1,8 @@
 #include "PVNewOpenDoorRedVC.h"
 
-#include "platform/Animation.h"
-#include "platform/Screen.h"
-#include "platform/TapView.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TapView.h"
 
 PVNewOpenDoorRedVC::PVNewOpenDoorRedVC(QObject* parent)
     : ViewController(parent) {}

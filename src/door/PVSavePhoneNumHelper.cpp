@@ -1,13 +1,13 @@
 #include "PVSavePhoneNumHelper.h"
 
-#include "app/LSRequestObj.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
-#include "platform/ContactStore.h"
-#include "platform/Foundation.h"
-#include "platform/Log.h"
-#include "platform/Singleton.h"
-#include "platform/Timer.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/foundation/Timer.h"
+#include "platform/services/ContactStore.h"
+#include "shell/LSRequestObj.h"
 #include "store/UserInfoHelper.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Contact.h"
+#include "platform/services/Contact.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,8 +3,8 @@
 #include "ServerAddress.h"
 #include "UploadImage.h"
 #include "UserAPI.h"
-#include "platform/NetworkActivityIndicator.h"
-#include "platform/Singleton.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/net/NetworkActivityIndicator.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HttpFilePart.h"
+#include "platform/net/HttpFilePart.h"
 
 #include <QImage>
 #include <QString>

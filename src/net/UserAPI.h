@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HttpError.h"
+#include "platform/net/HttpError.h"
 
 #include <QDateTime>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PVBaseViewController.h"
+#include "shell/PVBaseViewController.h"
 
 #include <QString>
 

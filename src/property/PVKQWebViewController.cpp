@@ -1,6 +1,6 @@
 #include "PVKQWebViewController.h"
 
-#include "platform/Screen.h"
+#include "platform/ui/Screen.h"
 
 #include <QLabel>
 

@@ -1,8 +1,8 @@
 #include "LSUserDefaults.h"
 
-#include "platform/Foundation.h"
-#include "platform/Singleton.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace {
 QVariant emptyForNull(const QVariant& value) {

@@ -2,10 +2,10 @@
 
 #include "EntityDescription.h"
 #include "StoreModel.h"
-#include "platform/DataRoot.h"
-#include "platform/Foundation.h"
-#include "platform/Log.h"
-#include "platform/Singleton.h"
+#include "platform/foundation/DataRoot.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Singleton.h"
 
 #include <QDateTime>
 #include <QDir>

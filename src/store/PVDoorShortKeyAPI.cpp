@@ -3,9 +3,9 @@
 #include "ObjectStore.h"
 #include "StoreModel.h"
 #include "UserInfoHelper.h"
-#include "platform/Foundation.h"
-#include "platform/Log.h"
-#include "platform/Singleton.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Singleton.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "UserInfoHelper.h"
 
 #include "UserDefaultsKeys.h"
-#include "platform/Foundation.h"
-#include "platform/KeyedArchiver.h"
-#include "platform/Log.h"
-#include "platform/Singleton.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace {
 const QString kUser = QStringLiteral("user");

@@ -1,7 +1,7 @@
 #include "BadgeView.h"
 
-#include "platform/Font.h"
-#include "platform/Layer.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Layer.h"
 
 #include <QLabel>
 

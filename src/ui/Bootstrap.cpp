@@ -1,6 +1,6 @@
 #include "Bootstrap.h"
 
-#include "platform/Layer.h"
+#include "platform/ui/Layer.h"
 
 #include <QPainter>
 #include <QPushButton>

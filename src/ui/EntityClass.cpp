@@ -1,10 +1,10 @@
 #include "EntityClass.h"
 
 #include "net/EndpointTable.h"
-#include "platform/DataRoot.h"
-#include "platform/DateFormatter.h"
-#include "platform/Foundation.h"
-#include "platform/Reachability.h"
+#include "platform/foundation/DataRoot.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/net/Reachability.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,7 +1,7 @@
 #include "LSLightTopView.h"
 
-#include "platform/Layer.h"
-#include "platform/Singleton.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/ui/Layer.h"
 
 #include <QWidget>
 

@@ -2,9 +2,9 @@
 
 #include "Bootstrap.h"
 #include "NibFontRule.h"
-#include "platform/Font.h"
-#include "platform/Image.h"
-#include "platform/Layer.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layer.h"
 
 #include <QLabel>
 #include <QPushButton>

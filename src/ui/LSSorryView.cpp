@@ -1,11 +1,11 @@
 #include "LSSorryView.h"
 
 #include "NibFontRule.h"
-#include "platform/Font.h"
-#include "platform/Image.h"
-#include "platform/Layer.h"
-#include "platform/Screen.h"
-#include "platform/Timer.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/Screen.h"
 
 #include <QEasingCurve>
 #include <QLabel>

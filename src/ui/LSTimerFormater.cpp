@@ -1,8 +1,8 @@
 #include "LSTimerFormater.h"
 
-#include "platform/DateFormatter.h"
-#include "platform/Foundation.h"
-#include "platform/Singleton.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Singleton.h"
 
 #include <limits>
 

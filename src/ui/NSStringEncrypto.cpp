@@ -1,7 +1,7 @@
 #include "NSStringEncrypto.h"
 
 #include "PVValidatieTool.h"
-#include "platform/Foundation.h"
+#include "platform/foundation/Foundation.h"
 
 #include <QRegularExpression>
 

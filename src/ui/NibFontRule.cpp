@@ -1,8 +1,8 @@
 #include "NibFontRule.h"
 
-#include "platform/Font.h"
-#include "platform/Screen.h"
-#include "platform/Tag.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Tag.h"
 
 #include <QLabel>
 #include <QPushButton>

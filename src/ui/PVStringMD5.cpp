@@ -1,6 +1,6 @@
 #include "PVStringMD5.h"
 
-#include "platform/Foundation.h"
+#include "platform/foundation/Foundation.h"
 
 #include <QCryptographicHash>
 

@@ -1,6 +1,6 @@
 #include "PVStringMethodCombiner.h"
 
-#include "platform/Foundation.h"
+#include "platform/foundation/Foundation.h"
 
 namespace {
 // The text as a JSON string literal: quotes, backslashes and control characters escaped.

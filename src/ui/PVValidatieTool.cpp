@@ -1,6 +1,6 @@
 #include "PVValidatieTool.h"
 
-#include "platform/Log.h"
+#include "platform/foundation/Log.h"
 
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>

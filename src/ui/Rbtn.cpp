@@ -1,8 +1,8 @@
 #include "Rbtn.h"
 
 #include "NibFontRule.h"
-#include "platform/Font.h"
-#include "platform/Layer.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Layer.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "EmptyStateViews.h"
 #include "LSSorryView.h"
 
-#include "platform/CollectionView.h"
+#include "platform/ui/CollectionView.h"
 
 void ShowEmpty::isEmpty(CollectionView* view, const QString& text) {
     if (!view) return;

@@ -1,11 +1,11 @@
 #include "UIAlertTool.h"
 
-#include "platform/AlertController.h"
-#include "platform/NavigationController.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Singleton.h"
-#include "platform/Storyboard.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 

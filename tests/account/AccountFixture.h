@@ -1,21 +1,18 @@
 #pragma once
 
-#include "account/AccountScenes.h"
 #include "app/AppScenes.h"
-#include "app/MLNavigationController.h"
-#include "app/PVAppDelegate.h"
-#include "app/PlaceholderScenes.h"
-#include "platform/AlertController.h"
-#include "platform/Animation.h"
-#include "platform/NotificationCenter.h"
-#include "platform/ProgressHUD.h"
-#include "platform/TableView.h"
-#include "platform/UserDefaults.h"
-#include "platform/ViewController.h"
-#include "platform/Window.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "shell/MLNavigationController.h"
+#include "shell/PVAppDelegate.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
-#include "ui/UiNibs.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,10 +25,7 @@ namespace AccountTest {
 // The scenes and nibs, registered once per process as the program does at start-up.
 inline void registerScenes() {
     static const bool done = [] {
-        registerUiNibs();
-        registerPlaceholderScenes();
-        registerAppScenes();
-        registerAccountScenes();
+        registerAllScenes();
         return true;
     }();
     Q_UNUSED(done);

@@ -3,9 +3,9 @@
 #include "account/PVBindHouseChooseViewController.h"
 #include "account/PVBindingHouseVC.h"
 #include "account/SmsCountdown.h"
-#include "platform/KeyboardManager.h"
-#include "platform/PopupPresenter.h"
-#include "platform/Timer.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/PopupPresenter.h"
 #include "sim/DemoEstateClient.h"
 #include "support/TestSupport.h"
 

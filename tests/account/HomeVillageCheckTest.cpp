@@ -2,8 +2,8 @@
 #include "account/PVBindingHouseVC.h"
 #include "account/PVchangeResidentialViewController.h"
 #include "mall/home/LSViewController.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Timer.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
 #include "store/NotificationNames.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProgressHUD.h"
+#include "platform/ui/ProgressHUD.h"
 
 #include <QList>
 #include <QObject>

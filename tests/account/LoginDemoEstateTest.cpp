@@ -1,15 +1,16 @@
 #include "LoginFixture.h"
-#include "app/LSRequestObj.h"
-#include "app/LSTabbar.h"
-#include "app/LSTabbarButton.h"
+#include "app/AppDelegate.h"
 #include "door/PVSavePhoneNumHelper.h"
 #include "mall/home/LSViewController.h"
 #include "mall/home/MallHomeScenes.h"
 #include "net/EndpointTable.h"
-#include "platform/ContactStore.h"
-#include "platform/PushClient.h"
-#include "platform/Timer.h"
-#include "platform/UIApplication.h"
+#include "platform/app/UIApplication.h"
+#include "platform/foundation/Timer.h"
+#include "platform/services/ContactStore.h"
+#include "platform/services/PushClient.h"
+#include "shell/LSRequestObj.h"
+#include "shell/LSTabbar.h"
+#include "shell/LSTabbarButton.h"
 #include "sim/DemoEstateServer.h"
 #include "store/UserInfoHelper.h"
 #include "support/RoleSimFixture.h"
@@ -43,7 +44,7 @@ private Q_SLOTS:
             {{"vid", 101}, {"des", QStringLiteral("栖木花园")}, {"lat", 30.2795}, {"lng", 120.1462}});
         registerScenes();
         registerMallHomeScenes();
-        PVAppDelegate* delegate = PVAppDelegate::shared();
+        AppDelegate* delegate = AppDelegate::shared();
         UIApplication::shared()->setDelegate(delegate);
         delegate->didFinishLaunchingWithOptions({});
         QTRY_VERIFY(!delegate->launchImaView());

@@ -2,7 +2,7 @@
 
 #include "AccountFixture.h"
 #include "account/PVNewLoginVC.h"
-#include "platform/Storyboard.h"
+#include "platform/ui/Storyboard.h"
 
 #include <QCryptographicHash>
 #include <QWindow>

@@ -1,9 +1,9 @@
 #include "LaunchFixture.h"
-#include "platform/AlipayClient.h"
-#include "platform/LocalNotificationCenter.h"
-#include "platform/PushClient.h"
-#include "platform/Timer.h"
-#include "platform/WeChatLink.h"
+#include "platform/foundation/Timer.h"
+#include "platform/services/AlipayClient.h"
+#include "platform/services/LocalNotificationCenter.h"
+#include "platform/services/PushClient.h"
+#include "platform/services/WeChatLink.h"
 #include "store/ObjectStore.h"
 #include "store/StoreModel.h"
 #include "support/TestSupport.h"
@@ -21,7 +21,7 @@ NW_TEST_CHILD(loggingWatcherLines) {
          {Reachability::ReachableViaWiFi, Reachability::ReachableViaWWAN, Reachability::NotReachable}) {
         Reachability::setSimulatedNetwork(status, QStringLiteral("estate"), QStringLiteral("b1"));
         std::fputs("[", stdout);
-        PVAppDelegate::shared()->updateInterfaceWithReachability(watcher);
+        AppDelegate::shared()->updateInterfaceWithReachability(watcher);
         std::fputs("]", stdout);
     }
     std::fflush(stdout);
@@ -47,7 +47,7 @@ private Q_SLOTS:
     void enteringTheBackground() {
         QFETCH(QVariant, unread);
         QFETCH(int, badge);
-        PVAppDelegate* delegate = launch();
+        AppDelegate* delegate = launch();
         UIApplication::shared()->transitionTo(UIApplication::State::Active);
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::IsPushFromActive), QStringLiteral("1"));
@@ -86,7 +86,7 @@ private Q_SLOTS:
         QFETCH(bool, handled);
         storeUser();
         Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, "estate", "02:00:00:00:00:01");
-        PVAppDelegate* delegate = launch();
+        AppDelegate* delegate = launch();
         UIApplication::shared()->transitionTo(UIApplication::State::Active);
         UIApplication::shared()->transitionTo(UIApplication::State::Background);
         if (kept) delegate->reachabilityChangedApp(); // keeps the network as it is now
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QFETCH(int, network);
         QFETCH(bool, restarts);
         if (loggedIn) storeUser();
-        PVAppDelegate* delegate = launch();
+        AppDelegate* delegate = launch();
         LocalNotificationCenter* center = LocalNotificationCenter::shared();
         for (int i = 0; i < 2; ++i) {
             LocalNotification reminder;
@@ -160,7 +160,7 @@ private Q_SLOTS:
 
     // Termination closes the MQTT link ("MQTT is disconnected").
     void terminating() {
-        PVAppDelegate* delegate = launch();
+        AppDelegate* delegate = launch();
         UIApplication::shared()->transitionTo(UIApplication::State::Active);
         auto* client = new ConnectedClient;
         delegate->setClient(client);
@@ -203,10 +203,10 @@ private Q_SLOTS:
     void weChatPayReturn() {
         QFETCH(int, errCode);
         QFETCH(bool, paid);
-        PVAppDelegate* delegate = launch();
+        AppDelegate* delegate = launch();
         QVariantList results;
         delegate->setPayOutResult([&](const QVariant& result) { results.append(result); });
-        UIApplication::shared()->receiveURL(WeChatLink::payReturnURL(PVAppDelegate::kWeChatAppId, errCode),
+        UIApplication::shared()->receiveURL(WeChatLink::payReturnURL(AppDelegate::kWeChatAppId, errCode),
                                             WeChatLink::SourceApplication);
         QTRY_COMPARE(results.size(), 1);
         QCOMPARE(results.first().toMap(), (QVariantMap{{"payState", paid}}));
@@ -224,7 +224,7 @@ private Q_SLOTS:
         launch();
         PostedNames posted({"aliPayAmount"});
         const QVariantMap result = AlipayClient::result("9000", "支付成功");
-        UIApplication::shared()->receiveURL(AlipayClient::resultURL(PVAppDelegate::kAppURLScheme, result),
+        UIApplication::shared()->receiveURL(AlipayClient::resultURL(AppDelegate::kAppURLScheme, result),
                                             AlipayClient::SourceApplication);
         QTRY_COMPARE(posted.count("aliPayAmount"), 1);
         QCOMPARE(posted.objects.first().toMap().value("resultStatus").toString(), QStringLiteral("9000"));

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "ShellFixture.h"
-#include "platform/Bundle.h"
-#include "platform/NotificationCenter.h"
-#include "smarthome/link/MQTTClient.h"
+#include "app/AppDelegate.h"
+#include "platform/app/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/net/MQTTClient.h"
+#include "shell/ShellFixture.h"
 
 #include <QStringList>
 
@@ -35,11 +36,11 @@ inline void storeUser(bool loggedIn = true, bool withHouse = true) {
 // didFinishLaunchingWithOptions with the scenes registered, as UIApplicationMain runs it. Unless
 // `withVillage` is false, a village is selected first (village 12, as storeUser's house), so the
 // home tab does not send the user to the village picker.
-inline PVAppDelegate* launch(const QVariantMap& options = {}, bool withVillage = true) {
+inline AppDelegate* launch(const QVariantMap& options = {}, bool withVillage = true) {
     if (withVillage && UserInfoHelper::share()->getSelectVillageInfo().isEmpty())
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}, {"des", "青松小区"}});
     ShellTest::registerScenes();
-    PVAppDelegate* delegate = PVAppDelegate::shared();
+    AppDelegate* delegate = AppDelegate::shared();
     UIApplication::shared()->setDelegate(delegate);
     delegate->didFinishLaunchingWithOptions(options);
     return delegate;

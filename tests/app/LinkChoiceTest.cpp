@@ -1,6 +1,6 @@
 #include "LaunchFixture.h"
 #include "net/EndpointTable.h"
-#include "platform/Timer.h"
+#include "platform/foundation/Timer.h"
 #include "sim/CloudServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
@@ -78,7 +78,7 @@ private Q_SLOTS:
         if (cloud == 0) cloudServer->addGatewayHouse(kHouseKey);
         if (cloud == 2) cloudServer->setReply(CloudServerSim::kQueryPath, SimResponse::drop());
         storeUser();
-        PVAppDelegate* delegate = launch();
+        AppDelegate* delegate = launch();
         delegate->setServerOrWifi("before");
         delegate->setBConnected(true);
         UserDefaults::standardUserDefaults()->setObject(apExists, UserDefaultsKeys::IsAPExist);
@@ -107,7 +107,7 @@ private Q_SLOTS:
     void noHouseNoLink() {
         RoleSimFixture<CloudServerSim> cloudServer(EndpointTable::Server::Cloud);
         storeUser(true, false);
-        PVAppDelegate* delegate = launch();
+        AppDelegate* delegate = launch();
         QCOMPARE(delegate->serverOrWifi(), QString());
         delegate->setBConnected(true);
         delegate->setNoNetWork(true);
@@ -140,7 +140,7 @@ private Q_SLOTS:
         if (loggedIn) storeUser();
         UserDefaults::standardUserDefaults()->setObject("1", UserDefaultsKeys::IsAPExist);
         Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, "home", "b0");
-        PVAppDelegate* delegate = launch();
+        AppDelegate* delegate = launch();
         delegate->setWifiDic({{"SSID", "home"}, {"BSSID", "b0"}});
         delegate->setWifiAndWifi(true);
         delegate->setServerOrWifi("before");

@@ -2,9 +2,9 @@
 #include "door/DoorListViewController.h"
 #include "door/PVNewOpenDoorRedVC.h"
 #include "mall/home/LSViewController.h"
-#include "platform/PropertyList.h"
-#include "platform/Screen.h"
-#include "platform/Timer.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Screen.h"
 #include "store/ObjectStore.h"
 #include "store/StoreModel.h"
 #include "support/TestSupport.h"
@@ -29,7 +29,7 @@ QStringList shownDoors(DoorListViewController* popup) {
     return names;
 }
 
-LSTabbarButton* doorButton(PVAppDelegate* delegate) {
+LSTabbarButton* doorButton(AppDelegate* delegate) {
     return delegate->tabbarVC()->tabbarView()->buttonCard();
 }
 } // namespace
@@ -48,7 +48,7 @@ private Q_SLOTS:
     // asks for a village.
     void logoutCleansUp() {
         storeUser();
-        PVAppDelegate* delegate = launch();
+        AppDelegate* delegate = launch();
         UIApplication::shared()->transitionTo(UIApplication::State::Active);
         QTRY_VERIFY(!delegate->launchImaView());
         QTRY_VERIFY(UIApplication::shared()->isRegisteredForRemoteNotifications());
@@ -99,7 +99,7 @@ private Q_SLOTS:
 
     // Logged out, the door button brings the login page instead of the pop-up.
     void doorButtonWhileLoggedOut() {
-        PVAppDelegate* delegate = launch();
+        AppDelegate* delegate = launch();
         QTRY_VERIFY(!delegate->launchImaView());
         ShellTest::tapInWindow(doorButton(delegate));
         QTRY_VERIFY(delegate->tabbarVC()->presentedViewController() != nullptr);
@@ -116,7 +116,7 @@ private Q_SLOTS:
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}, {"des", "青松小区"}});
         storeDoors("12", {{"9", "0"}, {"10", "0"}, {"2", "0"}, {"1", "1"}});
         storeDoors("13", {{"5", "0"}});
-        PVAppDelegate* delegate = launch();
+        AppDelegate* delegate = launch();
         QTRY_VERIFY(!delegate->launchImaView());
 
         ShellTest::tapInWindow(doorButton(delegate));
@@ -147,7 +147,7 @@ private Q_SLOTS:
         storeUser();
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}});
         storeDoors("12", {{"3", "0"}});
-        PVAppDelegate* delegate = launch();
+        AppDelegate* delegate = launch();
         delegate->doorListVC()->setDoorListArr({{{"commId", "14"}, {"devDes", "旧门"}}}); // a stale list
         delegate->setDoorData({{"commId", doorVillage}, {"devId", "258"}, {"devDes", "东门"}});
         NotificationCenter::defaultCenter()->post("pushDoorVC");
@@ -156,7 +156,7 @@ private Q_SLOTS:
 
     // A red packet won at a door: its page rises over the window's root with the packet.
     void redPacketIsShown() {
-        PVAppDelegate* delegate = launch();
+        AppDelegate* delegate = launch();
         const QVariantMap packet{{"money", "2.00"}, {"title", "开门红包"}};
         NotificationCenter::defaultCenter()->post("OpenOpenDoorRed", {}, packet);
         PVNewOpenDoorRedVC* red = delegate->openDoorRedVC();

@@ -1,5 +1,5 @@
-#include "app/PVAppDelegate.h"
-#include "platform/PropertyList.h"
+#include "app/AppDelegate.h"
+#include "platform/foundation/PropertyList.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -22,7 +22,7 @@ QVariantMap alarm(int number) {
 // A first list that reached the file, then device alarms arriving in front one after another,
 // each rewriting the whole list, until the process is killed at a moment of its own choosing.
 NW_TEST_CHILD(killedWhileWritingTheMessageList) {
-    PVAppDelegate* delegate = PVAppDelegate::shared();
+    AppDelegate* delegate = AppDelegate::shared();
     for (int i = 0; i < kKeptEntries; ++i)
         delegate->networkDidReceiveMessageSelf(alarm(i));
     std::thread killer([] {
@@ -48,7 +48,7 @@ private Q_SLOTS:
         QVERIFY2(child.crashed, child.output.right(400).constData());
 
         bool ok = false;
-        QFile file(PVAppDelegate::messageListFilePath());
+        QFile file(AppDelegate::messageListFilePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QVariant stored = PropertyList::fromXml(file.readAll(), &ok);
         QVERIFY(ok);
@@ -60,10 +60,10 @@ private Q_SLOTS:
             QCOMPARE(entry.value("msg").toString(), alarm(i).value("aps").toMap().value("alert").toString());
         }
         // The app reads it as it is and goes on appending.
-        PVAppDelegate::shared()->networkDidReceiveMessageSelf(
+        AppDelegate::shared()->networkDidReceiveMessageSelf(
             {{"type", "0"}, {"aps", QVariantMap{{"alert", "停水通知"}}}});
         const QVariantList after =
-            PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList());
+            AppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList());
         QCOMPARE(after.size(), list.size() + 1);
         QCOMPARE(after.last().toMap().value("msg").toString(), QStringLiteral("停水通知"));
     }

@@ -1,18 +1,18 @@
 #include "LaunchFixture.h"
 #include "account/PVchangeResidentialViewController.h"
 #include "net/EndpointTable.h"
-#include "platform/AnalyticsClient.h"
-#include "platform/Image.h"
-#include "platform/KeyboardManager.h"
-#include "platform/LocalNotificationCenter.h"
-#include "platform/MapManager.h"
-#include "platform/NavigationBarAppearance.h"
-#include "platform/NetworkActivityIndicator.h"
-#include "platform/ProgressHUD.h"
-#include "platform/PushClient.h"
-#include "platform/Screen.h"
-#include "platform/Timer.h"
-#include "platform/WeChatLink.h"
+#include "platform/foundation/Timer.h"
+#include "platform/net/NetworkActivityIndicator.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/services/LocalNotificationCenter.h"
+#include "platform/services/MapManager.h"
+#include "platform/services/PushClient.h"
+#include "platform/services/WeChatLink.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/NavigationBarAppearance.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
 #include "property/PVGongGaoViewController.h"
 #include "store/ObjectStore.h"
 #include "support/SimFixture.h"
@@ -53,7 +53,7 @@ private Q_SLOTS:
         connect(UIApplication::shared(), &UIApplication::badgeNumberSet, this,
                 [&](int number) { badgeSets.append(number); });
 
-        PVAppDelegate* delegate = PVAppDelegate::shared();
+        AppDelegate* delegate = AppDelegate::shared();
         NotificationCenter* center = NotificationCenter::defaultCenter();
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
         const std::map<int, std::function<bool()>> marks = {
@@ -133,7 +133,7 @@ private Q_SLOTS:
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
         defaults->setBool(true, UserDefaultsKeys::IsLogin);
         defaults->setBool(false, UserDefaultsKeys::HasAutoLogin302);
-        PVAppDelegate* delegate = launch({}, false);
+        AppDelegate* delegate = launch({}, false);
 
         QCOMPARE(defaults->boolForKey(UserDefaultsKeys::IsLogin), false);
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::IsAPExist), QStringLiteral("0"));
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         QTRY_COMPARE(delegate->tabbarVC()->selectedIndex(), 0);
-        QVERIFY(clock.elapsed() >= Timer::milliseconds(PVAppDelegate::kLaunchImageSeconds) - 10);
+        QVERIFY(clock.elapsed() >= Timer::milliseconds(AppDelegate::kLaunchImageSeconds) - 10);
         QTRY_VERIFY(!delegate->launchImaView() && !delegate->window()->findChild<QLabel*>("launchImaView"));
         QCOMPARE(delegate->window()->rootViewController(), delegate->tabbarVC());
         // No village chosen yet: the home tab sends the user to the village picker, which asks
@@ -193,7 +193,7 @@ private Q_SLOTS:
         QFETCH(QString, picture);
         Screen::setProfile(screen);
         Timer::setRate(1); // the image stays while the touch is tried
-        PVAppDelegate* delegate = launch();
+        AppDelegate* delegate = launch();
         QLabel* image = delegate->launchImaView();
         QVERIFY(image);
         QCOMPARE(image->geometry(), QRect(QPoint(0, 0), screen));
@@ -219,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(PushClient::shared()->deliver(payload, PushClient::Delivery::Launch));
         QElapsedTimer clock;
         clock.start();
-        PVAppDelegate* delegate = launch(UIApplication::shared()->launchOptions());
+        AppDelegate* delegate = launch(UIApplication::shared()->launchOptions());
         UIApplication::shared()->transitionTo(UIApplication::State::Active);
         MLNavigationController* home =
             qobject_cast<MLNavigationController*>(delegate->tabbarVC()->viewControllers().at(0));

@@ -1,13 +1,13 @@
 #include "LaunchFixture.h"
-#include "app/PlaceholderPage.h"
-#include "platform/LocalNotificationCenter.h"
-#include "platform/PropertyList.h"
-#include "platform/PushClient.h"
-#include "platform/Screen.h"
-#include "platform/Storyboard.h"
-#include "platform/Timer.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Timer.h"
+#include "platform/services/LocalNotificationCenter.h"
+#include "platform/services/PushClient.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
 #include "property/PVGongGaoViewController.h"
 #include "property/PVKQWebViewController.h"
+#include "shell/PlaceholderPage.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -24,7 +24,7 @@ QVariantMap message(const QVariant& type, const QString& alert = QStringLiteral(
 }
 
 QVariantList storedList() {
-    return PropertyList::readFile(PVAppDelegate::messageListFilePath()).toList();
+    return PropertyList::readFile(AppDelegate::messageListFilePath()).toList();
 }
 
 // What the page on top of a navigation stack is: "list <typeNum>", the scene it stands for, or
@@ -108,7 +108,7 @@ private Q_SLOTS:
     void firstMessageCreatesTheFile() {
         QFETCH(QByteArray, before);
         if (!before.isEmpty()) {
-            QFile file(PVAppDelegate::messageListFilePath());
+            QFile file(AppDelegate::messageListFilePath());
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(before);
         }
@@ -325,13 +325,13 @@ private Q_SLOTS:
         QVERIFY(LocalNotificationCenter::shared()->fire(id));
         QTRY_COMPARE(PushClient::shared()->shownAtFront().size(), 1);
         QCOMPARE(UIApplication::shared()->applicationIconBadgeNumber(), after);
-        QCOMPARE(PushClient::shared()->shownAtFront().first().identifierKey, PVAppDelegate::kPushAppKey);
+        QCOMPARE(PushClient::shared()->shownAtFront().first().identifierKey, AppDelegate::kPushAppKey);
         QCOMPARE(PushClient::shared()->shownAtFront().first().notification.alertBody,
                  QStringLiteral("门禁提醒"));
     }
 
 private:
-    PVAppDelegate* m_delegate = nullptr;
+    AppDelegate* m_delegate = nullptr;
     MLNavigationController* m_home = nullptr;
 };
 

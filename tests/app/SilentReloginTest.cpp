@@ -1,10 +1,10 @@
 #include "LaunchFixture.h"
 #include "mall/home/LSViewController.h"
 #include "net/EndpointTable.h"
-#include "platform/ProgressHUD.h"
-#include "platform/PushClient.h"
-#include "platform/Singleton.h"
-#include "platform/Timer.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/foundation/Timer.h"
+#include "platform/services/PushClient.h"
+#include "platform/ui/ProgressHUD.h"
 #include "sim/BaseServerSim.h"
 #include "sim/DemoEstateServer.h"
 #include "support/RoleSimFixture.h"
@@ -25,13 +25,13 @@ QVariantMap loginResult(const QVariantList& binds) {
 }
 
 // Waits as long as a re-login would take to reach the server, and until the launch image is gone.
-void settle(PVAppDelegate* delegate) {
+void settle(AppDelegate* delegate) {
     QTRY_VERIFY(!delegate->launchImaView());
     QTest::qWait(50);
 }
 
 // A second launch of the app on the same data: every singleton new, the files kept.
-PVAppDelegate* relaunch() {
+AppDelegate* relaunch() {
     SingletonRegistry::resetAll();
     setAppVersion(QStringLiteral("3.0.2"));
     return launch();
@@ -92,7 +92,7 @@ private Q_SLOTS:
                                                   QVariantMap{{"hid", "502"}, {"vid", "34"}}}));
         storeUser();
         PostedNames posted({"MQTTReLogin", "LoginOk"});
-        PVAppDelegate* delegate = launch();
+        AppDelegate* delegate = launch();
         auto* home = qobject_cast<LSViewController*>(
             qobject_cast<MLNavigationController*>(delegate->tabbarVC()->viewControllers().at(0))
                 ->topViewController());
@@ -172,7 +172,7 @@ private Q_SLOTS:
         }
         storeUser();
         PostedNames posted({"MQTTReLogin", "LoginOk", "LoginOut"});
-        PVAppDelegate* delegate = launch();
+        AppDelegate* delegate = launch();
         QVERIFY(base->waitForRequests(1));
         settle(delegate);
         QTRY_VERIFY(!ProgressHUD::isVisible());

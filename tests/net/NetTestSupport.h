@@ -1,7 +1,7 @@
 #pragma once
 
 #include "net/UserAPI.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/UserDefaults.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 

@@ -2,8 +2,8 @@
 #include "net/EndpointTable.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
-#include "platform/DataRoot.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/DataRoot.h"
+#include "platform/foundation/UserDefaults.h"
 #include "store/UserDefaultsKeys.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "platform/AlertController.h"
+#include "platform/ui/AlertController.h"
 #include "RecordingPage.h"
-#include "platform/NavigationController.h"
-#include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

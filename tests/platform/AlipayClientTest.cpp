@@ -1,5 +1,5 @@
-#include "platform/AlipayClient.h"
-#include "platform/UIApplication.h"
+#include "platform/services/AlipayClient.h"
+#include "platform/app/UIApplication.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

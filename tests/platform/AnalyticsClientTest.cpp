@@ -1,4 +1,4 @@
-#include "platform/AnalyticsClient.h"
+#include "platform/services/AnalyticsClient.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>

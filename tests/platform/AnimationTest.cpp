@@ -1,5 +1,5 @@
-#include "platform/Animation.h"
-#include "platform/Timer.h"
+#include "platform/ui/Animation.h"
+#include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractAnimation>

@@ -1,8 +1,8 @@
-#include "platform/CollectionView.h"
+#include "platform/ui/CollectionView.h"
 #include "Gestures.h"
-#include "platform/CollectionViewDelegateFlowLayout.h"
-#include "platform/CollectionViewFlowLayout.h"
-#include "platform/Timer.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/CollectionViewDelegateFlowLayout.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "platform/ContactStore.h"
-#include "platform/PropertyList.h"
-#include "platform/Singleton.h"
-#include "platform/Timer.h"
+#include "platform/services/ContactStore.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

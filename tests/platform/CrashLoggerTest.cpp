@@ -1,4 +1,4 @@
-#include "platform/Log.h"
+#include "platform/foundation/Log.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

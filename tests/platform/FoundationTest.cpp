@@ -1,6 +1,6 @@
-#include "platform/Foundation.h"
-#include "platform/DateFormatter.h"
-#include "platform/Dialer.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/app/Dialer.h"
+#include "platform/foundation/DateFormatter.h"
 #include "support/TestSupport.h"
 
 #include <QRegularExpression>
@@ -72,10 +72,14 @@ private Q_SLOTS:
     void strictPercentDecoding_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("decoded");
-        QTest::newRow("escapes") << "%E6%A0%96%E6%BE%9C+a%20b" << "栖澜+a b";
-        QTest::newRow("lone percent") << "100% 园" << "100% 园";
-        QTest::newRow("percent at end") << "50%" << "50%";
-        QTest::newRow("not utf-8") << "%FF%FE" << "%FF%FE";
+        QTest::newRow("escapes") << "%E6%A0%96%E6%BE%9C+a%20b"
+                                 << "栖澜+a b";
+        QTest::newRow("lone percent") << "100% 园"
+                                      << "100% 园";
+        QTest::newRow("percent at end") << "50%"
+                                        << "50%";
+        QTest::newRow("not utf-8") << "%FF%FE"
+                                   << "%FF%FE";
     }
     void strictPercentDecoding() {
         QFETCH(QString, text);

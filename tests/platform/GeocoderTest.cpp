@@ -1,5 +1,5 @@
-#include "platform/Geocoder.h"
-#include "platform/Timer.h"
+#include "platform/services/Geocoder.h"
+#include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "platform/GestureRecognizer.h"
-#include "platform/ScrollView.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "platform/HttpClient.h"
-#include "platform/HttpCookieStorage.h"
-#include "platform/Timer.h"
+#include "platform/net/HttpClient.h"
+#include "platform/foundation/Timer.h"
+#include "platform/net/HttpCookieStorage.h"
 #include "sim/SimHttpServer.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "platform/Layer.h"
-#include "platform/Font.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/Font.h"
 #include "support/TestSupport.h"
 
 #include <QFontInfo>

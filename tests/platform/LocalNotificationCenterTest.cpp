@@ -1,5 +1,5 @@
-#include "platform/LocalNotificationCenter.h"
-#include "platform/Timer.h"
+#include "platform/services/LocalNotificationCenter.h"
+#include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>

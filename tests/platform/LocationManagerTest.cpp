@@ -1,6 +1,6 @@
-#include "platform/LocationManager.h"
-#include "platform/LocationManagerDelegate.h"
-#include "platform/Timer.h"
+#include "platform/services/LocationManager.h"
+#include "platform/foundation/Timer.h"
+#include "platform/services/LocationManagerDelegate.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "platform/MapManager.h"
+#include "platform/services/MapManager.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

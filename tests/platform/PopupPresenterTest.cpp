@@ -1,8 +1,8 @@
-#include "platform/PopupPresenter.h"
+#include "platform/ui/PopupPresenter.h"
 #include "RecordingPage.h"
-#include "platform/Animation.h"
-#include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Window.h"
 #include "support/TestSupport.h"
 
 #include <QPushButton>

@@ -1,8 +1,8 @@
-#include "platform/ProgressHUD.h"
-#include "platform/Animation.h"
-#include "platform/Timer.h"
-#include "platform/Toast.h"
-#include "platform/Window.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/Window.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

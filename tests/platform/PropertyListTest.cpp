@@ -1,6 +1,6 @@
-#include "platform/PropertyList.h"
-#include "platform/DataRoot.h"
-#include "platform/Foundation.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/DataRoot.h"
+#include "platform/foundation/Foundation.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "platform/PushClient.h"
-#include "platform/NotificationCenter.h"
+#include "platform/services/PushClient.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "platform/Reachability.h"
-#include "platform/NotificationCenter.h"
+#include "platform/net/Reachability.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

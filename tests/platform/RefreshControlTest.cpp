@@ -1,10 +1,10 @@
 #include "Gestures.h"
-#include "platform/CollectionView.h"
-#include "platform/CollectionViewFlowLayout.h"
-#include "platform/RefreshFooter.h"
-#include "platform/RefreshHeader.h"
-#include "platform/TableView.h"
-#include "platform/Timer.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TableView.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

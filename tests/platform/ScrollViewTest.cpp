@@ -1,6 +1,6 @@
-#include "platform/ScrollView.h"
+#include "platform/ui/ScrollView.h"
 #include "Gestures.h"
-#include "platform/Timer.h"
+#include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

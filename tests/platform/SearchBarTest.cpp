@@ -1,5 +1,5 @@
-#include "platform/SearchBar.h"
-#include "platform/Timer.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "platform/KeyboardManager.h"
-#include "platform/StatusBar.h"
+#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/StatusBar.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
-#include "platform/Storyboard.h"
-#include "platform/NavigationController.h"
-#include "platform/Nib.h"
-#include "platform/TabBarController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/TabBarController.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

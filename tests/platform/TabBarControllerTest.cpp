@@ -1,8 +1,8 @@
-#include "platform/TabBarController.h"
-#include "platform/NavigationController.h"
-#include "platform/TabBar.h"
-#include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/Window.h"
 #include "support/TestSupport.h"
 
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "platform/Tag.h"
+#include "platform/ui/Tag.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/Timer.h"
+#include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "platform/UIApplication.h"
-#include "platform/Dialer.h"
+#include "platform/app/UIApplication.h"
+#include "platform/app/Dialer.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
-#include "platform/UserDefaults.h"
-#include "platform/Foundation.h"
-#include "platform/KeyedArchiver.h"
-#include "platform/PropertyList.h"
-#include "platform/Singleton.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Singleton.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

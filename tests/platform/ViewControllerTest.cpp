@@ -1,8 +1,8 @@
 #include "RecordingPage.h"
-#include "platform/NavigationController.h"
-#include "platform/TabBarController.h"
-#include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "platform/WeChatLink.h"
-#include "platform/UIApplication.h"
+#include "platform/services/WeChatLink.h"
+#include "platform/app/UIApplication.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

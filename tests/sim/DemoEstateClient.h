@@ -2,7 +2,7 @@
 
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/UserDefaults.h"
 #include "sim/DemoEstateServer.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"

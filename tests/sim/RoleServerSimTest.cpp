@@ -1,4 +1,4 @@
-#include "platform/HttpClient.h"
+#include "platform/net/HttpClient.h"
 #include "sim/AdvertServerSim.h"
 #include "sim/BaseServerSim.h"
 #include "sim/CloudServerSim.h"

@@ -1,7 +1,7 @@
 #include "sim/Sandbox.h"
 #include "DemoEstateClient.h"
 #include "net/EndpointTable.h"
-#include "platform/PropertyList.h"
+#include "platform/foundation/PropertyList.h"
 #include "sim/DemoEstateServer.h"
 #include "sim/SimHttpServer.h"
 #include "support/TestSupport.h"

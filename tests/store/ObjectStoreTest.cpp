@@ -1,7 +1,7 @@
 #include "store/ObjectStore.h"
-#include "platform/DataRoot.h"
-#include "platform/Foundation.h"
-#include "platform/Singleton.h"
+#include "platform/foundation/DataRoot.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Singleton.h"
 #include "store/StoreModel.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "store/PVDoorShortKeyAPI.h"
-#include "platform/Foundation.h"
-#include "platform/Singleton.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Singleton.h"
 #include "store/ObjectStore.h"
 #include "store/StoreModel.h"
 #include "store/UserInfoHelper.h"

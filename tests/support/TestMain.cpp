@@ -24,7 +24,9 @@ std::map<std::string, TestSupport::ChildBody>& children() {
 }
 } // namespace
 
-void TestSupport::registerChild(const char* name, ChildBody body) { children()[name] = body; }
+void TestSupport::registerChild(const char* name, ChildBody body) {
+    children()[name] = body;
+}
 
 // Usage: tests_<folder> [ClassName [QtTest options...]]
 // With no class name every class runs in turn; "--list" prints the class names.

@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 
 #include "net/EndpointTable.h"
-#include "platform/DataRoot.h"
-#include "platform/Reachability.h"
-#include "platform/Screen.h"
-#include "platform/Singleton.h"
-#include "platform/Timer.h"
+#include "platform/foundation/DataRoot.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/foundation/Timer.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Screen.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "ui/EntityClass.h"
 #include "net/EndpointTable.h"
-#include "platform/Reachability.h"
+#include "platform/net/Reachability.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "ui/LSTimerFormater.h"
-#include "platform/DateFormatter.h"
-#include "platform/Foundation.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Foundation.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

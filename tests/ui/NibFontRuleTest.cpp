@@ -1,7 +1,7 @@
 #include "ui/NibFontRule.h"
-#include "platform/Font.h"
-#include "platform/Screen.h"
-#include "platform/Tag.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Tag.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ui/Rbtn.h"
-#include "platform/Font.h"
-#include "platform/Layer.h"
-#include "platform/Screen.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/Screen.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "platform/Dialer.h"
-#include "platform/Foundation.h"
+#include "platform/app/Dialer.h"
+#include "platform/foundation/Foundation.h"
 #include "support/TestSupport.h"
 #include "ui/DictionaryCompare.h"
 #include "ui/PVDictionaryHelper.h"

@@ -1,4 +1,4 @@
-#include "platform/Foundation.h"
+#include "platform/foundation/Foundation.h"
 #include "support/TestSupport.h"
 #include "ui/EntityClass.h"
 #include "ui/NSStringEncrypto.h"

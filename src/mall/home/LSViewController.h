@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LSBaseViewController.h"
+#include "shell/LSBaseViewController.h"
 
 #include <QPointer>
 

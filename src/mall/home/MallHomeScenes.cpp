@@ -1,7 +1,7 @@
 #include "MallHomeScenes.h"
 
 #include "LSViewController.h"
-#include "platform/Storyboard.h"
+#include "platform/ui/Storyboard.h"
 
 void registerMallHomeScenes() {
     Storyboard::registerSceneClass<LSViewController>(QStringLiteral("Main"),

@@ -1,9 +1,9 @@
 #include "PVSHCommonMSg.h"
 
-#include "platform/ProgressHUD.h"
-#include "platform/Reachability.h"
-#include "platform/Singleton.h"
-#include "platform/UserDefaults.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/ProgressHUD.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 
@@ -55,4 +55,3 @@ QString PVSHCommonMSg::getSHVidAndHid() {
 QVariantMap PVSHCommonMSg::getUserInfoAndBindInfo() {
     return UserInfoHelper::share()->getUserInfoAndBindInfo();
 }
-

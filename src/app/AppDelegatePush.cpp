@@ -1,0 +1,226 @@
+// AppDelegate: push messages, their routing to pages, the web page opener and the local
+// notifications the push service shows.
+#include "AppDelegate.h"
+
+#include "platform/foundation/DataRoot.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/LocalNotificationCenter.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "property/PVGongGaoViewController.h"
+#include "property/PVKQWebViewController.h"
+#include "shell/PlaceholderPage.h"
+#include "store/NotificationNames.h"
+#include "store/UserDefaultsKeys.h"
+
+#include <QDir>
+#include <QLabel>
+
+namespace {
+
+// The message kinds that go into the message list, and the notice list each of the three
+// message-list kinds opens.
+const QStringList& listedKinds() {
+    static const QStringList kinds = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                      QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("8"),
+                                      QStringLiteral("10")};
+    return kinds;
+}
+
+QString noticeListType(const QString& kind) {
+    if (kind == QLatin1String("0")) return QStringLiteral("0");
+    if (kind == QLatin1String("8")) return QStringLiteral("1");
+    if (kind == QLatin1String("9")) return QStringLiteral("2");
+    return {};
+}
+
+QString sceneForKind(const QString& kind) {
+    if (kind == QLatin1String("1")) return QStringLiteral("AdviceVC");
+    if (kind == QLatin1String("2")) return QStringLiteral("RepairVC");
+    if (kind == QLatin1String("3")) return QStringLiteral("PVComplaintViewController");
+    if (kind == QLatin1String("4")) return QStringLiteral("PVFeedbackListViewController");
+    if (kind == QLatin1String("10")) return QStringLiteral("LSMyMessageViewController");
+    return {};
+}
+
+UIApplication::NotificationTypes allTypes() {
+    return UIApplication::NotificationTypeAlert | UIApplication::NotificationTypeBadge |
+           UIApplication::NotificationTypeSound;
+}
+
+QString notificationLog(const char* head, const PushNotification& n) {
+    return QString::fromUtf8(head) +
+           QStringLiteral("{\nbody:%1，\ntitle:%2,\nsubtitle:%3,\nbadge：%4，\nsound：%5，\nuserInfo：%6\n}")
+               .arg(n.body, n.title, n.subtitle, Foundation::describe(n.badge), n.sound,
+                    Foundation::describe(n.userInfo));
+}
+} // namespace
+
+// --- push service ---------------------------------------------------------------------------------
+
+void AppDelegate::initPush(const QVariantMap& launchOptions) {
+    PushClient* push = PushClient::shared();
+    push->setPresentationHandler(this,
+                                 [this](const PushNotification& n, PushClient::PresentationCompletion done) {
+                                     willPresentNotification(n, done);
+                                 });
+    push->setResponseHandler(this, [this](const PushNotification& n, std::function<void()> done) {
+        didReceiveNotificationResponse(n, done);
+    });
+    PVAppDelegate::initPush(launchOptions);
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) {
+    PushClient::shared()->registerDeviceToken(deviceToken);
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const QString& error) {
+    Q_UNUSED(error);
+}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload) {
+    LocalNotificationCenter::shared()->cancelAllLocalNotifications();
+    pushCancle(payload);
+    PushClient::shared()->handleRemoteNotification(payload);
+}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload,
+                                               std::function<void()> completionHandler) {
+    PushClient::shared()->handleRemoteNotification(payload);
+    pushCancle(payload);
+    if (completionHandler) completionHandler(); // no new data
+}
+
+void AppDelegate::willPresentNotification(const PushNotification& notification,
+                                          const PushClient::PresentationCompletion& completionHandler) {
+    if (notification.remote) {
+        PushClient::shared()->handleRemoteNotification(notification.userInfo);
+        pushCancle(notification.userInfo);
+    } else {
+        Log::write(notificationLog("iOS10 前台收到本地通知:", notification));
+    }
+    if (completionHandler) completionHandler(allTypes());
+}
+
+void AppDelegate::didReceiveNotificationResponse(const PushNotification& notification,
+                                                 const std::function<void()>& completionHandler) {
+    if (notification.remote) {
+        PushClient::shared()->handleRemoteNotification(notification.userInfo);
+        pushCancle(notification.userInfo);
+    } else {
+        Log::write(notificationLog("iOS10 收到本地通知:", notification));
+    }
+    if (completionHandler) completionHandler();
+}
+
+void AppDelegate::didReceiveLocalNotification(const LocalNotification& notification) {
+    UIApplication* application = UIApplication::shared();
+    application->setApplicationIconBadgeNumber(qMax(0, application->applicationIconBadgeNumber() - 1));
+    PushClient::shared()->showLocalNotificationAtFront(notification, kPushAppKey);
+}
+
+// --- the router ------------------------------------------------------------------------------------
+
+void AppDelegate::setPushFlagsActive(bool active) {
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    if (active) {
+        defaults->setObject(QStringLiteral("1"), UserDefaultsKeys::IsPushFromActive);
+        defaults->removeObjectForKey(UserDefaultsKeys::IsPushFromBackground);
+    } else {
+        defaults->setObject(QStringLiteral("1"), UserDefaultsKeys::IsPushFromBackground);
+        defaults->removeObjectForKey(UserDefaultsKeys::IsPushFromActive);
+    }
+    defaults->synchronize();
+}
+
+void AppDelegate::pushCancle(const QVariantMap& payload) {
+    if (UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::IsPushFromActive).isValid()) {
+        networkDidReceiveMessageSelf(payload);
+    } else {
+        setPushFlagsActive(false);
+        const QString kind = Foundation::describe(payload.value(QStringLiteral("type")));
+        QPointer<NavigationController> navigation(selectedNavigationController());
+        Timer::after(kOpenMessageDelay, this,
+                     [this, kind, navigation] { openMessagePage(kind, navigation); });
+    }
+    LocalNotificationCenter::shared()->cancelAllLocalNotifications();
+    UIApplication::shared()->setApplicationIconBadgeNumber(1);
+    UIApplication::shared()->setApplicationIconBadgeNumber(0);
+}
+
+void AppDelegate::openMessagePage(const QString& kind, const QPointer<NavigationController>& navigation) {
+    ViewController* page = nullptr;
+    const QString typeNum = noticeListType(kind);
+    if (!typeNum.isEmpty()) {
+        auto* list = new PVGongGaoViewController;
+        list->setTypeNum(typeNum);
+        page = list;
+    } else if (const QString scene = sceneForKind(kind); !scene.isEmpty()) {
+        page = Storyboard::instantiate(QStringLiteral("MainStoryboard"), scene);
+    }
+    if (!page) return; // a kind that opens nothing
+    page->setHidesBottomBarWhenPushed(true);
+    if (!navigation || isCruuentViewController(navigation, page)) {
+        delete page;
+        return;
+    }
+    QPointer<ViewController> made(page);
+    Timer::after(kPushMessagePageDelay, this, [made, navigation] {
+        if (!made) return;
+        if (!navigation) {
+            delete made.data();
+            return;
+        }
+        navigation->pushViewController(made, true);
+    });
+}
+
+bool AppDelegate::isCruuentViewController(NavigationController* navigationController,
+                                          ViewController* page) const {
+    if (!navigationController || !page) return false;
+    const auto* list = qobject_cast<PVGongGaoViewController*>(page);
+    const auto* standIn = qobject_cast<PlaceholderPage*>(page);
+    for (ViewController* open : navigationController->viewControllers()) {
+        if (!open || !open->metaObject()->inherits(page->metaObject())) continue;
+        // The notice, system-message and alarm lists are one class: a list is open only when the
+        // same list is.
+        if (list && qobject_cast<PVGongGaoViewController*>(open)->typeNum() != list->typeNum()) continue;
+        if (standIn && qobject_cast<PlaceholderPage*>(open)->identifier() != standIn->identifier()) continue;
+        return true;
+    }
+    return false;
+}
+
+void AppDelegate::networkDidReceiveMessageSelf(const QVariantMap& payload) {
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    const qlonglong unread = defaults->integerForKey(UserDefaultsKeys::UnReadMsgNum);
+    defaults->setObject(QString::number(unread + 1), UserDefaultsKeys::UnReadMsgNum);
+    defaults->synchronize();
+
+    const QString kind = Foundation::describe(payload.value(QStringLiteral("type")));
+    if (kind != QLatin1String("9") && !listedKinds().contains(kind)) return;
+    const QString alert = PushNotification::fromPayload(payload).body;
+    appendToMessageList({{QStringLiteral("msg"), alert}, {QStringLiteral("type"), kind}});
+    NotificationCenter::defaultCenter()->post(NotificationNames::ScrollDisplay);
+    if (kind == QLatin1String("9")) pushNotificationFromTop(alert);
+}
+
+// --- the web page ---------------------------------------------------------------------------------
+
+void AppDelegate::pushtoWeb(const Notification& notification) {
+    NavigationController* navigation = selectedNavigationController();
+    if (!navigation) return;
+    auto* web = new PVKQWebViewController;
+    web->setUrlSt(notification.userInfo.value(QStringLiteral("url")).toString());
+    navigation->pushViewController(web, true);
+}

@@ -1,7 +1,0 @@
-#include "LSCartBadgeNumber.h"
-
-#include "platform/Singleton.h"
-
-LSCartBadgeNumber* LSCartBadgeNumber::shareBadge() {
-    return Singleton<LSCartBadgeNumber>::instance();
-}

@@ -1,0 +1,81 @@
+#include "UIApplicationMain.h"
+
+#include "UIApplication.h"
+#include "platform/foundation/Log.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+// Hands the window system's changes to the application object.
+class LifeCycleBridge final : public QObject {
+public:
+    LifeCycleBridge() {
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, &LifeCycleBridge::stateChanged);
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [] { UIApplication::shared()->terminate(); });
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->isWindow()) {
+                if (widget->isMinimized())
+                    UIApplication::shared()->transitionTo(UIApplication::State::Background);
+                else if (UIApplication::shared()->applicationState() == UIApplication::State::Background)
+                    UIApplication::shared()->transitionTo(UIApplication::State::Active);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void stateChanged(Qt::ApplicationState state) {
+        UIApplication* application = UIApplication::shared();
+        switch (state) {
+        case Qt::ApplicationActive:
+            application->transitionTo(UIApplication::State::Active);
+            break;
+        case Qt::ApplicationInactive:
+            // Losing the focus makes an active app inactive; it does not bring a background app back.
+            if (application->applicationState() == UIApplication::State::Active)
+                application->transitionTo(UIApplication::State::Inactive);
+            break;
+        case Qt::ApplicationHidden:
+        case Qt::ApplicationSuspended:
+            application->transitionTo(UIApplication::State::Background);
+            break;
+        }
+    }
+};
+} // namespace
+
+int UIApplicationMain(int& argc, char** argv, const QString& principalClassName,
+                      const std::function<ApplicationDelegate*()>& makeDelegate) {
+    QApplication app(argc, argv);
+    if (!principalClassName.isEmpty())
+        Log::write(QStringLiteral("UIApplicationMain: no application class \"%1\" here; the plain one runs")
+                       .arg(principalClassName));
+    int code = 0;
+    {
+        UIApplication* application = UIApplication::shared();
+        ApplicationDelegate* delegate = makeDelegate ? makeDelegate() : nullptr;
+        application->setDelegate(delegate);
+        if (delegate) delegate->didFinishLaunchingWithOptions(application->launchOptions());
+        application->transitionTo(UIApplication::State::Active);
+        LifeCycleBridge bridge;
+        code = QApplication::exec();
+        application->terminate();
+        application->setDelegate(nullptr);
+    }
+    // Before the Qt application goes: the windows and whatever pages they still show.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (!window->parentWidget()) windows.append(window);
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
+    return code;
+}

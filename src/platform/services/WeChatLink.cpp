@@ -1,0 +1,73 @@
+#include "WeChatLink.h"
+
+#include "platform/app/UIApplication.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Singleton.h"
+
+#include <QTimer>
+#include <QUrlQuery>
+
+WeChatLink* WeChatLink::shared() {
+    return Singleton<WeChatLink>::instance();
+}
+
+bool WeChatLink::registerApp(const QString& appId, const QString& description) {
+    if (appId.isEmpty()) return false;
+    m_appId = appId;
+    m_description = description;
+    return true;
+}
+
+bool WeChatLink::sendReq(const WeChatPayRequest& request) {
+    if (!isRegistered()) {
+        Log::write(QStringLiteral("WeChat link: pay request refused, the app is not registered"));
+        return false;
+    }
+    if (!request.openID.isEmpty() && request.openID != m_appId) {
+        Log::write(
+            QStringLiteral("WeChat link: pay request refused for application id %1").arg(request.openID));
+        return false;
+    }
+    m_payRequests.append(request);
+    const QUrl back = payReturnURL(m_appId, std::exchange(m_nextErrCode, WeChatResponse::Success),
+                                   std::exchange(m_nextErrStr, QString()));
+    QTimer::singleShot(0, this, [back] {
+        UIApplication::shared()->receiveURL(back, QString::fromLatin1(SourceApplication));
+    });
+    return true;
+}
+
+bool WeChatLink::handleOpenURL(const QUrl& url, const ResponseHandler& onResp) {
+    if (!isRegistered() || url.scheme().compare(m_appId, Qt::CaseInsensitive) != 0 ||
+        url.host() != QLatin1String("pay"))
+        return false;
+    const QUrlQuery query(url);
+    WeChatResponse response;
+    response.kind = WeChatResponse::Kind::Pay;
+    bool isNumber = false;
+    response.errCode = query.queryItemValue(QStringLiteral("ret")).toInt(&isNumber);
+    // A return without a readable code is no success.
+    if (!isNumber) response.errCode = WeChatResponse::ErrorCommon;
+    response.errStr = query.queryItemValue(QStringLiteral("errStr"), QUrl::FullyDecoded);
+    response.returnKey = query.queryItemValue(QStringLiteral("returnKey"), QUrl::FullyDecoded);
+    if (onResp) onResp(response);
+    return true;
+}
+
+void WeChatLink::setNextPayResult(int errCode, const QString& errStr) {
+    m_nextErrCode = errCode;
+    m_nextErrStr = errStr;
+}
+
+QUrl WeChatLink::payReturnURL(const QString& appId, int errCode, const QString& errStr) {
+    QUrl url;
+    url.setScheme(appId);
+    url.setHost(QStringLiteral("pay"));
+    url.setPath(QStringLiteral("/"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("returnKey"), QString());
+    query.addQueryItem(QStringLiteral("ret"), QString::number(errCode));
+    if (!errStr.isEmpty()) query.addQueryItem(QStringLiteral("errStr"), errStr);
+    url.setQuery(query);
+    return url;
+}

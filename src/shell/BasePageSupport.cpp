@@ -1,0 +1,89 @@
+#include "BasePageSupport.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
+#include "store/UserDefaultsKeys.h"
+#include "ui/Bootstrap.h"
+#include "ui/LoadFailView.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace BasePageSupport {
+
+namespace {
+void setTitleColor(QPushButton* button, const QColor& color) {
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, color);
+    button->setPalette(palette);
+}
+
+void styleNoNetwork(QPushButton* button) {
+    Layer::of(button)->setBackgroundColor(Qt::transparent);
+    Bootstrap::setBackgroundImage(button, QPixmap(), Bootstrap::StateNormal);
+    Bootstrap::setBackgroundImage(button, QPixmap(), Bootstrap::StateHighlighted);
+    Bootstrap::addDefaultStyleWithHighlighted(button, false, 3, QColor::fromRgbF(0.8f, 0.8f, 0.8f, 1.0f));
+    setTitleColor(button, QColor::fromRgbF(0.4f, 0.4f, 0.4f, 1.0f));
+}
+
+void styleNoData(QPushButton* button) {
+    Layer::of(button)->setBackgroundColor(QColor::fromRgbF(1.0f, 0.753f, 0.0f, 1.0f));
+    Bootstrap::setBackgroundImage(button, QPixmap(), Bootstrap::StateNormal);
+    Bootstrap::addDefaultStyleWithHighlighted(button, true, 17.5);
+    setTitleColor(button, Qt::white);
+}
+} // namespace
+
+LoadFailView* showLoadFailView(ViewController* page, QPointer<LoadFailView>& slot, const QRect& frame,
+                               int status, const QString& tips, const QString& buttonTitle,
+                               std::function<void(QAbstractButton*)> reload) {
+    QWidget* pageView = page->view();
+    if (!slot) {
+        slot = LoadFailView::loadFromNib(page);
+        QPushButton* button = slot->reloadBtn();
+        QObject::connect(button, &QPushButton::clicked, page, [button, reload] {
+            if (reload) reload(button);
+        });
+    }
+    LoadFailView* view = slot;
+    view->setGeometry(frame);
+
+    QPushButton* button = view->reloadBtn();
+    if (status != 0) {
+        view->loadFailImageView()->setPixmap(Image::named(QStringLiteral("LoadFail_noConnect")));
+        styleNoNetwork(button);
+    } else {
+        view->loadFailImageView()->setPixmap(Image::named(QStringLiteral("LoadFail_noData")));
+        styleNoData(button);
+    }
+    view->loadFailTipLabel()->setAlignment(Qt::AlignCenter);
+    view->loadFailTipLabel()->setText(tips);
+    button->setText(buttonTitle);
+    button->setHidden(buttonTitle.isEmpty());
+
+    if (view->parentWidget() != pageView) view->setParent(pageView);
+    view->show();
+    view->raise();
+    return view;
+}
+
+bool isGoToLoginVC(ViewController* page) {
+    if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) return false;
+    ViewController* login =
+        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi"));
+    if (login)
+        page->presentViewController(login, true);
+    else
+        Log::write(QStringLiteral("isGoToLoginVC: no login pages to show"));
+    return true;
+}
+
+QRect frameOf(double x, double y, double width, double height) {
+    return QRect(qRound(x), qRound(y), qRound(width), qRound(height));
+}
+
+} // namespace BasePageSupport

@@ -1,0 +1,224 @@
+#include "PVAppDelegate.h"
+
+#include "LSTabBarViewController.h"
+#include "platform/app/UIApplication.h"
+#include "platform/foundation/DataRoot.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/foundation/Timer.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/LocalNotificationCenter.h"
+#include "platform/services/PushClient.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationBarAppearance.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "store/NotificationNames.h"
+
+#include <QDir>
+#include <QLabel>
+
+namespace {
+const QString kNewEditKey = QStringLiteral("newEdit");
+
+// The newest delegate made is the shared one (the application's own, once it exists). Read from
+// the MQTT thread too, hence atomic.
+std::atomic<PVAppDelegate*> s_current{nullptr};
+} // namespace
+
+PVAppDelegate::PVAppDelegate() {
+    s_current.store(this);
+}
+
+PVAppDelegate::~PVAppDelegate() {
+    PVAppDelegate* self = this;
+    s_current.compare_exchange_strong(self, nullptr);
+    if (m_ownsWindow) delete m_window.data();
+}
+
+PVAppDelegate* PVAppDelegate::shared() {
+    if (PVAppDelegate* current = s_current.load()) return current;
+    return Singleton<PVAppDelegate>::instance();
+}
+
+bool PVAppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
+    m_notificationLaunchOptions = launchOptions;
+    return true;
+}
+
+void PVAppDelegate::setWindow(Window* window) {
+    if (m_window == window) return;
+    if (m_ownsWindow) delete m_window.data();
+    m_window = window;
+    m_ownsWindow = false;
+}
+
+void PVAppDelegate::setClient(MQTTClient* client) {
+    if (client && !client->parent()) client->setParent(this);
+    m_client = client;
+}
+
+void PVAppDelegate::ensureWindow() {
+    if (m_window) return;
+    m_window = new Window;
+    m_window->setWindowTitle(QStringLiteral("nestwick"));
+    m_ownsWindow = true;
+}
+
+void PVAppDelegate::setTabbarcontrollerAsRoot() {
+    ensureWindow();
+    auto* tabbar = qobject_cast<LSTabBarViewController*>(
+        Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("TableBar")));
+    if (!tabbar) {
+        Log::write(
+            QStringLiteral("setTabbarcontrollerAsRoot: the \"TableBar\" scene of \"Main\" made no tab bar"));
+        return;
+    }
+    m_tabbarVC = tabbar;
+    Animation::setBackgroundColor(tabbar->view(), QColor(248, 248, 248));
+    tabbar->setSelectedIndex(1);
+    m_window->setRootViewController(tabbar);
+    m_window->makeKeyAndVisible();
+}
+
+void PVAppDelegate::applyNavigationBarAppearance() {
+    NavigationBarAppearance* look = NavigationBar::appearance();
+    look->setTranslucent(true);
+    look->setTintColor(Qt::white);
+    look->setBarTintColor(QColor::fromRgbF(1.0f, 0.753f, 0.0f, 1.0f));
+    look->setTitleColor(QColor::fromRgbF(0.188f, 0.125f, 0.11f, 1.0f));
+    QFont title = Font::systemFontOfSize(16);
+    title.setBold(true);
+    look->setTitleFont(title);
+}
+
+NavigationController* PVAppDelegate::selectedNavigationController() const {
+    if (!m_window) return nullptr;
+    auto* tabs = qobject_cast<TabBarController*>(m_window->rootViewController());
+    if (!tabs) return nullptr; // the Wi-Fi open-door page holds the window
+    return qobject_cast<NavigationController*>(tabs->selectedViewController());
+}
+
+QVariantMap PVAppDelegate::getWifiMac() const {
+    return Reachability::currentWiFiInfo();
+}
+
+// --- the message list file -------------------------------------------------------------------------
+
+QString PVAppDelegate::messageListFilePath() {
+    return QDir(DataRoot::documents()).filePath(kMessageListFileName);
+}
+
+bool PVAppDelegate::writeFirstPageMsg(const QVariantList& messages) {
+    const bool written = PropertyList::writeFile(messageListFilePath(), messages);
+    if (!written) Log::write(QStringLiteral("message list: could not write %1").arg(messageListFilePath()));
+    return written;
+}
+
+std::optional<QVariantList> PVAppDelegate::getFirstPsgeNotificationMsg() const {
+    const QVariant stored = PropertyList::readFile(messageListFilePath());
+    if (stored.typeId() != QMetaType::QVariantList) return std::nullopt;
+    return stored.toList();
+}
+
+void PVAppDelegate::appendToMessageList(const QVariantMap& entry) {
+    QVariantList messages = getFirstPsgeNotificationMsg().value_or(QVariantList());
+    messages.append(entry);
+    writeFirstPageMsg(messages);
+}
+
+// --- the top banner --------------------------------------------------------------------------------
+
+void PVAppDelegate::pushNotificationFromTop(const QString& text) {
+    Window* window = m_window ? m_window.data() : Window::keyWindow();
+    if (window) {
+        const int width = Screen::width();
+        auto* banner = new QWidget;
+        banner->setObjectName(QStringLiteral("topBanner"));
+        banner->setGeometry(0, -kBannerHeight, width, kBannerHeight);
+        Animation::setBackgroundColor(banner, QColor::fromRgbF(1.0, 192.0 / 255.0, 0.0, 1.0));
+        auto* label = new QLabel(text, banner);
+        label->setObjectName(QStringLiteral("topBannerLabel"));
+        label->setGeometry(0, 0, width, kBannerHeight);
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(Font::systemFontOfSize(12));
+        label->setStyleSheet(
+            QStringLiteral("QLabel { color: white; background-color: rgba(52, 52, 52, 255); }"));
+        window->addOverlay(banner);
+        banner->show();
+        Animation::animate(kBannerSlideIn, {Animation::frame(banner, QRect(0, 0, width, kBannerHeight))});
+        QPointer<QWidget> shown(banner);
+        Timer::after(kBannerStay, banner, [shown, width] {
+            Animation::animate(kBannerSlideOut,
+                               {Animation::frame(shown, QRect(0, -kBannerHeight, width, kBannerHeight))},
+                               [shown] {
+                                   if (shown) shown->deleteLater();
+                               });
+        });
+    }
+    LocalNotificationCenter::shared()->cancelAllLocalNotifications();
+}
+
+// --- the push service ------------------------------------------------------------------------------
+
+void PVAppDelegate::initPush(const QVariantMap& launchOptions) {
+    PushClient* push = PushClient::shared();
+    push->registerForRemoteNotificationTypes(UIApplication::NotificationTypeAlert |
+                                             UIApplication::NotificationTypeBadge |
+                                             UIApplication::NotificationTypeSound);
+    push->setup(launchOptions, kPushAppKey, kPushChannel, true, QString());
+    push->registrationID([](int, const QString&) {});
+}
+
+void PVAppDelegate::updatePush(const QSet<QString>& tags, const QString& alias) {
+    QPointer<PVAppDelegate> self(this);
+    PushClient::shared()->setTags(tags, alias, [self](int code, const QSet<QString>& t, const QString& a) {
+        if (self) self->tagsAliasCallback(code, t, a);
+    });
+}
+
+void PVAppDelegate::tagsAliasCallback(int iResCode, const QSet<QString>& tags, const QString& alias) {
+    QStringList sorted(tags.cbegin(), tags.cend());
+    sorted.sort();
+    Log::write(QStringLiteral("rescode: %1, \ntags: %2, \nalias: %3\n")
+                   .arg(iResCode)
+                   .arg(Foundation::describe(QVariant(sorted)), alias));
+}
+
+void PVAppDelegate::logoutToRoot(const QVariant& first, const QVariant& second) {
+    Q_UNUSED(first);
+    Q_UNUSED(second);
+    NotificationCenter::defaultCenter()->post(NotificationNames::DeleteBadgeFor);
+    updatePush({}, QString());
+}
+
+// --- local notifications ---------------------------------------------------------------------------
+
+void PVAppDelegate::cancleLocalNotification(const QString& key) {
+    LocalNotificationCenter::shared()->cancelFirstWithUserInfoKey(key);
+}
+
+void PVAppDelegate::locationNotification() {
+    LocalNotificationCenter* center = LocalNotificationCenter::shared();
+    for (const LocalNotification& scheduled : center->scheduledLocalNotifications()) {
+        if (scheduled.userInfo.value(QStringLiteral("key")).toString() != kNewEditKey) continue;
+        Log::write(QStringLiteral("%1.....:").arg(scheduled.description()));
+        center->cancelLocalNotification(scheduled);
+    }
+    LocalNotification reminder;
+    reminder.fireDate = DateFormatter::parse(QStringLiteral("11:30:00"), QStringLiteral("HH:mm:ss"));
+    reminder.timeZone = QTimeZone::systemTimeZone();
+    reminder.repeatInterval = LocalNotification::RepeatInterval::Week;
+    reminder.alertBody = QStringLiteral("亲，连接门口机等设备WIFI，不用流量秒开");
+    reminder.soundName = QString::fromLatin1(LocalNotification::DefaultSoundName);
+    reminder.userInfo = {{QStringLiteral("key"), kNewEditKey}};
+    center->scheduleLocalNotification(reminder);
+    Log::write(QStringLiteral("本地通知：%1").arg(reminder.description()));
+}

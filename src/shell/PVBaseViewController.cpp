@@ -1,0 +1,101 @@
+#include "PVBaseViewController.h"
+
+#include "BasePageSupport.h"
+#include "PVAppDelegate.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Tag.h"
+#include "platform/ui/Window.h"
+#include "ui/LoadFailView.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPushButton>
+
+PVBaseViewController::PVBaseViewController(QObject* parent)
+    : ViewController(parent) {}
+
+PVBaseViewController::~PVBaseViewController() {
+    delete m_loadFaildView.data(); // also when a page took it off its view
+}
+
+void PVBaseViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    if (NavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
+
+    auto* backButton = new QPushButton;
+    backButton->setObjectName(QStringLiteral("backBarBtn"));
+    Tag::set(backButton, kBackButtonTag);
+    backButton->setGeometry(0, 0, 9, 18);
+    backButton->setFixedSize(9, 18);
+    backButton->setFlat(true);
+    backButton->setFocusPolicy(Qt::NoFocus);
+    backButton->setIcon(QIcon(Image::named(QStringLiteral("backBarBtn"))));
+    backButton->setIconSize(QSize(9, 18));
+    backButton->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    connect(backButton, &QPushButton::clicked, this, [this, backButton] { back(backButton); });
+    navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(backButton));
+
+    view()->installEventFilter(this);
+}
+
+void PVBaseViewController::viewWillDisappear(bool animated) {
+    ViewController::viewWillDisappear(animated);
+    ProgressHUD::dismiss();
+}
+
+bool PVBaseViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewIfLoaded() && event->type() == QEvent::MouseButtonPress) touchesBegan();
+    return ViewController::eventFilter(watched, event);
+}
+
+void PVBaseViewController::touchesBegan() {
+    QWidget* focus = QApplication::focusWidget();
+    Window* window = Window::keyWindow();
+    if (focus && window && window->isAncestorOf(focus)) focus->clearFocus();
+}
+
+void PVBaseViewController::back(QAbstractButton*) {
+    ProgressHUD::dismiss();
+    if (NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void PVBaseViewController::toShopCar(QAbstractButton*) {}
+
+void PVBaseViewController::addloadfaildViewWithYPoint(double y, double x, double width, double height,
+                                                      int status, const QString& tips,
+                                                      const QString& buttonTitle) {
+    QPointer<PVBaseViewController> self(this);
+    BasePageSupport::showLoadFailView(this, m_loadFaildView, BasePageSupport::frameOf(x, y, width, height),
+                                      status, tips, buttonTitle, [self](QAbstractButton* sender) {
+                                          if (self) self->reloadData(sender);
+                                      });
+}
+
+void PVBaseViewController::addloadfaildViewWithYPoint(double y, double width, double height, int status,
+                                                      const QString& tips, const QString& buttonTitle) {
+    addloadfaildViewWithYPoint(y, 0, width, height, status, tips, buttonTitle);
+}
+
+void PVBaseViewController::addloadfaildViewWithYPoint(double y, double width, double height, int status,
+                                                      const QString& tips) {
+    addloadfaildViewWithYPoint(y, 0, width, height, status, tips, BasePageSupport::kDefaultReloadTitle);
+}
+
+void PVBaseViewController::reloadData(QAbstractButton*) {
+    Log::write(QStringLiteral("super reloadData"));
+}
+
+bool PVBaseViewController::isGoToLoginVC() {
+    return BasePageSupport::isGoToLoginVC(this);
+}
+
+PVAppDelegate* PVBaseViewController::getAppDelegate() const {
+    return PVAppDelegate::shared();
+}

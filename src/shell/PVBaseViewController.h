@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/ui/ViewController.h"
+#include "ui/LoadFailView.h"
+
+#include <QPointer>
+
+class PVAppDelegate;
+class QAbstractButton;
+
+// The base of the estate, account and smart-home pages: the back button (tag 9999, "backBarBtn")
+// that pops the page, the page's one load-failure view, the login gate, and the busy indicator
+// dismissed whenever the page goes. A touch on the page's background ends editing.
+class PVBaseViewController : public ViewController {
+    Q_OBJECT
+public:
+    static constexpr int kBackButtonTag = 9999;
+
+    explicit PVBaseViewController(QObject* parent = nullptr);
+    ~PVBaseViewController() override;
+
+    // The load-failure view in the frame (x, y, width, height): status 0 the no-data look, any
+    // other the no-network look; the tip centred; the reload button titled `buttonTitle` and
+    // calling reloadData, hidden when the title is empty. One view per page, reconfigured.
+    void addloadfaildViewWithYPoint(double y, double x, double width, double height, int status,
+                                    const QString& tips, const QString& buttonTitle);
+    void addloadfaildViewWithYPoint(double y, double width, double height, int status, const QString& tips,
+                                    const QString& buttonTitle);
+    void addloadfaildViewWithYPoint(double y, double width, double height, int status, const QString& tips);
+    LoadFailView* loadFaildView() const { return m_loadFaildView; }
+
+    // The reload button's action; pages override it to load again.
+    virtual void reloadData(QAbstractButton* sender);
+    // The login gate: NO while logged in, else presents the login pages and answers YES.
+    bool isGoToLoginVC();
+    PVAppDelegate* getAppDelegate() const;
+
+    // The back button's action: dismisses the busy indicator and pops the page, animated.
+    virtual void back(QAbstractButton* sender);
+    virtual void toShopCar(QAbstractButton* sender);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A press on the page's background (not taken by a control): ends editing in the key window.
+    virtual void touchesBegan();
+
+private:
+    QPointer<LoadFailView> m_loadFaildView;
+};

@@ -1,0 +1,35 @@
+#include "ShellScenes.h"
+
+#include "LSTabBarViewController.h"
+#include "LSTabbar.h"
+#include "MLNavigationController.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Storyboard.h"
+
+namespace {
+const QString kMain = QStringLiteral("Main");
+
+ViewController* makeTableBar() {
+    auto* tabs = new LSTabBarViewController;
+    QList<ViewController*> pages;
+    for (const QString& identifier : tabRootIdentifiers()) {
+        ViewController* root = Storyboard::instantiate(kMain, identifier);
+        if (!root) Log::write(QStringLiteral("TableBar: tab \"%1\" has no root page").arg(identifier));
+        pages.append(new MLNavigationController(root));
+    }
+    tabs->setViewControllers(pages);
+    return tabs;
+}
+} // namespace
+
+QStringList tabRootIdentifiers() {
+    return {QStringLiteral("LSViewController"), QStringLiteral("LSShopGoodsViewController"),
+            QStringLiteral("LSLivingViewController"), QStringLiteral("myVillageViewController")};
+}
+
+void registerShellScenes() {
+    Storyboard::registerScene(kMain, QStringLiteral("TableBar"), makeTableBar);
+    Nib::registerNib(QLatin1String(LSTabbar::kNibName),
+                     [] { return static_cast<QWidget*>(LSTabbar::loadFromNib()); });
+}

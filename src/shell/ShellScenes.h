@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringList>
+
+// The app core's scenes and nibs: the root tab bar ("TableBar" of "Main") and the bottom bar's nib
+// ("LSTabbar"). Call once at start-up, after registerPlaceholderScenes (tests call it before using
+// the scenes).
+void registerShellScenes();
+
+// The identifiers, in "Main", of the tabs' root pages, in tab order: home, mall, life services,
+// smart home (the village tab root).
+QStringList tabRootIdentifiers();

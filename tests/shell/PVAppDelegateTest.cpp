@@ -1,0 +1,71 @@
+#include "ShellFixture.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/Window.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+
+using namespace ShellTest;
+
+class PVAppDelegateTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(20);
+    }
+
+    void rootTabBarInANewWindow() {
+        Shell shell;
+        Window* window = shell.delegate->window();
+        QVERIFY(window);
+        QCOMPARE(Window::keyWindow(), window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->rootViewController(), shell.tabs);
+        QCOMPARE(Animation::currentBackgroundColor(shell.tabs->view()), QColor(248, 248, 248));
+        QCOMPARE(shell.tabs->selectedIndex(), 1);
+        QCOMPARE(shell.tabs->viewControllers().size(), 4);
+        const QStringList titles{"首页", "商城", "生活服务", "我的小区"};
+        for (int index = 0; index < 4; ++index) {
+            MLNavigationController* nav = shell.nav(index);
+            QVERIFY(nav);
+            QCOMPARE(nav->viewControllers().size(), 1);
+            QCOMPARE(nav->topViewController()->title(), titles.at(index));
+        }
+        QCOMPARE(shell.delegate->preSelectedIndex(), 0);
+    }
+
+    void existingWindowIsUsed() {
+        registerScenes();
+        auto* window = new Window;
+        PVAppDelegate* delegate = PVAppDelegate::shared();
+        delegate->setWindow(window);
+        delegate->setTabbarcontrollerAsRoot();
+        QCOMPARE(delegate->window(), window);
+        QCOMPARE(window->rootViewController(), delegate->tabbarVC());
+        // A second call puts a new tab bar into the same window.
+        LSTabBarViewController* first = delegate->tabbarVC();
+        delegate->setTabbarcontrollerAsRoot();
+        QVERIFY(delegate->tabbarVC() != first);
+        QCOMPARE(window->rootViewController(), delegate->tabbarVC());
+        delete window;
+        QVERIFY(!delegate->window());
+    }
+
+    void navigationBarLook() {
+        PVAppDelegate::applyNavigationBarAppearance();
+        Shell shell;
+        NavigationBar* bar = shell.selectedNav()->navigationBar();
+        QVERIFY(bar->isTranslucent());
+        QCOMPARE(bar->tintColor(), QColor(Qt::white));
+        QCOMPARE(bar->barTintColor(), QColor::fromRgbF(1.0f, 0.753f, 0.0f));
+        QCOMPARE(bar->titleColor(), QColor::fromRgbF(0.188f, 0.125f, 0.11f));
+        QVERIFY(bar->titleFont().bold());
+        QCOMPARE(qRound(Font::pointSize(bar->titleFont())), 16);
+    }
+};
+
+NW_TEST(PVAppDelegateTest)
+#include "PVAppDelegateTest.moc"
