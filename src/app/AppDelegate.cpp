@@ -439,7 +439,7 @@ void AppDelegate::parse(const QUrl& url, UIApplication* application) {
     Q_UNUSED(application);
     if (url.host() != QLatin1String(AlipayClient::ResultHost)) return;
     AlipayClient::shared()->processOrderWithPaymentResult(url, [](const QVariantMap& result) {
-        Log::write(QStringLiteral("result = %1").arg(Foundation::describe(result)));
+        Log::write(QStringLiteral("result = %1").arg(Log::describe(result)));
         NotificationCenter::defaultCenter()->post(NotificationNames::AliPayAmount, result);
     });
 }
