@@ -113,7 +113,7 @@ void PVDoorShortKeyAPI::saveAllAlarmData(const QVariantList& alarms) {
     for (const QVariant& alarm : alarms) {
         if (alarm.typeId() != QMetaType::QVariantMap) {
             Log::write(QStringLiteral("alarm store: skipped an alarm that is no dictionary: %1")
-                           .arg(Foundation::describe(alarm)));
+                           .arg(Log::describe(alarm)));
             continue;
         }
         rows.append(alarmRow(alarm.toMap()));

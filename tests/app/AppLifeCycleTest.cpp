@@ -216,7 +216,7 @@ private Q_SLOTS:
         const TestSupport::ChildResult child =
             TestSupport::runChild("loggingWatcherLines", TestSupport::dataRoot());
         QVERIFY(child.finished && !child.crashed);
-        QVERIFY2(child.output.contains(QStringLiteral("[\nwifi][\n3g/2G][\n无网络]").toUtf8()),
+        QVERIFY2(child.output.contains(QStringLiteral("[\nwifi\n][\n3g/2G\n][\n无网络\n]").toUtf8()),
                  child.output.constData());
     }
 
