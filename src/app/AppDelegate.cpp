@@ -311,6 +311,7 @@ void AppDelegate::stopSilentLogin(QTimer* timer) {
         setPushFlagsActive(false);
         didReceiveRemoteNotification(payload.toMap());
     }
+    Q_EMIT launchImageEnded();
 }
 
 // --- the silent re-login ---------------------------------------------------------------------------
