@@ -51,7 +51,7 @@ class LateReplyTest final : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        Timer::setRate(50);
+        Timer::setRate(5); // the base server's 15 s time-out: 3 s, well after the late reply
         registerScenes();
         m_base = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
         LocationManager::setSimulatedLocation(Location(30.276, 120.153));

@@ -22,6 +22,19 @@ constexpr int kReplyDelayMs = 400;
 SimResponse lateRefusal() {
     return SimResponse::json(QJsonObject{{"code", 300}, {"msg", QJsonValue::Null}}).withDelay(kReplyDelayMs);
 }
+// A tap through the window at the widget's centre, moved by `offset`.
+void tapInWindow(QWidget* target, QPoint offset) {
+    QWidget* window = target->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      target->mapTo(window, target->rect().center() + offset));
+}
+
+// Whether a tap on the widget's centre reaches it.
+bool reachable(QWidget* widget) {
+    QWidget* window = widget->window();
+    QWidget* at = window->childAt(widget->mapTo(window, widget->rect().center()));
+    return at && (at == widget || widget->isAncestorOf(at));
+}
 } // namespace
 
 // A button that sends a request sends it once: a quick triple tap through the window (where the
@@ -36,7 +49,7 @@ class SendOnceTest final : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        Timer::setRate(50);
+        Timer::setRate(5); // the base server's 15 s time-out: 3 s, well after the late reply
         registerScenes();
         m_base = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
     }
@@ -95,10 +108,16 @@ private Q_SLOTS:
             control = invite->creatInviteCodeBtn();
         }
         QVERIFY(control);
+        // A tap on its spot reaches it (the room list has faded out).
+        if (page != QLatin1String("invite code")) QTRY_VERIFY(reachable(control));
 
-        if (page != QLatin1String("invite code")) tapInWindow(control);
-        tapInWindow(control);
-        tapInWindow(control);
+        // Quick taps, with the app running in between as it does between a person's taps, each a
+        // little lower on the button (where, on the login page, the busy indicator's "取消" comes
+        // up under the finger).
+        for (int tap = page == QLatin1String("invite code") ? 1 : 0; tap < 3; ++tap) {
+            tapInWindow(control, QPoint(0, 5 * tap));
+            QCoreApplication::processEvents();
+        }
         // The busy indicator may go while the request still runs (another message took its
         // place): the button still takes no tap.
         ProgressHUD::dismiss();

@@ -174,6 +174,24 @@ private Q_SLOTS:
         QTRY_COMPARE(form.answered, 1);
     }
 
+    // A button that leaves the screen (its page covered by the page it opened, say) is let go.
+    void aButtonThatLeavesTheScreenIsLetGo() {
+        m_server->script(QStringLiteral("GET"), QStringLiteral("/slow"), SimResponse::silent());
+        Form form(m_server->origin());
+        auto* page = new QWidget(&form.window);
+        page->setGeometry(form.window.rect());
+        form.button->setParent(page);
+        page->show();
+        form.button->show();
+        form.tap(form.button);
+        QVERIFY(ActivationGuard::isHeld(form.button));
+        page->hide();
+        QVERIFY(!ActivationGuard::isHeld(form.button));
+        page->show();
+        form.tap(form.button);
+        QCOMPARE(form.sent, 2);
+    }
+
     // What comes up over a held button while it is tapped (the busy indicator's "取消", say) takes
     // no tap of a quick burst on the button's spot; a tap after a pause reaches it.
     void aBurstOfTapsDoesNotReachWhatCameUpOverTheButton() {

@@ -53,7 +53,7 @@ public:
         control->installEventFilter(this);
         m_sinceTap.start();
     }
-    ~Hold() override { holds().remove(m_control); }
+    ~Hold() override { forget(); }
 
     QWidget* control() const { return m_control; }
     // A tap on the control, or on what covers it, within the double-tap time of the tap before
@@ -72,8 +72,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_control) return false;
+        if (watched != m_control || m_letGo) return false;
         switch (event->type()) {
+        case QEvent::Hide:
+            letGo();
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             noteTap();
@@ -92,9 +95,22 @@ protected:
     }
 
 private:
+    void forget() {
+        if (holds().value(m_control) == this) holds().remove(m_control);
+    }
+    // A control that leaves the screen (hidden, or its page covered by the next) is let go: what
+    // its request still does is no longer its business.
+    void letGo() {
+        m_letGo = true;
+        forget();
+        m_control->removeEventFilter(this);
+        deleteLater();
+    }
+
     QWidget* m_control;
     QAbstractButton* m_button;
     int m_waiting = 0;
+    bool m_letGo = false;
     QElapsedTimer m_sinceTap;
 };
 

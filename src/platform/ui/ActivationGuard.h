@@ -19,8 +19,9 @@ class QWidget;
 //   double-clicks, releases, keys and shortcuts; a held line edit ignores its return and enter
 //   keys, and takes every other key. Nothing else changes: the control keeps its look, stays
 //   enabled and keeps its focus. A release that finishes a press begun before the hold still
-//   reaches the button, so a button never stays down. A control destroyed while held is simply
-//   gone; so is the hold.
+//   reaches the button, so a button never stays down. A control that leaves the screen while
+//   held (hidden, or its page covered by the page it opened) is let go: the request is then the
+//   next page's business. A control destroyed while held is simply gone; so is the hold.
 // - Repeated taps: something that came up over a held control while it was being tapped (the
 //   busy indicator with its "取消" button, say) takes no tap on the control's spot that follows
 //   the tap before it within the double-tap time (QStyleHints::mouseDoubleClickInterval): a
