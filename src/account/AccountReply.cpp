@@ -31,16 +31,21 @@ void tell(AccountReply::Tell how, const QString& text, ViewController* page) {
 
 } // namespace
 
+UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules, Success done) {
+    Steps steps;
+    steps.done = std::move(done);
+    return completion(page, rules, std::move(steps));
+}
+
 UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules, Steps steps) {
     const bool forPage = page != nullptr;
     return [weakPage = QPointer<ViewController>(page), forPage, rules,
             steps = std::move(steps)](const QVariant& reply, const HttpError& error) {
-        ViewController* page = weakPage.data();
-        const bool gone = forPage && !page;
         const QVariantMap envelope = reply.toMap();
         const int code = error.isError() ? -1 : ReplyEnvelope::code(reply);
         if (code == ReplyEnvelope::Success && steps.stored) steps.stored(envelope);
-        if (gone) return;
+        ViewController* page = weakPage.data();
+        if (forPage && !page) return; // gone
 
         if (error.isError()) {
             if (steps.notDone) steps.notDone();

@@ -27,6 +27,7 @@ class AccountReply final {
 public:
     enum class Tell { Nothing, ErrorIndicator, StatusMessage, Alert };
 
+    // By default every failure and refusal is the error indicator and 400 is a refusal.
     struct Rules {
         Tell failure = Tell::ErrorIndicator;
         Tell refusal = Tell::ErrorIndicator;
@@ -48,4 +49,6 @@ public:
 
     // The completion of a request that `page` makes.
     static UserAPI::Block completion(ViewController* page, const Rules& rules, Steps steps);
+    // The same with only a `done` step.
+    static UserAPI::Block completion(ViewController* page, const Rules& rules, Success done);
 };

@@ -54,8 +54,11 @@ void resetLocalDoorMsg() {
 }
 
 void refreshBindList(ViewController* page, const QString& userId) {
-    static const AccountReply::Rules rules{AccountReply::Tell::Nothing, AccountReply::Tell::Nothing,
-                                           AccountReply::Tell::Nothing, true, false};
+    using Tell = AccountReply::Tell;
+    static const AccountReply::Rules rules{.failure = Tell::Nothing,
+                                           .refusal = Tell::Nothing,
+                                           .refusalWithoutMsg = Tell::Nothing,
+                                           .loginTakenOver = true};
     AccountReply::Steps steps;
     steps.stored = [](const QVariantMap& envelope) {
         UserInfoHelper::share()->changeUserInfoOrBindInfoWith(envelope.value(ReplyEnvelope::Result),

@@ -144,17 +144,11 @@ void PVBindHouseChooseViewController::getbuildingListWithVillageId(const QString
     // Every answer but a success is the error indicator, code 400 too.
     static const AccountReply::Rules rules;
     UserAPI::getPlotMessageWithId(
-        parentId, type,
-        AccountReply::completion(
-            this, rules,
-            {{},
-             [this](const QVariantMap& envelope) {
-                 ProgressHUD::dismiss();
-                 m_mData =
-                     envelope.value(ReplyEnvelope::Result).toMap().value(ReplyEnvelope::Result).toList();
-                 m_mTableView->reloadData();
-             },
-             {}}));
+        parentId, type, AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
+            ProgressHUD::dismiss();
+            m_mData = envelope.value(ReplyEnvelope::Result).toMap().value(ReplyEnvelope::Result).toList();
+            m_mTableView->reloadData();
+        }));
 }
 
 void PVBindHouseChooseViewController::closeAction(QAbstractButton*) {

@@ -297,17 +297,15 @@ bool PVBindingHouseVC::eventFilter(QObject* watched, QEvent* event) {
 
 void PVBindingHouseVC::getbuildingListWithVillageId(const QString& villageId, const QString& type) {
     // Every answer but a success is a status message, code 400 too.
-    static const AccountReply::Rules rules{AccountReply::Tell::StatusMessage,
-                                           AccountReply::Tell::StatusMessage,
-                                           AccountReply::Tell::StatusMessage};
+    using Tell = AccountReply::Tell;
+    static const AccountReply::Rules rules{.failure = Tell::StatusMessage,
+                                           .refusal = Tell::StatusMessage,
+                                           .refusalWithoutMsg = Tell::StatusMessage};
     UserAPI::getPlotMessageWithId(villageId, type,
-                                  AccountReply::completion(this, rules,
-                                                           {{},
-                                                            [this](const QVariantMap& envelope) {
-                                                                ProgressHUD::dismiss();
-                                                                structureLoaded(envelope);
-                                                            },
-                                                            {}}));
+                                  AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
+                                      ProgressHUD::dismiss();
+                                      structureLoaded(envelope);
+                                  }));
 }
 
 void PVBindingHouseVC::structureLoaded(const QVariantMap& envelope) {
@@ -407,12 +405,14 @@ void PVBindingHouseVC::verifyCodeAction(QAbstractButton*) {
 
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     // A refusal with a message is an alert; one without is the error indicator.
-    static const AccountReply::Rules rules{AccountReply::Tell::StatusMessage, AccountReply::Tell::Alert,
-                                           AccountReply::Tell::ErrorIndicator, true, false};
+    using Tell = AccountReply::Tell;
+    static const AccountReply::Rules rules{.failure = Tell::StatusMessage,
+                                           .refusal = Tell::Alert,
+                                           .refusalWithoutMsg = Tell::ErrorIndicator,
+                                           .loginTakenOver = true};
     UserAPI::getVerifyCodeWithUserId(
         UserAPI::getUserId(), textOf(m_chosen[Room].value(QStringLiteral("id"))), phone, QStringLiteral("0"),
-        AccountReply::completion(this, rules,
-                                 {{}, [this](const QVariantMap& envelope) { codeSent(envelope); }, {}}));
+        AccountReply::completion(this, rules, [this](const QVariantMap& envelope) { codeSent(envelope); }));
 }
 
 void PVBindingHouseVC::codeSent(const QVariantMap& envelope) {
@@ -441,8 +441,11 @@ void PVBindingHouseVC::binding(QAbstractButton*) {
     const QVariant sessionId = m_sessionId.isNull() ? QVariant() : QVariant(m_sessionId);
     const QPointer<PVBindingHouseVC> self(this);
     const QString userId = m_userId;
-    static const AccountReply::Rules rules{AccountReply::Tell::StatusMessage, AccountReply::Tell::Alert,
-                                           AccountReply::Tell::Alert, true, false};
+    using Tell = AccountReply::Tell;
+    static const AccountReply::Rules rules{.failure = Tell::StatusMessage,
+                                           .refusal = Tell::Alert,
+                                           .refusalWithoutMsg = Tell::Alert,
+                                           .loginTakenOver = true};
     AccountReply::Steps steps;
     // The binding is made: the bind list and the door key follow it even when the page has gone.
     steps.stored = [self, userId](const QVariantMap&) {

@@ -99,8 +99,11 @@ void PVInviteBindVC::submitBind(QAbstractButton*) {
         AccountSupport::textOf(helper->getUserInfoAndBindInfo().value(QStringLiteral("pwd")));
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     // A refusal with a message is an alert; one without is the error indicator.
-    static const AccountReply::Rules rules{AccountReply::Tell::ErrorIndicator, AccountReply::Tell::Alert,
-                                           AccountReply::Tell::ErrorIndicator, true, false};
+    using Tell = AccountReply::Tell;
+    static const AccountReply::Rules rules{.failure = Tell::ErrorIndicator,
+                                           .refusal = Tell::Alert,
+                                           .refusalWithoutMsg = Tell::ErrorIndicator,
+                                           .loginTakenOver = true};
     const QPointer<PVInviteBindVC> self(this);
     AccountReply::Steps steps;
     // The binding is made: the bind list and the door key follow it even when the page has gone.

@@ -221,9 +221,7 @@ void PVInviteVC::creatInviteCode(QAbstractButton*) {
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     // Failures and refusals leave the button ready for another try; 400 leaves the page.
-    static const AccountReply::Rules rules{AccountReply::Tell::ErrorIndicator,
-                                           AccountReply::Tell::ErrorIndicator,
-                                           AccountReply::Tell::ErrorIndicator, true, true};
+    static const AccountReply::Rules rules{.loginTakenOver = true, .reLoginBack = true};
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) { codeReceived(envelope); };
     steps.notDone = [this] { m_creatInviteCodeBtn->setEnabled(true); };

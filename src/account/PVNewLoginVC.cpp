@@ -272,11 +272,9 @@ void PVNewLoginVC::login(QAbstractButton*) {
 void PVNewLoginVC::loginResultWith(const QVariant& reply, const HttpError& error, const QString& uuid) {
     // Every refusal is told with its message, code 400 too; one without a message only closes
     // the busy indicator.
-    static const AccountReply::Rules rules{AccountReply::Tell::ErrorIndicator,
-                                           AccountReply::Tell::ErrorIndicator, AccountReply::Tell::Nothing};
+    static const AccountReply::Rules rules{.refusalWithoutMsg = AccountReply::Tell::Nothing};
     AccountReply::completion(
-        this, rules,
-        {{}, [this, uuid](const QVariantMap& envelope) { loggedIn(envelope, uuid); }, {}})(reply, error);
+        this, rules, [this, uuid](const QVariantMap& envelope) { loggedIn(envelope, uuid); })(reply, error);
 }
 
 void PVNewLoginVC::loggedIn(const QVariantMap& envelope, const QString& uuid) {
