@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QObject>
-
 class QEvent;
+class QObject;
 class QWidget;
 
 // A person's activation of a control, and the hold that keeps the control from being activated
