@@ -1,5 +1,6 @@
 #include "AccountSupport.h"
 
+#include "AccountReply.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
@@ -15,7 +16,6 @@
 #include "ui/UIAlertTool.h"
 
 #include <QApplication>
-#include <QPointer>
 
 namespace AccountSupport {
 
@@ -54,25 +54,21 @@ void resetLocalDoorMsg() {
 }
 
 void refreshBindList(ViewController* page, const QString& userId) {
-    const QPointer<ViewController> weakPage(page);
+    using Tell = AccountReply::Tell;
+    static const AccountReply::Rules rules{.failure = Tell::Nothing,
+                                           .refusal = Tell::Nothing,
+                                           .refusalWithoutMsg = Tell::Nothing,
+                                           .loginTakenOver = true};
+    AccountReply::Steps steps;
+    steps.stored = [](const QVariantMap& envelope) {
+        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(envelope.value(ReplyEnvelope::Result),
+                                                              QStringLiteral("bind"));
+        PVAppDelegate::shared()->setLoginFlag(true);
+        NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
+    };
+    steps.done = [](const QVariantMap&) { ProgressHUD::dismiss(); };
     UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
-                       [weakPage](const QVariant& reply, const HttpError& error) {
-                           ProgressHUD::dismiss();
-                           if (error.isError()) return;
-                           switch (ReplyEnvelope::code(reply)) {
-                           case ReplyEnvelope::Success:
-                               UserInfoHelper::share()->changeUserInfoOrBindInfoWith(
-                                   reply.toMap().value(ReplyEnvelope::Result), QStringLiteral("bind"));
-                               PVAppDelegate::shared()->setLoginFlag(true);
-                               NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
-                               break;
-                           case ReplyEnvelope::LoginTakenOver:
-                               if (weakPage) UIAlertTool::showLoginOutAlertView(weakPage, {}, {}, false);
-                               break;
-                           default:
-                               break;
-                           }
-                       });
+                       AccountReply::completion(page, rules, std::move(steps)));
 }
 
 } // namespace AccountSupport

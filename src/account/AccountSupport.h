@@ -35,8 +35,8 @@ void resetLocalDoorMsg();
 // After a binding: fetches the bind list ("user/req/binds" with "uid") and, on code 200, stores it
 // as the user record's "bind", sets the application object's loginFlag and posts "LoginOk".
 // The busy indicator is dismissed on every answer; code 400 brings the re-login alert over the
-// page (back not set) while the page is there. The list is stored even when the page has gone by
-// the time the answer comes: it belongs to the app, not to the page.
+// page (back not set). The list is stored even when the page has gone by the time the answer
+// comes: it belongs to the app, not to the page; nothing else happens then (AccountReply).
 void refreshBindList(ViewController* page, const QString& userId);
 
 } // namespace AccountSupport
