@@ -3,6 +3,7 @@
 #include "AdvertServerSim.h"
 #include "CloudServerSim.h"
 #include "DemoEstateServer.h"
+#include "LoopbackEndpoints.h"
 #include "MallApiServerSim.h"
 #include "SimHttpServer.h"
 #include "platform/foundation/UserDefaults.h"
@@ -52,13 +53,14 @@ Sandbox::Sandbox() = default;
 Sandbox::~Sandbox() = default;
 
 bool Sandbox::start() {
+    // The app runs in a process of its own and learns its listening ports from the file too.
+    LoopbackEndpoints::apply(LoopbackEndpoints::OwnPorts::ChosenNow);
     for (EndpointTable::Server role : kHttpRoles) {
         std::unique_ptr<SimHttpServer> server = makeServer(role);
         if (!server->listen()) return false;
         EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), server->port());
         m_servers[role] = std::move(server);
     }
-    EndpointTable::setDiscoveryBroadcastAddress(QStringLiteral("127.0.0.1"));
     return true;
 }
 

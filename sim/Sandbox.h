@@ -10,8 +10,9 @@ class DemoEstateServer;
 class SimHttpServer;
 
 // The operator's world on loopback, for ./run: one simulator server for every HTTP server role,
-// each on a free port of 127.0.0.1, and an endpoint file that points the app at them (and the
-// gateway discovery broadcast at 127.0.0.1). The base server serves the demo estate.
+// each on a free port of 127.0.0.1, and an endpoint file that points the app at them; every other
+// entry (MQTT, the gateway's and the door module's ports, the discovery broadcast, where the app
+// listens) is on 127.0.0.1 at a free port too. The base server serves the demo estate.
 class Sandbox final {
 public:
     Sandbox();
@@ -19,7 +20,7 @@ public:
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
-    // Starts every server and points this process's endpoint table at them.
+    // Starts every server and points this process's endpoint table at them and at loopback.
     bool start();
     // Writes the endpoint table to `path` for the app (NESTWICK_ENDPOINTS).
     bool writeEndpoints(const QString& path) const;

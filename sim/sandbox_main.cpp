@@ -9,7 +9,8 @@
 
 // nestwick-sandbox --endpoints FILE [--seed-user ACCOUNT [--password PASSWORD] --app-home DIR]
 // Starts the simulated operator servers on 127.0.0.1, writes where they listen to FILE (the app
-// reads it through NESTWICK_ENDPOINTS) and serves until it is stopped. It logs how to log in to the
+// reads it through NESTWICK_ENDPOINTS, with every other endpoint on 127.0.0.1 at a free port, the
+// app's gateway listener included) and serves until it is stopped. It logs how to log in to the
 // demo estate, and every SMS code sent. With --seed-user it first leaves that demo account logged
 // in in the app's data under DIR, as an older version of the app left it.
 int main(int argc, char* argv[]) {

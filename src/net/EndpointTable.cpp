@@ -27,7 +27,11 @@ struct Table {
     QHash<int, HostPort> servers;
     QHash<int, quint16> ports;
     QString broadcast;
+    QString listen;
 };
+
+const QString kBroadcastKey = QStringLiteral("discoveryBroadcastAddress");
+const QString kListenKey = QStringLiteral("listenAddress");
 
 Table defaults() {
     using S = EndpointTable::Server;
@@ -47,6 +51,7 @@ Table defaults() {
     t.ports[int(P::GatewayScanLocal)] = 10002;
     t.ports[int(P::DoorModule)] = 8899;
     t.broadcast = QStringLiteral("255.255.255.255");
+    t.listen = QStringLiteral("0.0.0.0");
     return t;
 }
 
@@ -88,6 +93,10 @@ QString EndpointTable::discoveryBroadcastAddress() {
     return table().broadcast;
 }
 
+QString EndpointTable::listenAddress() {
+    return table().listen;
+}
+
 void EndpointTable::setServer(Server server, const QString& host, quint16 port) {
     table().servers[int(server)] = {host, port};
 }
@@ -98,6 +107,10 @@ void EndpointTable::setPort(Port which, quint16 port) {
 
 void EndpointTable::setDiscoveryBroadcastAddress(const QString& address) {
     table().broadcast = address;
+}
+
+void EndpointTable::setListenAddress(const QString& address) {
+    table().listen = address;
 }
 
 void EndpointTable::reset() {
@@ -164,7 +177,8 @@ bool EndpointTable::load(const QString& path) {
     }
     for (Port p : kPorts)
         if (root.contains(key(p))) t.ports[int(p)] = quint16(root.value(key(p)).toInt(t.ports[int(p)]));
-    t.broadcast = root.value(QStringLiteral("discoveryBroadcastAddress")).toString(t.broadcast);
+    t.broadcast = root.value(kBroadcastKey).toString(t.broadcast);
+    t.listen = root.value(kListenKey).toString(t.listen);
     return true;
 }
 
@@ -175,7 +189,8 @@ bool EndpointTable::save(const QString& path) {
                     QJsonObject{{QStringLiteral("host"), host(s)}, {QStringLiteral("port"), port(s)}});
     for (Port p : kPorts)
         root.insert(key(p), port(p));
-    root.insert(QStringLiteral("discoveryBroadcastAddress"), discoveryBroadcastAddress());
+    root.insert(kBroadcastKey, discoveryBroadcastAddress());
+    root.insert(kListenKey, listenAddress());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(QJsonDocument(root).toJson());

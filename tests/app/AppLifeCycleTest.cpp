@@ -8,6 +8,7 @@
 #include "store/StoreModel.h"
 #include "support/TestSupport.h"
 
+#include <QPointer>
 #include <QTest>
 #include <cstdio>
 
@@ -130,7 +131,8 @@ private Q_SLOTS:
             center->scheduleLocalNotification(reminder);
         }
         delegate->setDoorData({{"devId", "258"}, {"commId", "12"}});
-        const QUdpSocket* listener = delegate->udpSocket();
+        const QPointer<QUdpSocket> listener = delegate->udpSocket();
+        QVERIFY(broadcastListenerBound(delegate));
         const int probes = delegate->firstPageHelper()->probeCount();
         switch (network) {
         case 0:
@@ -152,7 +154,10 @@ private Q_SLOTS:
         QCOMPARE(left.size(), 1);
         QCOMPARE(left.first().userInfo.value("newEdit").toInt(), 1);
         QVERIFY(delegate->doorData().isEmpty());
-        QCOMPARE(delegate->udpSocket() != listener, restarts);
+        // A restart closes the listener and binds a new one in its place.
+        QCOMPARE(listener.isNull(), restarts);
+        QVERIFY(broadcastListenerBound(delegate));
+        if (!restarts) QCOMPARE(delegate->udpSocket(), listener.data());
         QCOMPARE(delegate->firstPageHelper()->probeCount(), probes + (restarts ? 1 : 0));
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsPushFromActive),
                  QStringLiteral("1"));

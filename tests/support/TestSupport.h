@@ -12,8 +12,9 @@ namespace TestSupport {
 using Factory = std::function<std::unique_ptr<QObject>()>;
 void registerClass(const char* name, Factory factory);
 
-// A clean process state for one test: a fresh temporary data root, every singleton reset, the
-// endpoint table back to its defaults, timers at test speed. Call it from init().
+// A clean process state for one test: a fresh temporary data root, every singleton reset, every
+// endpoint on a free port of 127.0.0.1 (the app's own listeners on ports picked when they bind),
+// timers at test speed. Call it from init().
 void freshState();
 
 // The data root freshState() made last.

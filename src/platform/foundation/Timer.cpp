@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 #include <atomic>
 #include <cmath>
@@ -34,7 +35,17 @@ QTimer* Timer::scheduledTimer(double seconds, bool repeats, QObject* context, st
 }
 
 void Timer::after(double seconds, QObject* context, std::function<void()> call) {
-    QTimer::singleShot(milliseconds(seconds), Qt::PreciseTimer, context, std::move(call));
+    const int ms = milliseconds(seconds);
+    if (ms > 0 && context->thread() == QThread::currentThread()) {
+        // A timer of the context's own moves with it to another thread (a singleton made off the
+        // main thread moves there after its constructor); a free single shot would stay behind.
+        QTimer* timer = scheduledTimer(seconds, false, context, std::move(call));
+        QObject::connect(timer, &QTimer::timeout, timer, &QObject::deleteLater);
+        return;
+    }
+    // A zero delay is a queued call, which moves with the context; a context on another thread
+    // gets Qt's single shot, which runs the call on the context's thread.
+    QTimer::singleShot(ms, Qt::PreciseTimer, context, std::move(call));
 }
 
 void MainQueue::async(std::function<void()> job) {
