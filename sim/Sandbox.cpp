@@ -5,6 +5,7 @@
 #include "DemoEstateServer.h"
 #include "MallApiServerSim.h"
 #include "SimHttpServer.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
@@ -52,6 +53,13 @@ Sandbox::Sandbox() = default;
 Sandbox::~Sandbox() = default;
 
 bool Sandbox::start() {
+    QString error;
+    const std::optional<QList<DemoGateway>> gateways = DemoGateway::load(DemoEstate::kResourcePath, &error);
+    if (!gateways) {
+        Log::write(QStringLiteral("demo gateways: ") + error);
+        return false;
+    }
+    m_gateways = *gateways;
     for (EndpointTable::Server role : kHttpRoles) {
         std::unique_ptr<SimHttpServer> server = makeServer(role);
         if (!server->listen()) return false;
@@ -60,6 +68,12 @@ bool Sandbox::start() {
     }
     EndpointTable::setDiscoveryBroadcastAddress(QStringLiteral("127.0.0.1"));
     return true;
+}
+
+const DemoGateway* Sandbox::gatewayOfHouse(qint64 houseId) const {
+    for (const DemoGateway& gateway : m_gateways)
+        if (gateway.houseId() == houseId) return &gateway;
+    return nullptr;
 }
 
 bool Sandbox::writeEndpoints(const QString& path) const {

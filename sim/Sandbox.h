@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DemoGateway.h"
 #include "net/EndpointTable.h"
 
 #include <QString>
@@ -11,7 +12,8 @@ class SimHttpServer;
 
 // The operator's world on loopback, for ./run: one simulator server for every HTTP server role,
 // each on a free port of 127.0.0.1, and an endpoint file that points the app at them (and the
-// gateway discovery broadcast at 127.0.0.1). The base server serves the demo estate.
+// gateway discovery broadcast at 127.0.0.1). The base server serves the demo estate; the demo
+// houses' gateways are read from the same file.
 class Sandbox final {
 public:
     Sandbox();
@@ -19,7 +21,8 @@ public:
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
-    // Starts every server and points this process's endpoint table at them.
+    // Reads the demo gateways, starts every server and points this process's endpoint table at
+    // them. False when the gateways cannot be read or a server cannot listen.
     bool start();
     // Writes the endpoint table to `path` for the app (NESTWICK_ENDPOINTS).
     bool writeEndpoints(const QString& path) const;
@@ -36,6 +39,11 @@ public:
     // The base server; null before start().
     DemoEstateServer* demoEstate() const;
 
+    // The demo houses' gateways (after start()); the one of a house, or nullptr.
+    const QList<DemoGateway>& gateways() const { return m_gateways; }
+    const DemoGateway* gatewayOfHouse(qint64 houseId) const;
+
 private:
     std::map<EndpointTable::Server, std::unique_ptr<SimHttpServer>> m_servers;
+    QList<DemoGateway> m_gateways;
 };
