@@ -1,5 +1,6 @@
 #include "PVSHDevice.h"
 
+#include "RecordFields.h"
 #include "SmartHomeTypes.h"
 #include "platform/foundation/Foundation.h"
 
@@ -19,49 +20,37 @@ const QStringList kHouseActions = {ControlType::Arm, ControlType::Disarm, Contro
 const QStringList kHouseActionIds = {HouseActionId::Arm, HouseActionId::Disarm, HouseActionId::AllOn,
                                      HouseActionId::AllOff};
 
-QString text(const QVariantMap& dic, const char* key) {
-    return Foundation::textOf(dic.value(QLatin1String(key)));
-}
-
 // The name without the pages' state prefix; a name no longer than the prefix is kept whole.
 QString withoutPrefix(const QString& name, int prefixLength) {
     return name.size() < prefixLength ? name : name.mid(prefixLength);
 }
 
-const char* const kArchiveTexts[] = {"dev_id",     "dev_name", "contrl_type", "icon_id",    "dev_type",
-                                     "dev_status", "codeType", "class_id",    "ever_status"};
 const QString kArchiveShortCut = QStringLiteral("Dev_shortCut");
 } // namespace
 
 PVSHDevice::Ptr PVSHDevice::initWithDic(const QVariantMap& dic) {
+    static const FieldTable<PVSHDevice> gatewayKeys = {
+        {&PVSHDevice::m_dev_id, "DI"},      {&PVSHDevice::m_dev_name, "DN"},
+        {&PVSHDevice::m_contrl_type, "CT"}, {&PVSHDevice::m_dev_type, "DT"},
+        {&PVSHDevice::m_dev_status, "DS"},  {&PVSHDevice::m_icon_id, "II"},
+        {&PVSHDevice::m_dev_mac, "MC"},     {&PVSHDevice::m_class_id, "RI"},
+        {&PVSHDevice::m_other1, "O1"},      {&PVSHDevice::m_other2, "O2"},
+        {&PVSHDevice::m_other3, "O3"},      {&PVSHDevice::m_handleTime, "ht"},
+        {&PVSHDevice::m_ever_status, "O1"}};
     auto device = std::make_shared<PVSHDevice>();
-    device->m_dev_id = text(dic, "DI");
-    device->m_dev_name = text(dic, "DN");
-    device->m_contrl_type = text(dic, "CT");
-    device->m_dev_type = text(dic, "DT");
-    device->m_dev_status = text(dic, "DS");
-    device->m_icon_id = text(dic, "II");
-    device->m_dev_mac = text(dic, "MC");
-    device->m_class_id = text(dic, "RI");
-    device->m_other1 = text(dic, "O1");
-    device->m_other2 = text(dic, "O2");
-    device->m_other3 = text(dic, "O3");
-    device->m_handleTime = text(dic, "ht");
-    device->m_ever_status = text(dic, "O1");
+    readFields(*device, dic, gatewayKeys);
     device->computeCodeType();
     return device;
 }
 
 PVSHDevice::Ptr PVSHDevice::initWithShortCutDic(const QVariantMap& dic) {
+    static const FieldTable<PVSHDevice> shortcutKeys = {
+        {&PVSHDevice::m_dev_id, "dev_id"},           {&PVSHDevice::m_dev_name, "dev_name"},
+        {&PVSHDevice::m_contrl_type, "contrl_type"}, {&PVSHDevice::m_icon_id, "icon_id"},
+        {&PVSHDevice::m_dev_type, "dev_type"},       {&PVSHDevice::m_dev_status, "dev_status"},
+        {&PVSHDevice::m_class_id, "class_id"},       {&PVSHDevice::m_ever_status, "ever_status"}};
     auto device = std::make_shared<PVSHDevice>();
-    device->m_dev_id = text(dic, "dev_id");
-    device->m_dev_name = text(dic, "dev_name");
-    device->m_contrl_type = text(dic, "contrl_type");
-    device->m_icon_id = text(dic, "icon_id");
-    device->m_dev_type = text(dic, "dev_type");
-    device->m_dev_status = text(dic, "dev_status");
-    device->m_class_id = text(dic, "class_id");
-    device->m_ever_status = text(dic, "ever_status");
+    readFields(*device, dic, shortcutKeys);
     device->computeCodeType();
     return device;
 }
@@ -72,21 +61,24 @@ void PVSHDevice::computeCodeType() {
 
 // --- archive --------------------------------------------------------------------------------------
 
+const FieldTable<PVSHDevice>& PVSHDevice::archiveKeys() {
+    static const FieldTable<PVSHDevice> keys = {
+        {&PVSHDevice::m_dev_id, "dev_id"},           {&PVSHDevice::m_dev_name, "dev_name"},
+        {&PVSHDevice::m_contrl_type, "contrl_type"}, {&PVSHDevice::m_icon_id, "icon_id"},
+        {&PVSHDevice::m_dev_type, "dev_type"},       {&PVSHDevice::m_dev_status, "dev_status"},
+        {&PVSHDevice::m_codeType, "codeType"},       {&PVSHDevice::m_class_id, "class_id"},
+        {&PVSHDevice::m_ever_status, "ever_status"}};
+    return keys;
+}
+
 void PVSHDevice::encodeWithCoder(QVariantMap& coder) const {
-    const QString* fields[] = {&m_dev_id,     &m_dev_name, &m_contrl_type, &m_icon_id,    &m_dev_type,
-                               &m_dev_status, &m_codeType, &m_class_id,    &m_ever_status};
-    for (size_t i = 0; i < std::size(fields); ++i)
-        if (!fields[i]->isNull()) coder.insert(QLatin1String(kArchiveTexts[i]), *fields[i]);
+    writeFields(*this, coder, archiveKeys());
     coder.insert(kArchiveShortCut, m_shortCut);
 }
 
 PVSHDevice::Ptr PVSHDevice::initWithCoder(const QVariantMap& coder) {
     auto device = std::make_shared<PVSHDevice>();
-    QString* fields[] = {&device->m_dev_id,   &device->m_dev_name, &device->m_contrl_type,
-                         &device->m_icon_id,  &device->m_dev_type, &device->m_dev_status,
-                         &device->m_codeType, &device->m_class_id, &device->m_ever_status};
-    for (size_t i = 0; i < std::size(fields); ++i)
-        *fields[i] = text(coder, kArchiveTexts[i]);
+    readFields(*device, coder, archiveKeys());
     device->m_shortCut = coder.value(kArchiveShortCut).toBool();
     return device;
 }

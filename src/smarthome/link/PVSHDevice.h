@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordFields.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -84,6 +86,7 @@ public:
 private:
     // contrl_type followed directly by dev_type ("2" and "0" give "20").
     void computeCodeType();
+    static const FieldTable<PVSHDevice>& archiveKeys();
 
     QString m_dev_id;
     QString m_dev_name;

@@ -1,12 +1,13 @@
 #include "PVSHRoom.h"
 
-#include "platform/foundation/Foundation.h"
+#include "RecordFields.h"
 
 PVSHRoom::Ptr PVSHRoom::initWithDic(const QVariantMap& dic) {
+    static const FieldTable<PVSHRoom> gatewayKeys = {{&PVSHRoom::m_class_id, "RI"},
+                                                     {&PVSHRoom::m_class_name, "RN"},
+                                                     {&PVSHRoom::m_class_type, "RT"},
+                                                     {&PVSHRoom::m_icon_id, "II"}};
     auto room = std::make_shared<PVSHRoom>();
-    room->m_class_id = Foundation::textOf(dic.value(QStringLiteral("RI")));
-    room->m_class_name = Foundation::textOf(dic.value(QStringLiteral("RN")));
-    room->m_class_type = Foundation::textOf(dic.value(QStringLiteral("RT")));
-    room->m_icon_id = Foundation::textOf(dic.value(QStringLiteral("II")));
+    readFields(*room, dic, gatewayKeys);
     return room;
 }

@@ -1,66 +1,58 @@
 #include "PVSHScene.h"
 
 #include "PVSHCommonMSg.h"
+#include "RecordFields.h"
 #include "SmartHomeTypes.h"
 #include "platform/foundation/Foundation.h"
 
 namespace {
 const QString kListPictures = QStringLiteral("0");
-
-QString text(const QVariantMap& dic, const char* key) {
-    return Foundation::textOf(dic.value(QLatin1String(key)));
-}
-
-const char* const kArchiveKeys[] = {"scene_id",   "scene_name",  "scene_mac", "scene_type",
-                                    "scene_icon", "scene_delay", "class_id"};
 } // namespace
 
 PVSHScene::Ptr PVSHScene::initWithDic(const QVariantMap& dic) {
+    static const FieldTable<PVSHScene> rowKeys = {{&PVSHScene::m_scene_id, "sceneId"},
+                                                  {&PVSHScene::m_scene_name, "sceneName"},
+                                                  {&PVSHScene::m_scene_mac, "sceneMac"},
+                                                  {&PVSHScene::m_scene_type, "sceneType"},
+                                                  {&PVSHScene::m_scene_icon, "sceneIcon"},
+                                                  {&PVSHScene::m_scene_delay, "sceneTimeDelay"},
+                                                  {&PVSHScene::m_class_id, "sceneRoomId"},
+                                                  {&PVSHScene::m_scene_status, "sceneState"},
+                                                  {&PVSHScene::m_timer_time, "timerTime"},
+                                                  {&PVSHScene::m_period, "timerPriod"},
+                                                  {&PVSHScene::m_security_dev_name, "alarmDeviceName"},
+                                                  {&PVSHScene::m_security_dev_id, "alarmDeviceId"},
+                                                  {&PVSHScene::m_handleTime, "handleTime"}};
     auto scene = std::make_shared<PVSHScene>();
-    scene->m_scene_id = text(dic, "sceneId");
-    scene->m_scene_name = text(dic, "sceneName");
-    scene->m_scene_mac = text(dic, "sceneMac");
-    scene->m_scene_type = text(dic, "sceneType");
-    scene->m_scene_icon = text(dic, "sceneIcon");
-    scene->m_scene_delay = text(dic, "sceneTimeDelay");
-    scene->m_class_id = text(dic, "sceneRoomId");
-    scene->m_scene_status = text(dic, "sceneState");
-    scene->m_timer_time = text(dic, "timerTime");
-    scene->m_period = text(dic, "timerPriod");
-    scene->m_security_dev_name = text(dic, "alarmDeviceName");
-    scene->m_security_dev_id = text(dic, "alarmDeviceId");
-    scene->m_handleTime = text(dic, "handleTime");
+    readFields(*scene, dic, rowKeys);
     scene->m_sceneDeviceArr = PVSHDevice::List();
     return scene;
 }
 
+// The shortcut dictionary and the archive share their keys.
+const FieldTable<PVSHScene>& PVSHScene::shortcutKeys() {
+    static const FieldTable<PVSHScene> keys = {
+        {&PVSHScene::m_scene_id, "scene_id"},     {&PVSHScene::m_scene_name, "scene_name"},
+        {&PVSHScene::m_scene_mac, "scene_mac"},   {&PVSHScene::m_scene_type, "scene_type"},
+        {&PVSHScene::m_scene_icon, "scene_icon"}, {&PVSHScene::m_scene_delay, "scene_delay"},
+        {&PVSHScene::m_class_id, "class_id"}};
+    return keys;
+}
+
 PVSHScene::Ptr PVSHScene::initWithShortCutDic(const QVariantMap& dic) {
     auto scene = std::make_shared<PVSHScene>();
-    scene->m_scene_id = text(dic, "scene_id");
-    scene->m_scene_name = text(dic, "scene_name");
-    scene->m_scene_mac = text(dic, "scene_mac");
-    scene->m_scene_type = text(dic, "scene_type");
-    scene->m_scene_icon = text(dic, "scene_icon");
-    scene->m_scene_delay = text(dic, "scene_delay");
-    scene->m_class_id = text(dic, "class_id");
+    readFields(*scene, dic, shortcutKeys());
     scene->m_bind_id = PVSHCommonMSg::share()->getUserName();
     return scene;
 }
 
 void PVSHScene::encodeWithCoder(QVariantMap& coder) const {
-    const QString* fields[] = {&m_scene_id,   &m_scene_name,  &m_scene_mac, &m_scene_type,
-                               &m_scene_icon, &m_scene_delay, &m_class_id};
-    for (size_t i = 0; i < std::size(fields); ++i)
-        if (!fields[i]->isNull()) coder.insert(QLatin1String(kArchiveKeys[i]), *fields[i]);
+    writeFields(*this, coder, shortcutKeys());
 }
 
 PVSHScene::Ptr PVSHScene::initWithCoder(const QVariantMap& coder) {
     auto scene = std::make_shared<PVSHScene>();
-    QString* fields[] = {&scene->m_scene_id,   &scene->m_scene_name, &scene->m_scene_mac,
-                         &scene->m_scene_type, &scene->m_scene_icon, &scene->m_scene_delay,
-                         &scene->m_class_id};
-    for (size_t i = 0; i < std::size(fields); ++i)
-        *fields[i] = text(coder, kArchiveKeys[i]);
+    readFields(*scene, coder, shortcutKeys());
     return scene;
 }
 

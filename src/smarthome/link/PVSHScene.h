@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PVSHDevice.h"
+#include "RecordFields.h"
 
 #include <QList>
 #include <QString>
@@ -76,6 +77,8 @@ public:
     void setIsShortCut(bool value) { m_isShortCut = value; }
 
 private:
+    static const FieldTable<PVSHScene>& shortcutKeys();
+
     QString m_scene_id;
     QString m_scene_name;
     QString m_scene_mac;
