@@ -6,6 +6,7 @@
 #include "LoopbackEndpoints.h"
 #include "MallApiServerSim.h"
 #include "SimHttpServer.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
@@ -55,6 +56,13 @@ Sandbox::~Sandbox() = default;
 bool Sandbox::start() {
     // The app runs in a process of its own and learns its listening ports from the file too.
     LoopbackEndpoints::apply(LoopbackEndpoints::OwnPorts::ChosenNow);
+    QString error;
+    const std::optional<QList<DemoGateway>> gateways = DemoGateway::load(DemoEstate::kResourcePath, &error);
+    if (!gateways) {
+        Log::write(QStringLiteral("demo gateways: ") + error);
+        return false;
+    }
+    m_gateways = *gateways;
     for (EndpointTable::Server role : kHttpRoles) {
         std::unique_ptr<SimHttpServer> server = makeServer(role);
         if (!server->listen()) return false;
@@ -62,6 +70,12 @@ bool Sandbox::start() {
         m_servers[role] = std::move(server);
     }
     return true;
+}
+
+const DemoGateway* Sandbox::gatewayOfHouse(qint64 houseId) const {
+    for (const DemoGateway& gateway : m_gateways)
+        if (gateway.houseId() == houseId) return &gateway;
+    return nullptr;
 }
 
 bool Sandbox::writeEndpoints(const QString& path) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DemoGateway.h"
 #include "net/EndpointTable.h"
 
 #include <QString>
@@ -10,9 +11,11 @@ class DemoEstateServer;
 class SimHttpServer;
 
 // The operator's world on loopback, for ./run: one simulator server for every HTTP server role,
+// The operator's world on loopback, for ./run: one simulator server for every HTTP server role,
 // each on a free port of 127.0.0.1, and an endpoint file that points the app at them; every other
 // entry (MQTT, the gateway's and the door module's ports, the discovery broadcast, where the app
-// listens) is on 127.0.0.1 at a free port too. The base server serves the demo estate.
+// listens) is on 127.0.0.1 at a free port too. The base server serves the demo estate; the demo
+// houses' gateways are read from the same file.
 class Sandbox final {
 public:
     Sandbox();
@@ -20,7 +23,8 @@ public:
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
-    // Starts every server and points this process's endpoint table at them and at loopback.
+    // Reads the demo gateways, starts every server and points this process's endpoint table at
+    // them and at loopback. False when the gateways cannot be read or a server cannot listen.
     bool start();
     // Writes the endpoint table to `path` for the app (NESTWICK_ENDPOINTS).
     bool writeEndpoints(const QString& path) const;
@@ -37,6 +41,11 @@ public:
     // The base server; null before start().
     DemoEstateServer* demoEstate() const;
 
+    // The demo houses' gateways (after start()); the one of a house, or nullptr.
+    const QList<DemoGateway>& gateways() const { return m_gateways; }
+    const DemoGateway* gatewayOfHouse(qint64 houseId) const;
+
 private:
     std::map<EndpointTable::Server, std::unique_ptr<SimHttpServer>> m_servers;
+    QList<DemoGateway> m_gateways;
 };
