@@ -3,6 +3,7 @@
 #include "AdvertServerSim.h"
 #include "CloudServerSim.h"
 #include "DemoEstateServer.h"
+#include "DoorModuleSim.h"
 #include "MallApiServerSim.h"
 #include "SimHttpServer.h"
 #include "platform/foundation/UserDefaults.h"
@@ -59,6 +60,12 @@ bool Sandbox::start() {
         m_servers[role] = std::move(server);
     }
     EndpointTable::setDiscoveryBroadcastAddress(QStringLiteral("127.0.0.1"));
+    m_doorModule = std::make_unique<DoorModuleSim>();
+    m_doorModule->setDoorId(m_doorModuleDoor);
+    m_doorModule->setLogging(true);
+    if (!m_doorModule->listen()) return false;
+    EndpointTable::setDoorModuleHost(QStringLiteral("127.0.0.1"));
+    EndpointTable::setPort(EndpointTable::Port::DoorModule, m_doorModule->port());
     return true;
 }
 

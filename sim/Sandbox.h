@@ -5,13 +5,17 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <optional>
 
 class DemoEstateServer;
+class DoorModuleSim;
 class SimHttpServer;
 
 // The operator's world on loopback, for ./run: one simulator server for every HTTP server role,
 // each on a free port of 127.0.0.1, and an endpoint file that points the app at them (and the
-// gateway discovery broadcast at 127.0.0.1). The base server serves the demo estate.
+// gateway discovery broadcast at 127.0.0.1). The base server serves the demo estate. A door module
+// listens there too and logs every frame: it serves the door given to setDoorModule(), or, with
+// none, closes every connection unanswered (no module in reach).
 class Sandbox final {
 public:
     Sandbox();
@@ -19,6 +23,8 @@ public:
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
+    // The door the sandbox's door module serves (before start()); none by default.
+    void setDoorModule(std::optional<quint32> doorId) { m_doorModuleDoor = doorId; }
     // Starts every server and points this process's endpoint table at them.
     bool start();
     // Writes the endpoint table to `path` for the app (NESTWICK_ENDPOINTS).
@@ -35,7 +41,11 @@ public:
     SimHttpServer* server(EndpointTable::Server role) const;
     // The base server; null before start().
     DemoEstateServer* demoEstate() const;
+    // The door module; null before start().
+    DoorModuleSim* doorModule() const { return m_doorModule.get(); }
 
 private:
     std::map<EndpointTable::Server, std::unique_ptr<SimHttpServer>> m_servers;
+    std::optional<quint32> m_doorModuleDoor;
+    std::unique_ptr<DoorModuleSim> m_doorModule;
 };

@@ -23,10 +23,13 @@ constexpr EndpointTable::Port kPorts[] = {
     EndpointTable::Port::DoorModule,
 };
 
+const QString kDoorModuleHostKey = QStringLiteral("doorModuleHost");
+
 struct Table {
     QHash<int, HostPort> servers;
     QHash<int, quint16> ports;
     QString broadcast;
+    QString doorModuleHost;
 };
 
 Table defaults() {
@@ -47,6 +50,8 @@ Table defaults() {
     t.ports[int(P::GatewayScanLocal)] = 10002;
     t.ports[int(P::DoorModule)] = 8899;
     t.broadcast = QStringLiteral("255.255.255.255");
+    // The door module's own Wi-Fi network: the module answers at a fixed address on it.
+    t.doorModuleHost = QStringLiteral("192.168.10.1");
     return t;
 }
 
@@ -86,6 +91,14 @@ quint16 EndpointTable::port(Port which) {
 
 QString EndpointTable::discoveryBroadcastAddress() {
     return table().broadcast;
+}
+
+QString EndpointTable::doorModuleHost() {
+    return table().doorModuleHost;
+}
+
+void EndpointTable::setDoorModuleHost(const QString& host) {
+    table().doorModuleHost = host;
 }
 
 void EndpointTable::setServer(Server server, const QString& host, quint16 port) {
@@ -165,6 +178,7 @@ bool EndpointTable::load(const QString& path) {
     for (Port p : kPorts)
         if (root.contains(key(p))) t.ports[int(p)] = quint16(root.value(key(p)).toInt(t.ports[int(p)]));
     t.broadcast = root.value(QStringLiteral("discoveryBroadcastAddress")).toString(t.broadcast);
+    t.doorModuleHost = root.value(kDoorModuleHostKey).toString(t.doorModuleHost);
     return true;
 }
 
@@ -176,6 +190,7 @@ bool EndpointTable::save(const QString& path) {
     for (Port p : kPorts)
         root.insert(key(p), port(p));
     root.insert(QStringLiteral("discoveryBroadcastAddress"), discoveryBroadcastAddress());
+    root.insert(kDoorModuleHostKey, doorModuleHost());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(QJsonDocument(root).toJson());

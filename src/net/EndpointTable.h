@@ -36,10 +36,13 @@ public:
 
     static quint16 port(Port port);
     static QString discoveryBroadcastAddress();
+    // The door module's address on its Wi-Fi network (its port is Port::DoorModule).
+    static QString doorModuleHost();
 
     static void setServer(Server server, const QString& host, quint16 port);
     static void setPort(Port which, quint16 port);
     static void setDiscoveryBroadcastAddress(const QString& address);
+    static void setDoorModuleHost(const QString& host);
 
     // Back to the compiled-in defaults, then the file named by NESTWICK_ENDPOINTS if set.
     static void reset();

@@ -8,8 +8,8 @@
 
 class ObjectStore;
 
-// The one access class of the object store (StoreModel): property-office phones and gateway
-// alarms, the alarm duplicate check, the truncation at logout, and the door and smart-home
+// The one access class of the object store (StoreModel): property-office phones, gateway
+// alarms and the alarm duplicate check, door rows, the truncation at logout, and the smart-home
 // deletions that the truncation and the unbinding use. Rows are dictionaries keyed by attribute
 // name (see ObjectStore); an attribute without a value is absent.
 //
@@ -41,9 +41,21 @@ public:
     bool checkAleam(const QVariant& alarmTime);
 
     // Door rows (NewDoorData).
+    // Replaces the village's rows with the door list items ({"did", "des", "type", "species",
+    // "phone"}, numbers or texts) in one write: rows of doors not in the list go; a door already
+    // stored gets the item's name, number, type and kind (its "openTime" stays); other items
+    // become new rows. Items that are no dictionary or have no "did" are skipped; nothing is
+    // written for a missing or empty village id.
+    void saveFirstPageClockMsg(const QVariantList& doors, const QVariant& villageId);
     // The rows of one village in display order: by "devId" in text order, one row per door id
     // (the first), then by "species" read as an integer, stably. Empty for an empty village id.
     QList<QVariantMap> getFirstPageClockMsg(const QVariant& villageId);
+    // Every row of that door id, of any village.
+    QList<QVariantMap> chickDoorMsg(const QVariant& doorId);
+    // Stamps "openTime" = getCurrentTime() on every row of that door id, of any village.
+    void modifyOpenTime(const QVariant& doorId);
+    // Now (Clock) as "HH:mm:ss - MM/dd".
+    static QString getCurrentTime();
     void deleteOneVidDoorMsg(const QVariant& villageId); // the rows whose "commId" is the id
     void deleteFirstPageClockMsg();                      // every door row
 

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "net/EndpointTable.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
@@ -25,12 +26,15 @@ void freshState() {
     currentRoot() = std::make_unique<QTemporaryDir>();
     DataRoot::setPath(currentRoot()->path());
     EndpointTable::reset();
-    // Nothing a test does may leave the machine: every server role and the gateway discovery
-    // broadcast point at loopback (tests start their own servers and move the entries to them).
+    // Nothing a test does may leave the machine: every server role, the gateway discovery
+    // broadcast and the door module point at loopback (tests start their own servers and move the entries to
+    // them).
     for (EndpointTable::Server role : EndpointTable::allServers())
         EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), EndpointTable::port(role));
     EndpointTable::setDiscoveryBroadcastAddress(QStringLiteral("127.0.0.1"));
+    EndpointTable::setDoorModuleHost(QStringLiteral("127.0.0.1"));
     Timer::setRate(1.0);
+    Clock::reset();
     Screen::reset();
     // A known network: on Wi-Fi, with a name and base-station id; tests change it as they need.
     Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, QStringLiteral("nestwick-test"),

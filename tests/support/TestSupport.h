@@ -13,7 +13,8 @@ using Factory = std::function<std::unique_ptr<QObject>()>;
 void registerClass(const char* name, Factory factory);
 
 // A clean process state for one test: a fresh temporary data root, every singleton reset, the
-// endpoint table back to its defaults, timers at test speed. Call it from init().
+// endpoint table back to its defaults, timers at test speed, the clock on the system's time. Call it from
+// init().
 void freshState();
 
 // The data root freshState() made last.
