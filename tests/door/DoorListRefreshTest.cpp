@@ -106,6 +106,26 @@ private Q_SLOTS:
         QVERIFY(asked.queryItems.contains("imei"));
     }
 
+    // The first show fetches the selected village's doors and shows them; the next show, with the
+    // record fresh, does not fetch again; a day later it does.
+    void showsKeepTheListFresh() {
+        base().setPayload(kDoorsPath, QVariantList{QVariantMap{{"did", 9}, {"des", "南门"}, {"species", 0}}});
+        defaults()->setObject(QVariantMap(), UserDefaultsKeys::DidGetDeviceMess);
+        ViewController host;
+        DoorListViewController popup;
+        popup.showInViewController(&host, {}, {});
+        QTRY_COMPARE(shownIds(popup), QStringList{"9"});
+        QCOMPARE(record().value("status").toString(), QStringLiteral("200"));
+        popup.dismissWifiOpen();
+        popup.showInViewController(&host, {}, {});
+        QTest::qWait(200);
+        QCOMPARE(base().requestsTo(kDoorsPath).size(), 1);
+        popup.dismissWifiOpen();
+        Clock::advance(86400);
+        popup.showInViewController(&host, {}, {});
+        QTRY_COMPARE(base().requestsTo(kDoorsPath).size(), 2);
+    }
+
     void intervalInDays() {
         QCOMPARE(DoorListViewController::intervalSinceNow("2024-03-13 08:05:09"), 1.0);
         QCOMPARE(DoorListViewController::intervalSinceNow("2024-03-14 20:05:09"), -0.5);
