@@ -162,8 +162,7 @@ void PVDoorShortKeyAPI::saveFirstPageClockMsg(const QVariantList& doors, const Q
     for (const QVariant& door : doors) {
         const QVariantMap item = door.toMap();
         if (door.typeId() != QMetaType::QVariantMap || Foundation::isNil(item.value(kDid))) {
-            Log::write(
-                QStringLiteral("door rows: skipped a door without id: %1").arg(Foundation::describe(door)));
+            Log::write(QStringLiteral("door rows: skipped a list item that names no door"));
             continue;
         }
         items.append(item);
