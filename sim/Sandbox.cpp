@@ -4,6 +4,7 @@
 #include "CloudServerSim.h"
 #include "DemoEstateServer.h"
 #include "LoopbackEndpoints.h"
+#include "DoorModuleSim.h"
 #include "MallApiServerSim.h"
 #include "SimHttpServer.h"
 #include "platform/foundation/Log.h"
@@ -69,6 +70,11 @@ bool Sandbox::start() {
         EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), server->port());
         m_servers[role] = std::move(server);
     }
+    m_doorModule = std::make_unique<DoorModuleSim>();
+    m_doorModule->setDoorId(m_doorModuleDoor);
+    m_doorModule->setLogging(true);
+    if (!m_doorModule->listen()) return false;
+    EndpointTable::setPort(EndpointTable::Port::DoorModule, m_doorModule->port());
     return true;
 }
 

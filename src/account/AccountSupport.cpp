@@ -32,8 +32,7 @@ QVariantMap withoutNulls(const QVariantMap& record) {
 }
 
 QString replyMessage(const QVariantMap& reply) {
-    const QVariant msg = reply.value(ReplyEnvelope::Msg);
-    return Foundation::isNil(msg) ? QString() : Foundation::describe(msg);
+    return ReplyEnvelope::message(reply);
 }
 
 void showAlert(ViewController* page, const QString& title, const QString& message,

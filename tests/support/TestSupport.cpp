@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "net/EndpointTable.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
@@ -31,6 +32,7 @@ void freshState() {
     // entries to them); the app's own listeners take the port the system picks when they bind.
     LoopbackEndpoints::apply(LoopbackEndpoints::OwnPorts::PickedAtBind);
     Timer::setRate(1.0);
+    Clock::reset();
     Screen::reset();
     // A known network: on Wi-Fi, with a name and base-station id; tests change it as they need.
     Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, QStringLiteral("nestwick-test"),

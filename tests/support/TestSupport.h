@@ -14,7 +14,7 @@ void registerClass(const char* name, Factory factory);
 
 // A clean process state for one test: a fresh temporary data root, every singleton reset, every
 // endpoint on a free port of 127.0.0.1 (the app's own listeners on ports picked when they bind),
-// timers at test speed. Call it from init().
+// timers at test speed, the clock on the system's time. Call it from init().
 void freshState();
 
 // The data root freshState() made last.
