@@ -1,5 +1,6 @@
 #include "platform/app/UIApplication.h"
 #include "platform/app/Dialer.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
@@ -189,6 +190,40 @@ private Q_SLOTS:
                                               "resign", "terminate"}));
         QCOMPARE(states.size(), 6);
         QVERIFY(app->isTerminated());
+        app->setDelegate(nullptr);
+    }
+
+    // Code besides the delegate hears resigning active, the end and the phone's memory warnings,
+    // after the delegate, with the application as the object.
+    void lifeCycleAndMemoryNotifications() {
+        struct Recorder final : ApplicationDelegate {
+            QStringList* calls = nullptr;
+            bool didFinishLaunchingWithOptions(const QVariantMap&) override { return true; }
+            void applicationWillResignActive() override { *calls << "delegate resign"; }
+            void applicationWillTerminate() override { *calls << "delegate terminate"; }
+        } recorder;
+        QStringList calls;
+        recorder.calls = &calls;
+        UIApplication* app = UIApplication::shared();
+        app->setDelegate(&recorder);
+        QObject observer;
+        for (const char* name :
+             {UIApplication::WillResignActiveNotification, UIApplication::WillTerminateNotification,
+              UIApplication::DidReceiveMemoryWarningNotification})
+            NotificationCenter::defaultCenter()->addObserver(&observer, QString::fromLatin1(name),
+                                                             [&](const Notification& note) {
+                                                                 QCOMPARE(note.objectPointer(), app);
+                                                                 calls << note.name;
+                                                             });
+        app->transitionTo(UIApplication::State::Active);
+        app->didReceiveMemoryWarning();
+        app->transitionTo(UIApplication::State::Background);
+        app->transitionTo(UIApplication::State::Inactive); // from the background: no resign
+        app->terminate();
+        app->terminate();
+        QCOMPARE(calls, (QStringList{"UIApplicationDidReceiveMemoryWarningNotification", "delegate resign",
+                                     "UIApplicationWillResignActiveNotification", "delegate terminate",
+                                     "UIApplicationWillTerminateNotification"}));
         app->setDelegate(nullptr);
     }
 };

@@ -2,6 +2,7 @@
 
 #include "Dialer.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"
 
 #include <QRandomGenerator>
@@ -105,6 +106,7 @@ void UIApplication::transitionTo(State state) {
         if (from == State::Active) {
             m_state = State::Inactive;
             if (m_delegate) m_delegate->applicationWillResignActive();
+            postNotification(WillResignActiveNotification);
         } else if (from == State::Inactive) {
             if (state == State::Active) {
                 m_state = State::Active;
@@ -125,4 +127,13 @@ void UIApplication::terminate() {
     if (m_terminated) return;
     m_terminated = true;
     if (m_delegate) m_delegate->applicationWillTerminate();
+    postNotification(WillTerminateNotification);
+}
+
+void UIApplication::didReceiveMemoryWarning() {
+    postNotification(DidReceiveMemoryWarningNotification);
+}
+
+void UIApplication::postNotification(const char* name) {
+    NotificationCenter::defaultCenter()->post(QString::fromLatin1(name), QVariant::fromValue<QObject*>(this));
 }

@@ -35,6 +35,10 @@
 // will-enter-foreground and then did-become-active; from active to the background
 // will-resign-active and then did-enter-background. terminate() tells it the app ends (once).
 // UIApplicationMain drives them from the window system; tests and the sandbox call them directly.
+// Besides the delegate, code that is not the delegate (caches) hears three of these moves as
+// app-wide notifications on the default NotificationCenter, posted on the main thread after the
+// delegate's handler: will-resign-active, will-terminate and the memory warning, which the phone
+// sends when it runs short of memory (didReceiveMemoryWarning() plays it).
 class UIApplication final : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +56,12 @@ public:
     static constexpr const char* LaunchOptionsRemoteNotificationKey = "remoteNotification";
     // The URL of this app's own page in the phone's settings (permissions such as location).
     static constexpr const char* OpenSettingsURLString = "app-settings:";
+
+    // The notifications of the life cycle and of the phone's memory (object: the application).
+    static constexpr const char* WillResignActiveNotification = "UIApplicationWillResignActiveNotification";
+    static constexpr const char* WillTerminateNotification = "UIApplicationWillTerminateNotification";
+    static constexpr const char* DidReceiveMemoryWarningNotification =
+        "UIApplicationDidReceiveMemoryWarningNotification";
 
     using OpenURLHandler = std::function<bool(const QUrl& url, const QString& sourceApplication)>;
     using DeviceTokenHandler = std::function<void(const QByteArray& deviceToken)>;
@@ -82,6 +92,8 @@ public:
     // The app ends: the delegate hears will-terminate, the first time only.
     void terminate();
     bool isTerminated() const { return m_terminated; }
+    // The phone is short of memory: posts DidReceiveMemoryWarningNotification (tests, the sandbox).
+    void didReceiveMemoryWarning();
 
     // The number on the app icon; never below 0 (a negative number is taken as 0).
     int applicationIconBadgeNumber() const { return m_badgeNumber; }
@@ -125,6 +137,7 @@ Q_SIGNALS:
 
 private:
     void deliverPendingURLs();
+    void postNotification(const char* name);
 
     int m_badgeNumber = 0;
     bool m_registeredForRemote = false;

@@ -7,6 +7,8 @@
 namespace {
 // Milliseconds since the epoch of the set moment; kSystem while the system clock counts.
 constexpr qint64 kSystem = std::numeric_limits<qint64>::min();
+// 2001-01-01 00:00:00 UTC in milliseconds since the epoch.
+constexpr qint64 kReferenceDateMs = 978307200000LL;
 std::atomic<qint64> g_setMs{kSystem};
 } // namespace
 
@@ -14,6 +16,10 @@ QDateTime Clock::now() {
     const qint64 ms = g_setMs.load();
     if (ms == kSystem) return QDateTime::currentDateTime();
     return QDateTime::fromMSecsSinceEpoch(ms);
+}
+
+double Clock::timeIntervalSinceReferenceDate() {
+    return double(now().toMSecsSinceEpoch() - kReferenceDateMs) / 1000.0;
 }
 
 void Clock::setNow(const QDateTime& moment) {

@@ -9,6 +9,8 @@ class Clock final {
 public:
     // Now, in local time.
     static QDateTime now();
+    // Now as seconds since the phone's reference date, 2001-01-01 00:00:00 UTC.
+    static double timeIntervalSinceReferenceDate();
 
     // Tests: from now on the clock reads `moment` (an invalid one gives the system clock back).
     static void setNow(const QDateTime& moment);

@@ -1,0 +1,6 @@
+#include "YLSlideCell.h"
+
+YLSlideCell::YLSlideCell(QWidget* parent)
+    : TableView(parent) {
+    setObjectName(QStringLiteral("YLSlideCell"));
+}
