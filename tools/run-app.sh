@@ -95,6 +95,6 @@ status=0
 wait -n -p ended "${jobs_started[@]}" || status=$?
 if [ "$ended" = "$sandbox_pid" ]; then
     echo "run: the sandbox stopped (status $status); stopping the app" >&2
-    [ "$status" -ne 0 ] || status=1
+    status=1
 fi
 exit "$status"
