@@ -89,7 +89,7 @@ for signal in INT TERM HUP; do
     fi
 done
 
-if start quit --quit-after 3; then
+if start quit --quit-after 2; then
     expect_end quit 0
 fi
 
