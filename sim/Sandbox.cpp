@@ -4,6 +4,7 @@
 #include "CloudServerSim.h"
 #include "DemoEstateServer.h"
 #include "MallApiServerSim.h"
+#include "MallRestServerSim.h"
 #include "SimHttpServer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/UserDefaultsKeys.h"
@@ -37,6 +38,8 @@ std::unique_ptr<SimHttpServer> makeServer(EndpointTable::Server role) {
         return std::make_unique<CloudServerSim>();
     case EndpointTable::Server::MallApi:
         return std::make_unique<MallApiServerSim>();
+    case EndpointTable::Server::MallRest:
+        return std::make_unique<MallRestServerSim>();
     default:
         return std::make_unique<SimHttpServer>();
     }
