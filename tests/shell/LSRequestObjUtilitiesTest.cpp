@@ -5,20 +5,12 @@
 #include "shell/LSRequestObj.h"
 #include "support/TestSupport.h"
 
-#include <QJsonDocument>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 
-namespace {
-QVariant json(const char* text) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text), &error);
-    if (error.error != QJsonParseError::NoError) qFatal("bad test JSON: %s", text);
-    return document.toVariant();
-}
-} // namespace
+using TestSupport::json;
 
 // The notice board and the utilities that need no page, list or device.
 class LSRequestObjUtilitiesTest : public QObject {
