@@ -5,8 +5,14 @@
 #include "net/ServerPaths.h"
 #include "platform/foundation/Log.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QUuid>
 #include <QVariantList>
 #include <QtMath>
@@ -98,6 +104,27 @@ QVariantMap villageRecord(const DemoEstate::Village& village) {
             {QStringLiteral("lng"), village.lng}};
 }
 
+// The head picture "heads/<name>.png" as PNG bytes, drawn from the compiled-in
+// ":/sim/heads/<name>.svg"; empty for any other path.
+QByteArray headPicture(const QString& path) {
+    static const QRegularExpression pattern(QStringLiteral("^heads/([a-z0-9_]+)\\.png$"));
+    const QRegularExpressionMatch match = pattern.match(path);
+    if (!match.hasMatch()) return {};
+    const QString source = QStringLiteral(":/sim/heads/%1.svg").arg(match.captured(1));
+    if (!QFile::exists(source)) return {};
+    QSvgRenderer renderer(source);
+    if (!renderer.isValid()) return {};
+    QImage picture(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    renderer.render(&painter);
+    painter.end();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return buffer.data();
+}
+
 } // namespace
 
 // The state behind the answers: the estate, the sessions, the SMS codes sent and the invite
@@ -124,6 +151,7 @@ public:
             {QStringLiteral("invite/bind"), &Service::inviteBind},
             {QStringLiteral("user/village/devs"), &Service::doors},
             {QStringLiteral("user/opendoor/sub"), &Service::openDoor},
+            {QStringLiteral("user/img/dl"), &Service::image},
         };
     }
 
@@ -656,6 +684,17 @@ private:
             return envelope(m_server.successEnvelope(prize.toVariantMap()));
         }
         return refuse(kNotThisVillagesDoor);
+    }
+
+    // --- pictures ---
+
+    // "path": an account's head picture as PNG, 404 for any other path; without "path" (a
+    // download by file name) the base server's default.
+    SimResponse image(const QVariantMap& fields) {
+        if (!fields.contains(QStringLiteral("path"))) return ok(QVariantMap());
+        const QByteArray png = headPicture(text(fields, QStringLiteral("path")));
+        if (png.isEmpty()) return SimResponse::text(QStringLiteral("no such picture"), 404);
+        return SimResponse::bytes(png, "image/png");
     }
 
     const DemoEstateServer& m_server;
