@@ -46,7 +46,8 @@ bool runUntilDone(const std::function<void(std::function<void()>)>& start) {
 double medianMicroseconds(std::vector<qint64> nanoseconds) {
     std::sort(nanoseconds.begin(), nanoseconds.end());
     const size_t n = nanoseconds.size();
-    const double middle = n % 2 ? double(nanoseconds[n / 2]) : (nanoseconds[n / 2 - 1] + nanoseconds[n / 2]) / 2.0;
+    const double middle =
+        n % 2 ? double(nanoseconds[n / 2]) : (nanoseconds[n / 2 - 1] + nanoseconds[n / 2]) / 2.0;
     return middle / 1000.0;
 }
 
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
     QTcpServer echo;
     QObject::connect(&echo, &QTcpServer::newConnection, &echo, [&echo] {
         while (QTcpSocket* socket = echo.nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->write(socket->readAll()); });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                             [socket] { socket->write(socket->readAll()); });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });

@@ -6,7 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
-GatewayAnswer GatewayAnswer::reply(const QString& mt, const QString& rs, const QVariant& tt, const QVariant& da) {
+GatewayAnswer GatewayAnswer::reply(const QString& mt, const QString& rs, const QVariant& tt,
+                                   const QVariant& da) {
     QString text = QStringLiteral("{\"MT\":") + Foundation::jsonQuoted(mt) + QStringLiteral(",\"RS\":") +
                    Foundation::jsonQuoted(rs);
     if (tt.isValid()) text += QStringLiteral(",\"TT\":") + Foundation::jsonQuoted(tt.toString());

@@ -47,9 +47,11 @@ struct MqttPacket {
     bool duplicate = false;
     quint16 packetId = 0;
 
-    static MqttPacket connect(const QString& clientId, bool cleanSession, quint16 keepAlive, bool v311 = false);
+    static MqttPacket connect(const QString& clientId, bool cleanSession, quint16 keepAlive,
+                              bool v311 = false);
     static MqttPacket connack(quint8 returnCode);
-    static MqttPacket publish(const QString& topic, const QByteArray& payload, quint8 qos = 0, bool retain = false);
+    static MqttPacket publish(const QString& topic, const QByteArray& payload, quint8 qos = 0,
+                              bool retain = false);
     static MqttPacket subscribe(quint16 packetId, const QString& topic, quint8 qos);
     static MqttPacket of(Type type); // PINGREQ, PINGRESP, DISCONNECT
 

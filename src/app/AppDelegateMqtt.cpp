@@ -117,7 +117,8 @@ void AppDelegate::sendData(const QString& text, bool againSend) {
         return;
     }
     m_sendData = text;
-    QMetaObject::invokeMethod(this, [this] { MQTTLoginServer(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { MQTTLoginServer(); }, Qt::QueuedConnection);
 }
 
 void AppDelegate::receiveMqttMessage(const QByteArray& payload) {
@@ -128,6 +129,7 @@ void AppDelegate::receiveMqttMessage(const QByteArray& payload) {
         return;
     }
     invalidateReSendMsgTimer();
-    if (UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist) != QLatin1String("1")) return;
+    if (UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist) != QLatin1String("1"))
+        return;
     PVSHCommonMSg::share()->postGatewayMessage(PVSHCommonMSg::kMQTT, *message);
 }

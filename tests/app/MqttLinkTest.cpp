@@ -38,7 +38,8 @@ void pass(double seconds) {
 }
 
 void switchLamp(bool on) {
-    PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("5"), on ? QStringLiteral("2") : QStringLiteral("1"));
+    PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("5"),
+                                            on ? QStringLiteral("2") : QStringLiteral("1"));
 }
 
 QList<QByteArray> payloads(const MqttBrokerSim& broker) {
@@ -124,9 +125,10 @@ private Q_SLOTS:
         const QStringList timedOut{"Local NoAPReply"};
         QTest::newRow("DSC") << "1" << false << QByteArray(R"({"MT":"DSC","DA":{"DI":"5","DS":"2"}})")
                              << QStringList{"MQTT DSC"} << "";
-        QTest::newRow("no known gateway") << "0" << false << QByteArray(R"({"MT":"DSC"})") << QStringList{} << "";
-        QTest::newRow("ABS") << "1" << false << QByteArray(R"({"MT":"ABS","TT":"网关已撤防"})") << QStringList{}
-                             << "网关已撤防";
+        QTest::newRow("no known gateway")
+            << "0" << false << QByteArray(R"({"MT":"DSC"})") << QStringList{} << "";
+        QTest::newRow("ABS") << "1" << false << QByteArray(R"({"MT":"ABS","TT":"网关已撤防"})")
+                             << QStringList{} << "网关已撤防";
         QTest::newRow("NTC") << "1" << false << QByteArray(R"({"MT":"NTC","TT":"网关已布防"})")
                              << QStringList{"MQTT NTC"} << "网关已布防";
         QTest::newRow("no JSON object") << "1" << false << QByteArray(R"({"MT":)") << timedOut << "";
@@ -234,7 +236,8 @@ private Q_SLOTS:
         QVERIFY(m_broker->waitForConnects(1));
         MQTTClient* client = delegate->client();
         QVERIFY(delegate->initMqttFlag());
-        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("302"), UserDefaultsKeys::ChooseRoomID);
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("302"),
+                                                        UserDefaultsKeys::ChooseRoomID);
         NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
         QCOMPARE(delegate->client(), client);
         QCOMPARE(client->clientID(), kClientId);
@@ -247,7 +250,8 @@ private Q_SLOTS:
         AppDelegate* delegate = launch();
         QTRY_VERIFY(delegate->bConnected());
         MQTTClient* old = delegate->client();
-        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("302"), UserDefaultsKeys::ChooseRoomID);
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("302"),
+                                                        UserDefaultsKeys::ChooseRoomID);
         NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
         QVERIFY(delegate->client() != old);
         QTRY_COMPARE(m_broker->connectedClients(), QStringList{"demo@00000000000000012302"});
@@ -257,11 +261,20 @@ private Q_SLOTS:
         QVERIFY(delegate->bConnected());
     }
 
-    // The logout closes the link for good.
-    void logoutDisconnects() {
+    // The logout and the app's termination close the link for good.
+    void closedForGood_data() {
+        QTest::addColumn<bool>("terminate");
+        QTest::newRow("logout") << false;
+        QTest::newRow("termination") << true;
+    }
+    void closedForGood() {
+        QFETCH(bool, terminate);
         AppDelegate* delegate = launch();
         QTRY_VERIFY(delegate->bConnected());
-        NotificationCenter::defaultCenter()->post(NotificationNames::LoginOut);
+        if (terminate)
+            delegate->applicationWillTerminate();
+        else
+            NotificationCenter::defaultCenter()->post(NotificationNames::LoginOut);
         QTRY_VERIFY(m_broker->connectedClients().isEmpty());
         QVERIFY(!delegate->client()->connected());
         pass(3);

@@ -1,5 +1,5 @@
-#include "platform/foundation/Timer.h"
 #include "platform/net/MQTTClient.h"
+#include "platform/foundation/Timer.h"
 #include "sim/MqttBrokerSim.h"
 #include "support/TestSupport.h"
 
@@ -45,7 +45,8 @@ std::unique_ptr<MQTTClient> makeClient(quint16 port, Heard& heard) {
     client->setReconnectDelay(1, 1, false);
     client->setDisconnectionHandler([&heard](int code) { heard.note(code == 0 ? "closed" : "lost"); });
     client->setMessageHandler([&heard](const MQTTMessage& message) {
-        heard.note(QStringLiteral("message %1 %2 %3").arg(message.topic, message.payloadString()).arg(message.qos));
+        heard.note(
+            QStringLiteral("message %1 %2 %3").arg(message.topic, message.payloadString()).arg(message.qos));
     });
     client->connectToHost(QStringLiteral("127.0.0.1"),
                           [&heard](int code) { heard.note(QStringLiteral("connect %1").arg(code)); });
@@ -82,7 +83,8 @@ private Q_SLOTS:
 
         std::atomic<int> sent{0};
         QVERIFY(client->publishString(QStringLiteral("{\"MT\":\"HDD\",\"DN\":\"客厅\"}"), kClientId,
-                                      MQTTClient::QualityOfService::AtMostOnce, false, [&sent](int) { ++sent; }));
+                                      MQTTClient::QualityOfService::AtMostOnce, false,
+                                      [&sent](int) { ++sent; }));
         QVERIFY(broker.waitForPublished(1));
         const MqttBrokerSim::Published published = broker.published().first();
         QCOMPARE(published.clientId, kClientId);
@@ -120,7 +122,8 @@ private Q_SLOTS:
         auto client = makeClient(broker.port(), heard);
         QTRY_COMPARE(heard.events().value(0), QStringLiteral("connect %1").arg(code));
         QCOMPARE(client->connected(), code == 0);
-        QCOMPARE(client->publishString("x", kClientId, MQTTClient::QualityOfService::AtMostOnce, false), code == 0);
+        QCOMPARE(client->publishString("x", kClientId, MQTTClient::QualityOfService::AtMostOnce, false),
+                 code == 0);
     }
 
     // A lost connection is heard, and the client connects again by itself after the delay.
@@ -162,7 +165,8 @@ private Q_SLOTS:
         QCOMPARE(broker.connects().size(), 1);
         QCOMPARE(heard.count("closed") + heard.count("lost"), 0);
 
-        client->connectToHost(QStringLiteral("127.0.0.1"), [&heard](int code) { heard.note(QStringLiteral("again %1").arg(code)); });
+        client->connectToHost(QStringLiteral("127.0.0.1"),
+                              [&heard](int code) { heard.note(QStringLiteral("again %1").arg(code)); });
         QTRY_COMPARE(heard.count("again 0"), 1);
         QCOMPARE(broker.connects().size(), 2);
     }

@@ -80,9 +80,10 @@ private Q_SLOTS:
         QTest::addColumn<QList<QByteArray>>("pieces");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<double>("lateBy");
-        QTest::newRow("TT and DA") << GatewayAnswer::reply("HDD", "300", "设备离线", QVariantMap{{"DI", "5"}})
-                                   << QList<QByteArray>{R"({"MT":"HDD","RS":"300","TT":"设备离线","DA":{"DI":"5"}})"}
-                                   << false << 0.0;
+        QTest::newRow("TT and DA")
+            << GatewayAnswer::reply("HDD", "300", "设备离线", QVariantMap{{"DI", "5"}})
+            << QList<QByteArray>{R"({"MT":"HDD","RS":"300","TT":"设备离线","DA":{"DI":"5"}})"} << false
+            << 0.0;
         QTest::newRow("late") << GatewayAnswer::reply("HDD", "200").late(2.5)
                               << QList<QByteArray>{R"({"MT":"HDD","RS":"200"})"} << false << 2.5;
         QTest::newRow("split") << GatewayAnswer::raw("abcdef").split(3, 1)

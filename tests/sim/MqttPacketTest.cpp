@@ -36,13 +36,15 @@ private Q_SLOTS:
         QTest::newRow("CONNECT 3.1.1") << MqttPacket::connect("ab", false, 10, true)
                                        << QByteArray::fromHex("10 0C 0004 4D515454 04 00 000A 0002 6162");
         QTest::newRow("CONNACK refused") << MqttPacket::connack(5) << QByteArray::fromHex("20 02 00 05");
-        QTest::newRow("PUBLISH QoS 0") << MqttPacket::publish("t", "hi")
-                                       << QByteArray::fromHex("30 05 0001 74 6869");
-        QTest::newRow("PUBLISH QoS 1 retained") << MqttPacket::publish("t", "hi", 1, true)
-                                                << QByteArray::fromHex("33 07 0001 74 0001 6869");
-        QTest::newRow("SUBSCRIBE") << MqttPacket::subscribe(7, "t", 0) << QByteArray::fromHex("82 06 0007 0001 74 00");
+        QTest::newRow("PUBLISH QoS 0")
+            << MqttPacket::publish("t", "hi") << QByteArray::fromHex("30 05 0001 74 6869");
+        QTest::newRow("PUBLISH QoS 1 retained")
+            << MqttPacket::publish("t", "hi", 1, true) << QByteArray::fromHex("33 07 0001 74 0001 6869");
+        QTest::newRow("SUBSCRIBE") << MqttPacket::subscribe(7, "t", 0)
+                                   << QByteArray::fromHex("82 06 0007 0001 74 00");
         QTest::newRow("PINGREQ") << MqttPacket::of(MqttPacket::Type::Pingreq) << QByteArray::fromHex("C0 00");
-        QTest::newRow("DISCONNECT") << MqttPacket::of(MqttPacket::Type::Disconnect) << QByteArray::fromHex("E0 00");
+        QTest::newRow("DISCONNECT") << MqttPacket::of(MqttPacket::Type::Disconnect)
+                                    << QByteArray::fromHex("E0 00");
     }
     void bytes() {
         QFETCH(MqttPacket, packet);

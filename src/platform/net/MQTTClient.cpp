@@ -140,9 +140,8 @@ void MQTTClient::Link::run() {
 bool MQTTClient::Link::open(std::unique_lock<std::mutex>& lock) {
     reconnectNow = false;
     // A connection that is replaced ends here: a completion that waited for its close runs now.
-    if (socketUp && pendingCompletion) MainQueue::async([completion = std::exchange(pendingCompletion, {})] {
-        completion(0);
-    });
+    if (socketUp && pendingCompletion)
+        MainQueue::async([completion = std::exchange(pendingCompletion, {})] { completion(0); });
     const QByteArray hostName = host.toUtf8();
     const int portNumber = port;
     const int keepAliveSeconds = keepAlive;
@@ -170,7 +169,8 @@ bool MQTTClient::Link::open(std::unique_lock<std::mutex>& lock) {
 
 void MQTTClient::Link::waitToReconnect(std::unique_lock<std::mutex>& lock) {
     ++attempts;
-    double seconds = backoff ? reconnectDelay * std::pow(2.0, attempts - 1) : double(reconnectDelay) * attempts;
+    double seconds =
+        backoff ? reconnectDelay * std::pow(2.0, attempts - 1) : double(reconnectDelay) * attempts;
     if (reconnectMax >= reconnectDelay) seconds = std::min(seconds, double(reconnectMax));
     const auto wait = std::chrono::milliseconds(Timer::milliseconds(seconds));
     wake.wait_for(lock, wait, [this] { return quit || !want || reconnectNow; });
@@ -329,8 +329,8 @@ void MQTTClient::connectToHost(const QString& host, ConnectionHandler completion
     m_link->wake.notify_all();
 }
 
-bool MQTTClient::publishString(const QString& payload, const QString& topic, QualityOfService qos, bool retain,
-                               PublishCompletion completion) {
+bool MQTTClient::publishString(const QString& payload, const QString& topic, QualityOfService qos,
+                               bool retain, PublishCompletion completion) {
     mosquitto* mosq = nullptr;
     {
         const std::lock_guard<std::mutex> guard(m_link->mutex);
@@ -343,7 +343,8 @@ bool MQTTClient::publishString(const QString& payload, const QString& topic, Qua
     const int rc = mosquitto_publish(mosq, &mid, topicBytes.constData(), int(bytes.size()), bytes.constData(),
                                      int(qos), retain);
     if (rc != MOSQ_ERR_SUCCESS) {
-        Log::write(QStringLiteral("MQTT publish on %1 failed: %2").arg(topic, QString::fromUtf8(mosquitto_strerror(rc))));
+        Log::write(QStringLiteral("MQTT publish on %1 failed: %2")
+                       .arg(topic, QString::fromUtf8(mosquitto_strerror(rc))));
         return false;
     }
     bool early = false;

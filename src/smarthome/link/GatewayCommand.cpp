@@ -15,7 +15,8 @@ GatewayCommand& GatewayCommand::text(const QString& key, const QString& value) {
 GatewayCommand& GatewayCommand::raw(const QString& key, const QString& json) {
     if (!m_members.isEmpty()) m_members += QLatin1Char(',');
     // A raw value without a text would leave the member without a value: it goes as "".
-    m_members += Foundation::jsonQuoted(key) + QLatin1Char(':') + (json.isEmpty() ? QStringLiteral("\"\"") : json);
+    m_members +=
+        Foundation::jsonQuoted(key) + QLatin1Char(':') + (json.isEmpty() ? QStringLiteral("\"\"") : json);
     return *this;
 }
 

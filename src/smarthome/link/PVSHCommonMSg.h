@@ -52,21 +52,21 @@ public:
     // CNT. The update flag is "0" when `macStr` is given, else the stored first-page flag.
     void getSmartHomeFirstPageData(const QString& macStr, const QString& pwd);
     void getSmartHomeUserMsg(const QString& account, const QString& passWd); // GAC
-    void updateSmartHomeUserMsg(const QString& password);                   // MSD
+    void updateSmartHomeUserMsg(const QString& password);                    // MSD
     // ASC; `listText` is the shortcut list's JSON array text, sent as it is.
     void saveShortCut(const QString& listText);
     // HDS ("1"), HDT ("17") or HAL ("33"); another type sends an empty text.
     void handleScene(const PVSHScene::Ptr& scene, const QString& sceneType);
-    void handleAllDevice(const QString& deviceId, const QString& handleNum); // HDD
-    void cleanDevCode(const QString& deviceId);                              // DCD
-    void DeleteDev(const QString& deviceId);                                 // DSD
-    void modigyDevice(const PVSHDevice::Ptr& device);                        // MDD
-    void addDevice(const PVSHDevice::Ptr& device);                           // ADD
-    void deleteRoomWithId(const QStringList& roomIds);                       // DLC
-    void creatRoomWithName(const QString& name, const QString& iconId);      // ADC
+    void handleAllDevice(const QString& deviceId, const QString& handleNum);                     // HDD
+    void cleanDevCode(const QString& deviceId);                                                  // DCD
+    void DeleteDev(const QString& deviceId);                                                     // DSD
+    void modigyDevice(const PVSHDevice::Ptr& device);                                            // MDD
+    void addDevice(const PVSHDevice::Ptr& device);                                               // ADD
+    void deleteRoomWithId(const QStringList& roomIds);                                           // DLC
+    void creatRoomWithName(const QString& name, const QString& iconId);                          // ADC
     void ModifyRoomWithName(const QString& name, const QString& iconId, const QString& classId); // MDC
-    void clearInfraRed(const QString& deviceId, int keyIndex);               // DIC, "HN" keyIndex + 32
-    void getRoomDveListWithRoomId(const QString& roomId);                    // LCD
+    void clearInfraRed(const QString& deviceId, int keyIndex); // DIC, "HN" keyIndex + 32
+    void getRoomDveListWithRoomId(const QString& roomId);      // LCD
     // The code is the message type: "OKA", "OKU", "ALO" or "ALN".
     void handleAlertOrUnalertOrAllOpenOrAllCloseScene(const QString& code);
     void sceneCleanCode(const QString& sceneId);   // SDC
@@ -80,7 +80,7 @@ public:
     void saveAndModfySceneWithLinkageScene(const PVSHScene::Ptr& scene, bool isModify,
                                            const QString& oldAnfangEquipmentID,
                                            const PVSHDevice::List& linkageDeviceArr); // AAL / MAL
-    void getOneSceneDeviceArr(const QString& sceneId, const QString& sceneType); // GSD
+    void getOneSceneDeviceArr(const QString& sceneId, const QString& sceneType);      // GSD
 
     // Four texts make a valid IPv4 address: none empty, the first's number 1 to 255, the others'
     // 0 to 255 (a text that is no number counts as 0).
@@ -168,7 +168,8 @@ private:
     // Hands a builder's text to the sender with the tag and the current time-outs.
     void send(const QString& text);
     // The "DL" list of a scene command: each device's item for the scene and type, in order.
-    static QString deviceList(const PVSHDevice::List& devices, const QString& sceneId, const QString& sceneType);
+    static QString deviceList(const PVSHDevice::List& devices, const QString& sceneId,
+                              const QString& sceneType);
 
     std::atomic<bool> m_requestTimeOut{false};
     std::atomic<int> m_serverTimeOut{kDefaultServerTimeout};

@@ -51,7 +51,8 @@ void PVSHCommonMSg::send(const QString& text) {
     sendDataWith(text, kCommandTag, getServerTimeOut(), kWifiTimeout);
 }
 
-QString PVSHCommonMSg::deviceList(const PVSHDevice::List& devices, const QString& sceneId, const QString& sceneType) {
+QString PVSHCommonMSg::deviceList(const PVSHDevice::List& devices, const QString& sceneId,
+                                  const QString& sceneType) {
     QStringList items;
     for (const PVSHDevice::Ptr& device : devices)
         items << device->devToJson(sceneId, sceneType);
@@ -59,8 +60,9 @@ QString PVSHCommonMSg::deviceList(const PVSHDevice::List& devices, const QString
 }
 
 void PVSHCommonMSg::getSmartHomeFirstPageData(const QString& macStr, const QString& pwd) {
-    const QString flag = macStr.isEmpty() ? flagOrZero(PVDoorShortKeyAPI::share()->findFirstPageUpdateFlagVidHid())
-                                          : QStringLiteral("0");
+    const QString flag = macStr.isEmpty()
+                             ? flagOrZero(PVDoorShortKeyAPI::share()->findFirstPageUpdateFlagVidHid())
+                             : QStringLiteral("0");
     send(GatewayCommand(QStringLiteral("CNT"))
              .text(QStringLiteral("UI"), getSHUserID())
              .text(QStringLiteral("MC"), macStr)
@@ -212,7 +214,8 @@ void PVSHCommonMSg::getRoomDveListWithRoomId(const QString& roomId) {
     send(GatewayCommand(QStringLiteral("LCD"))
              .text(QStringLiteral("UI"), getSHUserID())
              .text(QStringLiteral("RI"), roomId)
-             .text(QStringLiteral("UF"), flagOrZero(PVDoorShortKeyAPI::share()->findRoomDataUpdateFlag(roomId)))
+             .text(QStringLiteral("UF"),
+                   flagOrZero(PVDoorShortKeyAPI::share()->findRoomDataUpdateFlag(roomId)))
              .toString());
 }
 
@@ -240,7 +243,7 @@ void PVSHCommonMSg::deleteScene(const QString& sceneId, const QString& sceneType
         send(QString(""));
         return;
     }
-    const QString type = sceneType == ControlType::CommonScene ? QStringLiteral("DSS")
+    const QString type = sceneType == ControlType::CommonScene  ? QStringLiteral("DSS")
                          : sceneType == ControlType::TimedScene ? QStringLiteral("DTL")
                                                                 : QStringLiteral("DAL");
     send(GatewayCommand(type).text(QStringLiteral("UI"), getSHUserID()).text(key, sceneId).toString());
@@ -255,7 +258,8 @@ void PVSHCommonMSg::saveAndModifySceneWithScene(const PVSHScene::Ptr& scene, boo
         .text(QStringLiteral("UI"), getSHUserID())
         .text(QStringLiteral("RI"), scene->class_id());
     if (isModify) command.text(QStringLiteral("SI"), scene->scene_id());
-    command.raw(QStringLiteral("DL"), deviceList(sceneDeviceList, scene->scene_id(), ControlType::CommonScene));
+    command.raw(QStringLiteral("DL"),
+                deviceList(sceneDeviceList, scene->scene_id(), ControlType::CommonScene));
     send(command.toString());
 }
 

@@ -61,7 +61,8 @@ void PVSHCommonMSg::sendAsyncWithMsg(const QString& text, long tag, int timeout)
 
 void PVSHCommonMSg::reSendTimeMsg() {
     PVAppDelegate::shared()->invalidateReSendMsgTimer();
-    NotificationCenter::defaultCenter()->post(kLocal, {}, {{QStringLiteral("MT"), QStringLiteral("NoAPReply")}});
+    NotificationCenter::defaultCenter()->post(kLocal, {},
+                                              {{QStringLiteral("MT"), QStringLiteral("NoAPReply")}});
 }
 
 std::optional<QVariantMap> PVSHCommonMSg::decodeMessage(const QByteArray& bytes, bool* complete) {

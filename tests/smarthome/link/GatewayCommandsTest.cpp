@@ -85,7 +85,8 @@ const std::vector<Row>& rows() {
          R"({"MT":"MSD","PW":"123456","UI":"%1","HI":"301"})"},
         {"ASC", [](PVSHCommonMSg* c) { c->saveShortCut(R"([{"DI":"5"}])"); },
          R"({"MT":"ASC","SD":[{"DI":"5"}],"UI":"%1","UA":"demo"})"},
-        {"HDS", [](PVSHCommonMSg* c) { c->handleScene(scene("9"), "1"); }, R"({"MT":"HDS","UI":"%1","SI":"9"})"},
+        {"HDS", [](PVSHCommonMSg* c) { c->handleScene(scene("9"), "1"); },
+         R"({"MT":"HDS","UI":"%1","SI":"9"})"},
         {"HDT of a scene that is on", [](PVSHCommonMSg* c) { c->handleScene(scene("9", "1"), "17"); },
          R"({"MT":"HDT","UI":"%1","TI":"9","HN":"2"})"},
         {"HDT of a scene that is off", [](PVSHCommonMSg* c) { c->handleScene(scene("9", "2"), "17"); },
@@ -93,21 +94,27 @@ const std::vector<Row>& rows() {
         {"HAL", [](PVSHCommonMSg* c) { c->handleScene(scene("9", "1"), "33"); },
          R"({"MT":"HAL","UI":"%1","AI":"9","HN":"2"})"},
         {"another scene type", [](PVSHCommonMSg* c) { c->handleScene(scene("9"), "5"); }, ""},
-        {"HDD", [](PVSHCommonMSg* c) { c->handleAllDevice("5", "2"); }, R"({"MT":"HDD","UI":"%1","DI":"5","HN":"2"})"},
+        {"HDD", [](PVSHCommonMSg* c) { c->handleAllDevice("5", "2"); },
+         R"({"MT":"HDD","UI":"%1","DI":"5","HN":"2"})"},
         {"DCD", [](PVSHCommonMSg* c) { c->cleanDevCode("5"); }, R"({"MT":"DCD","UI":"%1","DI":"5" })"},
         {"DSD", [](PVSHCommonMSg* c) { c->DeleteDev("5"); }, R"({"MT":"DSD","UI":"%1","DI":"5" })"},
         {"MDD", [](PVSHCommonMSg* c) { c->modigyDevice(lamp()); },
          R"({"MT":"MDD","UI":"%1","DN":"(开)客厅灯","DT":"1","II":"2","RI":"3","EV":"0","DL":"30","DI":"5"})"},
         {"ADD", [](PVSHCommonMSg* c) { c->addDevice(lamp()); },
          R"({"MT":"ADD","UI":"%1","DN":"(开)客厅灯","CT":"3","DT":"1","II":"2","RI":"3","EV":"0","DL":"30"})"},
-        {"DLC", [](PVSHCommonMSg* c) { c->deleteRoomWithId({"3", "4"}); },
+        {"DLC",
+         [](PVSHCommonMSg* c) {
+             c->deleteRoomWithId({"3", "4"});
+         },
          R"({"MT":"DLC","UI":"%1","RL":[{"RI":"3"},{"RI":"4"}]})"},
-        {"DLC of no rooms", [](PVSHCommonMSg* c) { c->deleteRoomWithId({}); }, R"({"MT":"DLC","UI":"%1","RL":[]})"},
+        {"DLC of no rooms", [](PVSHCommonMSg* c) { c->deleteRoomWithId({}); },
+         R"({"MT":"DLC","UI":"%1","RL":[]})"},
         {"ADC", [](PVSHCommonMSg* c) { c->creatRoomWithName("书房", "6"); },
          R"({"MT":"ADC","RT":"0","UI":"%1","II":"6","RN":"书房"})"},
         {"MDC", [](PVSHCommonMSg* c) { c->ModifyRoomWithName("书房", "6", "3"); },
          R"({"MT":"MDC","II":"6","UI":"%1","RI":"3","RN":"书房"})"},
-        {"DIC", [](PVSHCommonMSg* c) { c->clearInfraRed("5", 3); }, R"({"MT":"DIC","UI":"%1","DI":"5","HN":"35"})"},
+        {"DIC", [](PVSHCommonMSg* c) { c->clearInfraRed("5", 3); },
+         R"({"MT":"DIC","UI":"%1","DI":"5","HN":"35"})"},
         {"LCD, stored flag", [](PVSHCommonMSg* c) { c->getRoomDveListWithRoomId("3"); },
          R"({"MT":"LCD","UI":"%1","RI":"3","UF":"4"})"},
         {"LCD, no flag", [](PVSHCommonMSg* c) { c->getRoomDveListWithRoomId("9"); },
@@ -122,24 +129,32 @@ const std::vector<Row>& rows() {
         {"DTL", [](PVSHCommonMSg* c) { c->deleteScene("9", "17"); }, R"({"MT":"DTL","UI":"%1","TI":"9"})"},
         {"DAL", [](PVSHCommonMSg* c) { c->deleteScene("9", "33"); }, R"({"MT":"DAL","UI":"%1","AI":"9"})"},
         {"delete another scene type", [](PVSHCommonMSg* c) { c->deleteScene("9", "2"); }, ""},
-        {"ADS", [](PVSHCommonMSg* c) { c->saveAndModifySceneWithScene(common({}), false, {lamp(), lamp()}); },
+        {"ADS",
+         [](PVSHCommonMSg* c) {
+             c->saveAndModifySceneWithScene(common({}), false, {lamp(), lamp()});
+         },
          R"({"MT":"ADS","SN":"回家","II":"1","SD":"0","UI":"%1","RI":"1","DL":[)" + item("SI", "") + "," +
              item("SI", "") + "]}"},
         {"MDS", [](PVSHCommonMSg* c) { c->saveAndModifySceneWithScene(common("9"), true, {lamp()}); },
-         R"({"MT":"MDS","SN":"回家","II":"1","SD":"0","UI":"%1","RI":"1","SI":"9","DL":[)" + item("SI", "9") + "]}"},
-        {"ADS without members", [](PVSHCommonMSg* c) { c->saveAndModifySceneWithScene(common({}), false, {}); },
+         R"({"MT":"MDS","SN":"回家","II":"1","SD":"0","UI":"%1","RI":"1","SI":"9","DL":[)" + item("SI", "9") +
+             "]}"},
+        {"ADS without members",
+         [](PVSHCommonMSg* c) { c->saveAndModifySceneWithScene(common({}), false, {}); },
          R"({"MT":"ADS","SN":"回家","II":"1","SD":"0","UI":"%1","RI":"1","DL":[]})"},
-        {"ATL", [](PVSHCommonMSg* c) { c->saveAndModifySceneWithDefineTimeScene(timed({}), false, {lamp()}); },
+        {"ATL",
+         [](PVSHCommonMSg* c) { c->saveAndModifySceneWithDefineTimeScene(timed({}), false, {lamp()}); },
          R"({"MT":"ATL","TN":"起床","II":"1","TM":"480","UI":"%1","RI":"1","DL":[)" + item("TI", "") +
              R"(],"PD":"12345"})"},
-        {"MTL", [](PVSHCommonMSg* c) { c->saveAndModifySceneWithDefineTimeScene(timed("9"), true, {lamp()}); },
+        {"MTL",
+         [](PVSHCommonMSg* c) { c->saveAndModifySceneWithDefineTimeScene(timed("9"), true, {lamp()}); },
          R"({"MT":"MTL","TN":"起床","II":"1","TM":"480","UI":"%1","TI":"9","DL":[)" + item("TI", "9") +
              R"(],"PD":"12345"})"},
         {"AAL",
          [](PVSHCommonMSg* c) { c->saveAndModfySceneWithLinkageScene(linkage({}), false, "11", {lamp()}); },
-         R"({"MT":"AAL","AN":"离家","II":"1","DN":"门磁","UI":"%1","RI":"1","DI":"12","DL":[)" + item("AI", "") +
-             "]}"},
-        {"MAL", [](PVSHCommonMSg* c) { c->saveAndModfySceneWithLinkageScene(linkage("9"), true, "11", {lamp()}); },
+         R"({"MT":"AAL","AN":"离家","II":"1","DN":"门磁","UI":"%1","RI":"1","DI":"12","DL":[)" +
+             item("AI", "") + "]}"},
+        {"MAL",
+         [](PVSHCommonMSg* c) { c->saveAndModfySceneWithLinkageScene(linkage("9"), true, "11", {lamp()}); },
          R"({"MT":"MAL","AN":"离家","II":"1","DN":"门磁","UI":"%1","RI":"1","DL":[)" + item("AI", "9") +
              R"(],"DI":12,"AI":"9","OI":"11"})"},
         {"GSD", [](PVSHCommonMSg* c) { c->getOneSceneDeviceArr("9", "17"); },
@@ -164,8 +179,10 @@ private Q_SLOTS:
         UserInfoHelper::share()->saveUserInfoWith(
             {{"user", QVariantMap{{"id", 88}, {"username", "demo"}}},
              {"bind", QVariantList{QVariantMap{{"hid", "301"}, {"vid", "12"}}}}});
-        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("301"), UserDefaultsKeys::ChooseRoomID);
-        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("12"), UserDefaultsKeys::ChooseRoomVID);
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("301"),
+                                                        UserDefaultsKeys::ChooseRoomID);
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("12"),
+                                                        UserDefaultsKeys::ChooseRoomVID);
         PVDoorShortKeyAPI::share()->SaveOrUpdateSmartHomeRoomData(
             {QVariantMap{{"RI", "3"}, {"RN", "客厅"}, {"RT", "0"}, {"II", "1"}}}, "7");
         PVDoorShortKeyAPI::share()->updateRoomDataUpdataFlag(QStringLiteral("3"), "4");
@@ -181,7 +198,8 @@ private Q_SLOTS:
         QFETCH(int, row);
         PVAppDelegate::shared()->setSendData(QStringLiteral("before"));
         rows()[row].build(PVSHCommonMSg::share());
-        const QString expected = rows()[row].text.contains("%1") ? rows()[row].text.arg(kKey) : rows()[row].text;
+        const QString expected =
+            rows()[row].text.contains("%1") ? rows()[row].text.arg(kKey) : rows()[row].text;
         QCOMPARE(sent(), expected);
         // Every text but the empty one is one JSON object.
         if (!expected.isEmpty()) QVERIFY(QJsonDocument::fromJson(sent().toUtf8()).isObject());
@@ -220,11 +238,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mac");
         QTest::addColumn<int>("serverTimeout");
         QTest::addColumn<double>("seconds");
-        QTest::newRow("scene with MAC") << "server" << "A1B2" << 5 << 5.0;
-        QTest::newRow("scene with MAC 0") << "server" << "0" << 5 << 10.0;
-        QTest::newRow("scene without MAC") << "server" << "" << 5 << 10.0;
-        QTest::newRow("refused link") << "server" << "" << 0 << 0.0;
-        QTest::newRow("home network") << "wifi" << "" << 5 << 2.0;
+        QTest::newRow("scene with MAC") << "server"
+                                        << "A1B2" << 5 << 5.0;
+        QTest::newRow("scene with MAC 0") << "server"
+                                          << "0" << 5 << 10.0;
+        QTest::newRow("scene without MAC") << "server"
+                                           << "" << 5 << 10.0;
+        QTest::newRow("refused link") << "server"
+                                      << "" << 0 << 0.0;
+        QTest::newRow("home network") << "wifi"
+                                      << "" << 5 << 2.0;
     }
     void replyTimeouts() {
         QFETCH(QString, mode);

@@ -29,10 +29,11 @@ class LocalAnswers final : public QObject {
 public:
     LocalAnswers() {
         clock.start();
-        NotificationCenter::defaultCenter()->addObserver(this, PVSHCommonMSg::kLocal, [this](const Notification& n) {
-            posted << n.userInfo;
-            at << clock.elapsed();
-        });
+        NotificationCenter::defaultCenter()->addObserver(this, PVSHCommonMSg::kLocal,
+                                                         [this](const Notification& n) {
+                                                             posted << n.userInfo;
+                                                             at << clock.elapsed();
+                                                         });
     }
     QElapsedTimer clock;
     QList<QVariantMap> posted;
@@ -63,8 +64,10 @@ private Q_SLOTS:
     void init() {
         TestSupport::freshState();
         Timer::setRate(kRate);
-        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("301"), UserDefaultsKeys::ChooseRoomID);
-        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("12"), UserDefaultsKeys::ChooseRoomVID);
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("301"),
+                                                        UserDefaultsKeys::ChooseRoomID);
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("12"),
+                                                        UserDefaultsKeys::ChooseRoomVID);
         PVAppDelegate::shared()->setServerOrWifi(QStringLiteral("wifi"));
         PVSHAPHelper::saveHost(QStringLiteral("127.0.0.1"));
         m_gateway = std::make_unique<GatewayCommandSim>();
@@ -78,19 +81,23 @@ private Q_SLOTS:
         QTest::addColumn<GatewayAnswer>("answer");
         QTest::addColumn<QVariantMap>("posted");
         const QVariantMap da{{"DI", "5"}, {"DS", "2"}};
-        QTest::newRow("200 with TT and DA") << GatewayAnswer::reply("HDD", "200", "开灯成功", da)
-                                            << QVariantMap{{"MT", "HDD"}, {"RS", "200"}, {"TT", "开灯成功"}, {"DA", da}};
+        QTest::newRow("200 with TT and DA")
+            << GatewayAnswer::reply("HDD", "200", "开灯成功", da)
+            << QVariantMap{{"MT", "HDD"}, {"RS", "200"}, {"TT", "开灯成功"}, {"DA", da}};
         QTest::newRow("201") << GatewayAnswer::reply("HDD", "201", "已添加")
                              << QVariantMap{{"MT", "HDD"}, {"RS", "201"}, {"TT", "已添加"}};
         QTest::newRow("300") << GatewayAnswer::reply("HDD", "300", "设备离线")
                              << QVariantMap{{"MT", "HDD"}, {"RS", "300"}, {"TT", "设备离线"}};
-        QTest::newRow("600") << GatewayAnswer::reply("CNT", "600") << QVariantMap{{"MT", "CNT"}, {"RS", "600"}};
+        QTest::newRow("600") << GatewayAnswer::reply("CNT", "600")
+                             << QVariantMap{{"MT", "CNT"}, {"RS", "600"}};
         QTest::newRow("null TT") << GatewayAnswer::raw(R"({"MT":"HDD","RS":"200","TT":null})")
-                                 << QVariantMap{{"MT", "HDD"}, {"RS", "200"}, {"TT", QVariant::fromValue(nullptr)}};
-        QTest::newRow("late, below 2 s") << GatewayAnswer::reply("HDD", "200").late(1.5)
-                                         << QVariantMap{{"MT", "HDD"}, {"RS", "200"}};
-        QTest::newRow("in three pieces") << GatewayAnswer::reply("HDD", "200", "开灯成功", da).split(3, 0.5)
-                                         << QVariantMap{{"MT", "HDD"}, {"RS", "200"}, {"TT", "开灯成功"}, {"DA", da}};
+                                 << QVariantMap{
+                                        {"MT", "HDD"}, {"RS", "200"}, {"TT", QVariant::fromValue(nullptr)}};
+        QTest::newRow("late, below 2 s")
+            << GatewayAnswer::reply("HDD", "200").late(1.5) << QVariantMap{{"MT", "HDD"}, {"RS", "200"}};
+        QTest::newRow("in three pieces")
+            << GatewayAnswer::reply("HDD", "200", "开灯成功", da).split(3, 0.5)
+            << QVariantMap{{"MT", "HDD"}, {"RS", "200"}, {"TT", "开灯成功"}, {"DA", da}};
     }
     void answers() {
         QFETCH(GatewayAnswer, answer);
@@ -121,8 +128,8 @@ private Q_SLOTS:
         QTest::newRow("never valid JSON") << GatewayAnswer::neverValid() << false << none;
         QTest::newRow("valid JSON, no object") << GatewayAnswer::raw("[1,2]") << false << none;
         QTest::newRow("connection refused") << GatewayAnswer() << true << none;
-        QTest::newRow("late, beyond 2 s") << GatewayAnswer::reply("HDD", "200").late(3)
-                                          << false << QList<QVariantMap>{kNoAPReply, {{"MT", "HDD"}, {"RS", "200"}}};
+        QTest::newRow("late, beyond 2 s") << GatewayAnswer::reply("HDD", "200").late(3) << false
+                                          << QList<QVariantMap>{kNoAPReply, {{"MT", "HDD"}, {"RS", "200"}}};
     }
     void noAnswerInTime() {
         QFETCH(GatewayAnswer, answer);
