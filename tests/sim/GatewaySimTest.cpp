@@ -89,7 +89,7 @@ private Q_SLOTS:
         QTest::newRow("split") << GatewayAnswer::raw("abcdef").split(3, 1)
                                << QList<QByteArray>{"ab", "cd", "ef"} << false << 2.0;
         QTest::newRow("never valid") << GatewayAnswer::neverValid()
-                                     << QList<QByteArray>{R"({"MT":"HDD","RS":"2)"} << false << 0.0;
+                                     << QList<QByteArray>{"{\"MT\":\"HDD\",\"RS\":\"2"} << false << 0.0;
         QTest::newRow("silent") << GatewayAnswer::silent() << QList<QByteArray>{} << false << 0.0;
         QTest::newRow("closed") << GatewayAnswer::closed() << QList<QByteArray>{} << true << 0.0;
     }
