@@ -32,9 +32,9 @@ private Q_SLOTS:
         QTest::addColumn<MqttPacket>("packet");
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("CONNECT 3.1") << MqttPacket::connect("ab", true, 60)
-                                     << QByteArray::fromHex("10 0E 0006 4D5149736470 03 02 003C 0002 6162");
+                                     << QByteArray::fromHex("10 10 0006 4D5149736470 03 02 003C 0002 6162");
         QTest::newRow("CONNECT 3.1.1") << MqttPacket::connect("ab", false, 10, true)
-                                       << QByteArray::fromHex("10 0C 0004 4D515454 04 00 000A 0002 6162");
+                                       << QByteArray::fromHex("10 0E 0004 4D515454 04 00 000A 0002 6162");
         QTest::newRow("CONNACK refused") << MqttPacket::connack(5) << QByteArray::fromHex("20 02 00 05");
         QTest::newRow("PUBLISH QoS 0")
             << MqttPacket::publish("t", "hi") << QByteArray::fromHex("30 05 0001 74 6869");
