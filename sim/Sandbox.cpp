@@ -5,6 +5,8 @@
 #include "DemoEstateServer.h"
 #include "LoopbackEndpoints.h"
 #include "DoorModuleSim.h"
+#include "GatewayCommandSim.h"
+#include "MqttBrokerSim.h"
 #include "MallApiServerSim.h"
 #include "MallRestServerSim.h"
 #include "SimHttpServer.h"
@@ -78,6 +80,16 @@ bool Sandbox::start() {
     m_doorModule->setLogging(true);
     if (!m_doorModule->listen()) return false;
     EndpointTable::setPort(EndpointTable::Port::DoorModule, m_doorModule->port());
+    m_gatewayCommands = std::make_unique<GatewayCommandSim>();
+    m_gatewayCommands->setLogging(true);
+    m_gatewayCommands->script().setDefaultAnswer(GatewayAnswer::silent());
+    if (!m_gatewayCommands->listen()) return false;
+    EndpointTable::setPort(EndpointTable::Port::GatewayCommand, m_gatewayCommands->port());
+    m_mqttBroker = std::make_unique<MqttBrokerSim>();
+    m_mqttBroker->setLogging(true);
+    m_mqttBroker->script().setDefaultAnswer(GatewayAnswer::silent());
+    if (!m_mqttBroker->listen()) return false;
+    EndpointTable::setServer(EndpointTable::Server::Mqtt, QStringLiteral("127.0.0.1"), m_mqttBroker->port());
     return true;
 }
 

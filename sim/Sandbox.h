@@ -10,6 +10,8 @@
 
 class DemoEstateServer;
 class DoorModuleSim;
+class GatewayCommandSim;
+class MqttBrokerSim;
 class SimHttpServer;
 
 // The operator's world on loopback, for ./run: one simulator server for every HTTP server role,
@@ -19,7 +21,9 @@ class SimHttpServer;
 // listens) is on 127.0.0.1 at a free port too. The base server serves the demo estate; the demo
 // houses' gateways are read from the same file. A door module listens
 // there too and logs every frame: it serves the door given to setDoorModule(), or, with none,
-// closes every connection unanswered (no module in reach).
+// closes every connection unanswered (no module in reach). The gateway's command port and the
+// cloud's MQTT broker listen and log every command; until a gateway answers from their scripts,
+// commands get no answer.
 class Sandbox final {
 public:
     Sandbox();
@@ -48,6 +52,9 @@ public:
     DemoEstateServer* demoEstate() const;
     // The door module; null before start().
     DoorModuleSim* doorModule() const { return m_doorModule.get(); }
+    // The gateway's command port and the MQTT broker; null before start().
+    GatewayCommandSim* gatewayCommands() const { return m_gatewayCommands.get(); }
+    MqttBrokerSim* mqttBroker() const { return m_mqttBroker.get(); }
 
     // The demo houses' gateways (after start()); the one of a house, or nullptr.
     const QList<DemoGateway>& gateways() const { return m_gateways; }
@@ -58,4 +65,6 @@ private:
     QList<DemoGateway> m_gateways;
     std::optional<quint32> m_doorModuleDoor;
     std::unique_ptr<DoorModuleSim> m_doorModule;
+    std::unique_ptr<GatewayCommandSim> m_gatewayCommands;
+    std::unique_ptr<MqttBrokerSim> m_mqttBroker;
 };

@@ -51,7 +51,10 @@ const QString kRemoteNotificationKey = QString::fromLatin1(UIApplication::Launch
 
 AppDelegate::AppDelegate() = default;
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    // The MQTT clients' threads run handlers that reach this object: they end first.
+    qDeleteAll(findChildren<MQTTClient*>(Qt::FindDirectChildrenOnly));
+}
 
 AppDelegate* AppDelegate::shared() {
     return Singleton<AppDelegate>::instance();

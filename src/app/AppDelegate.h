@@ -174,8 +174,16 @@ public:
     void MQTTLogin(const Notification* notification = nullptr);
     // The link choice.
     void scanSerViceAp(const QVariant& argument = {});
-    // The MQTT connect for the current house (see the .cpp: not part of this build yet).
+    // The MQTT link (AppDelegateMqtt.cpp). MQTTLoginServer connects the link for the current
+    // house and user (nothing without a bound house); initWithHouseID connects the client of
+    // "<user name>@<house key>": a new one, the same one again for the same house, or, once the
+    // connect under way has ended, a new one in place of another house's.
     void MQTTLoginServer();
+    void initWithHouseID(const QString& userName, const QString& houseKey);
+    // Publishes on the client id, or keeps the text pending and connects; the pending text goes
+    // once it has been sent again.
+    using PVAppDelegate::sendData;
+    void sendData(const QString& text, bool againSend) override;
     // (Re)starts the listener for the gateway's broadcasts.
     void startUpdServer();
     // Observer of the reachability-changed notification of every watcher.
@@ -202,6 +210,11 @@ private:
     void startLanProbe();
     void queryCloudForGateway(bool thenProbe);
     void udpSocketDidReceiveData(const QByteArray& data, const QHostAddress& address);
+    MQTTClient* makeMqttClient(const QString& clientID);
+    // The handler of every connect result: the first connect's, or the same house's, which also
+    // sends the pending text again.
+    MQTTClient::ConnectionHandler connectHandler(MQTTClient* client, bool sameHouse);
+    void receiveMqttMessage(const QByteArray& payload);
 
     std::function<void(int)> m_launchStepObserver;
     QPointer<QLabel> m_launchImaView;

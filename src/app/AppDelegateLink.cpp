@@ -2,10 +2,10 @@
 // reachability handler and the gateway broadcast listener.
 //
 // What this build does not do yet, each in a step of its own below so that the smart-home link
-// fills it in place: the MQTT connect (MQTTLoginServer), the probe for the gateway on the home
-// network (startLanProbe), and the reading of the gateway's broadcasts (udpSocketDidReceiveData).
-// None of them reports anything it did not do: the link is never marked connected, no gateway
-// answer is made up, and broadcasts are only logged.
+// fills it in place: the probe for the gateway on the home network (startLanProbe), and the
+// reading of the gateway's broadcasts (udpSocketDidReceiveData). The MQTT connect is
+// AppDelegateMqtt.cpp's. Neither step reports anything it did not do: no gateway answer is made
+// up, and broadcasts are only logged.
 #include "AppDelegate.h"
 
 #include "net/AppHTTPClient.h"
@@ -92,13 +92,6 @@ void AppDelegate::queryCloudForGateway(bool thenProbe) {
             if (thenProbe) self->startLanProbe();
         },
         false);
-}
-
-void AppDelegate::MQTTLoginServer() {
-    // The MQTT connect for the current house is the MQTT link's; without it the link stays
-    // unconnected and commands find it down.
-    Log::write(QStringLiteral("MQTT link: no MQTT client in this build; %1 stays unconnected")
-                   .arg(PVSHCommonMSg::share()->getSHUserID()));
 }
 
 void AppDelegate::startLanProbe() {

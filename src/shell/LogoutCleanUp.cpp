@@ -21,6 +21,6 @@ void LogoutCleanUp::clearLoggedInState() {
     UIApplication::shared()->unregisterForRemoteNotifications();
     PVDoorShortKeyAPI::share()->deleteAllTableData();
 
-    MQTTClient* client = PVAppDelegate::shared()->client();
-    if (client && client->connected()) client->disconnectWithCompletionHandler({});
+    // Also a client that is still connecting or waiting to connect again: the disconnect ends that.
+    if (MQTTClient* client = PVAppDelegate::shared()->client()) client->disconnectWithCompletionHandler({});
 }

@@ -64,6 +64,19 @@ void PVAppDelegate::setClient(MQTTClient* client) {
     m_client = client;
 }
 
+void PVAppDelegate::sendData(const QString& text, bool againSend) {
+    Log::write(QStringLiteral("MQTT link: not started; the command is kept pending"));
+    if (!againSend) m_sendData = text;
+}
+
+void PVAppDelegate::invalidateReSendMsgTimer() {
+    if (QTimer* timer = m_reSendMsgTimer.data()) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    m_reSendMsgTimer = nullptr;
+}
+
 void PVAppDelegate::ensureWindow() {
     if (m_window) return;
     m_window = new Window;

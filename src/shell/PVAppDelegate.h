@@ -106,9 +106,14 @@ public:
     void setNoNetWork(bool value) { m_noNetWork = value; }
     bool initMqttFlag() const { return m_initMqttFlag.load(); }
     void setInitMqttFlag(bool value) { m_initMqttFlag.store(value); }
-    // The smart-home command kept for sending again after a reconnect.
+    // The pending smart-home command: kept while the MQTT link is down, for sending once it is
+    // back (empty when none).
     QString sendData() const { return m_sendData; }
     void setSendData(const QString& text) { m_sendData = text; }
+    // Publishes a command on the MQTT link, or (not connected) keeps it as the pending command
+    // and connects; `againSend` is YES when the pending command is sent again after a reconnect.
+    // The application's delegate runs the link; a plain delegate only keeps the text pending.
+    virtual void sendData(const QString& text, bool againSend);
     QString serverRoomOrScene() const { return m_serverRoomOrScene; }
     void setServerRoomOrScene(const QString& text) { m_serverRoomOrScene = text; }
     bool changRoomFlag() const { return m_changRoomFlag; }
@@ -119,6 +124,8 @@ public:
     // The one gateway reply timer; stop() or delete it to invalidate it.
     QTimer* reSendMsgTimer() const { return m_reSendMsgTimer; }
     void setReSendMsgTimer(QTimer* timer) { m_reSendMsgTimer = timer; }
+    // Stops the reply timer (it goes on the next turn) and forgets it. Main thread only.
+    void invalidateReSendMsgTimer();
     // The MQTT link's client and its client id; none until the link connects. The delegate owns a
     // client that has no parent.
     MQTTClient* client() const { return m_client; }

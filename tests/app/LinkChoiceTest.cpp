@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist),
                  apExistsAfter);
         QCOMPARE(delegate->noNetWork(), noNetWork);
-        QVERIFY(!delegate->bConnected()); // no MQTT link in this build, and never a pretended one
+        QVERIFY(!delegate->bConnected()); // no broker listens: the link never connects
         QCOMPARE(posted.count("APNETWORKCHANG"), noNetWork ? 1 : 0);
         if (noNetWork) QCOMPARE(posted.objects.first().toString(), QStringLiteral("noNetwork"));
         if (queries == 0) {

@@ -3,6 +3,8 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/PropertyList.h"
 #include "sim/DemoEstateServer.h"
+#include "sim/GatewayCommandSim.h"
+#include "sim/MqttBrokerSim.h"
 #include "sim/SimHttpServer.h"
 #include "support/TestSupport.h"
 
@@ -42,6 +44,9 @@ private Q_SLOTS:
             QCOMPARE(EndpointTable::port(role), sandbox.server(role)->port());
         }
         QCOMPARE(EndpointTable::host(EndpointTable::Server::Mqtt), QStringLiteral("127.0.0.1"));
+        // The broker and the gateway's command port listen where the file says.
+        QCOMPARE(EndpointTable::port(EndpointTable::Server::Mqtt), sandbox.mqttBroker()->port());
+        QCOMPARE(EndpointTable::port(EndpointTable::Port::GatewayCommand), sandbox.gatewayCommands()->port());
         QCOMPARE(EndpointTable::discoveryBroadcastAddress(), QStringLiteral("127.0.0.1"));
         // The gateway's and the door module's ports, the app's own listeners among them, are free
         // ports of loopback in place of the fixed ones, and the app listens on loopback only.

@@ -1,34 +1,95 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <atomic>
 #include <functional>
+#include <memory>
+#include <thread>
 
-// The client of the smart-home MQTT link, as the app delegate keeps it (`client`) and the logout
-// clean-up and the app's termination close it. This holds what those ask of it: the client id,
-// whether it is connected, and the disconnect with its completion. Connecting and publishing
-// belong to the MQTT link itself, which builds on this class; until a connect succeeds the client
-// is not connected, and nothing here ever reports a connection it does not have.
+// One message the broker delivered.
+struct MQTTMessage {
+    QString topic;
+    QByteArray payload;
+    int qos = 0;
+    bool retained = false;
+
+    // The payload read as UTF-8.
+    QString payloadString() const { return QString::fromUtf8(payload); }
+};
+
+// An MQTT client on libmosquitto, in the shape the app's link code expects: made with a client id,
+// set up (port, keep-alive, reconnect delays, protocol version, clean session), then connected
+// with a handler that hears every connect result, publishing texts and hearing messages and
+// disconnections through handlers.
+//
+// Threads: the client runs its network loop on a thread of its own (one per client). The
+// connection, message and disconnection handlers run on that thread: they must touch only values
+// that are safe across threads and hand the rest to the main thread. Nothing is called once the
+// client is destroyed (the destructor waits for a handler that is running).
+//
+// After a lost connection the client connects again by itself, after the reconnect delay (counted
+// through the platform Timer, so tests run it faster), and the connection handler hears each new
+// result. A disconnect the app asks for ends the reconnecting until the next connectToHost; a
+// connect result that comes after it is not reported.
 class MQTTClient : public QObject {
     Q_OBJECT
 public:
+    // Codes the handlers hear: the broker's CONNACK return code (0 accepted, 1 to 5 refused); a
+    // disconnection 0 when the app asked for it, another number when the connection was lost.
+    using ConnectionHandler = std::function<void(int code)>;
     using DisconnectionHandler = std::function<void(int code)>;
+    using MessageHandler = std::function<void(const MQTTMessage& message)>;
+    // Called once the message has gone out (its message id).
+    using PublishCompletion = std::function<void(int mid)>;
+
+    enum class QualityOfService { AtMostOnce = 0, AtLeastOnce = 1, ExactlyOnce = 2 };
+    enum class ProtocolVersion { V31 = 3, V311 = 4 };
 
     explicit MQTTClient(const QString& clientID, QObject* parent = nullptr);
     ~MQTTClient() override;
 
     QString clientID() const { return m_clientID; }
-    // Read on the main thread and written by the link's own thread.
-    virtual bool connected() const { return m_connected.load(); }
-    // Ends the connection (and any reconnecting); the completion runs on the main thread once the
-    // client is disconnected, with 0. A client that is not connected completes at once.
+
+    // Set before the first connect: they are read when it starts.
+    void setPort(quint16 port);
+    quint16 port() const;
+    void setKeepAlive(int seconds);
+    void setCleanSession(bool clean);
+    void setProtocolVersion(ProtocolVersion version);
+    // Seconds before connecting again after a lost or failed connection: `delay` for the first
+    // try, growing (doubling with exponential back-off, else by `delay` per try) up to `maximum`.
+    void setReconnectDelay(int delay, int maximum, bool exponentialBackoff);
+
+    // Starts connecting (or, when connected, connects again at once on a new connection). The
+    // handler, on the client's thread, answers this and every later connect result until another
+    // connectToHost gives a new one. Returns at once; nothing blocks the calling thread.
+    void connectToHost(const QString& host, ConnectionHandler completionHandler);
+
+    // Queues the text (UTF-8) for the topic. False when it cannot be sent (not connected, or the
+    // client refused it); the completion then never runs. The completion runs on the client's
+    // thread once the message has gone out (or on the calling thread when that happened before
+    // this call returned).
+    bool publishString(const QString& payload, const QString& topic, QualityOfService qos, bool retain,
+                       PublishCompletion completion = {});
+
+    void setMessageHandler(MessageHandler handler);
+    void setDisconnectionHandler(DisconnectionHandler handler);
+
+    // The broker accepted the connection and it has not been lost since. Read anywhere.
+    virtual bool connected() const;
+    // Ends the connection and any reconnecting. The completion runs on the main thread once the
+    // connection is closed (at once, queued, when there is none); until then it replaces the
+    // disconnection handler. Without a completion the disconnection handler hears the close.
     virtual void disconnectWithCompletionHandler(DisconnectionHandler completion);
 
 protected:
-    void setConnected(bool connected) { m_connected.store(connected); }
+    void setConnected(bool connected);
 
 private:
+    struct Link;
+
     QString m_clientID;
-    std::atomic<bool> m_connected{false};
+    std::shared_ptr<Link> m_link;
+    std::thread m_thread;
 };

@@ -27,6 +27,8 @@ TcpError errorFor(QAbstractSocket::SocketError error, const QString& text) {
     // on, as a network error.
     case QAbstractSocket::NetworkError:
         return {TcpError::Kind::Unreachable, text};
+    case QAbstractSocket::SocketTimeoutError:
+        return {TcpError::Kind::TimedOut, text};
     default:
         return {TcpError::Kind::Other, text};
     }

@@ -22,6 +22,8 @@ int TcpError::code() const {
         return kRefusedCode;
     case Kind::HostNotFound:
         return kHostNotFoundCode;
+    case Kind::TimedOut:
+        return kTimedOutCode;
     case Kind::Other:
         return kOtherCode;
     }

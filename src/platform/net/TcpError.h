@@ -4,7 +4,8 @@
 
 // Why a TcpClient connection ended. The codes are the phone OS's socket codes, which the app's
 // code compares with: 4 a read time-out, 5 a write time-out, 7 closed by the other end, 51 the
-// network (or host) is unreachable, 61 the connection was refused. A default-made TcpError means
+// network (or host) is unreachable, 61 the connection was refused, -1001 the system gave up on a
+// socket operation (the phone's URL time-out). A default-made TcpError means
 // "no error": the connection was closed by its owner.
 class TcpError final {
 public:
@@ -17,6 +18,7 @@ public:
         Unreachable,  // no route to the network or host, or the connection attempt timed out
         Refused,      // nothing listens on that port
         HostNotFound, // the host name has no address
+        TimedOut,     // the system timed a socket operation out
         Other,
     };
 
@@ -28,6 +30,7 @@ public:
     static constexpr int kHostNotFoundCode = 8;
     static constexpr int kUnreachableCode = 51;
     static constexpr int kRefusedCode = 61;
+    static constexpr int kTimedOutCode = -1001;
 
     TcpError() = default;
     TcpError(Kind kind, const QString& description);

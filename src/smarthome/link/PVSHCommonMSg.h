@@ -1,21 +1,125 @@
 #pragma once
 
+#include "PVSHDevice.h"
+#include "PVSHScene.h"
+#include "platform/net/TcpClient.h"
+
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <atomic>
+#include <memory>
+#include <optional>
 
-// The shared smart-home codec object: one for the process (share). It holds what the app's core
-// and the smart-home pages ask of it: the status message, the network state and the Wi-Fi name,
-// the current house's keys and the user's identity, and the small codecs of repeat periods and
-// names; the smart-home link builds on the same class.
+// The shared smart-home codec object: one for the process (share). It builds every gateway
+// command as its JSON text and sends it (PVSHCommonMSgCommands.cpp, PVSHCommonMSgSender.cpp), and
+// holds the status message, the network state and the Wi-Fi name, the current house's keys and
+// the user's identity, and the small codecs of repeat periods and names.
 //
 // Every identity value is read from user defaults at the moment of the call, so a change of the
 // current house or a logout is seen by the next command at once.
-class PVSHCommonMSg : public QObject {
+//
+// Sending: over the MQTT link (the app delegate's sendData(text, againSend)) when the link mode is
+// "server", else over a new TCP connection to the gateway's stored address ("host") on the
+// gateway's command port. The app delegate's reSendMsgTimer is the one reply timer: when it fires
+// before an answer, "Local" carries {"MT":"NoAPReply"}. Answers over TCP are posted as "Local"
+// with the decoded answer ("ABS" only shown, "NTC" posted and shown 1.5 s later). The timer stops
+// when a whole answer has come (or one was dropped for its tag or the cancel flag): an answer
+// that never becomes JSON ends in NoAPReply like no answer at all.
+class PVSHCommonMSg : public QObject, public TcpClientDelegate {
     Q_OBJECT
 public:
+    // The notifications that carry the gateway's answers to the pages.
+    static inline const QString kLocal = QStringLiteral("Local");
+    static inline const QString kMQTT = QStringLiteral("MQTT");
+    // Seconds: the LAN time-out, the server time-out at start, the delay of a notice's text.
+    static constexpr int kWifiTimeout = 2;
+    static constexpr int kDefaultServerTimeout = 5;
+    static constexpr double kNoticeDelay = 1.5;
+    // The tag of every command's write and read.
+    static constexpr long kCommandTag = 1;
+    static constexpr int kReadBufferCapacity = 4096;
+
+    PVSHCommonMSg();
+    ~PVSHCommonMSg() override;
+
     static PVSHCommonMSg* share();
+
+    // --- gateway commands: each builds its text and hands it to sendDataWith at once ---
+
+    // CNT. The update flag is "0" when `macStr` is given, else the stored first-page flag.
+    void getSmartHomeFirstPageData(const QString& macStr, const QString& pwd);
+    void getSmartHomeUserMsg(const QString& account, const QString& passWd); // GAC
+    void updateSmartHomeUserMsg(const QString& password);                    // MSD
+    // ASC; `listText` is the shortcut list's JSON array text, sent as it is.
+    void saveShortCut(const QString& listText);
+    // HDS ("1"), HDT ("17") or HAL ("33"); another type sends an empty text.
+    void handleScene(const PVSHScene::Ptr& scene, const QString& sceneType);
+    void handleAllDevice(const QString& deviceId, const QString& handleNum);                     // HDD
+    void cleanDevCode(const QString& deviceId);                                                  // DCD
+    void DeleteDev(const QString& deviceId);                                                     // DSD
+    void modigyDevice(const PVSHDevice::Ptr& device);                                            // MDD
+    void addDevice(const PVSHDevice::Ptr& device);                                               // ADD
+    void deleteRoomWithId(const QStringList& roomIds);                                           // DLC
+    void creatRoomWithName(const QString& name, const QString& iconId);                          // ADC
+    void ModifyRoomWithName(const QString& name, const QString& iconId, const QString& classId); // MDC
+    void clearInfraRed(const QString& deviceId, int keyIndex); // DIC, "HN" keyIndex + 32
+    void getRoomDveListWithRoomId(const QString& roomId);      // LCD
+    // The code is the message type: "OKA", "OKU", "ALO" or "ALN".
+    void handleAlertOrUnalertOrAllOpenOrAllCloseScene(const QString& code);
+    void sceneCleanCode(const QString& sceneId);   // SDC
+    void sceneConnectCode(const QString& sceneId); // SNC
+    // DSS ("1"), DTL ("17") or DAL ("33"); another type sends an empty text.
+    void deleteScene(const QString& sceneId, const QString& sceneType);
+    void saveAndModifySceneWithScene(const PVSHScene::Ptr& scene, bool isModify,
+                                     const PVSHDevice::List& sceneDeviceList); // ADS / MDS
+    void saveAndModifySceneWithDefineTimeScene(const PVSHScene::Ptr& scene, bool isModify,
+                                               const PVSHDevice::List& timeDeviceArr); // ATL / MTL
+    void saveAndModfySceneWithLinkageScene(const PVSHScene::Ptr& scene, bool isModify,
+                                           const QString& oldAnfangEquipmentID,
+                                           const PVSHDevice::List& linkageDeviceArr); // AAL / MAL
+    void getOneSceneDeviceArr(const QString& sceneId, const QString& sceneType);      // GSD
+
+    // Four texts make a valid IPv4 address: none empty, the first's number 1 to 255, the others'
+    // 0 to 255 (a text that is no number counts as 0).
+    bool isValidatIP(const QStringList& parts);
+
+    // --- the sender ---
+
+    // Sends a command's text over the current link and (re)starts the one reply timer: without a
+    // network nothing is sent ("网络异常，请稍后再试") and NoAPReply follows on the next turn.
+    void sendDataWith(const QString& text, long tag, int serverTimeout, int wifiTimeout);
+    // Writes the text over a new TCP connection to the gateway's address and reads the answer.
+    void sendAsyncWithMsg(const QString& text, long tag, int timeout);
+    // The reply timer's action: stops it and posts "Local" {"MT":"NoAPReply"}.
+    void reSendTimeMsg();
+    // A gateway answer or message as the pages get it, on notificationName ("Local" or "MQTT"):
+    // "ABS" is only shown, "NTC" posted and shown, any other posted.
+    void postGatewayMessage(const QString& notificationName, const QVariantMap& message);
+    // The bytes as a gateway message (a JSON object); nothing when they are not one. `complete`
+    // tells whether they make a whole JSON value at all.
+    static std::optional<QVariantMap> decodeMessage(const QByteArray& bytes, bool* complete = nullptr);
+    // Shows the message's "TT" (or dismisses the busy indicator without one) 1.5 s later.
+    void mqttAndLocalBack(const QVariantMap& message);
+    void textNotification(const QVariantMap& message);
+
+    // The user cancelled the wait: answers are dropped until the next send. Read by the MQTT
+    // link's own thread.
+    void setRequestTimeOut(bool timedOut) { m_requestTimeOut.store(timedOut); }
+    bool getRequestTimeOut() const { return m_requestTimeOut.load(); }
+    // Seconds the server link waits for an answer; set by the MQTT link's own thread.
+    void setServerTimeOut(int seconds) { m_serverTimeOut.store(seconds); }
+    int getServerTimeOut() const { return m_serverTimeOut.load(); }
+
+    // The connection of the latest local send (nullptr before the first).
+    TcpClient* asyncSocket() const { return m_asyncSocket.get(); }
+
+    // TcpClientDelegate, on the main thread.
+    void socketDidConnectToHost(TcpClient* sock, const QString& host, quint16 port) override;
+    void socketDidReadData(TcpClient* sock, const QByteArray& data, long tag) override;
+    void socketDidDisconnect(TcpClient* sock, const TcpError& error) override;
 
     // The app-wide short status message: the text as the busy indicator's status, with the
     // picture "public_showInfo" and no title, in place of whatever it showed, gone after 1 s.
@@ -59,4 +163,16 @@ public:
     // digits (of any script); true for the empty text. Names are checked with it before they go
     // into a gateway command.
     bool isValidateNum(const QString& text);
+
+private:
+    // Hands a builder's text to the sender with the tag and the current time-outs.
+    void send(const QString& text);
+    // The "DL" list of a scene command: each device's item for the scene and type, in order.
+    static QString deviceList(const PVSHDevice::List& devices, const QString& sceneId,
+                              const QString& sceneType);
+
+    std::atomic<bool> m_requestTimeOut{false};
+    std::atomic<int> m_serverTimeOut{kDefaultServerTimeout};
+    QByteArray m_readBuffer;
+    std::unique_ptr<TcpClient> m_asyncSocket;
 };

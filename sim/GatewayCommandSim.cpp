@@ -1,0 +1,112 @@
+#include "GatewayCommandSim.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Timer.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+GatewayCommandSim::GatewayCommandSim(QObject* parent)
+    : QObject(parent) {}
+
+GatewayCommandSim::~GatewayCommandSim() {
+    for (QTcpSocket* socket : std::as_const(m_connections)) {
+        QObject::disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+    }
+}
+
+bool GatewayCommandSim::listen(quint16 port) {
+    delete m_server;
+    m_server = new QTcpServer(this);
+    connect(m_server, &QTcpServer::newConnection, this, &GatewayCommandSim::accept);
+    if (!m_server->listen(QHostAddress::LocalHost, port)) return false;
+    m_port = m_server->serverPort();
+    return true;
+}
+
+bool GatewayCommandSim::setRefusing(bool refusing) {
+    if (refusing) {
+        if (m_server) m_server->close();
+        return true;
+    }
+    return m_server && (m_server->isListening() || m_server->listen(QHostAddress::LocalHost, m_port));
+}
+
+bool GatewayCommandSim::waitForCommands(int count, int timeoutMs) {
+    if (m_commands.size() >= count) return true;
+    QEventLoop loop;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection c = connect(this, &GatewayCommandSim::commandReceived, &loop, [&] {
+        if (m_commands.size() >= count) loop.quit();
+    });
+    loop.exec();
+    disconnect(c);
+    return m_commands.size() >= count;
+}
+
+void GatewayCommandSim::accept() {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        ++m_accepted;
+        m_connections.append(socket);
+        m_pending.insert(socket, {});
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            // A connection that ends before its bytes made a command still sent them.
+            readFrom(socket);
+            if (!m_pending.value(socket).isEmpty()) record(socket);
+            m_pending.remove(socket);
+            m_connections.removeOne(socket);
+            socket->deleteLater();
+        });
+        readFrom(socket);
+    }
+}
+
+void GatewayCommandSim::readFrom(QTcpSocket* socket) {
+    if (!m_pending.contains(socket)) {
+        socket->readAll(); // one command per connection: what follows it is not read
+        return;
+    }
+    m_pending[socket] += socket->readAll();
+    const QByteArray text = m_pending.value(socket);
+    if (!GatewayScript::decode(text)) return;
+    record(socket);
+    m_pending.remove(socket);
+    answer(socket, m_script.answerTo(text));
+}
+
+void GatewayCommandSim::record(QTcpSocket* socket) {
+    const QByteArray text = m_pending.value(socket);
+    m_commands.append(text);
+    if (m_logging) Log::write(QStringLiteral("gateway: command %1").arg(QString::fromUtf8(text)));
+    Q_EMIT commandReceived(text);
+}
+
+void GatewayCommandSim::answer(QTcpSocket* socket, const GatewayAnswer& answer) {
+    if (answer.kind == GatewayAnswer::Kind::Silent) return;
+    const QPointer<QTcpSocket> target(socket);
+    Timer::after(answer.delay, socket, [target, answer] {
+        if (!target) return;
+        if (answer.kind == GatewayAnswer::Kind::CloseUnanswered) {
+            target->disconnectFromHost();
+            return;
+        }
+        sendPieces(target, answer.pieces(), answer.pause);
+    });
+}
+
+void GatewayCommandSim::sendPieces(QTcpSocket* socket, QList<QByteArray> pieces, double pause) {
+    if (pieces.isEmpty()) return;
+    socket->write(pieces.takeFirst());
+    socket->flush();
+    if (pieces.isEmpty()) return;
+    const QPointer<QTcpSocket> target(socket);
+    Timer::after(pause, socket, [target, pieces, pause] {
+        if (target) sendPieces(target, pieces, pause);
+    });
+}

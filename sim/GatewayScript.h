@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+// What the simulated gateway sends back for one command, and how.
+struct GatewayAnswer {
+    enum class Kind {
+        Reply,           // the bytes below
+        Silent,          // nothing; the connection stays open
+        CloseUnanswered, // the connection is closed without an answer (over MQTT: dropped)
+        NeverValid,      // the start of an answer that never becomes JSON; then nothing
+    };
+
+    Kind kind = Kind::Reply;
+    QByteArray bytes;
+    // Seconds of app time (the platform Timer's rate) before the first byte.
+    double delay = 0;
+    // Sent in this many pieces of about equal size, `pause` seconds apart (a link that splits
+    // the answer); over MQTT an answer is one message.
+    int parts = 1;
+    double pause = 0;
+
+    // {"MT":mt,"RS":rs} followed by "TT" (a text) and "DA" (any JSON value) when given, in this
+    // order, compact, as UTF-8.
+    static GatewayAnswer reply(const QString& mt, const QString& rs, const QVariant& tt = {},
+                               const QVariant& da = {});
+    static GatewayAnswer raw(const QByteArray& bytes);
+    static GatewayAnswer silent();
+    static GatewayAnswer closed();
+    static GatewayAnswer neverValid();
+
+    GatewayAnswer late(double seconds) const;
+    GatewayAnswer split(int pieces, double pauseSeconds) const;
+    // The pieces the bytes go out in (one when not split).
+    QList<QByteArray> pieces() const;
+};
+
+Q_DECLARE_METATYPE(GatewayAnswer)
+
+// How the simulated gateway answers commands, shared by its command server (TCP) and the MQTT
+// broker that passes commands on to it. A command is asked of, in order: the responder (where a
+// whole gateway, such as the demo house's, plugs in), the answer set for its "MT", the default
+// answer. The default answers {"MT":<the command's MT>,"RS":"200"}; a text that is no JSON
+// object gets no answer.
+class GatewayScript final {
+public:
+    using Responder = std::function<std::optional<GatewayAnswer>(const QVariantMap& command)>;
+
+    void setAnswer(const QString& mt, const GatewayAnswer& answer) { m_answers.insert(mt, answer); }
+    void setDefaultAnswer(const GatewayAnswer& answer) { m_default = answer; }
+    void setResponder(Responder responder) { m_responder = std::move(responder); }
+    void clear();
+
+    GatewayAnswer answerTo(const QByteArray& command) const;
+    // The command as a JSON object; nothing when it is not one.
+    static std::optional<QVariantMap> decode(const QByteArray& command);
+
+private:
+    Responder m_responder;
+    QHash<QString, GatewayAnswer> m_answers;
+    std::optional<GatewayAnswer> m_default;
+};

@@ -1,0 +1,135 @@
+// AppDelegate: the MQTT link of the smart-home cloud. Commands go out as texts published on the
+// client id; the broker's messages come back as "MQTT" notifications.
+//
+// Threads: each MQTTClient runs its network loop, and these handlers, on a thread of its own.
+// There they touch only atomic values (bConnected, initMqttFlag, the codec's server time-out and
+// cancel flag) and hand everything else to the main thread as a queued call on this object, which
+// Qt drops when the object is gone. The destructor ends the clients' threads first.
+#include "AppDelegate.h"
+
+#include "net/EndpointTable.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/UserDefaultsKeys.h"
+
+namespace {
+constexpr int kKeepAliveSeconds = 60;
+constexpr int kReconnectSeconds = 1;
+} // namespace
+
+void AppDelegate::MQTTLoginServer() {
+    PVSHCommonMSg* codec = PVSHCommonMSg::share();
+    if (codec->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList().isEmpty()) return;
+    // The client connects on its own thread, so nothing here waits for the network.
+    initWithHouseID(codec->getUserName(), codec->getSHUserID());
+}
+
+MQTTClient* AppDelegate::makeMqttClient(const QString& clientID) {
+    auto* client = new MQTTClient(clientID);
+    client->setPort(EndpointTable::port(EndpointTable::Server::Mqtt));
+    client->setKeepAlive(kKeepAliveSeconds);
+    client->setCleanSession(true);
+    client->setProtocolVersion(MQTTClient::ProtocolVersion::V31);
+    client->setReconnectDelay(kReconnectSeconds, kReconnectSeconds, false);
+    setClient(client);
+    return client;
+}
+
+void AppDelegate::initWithHouseID(const QString& userName, const QString& houseKey) {
+    m_clientID = userName + QLatin1Char('@') + houseKey;
+    const QString host = EndpointTable::host(EndpointTable::Server::Mqtt);
+    MQTTClient* client = m_client;
+    if (!client) {
+        m_bConnected.store(false);
+        client = makeMqttClient(m_clientID);
+        m_initMqttFlag.store(true);
+        client->connectToHost(host, connectHandler(client, false));
+    } else if (client->clientID().contains(houseKey)) {
+        m_initMqttFlag.store(true);
+        client->connectToHost(host, connectHandler(client, true));
+    } else if (!m_initMqttFlag.load()) {
+        // Another house's client goes; its messages no longer reach the pages.
+        const QPointer<AppDelegate> self(this);
+        const QPointer<MQTTClient> old(client);
+        client->setMessageHandler({});
+        client->setDisconnectionHandler({});
+        client->disconnectWithCompletionHandler([self, old](int) {
+            Log::write(QStringLiteral("mqtt disconneted!"));
+            // The new house's link may be up already: only its own state counts then.
+            if (self && !(self->m_client && self->m_client->connected())) self->m_bConnected.store(false);
+            if (old) old->deleteLater();
+        });
+        m_initMqttFlag.store(true);
+        client = makeMqttClient(m_clientID);
+        client->connectToHost(host, connectHandler(client, false));
+    }
+    // Otherwise a connect is under way (for another house): nothing new starts.
+    client->setDisconnectionHandler([this](int) { m_bConnected.store(false); });
+    client->setMessageHandler([this](const MQTTMessage& message) {
+        // The user cancelled the wait: the message is dropped.
+        if (PVSHCommonMSg::share()->getRequestTimeOut()) return;
+        QMetaObject::invokeMethod(
+            this, [this, payload = message.payload] { receiveMqttMessage(payload); }, Qt::QueuedConnection);
+    });
+}
+
+MQTTClient::ConnectionHandler AppDelegate::connectHandler(MQTTClient* client, bool sameHouse) {
+    const QPointer<MQTTClient> target(client);
+    return [this, target, sameHouse](int code) {
+        if (code == 0) {
+            Log::write(QStringLiteral("connected"));
+            m_bConnected.store(true);
+            PVSHCommonMSg::share()->setServerTimeOut(PVSHCommonMSg::kDefaultServerTimeout);
+            m_initMqttFlag.store(false);
+            if (sameHouse)
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (!m_sendData.isEmpty()) sendData(m_sendData, true);
+                    },
+                    Qt::QueuedConnection);
+            return;
+        }
+        m_initMqttFlag.store(false);
+        QMetaObject::invokeMethod(
+            this,
+            [this, target] {
+                if (target) target->disconnectWithCompletionHandler({});
+                Log::write(QStringLiteral("connection refused"));
+                PVSHCommonMSg::share()->setServerTimeOut(0);
+                m_bConnected.store(false);
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+void AppDelegate::sendData(const QString& text, bool againSend) {
+    if (m_bConnected.load() && m_client &&
+        m_client->publishString(text, m_clientID, MQTTClient::QualityOfService::AtMostOnce, false,
+                                [](int) { Log::write(QStringLiteral("send success")); })) {
+        // Sent again after a reconnect: it is no longer pending.
+        if (againSend) m_sendData.clear();
+        return;
+    }
+    if (againSend) {
+        m_sendData.clear();
+        return;
+    }
+    m_sendData = text;
+    QMetaObject::invokeMethod(
+        this, [this] { MQTTLoginServer(); }, Qt::QueuedConnection);
+}
+
+void AppDelegate::receiveMqttMessage(const QByteArray& payload) {
+    const std::optional<QVariantMap> message = PVSHCommonMSg::decodeMessage(payload);
+    if (!message) {
+        // No answer: the reply timer runs on and ends the wait.
+        Log::write(QStringLiteral("MQTT message is no JSON object: dropped"));
+        return;
+    }
+    invalidateReSendMsgTimer();
+    if (UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist) != QLatin1String("1"))
+        return;
+    PVSHCommonMSg::share()->postGatewayMessage(PVSHCommonMSg::kMQTT, *message);
+}

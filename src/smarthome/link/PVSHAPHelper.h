@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Where the gateway is on the home network, kept in user defaults: its address ("host"), written
+// by the gateway probe and the add-gateway page and read by every local send, and whether the
+// administration connection is up ("apIsConnect"). Each write is synchronised at once.
+class PVSHAPHelper final {
+public:
+    static void saveHost(const QString& host);
+    // The stored address; "" when none is stored.
+    static QString getHost();
+    static void saveAPConnectStatus(bool connected);
+    static bool getApConnectStatus();
+};

@@ -1,0 +1,131 @@
+// PVSHCommonMSg: the sender. A command goes over the MQTT link or over a new TCP connection to
+// the gateway, and the app delegate's one reply timer waits for its answer.
+#include "PVSHAPHelper.h"
+#include "PVSHCommonMSg.h"
+#include "net/AppHTTPClient.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/ProgressHUD.h"
+#include "shell/PVAppDelegate.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+const QString kServerMode = QStringLiteral("server");
+const QString kNoticeType = QStringLiteral("NTC");
+const QString kShowOnlyType = QStringLiteral("ABS");
+} // namespace
+
+PVSHCommonMSg::PVSHCommonMSg() {
+    m_readBuffer.reserve(kReadBufferCapacity);
+}
+
+PVSHCommonMSg::~PVSHCommonMSg() = default;
+
+void PVSHCommonMSg::sendDataWith(const QString& text, long tag, int serverTimeout, int wifiTimeout) {
+    PVAppDelegate* app = PVAppDelegate::shared();
+    int interval = 0;
+    if (app->noNetWork()) {
+        // Nothing is sent; the pages hear NoAPReply on the next turn.
+        showStutaMsg(AppHTTPClient::kFailureText);
+    } else {
+        setRequestTimeOut(false);
+        if (app->serverOrWifi() == kServerMode) {
+            app->sendData(text, false);
+            interval = serverTimeout;
+        } else {
+            sendAsyncWithMsg(text, tag, wifiTimeout);
+            interval = wifiTimeout;
+        }
+    }
+    // A new command always replaces the wait of the one before.
+    app->invalidateReSendMsgTimer();
+    app->setReSendMsgTimer(Timer::scheduledTimer(interval, true, this, [this] { reSendTimeMsg(); }));
+}
+
+void PVSHCommonMSg::sendAsyncWithMsg(const QString& text, long tag, int timeout) {
+    // The connection of the previous send goes with its answer, unheard.
+    m_asyncSocket = std::make_unique<TcpClient>(this);
+    TcpError error;
+    if (!m_asyncSocket->connectToHost(PVSHAPHelper::getHost(),
+                                      EndpointTable::port(EndpointTable::Port::GatewayCommand), &error))
+        Log::write(QStringLiteral("Unable to connect to due to invalid configuration: %1").arg(error.text()));
+    m_readBuffer.clear();
+    m_asyncSocket->writeData(text.toUtf8(), timeout, tag);
+    m_asyncSocket->readData(-1, tag);
+}
+
+void PVSHCommonMSg::reSendTimeMsg() {
+    PVAppDelegate::shared()->invalidateReSendMsgTimer();
+    NotificationCenter::defaultCenter()->post(kLocal, {},
+                                              {{QStringLiteral("MT"), QStringLiteral("NoAPReply")}});
+}
+
+std::optional<QVariantMap> PVSHCommonMSg::decodeMessage(const QByteArray& bytes, bool* complete) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (complete) *complete = error.error == QJsonParseError::NoError;
+    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
+    return document.object().toVariantMap();
+}
+
+void PVSHCommonMSg::postGatewayMessage(const QString& notificationName, const QVariantMap& message) {
+    const QString type = Foundation::textOf(message.value(QStringLiteral("MT")));
+    if (type != kShowOnlyType) NotificationCenter::defaultCenter()->post(notificationName, {}, message);
+    if (type == kNoticeType || type == kShowOnlyType) mqttAndLocalBack(message);
+}
+
+void PVSHCommonMSg::mqttAndLocalBack(const QVariantMap& message) {
+    Timer::after(kNoticeDelay, this, [this, message] { textNotification(message); });
+}
+
+void PVSHCommonMSg::textNotification(const QVariantMap& message) {
+    const QString text = Foundation::textOf(message.value(QStringLiteral("TT")));
+    if (text.isEmpty())
+        ProgressHUD::dismiss();
+    else
+        showStutaMsg(text);
+}
+
+// --- the local connection ------------------------------------------------------------------------
+
+void PVSHCommonMSg::socketDidConnectToHost(TcpClient*, const QString&, quint16) {
+    Log::write(QStringLiteral("Cool, I'm connected! That was easy."));
+}
+
+void PVSHCommonMSg::socketDidReadData(TcpClient* sock, const QByteArray& data, long tag) {
+    PVAppDelegate* app = PVAppDelegate::shared();
+    if (tag != kCommandTag || getRequestTimeOut()) {
+        // Dropped: the page that cancelled its wait has said so already; nothing is read on.
+        app->invalidateReSendMsgTimer();
+        return;
+    }
+    m_readBuffer += data;
+    Log::write(QStringLiteral("gateway answer: %1").arg(QString::fromUtf8(m_readBuffer)));
+    bool complete = false;
+    const std::optional<QVariantMap> answer = decodeMessage(m_readBuffer, &complete);
+    if (!complete) {
+        // Not all of it yet: the reply timer keeps running, so an answer that never completes
+        // ends in NoAPReply.
+        sock->readData(-1, kCommandTag);
+        return;
+    }
+    m_readBuffer.clear();
+    sock->disconnect();
+    if (!answer) {
+        Log::write(QStringLiteral("gateway answer is no JSON object: dropped"));
+        return;
+    }
+    app->invalidateReSendMsgTimer();
+    QMetaObject::invokeMethod(
+        this, [this, message = *answer] { postGatewayMessage(kLocal, message); }, Qt::QueuedConnection);
+}
+
+void PVSHCommonMSg::socketDidDisconnect(TcpClient*, const TcpError& error) {
+    // The pages learn of a failed send from the reply timer.
+    Log::write(QStringLiteral("error:%1").arg(error ? error.text() : QStringLiteral("none")));
+}

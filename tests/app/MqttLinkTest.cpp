@@ -1,0 +1,289 @@
+#include "LaunchFixture.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Window.h"
+#include "sim/MqttBrokerSim.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+
+using namespace LaunchTest;
+
+namespace {
+const QString kClientId = QStringLiteral("demo@00000000000000012301");
+const QByteArray kSwitchOn = R"({"MT":"HDD","UI":"00000000000000012301","DI":"5","HN":"2"})";
+const QByteArray kSwitchOff = R"({"MT":"HDD","UI":"00000000000000012301","DI":"5","HN":"1"})";
+const QVariantMap kNoAPReply{{"MT", "NoAPReply"}};
+constexpr double kRate = 10;
+
+// The gateway's answers as the pages hear them: (notification name, user info), in order.
+class Answers final : public QObject {
+public:
+    Answers() {
+        for (const QString& name : {PVSHCommonMSg::kLocal, PVSHCommonMSg::kMQTT})
+            NotificationCenter::defaultCenter()->addObserver(this, name, [this](const Notification& n) {
+                names << n.name;
+                messages << n.userInfo;
+            });
+    }
+    QStringList names;
+    QList<QVariantMap> messages;
+};
+
+void pass(double seconds) {
+    QTest::qWait(Timer::milliseconds(seconds));
+}
+
+void switchLamp(bool on) {
+    PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("5"),
+                                            on ? QStringLiteral("2") : QStringLiteral("1"));
+}
+
+QList<QByteArray> payloads(const MqttBrokerSim& broker) {
+    QList<QByteArray> out;
+    for (const MqttBrokerSim::Published& p : broker.published())
+        out << p.payload;
+    return out;
+}
+} // namespace
+
+// The MQTT link of the app against the broker simulator: the identity it connects with, commands
+// published and answered as "MQTT", messages the broker pushes, a refused connect, a lost link
+// with its pending command, a house change during a connect, and the logout's disconnect.
+class MqttLinkTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(kRate);
+        m_broker = std::make_unique<MqttBrokerSim>();
+        QVERIFY(m_broker->listen());
+        EndpointTable::setServer(EndpointTable::Server::Mqtt, QStringLiteral("127.0.0.1"), m_broker->port());
+        // Away from home, the house known to have a gateway: the link is the MQTT one.
+        Reachability::setSimulatedNetwork(Reachability::ReachableViaWWAN);
+        storeUser();
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("1"), UserDefaultsKeys::IsAPExist);
+    }
+    void cleanup() {
+        // The app's client goes with the delegate before the broker does.
+        SingletonRegistry::resetAll();
+        m_broker.reset();
+    }
+
+    void connectsAsTheUserOfTheHouse() {
+        AppDelegate* delegate = launch();
+        QCOMPARE(delegate->serverOrWifi(), QStringLiteral("server"));
+        QVERIFY(m_broker->waitForConnectedClients(1));
+        QTRY_VERIFY(delegate->bConnected());
+        QVERIFY(!delegate->initMqttFlag());
+        QCOMPARE(delegate->clientID(), kClientId);
+        const MqttPacket connect = m_broker->connects().first();
+        QCOMPARE(connect.clientId, kClientId);
+        QCOMPARE(connect.protocolName, QStringLiteral("MQIsdp"));
+        QCOMPARE(connect.protocolLevel, quint8(3));
+        QVERIFY(connect.cleanSession);
+        QCOMPARE(connect.keepAlive, quint16(60));
+        QVERIFY(!connect.hasUserName && !connect.hasPassword && !connect.hasWill);
+        QVERIFY(m_broker->subscriptions().isEmpty());
+        QCOMPARE(PVSHCommonMSg::share()->getServerTimeOut(), 5);
+    }
+
+    // A command is published on the client id (QoS 0, no retain); the gateway's answer comes back
+    // as "MQTT" and ends the wait.
+    void commandAndAnswer() {
+        m_broker->script().setAnswer("HDD", GatewayAnswer::reply("HDD", "200", "开灯成功"));
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(delegate->bConnected());
+        Answers answers;
+        switchLamp(true);
+        QVERIFY(m_broker->waitForPublished(1));
+        const MqttBrokerSim::Published published = m_broker->published().first();
+        QCOMPARE(published.topic, kClientId);
+        QCOMPARE(published.qos, quint8(0));
+        QVERIFY(!published.retain);
+        QCOMPARE(published.payload, kSwitchOn);
+        QTRY_COMPARE(answers.names, QStringList{"MQTT"});
+        QCOMPARE(answers.messages.first(), (QVariantMap{{"MT", "HDD"}, {"RS", "200"}, {"TT", "开灯成功"}}));
+        QVERIFY(!delegate->reSendMsgTimer());
+        pass(6);
+        QCOMPARE(answers.names, QStringList{"MQTT"});
+    }
+
+    // Messages the gateway starts reach the pages only while the house is known to have a
+    // gateway, and end the wait (NoAPReply does not follow); "ABS" and "NTC" show their text. A
+    // payload that is no JSON object, or any message after the user cancelled the wait, is
+    // dropped and the wait runs out.
+    void pushedMessages_data() {
+        QTest::addColumn<QString>("apExists");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QStringList>("heard");
+        QTest::addColumn<QString>("shown");
+        const QStringList timedOut{"Local NoAPReply"};
+        QTest::newRow("DSC") << "1" << false << QByteArray(R"({"MT":"DSC","DA":{"DI":"5","DS":"2"}})")
+                             << QStringList{"MQTT DSC"} << "";
+        QTest::newRow("no known gateway")
+            << "0" << false << QByteArray(R"({"MT":"DSC"})") << QStringList{} << "";
+        QTest::newRow("ABS") << "1" << false << QByteArray(R"({"MT":"ABS","TT":"网关已撤防"})")
+                             << QStringList{} << "网关已撤防";
+        QTest::newRow("NTC") << "1" << false << QByteArray(R"({"MT":"NTC","TT":"网关已布防"})")
+                             << QStringList{"MQTT NTC"} << "网关已布防";
+        QTest::newRow("no JSON object") << "1" << false << QByteArray(R"({"MT":)") << timedOut << "";
+        QTest::newRow("cancelled wait") << "1" << true << QByteArray(R"({"MT":"DSC"})") << timedOut << "";
+    }
+    void pushedMessages() {
+        QFETCH(QString, apExists);
+        QFETCH(bool, cancelled);
+        QFETCH(QByteArray, payload);
+        QFETCH(QStringList, heard);
+        QFETCH(QString, shown);
+        Window window;
+        window.makeKeyAndVisible();
+        m_broker->script().setDefaultAnswer(GatewayAnswer::silent());
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(delegate->bConnected());
+        UserDefaults::standardUserDefaults()->setObject(apExists, UserDefaultsKeys::IsAPExist);
+        Answers answers;
+        switchLamp(true);
+        QVERIFY(m_broker->waitForPublished(1));
+        if (cancelled) PVSHCommonMSg::share()->setRequestTimeOut(true);
+        QVERIFY(m_broker->pushTo(kClientId, payload));
+        if (!shown.isEmpty()) QTRY_COMPARE(ProgressHUD::status(), shown);
+        // The server wait is 5 s.
+        pass(6);
+        QStringList got;
+        for (int i = 0; i < answers.names.size(); ++i)
+            got << answers.names[i] + ' ' + answers.messages[i].value("MT").toString();
+        QCOMPARE(got, heard);
+    }
+
+    // A refused connect: the link is closed, the server wait becomes 0, so a command ends in
+    // NoAPReply at once; the command is kept, connects the same client again and is published
+    // once that connect is accepted.
+    void refusedConnect() {
+        m_broker->setConnackCode(5);
+        AppDelegate* delegate = launch();
+        QVERIFY(m_broker->waitForConnects(1));
+        QTRY_COMPARE(PVSHCommonMSg::share()->getServerTimeOut(), 0);
+        QVERIFY(!delegate->bConnected());
+        MQTTClient* client = delegate->client();
+        QTRY_VERIFY(!delegate->initMqttFlag());
+        // The refused client stopped trying.
+        const qsizetype refused = m_broker->connects().size();
+        pass(3);
+        QCOMPARE(m_broker->connects().size(), refused);
+
+        m_broker->setConnackCode(0);
+        Answers answers;
+        switchLamp(true);
+        QCOMPARE(delegate->sendData(), QString::fromUtf8(kSwitchOn));
+        QTRY_COMPARE(answers.messages, QList<QVariantMap>{kNoAPReply});
+        QVERIFY(m_broker->waitForPublished(1));
+        QCOMPARE(payloads(*m_broker), QList<QByteArray>{kSwitchOn});
+        QCOMPARE(delegate->client(), client);
+        QCOMPARE(m_broker->connects().size(), refused + 1);
+        QTRY_COMPARE(PVSHCommonMSg::share()->getServerTimeOut(), 5);
+        QVERIFY(delegate->sendData().isEmpty());
+    }
+
+    // A lost link: a command meanwhile is kept and published once the link is back, once, even
+    // when the link is lost and back again later.
+    void lostLinkSendsThePendingCommandOnce() {
+        m_broker->script().setDefaultAnswer(GatewayAnswer::silent());
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(delegate->bConnected());
+        m_broker->dropConnections();
+        QTRY_VERIFY(!delegate->bConnected());
+        switchLamp(true);
+        QVERIFY(m_broker->waitForPublished(1));
+        QCOMPARE(payloads(*m_broker), QList<QByteArray>{kSwitchOn});
+        QTRY_VERIFY(delegate->sendData().isEmpty());
+
+        const int connects = int(m_broker->connects().size());
+        m_broker->dropConnections();
+        QVERIFY(m_broker->waitForConnects(connects + 1));
+        QTRY_VERIFY(delegate->bConnected());
+        pass(1);
+        QCOMPARE(payloads(*m_broker), QList<QByteArray>{kSwitchOn});
+    }
+
+    // Two commands while the broker cannot be reached: the second replaces the first and alone
+    // is published when the link is back.
+    void onlyTheLastPendingCommandGoes() {
+        m_broker->script().setDefaultAnswer(GatewayAnswer::silent());
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(delegate->bConnected());
+        QVERIFY(m_broker->setRefusing(true));
+        m_broker->dropConnections();
+        QTRY_VERIFY(!delegate->bConnected());
+        switchLamp(true);
+        switchLamp(false);
+        QCOMPARE(delegate->sendData(), QString::fromUtf8(kSwitchOff));
+        pass(1.5);
+        QVERIFY(m_broker->setRefusing(false));
+        QVERIFY(m_broker->waitForPublished(1));
+        pass(1);
+        QCOMPARE(payloads(*m_broker), QList<QByteArray>{kSwitchOff});
+    }
+
+    // A house change while the first house's connect waits for the broker starts no connect.
+    void houseChangeDuringAConnect() {
+        m_broker->setConnackDelay(30);
+        AppDelegate* delegate = launch();
+        QVERIFY(m_broker->waitForConnects(1));
+        MQTTClient* client = delegate->client();
+        QVERIFY(delegate->initMqttFlag());
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("302"),
+                                                        UserDefaultsKeys::ChooseRoomID);
+        NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
+        QCOMPARE(delegate->client(), client);
+        QCOMPARE(client->clientID(), kClientId);
+        pass(2);
+        QCOMPARE(m_broker->connects().size(), 1);
+    }
+
+    // A house change once the link is up: the old client is closed, the new house's connects.
+    void houseChangeReplacesTheClient() {
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(delegate->bConnected());
+        MQTTClient* old = delegate->client();
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("302"),
+                                                        UserDefaultsKeys::ChooseRoomID);
+        NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
+        QVERIFY(delegate->client() != old);
+        QTRY_COMPARE(m_broker->connectedClients(), QStringList{"demo@00000000000000012302"});
+        QTRY_VERIFY(delegate->bConnected());
+        pass(2);
+        QCOMPARE(m_broker->connectedClients(), QStringList{"demo@00000000000000012302"});
+        QVERIFY(delegate->bConnected());
+    }
+
+    // The logout and the app's termination close the link for good.
+    void closedForGood_data() {
+        QTest::addColumn<bool>("terminate");
+        QTest::newRow("logout") << false;
+        QTest::newRow("termination") << true;
+    }
+    void closedForGood() {
+        QFETCH(bool, terminate);
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(delegate->bConnected());
+        if (terminate)
+            delegate->applicationWillTerminate();
+        else
+            NotificationCenter::defaultCenter()->post(NotificationNames::LoginOut);
+        QTRY_VERIFY(m_broker->connectedClients().isEmpty());
+        QVERIFY(!delegate->client()->connected());
+        pass(3);
+        QCOMPARE(m_broker->connects().size(), 1);
+    }
+
+private:
+    std::unique_ptr<MqttBrokerSim> m_broker;
+};
+
+NW_TEST(MqttLinkTest)
+#include "MqttLinkTest.moc"

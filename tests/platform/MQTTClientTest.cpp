@@ -1,0 +1,185 @@
+#include "platform/net/MQTTClient.h"
+#include "platform/foundation/Timer.h"
+#include "sim/MqttBrokerSim.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+#include <mutex>
+
+namespace {
+const QString kClientId = QStringLiteral("demo@00000000000000012301"); // longer than 23 characters
+constexpr double kRate = 10;
+
+// What a client's handlers heard, on whichever thread they ran.
+class Heard final {
+public:
+    void note(const QString& event) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_events << event;
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) m_onMainThread = true;
+    }
+    QStringList events() const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_events;
+    }
+    int count(const QString& event) const { return int(events().count(event)); }
+    bool onMainThread() const {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_onMainThread;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QStringList m_events;
+    bool m_onMainThread = false;
+};
+
+std::unique_ptr<MQTTClient> makeClient(quint16 port, Heard& heard) {
+    auto client = std::make_unique<MQTTClient>(kClientId);
+    client->setPort(port);
+    client->setKeepAlive(60);
+    client->setCleanSession(true);
+    client->setProtocolVersion(MQTTClient::ProtocolVersion::V31);
+    client->setReconnectDelay(1, 1, false);
+    client->setDisconnectionHandler([&heard](int code) { heard.note(code == 0 ? "closed" : "lost"); });
+    client->setMessageHandler([&heard](const MQTTMessage& message) {
+        heard.note(
+            QStringLiteral("message %1 %2 %3").arg(message.topic, message.payloadString()).arg(message.qos));
+    });
+    client->connectToHost(QStringLiteral("127.0.0.1"),
+                          [&heard](int code) { heard.note(QStringLiteral("connect %1").arg(code)); });
+    return client;
+}
+} // namespace
+
+// The MQTT client on libmosquitto against the broker simulator: MQTT 3.1 with a long client id,
+// publishing and messages without a subscription, refusals, reconnecting after a lost connection
+// and a disconnect that ends it; every handler on the client's own thread.
+class MQTTClientTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(kRate);
+    }
+
+    void connectPublishAndReceive() {
+        MqttBrokerSim broker;
+        QVERIFY(broker.listen());
+        Heard heard;
+        auto client = makeClient(broker.port(), heard);
+        QTRY_COMPARE(heard.events(), QStringList{"connect 0"});
+        QVERIFY(client->connected());
+        QVERIFY(!heard.onMainThread());
+        const MqttPacket connect = broker.connects().value(0);
+        QCOMPARE(connect.clientId, kClientId);
+        QCOMPARE(connect.protocolName, QStringLiteral("MQIsdp"));
+        QCOMPARE(connect.protocolLevel, quint8(3));
+        QVERIFY(connect.cleanSession);
+        QCOMPARE(connect.keepAlive, quint16(60));
+        QVERIFY(!connect.hasUserName && !connect.hasPassword && !connect.hasWill);
+
+        std::atomic<int> sent{0};
+        QVERIFY(client->publishString(QStringLiteral("{\"MT\":\"HDD\",\"DN\":\"客厅\"}"), kClientId,
+                                      MQTTClient::QualityOfService::AtMostOnce, false,
+                                      [&sent](int) { ++sent; }));
+        QVERIFY(broker.waitForPublished(1));
+        const MqttBrokerSim::Published published = broker.published().first();
+        QCOMPARE(published.clientId, kClientId);
+        QCOMPARE(published.topic, kClientId);
+        QCOMPARE(published.qos, quint8(0));
+        QVERIFY(!published.retain);
+        QCOMPARE(published.payload, QByteArray("{\"MT\":\"HDD\",\"DN\":\"客厅\"}"));
+        QTRY_COMPARE(sent.load(), 1);
+
+        // The broker pushes to a client that subscribed to nothing.
+        QVERIFY(broker.pushTo(kClientId, "{\"MT\":\"DSC\"}"));
+        QTRY_COMPARE(heard.count(QStringLiteral("message %1 {\"MT\":\"DSC\"} 0").arg(kClientId)), 1);
+        QVERIFY(broker.subscriptions().isEmpty());
+        QVERIFY(!heard.onMainThread());
+    }
+
+    // Every refusal reaches the connection handler, however late; the client is not connected.
+    void refusals_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<double>("delay");
+        QTest::newRow("bad protocol") << 1 << 0.0;
+        QTest::newRow("id rejected") << 2 << 0.0;
+        QTest::newRow("unavailable, late") << 3 << 2.0;
+        QTest::newRow("not authorised") << 5 << 0.0;
+        QTest::newRow("accepted late") << 0 << 2.0;
+    }
+    void refusals() {
+        QFETCH(int, code);
+        QFETCH(double, delay);
+        MqttBrokerSim broker;
+        QVERIFY(broker.listen());
+        broker.setConnackCode(quint8(code));
+        broker.setConnackDelay(delay);
+        Heard heard;
+        auto client = makeClient(broker.port(), heard);
+        QTRY_COMPARE(heard.events().value(0), QStringLiteral("connect %1").arg(code));
+        QCOMPARE(client->connected(), code == 0);
+        QCOMPARE(client->publishString("x", kClientId, MQTTClient::QualityOfService::AtMostOnce, false),
+                 code == 0);
+    }
+
+    // A lost connection is heard, and the client connects again by itself after the delay.
+    void reconnectsAfterALostConnection() {
+        MqttBrokerSim broker;
+        QVERIFY(broker.listen());
+        Heard heard;
+        auto client = makeClient(broker.port(), heard);
+        QTRY_VERIFY(client->connected());
+        QElapsedTimer clock;
+        clock.start();
+        broker.dropConnections();
+        QTRY_COMPARE(heard.count("lost"), 1);
+        QVERIFY(broker.waitForConnects(2));
+        QVERIFY(clock.elapsed() >= Timer::milliseconds(1.0) - 5);
+        QTRY_COMPARE(heard.events(), (QStringList{"connect 0", "lost", "connect 0"}));
+        QVERIFY(client->connected());
+    }
+
+    // A disconnect closes the connection, completes on the main thread instead of the
+    // disconnection handler, and ends the reconnecting; a new connect starts again.
+    void disconnectEndsReconnecting() {
+        MqttBrokerSim broker;
+        QVERIFY(broker.listen());
+        Heard heard;
+        auto client = makeClient(broker.port(), heard);
+        QTRY_VERIFY(client->connected());
+        bool completedOnMain = false;
+        int completions = 0;
+        client->disconnectWithCompletionHandler([&](int code) {
+            completedOnMain = QThread::currentThread() == thread() && code == 0;
+            ++completions;
+        });
+        QVERIFY(!client->connected());
+        QTRY_COMPARE(completions, 1);
+        QVERIFY(completedOnMain);
+        QTRY_VERIFY(broker.connectedClients().isEmpty());
+        QTest::qWait(Timer::milliseconds(3.0));
+        QCOMPARE(broker.connects().size(), 1);
+        QCOMPARE(heard.count("closed") + heard.count("lost"), 0);
+
+        client->connectToHost(QStringLiteral("127.0.0.1"),
+                              [&heard](int code) { heard.note(QStringLiteral("again %1").arg(code)); });
+        QTRY_COMPARE(heard.count("again 0"), 1);
+        QCOMPARE(broker.connects().size(), 2);
+    }
+
+    // A client that never connected completes a disconnect at once (queued).
+    void disconnectWithoutConnection() {
+        MQTTClient client(kClientId);
+        int completions = 0;
+        client.disconnectWithCompletionHandler([&](int) { ++completions; });
+        QCOMPARE(completions, 0);
+        QTRY_COMPARE(completions, 1);
+    }
+};
+
+NW_TEST(MQTTClientTest)
+#include "MQTTClientTest.moc"

@@ -1,0 +1,176 @@
+#include "platform/foundation/Timer.h"
+#include "sim/GatewayCommandSim.h"
+#include "sim/MqttBrokerSim.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+#include <memory>
+
+namespace {
+const QByteArray kCommand = R"({"MT":"HDD","UI":"00000000000000012301","DI":"5","HN":"2"})";
+constexpr double kRate = 10;
+
+std::unique_ptr<QTcpSocket> connectTo(quint16 port) {
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(QStringLiteral("127.0.0.1"), port);
+    return socket->waitForConnected(5000) ? std::move(socket) : nullptr;
+}
+
+// What arrives until the other end closes or stays quiet for `quietMs`, in the pieces it came in.
+QList<QByteArray> piecesOf(QTcpSocket& socket, int quietMs = 400) {
+    QList<QByteArray> pieces;
+    QSignalSpy arrived(&socket, &QTcpSocket::readyRead);
+    while (socket.state() == QAbstractSocket::ConnectedState && arrived.wait(quietMs))
+        pieces << socket.readAll();
+    if (socket.bytesAvailable() > 0) pieces << socket.readAll();
+    return pieces;
+}
+
+// Reads MQTT packets from a socket.
+MqttPacket nextPacket(QTcpSocket& socket, QByteArray& buffer) {
+    QSignalSpy arrived(&socket, &QTcpSocket::readyRead);
+    for (int i = 0; i < 20; ++i) {
+        buffer += socket.readAll();
+        MqttPacket packet;
+        qsizetype consumed = 0;
+        if (MqttPacket::parse(buffer, packet, consumed) == MqttPacket::Parse::Complete) {
+            buffer.remove(0, consumed);
+            return packet;
+        }
+        arrived.wait(250);
+    }
+    return {};
+}
+} // namespace
+
+// The gateway's command server and the cloud's MQTT broker over real sockets: what they record,
+// how the script's answers go out, and the broker passing commands to the gateway.
+class GatewaySimTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(kRate);
+    }
+
+    // A command that arrives in pieces is recorded once, byte for byte, on each of two
+    // connections at once, and answered.
+    void recordsCommandsByteForByte() {
+        GatewayCommandSim gateway;
+        QVERIFY(gateway.listen());
+        auto first = connectTo(gateway.port());
+        auto second = connectTo(gateway.port());
+        QVERIFY(first && second);
+        first->write(kCommand.left(10));
+        first->flush();
+        second->write(R"({"MT":"DSD","DI":"5" })");
+        QVERIFY(gateway.waitForCommands(1));
+        first->write(kCommand.mid(10));
+        QVERIFY(gateway.waitForCommands(2));
+        QCOMPARE(gateway.commands(), (QList<QByteArray>{R"({"MT":"DSD","DI":"5" })", kCommand}));
+        QCOMPARE(piecesOf(*first).join(), QByteArray(R"({"MT":"HDD","RS":"200"})"));
+        QCOMPARE(piecesOf(*second).join(), QByteArray(R"({"MT":"DSD","RS":"200"})"));
+    }
+
+    void answers_data() {
+        QTest::addColumn<GatewayAnswer>("answer");
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<double>("lateBy");
+        QTest::newRow("TT and DA")
+            << GatewayAnswer::reply("HDD", "300", "设备离线", QVariantMap{{"DI", "5"}})
+            << QList<QByteArray>{R"({"MT":"HDD","RS":"300","TT":"设备离线","DA":{"DI":"5"}})"} << false
+            << 0.0;
+        QTest::newRow("late") << GatewayAnswer::reply("HDD", "200").late(2.5)
+                              << QList<QByteArray>{R"({"MT":"HDD","RS":"200"})"} << false << 2.5;
+        QTest::newRow("split") << GatewayAnswer::raw("abcdef").split(3, 1)
+                               << QList<QByteArray>{"ab", "cd", "ef"} << false << 2.0;
+        QTest::newRow("never valid") << GatewayAnswer::neverValid()
+                                     << QList<QByteArray>{"{\"MT\":\"HDD\",\"RS\":\"2"} << false << 0.0;
+        QTest::newRow("silent") << GatewayAnswer::silent() << QList<QByteArray>{} << false << 0.0;
+        QTest::newRow("closed") << GatewayAnswer::closed() << QList<QByteArray>{} << true << 0.0;
+    }
+    void answers() {
+        QFETCH(GatewayAnswer, answer);
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(bool, closed);
+        QFETCH(double, lateBy);
+        GatewayCommandSim gateway;
+        QVERIFY(gateway.listen());
+        gateway.script().setAnswer("HDD", answer);
+        auto socket = connectTo(gateway.port());
+        QVERIFY(socket);
+        QElapsedTimer clock;
+        clock.start();
+        socket->write(kCommand);
+        QCOMPARE(piecesOf(*socket, Timer::milliseconds(3.0)), pieces);
+        if (lateBy > 0) QVERIFY(clock.elapsed() >= Timer::milliseconds(lateBy) - 5);
+        QCOMPARE(socket->state() != QAbstractSocket::ConnectedState, closed);
+    }
+
+    void refusesConnections() {
+        GatewayCommandSim gateway;
+        QVERIFY(gateway.listen());
+        QVERIFY(gateway.setRefusing(true));
+        QVERIFY(!connectTo(gateway.port()));
+        QVERIFY(gateway.setRefusing(false));
+        QVERIFY(connectTo(gateway.port()));
+    }
+
+    // The broker takes the long client id, hands a published command to the gateway script and
+    // pushes its answer back on the client's id, to a client that subscribed to nothing.
+    void brokerPassesCommandsToTheGateway() {
+        MqttBrokerSim broker;
+        QVERIFY(broker.listen());
+        broker.script().setAnswer("HDD", GatewayAnswer::reply("HDD", "200", "开灯成功"));
+        auto socket = connectTo(broker.port());
+        QVERIFY(socket);
+        const QString id = QStringLiteral("demo@00000000000000012301");
+        socket->write(MqttPacket::connect(id, true, 60).serialize());
+        QByteArray buffer;
+        const MqttPacket connack = nextPacket(*socket, buffer);
+        QCOMPARE(connack.type, MqttPacket::Type::Connack);
+        QCOMPARE(connack.returnCode, quint8(0));
+        QCOMPARE(broker.connectedClients(), QStringList{id});
+
+        socket->write(MqttPacket::publish(id, kCommand).serialize());
+        const MqttPacket answer = nextPacket(*socket, buffer);
+        QCOMPARE(answer.type, MqttPacket::Type::Publish);
+        QCOMPARE(answer.topic, id);
+        QCOMPARE(answer.payload, QByteArray(R"({"MT":"HDD","RS":"200","TT":"开灯成功"})"));
+        QCOMPARE(broker.published().size(), 1);
+        QCOMPARE(broker.published().first().payload, kCommand);
+
+        QVERIFY(broker.pushTo(id, R"({"MT":"DSC"})"));
+        QCOMPARE(nextPacket(*socket, buffer).payload, QByteArray(R"({"MT":"DSC"})"));
+        QVERIFY(!broker.pushTo(QStringLiteral("other@1"), "x"));
+
+        broker.dropConnections();
+        QTRY_VERIFY(socket->state() != QAbstractSocket::ConnectedState);
+        QVERIFY(broker.connectedClients().isEmpty());
+    }
+
+    // A refusal is sent (late when asked) and the connection closed.
+    void brokerRefusesLate() {
+        MqttBrokerSim broker;
+        QVERIFY(broker.listen());
+        broker.setConnackCode(2);
+        broker.setConnackDelay(2);
+        auto socket = connectTo(broker.port());
+        QVERIFY(socket);
+        QElapsedTimer clock;
+        clock.start();
+        socket->write(MqttPacket::connect(QStringLiteral("x"), true, 60).serialize());
+        QByteArray buffer;
+        QCOMPARE(nextPacket(*socket, buffer).returnCode, quint8(2));
+        QVERIFY(clock.elapsed() >= Timer::milliseconds(2) - 5);
+        QTRY_VERIFY(socket->state() != QAbstractSocket::ConnectedState);
+        QVERIFY(broker.connectedClients().isEmpty());
+    }
+};
+
+NW_TEST(GatewaySimTest)
+#include "GatewaySimTest.moc"

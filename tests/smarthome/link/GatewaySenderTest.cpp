@@ -1,0 +1,258 @@
+#include "net/EndpointTable.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Window.h"
+#include "shell/PVAppDelegate.h"
+#include "sim/GatewayCommandSim.h"
+#include "smarthome/link/PVSHAPHelper.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/UserDefaultsKeys.h"
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+const QByteArray kSwitchOn = R"({"MT":"HDD","UI":"00000000000000012301","DI":"5","HN":"2"})";
+const QVariantMap kNoAPReply{{"MT", "NoAPReply"}};
+// The test runs the app's timers this much faster: 2 s of the app are 0.2 s.
+constexpr double kRate = 10;
+
+// A timer never fires early; a little slack for the clocks' rounding.
+constexpr qint64 kSlackMs = 5;
+
+// The "Local" notifications posted while it lives, in order, with the real milliseconds since it
+// was made.
+class LocalAnswers final : public QObject {
+public:
+    LocalAnswers() {
+        clock.start();
+        NotificationCenter::defaultCenter()->addObserver(this, PVSHCommonMSg::kLocal,
+                                                         [this](const Notification& n) {
+                                                             posted << n.userInfo;
+                                                             at << clock.elapsed();
+                                                         });
+    }
+    QElapsedTimer clock;
+    QList<QVariantMap> posted;
+    QList<qint64> at;
+};
+
+// At least `seconds` of app time.
+bool atLeast(qint64 ms, double seconds) {
+    return ms >= Timer::milliseconds(seconds) - kSlackMs;
+}
+
+// Lets `seconds` of app time pass with the event loop running.
+void pass(double seconds) {
+    QTest::qWait(Timer::milliseconds(seconds));
+}
+
+void switchLampOn() {
+    PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("5"), QStringLiteral("2"));
+}
+} // namespace
+
+// The sender on the home network against the gateway's command server: one connection per
+// command to the stored address, the answer posted as "Local" once it is whole, the one reply
+// timer and what ends it.
+class GatewaySenderTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(kRate);
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("301"),
+                                                        UserDefaultsKeys::ChooseRoomID);
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("12"),
+                                                        UserDefaultsKeys::ChooseRoomVID);
+        PVAppDelegate::shared()->setServerOrWifi(QStringLiteral("wifi"));
+        PVSHAPHelper::saveHost(QStringLiteral("127.0.0.1"));
+        m_gateway = std::make_unique<GatewayCommandSim>();
+        QVERIFY(m_gateway->listen());
+        EndpointTable::setPort(EndpointTable::Port::GatewayCommand, m_gateway->port());
+    }
+    void cleanup() { m_gateway.reset(); }
+
+    // Each answer is posted once, as the gateway sent it, and ends the wait.
+    void answers_data() {
+        QTest::addColumn<GatewayAnswer>("answer");
+        QTest::addColumn<QVariantMap>("posted");
+        const QVariantMap da{{"DI", "5"}, {"DS", "2"}};
+        QTest::newRow("200 with TT and DA")
+            << GatewayAnswer::reply("HDD", "200", "开灯成功", da)
+            << QVariantMap{{"MT", "HDD"}, {"RS", "200"}, {"TT", "开灯成功"}, {"DA", da}};
+        QTest::newRow("201") << GatewayAnswer::reply("HDD", "201", "已添加")
+                             << QVariantMap{{"MT", "HDD"}, {"RS", "201"}, {"TT", "已添加"}};
+        QTest::newRow("300") << GatewayAnswer::reply("HDD", "300", "设备离线")
+                             << QVariantMap{{"MT", "HDD"}, {"RS", "300"}, {"TT", "设备离线"}};
+        QTest::newRow("600") << GatewayAnswer::reply("CNT", "600")
+                             << QVariantMap{{"MT", "CNT"}, {"RS", "600"}};
+        QTest::newRow("null TT") << GatewayAnswer::raw(R"({"MT":"HDD","RS":"200","TT":null})")
+                                 << QVariantMap{
+                                        {"MT", "HDD"}, {"RS", "200"}, {"TT", QVariant::fromValue(nullptr)}};
+        QTest::newRow("late, below 2 s")
+            << GatewayAnswer::reply("HDD", "200").late(1.5) << QVariantMap{{"MT", "HDD"}, {"RS", "200"}};
+        QTest::newRow("in three pieces")
+            << GatewayAnswer::reply("HDD", "200", "开灯成功", da).split(3, 0.5)
+            << QVariantMap{{"MT", "HDD"}, {"RS", "200"}, {"TT", "开灯成功"}, {"DA", da}};
+    }
+    void answers() {
+        QFETCH(GatewayAnswer, answer);
+        QFETCH(QVariantMap, posted);
+        m_gateway->script().setAnswer("HDD", answer);
+        m_gateway->script().setAnswer("CNT", answer);
+        LocalAnswers local;
+        switchLampOn();
+        QVERIFY(m_gateway->waitForCommands(1));
+        QCOMPARE(m_gateway->commands(), QList<QByteArray>{kSwitchOn});
+        QTRY_COMPARE(local.posted.size(), 1);
+        QCOMPARE(local.posted.first(), posted);
+        // The answer ended the wait, and the app closed the connection.
+        QVERIFY(!PVAppDelegate::shared()->reSendMsgTimer());
+        QTRY_COMPARE(m_gateway->openConnections(), 0);
+        pass(2.5);
+        QCOMPARE(local.posted.size(), 1);
+    }
+
+    // Without a whole answer in 2 s the pages hear NoAPReply, once; a late answer follows it.
+    void noAnswerInTime_data() {
+        QTest::addColumn<GatewayAnswer>("answer");
+        QTest::addColumn<bool>("refusing");
+        QTest::addColumn<QList<QVariantMap>>("posted");
+        const QList<QVariantMap> none{kNoAPReply};
+        QTest::newRow("silent") << GatewayAnswer::silent() << false << none;
+        QTest::newRow("closed without answer") << GatewayAnswer::closed() << false << none;
+        QTest::newRow("never valid JSON") << GatewayAnswer::neverValid() << false << none;
+        QTest::newRow("valid JSON, no object") << GatewayAnswer::raw("[1,2]") << false << none;
+        QTest::newRow("connection refused") << GatewayAnswer() << true << none;
+        QTest::newRow("late, beyond 2 s") << GatewayAnswer::reply("HDD", "200").late(3) << false
+                                          << QList<QVariantMap>{kNoAPReply, {{"MT", "HDD"}, {"RS", "200"}}};
+    }
+    void noAnswerInTime() {
+        QFETCH(GatewayAnswer, answer);
+        QFETCH(bool, refusing);
+        QFETCH(QList<QVariantMap>, posted);
+        m_gateway->script().setAnswer("HDD", answer);
+        if (refusing) QVERIFY(m_gateway->setRefusing(true));
+        LocalAnswers local;
+        switchLampOn();
+        QTRY_COMPARE(local.posted.size(), 1);
+        QCOMPARE(local.posted.first(), kNoAPReply);
+        QVERIFY(atLeast(local.at.first(), 2.0));
+        pass(posted.size() > 1 ? 2 : 3);
+        QCOMPARE(local.posted, posted);
+    }
+
+    // No gateway listens at the stored address at all.
+    void noGatewayAtTheAddress() {
+        m_gateway.reset();
+        LocalAnswers local;
+        switchLampOn();
+        QTRY_COMPARE(local.posted, QList<QVariantMap>{kNoAPReply});
+    }
+
+    // Without a network nothing is sent: the status message, and NoAPReply on the next turn; the
+    // cancel flag keeps its value.
+    void noNetwork() {
+        Window window;
+        window.makeKeyAndVisible();
+        PVAppDelegate::shared()->setNoNetWork(true);
+        PVSHCommonMSg::share()->setRequestTimeOut(true);
+        LocalAnswers local;
+        switchLampOn();
+        QVERIFY(local.posted.isEmpty());
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("网络异常，请稍后再试"));
+        QTRY_COMPARE(local.posted, QList<QVariantMap>{kNoAPReply});
+        QVERIFY(PVSHCommonMSg::share()->getRequestTimeOut());
+        pass(2.5);
+        QCOMPARE(m_gateway->connectionsAccepted(), 0);
+        QCOMPARE(local.posted.size(), 1);
+    }
+
+    // The second command replaces the first's connection and wait: one NoAPReply, 2 s after it.
+    void secondCommandReplacesTheFirst() {
+        m_gateway->script().setDefaultAnswer(GatewayAnswer::silent());
+        LocalAnswers local;
+        switchLampOn();
+        QVERIFY(m_gateway->waitForCommands(1));
+        pass(0.5);
+        const qint64 second = local.clock.elapsed();
+        PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("6"), QStringLiteral("1"));
+        QVERIFY(m_gateway->waitForCommands(2));
+        QTRY_COMPARE(m_gateway->openConnections(), 1);
+        QTRY_COMPARE(local.posted, QList<QVariantMap>{kNoAPReply});
+        QVERIFY(atLeast(local.at.first() - second, 2.0));
+        pass(2.5);
+        QCOMPARE(local.posted.size(), 1);
+    }
+
+    // "NTC" is posted and its text shown 1.5 s later; "ABS" only shown; without a text the busy
+    // indicator goes.
+    void notices_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QVariant>("text");
+        QTest::addColumn<bool>("isPosted");
+        QTest::newRow("NTC") << "NTC" << QVariant("网关已布防") << true;
+        QTest::newRow("ABS") << "ABS" << QVariant("网关已撤防") << false;
+        QTest::newRow("NTC without text") << "NTC" << QVariant() << true;
+        QTest::newRow("ABS without text") << "ABS" << QVariant() << false;
+    }
+    void notices() {
+        QFETCH(QString, type);
+        QFETCH(QVariant, text);
+        QFETCH(bool, isPosted);
+        Window window;
+        window.makeKeyAndVisible();
+        m_gateway->script().setAnswer("HDD", GatewayAnswer::reply(type, "200", text));
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
+        LocalAnswers local;
+        switchLampOn();
+        // The text shows (or the indicator goes) at least 1.5 s after the command reached the
+        // gateway, which answered at once.
+        QVERIFY(m_gateway->waitForCommands(1));
+        const qint64 answered = local.clock.elapsed();
+        if (text.isValid()) {
+            QTRY_COMPARE(ProgressHUD::status(), text.toString());
+            QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
+        } else {
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+        }
+        QVERIFY(atLeast(local.clock.elapsed() - answered, 1.5));
+        QCOMPARE(local.posted.size(), isPosted ? 1 : 0);
+        if (isPosted) QCOMPARE(local.posted.first().value("MT").toString(), type);
+    }
+
+    // After the user cancelled the wait, a late answer reaches no page and starts nothing; the
+    // next command clears the flag and its answer is posted.
+    void cancelledWait() {
+        m_gateway->script().setAnswer("HDD", GatewayAnswer::reply("HDD", "200").late(1));
+        LocalAnswers local;
+        switchLampOn();
+        PVSHCommonMSg::share()->setRequestTimeOut(true);
+        QVERIFY(m_gateway->waitForCommands(1));
+        pass(3.5);
+        QVERIFY(local.posted.isEmpty());
+
+        m_gateway->script().setAnswer("HDD", GatewayAnswer::reply("HDD", "200"));
+        switchLampOn();
+        QVERIFY(!PVSHCommonMSg::share()->getRequestTimeOut());
+        QTRY_COMPARE(local.posted, (QList<QVariantMap>{{{"MT", "HDD"}, {"RS", "200"}}}));
+    }
+
+    // A scene of an unknown type sends an empty text and still waits.
+    void emptyCommandStillWaits() {
+        LocalAnswers local;
+        PVSHCommonMSg::share()->deleteScene(QStringLiteral("9"), QStringLiteral("2"));
+        QTRY_COMPARE(local.posted, QList<QVariantMap>{kNoAPReply});
+        QCOMPARE(m_gateway->commands(), QList<QByteArray>{});
+    }
+
+private:
+    std::unique_ptr<GatewayCommandSim> m_gateway;
+};
+
+NW_TEST(GatewaySenderTest)
+#include "GatewaySenderTest.moc"
