@@ -4,6 +4,7 @@
 #include "ButtonStateTitles.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
+#include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
@@ -235,7 +236,9 @@ void PVInviteVC::creatInviteCode(QAbstractButton*) {
                 ProgressHUD::dismiss();
                 if (!self) return;
                 const QVariantMap result = envelope.value(ReplyEnvelope::Result).toMap();
-                self->m_timeSecond = result.value(QStringLiteral("sec")).toLongLong();
+                // The countdown only goes down from here; a negative time is an ended one.
+                self->m_timeSecond =
+                    qMax<qint64>(0, Numbers::saturatedInteger(result.value(QStringLiteral("sec"))));
                 self->setCountdownTitle();
                 self->m_creatInviteCodeBtn->setEnabled(false);
                 self->stopTimer();

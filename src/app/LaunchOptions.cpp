@@ -7,6 +7,10 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace {
+constexpr double kLongestWait = 2'000'000.0;
+} // namespace
+
 LaunchOptions LaunchOptions::parse(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -21,10 +25,14 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments) {
     parser.addOptions({shot, after, quit});
     parser.process(arguments);
 
+    // Seconds from 0 up to what a timer's milliseconds can hold (some 24 days).
+    auto seconds = [&parser](const QCommandLineOption& option) {
+        return qBound(0.0, parser.value(option).toDouble(), kLongestWait);
+    };
     LaunchOptions options;
     options.screenshotPath = parser.value(shot);
-    options.screenshotAfter = qMax(0.0, parser.value(after).toDouble());
-    if (parser.isSet(quit)) options.quitAfter = qMax(0.0, parser.value(quit).toDouble());
+    options.screenshotAfter = seconds(after);
+    if (parser.isSet(quit)) options.quitAfter = seconds(quit);
     return options;
 }
 
