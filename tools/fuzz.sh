@@ -26,7 +26,9 @@ done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz: no target named $target" >&2; exit 2; }
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1}
+# A smaller quarantine and shorter allocation stacks than the defaults: the readers allocate a
+# lot per input (Qt's containers), and this keeps many more inputs per second.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1:quarantine_size_mb=64:malloc_context_size=10}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}
 
