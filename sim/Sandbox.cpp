@@ -3,8 +3,12 @@
 #include "AdvertServerSim.h"
 #include "CloudServerSim.h"
 #include "DemoEstateServer.h"
+#include "LoopbackEndpoints.h"
+#include "DoorModuleSim.h"
 #include "MallApiServerSim.h"
+#include "MallRestServerSim.h"
 #include "SimHttpServer.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
@@ -37,6 +41,8 @@ std::unique_ptr<SimHttpServer> makeServer(EndpointTable::Server role) {
         return std::make_unique<CloudServerSim>();
     case EndpointTable::Server::MallApi:
         return std::make_unique<MallApiServerSim>();
+    case EndpointTable::Server::MallRest:
+        return std::make_unique<MallRestServerSim>();
     default:
         return std::make_unique<SimHttpServer>();
     }
@@ -52,14 +58,33 @@ Sandbox::Sandbox() = default;
 Sandbox::~Sandbox() = default;
 
 bool Sandbox::start() {
+    // The app runs in a process of its own and learns its listening ports from the file too.
+    LoopbackEndpoints::apply(LoopbackEndpoints::OwnPorts::ChosenNow);
+    QString error;
+    const std::optional<QList<DemoGateway>> gateways = DemoGateway::load(DemoEstate::kResourcePath, &error);
+    if (!gateways) {
+        Log::write(QStringLiteral("demo gateways: ") + error);
+        return false;
+    }
+    m_gateways = *gateways;
     for (EndpointTable::Server role : kHttpRoles) {
         std::unique_ptr<SimHttpServer> server = makeServer(role);
         if (!server->listen()) return false;
         EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), server->port());
         m_servers[role] = std::move(server);
     }
-    EndpointTable::setDiscoveryBroadcastAddress(QStringLiteral("127.0.0.1"));
+    m_doorModule = std::make_unique<DoorModuleSim>();
+    m_doorModule->setDoorId(m_doorModuleDoor);
+    m_doorModule->setLogging(true);
+    if (!m_doorModule->listen()) return false;
+    EndpointTable::setPort(EndpointTable::Port::DoorModule, m_doorModule->port());
     return true;
+}
+
+const DemoGateway* Sandbox::gatewayOfHouse(qint64 houseId) const {
+    for (const DemoGateway& gateway : m_gateways)
+        if (gateway.houseId() == houseId) return &gateway;
+    return nullptr;
 }
 
 bool Sandbox::writeEndpoints(const QString& path) const {

@@ -1,17 +1,25 @@
 #pragma once
 
+#include "DemoGateway.h"
 #include "net/EndpointTable.h"
 
 #include <QString>
 #include <map>
 #include <memory>
+#include <optional>
 
 class DemoEstateServer;
+class DoorModuleSim;
 class SimHttpServer;
 
 // The operator's world on loopback, for ./run: one simulator server for every HTTP server role,
-// each on a free port of 127.0.0.1, and an endpoint file that points the app at them (and the
-// gateway discovery broadcast at 127.0.0.1). The base server serves the demo estate.
+// The operator's world on loopback, for ./run: one simulator server for every HTTP server role,
+// each on a free port of 127.0.0.1, and an endpoint file that points the app at them; every other
+// entry (MQTT, the gateway's and the door module's ports, the discovery broadcast, where the app
+// listens) is on 127.0.0.1 at a free port too. The base server serves the demo estate; the demo
+// houses' gateways are read from the same file. A door module listens
+// there too and logs every frame: it serves the door given to setDoorModule(), or, with none,
+// closes every connection unanswered (no module in reach).
 class Sandbox final {
 public:
     Sandbox();
@@ -19,7 +27,10 @@ public:
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
-    // Starts every server and points this process's endpoint table at them.
+    // The door the sandbox's door module serves (before start()); none by default.
+    void setDoorModule(std::optional<quint32> doorId) { m_doorModuleDoor = doorId; }
+    // Reads the demo gateways, starts every server and points this process's endpoint table at
+    // them and at loopback. False when the gateways cannot be read or a server cannot listen.
     bool start();
     // Writes the endpoint table to `path` for the app (NESTWICK_ENDPOINTS).
     bool writeEndpoints(const QString& path) const;
@@ -35,7 +46,16 @@ public:
     SimHttpServer* server(EndpointTable::Server role) const;
     // The base server; null before start().
     DemoEstateServer* demoEstate() const;
+    // The door module; null before start().
+    DoorModuleSim* doorModule() const { return m_doorModule.get(); }
+
+    // The demo houses' gateways (after start()); the one of a house, or nullptr.
+    const QList<DemoGateway>& gateways() const { return m_gateways; }
+    const DemoGateway* gatewayOfHouse(qint64 houseId) const;
 
 private:
     std::map<EndpointTable::Server, std::unique_ptr<SimHttpServer>> m_servers;
+    QList<DemoGateway> m_gateways;
+    std::optional<quint32> m_doorModuleDoor;
+    std::unique_ptr<DoorModuleSim> m_doorModule;
 };

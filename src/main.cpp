@@ -19,9 +19,11 @@ int main(int argc, char* argv[]) {
 
     return UIApplicationMain(argc, argv, QString(), [] {
         AppInfo::install();
-        LaunchOptions::parse(QApplication::arguments()).apply();
+        const LaunchOptions options = LaunchOptions::parse(QApplication::arguments());
 
         registerAllScenes();
-        return static_cast<ApplicationDelegate*>(AppDelegate::shared());
+        AppDelegate* delegate = AppDelegate::shared();
+        options.apply(delegate);
+        return static_cast<ApplicationDelegate*>(delegate);
     });
 }

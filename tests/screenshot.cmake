@@ -1,12 +1,45 @@
-# Runs the program with --screenshot and checks that it wrote a PNG of the window.
-# cmake -DAPP=<nestwick> -DOUT=<file.png> -DHOME_DIR=<data root> -P screenshot.cmake
+# Runs the program with --screenshot, its servers on loopback, and checks that it wrote a PNG of
+# the window.
+# cmake -DAPP=<nestwick> -DOUT=<file.png> -DHOME_DIR=<data root> [-DOPEN=<STORYBOARD/SCENE>]
+#       [-DEXPECT_RC=<code> -DEXPECT_ERROR=<text>] -P screenshot.cmake
+# With OPEN the scene is opened after the launch image (--open) and the program must say so; with
+# EXPECT_RC the program must end with that code and print EXPECT_ERROR on the standard error.
 file(REMOVE "${OUT}")
 file(REMOVE_RECURSE "${HOME_DIR}")
+# Every server role on a loopback port that nothing serves: what the program sends stays on
+# the machine and fails at once.
+set(endpoints "{")
+foreach(role base advert cloud mqtt mallApi mallRest image web)
+    string(APPEND endpoints "\"${role}\": {\"host\": \"127.0.0.1\", \"port\": 9}, ")
+endforeach()
+string(APPEND endpoints "\"discoveryBroadcastAddress\": \"127.0.0.1\"}")
+file(WRITE "${HOME_DIR}/endpoints.json" "${endpoints}")
+set(ENV{NESTWICK_ENDPOINTS} "${HOME_DIR}/endpoints.json")
 set(ENV{NESTWICK_HOME} "${HOME_DIR}")
 set(ENV{QT_QPA_PLATFORM} offscreen)
-execute_process(COMMAND "${APP}" --screenshot "${OUT}" --after 0.2 RESULT_VARIABLE rc TIMEOUT 60)
-if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "nestwick --screenshot ended with ${rc}")
+set(args --screenshot "${OUT}" --after 0.2)
+if(DEFINED OPEN)
+    list(APPEND args --open "${OPEN}")
+endif()
+if(NOT DEFINED EXPECT_RC)
+    set(EXPECT_RC 0)
+endif()
+execute_process(COMMAND "${APP}" ${args} RESULT_VARIABLE rc ERROR_VARIABLE errors TIMEOUT 60)
+if(NOT rc EQUAL EXPECT_RC)
+    message(FATAL_ERROR "nestwick ${args} ended with ${rc}, not ${EXPECT_RC}:\n${errors}")
+endif()
+if(NOT EXPECT_RC EQUAL 0)
+    string(FIND "${errors}" "${EXPECT_ERROR}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "nestwick ${args} did not say \"${EXPECT_ERROR}\":\n${errors}")
+    endif()
+    return()
+endif()
+if(DEFINED OPEN)
+    string(FIND "${errors}" "nestwick: opened ${OPEN}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "nestwick did not open ${OPEN}:\n${errors}")
+    endif()
 endif()
 file(READ "${OUT}" signature LIMIT 8 HEX)
 if(NOT signature STREQUAL "89504e470d0a1a0a")

@@ -1,5 +1,6 @@
 #include "AccountSupport.h"
 
+#include "AccountReply.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
@@ -15,7 +16,7 @@
 #include "ui/UIAlertTool.h"
 
 #include <QApplication>
-#include <QPointer>
+#include <algorithm>
 
 namespace AccountSupport {
 
@@ -32,8 +33,7 @@ QVariantMap withoutNulls(const QVariantMap& record) {
 }
 
 QString replyMessage(const QVariantMap& reply) {
-    const QVariant msg = reply.value(ReplyEnvelope::Msg);
-    return Foundation::isNil(msg) ? QString() : Foundation::describe(msg);
+    return ReplyEnvelope::message(reply);
 }
 
 void showAlert(ViewController* page, const QString& title, const QString& message,
@@ -53,26 +53,53 @@ void resetLocalDoorMsg() {
     defaults->synchronize();
 }
 
+QVariantList lastHousePerVillage(const QVariantList& houses) {
+    QVariantList kept;
+    for (qsizetype i = 0; i < houses.size(); ++i) {
+        const QString vid = textOf(houses.at(i).toMap().value(QStringLiteral("vid")));
+        const bool later = std::any_of(houses.cbegin() + i + 1, houses.cend(), [&vid](const QVariant& house) {
+            return textOf(house.toMap().value(QStringLiteral("vid"))) == vid;
+        });
+        if (!later) kept.append(houses.at(i));
+    }
+    return kept;
+}
+
+QVariantMap recentVillageOf(const QVariantMap& house) {
+    return {{QStringLiteral("id"), house.value(QStringLiteral("vid"))},
+            {QStringLiteral("des"), house.value(QStringLiteral("des"))},
+            {QStringLiteral("pos"), house.value(QStringLiteral("pos"))}};
+}
+
+void addRecentVillage(const QVariantMap& village) {
+    const QVariantMap record = withoutNulls(village);
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    QVariantList recent = defaults->arrayForKey(UserDefaultsKeys::UserCommonInfo);
+    const QString id = textOf(record.value(QStringLiteral("id")));
+    const bool known = std::any_of(recent.cbegin(), recent.cend(), [&id](const QVariant& stored) {
+        return textOf(stored.toMap().value(QStringLiteral("id"))) == id;
+    });
+    if (known) return;
+    recent.append(record);
+    defaults->setObject(recent, UserDefaultsKeys::UserCommonInfo);
+}
+
 void refreshBindList(ViewController* page, const QString& userId) {
-    const QPointer<ViewController> weakPage(page);
+    using Tell = AccountReply::Tell;
+    static const AccountReply::Rules rules{.failure = Tell::Nothing,
+                                           .refusal = Tell::Nothing,
+                                           .refusalWithoutMsg = Tell::Nothing,
+                                           .loginTakenOver = true};
+    AccountReply::Steps steps;
+    steps.stored = [](const QVariantMap& envelope) {
+        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(envelope.value(ReplyEnvelope::Result),
+                                                              QStringLiteral("bind"));
+        PVAppDelegate::shared()->setLoginFlag(true);
+        NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
+    };
+    steps.done = [](const QVariantMap&) { ProgressHUD::dismiss(); };
     UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
-                       [weakPage](const QVariant& reply, const HttpError& error) {
-                           ProgressHUD::dismiss();
-                           if (error.isError()) return;
-                           switch (ReplyEnvelope::code(reply)) {
-                           case ReplyEnvelope::Success:
-                               UserInfoHelper::share()->changeUserInfoOrBindInfoWith(
-                                   reply.toMap().value(ReplyEnvelope::Result), QStringLiteral("bind"));
-                               PVAppDelegate::shared()->setLoginFlag(true);
-                               NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
-                               break;
-                           case ReplyEnvelope::LoginTakenOver:
-                               if (weakPage) UIAlertTool::showLoginOutAlertView(weakPage, {}, {}, false);
-                               break;
-                           default:
-                               break;
-                           }
-                       });
+                       AccountReply::completion(page, rules, std::move(steps)));
 }
 
 } // namespace AccountSupport

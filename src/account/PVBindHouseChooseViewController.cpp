@@ -1,5 +1,6 @@
 #include "PVBindHouseChooseViewController.h"
 
+#include "AccountReply.h"
 #include "AccountSupport.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
@@ -141,23 +142,14 @@ void PVBindHouseChooseViewController::loadData() {
 void PVBindHouseChooseViewController::getbuildingListWithVillageId(const QString& parentId,
                                                                    const QString& type) {
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
-    const QPointer<PVBindHouseChooseViewController> self(this);
-    UserAPI::getPlotMessageWithId(parentId, type, [self](const QVariant& reply, const HttpError& error) {
-        if (error.isError()) {
-            ProgressHUD::showError(UserAPI::processErrorMessage(error), 1.0);
-            return;
-        }
-        const QVariantMap envelope = reply.toMap();
-        if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
-            const QString msg = AccountSupport::replyMessage(envelope);
-            ProgressHUD::showError(msg.isNull() ? AccountSupport::kGenericError : msg, 1.0);
-            return;
-        }
-        ProgressHUD::dismiss();
-        if (!self) return;
-        self->m_mData = envelope.value(ReplyEnvelope::Result).toMap().value(ReplyEnvelope::Result).toList();
-        self->m_mTableView->reloadData();
-    });
+    // Every answer but a success is the error indicator, code 400 too.
+    static const AccountReply::Rules rules;
+    UserAPI::getPlotMessageWithId(
+        parentId, type, AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
+            ProgressHUD::dismiss();
+            m_mData = envelope.value(ReplyEnvelope::Result).toMap().value(ReplyEnvelope::Result).toList();
+            m_mTableView->reloadData();
+        }));
 }
 
 void PVBindHouseChooseViewController::closeAction(QAbstractButton*) {

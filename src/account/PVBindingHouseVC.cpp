@@ -1,6 +1,8 @@
 #include "PVBindingHouseVC.h"
 
+#include "AccountReply.h"
 #include "AccountSupport.h"
+#include "FormParts.h"
 #include "PVBindHouseChooseViewController.h"
 #include "SmsCountdown.h"
 #include "net/ReplyEnvelope.h"
@@ -20,7 +22,6 @@
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
-#include "ui/UIAlertTool.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -29,58 +30,15 @@
 
 using AccountSupport::textOf;
 
+using namespace FormParts;
+
 namespace {
 constexpr int kBoxGap = 10;
 constexpr int kTitleX = 15;
 constexpr int kFieldX = 100;
 constexpr int kSendWidth = 90;
 constexpr int kBindHeight = 36;
-const QColor kBackground(0xF8, 0xF8, 0xF8);
-const QColor kTitleColor(0x33, 0x33, 0x33);
-const QColor kLineColor = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
-const QColor kBarTitleColor(48, 32, 28);
-const QColor kAccent = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
-
-void setColors(QWidget* widget, const QColor& text, const QColor& disabledText = QColor()) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::Text, text);
-    if (disabledText.isValid()) palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
-    widget->setPalette(palette);
-}
-
-QLabel* titleLabel(QWidget* parent, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(Font::systemFontOfSize(15));
-    setColors(label, kTitleColor);
-    return label;
-}
-
-QLineEdit* plainField(QWidget* parent, const QString& name, const QString& placeholder) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setPlaceholderText(placeholder);
-    field->setFrame(false);
-    field->setFont(Font::systemFontOfSize(15));
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
-    // Editing begins with a tap, not when the window becomes active.
-    field->setFocusPolicy(Qt::ClickFocus);
-    return field;
-}
-
-QWidget* whiteBox(QWidget* parent) {
-    auto* box = new QWidget(parent);
-    Animation::setBackgroundColor(box, Qt::white);
-    return box;
-}
-
-QWidget* line(QWidget* parent) {
-    auto* widget = new QWidget(parent);
-    widget->setObjectName(QStringLiteral("rowLine"));
-    Animation::setBackgroundColor(widget, kLineColor);
-    return widget;
-}
+const QColor kBarTitleColor = kInk;
 } // namespace
 
 PVBindingHouseVC::PVBindingHouseVC(QObject* parent)
@@ -135,7 +93,7 @@ QLineEdit* PVBindingHouseVC::addStructureRow(QWidget* parent, const QString& tit
 void PVBindingHouseVC::loadView() {
     auto* view = new QWidget;
     view->setGeometry(Screen::bounds());
-    Animation::setBackgroundColor(view, kBackground);
+    Animation::setBackgroundColor(view, kPageColor);
 
     m_villageRow = whiteBox(view);
     titleLabel(m_villageRow, QStringLiteral("当前小区"))->setObjectName(QStringLiteral("rowTitle"));
@@ -297,29 +255,26 @@ bool PVBindingHouseVC::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PVBindingHouseVC::getbuildingListWithVillageId(const QString& villageId, const QString& type) {
-    const QPointer<PVBindingHouseVC> self(this);
-    UserAPI::getPlotMessageWithId(villageId, type, [self](const QVariant& reply, const HttpError& error) {
-        if (error.isError()) {
-            PVSHCommonMSg::share()->showStutaMsg(UserAPI::processErrorMessage(error));
-            return;
-        }
-        const QVariantMap envelope = reply.toMap();
-        if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
-            const QString msg = AccountSupport::replyMessage(envelope);
-            PVSHCommonMSg::share()->showStutaMsg(msg.isNull() ? AccountSupport::kGenericError : msg);
-            return;
-        }
-        ProgressHUD::dismiss();
-        if (!self) return;
-        const QVariant childLevel =
-            envelope.value(ReplyEnvelope::Result).toMap().value(QStringLiteral("type"));
-        if (textOf(childLevel) == QLatin1String("3")) {
-            // The village's children are buildings: it has no phase level.
-            self->m_fenqiViewHeight = 0;
-            self->m_noPhase = true;
-            self->layoutContent();
-        }
-    });
+    // Every answer but a success is a status message, code 400 too.
+    using Tell = AccountReply::Tell;
+    static const AccountReply::Rules rules{.failure = Tell::StatusMessage,
+                                           .refusal = Tell::StatusMessage,
+                                           .refusalWithoutMsg = Tell::StatusMessage};
+    UserAPI::getPlotMessageWithId(villageId, type,
+                                  AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
+                                      ProgressHUD::dismiss();
+                                      structureLoaded(envelope);
+                                  }));
+}
+
+void PVBindingHouseVC::structureLoaded(const QVariantMap& envelope) {
+    const QVariant childLevel = envelope.value(ReplyEnvelope::Result).toMap().value(QStringLiteral("type"));
+    if (textOf(childLevel) == QLatin1String("3")) {
+        // The village's children are buildings: it has no phase level.
+        m_fenqiViewHeight = 0;
+        m_noPhase = true;
+        layoutContent();
+    }
 }
 
 // --- the structure levels ---
@@ -408,39 +363,19 @@ void PVBindingHouseVC::verifyCodeAction(QAbstractButton*) {
     if (!PVValidatieTool::isPhone(phone)) return showFieldAlert(QStringLiteral("请输入正确的手机号码！"));
 
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
-    const QPointer<PVBindingHouseVC> self(this);
+    // A refusal with a message is an alert; one without is the error indicator.
+    using Tell = AccountReply::Tell;
+    static const AccountReply::Rules rules{.failure = Tell::StatusMessage,
+                                           .refusal = Tell::Alert,
+                                           .refusalWithoutMsg = Tell::ErrorIndicator,
+                                           .loginTakenOver = true};
     UserAPI::getVerifyCodeWithUserId(
         UserAPI::getUserId(), textOf(m_chosen[Room].value(QStringLiteral("id"))), phone, QStringLiteral("0"),
-        [self](const QVariant& reply, const HttpError& error) {
-            if (error.isError()) {
-                PVSHCommonMSg::share()->showStutaMsg(UserAPI::processErrorMessage(error));
-                return;
-            }
-            const QVariantMap envelope = reply.toMap();
-            switch (ReplyEnvelope::code(reply)) {
-            case ReplyEnvelope::LoginTakenOver:
-                ProgressHUD::dismiss();
-                if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
-                return;
-            case ReplyEnvelope::Success:
-                ProgressHUD::showSuccess(QStringLiteral("验证码已发送成功！"), 1.0);
-                if (!self) return;
-                self->m_countdown->start();
-                self->m_sessionId =
-                    textOf(envelope.value(ReplyEnvelope::Result).toMap().value(QStringLiteral("session_id")));
-                return;
-            default: {
-                const QString msg = AccountSupport::replyMessage(envelope);
-                if (msg.isNull()) {
-                    ProgressHUD::showError(AccountSupport::kGenericError, 1.0);
-                } else {
-                    ProgressHUD::dismiss();
-                    if (self) AccountSupport::showAlert(self, AccountSupport::kAlertTitle, msg);
-                }
-                return;
-            }
-            }
-        });
+        AccountReply::completion(this, rules, [this](const QVariantMap& envelope) { codeSent(envelope); }));
+}
+
+void PVBindingHouseVC::codeSent(const QVariantMap& envelope) {
+    m_sessionId = m_countdown->codeSent(envelope);
 }
 
 void PVBindingHouseVC::timerUpdate() {
@@ -463,45 +398,37 @@ void PVBindingHouseVC::binding(QAbstractButton*) {
     const QVariant sessionId = m_sessionId.isNull() ? QVariant() : QVariant(m_sessionId);
     const QPointer<PVBindingHouseVC> self(this);
     const QString userId = m_userId;
-    UserAPI::subAccountBindingWithId(
-        userId, houseId, code, sessionId, [self, userId](const QVariant& reply, const HttpError& error) {
-            // Whatever the answer, the button takes a new try.
-            if (self) self->m_bindBtn->setEnabled(true);
-            if (error.isError()) {
-                PVSHCommonMSg::share()->showStutaMsg(UserAPI::processErrorMessage(error));
-                return;
-            }
-            const QVariantMap envelope = reply.toMap();
-            switch (ReplyEnvelope::code(reply)) {
-            case ReplyEnvelope::LoginTakenOver:
-                ProgressHUD::dismiss();
-                if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
-                return;
-            case ReplyEnvelope::Success:
-                AccountSupport::refreshBindList(self, userId);
-                if (self) {
-                    self->m_countdown->stop();
-                    self->m_sendMsgBtn->setEnabled(true);
-                }
-                AccountSupport::resetLocalDoorMsg();
-                AccountSupport::endEditing();
-                ProgressHUD::dismiss();
-                if (self)
-                    AccountSupport::showAlert(self, AccountSupport::kAlertTitle,
-                                              QStringLiteral("恭喜你已成功绑定该房间"), [self] {
-                                                  if (self) self->popView();
-                                              });
-                return;
-            default: {
-                const QString msg = AccountSupport::replyMessage(envelope);
-                ProgressHUD::dismiss();
-                if (self)
-                    AccountSupport::showAlert(self, AccountSupport::kAlertTitle,
-                                              msg.isNull() ? AccountSupport::kGenericError : msg);
-                return;
-            }
-            }
-        });
+    using Tell = AccountReply::Tell;
+    static const AccountReply::Rules rules{.failure = Tell::StatusMessage,
+                                           .refusal = Tell::Alert,
+                                           .refusalWithoutMsg = Tell::Alert,
+                                           .loginTakenOver = true};
+    AccountReply::Steps steps;
+    // The binding is made: the bind list and the door key follow it even when the page has gone.
+    steps.stored = [self, userId](const QVariantMap&) {
+        AccountSupport::refreshBindList(self, userId);
+        AccountSupport::resetLocalDoorMsg();
+    };
+    steps.done = [this](const QVariantMap&) { bound(); };
+    const UserAPI::Block answer = AccountReply::completion(this, rules, std::move(steps));
+    UserAPI::subAccountBindingWithId(userId, houseId, code, sessionId,
+                                     [self, answer](const QVariant& reply, const HttpError& error) {
+                                         // Whatever the answer, the button takes a new try.
+                                         if (self) self->m_bindBtn->setEnabled(true);
+                                         answer(reply, error);
+                                     });
+}
+
+void PVBindingHouseVC::bound() {
+    m_countdown->stop();
+    m_sendMsgBtn->setEnabled(true);
+    AccountSupport::endEditing();
+    ProgressHUD::dismiss();
+    const QPointer<PVBindingHouseVC> self(this);
+    AccountSupport::showAlert(this, AccountSupport::kAlertTitle, QStringLiteral("恭喜你已成功绑定该房间"),
+                              [self] {
+                                  if (self) self->popView();
+                              });
 }
 
 void PVBindingHouseVC::getUserBindInfoWithUserId(const QString& userId) {

@@ -80,6 +80,10 @@ private:
     void phoneFieldTapped();
     void updatePhoneField();
     void showFieldAlert(const QString& message);
+    // The steps of a success of the structure, code and bind requests.
+    void structureLoaded(const QVariantMap& envelope);
+    void codeSent(const QVariantMap& envelope);
+    void bound();
 
     QString m_villageId;
     QString m_signStr;

@@ -1,7 +1,7 @@
 #include "PVInviteBindVC.h"
 
+#include "AccountReply.h"
 #include "AccountSupport.h"
-#include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
@@ -12,7 +12,6 @@
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
-#include "ui/UIAlertTool.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -99,41 +98,29 @@ void PVInviteBindVC::submitBind(QAbstractButton*) {
     const QString password =
         AccountSupport::textOf(helper->getUserInfoAndBindInfo().value(QStringLiteral("pwd")));
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    // A refusal with a message is an alert; one without is the error indicator.
+    using Tell = AccountReply::Tell;
+    static const AccountReply::Rules rules{.failure = Tell::ErrorIndicator,
+                                           .refusal = Tell::Alert,
+                                           .refusalWithoutMsg = Tell::ErrorIndicator,
+                                           .loginTakenOver = true};
     const QPointer<PVInviteBindVC> self(this);
-    UserAPI::bindVillageWithInviteCode(
-        code, userId, password, [self, userId](const QVariant& reply, const HttpError& error) {
-            if (error.isError()) {
-                ProgressHUD::showError(UserAPI::processErrorMessage(error), 1.0);
-                return;
-            }
-            const QVariantMap envelope = reply.toMap();
-            switch (ReplyEnvelope::code(reply)) {
-            case ReplyEnvelope::LoginTakenOver:
-                ProgressHUD::dismiss();
-                if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
-                return;
-            case ReplyEnvelope::Success:
-                AccountSupport::refreshBindList(self, userId);
-                ProgressHUD::dismiss();
-                if (self)
-                    AccountSupport::showAlert(self, AccountSupport::kAlertTitle,
-                                              QStringLiteral("恭喜你已成功绑定邀请房间"), [self] {
-                                                  if (self) self->popToRoot();
-                                              });
-                AccountSupport::resetLocalDoorMsg();
-                return;
-            default: {
-                const QString msg = AccountSupport::replyMessage(envelope);
-                if (msg.isNull()) {
-                    ProgressHUD::showError(AccountSupport::kGenericError, 1.0);
-                    return;
-                }
-                ProgressHUD::dismiss();
-                if (self) AccountSupport::showAlert(self, AccountSupport::kAlertTitle, msg);
-                return;
-            }
-            }
-        });
+    AccountReply::Steps steps;
+    // The binding is made: the bind list and the door key follow it even when the page has gone.
+    steps.stored = [self, userId](const QVariantMap&) {
+        AccountSupport::refreshBindList(self, userId);
+        AccountSupport::resetLocalDoorMsg();
+    };
+    steps.done = [this](const QVariantMap&) {
+        ProgressHUD::dismiss();
+        const QPointer<PVInviteBindVC> page(this);
+        AccountSupport::showAlert(this, AccountSupport::kAlertTitle,
+                                  QStringLiteral("恭喜你已成功绑定邀请房间"), [page] {
+                                      if (page) page->popToRoot();
+                                  });
+    };
+    UserAPI::bindVillageWithInviteCode(code, userId, password,
+                                       AccountReply::completion(this, rules, std::move(steps)));
 }
 
 void PVInviteBindVC::notBind(QAbstractButton*) {

@@ -1,11 +1,13 @@
 #include "PVInviteVC.h"
 
+#include "AccountReply.h"
 #include "AccountSupport.h"
 #include "ButtonStateTitles.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/ActivationGuard.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -17,7 +19,6 @@
 #include "platform/ui/Window.h"
 #include "shell/LSTabBarViewController.h"
 #include "shell/PVAppDelegate.h"
-#include "ui/UIAlertTool.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -133,6 +134,8 @@ void PVInviteVC::viewDidLoad() {
             [this] { creatInviteCode(m_creatInviteCodeBtn); });
     view()->installEventFilter(this);
 
+    // The first code is the button's request too: the button takes no tap while it runs.
+    const ActivationGuard::Scope asTapped(m_creatInviteCodeBtn);
     creatInviteCode(m_creatInviteCodeBtn);
 }
 
@@ -218,44 +221,28 @@ void PVInviteVC::creatInviteCode(QAbstractButton*) {
         return;
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    // Failures and refusals leave the button ready for another try; 400 leaves the page.
+    static const AccountReply::Rules rules{.loginTakenOver = true, .reLoginBack = true};
+    AccountReply::Steps steps;
+    steps.done = [this](const QVariantMap& envelope) { codeReceived(envelope); };
+    steps.notDone = [this] { m_creatInviteCodeBtn->setEnabled(true); };
+    UserAPI::createInviteCodeWithHouserId(hid, UserAPI::getUserId(),
+                                          AccountReply::completion(this, rules, std::move(steps)));
+}
+
+void PVInviteVC::codeReceived(const QVariantMap& envelope) {
+    ProgressHUD::dismiss();
+    const QVariantMap result = envelope.value(ReplyEnvelope::Result).toMap();
+    // The countdown only goes down from here; a negative time is an ended one.
+    m_timeSecond = qMax<qint64>(0, Numbers::saturatedInteger(result.value(QStringLiteral("sec"))));
+    setCountdownTitle();
+    m_creatInviteCodeBtn->setEnabled(false);
+    stopTimer();
     const QPointer<PVInviteVC> self(this);
-    UserAPI::createInviteCodeWithHouserId(
-        hid, UserAPI::getUserId(), [self](const QVariant& reply, const HttpError& error) {
-            if (error.isError()) {
-                if (self) self->m_creatInviteCodeBtn->setEnabled(true);
-                ProgressHUD::showError(UserAPI::processErrorMessage(error), 1.0);
-                return;
-            }
-            const QVariantMap envelope = reply.toMap();
-            switch (ReplyEnvelope::code(reply)) {
-            case ReplyEnvelope::LoginTakenOver:
-                ProgressHUD::dismiss();
-                if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, true);
-                return;
-            case ReplyEnvelope::Success: {
-                ProgressHUD::dismiss();
-                if (!self) return;
-                const QVariantMap result = envelope.value(ReplyEnvelope::Result).toMap();
-                // The countdown only goes down from here; a negative time is an ended one.
-                self->m_timeSecond =
-                    qMax<qint64>(0, Numbers::saturatedInteger(result.value(QStringLiteral("sec"))));
-                self->setCountdownTitle();
-                self->m_creatInviteCodeBtn->setEnabled(false);
-                self->stopTimer();
-                self->m_timer = Timer::scheduledTimer(kTickSeconds, true, self.data(), [self] {
-                    if (self) self->timerUpdate();
-                });
-                self->showCode(textOf(result.value(QStringLiteral("code"))));
-                return;
-            }
-            default: {
-                if (self) self->m_creatInviteCodeBtn->setEnabled(true);
-                const QString msg = AccountSupport::replyMessage(envelope);
-                ProgressHUD::showError(msg.isNull() ? AccountSupport::kGenericError : msg, 1.0);
-                return;
-            }
-            }
-        });
+    m_timer = Timer::scheduledTimer(kTickSeconds, true, this, [self] {
+        if (self) self->timerUpdate();
+    });
+    showCode(textOf(result.value(QStringLiteral("code"))));
 }
 
 void PVInviteVC::timerUpdate() {

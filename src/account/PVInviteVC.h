@@ -59,6 +59,8 @@ private:
     void removeNavView();
     void stopTimer();
     void setCountdownTitle();
+    // The steps of a success: the code, the countdown and its timer.
+    void codeReceived(const QVariantMap& envelope);
     void showCode(const QString& code);
     void paintButton(QPainter& painter);
 

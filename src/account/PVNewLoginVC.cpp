@@ -1,5 +1,6 @@
 #include "PVNewLoginVC.h"
 
+#include "AccountReply.h"
 #include "AccountSupport.h"
 #include "door/PVSavePhoneNumHelper.h"
 #include "net/ReplyEnvelope.h"
@@ -269,20 +270,14 @@ void PVNewLoginVC::login(QAbstractButton*) {
 }
 
 void PVNewLoginVC::loginResultWith(const QVariant& reply, const HttpError& error, const QString& uuid) {
-    if (error.isError()) {
-        ProgressHUD::showError(UserAPI::processErrorMessage(error), 1.0);
-        return;
-    }
-    const QVariantMap envelope = reply.toMap();
-    if (Foundation::describe(envelope.value(ReplyEnvelope::Code)) != QLatin1String("200")) {
-        // A refusal without a message (null, or none at all) only closes the indicator.
-        const QString msg = AccountSupport::replyMessage(envelope);
-        if (msg.isNull())
-            ProgressHUD::dismiss();
-        else
-            ProgressHUD::showError(msg, 1.0);
-        return;
-    }
+    // Every refusal is told with its message, code 400 too; one without a message only closes
+    // the busy indicator.
+    static const AccountReply::Rules rules{.refusalWithoutMsg = AccountReply::Tell::Nothing};
+    AccountReply::completion(
+        this, rules, [this, uuid](const QVariantMap& envelope) { loggedIn(envelope, uuid); })(reply, error);
+}
+
+void PVNewLoginVC::loggedIn(const QVariantMap& envelope, const QString& uuid) {
     ProgressHUD::dismiss();
     const QVariant result = envelope.value(ReplyEnvelope::Result);
     if (result.typeId() != QMetaType::QVariantMap) return;

@@ -89,6 +89,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The steps of a "200".
+    void loggedIn(const QVariantMap& envelope, const QString& uuid);
     QWidget* makeFieldBox(QWidget* parent, const QString& name, QLineEdit* field);
     void layoutContent();
     void pushScene(const QString& identifier);

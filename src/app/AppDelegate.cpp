@@ -312,6 +312,7 @@ void AppDelegate::stopSilentLogin(QTimer* timer) {
         setPushFlagsActive(false);
         didReceiveRemoteNotification(payload.toMap());
     }
+    Q_EMIT launchImageEnded();
 }
 
 // --- the silent re-login ---------------------------------------------------------------------------
@@ -440,7 +441,7 @@ void AppDelegate::parse(const QUrl& url, UIApplication* application) {
     Q_UNUSED(application);
     if (url.host() != QLatin1String(AlipayClient::ResultHost)) return;
     AlipayClient::shared()->processOrderWithPaymentResult(url, [](const QVariantMap& result) {
-        Log::write(QStringLiteral("result = %1").arg(Foundation::describe(result)));
+        Log::write(QStringLiteral("result = %1").arg(Log::describe(result)));
         NotificationCenter::defaultCenter()->post(NotificationNames::AliPayAmount, result);
     });
 }
@@ -473,7 +474,9 @@ void AppDelegate::updateInterfaceWithReachability(Reachability* reachability) {
         text = QStringLiteral("\n无网络");
         break;
     }
-    const QByteArray bytes = text.toUtf8();
+    // The line ends with a newline, as every logged line does, so the next output starts a line
+    // of its own.
+    const QByteArray bytes = (text + u'\n').toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
 }

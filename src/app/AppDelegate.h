@@ -108,7 +108,8 @@ public:
 
     // The launch image over the window while it is up (named "launchImaView"), else nullptr.
     QLabel* launchImaView() const { return m_launchImaView; }
-    // Ends the launch image: tab 0, the image goes, a launching push message is opened.
+    // Ends the launch image: tab 0, the image goes, a launching push message is opened; then
+    // launchImageEnded() is emitted.
     void stopSilentLogin(QTimer* timer);
 
     // The one-time silent re-login after the update to 3.0.2.
@@ -187,6 +188,10 @@ public:
     void appPushCart(const Notification& notification);
     // Observer of "OpenOpenDoorRed": the red-packet page over the window's root.
     void appOpenDoorRed(const Notification& notification);
+
+Q_SIGNALS:
+    // The launch image has gone and tab 0 shows (what the person sees first after a start).
+    void launchImageEnded();
 
 private:
     void connectApplicationCallbacks();

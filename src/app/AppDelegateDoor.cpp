@@ -46,7 +46,7 @@ void AppDelegate::appPushCart(const Notification& notification) {
 }
 
 void AppDelegate::appOpenDoorRed(const Notification& notification) {
-    Log::write(QStringLiteral("dic is %1------").arg(Foundation::describe(notification.userInfo)));
+    Log::write(QStringLiteral("dic is %1------").arg(Log::describe(notification.userInfo)));
     ViewController* root = m_window ? m_window->rootViewController() : nullptr;
     if (!m_openDoorRedVC || !root) return;
     m_openDoorRedVC->showInViewController(root, QRect(0, Screen::height(), Screen::width(), 479),

@@ -131,8 +131,13 @@ void AppDelegate::startUpdServer() {
     delete m_udpSocket.data();
     auto* socket = new QUdpSocket(this);
     m_udpSocket = socket;
+    const QHostAddress address(EndpointTable::listenAddress());
     const quint16 port = EndpointTable::port(EndpointTable::Port::GatewayBroadcast);
-    if (!socket->bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
+    // The gateway's port is shared with the phone's other listeners on it; a port the system
+    // picks (0) is this socket's alone, so it is never handed to another listener as well.
+    const QUdpSocket::BindMode mode = port == 0 ? QUdpSocket::BindMode(QUdpSocket::DontShareAddress)
+                                                : QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint;
+    if (!socket->bind(address, port, mode)) {
         Log::write(QStringLiteral("Binding to port : %1").arg(socket->errorString()));
         socket->close();
         return;

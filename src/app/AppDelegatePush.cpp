@@ -63,7 +63,7 @@ QString notificationLog(const char* head, const PushNotification& n) {
     return QString::fromUtf8(head) +
            QStringLiteral("{\nbody:%1，\ntitle:%2,\nsubtitle:%3,\nbadge：%4，\nsound：%5，\nuserInfo：%6\n}")
                .arg(n.body, n.title, n.subtitle, Foundation::describe(n.badge), n.sound,
-                    Foundation::describe(n.userInfo));
+                    Log::describe(n.userInfo));
 }
 } // namespace
 

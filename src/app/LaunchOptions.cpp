@@ -1,13 +1,36 @@
 #include "LaunchOptions.h"
 
+#include "AppDelegate.h"
+#include "SceneOpener.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 
 namespace {
+// A message of the program itself on the standard error, whatever the logging rules say.
+void tell(const QString& text) {
+    std::fprintf(stderr, "nestwick: %s\n", qPrintable(text));
+    std::fflush(stderr);
+}
+
+void endWithUnknownScene(const QString& text) {
+    tell(text);
+    // At the loop's next turn: the launch has run and ends as any run of the program ends.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(LaunchOptions::kUnknownSceneExitCode); });
+}
+
+QString registeredSceneList() {
+    QStringList names;
+    for (const Storyboard::Scene& scene : Storyboard::registeredScenes())
+        names << SceneOpener::name(scene.storyboard, scene.identifier);
+    return names.join(QStringLiteral(", "));
+}
+
 constexpr double kLongestWait = 2'000'000.0;
 } // namespace
 
@@ -17,12 +40,17 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments) {
     const QCommandLineOption shot(QStringLiteral("screenshot"),
                                   QStringLiteral("Render the window to a PNG file and quit."),
                                   QStringLiteral("PATH"));
-    const QCommandLineOption after(QStringLiteral("after"),
-                                   QStringLiteral("Seconds before the screenshot (default 1)."),
-                                   QStringLiteral("SECONDS"), QStringLiteral("1"));
+    const QCommandLineOption after(
+        QStringLiteral("after"),
+        QStringLiteral("Seconds before the screenshot, from the start or from --open (default 1)."),
+        QStringLiteral("SECONDS"), QStringLiteral("1"));
     const QCommandLineOption quit(QStringLiteral("quit-after"),
                                   QStringLiteral("Quit after this many seconds."), QStringLiteral("SECONDS"));
-    parser.addOptions({shot, after, quit});
+    const QCommandLineOption open(
+        QStringLiteral("open"),
+        QStringLiteral("Open a registered scene over the selected tab after the launch image."),
+        QStringLiteral("STORYBOARD/SCENE"));
+    parser.addOptions({shot, after, quit, open});
     parser.process(arguments);
 
     // Seconds from 0 up to what a timer's milliseconds can hold (some 24 days).
@@ -33,18 +61,48 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments) {
     options.screenshotPath = parser.value(shot);
     options.screenshotAfter = seconds(after);
     if (parser.isSet(quit)) options.quitAfter = seconds(quit);
+    options.openScene = parser.value(open);
     return options;
 }
 
-void LaunchOptions::apply() const {
+void LaunchOptions::apply(AppDelegate* delegate) const {
+    std::function<void()> armScreenshot;
     if (!screenshotPath.isEmpty()) {
         const QString path = screenshotPath;
-        QTimer::singleShot(qRound(screenshotAfter * 1000), qApp, [path] {
-            Window* window = Window::keyWindow();
-            const bool saved = window && window->grab().save(path, "PNG");
-            if (!saved) qWarning("could not write the screenshot to %s", qPrintable(path));
-            QCoreApplication::exit(saved ? 0 : 1);
-        });
+        const int delay = qRound(screenshotAfter * 1000);
+        armScreenshot = [path, delay] {
+            QTimer::singleShot(delay, qApp, [path] {
+                Window* window = Window::keyWindow();
+                const bool saved = window && window->grab().save(path, "PNG");
+                if (!saved) qWarning("could not write the screenshot to %s", qPrintable(path));
+                QCoreApplication::exit(saved ? 0 : 1);
+            });
+        };
     }
     if (quitAfter >= 0) QTimer::singleShot(qRound(quitAfter * 1000), qApp, [] { QCoreApplication::quit(); });
+
+    if (openScene.isEmpty()) {
+        if (armScreenshot) armScreenshot();
+        return;
+    }
+    // A scene to open: checked now, so that a misspelt name ends the run at once.
+    const QString storyboard = openScene.section(QLatin1Char('/'), 0, 0);
+    const QString identifier = openScene.section(QLatin1Char('/'), 1);
+    const QString name = openScene;
+    if (!Storyboard::hasScene(storyboard, identifier)) {
+        endWithUnknownScene(QStringLiteral("--open %1: no such scene; the registered scenes are: %2")
+                                .arg(name, registeredSceneList()));
+        return;
+    }
+    QObject::connect(
+        delegate, &AppDelegate::launchImageEnded, qApp,
+        [storyboard, identifier, name, armScreenshot] {
+            if (!SceneOpener::open(storyboard, identifier)) {
+                endWithUnknownScene(QStringLiteral("--open %1: the scene could not be opened").arg(name));
+                return;
+            }
+            tell(QStringLiteral("opened %1").arg(name));
+            if (armScreenshot) armScreenshot();
+        },
+        Qt::SingleShotConnection);
 }

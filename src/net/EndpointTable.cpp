@@ -25,11 +25,18 @@ constexpr EndpointTable::Port kPorts[] = {
     EndpointTable::Port::DoorModule,
 };
 
+const QString kDoorModuleHostKey = QStringLiteral("doorModuleHost");
+
 struct Table {
     QHash<int, HostPort> servers;
     QHash<int, quint16> ports;
     QString broadcast;
+    QString listen;
+    QString doorModuleHost;
 };
+
+const QString kBroadcastKey = QStringLiteral("discoveryBroadcastAddress");
+const QString kListenKey = QStringLiteral("listenAddress");
 
 Table defaults() {
     using S = EndpointTable::Server;
@@ -49,6 +56,9 @@ Table defaults() {
     t.ports[int(P::GatewayScanLocal)] = 10002;
     t.ports[int(P::DoorModule)] = 8899;
     t.broadcast = QStringLiteral("255.255.255.255");
+    t.listen = QStringLiteral("0.0.0.0");
+    // The door module's own Wi-Fi network: the module answers at a fixed address on it.
+    t.doorModuleHost = QStringLiteral("192.168.10.1");
     return t;
 }
 
@@ -90,6 +100,18 @@ QString EndpointTable::discoveryBroadcastAddress() {
     return table().broadcast;
 }
 
+QString EndpointTable::listenAddress() {
+    return table().listen;
+}
+
+QString EndpointTable::doorModuleHost() {
+    return table().doorModuleHost;
+}
+
+void EndpointTable::setDoorModuleHost(const QString& host) {
+    table().doorModuleHost = host;
+}
+
 void EndpointTable::setServer(Server server, const QString& host, quint16 port) {
     table().servers[int(server)] = {host, port};
 }
@@ -100,6 +122,10 @@ void EndpointTable::setPort(Port which, quint16 port) {
 
 void EndpointTable::setDiscoveryBroadcastAddress(const QString& address) {
     table().broadcast = address;
+}
+
+void EndpointTable::setListenAddress(const QString& address) {
+    table().listen = address;
 }
 
 void EndpointTable::reset() {
@@ -178,7 +204,9 @@ bool EndpointTable::load(const QString& path) {
     }
     for (Port p : kPorts)
         if (root.contains(key(p))) t.ports[int(p)] = portOr(root.value(key(p)), key(p), t.ports[int(p)]);
-    t.broadcast = root.value(QStringLiteral("discoveryBroadcastAddress")).toString(t.broadcast);
+    t.broadcast = root.value(kBroadcastKey).toString(t.broadcast);
+    t.listen = root.value(kListenKey).toString(t.listen);
+    t.doorModuleHost = root.value(kDoorModuleHostKey).toString(t.doorModuleHost);
     return true;
 }
 
@@ -189,7 +217,9 @@ bool EndpointTable::save(const QString& path) {
                     QJsonObject{{QStringLiteral("host"), host(s)}, {QStringLiteral("port"), port(s)}});
     for (Port p : kPorts)
         root.insert(key(p), port(p));
-    root.insert(QStringLiteral("discoveryBroadcastAddress"), discoveryBroadcastAddress());
+    root.insert(kBroadcastKey, discoveryBroadcastAddress());
+    root.insert(kListenKey, listenAddress());
+    root.insert(kDoorModuleHostKey, doorModuleHost());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(QJsonDocument(root).toJson());

@@ -26,6 +26,8 @@ public:
         GatewayScanLocal, // UDP, local port of the settings page's scan (10002)
         DoorModule,       // TCP, the door controller's Wi-Fi module (8899)
     };
+    // The broadcast and scan ports are the app's own, bound on listenAddress(); 0 there lets the
+    // system pick a free port when the app binds (the bound socket tells which).
 
     static constexpr const char* kFileVariable = "NESTWICK_ENDPOINTS";
 
@@ -36,10 +38,16 @@ public:
 
     static quint16 port(Port port);
     static QString discoveryBroadcastAddress();
+    // Where the app's own sockets listen: every address of the phone ("0.0.0.0") by default.
+    static QString listenAddress();
+    // The door module's address on its Wi-Fi network (its port is Port::DoorModule).
+    static QString doorModuleHost();
 
     static void setServer(Server server, const QString& host, quint16 port);
     static void setPort(Port which, quint16 port);
     static void setDiscoveryBroadcastAddress(const QString& address);
+    static void setListenAddress(const QString& address);
+    static void setDoorModuleHost(const QString& host);
 
     // Back to the compiled-in defaults, then the file named by NESTWICK_ENDPOINTS if set.
     static void reset();

@@ -104,7 +104,7 @@ HttpTask* sendGetOrPost(RequestManager* manager, int flag, const QString& locati
             if (block) block(QVariant(), error);
             return;
         }
-        Log::write(Foundation::describe(reply));
+        Log::write(Log::describe(reply));
         if (post) Log::write(QString::fromLatin1(reply.typeName() ? reply.typeName() : "(nothing)"));
         NetworkActivityIndicator::setVisible(false);
         if (block) block(reply, HttpError());
@@ -130,7 +130,7 @@ void upload(const QString& path, QVariantMap parameters, const QList<QImage>& im
             if (block) block(QVariant(), error);
             return;
         }
-        Log::write(Foundation::describe(reply));
+        Log::write(Log::describe(reply));
         if (block) block(reply, HttpError());
     });
 }
@@ -142,7 +142,7 @@ void login(const QVariantMap& parameters, UserAPI::Block block) {
                            if (!error) {
                                for (const QNetworkCookie& cookie :
                                     HttpCookieStorage::sharedHTTPCookieStorage()->cookies())
-                                   Log::write(QString::fromUtf8(cookie.toRawForm()));
+                                   Log::write(Log::cookie(cookie));
                            }
                            if (block) block(reply, error);
                        });

@@ -4,7 +4,6 @@
 #include "platform/app/UIApplication.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/DateFormatter.h"
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
@@ -190,7 +189,7 @@ void PVAppDelegate::tagsAliasCallback(int iResCode, const QSet<QString>& tags, c
     sorted.sort();
     Log::write(QStringLiteral("rescode: %1, \ntags: %2, \nalias: %3\n")
                    .arg(iResCode)
-                   .arg(Foundation::describe(QVariant(sorted)), alias));
+                   .arg(Log::describe(QVariant(sorted)), alias));
 }
 
 void PVAppDelegate::logoutToRoot(const QVariant& first, const QVariant& second) {

@@ -418,7 +418,8 @@ bool ObjectStore::insert(const QString& entity, const Rows& rows) {
     });
 }
 
-bool ObjectStore::update(const QString& entity, const QVariantMap& match, const QVariantMap& values) {
+bool ObjectStore::update(const QString& entity, const QVariantMap& match, const QVariantMap& values,
+                         qint64 limit) {
     const EntityDescription* description = entityNamed(entity);
     if (!description) return false;
     if (match.isEmpty() || values.isEmpty())
@@ -432,7 +433,15 @@ bool ObjectStore::update(const QString& entity, const QVariantMap& match, const 
         binds << storedValue(it.value());
     }
     QString sql = QStringLiteral("UPDATE %1 SET %2").arg(quoted(entity), assignments.join(QLatin1Char(',')));
-    if (!whereClause(*description, match, &sql, &binds)) return false;
+    if (limit >= 0) {
+        // The first rows that match, in insertion order.
+        QString rows = QStringLiteral("SELECT %1 FROM %2").arg(quoted(kRowId), quoted(entity));
+        if (!whereClause(*description, match, &rows, &binds)) return false;
+        sql += QStringLiteral(" WHERE %1 IN (%2 ORDER BY %1 LIMIT ?)").arg(quoted(kRowId), rows);
+        binds << limit;
+    } else if (!whereClause(*description, match, &sql, &binds)) {
+        return false;
+    }
     return perform([&] {
         QSqlQuery query(database());
         query.prepare(sql);

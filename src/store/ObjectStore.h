@@ -65,8 +65,10 @@ public:
                qint64 limit = -1, qint64 offset = 0);
     qint64 count(const QString& entity, const QVariantMap& match = {});
     bool insert(const QString& entity, const Rows& rows);
-    // Sets `values` on every row that matches; `match` must not be empty.
-    bool update(const QString& entity, const QVariantMap& match, const QVariantMap& values);
+    // Sets `values` on every row that matches, or on the first `limit` of them in insertion order;
+    // `match` must not be empty.
+    bool update(const QString& entity, const QVariantMap& match, const QVariantMap& values,
+                qint64 limit = -1);
     // Deletes every row that matches; `match` must not be empty (truncate() deletes all rows).
     bool remove(const QString& entity, const QVariantMap& match);
     bool truncate(const QString& entity);

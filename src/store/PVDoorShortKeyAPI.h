@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -8,10 +9,10 @@
 
 class ObjectStore;
 
-// The one access class of the object store (StoreModel): property-office phones and gateway
-// alarms, the alarm duplicate check, the truncation at logout, and the door and smart-home
-// deletions that the truncation and the unbinding use. Rows are dictionaries keyed by attribute
-// name (see ObjectStore); an attribute without a value is absent.
+// The one access class of the object store (StoreModel): property-office phones, gateway
+// alarms and the alarm duplicate check, door rows, the truncation at logout, the door deletions
+// that the truncation and the unbinding use, and the smart-home rows of each house. Rows are
+// dictionaries keyed by attribute name (see ObjectStore); an attribute without a value is absent.
 //
 // Village ids and alarm times may be texts or numbers and are compared as their "%@" text; a
 // missing or null id matches no row. Every operation is one write: on the file when it returns,
@@ -41,13 +42,72 @@ public:
     bool checkAleam(const QVariant& alarmTime);
 
     // Door rows (NewDoorData).
+    // Replaces the village's rows with the door list items ({"did", "des", "type", "species",
+    // "phone"}, numbers or texts) in one write: rows of doors not in the list go; a door already
+    // stored gets the item's name, number, type and kind (its "openTime" stays); other items
+    // become new rows. Items that are no dictionary or have no "did" are skipped; nothing is
+    // written for a missing or empty village id.
+    void saveFirstPageClockMsg(const QVariantList& doors, const QVariant& villageId);
     // The rows of one village in display order: by "devId" in text order, one row per door id
     // (the first), then by "species" read as an integer, stably. Empty for an empty village id.
     QList<QVariantMap> getFirstPageClockMsg(const QVariant& villageId);
+    // Every row of that door id, of any village.
+    QList<QVariantMap> chickDoorMsg(const QVariant& doorId);
+    // Stamps "openTime" = getCurrentTime() on every row of that door id, of any village.
+    void modifyOpenTime(const QVariant& doorId);
+    // Now (Clock) as "HH:mm:ss - MM/dd".
+    static QString getCurrentTime();
     void deleteOneVidDoorMsg(const QVariant& villageId); // the rows whose "commId" is the id
     void deleteFirstPageClockMsg();                      // every door row
 
-    // Smart-home rows: every row of every house.
+    // Smart-home rows: the rooms, devices, scenes and shortcuts of the houses, with the update
+    // flags that the gateway gives and is given back. Every operation "of the house" works on the
+    // rows whose "vidHid" is the current house's store key at the moment of the call
+    // (CurrentHouse::storeKey) and touches no other house. Lists are the gateway's objects
+    // (dictionaries with its two-letter keys); a member of an object is stored as its "%@" text,
+    // a missing or null one as no value. Ids are compared as texts, and reads sort in text order
+    // ("10" before "2"). "HT" (seconds since 1970, read as an integer; no number counts as 0) is
+    // stored as a local "yyyy-MM-dd HH:mm:ss". Flags read as "" when there is no value.
+
+    // Rooms (ClassTable). Makes the house's rooms match the list (a "CR" list and its "UF"),
+    // under a lock, each change saved on its own: a stored room whose id is in the list takes the
+    // first such object's "RI", "II", "RT", "RN" and the flag as its "firstPageUpdateFlag" (its
+    // "roomRpdateFlag" stays; with two rows of one id, the first in store order); a stored room
+    // whose id is not in the list is removed (its devices stay); every object whose id no stored
+    // room had becomes a new row with "roomRpdateFlag" "0". Objects that are no dictionary or
+    // have no "RI" are skipped: a room without an id cannot be told apart from the next one.
+    void SaveOrUpdateSmartHomeRoomData(const QVariantList& rooms, const QVariant& firstPageUpdateFlag);
+    QList<QVariantMap> getSmartHomeRoomData(); // sorted by "ri"
+    // "roomRpdateFlag" of the house's room, when exactly one row has that id; otherwise "".
+    QString findRoomDataUpdateFlag(const QString& roomId);
+    // Sets it, when exactly one row of the house has that id; otherwise does nothing.
+    void updateRoomDataUpdataFlag(const QString& roomId, const QVariant& updateRoomFlag);
+    // "firstPageUpdateFlag" of the house's first room row in store order, or "".
+    QString findFirstPageUpdateFlagVidHid();
+
+    // Devices (DeviceTable). Replaces the devices of the house's room `roomId` with the list (a
+    // "DL" list) in one write: each object is filed under its own "RI" (one without it under
+    // `roomId`).
+    void saveRoomEquipmentData(const QVariantList& devices, const QString& roomId);
+    void deleteRoomDeviceTableVidHid(const QString& roomId);
+    QList<QVariantMap> getRoomEquipmentData(const QString& roomId); // sorted by "di"
+
+    // Scenes (SceneTable). Replaces the house's scenes with the common ("SL"), linkage ("AL") and
+    // timed ("TL") lists, in this order, in one write; every row gets the flag as "updateFlag".
+    void saveSmartHomeAllSceneData(const QVariantList& commonScenes, const QVariantList& alarmScenes,
+                                   const QVariantList& timerScenes, const QVariant& scenUpdateFlag);
+    // The house's scenes sorted by "sceneId"; the argument is not read.
+    QList<QVariantMap> getSceneData(const QString& unused = {});
+    QString findSceneUpdateFlagVidHid(); // of the first scene row in store order, or ""
+    void deleteSceneTableVidHid();
+
+    // Shortcuts (SmartHomeShortCut). Replaces the house's shortcuts with the list (a "CD" list)
+    // in one write.
+    void SaveSmartHomeShortCut(const QVariantList& shortcuts);
+    void deleteSmartHomeShortCutVidHid();
+    QList<QVariantMap> getSmartHomeShortCutVidHid(); // sorted by "di"
+
+    // Every row of every house.
     void deleteSmartHomeRoomData(); // ClassTable
     void deleteSceneTable();        // SceneTable
     void deleteSmartHomeShortCut(); // SmartHomeShortCut
@@ -59,4 +119,6 @@ public:
 
 private:
     static ObjectStore* store();
+
+    QRecursiveMutex m_roomLock; // two room saves never interleave
 };

@@ -12,9 +12,7 @@ const QString kUser = QStringLiteral("user");
 const QString kBind = QStringLiteral("bind");
 
 // The "%@" text of a member, or nothing for a missing or null one.
-QString textOf(const QVariant& value) {
-    return Foundation::isNil(value) ? QString() : Foundation::describe(value);
-}
+using Foundation::textOf;
 
 // Like textOf, and "" (never "(null)" or "<null>") for what is not there.
 QString idText(const QVariant& value) {

@@ -1,11 +1,8 @@
-#include "AccountFixture.h"
+#include "BindFixture.h"
 #include "HudRecorder.h"
-#include "account/PVBindHouseChooseViewController.h"
-#include "account/PVBindingHouseVC.h"
 #include "account/SmsCountdown.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/KeyboardManager.h"
-#include "platform/ui/PopupPresenter.h"
 #include "sim/DemoEstateClient.h"
 #include "support/TestSupport.h"
 
@@ -16,11 +13,6 @@ using namespace AccountTest;
 namespace {
 const QString kGuestPhone = QStringLiteral("13800000002");
 const QString kPassword = QStringLiteral("123456");
-
-// The five structure fields, top to bottom.
-const QStringList kFields{QStringLiteral("fenqiTfd"), QStringLiteral("buildingTfd"),
-                          QStringLiteral("danyuanTfd"), QStringLiteral("floorTfd"),
-                          QStringLiteral("houseNumTfd")};
 } // namespace
 
 // The bind page against the demo estate: the structure walk, the refusals before anything is
@@ -32,29 +24,10 @@ class BindingHouseTest final : public QObject {
     DemoEstateServer& base() { return m_base->server(); }
 
     PVBindingHouseVC* openBindPage(Stack& stack, const QString& vid, const QString& name) {
-        selectVillage(vid, name);
-        auto* page = stack.push(new PVBindingHouseVC);
-        [&] { QTRY_COMPARE(base().requestsTo("village/struct/load").size(), 1); }();
-        [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
-        return page;
+        return AccountTest::openBindPage(stack, base(), vid, name);
     }
-
-    // Opens the list of one field and taps a row of it, as a person does.
     void choose(PVBindingHouseVC* page, const QString& fieldName, int row) {
-        tap(field(page->view(), fieldName));
-        PVBindHouseChooseViewController* list = page->chooseViewController();
-        QTRY_VERIFY(list->mData().size() > row);
-        QTRY_VERIFY(!ProgressHUD::isVisible());
-        QTRY_COMPARE(PopupPresenter::popupViewControllers(page), QList<ViewController*>{list});
-        tapRow(list->tableView(), row);
-        QTRY_VERIFY(PopupPresenter::popupViewControllers(page).isEmpty());
-    }
-
-    void chooseRoom(PVBindingHouseVC* page) {
-        for (const QString& name : kFields) {
-            if (name == QLatin1String("fenqiTfd") && !page->hasPhaseLevel()) continue;
-            choose(page, name, 0);
-        }
+        chooseInList(page, fieldName, row);
     }
 
     QVariantMap lastStructureRequest() { return base().requestsTo("village/struct/load").last().queryItems; }
@@ -106,7 +79,7 @@ private Q_SLOTS:
 
         const QStringList titles{"选择小区分期", "选择小区楼栋", "选择小区单元", "选择小区楼层",
                                  "选择小区房间"};
-        const QStringList fields = phases ? kFields : kFields.mid(1);
+        const QStringList fields = phases ? kStructureFields : kStructureFields.mid(1);
         const QStringList listTitles = phases ? titles : titles.mid(1);
         for (int level = 0; level < fields.size(); ++level) {
             const qsizetype before = base().requestsTo("village/struct/load").size();

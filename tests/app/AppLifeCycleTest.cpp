@@ -1,13 +1,16 @@
 #include "LaunchFixture.h"
+#include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/AlipayClient.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/PushClient.h"
 #include "platform/services/WeChatLink.h"
+#include "sim/DoorModuleSim.h"
 #include "store/ObjectStore.h"
 #include "store/StoreModel.h"
 #include "support/TestSupport.h"
 
+#include <QPointer>
 #include <QTest>
 #include <cstdio>
 
@@ -130,8 +133,11 @@ private Q_SLOTS:
             center->scheduleLocalNotification(reminder);
         }
         delegate->setDoorData({{"devId", "258"}, {"commId", "12"}});
-        const QUdpSocket* listener = delegate->udpSocket();
-        const int probes = delegate->firstPageHelper()->probeCount();
+        const QPointer<QUdpSocket> listener = delegate->udpSocket();
+        QVERIFY(broadcastListenerBound(delegate));
+        DoorModuleSim module; // no door: it records the probe and closes
+        QVERIFY(module.listen());
+        EndpointTable::setPort(EndpointTable::Port::DoorModule, module.port());
         switch (network) {
         case 0:
             Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, "estate", "b1");
@@ -152,8 +158,18 @@ private Q_SLOTS:
         QCOMPARE(left.size(), 1);
         QCOMPARE(left.first().userInfo.value("newEdit").toInt(), 1);
         QVERIFY(delegate->doorData().isEmpty());
-        QCOMPARE(delegate->udpSocket() != listener, restarts);
-        QCOMPARE(delegate->firstPageHelper()->probeCount(), probes + (restarts ? 1 : 0));
+        // A restart closes the listener and binds a new one in its place.
+        QCOMPARE(listener.isNull(), restarts);
+        QVERIFY(broadcastListenerBound(delegate));
+        if (!restarts) QCOMPARE(delegate->udpSocket(), listener.data());
+        // The probe of user 88 with tag 0 reaches the door module.
+        if (restarts) {
+            QVERIFY(module.waitForFrames(1));
+            QCOMPARE(module.frames().first().bytes, QByteArray::fromHex("00 07 99 C1 58 00 00 00 00"));
+        } else {
+            QTest::qWait(100);
+            QCOMPARE(module.frames().size(), 0);
+        }
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsPushFromActive),
                  QStringLiteral("1"));
     }
@@ -216,7 +232,7 @@ private Q_SLOTS:
         const TestSupport::ChildResult child =
             TestSupport::runChild("loggingWatcherLines", TestSupport::dataRoot());
         QVERIFY(child.finished && !child.crashed);
-        QVERIFY2(child.output.contains(QStringLiteral("[\nwifi][\n3g/2G][\n无网络]").toUtf8()),
+        QVERIFY2(child.output.contains(QStringLiteral("[\nwifi\n][\n3g/2G\n][\n无网络\n]").toUtf8()),
                  child.output.constData());
     }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "net/EndpointTable.h"
 #include "platform/app/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/MQTTClient.h"
 #include "shell/ShellFixture.h"
 
 #include <QStringList>
+#include <QUdpSocket>
 
 // The app launched as the program launches it, and the states a launch starts from.
 namespace LaunchTest {
@@ -44,6 +46,16 @@ inline AppDelegate* launch(const QVariantMap& options = {}, bool withVillage = t
     UIApplication::shared()->setDelegate(delegate);
     delegate->didFinishLaunchingWithOptions(options);
     return delegate;
+}
+
+// The gateway broadcast listener is bound where the endpoint table says: on its listening
+// address, at its port (any port the system picked where the table says 0).
+inline bool broadcastListenerBound(const AppDelegate* delegate) {
+    const QUdpSocket* socket = delegate->udpSocket();
+    const quint16 port = EndpointTable::port(EndpointTable::Port::GatewayBroadcast);
+    return socket && socket->state() == QAbstractSocket::BoundState &&
+           socket->localAddress() == QHostAddress(EndpointTable::listenAddress()) &&
+           (port == 0 || socket->localPort() == port);
 }
 
 inline MLNavigationController* selectedNav(PVAppDelegate* delegate) {

@@ -6,7 +6,10 @@
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
+#include <QUdpSocket>
 
 using namespace LaunchTest;
 
@@ -156,6 +159,40 @@ private Q_SLOTS:
         QCOMPARE(delegate->wifiDic(), wifiDic);
         QVERIFY(!delegate->wifiAndWifi());
         QCOMPARE(delegate->serverOrWifi(), QStringLiteral("server"));
+    }
+
+    // The gateway broadcast listener of the launch listens where the endpoint table says and reads
+    // what arrives there; when its port is taken, the bind failure is logged and it is not bound.
+    void broadcastListener_data() {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("free port") << false;
+        QTest::newRow("port taken") << true;
+    }
+    void broadcastListener() {
+        QFETCH(bool, taken);
+        QUdpSocket holder; // holds the port, unshared, so that the listener's bind fails
+        if (taken) {
+            QVERIFY(
+                holder.bind(QHostAddress(EndpointTable::listenAddress()), 0, QUdpSocket::DontShareAddress));
+            EndpointTable::setPort(EndpointTable::Port::GatewayBroadcast, holder.localPort());
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Binding to port : ."));
+        }
+        AppDelegate* delegate = launch();
+        QVERIFY(delegate->udpSocket());
+        QCOMPARE(broadcastListenerBound(delegate), !taken);
+        if (taken) return;
+
+        QUdpSocket* listener = delegate->udpSocket();
+        QCOMPARE(listener->localAddress(), QHostAddress(QHostAddress::LocalHost));
+        QVERIFY(listener->localPort() != 0);
+        QTest::ignoreMessage(QtInfoMsg, "gateway broadcast from 127.0.0.1 (5 bytes) not read in this build");
+        QSignalSpy arrived(listener, &QUdpSocket::readyRead);
+        QUdpSocket gateway;
+        QCOMPARE(gateway.writeDatagram("state", QHostAddress(EndpointTable::discoveryBroadcastAddress()),
+                                       listener->localPort()),
+                 qint64(5));
+        QVERIFY(arrived.wait(5000));
+        QVERIFY(!listener->hasPendingDatagrams()); // read
     }
 };
 

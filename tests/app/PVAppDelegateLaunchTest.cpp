@@ -74,7 +74,7 @@ private Q_SLOTS:
             {7, [&] { return delegate->serverOrWifi() == "server"; }},
             {8, [&] { return defaults->stringForKey(UserDefaultsKeys::IsAPExist) == "0"; }},
             {9, [&] { return center->observerCount("MQTTReLogin") == 1; }},
-            {10, [&] { return delegate->udpSocket() != nullptr; }},
+            {10, [&] { return broadcastListenerBound(delegate); }},
             {11, [&] { return delegate->openDoorRedVC() && center->observerCount("OpenOpenDoorRed") == 1; }},
             {12,
              [&] {

@@ -322,7 +322,7 @@ private Q_SLOTS:
         cookie.setDomain(QStringLiteral("127.0.0.1"));
         cookie.setPath(QStringLiteral("/"));
         HttpCookieStorage::sharedHTTPCookieStorage()->setCookie(cookie);
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("JSESSIONID=s-1")));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("JSESSIONID=\\*\\*\\*")));
         CallbackRecord record;
         UserAPI::loginNewWithPhone("13800000000", "pwd", "own", record.block());
         QTRY_COMPARE(record.calls, 1);

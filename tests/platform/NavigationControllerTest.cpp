@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -23,6 +24,20 @@ public:
 
 protected:
     void viewDidLoad() override { navigationController()->navigationBar()->setTranslucent(false); }
+};
+
+// A page that pushes `next` as it comes on screen, as a home page sends a person to a picker
+// first.
+class ForwardingPage final : public ViewController {
+    Q_OBJECT
+public:
+    QPointer<ViewController> next;
+
+protected:
+    void viewWillAppear(bool) override {
+        if (next) navigationController()->pushViewController(next, true);
+        next = nullptr;
+    }
 };
 
 QPushButton* button(QWidget* root, const QString& name) {
@@ -269,6 +284,42 @@ private Q_SLOTS:
             QCOMPARE(f.bar()->geometry(), QRect(0, 20, 375, 44));
             QVERIFY(f.bar()->isVisible());
         }
+    }
+
+    // A page pushed from another page's viewWillAppear, while that page is pushed or popped back
+    // to, ends on top and on screen, with every page under it hidden and each page's appearance
+    // calls ended.
+    void pushFromViewWillAppear_data() {
+        QTest::addColumn<bool>("byPop");
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("pushed") << false << false;
+        QTest::newRow("pushed, animated") << false << true;
+        QTest::newRow("popped back to") << true << false;
+        QTest::newRow("popped back to, animated") << true << true;
+    }
+    void pushFromViewWillAppear() {
+        QFETCH(bool, byPop);
+        QFETCH(bool, animated);
+        Fixture f;
+        auto* forwarding = new ForwardingPage;
+        auto* picker = new ViewController;
+        if (byPop) {
+            f.nav->pushViewController(forwarding, false);
+            auto* covering = new ViewController;
+            f.nav->pushViewController(covering, false);
+            forwarding->next = picker;
+            f.nav->popViewControllerAnimated(animated);
+        } else {
+            forwarding->next = picker;
+            f.nav->pushViewController(forwarding, animated);
+        }
+        QCOMPARE(f.nav->topViewController(), picker);
+        QTRY_COMPARE(picker->appearanceState(), ViewController::AppearanceState::Appeared);
+        QTRY_COMPARE(forwarding->appearanceState(), ViewController::AppearanceState::Disappeared);
+        QTRY_COMPARE(picker->view()->geometry(), f.nav->contentRect());
+        QVERIFY(picker->view()->isVisible());
+        for (ViewController* page : f.nav->viewControllers())
+            if (page != picker) QVERIFY(!page->view()->isVisible());
     }
 
     void pageMakesTheBarOpaqueWhenItLoads() {

@@ -112,6 +112,20 @@ private Q_SLOTS:
         QCOMPARE(Storyboard::instantiate(storyboard, identifier), nullptr);
     }
 
+    // The listing holds each registered scene once (registering again replaces it), sorted by
+    // storyboard and identifier.
+    void registeredScenesAreListedOnceInOrder() {
+        Storyboard::registerSceneClass<ScenePage>(kBoard, QStringLiteral("Scene"));
+        Storyboard::registerSceneClass<ScenePage>(QStringLiteral("StoryboardTestAardvark"),
+                                                  QStringLiteral("Zebra"));
+        QStringList listed;
+        for (const Storyboard::Scene& scene : Storyboard::registeredScenes())
+            if (scene.storyboard.startsWith(QLatin1String("StoryboardTest")))
+                listed << scene.storyboard + QLatin1Char('/') + scene.identifier;
+        QCOMPARE(listed, QStringList({"StoryboardTestAardvark/Zebra", kBoard + "/NavOfScene",
+                                      kBoard + "/Scene", kBoard + "/Tabs"}));
+    }
+
     void initialSceneAndEmbeddedPages() {
         std::unique_ptr<ViewController> made(
             Storyboard::storyboardWithName(kBoard)->instantiateInitialViewController());

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QTest>
+#include <optional>
 
 using namespace DemoEstateClient;
 using Level = DemoEstate::Level;
@@ -162,7 +163,10 @@ private Q_SLOTS:
         QCOMPARE(reply.code(), 200);
         QVariantList expected;
         if (resident) {
-            for (const DemoEstate::Door& door : m_server->estate().village(vid.toLongLong())->doors)
+            // A local: the village is a value, and the loop must not run over a destroyed one.
+            const std::optional<DemoEstate::Village> village = m_server->estate().village(vid.toLongLong());
+            QVERIFY(village);
+            for (const DemoEstate::Door& door : village->doors)
                 expected.append(QVariantMap{{"did", door.did},
                                             {"des", door.des},
                                             {"type", door.type},

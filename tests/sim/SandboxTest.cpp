@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUdpSocket>
 
 class SandboxTest : public QObject {
     Q_OBJECT
@@ -25,6 +26,13 @@ private Q_SLOTS:
         // The app side: compiled-in defaults, then the file.
         EndpointTable::reset();
         QCOMPARE(EndpointTable::host(EndpointTable::Server::Base), QStringLiteral("base.nestwick.example"));
+        const QList<EndpointTable::Port> ports{
+            EndpointTable::Port::GatewayDiscovery, EndpointTable::Port::GatewayCommand,
+            EndpointTable::Port::GatewayBroadcast, EndpointTable::Port::GatewayScanLocal,
+            EndpointTable::Port::DoorModule};
+        QList<quint16> compiledIn;
+        for (EndpointTable::Port port : ports)
+            compiledIn << EndpointTable::port(port);
         QVERIFY(EndpointTable::load(file));
         for (auto role :
              {EndpointTable::Server::Base, EndpointTable::Server::Advert, EndpointTable::Server::Cloud,
@@ -33,7 +41,18 @@ private Q_SLOTS:
             QCOMPARE(EndpointTable::host(role), QStringLiteral("127.0.0.1"));
             QCOMPARE(EndpointTable::port(role), sandbox.server(role)->port());
         }
+        QCOMPARE(EndpointTable::host(EndpointTable::Server::Mqtt), QStringLiteral("127.0.0.1"));
         QCOMPARE(EndpointTable::discoveryBroadcastAddress(), QStringLiteral("127.0.0.1"));
+        // The gateway's and the door module's ports, the app's own listeners among them, are free
+        // ports of loopback in place of the fixed ones, and the app listens on loopback only.
+        QCOMPARE(EndpointTable::listenAddress(), QStringLiteral("127.0.0.1"));
+        for (int i = 0; i < ports.size(); ++i) {
+            const quint16 port = EndpointTable::port(ports[i]);
+            QVERIFY2(port != 0 && port != compiledIn[i], qPrintable(EndpointTable::key(ports[i])));
+        }
+        QUdpSocket listener;
+        QVERIFY(listener.bind(QHostAddress(EndpointTable::listenAddress()),
+                              EndpointTable::port(EndpointTable::Port::GatewayBroadcast)));
 
         // And the servers answer there.
         sandbox.server(EndpointTable::Server::Base)

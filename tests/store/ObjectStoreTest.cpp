@@ -198,6 +198,22 @@ private Q_SLOTS:
         QCOMPARE(alarmTimes(store()->fetch(entity, {}, {}, 2, 5)), QStringList());
     }
 
+    // An update limited to the first matching rows takes them in saving order.
+    void updateOfTheFirstRows() {
+        const QString entity = StoreModel::AlarmMsg;
+        QVERIFY(store()->insert(entity, alarms({"b", "a", "b", "b"})));
+        QVERIFY(store()->update(entity, {{"alarmTime", "b"}}, {{"alarmRoom", "first"}}, 1));
+        QVERIFY(store()->update(entity, {{"alarmTime", "b"}}, {{"alarmDevId", "x"}}, 2));
+        QStringList rooms;
+        QStringList devices;
+        for (const ObjectStore::Row& row : store()->fetch(entity)) {
+            rooms << row.value("alarmRoom").toString();
+            devices << row.value("alarmDevId").toString();
+        }
+        QCOMPARE(rooms, (QStringList{"first", "1栋101", "1栋101", "1栋101"}));
+        QCOMPARE(devices, (QStringList{"x", "", "x", ""}));
+    }
+
     // A write with a step that fails leaves nothing of itself; the entities it touched are
     // announced once, after the commit.
     void writesAreAllOrNothing() {

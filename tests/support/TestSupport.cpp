@@ -1,13 +1,16 @@
 #include "TestSupport.h"
 
 #include "net/EndpointTable.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Screen.h"
+#include "sim/LoopbackEndpoints.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -25,16 +28,23 @@ void freshState() {
     currentRoot() = std::make_unique<QTemporaryDir>();
     DataRoot::setPath(currentRoot()->path());
     EndpointTable::reset();
-    // Nothing a test does may leave the machine: every server role and the gateway discovery
-    // broadcast point at loopback (tests start their own servers and move the entries to them).
-    for (EndpointTable::Server role : EndpointTable::allServers())
-        EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), EndpointTable::port(role));
-    EndpointTable::setDiscoveryBroadcastAddress(QStringLiteral("127.0.0.1"));
+    // Nothing a test does may leave the machine, and tests running side by side never share a
+    // port: every entry on 127.0.0.1 at a free port (tests start their own servers and move the
+    // entries to them); the app's own listeners take the port the system picks when they bind.
+    LoopbackEndpoints::apply(LoopbackEndpoints::OwnPorts::PickedAtBind);
     Timer::setRate(1.0);
+    Clock::reset();
     Screen::reset();
     // A known network: on Wi-Fi, with a name and base-station id; tests change it as they need.
     Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, QStringLiteral("nestwick-test"),
                                       QStringLiteral("02:00:00:00:00:01"));
+}
+
+QVariant json(const char* text) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text), &error);
+    if (error.error != QJsonParseError::NoError) qFatal("bad test JSON: %s", text);
+    return document.toVariant();
 }
 
 QString dataRoot() {

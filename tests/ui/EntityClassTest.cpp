@@ -189,6 +189,7 @@ private Q_SLOTS:
     }
 
     void phoneAddresses() {
+        EndpointTable::reset(); // the web server's own port
         QVERIFY(EntityClass::getPhoneAddress().endsWith(QLatin1String(":3014/phone")));
         QVERIFY(EntityClass::getPhoneAreaAddress().endsWith(QLatin1String(":3014/share")));
         EndpointTable::setServer(EndpointTable::Server::Web, QStringLiteral("127.0.0.1"), 39014);

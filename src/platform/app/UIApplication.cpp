@@ -60,7 +60,7 @@ void UIApplication::setOpenURLHandler(QObject* context, OpenURLHandler handler) 
 void UIApplication::receiveURL(const QUrl& url, const QString& sourceApplication) {
     Log::write(
         QStringLiteral("open URL %1 from %2")
-            .arg(url.toString(), sourceApplication.isEmpty() ? QStringLiteral("(none)") : sourceApplication));
+            .arg(Log::url(url), sourceApplication.isEmpty() ? QStringLiteral("(none)") : sourceApplication));
     m_pendingURLs.append({url, sourceApplication, false});
     deliverPendingURLs();
 }
@@ -89,8 +89,9 @@ bool UIApplication::openURL(const QUrl& url) {
     else if (url.scheme().compare(QLatin1String("tel"), Qt::CaseInsensitive) == 0 ||
              url.scheme().compare(QLatin1String("telprompt"), Qt::CaseInsensitive) == 0)
         opened = Dialer::shared()->openURL(text);
-    Log::write(QStringLiteral("openURL(%1) %2")
-                   .arg(text, opened ? QStringLiteral("opened") : QStringLiteral("cannot be opened")));
+    Log::write(
+        QStringLiteral("openURL(%1) %2")
+            .arg(Log::url(url), opened ? QStringLiteral("opened") : QStringLiteral("cannot be opened")));
     m_openedURLs.append({url, opened});
     Q_EMIT urlOpened(url, opened);
     return opened;

@@ -1,5 +1,6 @@
 #include "UIApplicationMain.h"
 
+#include "Application.h"
 #include "UIApplication.h"
 #include "platform/foundation/Log.h"
 
@@ -55,7 +56,7 @@ private:
 
 int UIApplicationMain(int& argc, char** argv, const QString& principalClassName,
                       const std::function<ApplicationDelegate*()>& makeDelegate) {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     if (!principalClassName.isEmpty())
         Log::write(QStringLiteral("UIApplicationMain: no application class \"%1\" here; the plain one runs")
                        .arg(principalClassName));

@@ -69,6 +69,22 @@ QString describe(const QVariant& value) {
     }
 }
 
+QString formatted(const QString& format, const QStringList& texts) {
+    QString out = format;
+    qsizetype from = 0;
+    for (const QString& text : texts) {
+        const qsizetype at = out.indexOf(QLatin1String("%@"), from);
+        if (at < 0) break;
+        out.replace(at, 2, text);
+        from = at + text.size();
+    }
+    return out;
+}
+
+QString textOf(const QVariant& value) {
+    return isNil(value) ? QString() : describe(value);
+}
+
 QString md5Hex(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
@@ -116,6 +132,44 @@ QString percentDecode(const QString& text) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString result = utf8.decode(decoded);
     return utf8.hasError() ? text : result;
+}
+
+QString jsonQuoted(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'"':
+            out += QLatin1String("\\\"");
+            break;
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'\b':
+            out += QLatin1String("\\b");
+            break;
+        case u'\f':
+            out += QLatin1String("\\f");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
 }
 
 QString microsecondTimestamp() {

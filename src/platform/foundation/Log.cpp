@@ -1,6 +1,11 @@
 #include "Log.h"
 
+#include "Foundation.h"
+
 #include <QDebug>
+#include <QNetworkCookie>
+#include <QUrl>
+#include <QUrlQuery>
 #include <cstdlib>
 #include <exception>
 #include <execinfo.h>
@@ -8,6 +13,126 @@
 
 void Log::write(const QString& text) {
     qInfo().noquote() << text;
+}
+
+namespace {
+// Endings that name a secret, as a whole word ("pwd", "Token") or at the end of a word written in
+// one run ("newpassword", "accesstoken", "JSESSIONID").
+const QStringList kSecretEndings = {
+    QStringLiteral("password"), QStringLiteral("passwd"),    QStringLiteral("pwd"),
+    QStringLiteral("token"),    QStringLiteral("sessionid"), QStringLiteral("deviceid"),
+    QStringLiteral("imei"),     QStringLiteral("uuid"),      QStringLiteral("udid"),
+};
+// Words that name a secret only as whole words: ordinary words end in "session" ("possession").
+const QStringList kSecretWords = {QStringLiteral("session"), QStringLiteral("sessid"),
+                                  QStringLiteral("cookie")};
+// Two words that name a secret together ("session_id", "deviceId").
+const QList<std::pair<QString, QString>> kSecretPairs = {
+    {QStringLiteral("session"), QStringLiteral("id")},
+    {QStringLiteral("device"), QStringLiteral("id")},
+};
+
+// The name's words, in lower case: cut at every character that is no letter or digit, at a change
+// from a lower-case letter or digit to an upper-case one ("sessionId"), before the last capital of
+// a run that goes on in lower case ("JSONToken" -> json, token) and between letters and digits.
+QStringList wordsOf(QStringView key) {
+    QStringList words;
+    QString word;
+    const auto flush = [&] {
+        if (!word.isEmpty()) words.append(word.toLower());
+        word.clear();
+    };
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar c = key[i];
+        if (!c.isLetterOrNumber()) {
+            flush();
+            continue;
+        }
+        if (!word.isEmpty()) {
+            const QChar previous = word.back();
+            const bool lowerToUpper = c.isUpper() && (previous.isLower() || previous.isDigit());
+            const bool endOfCapitals =
+                c.isUpper() && previous.isUpper() && i + 1 < key.size() && key[i + 1].isLower();
+            const bool letterDigit = c.isDigit() != previous.isDigit();
+            if (lowerToUpper || endOfCapitals || letterDigit) flush();
+        }
+        word.append(c);
+    }
+    flush();
+    return words;
+}
+
+// The word without a plural "s".
+QString singular(const QString& word) {
+    return word.size() > 1 && word.endsWith(u's') ? word.chopped(1) : word;
+}
+
+bool isSecretWord(const QString& word) {
+    const QString stem = singular(word);
+    if (kSecretWords.contains(stem)) return true;
+    for (const QString& ending : kSecretEndings)
+        if (stem.endsWith(ending)) return true;
+    return false;
+}
+
+// A copy of the value with the value of every secret member written as the mask.
+QVariant masked(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QVariantMap: {
+        QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            it.value() = Log::isSecretKey(it.key()) && !Foundation::isNil(it.value()) ? QVariant(Log::kMask)
+                                                                                      : masked(it.value());
+        return map;
+    }
+    case QMetaType::QVariantList: {
+        QVariantList list = value.toList();
+        for (QVariant& item : list)
+            item = masked(item);
+        return list;
+    }
+    default:
+        return value;
+    }
+}
+
+// "a=1&token=2" with the secret fields' values masked; the text itself when it holds no field.
+QString maskedQuery(const QString& text) {
+    if (!text.contains(u'=')) return text;
+    QUrlQuery query(text);
+    QList<std::pair<QString, QString>> items = query.queryItems(QUrl::FullyEncoded);
+    for (auto& item : items)
+        if (Log::isSecretKey(QUrl::fromPercentEncoding(item.first.toUtf8()))) item.second = Log::kMask;
+    query.setQueryItems(items);
+    return query.query(QUrl::FullyEncoded);
+}
+} // namespace
+
+bool Log::isSecretKey(QStringView key) {
+    const QStringList words = wordsOf(key);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (isSecretWord(words[i])) return true;
+        if (i + 1 < words.size() && kSecretPairs.contains({words[i], singular(words[i + 1])})) return true;
+    }
+    return false;
+}
+
+QString Log::describe(const QVariant& value) {
+    return Foundation::describe(masked(value));
+}
+
+QString Log::cookie(const QNetworkCookie& cookie) {
+    QNetworkCookie shown(cookie);
+    shown.setValue(QByteArray(kMask.data(), kMask.size()));
+    return QString::fromUtf8(shown.toRawForm());
+}
+
+QString Log::url(const QUrl& url) {
+    QUrl shown = url.adjusted(QUrl::RemovePassword);
+    if (shown.hasQuery()) shown.setQuery(maskedQuery(shown.query(QUrl::FullyEncoded)), QUrl::StrictMode);
+    if (shown.hasFragment())
+        shown.setFragment(maskedQuery(shown.fragment(QUrl::FullyEncoded)), QUrl::StrictMode);
+    return shown.toString();
 }
 
 namespace {

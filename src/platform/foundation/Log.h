@@ -2,13 +2,50 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
+
+class QNetworkCookie;
+class QUrl;
 
 // Plain-text logging without levels, as the app writes to the system log: one line per call on
 // standard error (through Qt's message handler, so tests can expect a line with
-// QTest::ignoreMessage(QtInfoMsg, ...)).
+// QTest::ignoreMessage(QtInfoMsg, ...)), ended by a newline.
+//
+// The log never carries a password, a session id, a token or a device id. Code that logs a value
+// it did not make itself (a reply, a request's fields, a cookie, a stored record, a URL) renders
+// it with describe(), cookie() or url() below, which write every secret as kMask.
 namespace Log {
 void write(const QString& text);
+
+// What the log shows in place of a secret.
+inline constexpr QLatin1String kMask("***");
+
+// Whether a member of this name holds a secret. The name is cut into words at separators
+// ("_", "-", ".", spaces), at lower-to-upper case changes ("sessionId", "SessionID", "JSONToken")
+// and between letters and digits; words are compared in lower case, a plural "s" left off. A name
+// is secret when one of its words
+//  - ends in password, passwd, pwd, token, sessionid, deviceid, imei, uuid or udid ("newPwd",
+//    "access_token", "PASSWORD", "tokens", and names written in one run: "newpassword",
+//    "JSESSIONID", "userimei");
+//  - is session, sessid or cookie ("session", "sessionCount": any session is masked);
+//  - is "session" or "device" followed by "id" ("session_id", "DEVICE-ID").
+// A secret word inside another word, or "device" and "id" apart, name no secret: "possession",
+// "tokenizer", "passport", "deviceType", "userId", "did" (a door's id) stay readable.
+bool isSecretKey(QStringView key);
+
+// The "%@" text of a value (Foundation::describe) with the value of every secret member of a
+// dictionary, at any depth and inside lists, written as kMask. A secret member whose value is
+// null stays null: there is no secret in it, and the reader learns that none came.
+QString describe(const QVariant& value);
+
+// A cookie in its raw form ("name=***; domain=...; path=/"): a cookie's value is always written
+// as kMask, whatever its name, since cookies carry sessions and tokens.
+QString cookie(const QNetworkCookie& cookie);
+
+// A URL with its password left out and the value of every query field with a secret name
+// written as kMask ("...?uid=7&imei=***").
+QString url(const QUrl& url);
 } // namespace Log
 
 // Logs an uncaught exception before the process ends: the handler gets the exception's text and

@@ -1,5 +1,9 @@
 #include "Singleton.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
 #include <mutex>
 #include <vector>
 
@@ -13,6 +17,13 @@ std::mutex& registryMutex() {
 std::vector<std::function<void()>>& resets() {
     static std::vector<std::function<void()>> list;
     return list;
+}
+
+// The main thread, or null before the application object exists (then there is no main loop to
+// move to and the object stays where it was made).
+QThread* mainThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app ? app->thread() : nullptr;
 }
 } // namespace
 
@@ -31,4 +42,21 @@ void SingletonRegistry::resetAll() {
     }
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         (*it)();
+}
+
+void SingletonRegistry::prepareThread() {
+    QThread* main = mainThread();
+    if (!main || QThread::currentThread() == main || QAbstractEventDispatcher::instance()) return;
+    // A thread not started by QThread (std::thread) has no event dispatcher, and a timer started
+    // there fails: making an event loop object gives the thread one, so the constructor's timers
+    // register and then move to the main thread with the object.
+    QEventLoop giveTheThreadADispatcher;
+}
+
+void SingletonRegistry::adoptOnMainThread(QObject* object) {
+    QThread* main = mainThread();
+    if (!main || object->thread() == main) return;
+    // Qt moves the children along, restarts their running timers there and hands the events
+    // already posted to them (queued calls, zero-delay single shots) to the main loop.
+    object->moveToThread(main);
 }

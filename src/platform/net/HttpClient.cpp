@@ -1,6 +1,7 @@
 #include "HttpClient.h"
 
 #include "HttpCookieStorage.h"
+#include "HttpStartObserver.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
 
@@ -237,6 +238,7 @@ HttpTask* HttpClient::send(const QString& method, const QString& path, const QVa
         connect(reply, &QNetworkReply::downloadProgress, task, [this, task] { restartTimer(task); });
         task->m_timer->start();
     }
+    HttpStartObserver::started(task);
     return task;
 }
 

@@ -1,6 +1,5 @@
 #include "AnalyticsClient.h"
 
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Singleton.h"
 
@@ -26,7 +25,7 @@ void AnalyticsClient::event(const QString& eventId, const QVariantMap& attribute
                 .arg(eventId, isStarted() ? QStringLiteral("no event id") : QStringLiteral("not started")));
         return;
     }
-    Log::write(QStringLiteral("analytics: event %1 %2").arg(eventId, Foundation::describe(attributes)));
+    Log::write(QStringLiteral("analytics: event %1 %2").arg(eventId, Log::describe(attributes)));
     m_events.append({eventId, attributes});
     Q_EMIT eventRecorded(eventId);
 }

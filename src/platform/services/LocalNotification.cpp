@@ -1,6 +1,7 @@
 #include "LocalNotification.h"
 
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Log.h"
 
 namespace {
 int daysOf(LocalNotification::RepeatInterval interval) {
@@ -59,5 +60,5 @@ QString LocalNotification::description() const {
         .arg(QString::number(identity), Foundation::describe(fireDate),
              timeZone.isValid() ? QString::fromUtf8(timeZone.id()) : QStringLiteral("(none)"),
              intervalName(repeatInterval), alertBody,
-             soundName.isEmpty() ? QStringLiteral("(none)") : soundName, Foundation::describe(userInfo));
+             soundName.isEmpty() ? QStringLiteral("(none)") : soundName, Log::describe(userInfo));
 }

@@ -206,6 +206,7 @@ void NavigationController::layoutPages() {
 
 void NavigationController::transitionTo(const QList<ViewController*>& stack, Motion motion, bool animated) {
     finishTransition();
+    const quint64 transition = ++m_transitions;
     const QList<ViewController*> before = viewControllers();
     QPointer<ViewController> oldTop = before.isEmpty() ? nullptr : before.last();
     QPointer<ViewController> newTop = stack.isEmpty() ? nullptr : stack.last();
@@ -246,12 +247,14 @@ void NavigationController::transitionTo(const QList<ViewController*>& stack, Mot
     }
 
     QPointer<NavigationController> self(this);
-    auto finish = [self, oldTop, newTop, removed, live, changesTop] {
+    auto finish = [self, oldTop, newTop, removed, live, changesTop, transition] {
         if (!self) return;
-        for (const QPointer<ViewController>& page : self->m_stack)
-            if (page && page != newTop && page->isViewLoaded() &&
-                page->view()->parentWidget() == self->view())
-                page->view()->hide();
+        // A change that started since then shows its own top page and hides the others.
+        if (self->m_transitions == transition)
+            for (const QPointer<ViewController>& page : self->m_stack)
+                if (page && page != newTop && page->isViewLoaded() &&
+                    page->view()->parentWidget() == self->view())
+                    page->view()->hide();
         for (const QPointer<ViewController>& page : removed) {
             if (!page || self->m_stack.contains(page)) continue;
             if (page->isViewLoaded() && page->view()->parentWidget() == self->view()) {
@@ -266,7 +269,8 @@ void NavigationController::transitionTo(const QList<ViewController*>& stack, Mot
         }
         self->layoutPages();
     };
-    if (!animated) {
+    // Taken over by a change that a page's appearance call started: no slide of its own.
+    if (!animated || m_transitions != transition) {
         finish();
         return;
     }

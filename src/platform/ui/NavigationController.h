@@ -18,7 +18,9 @@
 //
 // Pushes and pops that are animated slide the pages over 0.3 s on the timer rate (the covered
 // page moves a third of the width); they are animated only while the controller is on screen.
-// Starting a push or pop while one is moving ends the moving one at once. The back button of the
+// Starting a push or pop while one is moving ends the moving one at once; one started while
+// another is being set up (a page pushes another from its viewWillAppear) takes over: the first
+// ends at once, without a slide, and the second decides what is on screen. The back button of the
 // bar pops the top page, animated, through popViewControllerAnimated().
 //
 // The stack adopts pages made without a parent (see ViewController); a page removed from it is
@@ -74,4 +76,7 @@ private:
     QList<QPointer<ViewController>> m_stack;
     QPointer<NavigationBar> m_bar;
     bool m_barHidden = false;
+    // Counts stack changes, so that a change can tell that another one started while it was
+    // still under way (a page that pushes another from its viewWillAppear).
+    quint64 m_transitions = 0;
 };

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
+#include <tuple>
 
 namespace {
 struct Scenes {
@@ -44,6 +46,17 @@ void Storyboard::registerScene(const QString& storyboard, const QString& identif
 bool Storyboard::hasScene(const QString& storyboard, const QString& identifier) {
     auto it = registry().constFind(storyboard);
     return it != registry().constEnd() && it->factories.contains(identifier);
+}
+
+QList<Storyboard::Scene> Storyboard::registeredScenes() {
+    QList<Scene> scenes;
+    for (auto it = registry().constBegin(); it != registry().constEnd(); ++it)
+        for (auto scene = it->factories.constBegin(); scene != it->factories.constEnd(); ++scene)
+            scenes.append({it.key(), scene.key()});
+    std::sort(scenes.begin(), scenes.end(), [](const Scene& a, const Scene& b) {
+        return std::tie(a.storyboard, a.identifier) < std::tie(b.storyboard, b.identifier);
+    });
+    return scenes;
 }
 
 Storyboard* Storyboard::storyboardWithName(const QString& name) {

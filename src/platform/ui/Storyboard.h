@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -45,6 +46,15 @@ public:
             storyboard, identifier, [] { return new Page(); }, initial);
     }
     static bool hasScene(const QString& storyboard, const QString& identifier);
+
+    // One registered scene.
+    struct Scene {
+        QString storyboard;
+        QString identifier;
+    };
+    // Every registered scene, by storyboard name and then identifier (for tools and tests that go
+    // through all of them).
+    static QList<Scene> registeredScenes();
 
     // The storyboard of that name (one object per name, kept for the process).
     static Storyboard* storyboardWithName(const QString& name);

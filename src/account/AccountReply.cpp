@@ -1,0 +1,78 @@
+#include "AccountReply.h"
+
+#include "AccountSupport.h"
+#include "net/ReplyEnvelope.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ViewController.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "ui/UIAlertTool.h"
+
+#include <QPointer>
+
+namespace {
+
+void tell(AccountReply::Tell how, const QString& text, ViewController* page) {
+    switch (how) {
+    case AccountReply::Tell::Nothing:
+        ProgressHUD::dismiss();
+        return;
+    case AccountReply::Tell::ErrorIndicator:
+        ProgressHUD::showError(text, 1.0);
+        return;
+    case AccountReply::Tell::StatusMessage:
+        PVSHCommonMSg::share()->showStutaMsg(text);
+        return;
+    case AccountReply::Tell::Alert:
+        ProgressHUD::dismiss();
+        if (page) AccountSupport::showAlert(page, AccountSupport::kAlertTitle, text);
+        return;
+    }
+}
+
+} // namespace
+
+AccountReply::Rules AccountReply::listLoad() {
+    return {.failure = Tell::Nothing,
+            .refusal = Tell::Nothing,
+            .refusalWithoutMsg = Tell::Nothing,
+            .loginTakenOver = true,
+            .reLoginBack = true};
+}
+
+UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules, Success done) {
+    Steps steps;
+    steps.done = std::move(done);
+    return completion(page, rules, std::move(steps));
+}
+
+UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules, Steps steps) {
+    const bool forPage = page != nullptr;
+    return [weakPage = QPointer<ViewController>(page), forPage, rules,
+            steps = std::move(steps)](const QVariant& reply, const HttpError& error) {
+        const QVariantMap envelope = reply.toMap();
+        const int code = error.isError() ? -1 : ReplyEnvelope::code(reply);
+        if (code == ReplyEnvelope::Success && steps.stored) steps.stored(envelope);
+        ViewController* page = weakPage.data();
+        if (forPage && !page) return; // gone
+
+        if (error.isError()) {
+            if (steps.notDone) steps.notDone();
+            if (steps.failed) steps.failed();
+            tell(rules.failure, UserAPI::processErrorMessage(error), page);
+        } else if (code == ReplyEnvelope::Success) {
+            if (steps.done) steps.done(envelope);
+        } else if (code == ReplyEnvelope::LoginTakenOver && rules.loginTakenOver) {
+            ProgressHUD::dismiss();
+            if (page) UIAlertTool::showLoginOutAlertView(page, {}, {}, rules.reLoginBack);
+        } else {
+            if (steps.notDone) steps.notDone();
+            if (steps.refused) steps.refused(envelope);
+            const QString msg = AccountSupport::replyMessage(envelope);
+            if (msg.isNull())
+                tell(rules.refusalWithoutMsg,
+                     rules.refusalText.isEmpty() ? AccountSupport::kGenericError : rules.refusalText, page);
+            else
+                tell(rules.refusal, msg, page);
+        }
+    };
+}

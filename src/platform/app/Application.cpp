@@ -1,0 +1,24 @@
+#include "Application.h"
+
+#include "platform/net/HttpStartObserver.h"
+#include "platform/net/HttpTask.h"
+#include "platform/ui/ActivationGuard.h"
+
+#include <QWidget>
+
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv) {
+    HttpStartObserver::set([](HttpTask* task) {
+        if (QWidget* control = ActivationGuard::current()) ActivationGuard::hold(control, task);
+    });
+}
+
+Application::~Application() {
+    HttpStartObserver::set({});
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    if (ActivationGuard::isRepeatedTap(receiver, event)) return true;
+    const ActivationGuard::Scope scope(ActivationGuard::activatedBy(receiver, event));
+    return QApplication::notify(receiver, event);
+}

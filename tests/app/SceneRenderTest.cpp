@@ -1,0 +1,127 @@
+#include "LaunchFixture.h"
+#include "app/SceneOpener.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace LaunchTest;
+
+namespace {
+// App seconds the scene is given to settle: its pushes and fades, and the requests it sends on
+// appearing, which fail at once on a closed loopback port.
+constexpr double kSettleSeconds = 3.0;
+
+// Pictures of the scenes, in the build folder: <build>/tests/scenes/<storyboard>_<identifier>.png.
+QString pictureFolder() {
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../scenes"));
+}
+
+// Every server role on a loopback port nothing listens on, so a page's requests are refused at
+// once instead of waiting for a reply.
+void pointServersAtClosedPort() {
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    for (EndpointTable::Server role : EndpointTable::allServers())
+        EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), port);
+}
+
+// The app after a first start: launched with nobody logged in and no village, the launch image
+// gone and tab 0 showing, as `nestwick --open` finds it.
+AppDelegate* launchedApp() {
+    AppDelegate* delegate = launch({}, false);
+    QSignalSpy ended(delegate, &AppDelegate::launchImageEnded);
+    if (!ended.wait()) return nullptr;
+    return delegate;
+}
+} // namespace
+
+// Every registered scene, made and shown on its own in the app's window and drawn into a picture.
+class SceneRenderTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(QDir().mkpath(pictureFolder())); }
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(50);
+        pointServersAtClosedPort();
+    }
+
+    // One row per registered scene, read from the registry: a scene registered later gets its row.
+    void everySceneRenders_data() {
+        QTest::addColumn<QString>("storyboard");
+        QTest::addColumn<QString>("identifier");
+        ShellTest::registerScenes();
+        for (const Storyboard::Scene& scene : Storyboard::registeredScenes())
+            QTest::newRow(qPrintable(SceneOpener::name(scene.storyboard, scene.identifier)))
+                << scene.storyboard << scene.identifier;
+    }
+    void everySceneRenders() {
+        QFETCH(QString, storyboard);
+        QFETCH(QString, identifier);
+        const QString name = SceneOpener::name(storyboard, identifier);
+        AppDelegate* delegate = launchedApp();
+        QVERIFY2(delegate, "the launch image did not end");
+
+        const QPointer<ViewController> page = SceneOpener::open(storyboard, identifier);
+        QVERIFY2(page, qPrintable(name + QStringLiteral(": the storyboard cannot make this scene")));
+        bool settled = false;
+        Timer::after(kSettleSeconds, this, [&settled] { settled = true; });
+        QTRY_VERIFY(settled);
+
+        QVERIFY2(page, qPrintable(name + QStringLiteral(": the page was gone before it was drawn")));
+        QVERIFY2(page->navigationController() == delegate->selectedNavigationController() ||
+                     page->presentingViewController(),
+                 qPrintable(name + QStringLiteral(": neither pushed nor presented")));
+        const QImage picture = delegate->window()->grab().toImage();
+        QVERIFY2(!picture.isNull(), qPrintable(name + QStringLiteral(": the window drew nothing")));
+        QCOMPARE(picture.size(), QSize(375, 667));
+        const QString file = QDir(pictureFolder()).absoluteFilePath(storyboard + '_' + identifier + ".png");
+        QVERIFY2(picture.save(file, "PNG"), qPrintable(name + QStringLiteral(": cannot write ") + file));
+    }
+
+    // A page goes onto the selected tab's stack; a navigation controller, which cannot be pushed,
+    // is presented; a scene that does not exist opens nothing.
+    void openPushesPagesAndPresentsContainers() {
+        AppDelegate* delegate = launchedApp();
+        QVERIFY(delegate);
+        NavigationController* tab0 = delegate->selectedNavigationController();
+        QVERIFY(tab0);
+        QCOMPARE(delegate->tabbarVC()->selectedIndex(), 0);
+
+        ViewController* bind =
+            SceneOpener::open(QStringLiteral("MainStoryboard"), QStringLiteral("BindingHouseVC"));
+        QVERIFY(bind);
+        QCOMPARE(tab0->topViewController(), bind);
+        QCOMPARE(bind->presentingViewController(), nullptr);
+
+        ViewController* login =
+            SceneOpener::open(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi"));
+        QVERIFY(qobject_cast<NavigationController*>(login));
+        QCOMPARE(delegate->tabbarVC()->presentedViewController(), login);
+        QVERIFY(!tab0->viewControllers().contains(login));
+
+        // Over a presented page, a page is presented too: pushed under it, nobody would see it.
+        ViewController* invite =
+            SceneOpener::open(QStringLiteral("MainStoryboard"), QStringLiteral("InviteVC"));
+        QVERIFY(invite);
+        QVERIFY(invite->presentingViewController());
+        QCOMPARE(tab0->topViewController(), bind);
+
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("no scene \"NoSuchScene\"")));
+        QCOMPARE(SceneOpener::open(QStringLiteral("MainStoryboard"), QStringLiteral("NoSuchScene")), nullptr);
+    }
+};
+
+NW_TEST(SceneRenderTest)
+#include "SceneRenderTest.moc"

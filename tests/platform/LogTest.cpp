@@ -1,0 +1,90 @@
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Foundation.h"
+#include "support/TestSupport.h"
+
+#include <QNetworkCookie>
+#include <QTest>
+#include <QUrl>
+
+using TestSupport::json;
+
+// What the log shows of values, cookies and URLs that may hold a password, a session id, a token
+// or a device id.
+class LogTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    void describeMasksSecretMembers_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("login reply") << json(R"({"code":200,"result":{"user":{"id":7,"token":"t-1",
+                                                "username":"demo"},"bind":[{"hid":"6025"}]}})")
+                                     << R"({"code":200,"result":{"bind":[{"hid":"6025"}],)"
+                                        R"("user":{"id":7,"token":"***","username":"demo"}}})";
+        QTest::newRow("records in a list")
+            << json(R"([{"pwd":"x","uid":1},[{"imei":"dev-1"}],"token",{"session_id":42}])")
+            << R"([{"pwd":"***","uid":1},[{"imei":"***"}],"token",{"session_id":"***"}])";
+        QTest::newRow("null and empty secrets") << json(R"({"token":null,"password":"","sessionId":false})")
+                                                << R"({"password":"***","sessionId":"***","token":null})";
+        QTest::newRow("secret holding a dictionary")
+            << json(R"({"session":{"id":"s-1","started":1},"phone":"139"})")
+            << R"({"phone":"139","session":"***"})";
+        QTest::newRow("names in other cases and forms")
+            << json(R"({"PASSWORD":"a","SessionID":"b","Device-Id":"c","UUID":"d","newPwd":"e",
+                        "access_token":"f","JSESSIONID":"g","userImei":"h","tokens":["i"],
+                        "newpassword":"j","sessionCount":3,"JSONToken":"k"})")
+            << R"({"Device-Id":"***","JSESSIONID":"***","JSONToken":"***","PASSWORD":"***",)"
+               R"("SessionID":"***","UUID":"***","access_token":"***","newPwd":"***",)"
+               R"("newpassword":"***","sessionCount":"***","tokens":"***","userImei":"***"})";
+        // A secret word inside another word, or "device" and "id" apart, name no secret: a door's
+        // device id ("did"), the user id and an SMS code stay readable.
+        QTest::newRow("names that only contain a secret word")
+            << json(R"({"possession":"a","tokenizer":"b","passport":"c","deviceType":"d","userId":"e",
+                        "did":"f","code":"123456","sidebar":"g","compass":"h"})")
+            << R"({"code":"123456","compass":"h","deviceType":"d","did":"f","passport":"c",)"
+               R"("possession":"a","sidebar":"g","tokenizer":"b","userId":"e"})";
+        QTest::newRow("plain text") << QVariant(QStringLiteral("token")) << "token";
+        QTest::newRow("number") << QVariant(42) << "42";
+        QTest::newRow("null") << Foundation::null() << "<null>";
+        QTest::newRow("missing") << QVariant() << "(null)";
+    }
+    void describeMasksSecretMembers() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, logged);
+        QCOMPARE(Log::describe(value), logged);
+    }
+
+    // A cookie's value is never shown, whatever the cookie's name.
+    void cookieShowsItsNameOnly() {
+        QNetworkCookie token("Cookie", "token-A");
+        token.setDomain(QStringLiteral("127.0.0.1"));
+        token.setPath(QStringLiteral("/"));
+        QCOMPARE(Log::cookie(token), QStringLiteral("Cookie=***; domain=127.0.0.1; path=/"));
+        const QNetworkCookie plain("lang", "zh");
+        QCOMPARE(Log::cookie(plain), QStringLiteral("lang=***"));
+    }
+
+    void urlMasksSecretFields_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("no secret") << "http://127.0.0.1:8080/ci/user/img/dl?path=head/a.jpg&type=1"
+                                   << "http://127.0.0.1:8080/ci/user/img/dl?path=head/a.jpg&type=1";
+        QTest::newRow("secret fields") << "http://127.0.0.1/ci/user/verify?uid=7&imei=dev-1&Token=t%201&x="
+                                       << "http://127.0.0.1/ci/user/verify?uid=7&imei=***&Token=***&x=";
+        QTest::newRow("password in the address") << "ftp://demo:secret@127.0.0.1/f"
+                                                 << "ftp://demo@127.0.0.1/f";
+        QTest::newRow("fields after #") << "nestwick://safepay/#access_token=abc&state=1"
+                                        << "nestwick://safepay/#access_token=***&state=1";
+        QTest::newRow("no fields") << "tel:4008001234"
+                                   << "tel:4008001234";
+    }
+    void urlMasksSecretFields() {
+        QFETCH(QString, url);
+        QFETCH(QString, logged);
+        QCOMPARE(Log::url(QUrl(url)), logged);
+    }
+};
+
+NW_TEST(LogTest)
+#include "LogTest.moc"

@@ -1,0 +1,87 @@
+#include "platform/foundation/Singleton.h"
+#include "platform/foundation/Timer.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+#include <thread>
+
+namespace {
+QThread* mainThread() {
+    return QCoreApplication::instance()->thread();
+}
+
+// A service whose constructor starts what services start: a timer of its own (a child), a
+// delayed call, a timer on the object itself and a queued call. Each notes the thread it ran on.
+class Service final : public QObject {
+public:
+    Service()
+        : madeOn(QThread::currentThread()) {
+        Timer::scheduledTimer(0.01, false, this, [this] { ran("child timer"); });
+        Timer::after(0.02, this, [this] { ran("delayed call"); });
+        startTimer(30);
+        QMetaObject::invokeMethod(
+            this, [this] { ran("queued call"); }, Qt::QueuedConnection);
+    }
+
+    QThread* const madeOn;
+    QHash<QString, QThread*> ranOn;
+
+protected:
+    void timerEvent(QTimerEvent* event) override {
+        killTimer(event->timerId());
+        ran("own timer");
+    }
+
+private:
+    void ran(const QString& what) { ranOn.insert(what, QThread::currentThread()); }
+};
+} // namespace
+
+class SingletonTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    // Whichever thread asks first, a QObject singleton lives on the main thread with its
+    // children, and what its constructor started runs there.
+    void madeOnTheMainThreadWhoeverAsksFirst_data() {
+        QTest::addColumn<QString>("asker");
+        QTest::newRow("main thread") << "main";
+        QTest::newRow("thread pool") << "pool";
+        QTest::newRow("thread not started by Qt") << "std";
+    }
+    void madeOnTheMainThreadWhoeverAsksFirst() {
+        QFETCH(QString, asker);
+        Service* service = nullptr;
+        const auto ask = [&service] { service = Singleton<Service>::instance(); };
+        if (asker == QLatin1String("pool")) {
+            QThreadPool pool;
+            pool.start(ask);
+            pool.waitForDone();
+        } else if (asker == QLatin1String("std")) {
+            std::thread thread(ask);
+            thread.join();
+        } else {
+            ask();
+        }
+        QVERIFY(service);
+        QCOMPARE(service->madeOn == mainThread(), asker == QLatin1String("main"));
+        QCOMPARE(service->thread(), mainThread());
+        const QList<QObject*> children = service->findChildren<QObject*>();
+        QVERIFY(!children.isEmpty());
+        for (const QObject* child : children)
+            QCOMPARE(child->thread(), mainThread());
+
+        QTRY_COMPARE(service->ranOn.size(), 4);
+        for (auto it = service->ranOn.cbegin(); it != service->ranOn.cend(); ++it)
+            QVERIFY2(it.value() == mainThread(), qPrintable(it.key()));
+    }
+};
+
+NW_TEST(SingletonTest)
+#include "SingletonTest.moc"
