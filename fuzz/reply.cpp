@@ -1,7 +1,8 @@
 // A reply body as a server sends it, through the reply reader (HttpClient::decodeBody), the
 // envelope (ReplyEnvelope) and the callers that keep what a reply carries: the user record and the
 // chosen village (UserInfoHelper), the estate office's phones and the alarms (PVDoorShortKeyAPI),
-// the unread counters and their total (UserAPI::setNoSeeNum). Whatever the body, nothing crashes,
+// the unread counters and their total (UserAPI::setNoSeeNum); and the mall servers' reply rule
+// (LSDefaultHTTPHelper). Whatever the body, nothing crashes,
 // the defaults file stays readable with the keys set before (the device id survives), a code out
 // of int's range is no success, and a total of counters is never negative.
 #include "FuzzSupport.h"
@@ -10,6 +11,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
+#include "shell/LSDefaultHTTPHelper.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
@@ -71,6 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A code is success only when the reply says 200, not when a bigger number wraps to it.
     if (code == ReplyEnvelope::Success) FUZZ_CHECK(rawCode.toDouble() == 200.0);
     Foundation::describe(reply);
+    const LSDefaultHTTPHelper mall;
+    mall.isStatusCode(reply);
+    mall.isStatusCodeAndData(reply);
 
     const QVariant result = envelope.value(ReplyEnvelope::Result);
     UserInfoHelper* user = UserInfoHelper::share();
