@@ -87,7 +87,7 @@ function(nestwick_tests folder)
             add_test(NAME ${folder}.${cls} COMMAND ${exe} ${cls})
             set_tests_properties(${folder}.${cls} PROPERTIES
                 ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
-                TIMEOUT 120)
+                TIMEOUT ${NESTWICK_TEST_TIMEOUT})
         endforeach()
     endforeach()
 endfunction()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running nestwick need, if any is
 # missing. Quick when everything is there. Run as root (or with sudo available).
+#   --gui   also what looking at the window needs; --fuzz  also what tools/fuzz.sh needs
 set -euo pipefail
 
 packages=(
@@ -9,9 +10,12 @@ packages=(
     libmosquitto-dev
     fonts-wqy-microhei
 )
-if [ "${1:-}" = "--gui" ]; then
-    packages+=(xvfb xdotool imagemagick)
-fi
+case "${1:-}" in
+--gui) packages+=(xvfb xdotool imagemagick) ;;
+# libFuzzer and the sanitizers' runtimes for clang (tools/fuzz.sh); the sanitizer build of
+# ./test --sanitize uses g++'s own.
+--fuzz) packages+=(clang libclang-rt-14-dev) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -19,6 +19,7 @@ void setColors(QWidget* widget, const QColor& text, const QColor& disabledText) 
 
 QLabel* titleLabel(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText); // also shows server texts (a village's name, a room)
     label->setFont(Font::systemFontOfSize(15));
     setColors(label, kTitleColor);
     return label;

@@ -72,6 +72,7 @@ void PVBindHouseChooseViewController::loadView() {
 
     m_titleLable = new QLabel(view);
     m_titleLable->setObjectName(QStringLiteral("titleLable"));
+    m_titleLable->setTextFormat(Qt::PlainText);
     m_titleLable->setGeometry(40, 0, width - 80, kTitleHeight);
     m_titleLable->setAlignment(Qt::AlignCenter);
     m_titleLable->setFont(Font::systemFontOfSize(16));

@@ -99,6 +99,7 @@ void PVBindingHouseVC::loadView() {
     titleLabel(m_villageRow, QStringLiteral("当前小区"))->setObjectName(QStringLiteral("rowTitle"));
     m_nowVillageNameLabel = new QLabel(m_villageRow);
     m_nowVillageNameLabel->setObjectName(QStringLiteral("nowVillageNameLabel"));
+    m_nowVillageNameLabel->setTextFormat(Qt::PlainText);
     m_nowVillageNameLabel->setFont(Font::systemFontOfSize(15));
     setColors(m_nowVillageNameLabel, kBarTitleColor);
 

@@ -5,6 +5,7 @@
 #include "ButtonStateTitles.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
+#include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/ActivationGuard.h"
 #include "platform/ui/Animation.h"
@@ -232,7 +233,8 @@ void PVInviteVC::creatInviteCode(QAbstractButton*) {
 void PVInviteVC::codeReceived(const QVariantMap& envelope) {
     ProgressHUD::dismiss();
     const QVariantMap result = envelope.value(ReplyEnvelope::Result).toMap();
-    m_timeSecond = result.value(QStringLiteral("sec")).toLongLong();
+    // The countdown only goes down from here; a negative time is an ended one.
+    m_timeSecond = qMax<qint64>(0, Numbers::saturatedInteger(result.value(QStringLiteral("sec"))));
     setCountdownTitle();
     m_creatInviteCodeBtn->setEnabled(false);
     stopTimer();

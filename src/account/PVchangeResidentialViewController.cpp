@@ -68,6 +68,7 @@ qreal scaledHeight(qreal height) {
 
 QLabel* rowLabel(QWidget* parent, int tag, qreal fontSize, const QColor& colour) {
     auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText); // villages' names and addresses from the server
     Tag::set(label, tag);
     label->setFont(Font::systemFontOfSize(fontSize));
     QPalette palette = label->palette();

@@ -11,6 +11,7 @@ TaggedCell::TaggedCell(const QString& reuseIdentifier, QWidget* parent)
 
 QLabel* TaggedCell::addLabel(int tag, const Place& place, qreal fontSize, const QColor& colour) {
     auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText); // rows show server texts as they are
     label->setFont(Font::systemFontOfSize(fontSize));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);

@@ -8,6 +8,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Numbers.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
@@ -382,8 +383,8 @@ void AppDelegate::autoLoginInNewVersion() {
 // --- life cycle ------------------------------------------------------------------------------------
 
 void AppDelegate::applicationDidEnterBackground() {
-    const int unread =
-        int(UserDefaults::standardUserDefaults()->integerForKey(UserDefaultsKeys::UnReadMsgNum));
+    const int unread = Numbers::clampToInt(
+        UserDefaults::standardUserDefaults()->integerForKey(UserDefaultsKeys::UnReadMsgNum));
     UIApplication::shared()->setApplicationIconBadgeNumber(unread);
     PushClient::shared()->setBadge(unread);
     setPushFlagsActive(false);

@@ -7,6 +7,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Numbers.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
@@ -204,7 +205,7 @@ bool AppDelegate::isCruuentViewController(NavigationController* navigationContro
 void AppDelegate::networkDidReceiveMessageSelf(const QVariantMap& payload) {
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     const qlonglong unread = defaults->integerForKey(UserDefaultsKeys::UnReadMsgNum);
-    defaults->setObject(QString::number(unread + 1), UserDefaultsKeys::UnReadMsgNum);
+    defaults->setObject(QString::number(Numbers::saturatedAdd(unread, 1)), UserDefaultsKeys::UnReadMsgNum);
     defaults->synchronize();
 
     const QString kind = Foundation::describe(payload.value(QStringLiteral("type")));

@@ -30,6 +30,8 @@ QString registeredSceneList() {
         names << SceneOpener::name(scene.storyboard, scene.identifier);
     return names.join(QStringLiteral(", "));
 }
+
+constexpr double kLongestWait = 2'000'000.0;
 } // namespace
 
 LaunchOptions LaunchOptions::parse(const QStringList& arguments) {
@@ -51,10 +53,14 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments) {
     parser.addOptions({shot, after, quit, open});
     parser.process(arguments);
 
+    // Seconds from 0 up to what a timer's milliseconds can hold (some 24 days).
+    auto seconds = [&parser](const QCommandLineOption& option) {
+        return qBound(0.0, parser.value(option).toDouble(), kLongestWait);
+    };
     LaunchOptions options;
     options.screenshotPath = parser.value(shot);
-    options.screenshotAfter = qMax(0.0, parser.value(after).toDouble());
-    if (parser.isSet(quit)) options.quitAfter = qMax(0.0, parser.value(quit).toDouble());
+    options.screenshotAfter = seconds(after);
+    if (parser.isSet(quit)) options.quitAfter = seconds(quit);
     options.openScene = parser.value(open);
     return options;
 }

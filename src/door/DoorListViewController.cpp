@@ -74,6 +74,7 @@ void DoorListViewController::setDoorViewDoorList() {
     for (const QVariantMap& door : std::as_const(m_doorListArr)) {
         auto* label = new QLabel(door.value(QStringLiteral("devDes")).toString(), m_panel);
         label->setObjectName(QStringLiteral("doorName"));
+        label->setTextFormat(Qt::PlainText);
         label->setFont(Font::systemFontOfSize(15));
         label->setGeometry(kRowInset, y, m_panel->width() - 2 * kRowInset, kRowHeight);
         label->show();

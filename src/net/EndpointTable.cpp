@@ -1,5 +1,7 @@
 #include "EndpointTable.h"
 
+#include "platform/foundation/Numbers.h"
+
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
@@ -182,14 +184,26 @@ bool EndpointTable::load(const QString& path) {
         return false;
     }
     Table& t = table();
+    // A port is a JSON number, whole, from 0 to 65535; any other value leaves the entry's port as
+    // it was.
+    auto portOr = [&path](const QJsonValue& value, const QString& name, quint16 current) {
+        const std::optional<int> number =
+            value.isDouble() ? Numbers::exactInt(value.toVariant()) : std::optional<int>();
+        if (number && *number >= 0 && *number <= 65535) return quint16(*number);
+        if (!value.isUndefined())
+            qWarning("endpoint file %s: %s is no port; kept %d", qPrintable(path), qPrintable(name),
+                     int(current));
+        return current;
+    };
     for (Server s : kServers) {
         const QJsonObject entry = root.value(key(s)).toObject();
         if (entry.isEmpty()) continue;
-        t.servers[int(s)] = {entry.value(QStringLiteral("host")).toString(t.servers[int(s)].host),
-                             quint16(entry.value(QStringLiteral("port")).toInt(t.servers[int(s)].port))};
+        HostPort& server = t.servers[int(s)];
+        server = {entry.value(QStringLiteral("host")).toString(server.host),
+                  portOr(entry.value(QStringLiteral("port")), key(s), server.port)};
     }
     for (Port p : kPorts)
-        if (root.contains(key(p))) t.ports[int(p)] = quint16(root.value(key(p)).toInt(t.ports[int(p)]));
+        if (root.contains(key(p))) t.ports[int(p)] = portOr(root.value(key(p)), key(p), t.ports[int(p)]);
     t.broadcast = root.value(kBroadcastKey).toString(t.broadcast);
     t.listen = root.value(kListenKey).toString(t.listen);
     t.doorModuleHost = root.value(kDoorModuleHostKey).toString(t.doorModuleHost);

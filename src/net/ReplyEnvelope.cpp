@@ -1,30 +1,15 @@
 #include "ReplyEnvelope.h"
 
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
 
 #include <QVariantMap>
 
 int ReplyEnvelope::code(const QVariant& reply) {
     if (reply.typeId() != QMetaType::QVariantMap) return -1;
-    const QVariant value = reply.toMap().value(Code);
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return value.toInt();
-    case QMetaType::Double: {
-        const double number = value.toDouble();
-        return number == int(number) ? int(number) : -1;
-    }
-    case QMetaType::QString: {
-        bool ok = false;
-        const int number = value.toString().trimmed().toInt(&ok);
-        return ok ? number : -1;
-    }
-    default:
-        return -1;
-    }
+    // Only a whole number within int's range is a code: 4294967496 is not 200, and 200.5 is
+    // no code at all.
+    return Numbers::exactInt(reply.toMap().value(Code)).value_or(-1);
 }
 
 QString ReplyEnvelope::message(const QVariant& reply) {

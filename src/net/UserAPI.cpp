@@ -7,6 +7,7 @@
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpCookieStorage.h"
 #include "platform/net/NetworkActivityIndicator.h"
@@ -601,7 +602,7 @@ void UserAPI::setNoSeeNum() {
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     qlonglong total = 0;
     for (const QString& key : unreadCounterKeys())
-        total += defaults->integerForKey(key);
+        total = Numbers::saturatedAdd(total, defaults->integerForKey(key));
     defaults->setObject(QString::number(total), UserDefaultsKeys::UnReadMsgNum);
     defaults->synchronize();
 }

@@ -16,6 +16,7 @@ void PVKQWebViewController::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
     auto* label = new QLabel(m_urlSt, view());
     label->setObjectName(QStringLiteral("webAddress"));
+    label->setTextFormat(Qt::PlainText); // the address a push message named, shown as it is
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setGeometry(15, 80, Screen::width() - 30, 60);

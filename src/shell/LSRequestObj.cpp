@@ -4,6 +4,7 @@
 #include "platform/app/UIApplication.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Numbers.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/AlertController.h"
@@ -110,7 +111,8 @@ void LSRequestObj::showAlertViewWith(const QString& text) {
 
 void LSRequestObj::removeForBadge(qint64 n) {
     UIApplication* application = UIApplication::shared();
-    application->setApplicationIconBadgeNumber(int(application->applicationIconBadgeNumber() - n));
+    application->setApplicationIconBadgeNumber(
+        Numbers::clampToInt(Numbers::saturatedSubtract(application->applicationIconBadgeNumber(), n)));
 }
 
 bool LSRequestObj::IsEnableIntent() {

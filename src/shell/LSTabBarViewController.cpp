@@ -6,6 +6,7 @@
 #include "PVAppDelegate.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -20,7 +21,7 @@
 namespace {
 // The number a notification carries, 0 when it carries none.
 qlonglong numberOf(const Notification& notification) {
-    return notification.object.toLongLong();
+    return Numbers::saturatedInteger(notification.object);
 }
 } // namespace
 
@@ -112,7 +113,7 @@ void LSTabBarViewController::clickSeg(QAbstractButton* button) {
 }
 
 void LSTabBarViewController::changeSeleted(const Notification& notification) {
-    const int tag = kButtonTagBase + int(numberOf(notification));
+    const int tag = Numbers::clampToInt(Numbers::saturatedAdd(kButtonTagBase, numberOf(notification)));
     LSTabbarButton* button = buttonWithTag(tag);
     if (!button) {
         Log::write(QStringLiteral("tabbarSeletedButton: no tab button with tag %1").arg(tag));
@@ -141,8 +142,8 @@ void LSTabBarViewController::setBadgeText(const QString& text) {
 
 void LSTabBarViewController::changeCartBadge(const Notification& notification) {
     if (!m_tabbarView || !m_tabbarView->buttonCard()) return;
-    const qlonglong now = m_tabbarView->buttonCard()->badgeValue().toLongLong();
-    setBadgeText(QString::number(now + numberOf(notification)));
+    const qlonglong now = Numbers::saturatedInteger(m_tabbarView->buttonCard()->badgeValue());
+    setBadgeText(QString::number(Numbers::saturatedAdd(now, numberOf(notification))));
 }
 
 void LSTabBarViewController::removeBadge(const Notification&) {

@@ -158,6 +158,7 @@ void PVAppDelegate::pushNotificationFromTop(const QString& text) {
         Animation::setBackgroundColor(banner, QColor::fromRgbF(1.0, 192.0 / 255.0, 0.0, 1.0));
         auto* label = new QLabel(text, banner);
         label->setObjectName(QStringLiteral("topBannerLabel"));
+        label->setTextFormat(Qt::PlainText); // a push message's text, shown as it is
         label->setGeometry(0, 0, width, kBannerHeight);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(Font::systemFontOfSize(12));

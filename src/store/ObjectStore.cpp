@@ -39,11 +39,40 @@ QVariant storedValue(const QVariant& value) {
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+// SQLite's primary result code of an error.
+int resultCode(const QSqlError& error) {
+    return error.nativeErrorCode().toInt() & 0xff;
+}
+
 // SQLite's result codes for a file that is not a database or whose pages are damaged.
 bool isDamage(const QSqlError& error) {
-    const int code = error.nativeErrorCode().toInt() & 0xff;
+    const int code = resultCode(error);
     return code == 11 /* SQLITE_CORRUPT */ || code == 26 /* SQLITE_NOTADB */;
 }
+
+// Failures that say nothing about the file itself: another process holds it, memory or disk
+// space ran out, the disk or folder failed. The file is left where it is.
+bool isTransient(const QSqlError& error) {
+    switch (resultCode(error)) {
+    case 5:  // SQLITE_BUSY
+    case 6:  // SQLITE_LOCKED
+    case 7:  // SQLITE_NOMEM
+    case 10: // SQLITE_IOERR
+    case 13: // SQLITE_FULL
+    case 14: // SQLITE_CANTOPEN
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The file beside the store that says a write found it damaged: the next opening moves it aside.
+QString damageMark(const QString& storePath) {
+    return storePath + QStringLiteral("-damaged");
+}
+
+const QString kInMemory = QStringLiteral(":memory:");
+constexpr int kSchemaVersion = 1;
 } // namespace
 
 ObjectStore::ObjectStore() = default;
@@ -60,16 +89,13 @@ bool ObjectStore::setUpWithStoreNamed(const QString& fileName) {
     ObjectStore* store = defaultStore();
     if (store->m_fileName != fileName) {
         store->close();
-        store->m_failedPath.clear();
         store->m_fileName = fileName;
     }
     return store->ensureOpen();
 }
 
 void ObjectStore::cleanUp() {
-    ObjectStore* store = defaultStore();
-    store->close();
-    store->m_failedPath.clear();
+    defaultStore()->close();
 }
 
 QString ObjectStore::storePath() const {
@@ -91,13 +117,24 @@ bool ObjectStore::ensureOpen() {
     if (m_depth > 0) return !m_openPath.isEmpty();
     const QString path = storePath();
     if (!m_openPath.isEmpty() && m_openPath == path) return true;
-    if (m_failedPath == path) return false;
     close();
+
+    QString movedTo;
+    if (QFileInfo::exists(damageMark(path))) {
+        // An earlier write found the file damaged.
+        QFile::remove(damageMark(path));
+        if (QFileInfo::exists(path) && moveAside(path, &movedTo))
+            Log::write(QStringLiteral("object store: %1 was found damaged by a write; moved it to %2 and "
+                                      "started an empty store")
+                           .arg(path, movedTo));
+    }
 
     OpenResult result = openAt(path);
     if (result == OpenResult::Damaged) {
+        // Whatever keeps the file from serving as the app's store (damage, another format, a
+        // layout of its own, read-only): it is kept aside for a look, and the app goes on with an
+        // empty store.
         close();
-        QString movedTo;
         if (moveAside(path, &movedTo)) {
             Log::write(QStringLiteral("object store: %1 is not a usable database; moved it to %2 and "
                                       "started an empty store")
@@ -105,33 +142,40 @@ bool ObjectStore::ensureOpen() {
             result = openAt(path);
         }
     }
-    if (result != OpenResult::Ok) {
+    const bool inMemory = result != OpenResult::Ok;
+    if (inMemory) {
         close();
-        m_failedPath = path;
-        Log::write(QStringLiteral("object store: cannot open %1; nothing is kept on the device").arg(path));
-        return false;
+        if (openAt(kInMemory) != OpenResult::Ok) {
+            close();
+            Log::write(QStringLiteral("object store: cannot open %1 nor a store in memory; nothing is kept")
+                           .arg(path));
+            return false;
+        }
+        Log::write(QStringLiteral("object store: cannot open %1; rows are kept in memory for this session "
+                                  "only")
+                       .arg(path));
     }
     m_openPath = path;
-    m_failedPath.clear();
+    m_inMemory = inMemory;
     return true;
 }
 
 ObjectStore::OpenResult ObjectStore::openAt(const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (path != kInMemory) QDir().mkpath(QFileInfo(path).absolutePath());
+    auto failure = [](const QString& what, const QSqlError& error) {
+        Log::write(QStringLiteral("object store: %1: %2").arg(what, error.text()));
+        return isTransient(error) ? OpenResult::Failed : OpenResult::Damaged;
+    };
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
         db.setDatabaseName(path);
-        if (!db.open()) {
-            Log::write(QStringLiteral("object store: open failed: %1").arg(db.lastError().text()));
-            return isDamage(db.lastError()) ? OpenResult::Damaged : OpenResult::Failed;
-        }
-        // Reads the file's header and every page's structure; a file that is not a database, or a
-        // damaged one, fails here rather than at some later read or write.
+        if (!db.open()) return failure(QStringLiteral("open failed"), db.lastError());
+        // Reads the file's header, every page and every index against its table: a file that is
+        // not a database, a damaged one, or one whose index is out of step with its table (a
+        // count would find nothing where a read finds a row) fails here rather than later.
         QSqlQuery check(db);
-        if (!check.exec(QStringLiteral("PRAGMA quick_check(1)"))) {
-            Log::write(QStringLiteral("object store: check failed: %1").arg(check.lastError().text()));
-            return isDamage(check.lastError()) ? OpenResult::Damaged : OpenResult::Failed;
-        }
+        if (!check.exec(QStringLiteral("PRAGMA integrity_check(1)")))
+            return failure(QStringLiteral("check failed"), check.lastError());
         if (!check.next() || check.value(0).toString() != QLatin1String("ok")) {
             Log::write(QStringLiteral("object store: check found damage: %1").arg(check.value(0).toString()));
             return OpenResult::Damaged;
@@ -142,16 +186,26 @@ ObjectStore::OpenResult ObjectStore::openAt(const QString& path) {
 
 ObjectStore::OpenResult ObjectStore::createSchema() {
     QSqlDatabase db = database();
-    if (!db.transaction()) return isDamage(db.lastError()) ? OpenResult::Damaged : OpenResult::Failed;
+    auto failure = [](const QSqlError& error) {
+        return isTransient(error) ? OpenResult::Failed : OpenResult::Damaged;
+    };
+    if (!db.transaction()) {
+        Log::write(QStringLiteral("object store: schema: cannot begin: %1").arg(db.lastError().text()));
+        return failure(db.lastError());
+    }
     OpenResult result = OpenResult::Ok;
     QSqlQuery query(db);
     auto run = [&](const QString& sql) {
         if (query.exec(sql)) return true;
         Log::write(QStringLiteral("object store: schema: %1 failed: %2").arg(sql, query.lastError().text()));
-        result = isDamage(query.lastError()) ? OpenResult::Damaged : OpenResult::Failed;
+        result = failure(query.lastError());
         return false;
     };
+    // Every opening writes once, so that a file SQLite can only read (a newer write version, a
+    // read-only file) is found now and not at the first save.
+    run(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
     for (const EntityDescription& entity : StoreModel::entities()) {
+        if (result != OpenResult::Ok) break;
         QStringList columns{quoted(kRowId) + QStringLiteral(" INTEGER PRIMARY KEY")};
         for (const QString& attribute : entity.attributes)
             columns << quoted(attribute) + QStringLiteral(" TEXT");
@@ -159,17 +213,18 @@ ObjectStore::OpenResult ObjectStore::createSchema() {
                      .arg(quoted(entity.name), columns.join(QLatin1Char(',')))))
             break;
         // A table from an older model gains the attributes added since; its rows keep theirs.
+        // Column names are compared without case, as SQLite itself does.
         if (!run(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(entity.name)))) break;
         QStringList existing;
         while (query.next())
             existing << query.value(1).toString();
-        if (!existing.contains(kRowId)) {
+        if (!existing.contains(kRowId, Qt::CaseInsensitive)) {
             Log::write(QStringLiteral("object store: table %1 has a layout of its own").arg(entity.name));
             result = OpenResult::Damaged;
             break;
         }
         for (const QString& attribute : entity.attributes) {
-            if (existing.contains(attribute)) continue;
+            if (existing.contains(attribute, Qt::CaseInsensitive)) continue;
             if (!run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT")
                          .arg(quoted(entity.name), quoted(attribute))))
                 break;
@@ -184,8 +239,10 @@ ObjectStore::OpenResult ObjectStore::createSchema() {
     }
     query.finish();
     if (result == OpenResult::Ok && db.commit()) return OpenResult::Ok;
-    if (result == OpenResult::Ok)
-        result = isDamage(db.lastError()) ? OpenResult::Damaged : OpenResult::Failed;
+    if (result == OpenResult::Ok) {
+        Log::write(QStringLiteral("object store: schema not saved: %1").arg(db.lastError().text()));
+        result = failure(db.lastError());
+    }
     db.rollback();
     return result;
 }
@@ -211,6 +268,7 @@ bool ObjectStore::moveAside(const QString& path, QString* movedTo) {
 
 void ObjectStore::close() {
     m_openPath.clear();
+    m_inMemory = false;
     if (!QSqlDatabase::contains(kConnection)) return;
     {
         QSqlDatabase db = database();
@@ -250,9 +308,21 @@ bool ObjectStore::whereClause(const EntityDescription& entity, const QVariantMap
 
 bool ObjectStore::execute(QSqlQuery& query, const QString& what) {
     if (query.exec()) return true;
-    Log::write(QStringLiteral("object store: %1 failed: %2").arg(what, query.lastError().text()));
+    failed(what, query.lastError());
     m_rollbackOnly = true;
     return false;
+}
+
+void ObjectStore::failed(const QString& what, const QSqlError& error) {
+    Log::write(QStringLiteral("object store: %1 failed: %2").arg(what, error.text()));
+    if (!isDamage(error) || m_inMemory || m_openPath.isEmpty()) return;
+    // The damage may lie where the check at opening could not see it, or have come since. The
+    // file stays in use for this session; the next opening moves it aside.
+    QFile mark(damageMark(m_openPath));
+    if (mark.exists()) return;
+    if (mark.open(QIODevice::WriteOnly)) mark.write(error.text().toUtf8() + '\n');
+    Log::write(
+        QStringLiteral("object store: %1 is damaged; it is moved aside at the next opening").arg(m_openPath));
 }
 
 void ObjectStore::touch(const QString& entity) {
@@ -282,8 +352,7 @@ ObjectStore::Rows ObjectStore::fetch(const QString& entity, const QVariantMap& m
     for (const QVariant& value : std::as_const(values))
         query.addBindValue(value);
     if (!query.exec()) {
-        Log::write(
-            QStringLiteral("object store: reading %1 failed: %2").arg(entity, query.lastError().text()));
+        failed(QStringLiteral("reading %1").arg(entity), query.lastError());
         return {};
     }
     Rows rows;
@@ -295,6 +364,11 @@ ObjectStore::Rows ObjectStore::fetch(const QString& entity, const QVariantMap& m
             row.insert(description->attributes.at(i), text.isNull() ? QStringLiteral("") : text);
         }
         rows.append(row);
+    }
+    // A step that fails part-way (a damaged page) ends the rows early.
+    if (query.lastError().isValid()) {
+        failed(QStringLiteral("reading %1").arg(entity), query.lastError());
+        return {};
     }
     return rows;
 }
@@ -310,8 +384,7 @@ qint64 ObjectStore::count(const QString& entity, const QVariantMap& match) {
     for (const QVariant& value : std::as_const(values))
         query.addBindValue(value);
     if (!query.exec() || !query.next()) {
-        Log::write(
-            QStringLiteral("object store: counting %1 failed: %2").arg(entity, query.lastError().text()));
+        failed(QStringLiteral("counting %1").arg(entity), query.lastError());
         return 0;
     }
     return query.value(0).toLongLong();
@@ -428,7 +501,7 @@ bool ObjectStore::perform(const std::function<bool()>& block) {
 
     QSqlDatabase db = database();
     if (!db.transaction()) {
-        Log::write(QStringLiteral("object store: cannot begin a write: %1").arg(db.lastError().text()));
+        failed(QStringLiteral("beginning a write"), db.lastError());
         return false;
     }
     m_depth = 1;
@@ -451,7 +524,7 @@ bool ObjectStore::perform(const std::function<bool()>& block) {
                 Q_EMIT changed(entity);
             return true;
         }
-        Log::write(QStringLiteral("object store: write not saved: %1").arg(db.lastError().text()));
+        failed(QStringLiteral("saving a write"), db.lastError());
     } else {
         Log::write(QStringLiteral("object store: write undone"));
     }

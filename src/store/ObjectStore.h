@@ -9,6 +9,7 @@
 #include <functional>
 
 class QSqlDatabase;
+class QSqlError;
 class QSqlQuery;
 struct EntityDescription;
 
@@ -27,9 +28,13 @@ struct EntityDescription;
 // groups several writes into one. After a write is committed, changed() names each entity it
 // touched.
 //
-// The file is opened on first use, and again when the data root has changed. A file that is not a
-// usable database is moved aside (kept as "<name>.damaged-<time>") with a log line, and an empty
-// store is started in its place. If even that fails, reads are empty and writes fail, with a log
+// The file is opened on first use, and again when the data root has changed. Opening checks the
+// whole file (every page, every index against its table) and writes once. A file that cannot
+// serve as the app's store for any reason of its own (damaged, not a database, another format, a
+// layout of its own, only readable) is moved aside (kept as "<name>.damaged-<time>") with a log
+// line, and an empty store is started in its place. A statement that later finds the file
+// damaged marks it ("<name>-damaged"), and the next opening moves it aside. If no store can be
+// opened on the file at all (nor a fresh one), the session keeps its rows in memory, with a log
 // line; nothing throws or crashes.
 class ObjectStore final : public QObject {
     Q_OBJECT
@@ -45,12 +50,14 @@ public:
     // The one store of the app (a singleton that tests reset).
     static ObjectStore* defaultStore();
     // Launch: opens the store on the named file now, so that a damaged file is dealt with before
-    // any page runs. True when the store is ready.
+    // any page runs. True when the store is ready (on its file or, failing that, in memory).
     static bool setUpWithStoreNamed(const QString& fileName);
     // Termination: closes the file. A later call opens it again.
     static void cleanUp();
 
     QString fileName() const { return m_fileName; }
+    // Whether this session's rows live in memory only, because no file could be opened.
+    bool isInMemory() const { return m_inMemory; }
     // <data root>/Library/Application Support/<file name>
     QString storePath() const;
 
@@ -87,12 +94,14 @@ private:
                      QVariantList* values);
     bool refuse(const QString& why); // logs; false
     bool execute(QSqlQuery& query, const QString& what);
+    // Logs a failed statement; one that found the file damaged marks it for the next opening.
+    void failed(const QString& what, const QSqlError& error);
     void touch(const QString& entity);
 
     QString m_fileName = DefaultStoreName;
-    QString m_openPath;   // the file the connection is open on; empty when closed
-    QString m_failedPath; // a file that could not be opened even as a fresh store; not tried again
-    int m_depth = 0;      // perform() nesting
+    QString m_openPath; // the file the connection is open on; empty when closed
+    bool m_inMemory = false;
+    int m_depth = 0; // perform() nesting
     bool m_rollbackOnly = false;
     QStringList m_touched;
 };

@@ -8,6 +8,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Numbers.h"
 #include "platform/foundation/Singleton.h"
 
 #include <QSet>
@@ -36,14 +37,7 @@ const QString kAlarmTime = QStringLiteral("alarmTime");
 qint64 integerValue(const QVariant& value) {
     if (Foundation::isNil(value)) return 0;
     constexpr qint64 max = std::numeric_limits<qint64>::max();
-    if (value.typeId() != QMetaType::QString) {
-        bool ok = false;
-        const double number = value.toDouble(&ok);
-        if (!ok || number != number) return 0;
-        if (number >= double(max)) return max;
-        if (number <= -double(max)) return -max;
-        return qint64(number);
-    }
+    if (value.typeId() != QMetaType::QString) return Numbers::saturatedInteger(value);
     const QString text = value.toString().trimmed();
     qsizetype i = 0;
     bool negative = false;

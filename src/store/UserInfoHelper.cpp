@@ -26,8 +26,14 @@ UserInfoHelper* UserInfoHelper::share() {
 }
 
 void UserInfoHelper::saveUserInfoWith(const QVariantMap& record) {
+    const QByteArray archive = KeyedArchiver::archivedDataWithRootObject(record);
+    if (archive.isEmpty()) {
+        // Storing nothing would log the user out; the record of before stays.
+        Log::write(QStringLiteral("the user record cannot be archived; the stored record stays"));
+        return;
+    }
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
-    defaults->setObject(KeyedArchiver::archivedDataWithRootObject(record), UserDefaultsKeys::UserInfo);
+    defaults->setObject(archive, UserDefaultsKeys::UserInfo);
     defaults->synchronize();
 }
 

@@ -57,6 +57,8 @@ void CycleNotificationView::setTimerWithTimeInterval(double interval, QLabel* de
     m_index = 1;
     m_encollLocation = 0;
 
+    // The entries are push messages' texts: shown as they are, never taken for HTML.
+    demoLabel->setTextFormat(Qt::PlainText);
     demoLabel->setParent(this);
     demoLabel->setGeometry(textFrame(0));
     demoLabel->setText(textAt(0));
@@ -83,6 +85,7 @@ void CycleNotificationView::repeadFuntion() {
     if (m_encollLocation >= m_textArry.size()) m_encollLocation = 0;
 
     auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);
     label->setGeometry(textFrame(height()));
     if (m_firstLabel) {
         label->setFont(m_firstLabel->font());

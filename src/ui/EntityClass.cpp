@@ -4,6 +4,7 @@
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Log.h"
 #include "platform/net/Reachability.h"
 
 #include <QFile>
@@ -43,12 +44,23 @@ QColor EntityClass::colorFromHexString(const QString& hexColor) {
 }
 
 void EntityClass::writeFile(const QString& text, const QString& fileName) {
-    const QString path = documentsFile(fileName);
-    QFile::remove(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return;
+    // A name is one file inside Documents: no separator, no "." or "..".
+    if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..") ||
+        fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) ||
+        fileName.contains(QChar(0))) {
+        Log::write(QStringLiteral("writeFile: \"%1\" is not a file name inside Documents; nothing written")
+                       .arg(fileName));
+        return;
+    }
+    // QSaveFile replaces the old file only once the new one is complete: until then (and after a
+    // crash or kill in the middle) the previous content stays.
+    QSaveFile file(documentsFile(fileName));
+    if (!file.open(QIODevice::WriteOnly)) {
+        Log::write(QStringLiteral("writeFile: %1 cannot be written").arg(fileName));
+        return;
+    }
     file.write(text.toUtf8());
-    file.commit();
+    if (!file.commit()) Log::write(QStringLiteral("writeFile: %1 could not be saved").arg(fileName));
 }
 
 QString EntityClass::readFile(const QString& fileName) {

@@ -20,7 +20,9 @@ public:
     // "#RRGGBB" or "RRGGBB" (surrounding white space and case do not matter); white for anything
     // that is not six hex digits.
     static QColor colorFromHexString(const QString& hexColor);
-    // Replaces Documents/<fileName> with the text's UTF-8 bytes, atomically.
+    // Replaces Documents/<fileName> with the text's UTF-8 bytes, atomically: a crash or kill in the
+    // middle leaves the previous file. A name that is no single file inside Documents (empty, ".",
+    // "..", with a separator) is refused with a log line.
     static void writeFile(const QString& text, const QString& fileName);
     // The UTF-8 text of Documents/<fileName>; a null text when it is missing or not UTF-8.
     static QString readFile(const QString& fileName);

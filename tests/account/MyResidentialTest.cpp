@@ -118,6 +118,21 @@ private Q_SLOTS:
         QCOMPARE(table->rectForRowAtIndexPath({1, 0}).height(), 30.0);
     }
 
+    // Villages' names and positions from the server are shown as they are, never taken for HTML.
+    void namesThatLookLikeHtml() {
+        const QString name = QStringLiteral("<b>栖木</b> &amp;");
+        base().setPayload("user/req/binds", QVariantList{bound(101, 1, name)});
+        Stack stack;
+        Page* page = openPage(stack);
+        QCOMPARE(rows(page->tableView()).value(1), QString(name + u'|' + name + QStringLiteral("路")));
+        TableViewCell* cell = page->tableView()->cellForRowAtIndexPath({0, 1});
+        for (int tag : {Page::kNameTag, Page::kPositionTag}) {
+            auto* label = qobject_cast<QLabel*>(Tag::find(cell->contentView(), tag));
+            QVERIFY(label);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+    }
+
     void emptySections_data() {
         QTest::addColumn<QVariantList>("binds");
         QTest::addColumn<QVariantList>("recents");

@@ -225,12 +225,30 @@ private Q_SLOTS:
             QCOMPARE(qobject_cast<NavigationController*>(tab)->viewControllers().size(), 1);
     }
 
+    // A message whose text XML cannot carry as it is goes into the list file exactly and leaves it
+    // readable; the unread total stops at its maximum instead of wrapping negative.
+    void oddMessageKeepsTheListAndTheCount() {
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        const QString max = QString::number(std::numeric_limits<qint64>::max());
+        defaults->setObject(max, UserDefaultsKeys::UnReadMsgNum);
+        const QVariantMap earlier{{"msg", "水费已出账"}, {"type", "8"}};
+        QVERIFY(m_delegate->writeFirstPageMsg({earlier}));
+        const QString odd = QStringLiteral("门磁\r报警") + QChar(0xD800) + QChar(0x01) + QChar(0xFFFF);
+        QVERIFY(PushClient::shared()->deliver(message("9", odd), PushClient::Delivery::Foreground));
+        QTRY_COMPARE(PushClient::shared()->presentationAnswers().size(), 1);
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadMsgNum), max);
+        QCOMPARE(storedList(), (QVariantList{earlier, QVariantMap{{"msg", odd}, {"type", "9"}}}));
+    }
+
     void pushWebOpensTheWebPage_data() {
         QTest::addColumn<QVariantMap>("userInfo");
         QTest::addColumn<QString>("address");
         QTest::newRow("with url") << QVariantMap{{"url", "https://shop.example.com/c/9"}}
                                   << "https://shop.example.com/c/9";
         QTest::newRow("without url") << QVariantMap{{"title", "券"}} << "";
+        QTest::newRow("address that looks like HTML")
+            << QVariantMap{{"url", "https://x.example/<b>a</b>?q=1&r=<i>"}}
+            << "https://x.example/<b>a</b>?q=1&r=<i>";
     }
     void pushWebOpensTheWebPage() {
         QFETCH(QVariantMap, userInfo);
@@ -240,6 +258,11 @@ private Q_SLOTS:
         auto* web = qobject_cast<PVKQWebViewController*>(m_home->topViewController());
         QVERIFY(web);
         QCOMPARE(web->urlSt(), address);
+        web->view(); // the address as the page shows it: as it came, never as HTML
+        auto* shown = web->view()->findChild<QLabel*>("webAddress");
+        QVERIFY(shown);
+        QCOMPARE(shown->text(), address);
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
     }
 
     // The banner slides down to the top of the screen in 0.2 s, stays, slides back up in 4 s
@@ -254,6 +277,7 @@ private Q_SLOTS:
         QCOMPARE(banner->geometry(), QRect(0, -20, width, 20));
         auto* label = banner->findChild<QLabel*>("topBannerLabel");
         QCOMPARE(label->text(), QStringLiteral("客厅烟雾报警"));
+        QCOMPARE(label->textFormat(), Qt::PlainText); // a push message's text is never taken for HTML
         QCOMPARE(label->geometry(), QRect(0, 0, width, 20));
         QCOMPARE(label->alignment(), Qt::AlignCenter);
         QTRY_COMPARE(banner->geometry(), QRect(0, 0, width, 20));

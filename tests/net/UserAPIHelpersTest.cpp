@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
 #include <QTest>
 #include <QTimeZone>
 
@@ -61,6 +62,12 @@ private Q_SLOTS:
         QCOMPARE(defaults->objectForKey(UserDefaultsKeys::UnReadGongGaoMsgNum), QVariant(0));
         UserAPI::setNoSeeNum();
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadMsgNum), QStringLiteral("9"));
+
+        // The total stops at its maximum instead of wrapping negative.
+        defaults->setObject(QStringLiteral("1e300"), UserDefaultsKeys::UnReadGongGaoMsgNum);
+        UserAPI::setNoSeeNum();
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadMsgNum),
+                 QString::number(std::numeric_limits<qint64>::max()));
     }
 
     void headImageAddressIsBelowTheBaseServer() {
@@ -149,6 +156,14 @@ private Q_SLOTS:
         QTest::newRow("missing") << QVariant(QVariantMap{{"msg", "x"}}) << -1;
         QTest::newRow("not a number") << QVariant(QVariantMap{{"code", "ok"}}) << -1;
         QTest::newRow("no dictionary") << QVariant(QStringLiteral("200")) << -1;
+        // A code outside int's range, or no whole number, is no code: never 200.
+        auto body = [](const char* json) { return QJsonDocument::fromJson(json).toVariant(); };
+        QTest::newRow("beyond int, wrapping to 200") << body(R"({"code": 4294967496})") << -1;
+        QTest::newRow("beyond int as text") << body(R"({"code": "4294967496"})") << -1;
+        QTest::newRow("1e300") << body(R"({"code": 1e300})") << -1;
+        QTest::newRow("fraction") << body(R"({"code": 200.5})") << -1;
+        QTest::newRow("boolean") << body(R"({"code": true})") << -1;
+        QTest::newRow("from a body") << body(R"({"code": 200, "result": {}})") << 200;
     }
     void envelopeCodeIsReadAsNumberOrText() {
         QFETCH(QVariant, reply);

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <cmath>
+#include <limits>
 
 class FoundationTest : public QObject {
     Q_OBJECT
@@ -25,6 +27,12 @@ private Q_SLOTS:
         QTest::newRow("null") << Foundation::null() << "<null>";
         QTest::newRow("missing") << QVariant() << "(null)";
         QTest::newRow("array") << QVariant(QVariantList{1, QStringLiteral("a")}) << "[1,\"a\"]";
+        // Numbers beyond the integer range are never cast to one.
+        QTest::newRow("huge double") << QVariant(1e300) << "1e+300";
+        QTest::newRow("whole double beyond int64") << QVariant(1e19) << "1e+19";
+        QTest::newRow("not a number") << QVariant(std::nan("")) << "nan";
+        QTest::newRow("unsigned beyond int64")
+            << QVariant(std::numeric_limits<qulonglong>::max()) << "18446744073709551615";
     }
     void describe() {
         QFETCH(QVariant, value);
@@ -136,6 +144,8 @@ private Q_SLOTS:
         QTest::newRow("trailing") << "2026-03-05 15:07:09x";
         QTest::newRow("no day 30 in February") << "2026-02-30 10:00:00";
         QTest::newRow("letters") << "2026-ab-05 10:00:00";
+        // Digits of other scripts are no digits of a date (they read as 0 otherwise).
+        QTest::newRow("full-width digits") << "2026-03-05 １０:００:００";
     }
     void unparsableDates() {
         QFETCH(QString, text);

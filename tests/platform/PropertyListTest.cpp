@@ -60,6 +60,17 @@ private Q_SLOTS:
         QTest::newRow("bad date") << QByteArray("<plist><date>yesterday</date></plist>");
         QTest::newRow("unknown element") << QByteArray("<plist><thing>1</thing></plist>");
         QTest::newRow("two roots") << QByteArray("<plist><string>a</string><string>b</string></plist>");
+        // A damaged file that nests deeper than any the app writes: refused, not read until the
+        // stack runs out.
+        QTest::newRow("10,000 nested arrays")
+            << QByteArray("<plist>" + QByteArray("<array>").repeated(10000) +
+                          QByteArray("</array>").repeated(10000) + "</plist>");
+        QTest::newRow("escape cut short")
+            << QByteArray("<plist><string escaped=\"1\">a\\u12</string></plist>");
+        QTest::newRow("unknown escape") << QByteArray("<plist><string escaped=\"1\">a\\q</string></plist>");
+        QTest::newRow("unknown escape mark") << QByteArray("<plist><string escaped=\"2\">a</string></plist>");
+        QTest::newRow("date beyond 9999 in UTC")
+            << QByteArray("<plist><date>9999-12-31T23:00:00-05:00</date></plist>");
     }
     void malformedReadsAsEmpty() {
         QFETCH(QByteArray, xml);
@@ -87,6 +98,49 @@ private Q_SLOTS:
         const QString path = DataRoot::documents() + QStringLiteral("/firstPageNotificationMsg.plist");
         QVERIFY(PropertyList::writeFile(path, messages));
         QCOMPARE(PropertyList::readFile(path), QVariant(messages));
+    }
+
+    // Texts from a server or a push message may hold anything: each comes back exactly, as a
+    // value and as a key, the file stays readable and the other keys survive. A tree nested
+    // deeper than a reader takes is not written at all, and the previous file stays.
+    void everyTextRoundTripsAndTheFileStaysReadable_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("written");
+        const QString lone = QStringLiteral("栖木") + QChar(0xD800) + QStringLiteral("花园");
+        QTest::newRow("lone high surrogate") << QVariant(lone) << true;
+        QTest::newRow("lone low surrogate at the end")
+            << QVariant(QStringLiteral("a") + QChar(0xDC00)) << true;
+        QTest::newRow("U+0001") << QVariant(QStringLiteral("a") + QChar(0x01) + QStringLiteral("b")) << true;
+        QTest::newRow("carriage returns") << QVariant(QStringLiteral("a\r\nb\r")) << true;
+        QTest::newRow("U+FFFE and U+FFFF") << QVariant(QString(QChar(0xFFFE)) + QChar(0xFFFF)) << true;
+        QTest::newRow("backslashes beside a bad character")
+            << QVariant(QStringLiteral("\\u0041 \\\\ ") + QChar(0x1F)) << true;
+        QTest::newRow("escape look-alike alone") << QVariant(QStringLiteral("\\u0041")) << true;
+        QTest::newRow("emoji pair kept") << QVariant(QStringLiteral("😀") + QChar(0x02)) << true;
+        QTest::newRow("in a nested list") << QVariant(QVariantList{QVariantMap{{lone, lone}}}) << true;
+        QVariant deep = QStringLiteral("bottom");
+        for (int i = 0; i < PropertyList::MaxDepth - 2; ++i)
+            deep = QVariantList{deep};
+        QTest::newRow("as deep as a reader takes") << deep << true;
+        QTest::newRow("one level deeper") << QVariant(QVariantList{deep}) << false;
+    }
+    void everyTextRoundTripsAndTheFileStaysReadable() {
+        QFETCH(QVariant, value);
+        QFETCH(bool, written);
+        const QString path = DataRoot::filePath(QStringLiteral("Library/Preferences/nestwick.plist"));
+        const QVariantMap before{{QStringLiteral("isLogin"), true},
+                                 {QStringLiteral("userImei"), QStringLiteral("9f2c")}};
+        QVERIFY(PropertyList::writeFile(path, before));
+
+        QVariantMap after = before;
+        after.insert(QStringLiteral("village"), value);
+        const QString key = value.typeId() == QMetaType::QString ? value.toString() : QStringLiteral("k");
+        after.insert(key, QStringLiteral("under a key of its own"));
+        if (!written)
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("nestwick.plist not written")));
+        QCOMPARE(PropertyList::writeFile(path, after), written);
+        const QVariant read = PropertyList::readFile(path);
+        QCOMPARE(read, QVariant(written ? after : before));
     }
 };
 

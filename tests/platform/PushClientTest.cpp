@@ -291,6 +291,13 @@ private Q_SLOTS:
         QTest::newRow("badge as text") << QVariantMap{{QStringLiteral("badge"), QStringLiteral("4")}}
                                        << QString() << QString() << QVariant(4) << QString();
         QTest::newRow("no aps") << QVariantMap() << QString() << QString() << QVariant() << QString();
+        // A badge is a whole number within int's range, or none.
+        QTest::newRow("badge beyond int") << QVariantMap{{QStringLiteral("badge"), qlonglong(4294967296LL)}}
+                                          << QString() << QString() << QVariant() << QString();
+        QTest::newRow("badge 1e300") << QVariantMap{{QStringLiteral("badge"), 1e300}} << QString()
+                                     << QString() << QVariant() << QString();
+        QTest::newRow("badge with a fraction") << QVariantMap{{QStringLiteral("badge"), 2.5}} << QString()
+                                               << QString() << QVariant() << QString();
     }
     void payloadsReadAsNotifications() {
         QFETCH(QVariantMap, aps);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QTest>
 #include <QTimeZone>
 
@@ -86,6 +87,16 @@ private Q_SLOTS:
         QTest::newRow("number") << QVariant(qlonglong(7)) << "7" << true << 7LL;
         QTest::newRow("bool") << QVariant(true) << "1" << true << 1LL;
         QTest::newRow("dictionary") << QVariant(QVariantMap{{QStringLiteral("a"), 1}}) << "" << false << 0LL;
+        // Numbers beyond the integer range stop at its ends.
+        constexpr qlonglong max = std::numeric_limits<qlonglong>::max();
+        constexpr qlonglong min = std::numeric_limits<qlonglong>::min();
+        QTest::newRow("text beyond the range") << QVariant(QStringLiteral("1e300")) << "1e300" << true << max;
+        QTest::newRow("text below the range")
+            << QVariant(QStringLiteral("-1e300")) << "-1e300" << true << min;
+        QTest::newRow("text with a fraction") << QVariant(QStringLiteral(" 2.9 ")) << " 2.9 " << true << 2LL;
+        QTest::newRow("real beyond the range") << QVariant(1e300) << "1e+300" << true << max;
+        QTest::newRow("unsigned beyond the range")
+            << QVariant(std::numeric_limits<qulonglong>::max()) << "18446744073709551615" << true << max;
         QTest::newRow("missing") << QVariant() << "" << false << 0LL;
     }
     void typedReaders() {
@@ -125,6 +136,30 @@ private Q_SLOTS:
         defaults->setObject(QStringLiteral("v"), QStringLiteral("k"));
         QVERIFY(defaults->synchronize());
         QCOMPARE(relaunch()->stringForKey(QStringLiteral("k")), QStringLiteral("v"));
+    }
+
+    // One odd character in a saved server text (a JSON "\ud800" decodes to a lone surrogate) costs
+    // nothing at the next launch; a value the file cannot hold is refused, and the rest is saved.
+    void oddValuesNeverCostTheOtherKeys() {
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        defaults->setBool(true, QStringLiteral("isLogin"));
+        const QVariant village =
+            QJsonDocument::fromJson(R"({"des": "栖木\ud800花园", "vid": 12, "note": "a\r\u0001b"})")
+                .toVariant();
+        QCOMPARE(village.toMap().value(QStringLiteral("des")).toString().size(), 5);
+        defaults->setObject(village, QStringLiteral("selectVillage"));
+        QVariant deep = 1;
+        for (int i = 0; i < PropertyList::MaxDepth; ++i)
+            deep = QVariantList{deep};
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("the value for deep cannot be stored")));
+        defaults->setObject(deep, QStringLiteral("deep"));
+        QVERIFY(defaults->synchronize());
+
+        UserDefaults* next = relaunch();
+        QVERIFY(next->boolForKey(QStringLiteral("isLogin")));
+        QCOMPARE(next->objectForKey(QStringLiteral("selectVillage")), village);
+        QVERIFY(!next->objectForKey(QStringLiteral("deep")).isValid());
     }
 
     void keyedArchiveRoundTrips() {

@@ -219,6 +219,13 @@ private Q_SLOTS:
         QCOMPARE(door->badgeValue(), QStringLiteral("0"));
         QVERIFY(!door->badgeLabel()->isVisible()); // a zero count shows no badge
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::ShoppingCartProductNum), QStringLiteral("0"));
+
+        // A count stops at its maximum instead of wrapping negative.
+        const QString max = QString::number(std::numeric_limits<qlonglong>::max());
+        tabs->refus(Notification{QString(), 1e300, {}});
+        QCOMPARE(door->badgeValue(), max);
+        tabs->changeCartBadge(Notification{QString(), 1, {}});
+        QCOMPARE(door->badgeValue(), max);
     }
 };
 

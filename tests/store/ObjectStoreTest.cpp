@@ -355,14 +355,117 @@ private Q_SLOTS:
         QCOMPARE(store()->count(StoreModel::AlarmMsg), 1);
     }
 
-    // A store that cannot be opened at all reads empty and refuses writes, without crashing.
-    void unusableLocationFailsQuietly() {
+    // Where no file can be opened at all, the session keeps its rows in memory, and says so.
+    void unusableLocationRunsInMemory() {
         writeFile(DataRoot::path() + QStringLiteral("/Library/Application Support"), "a file, not a folder");
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("cannot open .*pravo2tvm\\.sqlite"));
-        QVERIFY(!ObjectStore::setUpWithStoreNamed(ObjectStore::DefaultStoreName));
-        QVERIFY(store()->fetch(StoreModel::AlarmMsg).isEmpty());
-        QVERIFY(!store()->insert(StoreModel::AlarmMsg, alarms({"a"})));
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression("cannot open .*pravo2tvm\\.sqlite; rows are kept in memory"));
+        QVERIFY(ObjectStore::setUpWithStoreNamed(ObjectStore::DefaultStoreName));
+        QVERIFY(store()->isInMemory());
+        QVERIFY(store()->insert(StoreModel::AlarmMsg, alarms({"a"})));
+        QCOMPARE(alarmTimes(store()->fetch(StoreModel::AlarmMsg)), QStringList{"a"});
+        QCOMPARE(store()->count(StoreModel::AlarmMsg, {{"alarmTime", "a"}}), 1);
+
+        SingletonRegistry::resetAll(); // the next launch starts empty again
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("rows are kept in memory"));
         QCOMPARE(store()->count(StoreModel::AlarmMsg), 0);
+        QVERIFY(store()->isInMemory());
+    }
+
+    // Stores that SQLite opens but that cannot serve as the app's store (another format, a file
+    // it may only read, an index out of step with its table) are moved aside for an empty one;
+    // a table whose column names differ from the model's only in case is the model's table (as
+    // SQLite compares names) and keeps its rows. Either way the store then reads and writes.
+    void damagedStoresOpenAndWork_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("movedAside");
+        QTest::newRow("schema format 15") << "format" << true;
+        QTest::newRow("write version 3") << "write version" << true;
+        QTest::newRow("index out of step") << "index" << true;
+        QTest::newRow("columns differing in case") << "case" << false;
+    }
+    void damagedStoresOpenAndWork() {
+        QFETCH(QString, damage);
+        QFETCH(bool, movedAside);
+        QVERIFY(store()->insert(StoreModel::AlarmMsg, alarms({"a", "b"})));
+        ObjectStore::cleanUp();
+        QByteArray bytes = fileBytes(storeFile());
+        if (damage == QLatin1String("format")) {
+            bytes.replace(44, 4, QByteArray("\x00\x00\x00\x0f", 4));
+        } else if (damage == QLatin1String("write version")) {
+            bytes[18] = 3;
+        } else {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
+            db.setDatabaseName(storeFile());
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            if (damage == QLatin1String("index")) {
+                // The index keeps its entries for "alarmTime" but is declared on "alarmRoom": a
+                // count by room finds nothing where a read finds the rows.
+                QVERIFY(query.exec("PRAGMA writable_schema = ON"));
+                QVERIFY(query.exec(
+                    "UPDATE sqlite_master SET sql = replace(sql, '\"alarmTime\"', '\"alarmRoom\"') "
+                    "WHERE name = 'AlarmMsg_lookup'"));
+                QCOMPARE(query.numRowsAffected(), 1);
+            } else {
+                QVERIFY(query.exec("DROP TABLE \"AlarmMsg\""));
+                QVERIFY(
+                    query.exec("CREATE TABLE \"AlarmMsg\" (\"_PK\" INTEGER PRIMARY KEY, \"ALARMTIME\" TEXT, "
+                               "\"AlarmRoom\" TEXT)"));
+                QVERIFY(query.exec(
+                    "INSERT INTO \"AlarmMsg\" (\"ALARMTIME\", \"AlarmRoom\") VALUES ('a', '1栋101'), "
+                    "('b', '1栋101')"));
+            }
+            query.finish();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("damage"));
+            bytes = fileBytes(storeFile());
+        }
+        writeFile(storeFile(), bytes);
+
+        if (movedAside)
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression("is not a usable database; moved it to"));
+        QVERIFY(ObjectStore::setUpWithStoreNamed(ObjectStore::DefaultStoreName));
+        QVERIFY(!store()->isInMemory());
+        QCOMPARE(damagedCopies().size(), movedAside ? 1 : 0);
+        const QStringList kept = movedAside ? QStringList() : QStringList{"a", "b"};
+        QCOMPARE(alarmTimes(store()->fetch(StoreModel::AlarmMsg)), kept);
+        QCOMPARE(store()->count(StoreModel::AlarmMsg, {{"alarmRoom", "1栋101"}}), kept.size());
+        QVERIFY(store()->insert(StoreModel::AlarmMsg, alarms({"c"})));
+        QVERIFY(store()->update(StoreModel::AlarmMsg, {{"alarmTime", "c"}}, {{"alarmDevName", "门磁"}}));
+        QCOMPARE(store()->count(StoreModel::AlarmMsg, {{"alarmTime", "c"}, {"alarmDevName", "门磁"}}), 1);
+        SingletonRegistry::resetAll();
+        QCOMPARE(alarmTimes(store()->fetch(StoreModel::AlarmMsg)), kept + QStringList{"c"});
+    }
+
+    // Damage that comes after the opening is found by the statement that meets it: the file is
+    // marked, and the next opening moves it aside and starts an empty store.
+    void damageFoundLaterIsMovedAsideAtTheNextOpening() {
+        ObjectStore::Rows many;
+        for (int i = 0; i < 300; ++i)
+            many.append(
+                {{"alarmTime", QString::number(i)}, {"alarmDevName", QString(200, QLatin1Char('n'))}});
+        QVERIFY(store()->insert(StoreModel::AlarmMsg, many));
+        QByteArray bytes = fileBytes(storeFile());
+        for (qsizetype i = 4096; i < bytes.size(); i += 5)
+            bytes[i] = char(0xa5);
+        bytes[27] = char(bytes[27] ^ 1); // a new change counter: the store reads the pages again
+        writeFile(storeFile(), bytes);   // behind the open store's back
+
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression("is damaged; it is moved aside at the next opening"));
+        QVERIFY(!store()->insert(StoreModel::AlarmMsg, alarms({"late"})));
+        QVERIFY(QFileInfo::exists(storeFile() + QStringLiteral("-damaged")));
+
+        SingletonRegistry::resetAll();
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("was found damaged by a write; moved it to"));
+        QVERIFY(ObjectStore::setUpWithStoreNamed(ObjectStore::DefaultStoreName));
+        QCOMPARE(damagedCopies().size(), 1);
+        QVERIFY(!QFileInfo::exists(storeFile() + QStringLiteral("-damaged")));
+        QCOMPARE(store()->count(StoreModel::AlarmMsg), 0);
+        QVERIFY(store()->insert(StoreModel::AlarmMsg, alarms({"fresh"})));
+        QCOMPARE(store()->count(StoreModel::AlarmMsg), 1);
     }
 
     // A store from an older model gains the attributes added since and keeps its rows.

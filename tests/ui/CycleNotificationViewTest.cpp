@@ -165,6 +165,18 @@ private Q_SLOTS:
         QCOMPARE(shown->geometry(), QRect(36, 0, 375 - 86, 36));
     }
 
+    // The entries are push messages' texts: every label shows them as they are, never as HTML.
+    void textsThatLookLikeHtml() {
+        Banner banner;
+        const QStringList texts{QStringLiteral("<b>停水</b>"), QStringLiteral("a &amp; <i>b</i>")};
+        banner.view.setTimerWithTimeInterval(kInterval, styledLabel(), notices(texts), false, true);
+        for (int position : {0, 1}) {
+            QTRY_COMPARE_WITH_TIMEOUT(shownText(banner.view), texts.at(position), 5000);
+            for (QLabel* label : visibleTexts(banner.view))
+                QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+    }
+
     void replacedListIsReadByTheNextChange() {
         Banner banner;
         banner.view.setTimerWithTimeInterval(kInterval, styledLabel(), notices({"A", "B", "C"}), false, true);

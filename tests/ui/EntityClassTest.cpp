@@ -1,11 +1,57 @@
 #include "ui/EntityClass.h"
 #include "net/EndpointTable.h"
+#include "platform/foundation/DataRoot.h"
 #include "platform/net/Reachability.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
+#include <csignal>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+const QString kKillFile = QStringLiteral("messages.txt");
+const QString kKillBefore = QStringLiteral("the content of before");
+const qsizetype kKillTextSize = 32 * 1024 * 1024;
+} // namespace
+
+namespace {
+// Whether a write of the file is under way: the file is gone, or the process holds a file in
+// Documents open that is not the file itself (the new content's temporary file, named or not).
+bool writeUnderWay(const QString& documents) {
+    const QString path = documents + QLatin1Char('/') + kKillFile;
+    if (!QFileInfo::exists(path)) return true;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : descriptors.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t length =
+            ::readlink(descriptors.filePath(fd).toLocal8Bit().constData(), target, sizeof target);
+        if (length <= 0) continue;
+        const QString opened = QString::fromLocal8Bit(target, length);
+        if (opened.startsWith(documents + QLatin1Char('/')) && opened != path) return true;
+    }
+    return false;
+}
+} // namespace
+
+// Writes the file once, then replaces it with a long text and is killed (SIGKILL) in the middle
+// of that write.
+NW_TEST_CHILD(killedDuringWriteFile) {
+    EntityClass::writeFile(kKillBefore, kKillFile);
+    const QString documents = QDir(DataRoot::documents()).canonicalPath();
+    std::thread killer([documents] {
+        while (!writeUnderWay(documents))
+            std::this_thread::yield();
+        ::kill(::getpid(), SIGKILL);
+    });
+    killer.detach();
+    EntityClass::writeFile(QString(kKillTextSize, QLatin1Char('n')), kKillFile);
+    ::kill(::getpid(), SIGKILL); // the write ended first: the file is whole all the same
+}
 
 class EntityClassTest final : public QObject {
     Q_OBJECT
@@ -60,6 +106,40 @@ private Q_SLOTS:
         const QString read = EntityClass::readFile(name);
         QVERIFY(!read.isNull());
         QCOMPARE(read, text);
+    }
+
+    // A kill in the middle of a write leaves a whole file: the one of before (or, had the write
+    // ended, the new one), never none and never a part.
+    void killDuringWriteFileLeavesAWholeFile() {
+        const TestSupport::ChildResult child =
+            TestSupport::runChild("killedDuringWriteFile", TestSupport::dataRoot());
+        QVERIFY(child.started && child.finished);
+        QVERIFY2(child.crashed, child.output.constData());
+        const QString read = EntityClass::readFile(kKillFile);
+        QVERIFY2(!read.isNull(), "the file is gone");
+        QVERIFY(read == kKillBefore || read.size() == kKillTextSize);
+    }
+
+    // A name is one file inside Documents; anything else is refused and nothing is written.
+    void writeFileStaysInsideDocuments_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("parent folder") << QStringLiteral("../escaped.txt");
+        QTest::newRow("sub-folder") << QStringLiteral("sub/file.txt");
+        QTest::newRow("backslash") << QStringLiteral("..\\escaped.txt");
+        QTest::newRow("dot dot") << QStringLiteral("..");
+        QTest::newRow("dot") << QStringLiteral(".");
+        QTest::newRow("empty") << QString();
+    }
+    void writeFileStaysInsideDocuments() {
+        QFETCH(QString, name);
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("is not a file name inside Documents")));
+        EntityClass::writeFile(QStringLiteral("text"), name);
+        const QDir root(TestSupport::dataRoot());
+        QCOMPARE(root.entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(root.filePath(QStringLiteral("Documents")))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
     }
 
     void readFileGivesNothingForMissingOrNonUtf8Files() {

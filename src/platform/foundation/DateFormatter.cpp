@@ -162,7 +162,9 @@ QDateTime DateFormatter::dateFromString(const QString& text) const {
         // otherwise it takes all the digits there are.
         const bool fixed = i + 1 < tokens.size() && !tokens[i + 1].field.isNull();
         int end = pos;
-        while (end < text.size() && text.at(end).isDigit() && (!fixed || end - pos < tok.width))
+        // ASCII digits only: other scripts' digits would read as 0.
+        auto isDigit = [&text](int at) { return text.at(at) >= u'0' && text.at(at) <= u'9'; };
+        while (end < text.size() && isDigit(end) && (!fixed || end - pos < tok.width))
             ++end;
         if (end == pos) return {};
         const QString digits = text.mid(pos, end - pos);

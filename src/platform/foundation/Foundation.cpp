@@ -1,5 +1,7 @@
 #include "Foundation.h"
 
+#include "Numbers.h"
+
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,6 +9,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 #include <chrono>
+#include <cmath>
 
 namespace Foundation {
 
@@ -24,13 +27,25 @@ bool isNil(const QVariant& value) {
 
 namespace {
 QString describeNumber(double d) {
-    if (d == qint64(d) && qAbs(d) < 1e15) return QString::number(qint64(d));
+    // Only a whole number well inside qint64's range is cast; NaN and infinities fail the range
+    // test too.
+    if (qAbs(d) < 1e15 && std::trunc(d) == d) return QString::number(qint64(d));
     return QString::number(d, 'g', 16);
 }
 } // namespace
 
 QString describe(const QVariant& value) {
     if (!value.isValid()) return QStringLiteral("(null)");
+    switch (Numbers::kindOf(value)) {
+    case Numbers::Kind::Signed:
+        return QString::number(value.toLongLong());
+    case Numbers::Kind::Unsigned:
+        return QString::number(value.toULongLong());
+    case Numbers::Kind::Real:
+        return describeNumber(value.toDouble());
+    case Numbers::Kind::None:
+        break;
+    }
     switch (value.typeId()) {
     case QMetaType::Nullptr:
         return QStringLiteral("<null>");
@@ -38,22 +53,6 @@ QString describe(const QVariant& value) {
         return value.toString();
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return describeNumber(value.toDouble());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-        return QString::number(value.toLongLong());
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-    case QMetaType::UChar:
-        return QString::number(value.toULongLong());
     case QMetaType::QDateTime:
         return value.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000"));
     case QMetaType::QByteArray:

@@ -2,6 +2,7 @@
 
 #include "Foundation.h"
 #include "Log.h"
+#include "Numbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,74 +12,196 @@
 #include <QXmlStreamWriter>
 
 namespace {
-void writeValue(QXmlStreamWriter& w, const QVariant& v) {
+// Texts that XML 1.0 cannot carry as they are (most C0 controls, lone surrogates, U+FFFE and
+// U+FFFF) or that a reader would change ("\r" comes back as "\n") are written with an escape of
+// our own, marked by this attribute on their <string> or <key>: "\\" stands for a backslash and
+// "\uXXXX" for one UTF-16 unit. Every other text is written as it is.
+const QString kEscapedAttribute = QStringLiteral("escaped");
+const QString kEscapedValue = QStringLiteral("1");
+
+// Whether the UTF-16 unit at `i` can stand in XML 1.0 text and come back unchanged; a surrogate
+// pair counts as carried (and *pair is set so that the caller steps over both units).
+bool carried(const QString& text, qsizetype i, bool* pair) {
+    *pair = false;
+    const char16_t unit = text.at(i).unicode();
+    if (unit < 0x20) return unit == u'\t' || unit == u'\n';
+    if (unit == 0xFFFE || unit == 0xFFFF) return false;
+    if (QChar::isHighSurrogate(unit)) {
+        *pair = i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        return *pair;
+    }
+    return !QChar::isLowSurrogate(unit);
+}
+
+bool needsEscape(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        bool pair = false;
+        if (!carried(text, i, &pair)) return true;
+        if (pair) ++i;
+    }
+    return false;
+}
+
+QString escaped(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        bool pair = false;
+        if (text.at(i) == u'\\') {
+            out += QStringLiteral("\\\\");
+        } else if (carried(text, i, &pair)) {
+            out += text.at(i);
+            if (pair) out += text.at(++i);
+        } else {
+            out += QStringLiteral("\\u%1").arg(int(text.at(i).unicode()), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return out;
+}
+
+// The text an escaped element stands for; false when an escape is malformed.
+bool unescaped(const QString& text, QString* out) {
+    out->clear();
+    out->reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != u'\\') {
+            *out += text.at(i);
+            continue;
+        }
+        if (i + 1 < text.size() && text.at(i + 1) == u'\\') {
+            *out += u'\\';
+            ++i;
+            continue;
+        }
+        if (i + 5 >= text.size() || text.at(i + 1) != u'u') return false;
+        char16_t unit = 0;
+        for (const QChar c : QStringView(text).sliced(i + 2, 4)) {
+            const char16_t digit = c.unicode();
+            int value = -1;
+            if (digit >= u'0' && digit <= u'9')
+                value = digit - u'0';
+            else if (digit >= u'a' && digit <= u'f')
+                value = digit - u'a' + 10;
+            else if (digit >= u'A' && digit <= u'F')
+                value = digit - u'A' + 10;
+            if (value < 0) return false;
+            unit = char16_t(unit * 16 + value);
+        }
+        *out += QChar(unit);
+        i += 5;
+    }
+    return true;
+}
+
+void writeText(QXmlStreamWriter& w, const QString& element, const QString& text) {
+    if (!needsEscape(text)) {
+        w.writeTextElement(element, text);
+        return;
+    }
+    w.writeStartElement(element);
+    w.writeAttribute(kEscapedAttribute, kEscapedValue);
+    w.writeCharacters(escaped(text));
+    w.writeEndElement();
+}
+
+// The text of the <string> or <key> element the reader stands on, its escape undone; leaves the
+// reader on its end element. False when the element is malformed.
+bool readText(QXmlStreamReader& r, QString* out) {
+    const QXmlStreamAttributes attributes = r.attributes();
+    const bool isEscaped = attributes.hasAttribute(kEscapedAttribute);
+    if (isEscaped && attributes.value(kEscapedAttribute) != kEscapedValue) return false;
+    const QString text = r.readElementText();
+    if (r.hasError()) return false;
+    if (!isEscaped) {
+        *out = text;
+        return true;
+    }
+    return unescaped(text, out);
+}
+
+// The text a date is written as: UTC, milliseconds kept. Empty for a date outside the years the
+// format holds (0-9999), which can be neither written nor read.
+QString dateText(const QDateTime& date) {
+    const QString text = date.toUTC().toString(Qt::ISODateWithMs);
+    return QDateTime::fromString(text, Qt::ISODateWithMs).isValid() ? text : QString();
+}
+
+// Writes one value at the given nesting depth (the root is at 1); false when the tree is deeper
+// than a reader would take, or holds a date that cannot be written.
+bool writeValue(QXmlStreamWriter& w, const QVariant& v, int depth) {
+    if (depth > PropertyList::MaxDepth) return false;
     if (Foundation::isNull(v) || !v.isValid()) {
         w.writeEmptyElement(QStringLiteral("null"));
-        return;
+        return true;
+    }
+    switch (Numbers::kindOf(v)) {
+    case Numbers::Kind::Signed:
+        w.writeTextElement(QStringLiteral("integer"), QString::number(v.toLongLong()));
+        return true;
+    case Numbers::Kind::Unsigned:
+        w.writeTextElement(QStringLiteral("integer"), QString::number(v.toULongLong()));
+        return true;
+    case Numbers::Kind::Real:
+        w.writeTextElement(QStringLiteral("real"), QString::number(v.toDouble(), 'g', 17));
+        return true;
+    case Numbers::Kind::None:
+        break;
     }
     switch (v.typeId()) {
     case QMetaType::QVariantMap: {
         w.writeStartElement(QStringLiteral("dict"));
         const QVariantMap map = v.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            w.writeTextElement(QStringLiteral("key"), it.key());
-            writeValue(w, it.value());
+            writeText(w, QStringLiteral("key"), it.key());
+            if (!writeValue(w, it.value(), depth + 1)) return false;
         }
         w.writeEndElement();
-        return;
+        return true;
     }
     case QMetaType::QVariantHash: {
         QVariantMap map;
         const QVariantHash hash = v.toHash();
         for (auto it = hash.cbegin(); it != hash.cend(); ++it)
             map.insert(it.key(), it.value());
-        writeValue(w, map);
-        return;
+        return writeValue(w, map, depth);
     }
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         w.writeStartElement(QStringLiteral("array"));
         for (const QVariant& item : v.toList())
-            writeValue(w, item);
+            if (!writeValue(w, item, depth + 1)) return false;
         w.writeEndElement();
-        return;
+        return true;
     }
     case QMetaType::Bool:
         w.writeEmptyElement(v.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
-        return;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::SChar:
-    case QMetaType::Char:
-        w.writeTextElement(QStringLiteral("integer"), QString::number(v.toLongLong()));
-        return;
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-    case QMetaType::UChar:
-        w.writeTextElement(QStringLiteral("integer"), QString::number(v.toULongLong()));
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        w.writeTextElement(QStringLiteral("real"), QString::number(v.toDouble(), 'g', 17));
-        return;
-    case QMetaType::QDateTime:
-        w.writeTextElement(QStringLiteral("date"), v.toDateTime().toUTC().toString(Qt::ISODateWithMs));
-        return;
+        return true;
+    case QMetaType::QDateTime: {
+        // An invalid date is written as an empty <date/>, which reads back as an invalid date.
+        const QDateTime date = v.toDateTime();
+        if (!date.isValid()) {
+            w.writeEmptyElement(QStringLiteral("date"));
+            return true;
+        }
+        const QString text = dateText(date);
+        if (text.isEmpty()) return false;
+        w.writeTextElement(QStringLiteral("date"), text);
+        return true;
+    }
     case QMetaType::QByteArray:
         w.writeTextElement(QStringLiteral("data"), QString::fromLatin1(v.toByteArray().toBase64()));
-        return;
+        return true;
     default:
-        w.writeTextElement(QStringLiteral("string"), v.toString());
-        return;
+        writeText(w, QStringLiteral("string"), v.toString());
+        return true;
     }
 }
 
-// Reads the value whose start element the reader stands on; leaves the reader on its end element.
-bool readValue(QXmlStreamReader& r, QVariant* out) {
+// Reads the value whose start element the reader stands on, at the given nesting depth (the root
+// is at 1); leaves the reader on its end element. A file nested deeper than MaxDepth is taken as
+// damaged: reading it on would only run the stack out.
+bool readValue(QXmlStreamReader& r, QVariant* out, int depth) {
+    if (depth > PropertyList::MaxDepth) return false;
     const QStringView name = r.name();
     if (name == u"dict") {
         QVariantMap map;
@@ -86,14 +209,13 @@ bool readValue(QXmlStreamReader& r, QVariant* out) {
         bool haveKey = false;
         while (r.readNextStartElement()) {
             if (r.name() == u"key") {
-                if (haveKey) return false;
-                key = r.readElementText();
+                if (haveKey || !readText(r, &key)) return false;
                 haveKey = true;
                 continue;
             }
             if (!haveKey) return false;
             QVariant value;
-            if (!readValue(r, &value)) return false;
+            if (!readValue(r, &value, depth + 1)) return false;
             map.insert(key, value);
             haveKey = false;
         }
@@ -105,7 +227,7 @@ bool readValue(QXmlStreamReader& r, QVariant* out) {
         QVariantList list;
         while (r.readNextStartElement()) {
             QVariant value;
-            if (!readValue(r, &value)) return false;
+            if (!readValue(r, &value, depth + 1)) return false;
             list.append(value);
         }
         if (r.hasError()) return false;
@@ -122,13 +244,17 @@ bool readValue(QXmlStreamReader& r, QVariant* out) {
         r.skipCurrentElement();
         return !r.hasError();
     }
+    if (name == u"string") {
+        QString text;
+        if (!readText(r, &text)) return false;
+        *out = text;
+        return true;
+    }
     const QString kind = name.toString();
     const QString text = r.readElementText();
     if (r.hasError()) return false;
     bool ok = true;
-    if (kind == QLatin1String("string")) {
-        *out = text;
-    } else if (kind == QLatin1String("integer")) {
+    if (kind == QLatin1String("integer")) {
         const qlonglong i = text.trimmed().toLongLong(&ok);
         if (ok) {
             *out = i;
@@ -139,8 +265,11 @@ bool readValue(QXmlStreamReader& r, QVariant* out) {
     } else if (kind == QLatin1String("real")) {
         *out = text.trimmed().toDouble(&ok);
     } else if (kind == QLatin1String("date")) {
-        QDateTime dt = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
-        ok = dt.isValid();
+        const QString trimmed = text.trimmed();
+        // A date whose UTC time falls outside the years the format holds could not be written
+        // again; it is read as damage, like any other date that is not one.
+        QDateTime dt = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+        ok = trimmed.isEmpty() || !dateText(dt).isEmpty();
         *out = dt;
     } else if (kind == QLatin1String("data")) {
         QByteArray::FromBase64Result res =
@@ -154,7 +283,7 @@ bool readValue(QXmlStreamReader& r, QVariant* out) {
 }
 } // namespace
 
-QByteArray PropertyList::toXml(const QVariant& root) {
+QByteArray PropertyList::toXml(const QVariant& root, bool* ok) {
     QByteArray bytes;
     QXmlStreamWriter w(&bytes);
     w.setAutoFormatting(true);
@@ -164,17 +293,20 @@ QByteArray PropertyList::toXml(const QVariant& root) {
                               "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">"));
     w.writeStartElement(QStringLiteral("plist"));
     w.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
-    writeValue(w, root);
+    const bool written = writeValue(w, root, 1);
     w.writeEndElement();
     w.writeEndDocument();
-    return bytes;
+    // The XML writer flags a character it could not write; what it wrote then is no XML.
+    const bool good = written && !w.hasError();
+    if (ok) *ok = good;
+    return good ? bytes : QByteArray();
 }
 
 QVariant PropertyList::fromXml(const QByteArray& xml, bool* ok) {
     QXmlStreamReader r(xml);
     QVariant result;
-    bool good =
-        r.readNextStartElement() && r.name() == u"plist" && r.readNextStartElement() && readValue(r, &result);
+    bool good = r.readNextStartElement() && r.name() == u"plist" && r.readNextStartElement() &&
+                readValue(r, &result, 1);
     if (good) {
         // Nothing but the end of <plist> may follow.
         good = !r.readNextStartElement() && !r.hasError();
@@ -198,9 +330,17 @@ QVariant PropertyList::readFile(const QString& path) {
 }
 
 bool PropertyList::writeFile(const QString& path, const QVariant& root) {
+    bool ok = false;
+    const QByteArray xml = toXml(root, &ok);
+    if (!ok) {
+        Log::write(QStringLiteral("property list %1 not written: the values cannot be written as a property "
+                                  "list; the previous file stays")
+                       .arg(path));
+        return false;
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(toXml(root));
+    file.write(xml);
     return file.commit();
 }

@@ -9,14 +9,24 @@
 // real <-> double, true/false <-> bool, date <-> QDateTime (UTC, milliseconds kept),
 // data <-> QByteArray (base64). A JSON null is kept as the element <null/>, so that decoded
 // server replies round-trip unchanged. Other values are written as their text.
+//
+// Every text comes back exactly as it was written: a text that XML 1.0 cannot carry as it is
+// (control characters, "\r", lone surrogates, U+FFFE, U+FFFF) is written with an escape of our
+// own that the reader undoes. A tree nested deeper than MaxDepth levels is neither written nor
+// read (a reader would run out of stack on a damaged file that nests thousands of levels).
 class PropertyList final {
 public:
-    static QByteArray toXml(const QVariant& root);
+    static constexpr int MaxDepth = 256;
+
+    // Empty bytes, and *ok false, when the tree cannot be written as a property list that reads
+    // back (nested too deep, a date outside the years 0-9999).
+    static QByteArray toXml(const QVariant& root, bool* ok = nullptr);
     // An invalid QVariant, and *ok false, when the bytes are not a well-formed property list.
     static QVariant fromXml(const QByteArray& xml, bool* ok = nullptr);
 
     // A missing file reads as an invalid QVariant; a malformed one too, with a log line.
     static QVariant readFile(const QString& path);
-    // Writes atomically: a crash during the write leaves the previous file.
+    // Writes atomically: a crash during the write leaves the previous file. A tree that toXml()
+    // refuses is not written (false, with a log line), so the previous file stays as it was.
     static bool writeFile(const QString& path, const QVariant& root);
 };

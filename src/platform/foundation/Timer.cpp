@@ -21,8 +21,11 @@ void Timer::setRate(double rate) {
 }
 
 int Timer::milliseconds(double seconds) {
-    if (seconds <= 0) return 0;
-    return int(std::llround(seconds * 1000.0 / rate()));
+    // NaN and times beyond int's range of milliseconds (some 24 days) are stopped before the cast.
+    const double ms = seconds * 1000.0 / rate();
+    if (!(ms > 0)) return 0;
+    if (ms >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return int(std::llround(ms));
 }
 
 QTimer* Timer::scheduledTimer(double seconds, bool repeats, QObject* context, std::function<void()> fire) {

@@ -2,10 +2,12 @@
 
 #include "DataRoot.h"
 #include "Log.h"
+#include "Numbers.h"
 #include "PropertyList.h"
 #include "Singleton.h"
 
 #include <QFile>
+#include <cmath>
 
 UserDefaults::UserDefaults()
     : m_path(DataRoot::filePath(QStringLiteral("Library/Preferences/nestwick.plist"))) {
@@ -40,6 +42,15 @@ QVariantMap UserDefaults::dictionaryRepresentation() const {
 void UserDefaults::setObject(const QVariant& value, const QString& key) {
     if (!value.isValid()) {
         removeObjectForKey(key);
+        return;
+    }
+    // A value the file cannot hold would make every later save fail; it is refused, and the
+    // value of before stays.
+    bool writable = false;
+    PropertyList::toXml(QVariantMap{{key, value}}, &writable);
+    if (!writable) {
+        Log::write(QStringLiteral("user defaults: the value for %1 cannot be stored; the previous one stays")
+                       .arg(key));
         return;
     }
     {
@@ -83,7 +94,9 @@ bool UserDefaults::boolForKey(const QString& key) const {
         if (s.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0 ||
             s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
             return true;
-        return s.toLongLong() != 0;
+        bool ok = false;
+        const double number = s.toDouble(&ok);
+        return ok && number != 0 && !std::isnan(number);
     }
     if (v.typeId() == QMetaType::Bool) return v.toBool();
     bool ok = false;
@@ -92,11 +105,7 @@ bool UserDefaults::boolForKey(const QString& key) const {
 }
 
 qlonglong UserDefaults::integerForKey(const QString& key) const {
-    const QVariant v = objectForKey(key);
-    if (v.typeId() == QMetaType::QString) return qlonglong(v.toString().trimmed().toDouble());
-    bool ok = false;
-    const qlonglong i = v.toLongLong(&ok);
-    return ok ? i : 0;
+    return Numbers::saturatedInteger(objectForKey(key));
 }
 
 double UserDefaults::doubleForKey(const QString& key) const {

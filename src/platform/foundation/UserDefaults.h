@@ -24,13 +24,14 @@ public:
     static UserDefaults* standardUserDefaults();
 
     QVariant objectForKey(const QString& key) const;
-    // A missing (invalid) value removes the key.
+    // A missing (invalid) value removes the key. A value the file cannot hold (nested deeper than
+    // PropertyList::MaxDepth) is refused with a log line, and the value of before stays.
     void setObject(const QVariant& value, const QString& key);
     void removeObjectForKey(const QString& key);
 
     // Typed readers, with the phone's conversions: a number reads as its text, a text "YES",
     // "true" or a non-zero number reads as true, a numeric text reads as its number; anything
-    // else gives the empty value.
+    // else gives the empty value. Integers stop at qint64's limits (Numbers::saturatedInteger).
     QString stringForKey(const QString& key) const;
     bool boolForKey(const QString& key) const;
     qlonglong integerForKey(const QString& key) const;

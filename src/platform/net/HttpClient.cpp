@@ -56,20 +56,6 @@ QByteArray toJson(const QVariant& value) {
     return wrapped.mid(1, wrapped.size() - 2);
 }
 
-bool parseJson(const QByteArray& body, bool allowFragments, QVariant& result) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error == QJsonParseError::NoError) {
-        result = document.toVariant();
-        return true;
-    }
-    if (!allowFragments) return false;
-    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + body + ']', &error);
-    if (error.error != QJsonParseError::NoError || wrapped.array().size() != 1) return false;
-    result = wrapped.array().first().toVariant();
-    return true;
-}
-
 QString mediaTypeOf(const QByteArray& contentType) {
     const qsizetype semicolon = contentType.indexOf(';');
     return QString::fromLatin1((semicolon < 0 ? contentType : contentType.left(semicolon)).trimmed())
@@ -306,6 +292,20 @@ void HttpClient::restartTimer(HttpTask* task) {
     if (task->m_running && task->m_timer) task->m_timer->start();
 }
 
+bool HttpClient::decodeBody(const QByteArray& body, bool allowFragments, QVariant* result) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error == QJsonParseError::NoError) {
+        *result = document.toVariant();
+        return true;
+    }
+    if (!allowFragments) return false;
+    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + body + ']', &error);
+    if (error.error != QJsonParseError::NoError || wrapped.array().size() != 1) return false;
+    *result = wrapped.array().first().toVariant();
+    return true;
+}
+
 void HttpClient::finish(HttpTask* task) {
     if (!task->m_running) return;
     task->m_running = false;
@@ -344,7 +344,7 @@ void HttpClient::finish(HttpTask* task) {
                               QStringLiteral("Request failed: unacceptable content-type: %1")
                                   .arg(mediaType.isEmpty() ? QStringLiteral("(none)") : mediaType),
                               status, body);
-        } else if (!parseJson(body, m_allowsFragments, object)) {
+        } else if (!decodeBody(body, m_allowsFragments, &object)) {
             object = QVariant();
             error =
                 HttpError(HttpError::Kind::BadReply, HttpError::kJsonReadCode,

@@ -69,6 +69,9 @@ public:
     void addAcceptableContentTypes(const QSet<QString>& types) { m_acceptableContentTypes.unite(types); }
     bool allowsFragments() const { return m_allowsFragments; }
     void setAllowsFragments(bool allow) { m_allowsFragments = allow; }
+    // The decoded JSON of a reply body (a bare value too when fragments are allowed); false, and
+    // *result untouched, when the body is no JSON.
+    static bool decodeBody(const QByteArray& body, bool allowFragments, QVariant* result);
 
     double timeoutInterval() const { return m_timeoutInterval; }
     void setTimeoutInterval(double seconds) { m_timeoutInterval = seconds; }

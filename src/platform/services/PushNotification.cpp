@@ -1,5 +1,7 @@
 #include "PushNotification.h"
 
+#include "platform/foundation/Numbers.h"
+
 PushNotification PushNotification::fromPayload(const QVariantMap& payload) {
     PushNotification notification;
     notification.remote = true;
@@ -14,10 +16,9 @@ PushNotification PushNotification::fromPayload(const QVariantMap& payload) {
     } else {
         notification.body = alert.toString();
     }
-    const QVariant badge = aps.value(QStringLiteral("badge"));
-    bool isNumber = false;
-    const int number = badge.toInt(&isNumber);
-    if (isNumber) notification.badge = number;
+    // A badge is a whole number within int's range; anything else sets none.
+    if (const std::optional<int> badge = Numbers::exactInt(aps.value(QStringLiteral("badge"))))
+        notification.badge = *badge;
     notification.sound = aps.value(QStringLiteral("sound")).toString();
     return notification;
 }

@@ -174,6 +174,9 @@ void AlertController::rebuild() {
     m_messageLabel = new QLabel(m_message, m_box);
     m_messageLabel->setObjectName(QStringLiteral("AlertControllerMessage"));
     for (QLabel* label : {m_titleLabel.data(), m_messageLabel.data()}) {
+        // Titles and messages are often a server's or a push message's text: shown as it is, never
+        // taken for HTML.
+        label->setTextFormat(Qt::PlainText);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);
         QFont font = label->font();

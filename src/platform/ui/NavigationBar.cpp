@@ -59,6 +59,7 @@ NavigationBar::NavigationBar(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("NavigationBarTitle"));
+    m_titleLabel->setTextFormat(Qt::PlainText); // titles can be server texts (a village's name)
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_backButton = new QPushButton(this);
     m_backButton->setObjectName(QStringLiteral("NavigationBarBackButton"));

@@ -191,6 +191,7 @@ void ProgressHUD::layoutView() {
         m_statusLabel = new QLabel(box);
         m_statusLabel->setObjectName(QStringLiteral("ProgressHUDStatus"));
         for (QLabel* label : {m_titleLabel.data(), m_statusLabel.data()}) {
+            label->setTextFormat(Qt::PlainText); // often a server's text, shown as it is
             label->setAlignment(Qt::AlignCenter);
             label->setWordWrap(true);
         }

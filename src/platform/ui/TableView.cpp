@@ -533,6 +533,7 @@ QWidget* TableView::makeTitleView(bool header, const QString& title) {
                                : QStringLiteral("TableViewSectionFooter"));
     view->setProperty("nwTitleView", true);
     auto* label = new QLabel(title, view);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(header ? QStringLiteral("TableViewSectionHeaderTitle")
                                 : QStringLiteral("TableViewSectionFooterTitle"));
     auto* layout = new QVBoxLayout(view);

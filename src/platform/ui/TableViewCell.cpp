@@ -22,6 +22,7 @@ const QColor kDeleteRed(0xFF, 0x3B, 0x30);
 QLabel* makeLabel(QWidget* parent, const QString& name, int pixelSize, const QColor& color) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText); // rows show server texts as they are
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     label->setFont(font);

@@ -17,6 +17,7 @@ void Toast::show(QWidget* view, const QString& text, double seconds, Position po
     if (!view || text.isEmpty()) return;
     auto* label = new QLabel(text, view);
     label->setObjectName(QStringLiteral("Toast"));
+    label->setTextFormat(Qt::PlainText); // a server's text, shown as it is
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("QLabel#Toast { background: rgba(0,0,0,180); color: white;"

@@ -1,0 +1,117 @@
+#include "FuzzSupport.h"
+
+#include "platform/foundation/DataRoot.h"
+#include "platform/foundation/Singleton.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace Fuzz {
+
+namespace {
+SeedMaker& seedMaker() {
+    static SeedMaker maker = nullptr;
+    return maker;
+}
+
+std::unique_ptr<QTemporaryDir>& root() {
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// Runs what the last input left queued (saves for later, deferred deletions), so that nothing of
+// it reaches the next input.
+void drainEvents() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+void registerSeeds(SeedMaker maker) {
+    seedMaker() = maker;
+}
+
+QList<QByteArray> seeds() {
+    freshState();
+    QList<QByteArray> made = seedMaker() ? seedMaker()() : QList<QByteArray>();
+    freshState();
+    return made;
+}
+
+bool writeSeeds(const QString& folder) {
+    if (!QDir().mkpath(folder)) return false;
+    const QList<QByteArray> made = seeds();
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        QFile file(QDir(folder).filePath(QStringLiteral("seed-%1").arg(i, 3, 10, QLatin1Char('0'))));
+        if (!file.open(QIODevice::WriteOnly) || file.write(made.at(i)) != made.at(i).size()) return false;
+    }
+    return true;
+}
+
+void setUp(int* argc, char*** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("NW_FUZZ_VERBOSE")) qInstallMessageHandler(quiet);
+    // The application lives for the process, as the fuzzer's loop does.
+    static QApplication* application = new QApplication(*argc, *argv);
+    Q_UNUSED(application);
+    // Files that the readers write are synced to disk (QSaveFile, SQLite); in memory (tmpfs) that
+    // costs nothing, and a target runs many times faster.
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    root() = memory.isDir() && memory.isWritable()
+                 ? std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/nestwick-fuzz-XXXXXX"))
+                 : std::make_unique<QTemporaryDir>();
+    if (!root()->isValid()) root() = std::make_unique<QTemporaryDir>();
+    DataRoot::setPath(root()->path());
+}
+
+void freshState() {
+    drainEvents();
+    SingletonRegistry::resetAll();
+    drainEvents();
+    QDir(root()->path()).removeRecursively();
+    QDir().mkpath(root()->path());
+    DataRoot::setPath(root()->path());
+}
+
+void relaunch() {
+    drainEvents();
+    SingletonRegistry::resetAll();
+    drainEvents();
+}
+
+QByteArray bytes(const uint8_t* data, size_t size) {
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+void writeDataFile(const QString& relative, const QByteArray& content) {
+    const QString path = DataRoot::filePath(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        fail(__FILE__, __LINE__, "the input could not be written to the data root");
+}
+
+void fail(const char* file, int line, const char* what) {
+    std::fprintf(stderr, "fuzz check failed at %s:%d: %s\n", file, line, what);
+    std::fflush(stderr);
+    std::abort();
+}
+
+} // namespace Fuzz
+
+// Called once by libFuzzer (and by FuzzDriver) before the first input. NW_FUZZ_WRITE_SEEDS=<folder>
+// writes the seeds there and ends: tools/fuzz.sh starts each corpus that way.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    Fuzz::setUp(argc, argv);
+    const QString folder = qEnvironmentVariable("NW_FUZZ_WRITE_SEEDS");
+    if (!folder.isEmpty()) std::exit(Fuzz::writeSeeds(folder) ? 0 : 1);
+    return 0;
+}

@@ -1,0 +1,41 @@
+// The contacts file (Library/Contacts.plist) as the app finds it on disk: whatever it holds,
+// nothing crashes, the entries read, an entry can be added, and the file then reads with it.
+#include "FuzzSupport.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/services/ContactStore.h"
+
+#include <QFile>
+
+NW_FUZZ_SEEDS {
+    ContactStore* store = ContactStore::shared();
+    store->setAccessAnswer(true);
+    ContactSaveRequest request;
+    request.addContact(
+        {{},
+         QStringLiteral("栎邻居"),
+         {{QStringLiteral("东门"), QStringLiteral("0571-1")}, {QStringLiteral("物业"), "95000"}},
+         QByteArray("\x89PNG", 4)});
+    request.addContact({{}, QStringLiteral("O'Brien \"east\""), {}, {}});
+    store->executeSaveRequest(request);
+    QFile file(ContactStore::filePath());
+    return {
+        file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(),
+        PropertyList::toXml(QVariantMap{{QStringLiteral("authorizationStatus"), QStringLiteral("denied")}})};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Fuzz::freshState();
+    Fuzz::writeDataFile(ContactStore::kFileName, Fuzz::bytes(data, size));
+    ContactStore* store = ContactStore::shared();
+    store->setAccessAnswer(true);
+    QString error;
+    const QList<Contact> before = store->contacts(&error);
+    if (ContactStore::authorizationStatus() != ContactStore::AuthorizationStatus::Authorized) return 0;
+    store->contactsMatchingName(QStringLiteral("栎邻居"));
+    ContactSaveRequest request;
+    request.addContact({{}, QStringLiteral("fuzz"), {{QStringLiteral("a"), QStringLiteral("1")}}, {}});
+    FUZZ_CHECK(store->executeSaveRequest(request, &error));
+    Fuzz::relaunch();
+    FUZZ_CHECK(ContactStore::shared()->contacts().size() == before.size() + 1);
+    return 0;
+}

@@ -1,0 +1,78 @@
+// The gateway's device and scene objects (an item of "DL", a stored scene row) as the smart-home
+// records read them (PVSHDevice, PVSHScene), grouped as the pages group them (PVSHGroup), kept
+// through the keyed archive, and written back into a scene command. The input is a JSON array of
+// objects. Whatever the values, nothing crashes, a scene command's item is always one JSON object
+// of texts that gives back the device's id, and an archived record reads back the same.
+#include "FuzzSupport.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/net/HttpClient.h"
+#include "smarthome/link/PVSHDevice.h"
+#include "smarthome/link/PVSHGroup.h"
+#include "smarthome/link/PVSHScene.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+QByteArray json(const QVariantList& items) {
+    return QJsonDocument::fromVariant(items).toJson(QJsonDocument::Compact);
+}
+
+QVariantMap archived(const PVSHDevice& device) {
+    QVariantMap coder;
+    device.encodeWithCoder(coder);
+    return coder;
+}
+} // namespace
+
+NW_FUZZ_SEEDS {
+    const QVariantMap lamp{{"DI", "1001"}, {"DN", "(开)客厅灯"}, {"CT", "0"},     {"DT", "1"},
+                           {"DS", "1"},    {"II", "2"},          {"MC", "00:11"}, {"RI", "3"}};
+    const QVariantMap sensor{
+        {"DI", "2001"}, {"DN", "(布防)门磁\"\\"}, {"CT", "1"}, {"DT", "0"}, {"DS", "0"}, {"II", "1"},
+        {"O1", "1"}};
+    const QVariantMap remote{{"DI", 3001}, {"DN", QVariant::fromValue(nullptr)}, {"CT", "2"}, {"DT", "3"}};
+    const QVariantMap scene{{"sceneId", "7"},   {"sceneName", "回家"}, {"sceneType", "1"},
+                            {"sceneIcon", "2"}, {"sceneState", "0"},   {"timerPriod", "1111100"}};
+    return {json({lamp, sensor, remote}), json({scene}), json({QVariantMap{{"CT", "17"}}}), "[{}]",
+            "[1,\"a\"]"};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    QVariant decoded;
+    if (!HttpClient::decodeBody(Fuzz::bytes(data, size), true, &decoded)) return 0;
+    PVSHDevice::List devices;
+    PVSHScene::List scenes;
+    for (const QVariant& item : decoded.toList()) {
+        const QVariantMap dic = item.toMap();
+        devices << PVSHDevice::initWithDic(dic) << PVSHDevice::initWithShortCutDic(dic);
+        scenes << PVSHScene::initWithDic(dic) << PVSHScene::initWithShortCutDic(dic);
+    }
+    PVSHGroup::makeGroupWithArr(devices);
+    PVSHGroup::makeGroupWithSceneArr(scenes);
+
+    for (const PVSHDevice::Ptr& device : std::as_const(devices)) {
+        device->iconImgName();
+        const QVariantMap coder = archived(*device);
+        const QVariant kept =
+            KeyedArchiver::unarchiveObjectWithData(KeyedArchiver::archivedDataWithRootObject(coder));
+        FUZZ_CHECK(archived(*PVSHDevice::initWithCoder(kept.toMap())) == coder);
+        for (const QString& type : {QStringLiteral("1"), QStringLiteral("17"), QStringLiteral("33")}) {
+            const QString item = device->devToJson(QStringLiteral("9"), type);
+            if (item.isEmpty()) continue;
+            QJsonParseError error;
+            const QJsonDocument parsed = QJsonDocument::fromJson(item.toUtf8(), &error);
+            FUZZ_CHECK(error.error == QJsonParseError::NoError && parsed.isObject());
+            FUZZ_CHECK(parsed.object().value(QStringLiteral("DI")).toString() == device->dev_id());
+        }
+    }
+    for (const PVSHScene::Ptr& scene : std::as_const(scenes)) {
+        QVariantMap coder;
+        scene->encodeWithCoder(coder);
+        QVariantMap again;
+        PVSHScene::initWithCoder(coder)->encodeWithCoder(again);
+        FUZZ_CHECK(again == coder);
+        scene->sceneIconNameStr(scene->scene_type(), QStringLiteral("1"), QStringLiteral("0"));
+    }
+    return 0;
+}

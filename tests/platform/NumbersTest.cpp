@@ -1,0 +1,70 @@
+#include "platform/foundation/Numbers.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+namespace {
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+} // namespace
+
+class NumbersTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    void conversions_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("exact"); // invalid: none
+        QTest::addColumn<qint64>("saturated");
+        QTest::newRow("int") << QVariant(-7) << QVariant(qint64(-7)) << qint64(-7);
+        QTest::newRow("whole double") << QVariant(200.0) << QVariant(qint64(200)) << qint64(200);
+        QTest::newRow("fraction") << QVariant(2.9) << QVariant() << qint64(2);
+        QTest::newRow("negative fraction") << QVariant(-2.9) << QVariant() << qint64(-2);
+        QTest::newRow("1e300") << QVariant(1e300) << QVariant() << kMax;
+        QTest::newRow("-1e300") << QVariant(-1e300) << QVariant() << kMin;
+        QTest::newRow("2^63") << QVariant(9223372036854775808.0) << QVariant() << kMax;
+        QTest::newRow("-2^63") << QVariant(-9223372036854775808.0) << QVariant(kMin) << kMin;
+        QTest::newRow("NaN") << QVariant(std::nan("")) << QVariant() << qint64(0);
+        QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity()) << QVariant() << kMax;
+        QTest::newRow("unsigned beyond")
+            << QVariant(std::numeric_limits<qulonglong>::max()) << QVariant() << kMax;
+        QTest::newRow("text") << QVariant(QStringLiteral(" 42 ")) << QVariant(qint64(42)) << qint64(42);
+        QTest::newRow("text beyond") << QVariant(QStringLiteral("9223372036854775808")) << QVariant() << kMax;
+        QTest::newRow("text 1e300") << QVariant(QStringLiteral("1e300")) << QVariant() << kMax;
+        QTest::newRow("word") << QVariant(QStringLiteral("many")) << QVariant() << qint64(0);
+        QTest::newRow("boolean") << QVariant(true) << QVariant() << qint64(1);
+        QTest::newRow("list") << QVariant(QVariantList{1}) << QVariant() << qint64(0);
+        QTest::newRow("missing") << QVariant() << QVariant() << qint64(0);
+    }
+    void conversions() {
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, exact);
+        QFETCH(qint64, saturated);
+        const std::optional<qint64> got = Numbers::exactInteger(value);
+        QCOMPARE(got.has_value(), exact.isValid());
+        if (got) QCOMPARE(*got, exact.toLongLong());
+        QCOMPARE(Numbers::saturatedInteger(value), saturated);
+    }
+
+    void intRange() {
+        QCOMPARE(Numbers::exactInt(QVariant(qint64(2147483647))), std::optional<int>(2147483647));
+        QCOMPARE(Numbers::exactInt(QVariant(qint64(4294967496LL))), std::optional<int>());
+        QCOMPARE(Numbers::clampToInt(4294967496LL), std::numeric_limits<int>::max());
+        QCOMPARE(Numbers::clampToInt(-4294967496LL), std::numeric_limits<int>::min());
+    }
+
+    void sumsStopAtTheLimits() {
+        QCOMPARE(Numbers::saturatedAdd(kMax, 1), kMax);
+        QCOMPARE(Numbers::saturatedAdd(kMin, -1), kMin);
+        QCOMPARE(Numbers::saturatedAdd(kMax, kMin), qint64(-1));
+        QCOMPARE(Numbers::saturatedSubtract(kMin, 1), kMin);
+        QCOMPARE(Numbers::saturatedSubtract(0, kMin), kMax);
+        QCOMPARE(Numbers::saturatedSubtract(5, 7), qint64(-2));
+    }
+};
+
+NW_TEST(NumbersTest)
+#include "NumbersTest.moc"
