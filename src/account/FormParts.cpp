@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace FormParts {
 
@@ -47,6 +48,16 @@ QWidget* line(QWidget* parent) {
     widget->setObjectName(QStringLiteral("rowLine"));
     Animation::setBackgroundColor(widget, kLineColor);
     return widget;
+}
+
+QPushButton* barTextButton(const QString& title, const QString& name, const QSize& size) {
+    auto* button = new QPushButton(title);
+    button->setObjectName(name);
+    button->setFixedSize(size);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(Font::systemFontOfSize(13));
+    setColors(button, kInk);
+    return button;
 }
 
 } // namespace FormParts

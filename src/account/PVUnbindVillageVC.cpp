@@ -5,7 +5,6 @@
 #include "FormParts.h"
 #include "SmsCountdown.h"
 #include "net/UserAPI.h"
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
@@ -19,8 +18,8 @@
 #include "ui/Bootstrap.h"
 
 #include <QEvent>
-#include <QMetaObject>
 
+using AccountSupport::fieldOf;
 using AccountSupport::textOf;
 using namespace FormParts;
 
@@ -41,11 +40,6 @@ AccountReply::Rules replyRules(const QString& refusalText = {}) {
             .loginTakenOver = true,
             .reLoginBack = false,
             .refusalText = refusalText};
-}
-
-// A record value as a request field: its text, or no field at all when it is missing or null.
-QVariant fieldOf(const QVariant& value) {
-    return Foundation::isNil(value) ? QVariant() : QVariant(textOf(value));
 }
 } // namespace
 
@@ -195,8 +189,7 @@ void PVUnbindVillageVC::getUserBindInfoWithUserId(const QString& userId) {
 void PVUnbindVillageVC::popView() {
     NavigationController* nav = navigationController();
     if (!nav) return;
-    const char* opener = m_vcId == kVillageManage ? kVillageManagePage : kAccountManagePage;
-    for (ViewController* page : nav->viewControllers())
-        if (page != this && page->inherits(opener)) QMetaObject::invokeMethod(page, "loadData");
+    AccountSupport::reloadPagesOfClass(this,
+                                       m_vcId == kVillageManage ? kVillageManagePage : kAccountManagePage);
     if (nav->topViewController() == this) nav->popViewControllerAnimated(true);
 }
