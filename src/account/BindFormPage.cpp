@@ -8,7 +8,6 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/KeyboardManager.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Tag.h"
@@ -114,18 +113,9 @@ void BindFormPage::loadView() {
     line(m_codeBox);
     m_otherTitle = titleLabel(m_codeBox, m_form.otherTitle);
     m_vertifyCodeTf = plainField(m_codeBox, QStringLiteral("vertifyCodeTf"), m_form.otherPlaceholder);
-    m_sendMsgBtn = new QPushButton(SmsCountdown::kGetCodeTitle, m_codeBox);
-    m_sendMsgBtn->setObjectName(QStringLiteral("sendMsgBtn"));
-    m_sendMsgBtn->setFocusPolicy(Qt::NoFocus);
-    m_sendMsgBtn->setFont(Font::systemFontOfSize(13));
-    setColors(m_sendMsgBtn, kInk, QColor(0x99, 0x99, 0x99));
+    m_sendMsgBtn = sendCodeButton(m_codeBox);
 
-    m_bindBtn = new QPushButton(m_form.buttonTitle, view);
-    m_bindBtn->setObjectName(QStringLiteral("bindBtn"));
-    m_bindBtn->setFocusPolicy(Qt::NoFocus);
-    m_bindBtn->setFont(Font::systemFontOfSize(16));
-    setColors(m_bindBtn, Qt::white, QColor(255, 255, 255, 150));
-    Layer::of(m_bindBtn)->setBackgroundColor(kAccent);
+    m_bindBtn = mainButton(view, m_form.buttonTitle, QStringLiteral("bindBtn"));
 
     setView(view);
     layoutContent();
@@ -331,8 +321,13 @@ void BindFormPage::keyboardHide() {
 
 // --- the SMS code ---
 
-void BindFormPage::codeSent(const QVariantMap& envelope) {
-    m_sessionId = m_countdown->codeSent(envelope);
+void BindFormPage::requestCode(const QString& phone, const AccountReply::Rules& rules) {
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    UserAPI::getVerifyCodeWithUserId(
+        UserAPI::getUserId(), roomId(), phone, QStringLiteral("0"),
+        AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
+            m_sessionId = m_countdown->codeSent(envelope);
+        }));
 }
 
 void BindFormPage::timerUpdate() {

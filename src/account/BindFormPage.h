@@ -82,9 +82,10 @@ protected:
     // The chosen room's "id" as text, or nothing (an invalid value) while no room is chosen.
     QVariant roomId() const;
     bool isRoomChosen() const { return !m_chosen[Room].isEmpty(); }
-    // A code request's success: the busy indicator says so, the countdown starts and the session
-    // id is kept for the request that uses the code.
-    void codeSent(const QVariantMap& envelope);
+    // Asks for an SMS code to `phone` for the chosen room ("user/bind/verify", type "0") under the
+    // busy indicator. On success the indicator says so, the countdown starts and the session id
+    // is kept for the request that uses the code; other answers as `rules` say.
+    void requestCode(const QString& phone, const AccountReply::Rules& rules);
     // An alert with an empty title and "确定", which only closes.
     void showFieldAlert(const QString& message);
 

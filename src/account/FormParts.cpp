@@ -1,7 +1,10 @@
 #include "FormParts.h"
 
+#include "SmsCountdown.h"
+
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Layer.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -50,10 +53,30 @@ QWidget* line(QWidget* parent) {
     return widget;
 }
 
+QPushButton* sendCodeButton(QWidget* parent) {
+    auto* button = new QPushButton(SmsCountdown::kGetCodeTitle, parent);
+    button->setObjectName(QStringLiteral("sendMsgBtn"));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(Font::systemFontOfSize(13));
+    setColors(button, kInk, QColor(0x99, 0x99, 0x99));
+    return button;
+}
+
+QPushButton* mainButton(QWidget* parent, const QString& title, const QString& name) {
+    auto* button = new QPushButton(title, parent);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(Font::systemFontOfSize(16));
+    setColors(button, Qt::white, QColor(255, 255, 255, 150));
+    Layer::of(button)->setBackgroundColor(kAccent);
+    return button;
+}
+
 QPushButton* barTextButton(const QString& title, const QString& name, const QSize& size) {
     auto* button = new QPushButton(title);
     button->setObjectName(name);
     button->setFixedSize(size);
+    button->setFlat(true); // its title only, unless the page styles it
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(Font::systemFontOfSize(13));
     setColors(button, kInk);

@@ -52,16 +52,13 @@ void PVBindingHouseVC::verifyCodeAction(QAbstractButton*) {
     const QString phone = phoneNumTf()->text();
     if (!PVValidatieTool::isPhone(phone)) return showFieldAlert(QStringLiteral("请输入正确的手机号码！"));
 
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     // A refusal with a message is an alert; one without is the error indicator.
     using Tell = AccountReply::Tell;
     static const AccountReply::Rules rules{.failure = Tell::StatusMessage,
                                            .refusal = Tell::Alert,
                                            .refusalWithoutMsg = Tell::ErrorIndicator,
                                            .loginTakenOver = true};
-    UserAPI::getVerifyCodeWithUserId(
-        UserAPI::getUserId(), roomId(), phone, QStringLiteral("0"),
-        AccountReply::completion(this, rules, [this](const QVariantMap& envelope) { codeSent(envelope); }));
+    requestCode(phone, rules);
 }
 
 // --- binding ---

@@ -7,8 +7,6 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
@@ -63,18 +61,9 @@ void PVBindingVertify::loadView() {
     line(m_codeBox);
     titleLabel(m_codeBox, QStringLiteral("验证码"))->setObjectName(QStringLiteral("codeTitle"));
     m_vertifyCodeTf = plainField(m_codeBox, QStringLiteral("vertifyCodeTf"), QStringLiteral("请输入验证码"));
-    m_sendMsgBtn = new QPushButton(SmsCountdown::kGetCodeTitle, m_codeBox);
-    m_sendMsgBtn->setObjectName(QStringLiteral("sendMsgBtn"));
-    m_sendMsgBtn->setFocusPolicy(Qt::NoFocus);
-    m_sendMsgBtn->setFont(Font::systemFontOfSize(13));
-    setColors(m_sendMsgBtn, kInk, QColor(0x99, 0x99, 0x99));
+    m_sendMsgBtn = sendCodeButton(m_codeBox);
 
-    m_bindBtn = new QPushButton(QStringLiteral("绑定"), view);
-    m_bindBtn->setObjectName(QStringLiteral("bindBtn"));
-    m_bindBtn->setFocusPolicy(Qt::NoFocus);
-    m_bindBtn->setFont(Font::systemFontOfSize(16));
-    setColors(m_bindBtn, Qt::white, QColor(255, 255, 255, 150));
-    Layer::of(m_bindBtn)->setBackgroundColor(kAccent);
+    m_bindBtn = mainButton(view, QStringLiteral("绑定"), QStringLiteral("bindBtn"));
 
     setView(view);
     layoutContent();

@@ -52,7 +52,6 @@ void PVSendBindingHouseVC::verifyCodeAction(QAbstractButton*) {
         PVSHCommonMSg::share()->showStutaMsg(kBadPhone);
         return;
     }
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     // A refusal with a message is an alert; a failure and one without are the error indicator.
     using Tell = AccountReply::Tell;
     static const AccountReply::Rules rules{.failure = Tell::ErrorIndicator,
@@ -60,9 +59,7 @@ void PVSendBindingHouseVC::verifyCodeAction(QAbstractButton*) {
                                            .refusalWithoutMsg = Tell::ErrorIndicator,
                                            .loginTakenOver = true};
     // Without a room (chosen again above since the phone was typed) no "hid" goes.
-    UserAPI::getVerifyCodeWithUserId(
-        UserAPI::getUserId(), roomId(), phone, QStringLiteral("0"),
-        AccountReply::completion(this, rules, [this](const QVariantMap& envelope) { codeSent(envelope); }));
+    requestCode(phone, rules);
 }
 
 // --- submitting ---

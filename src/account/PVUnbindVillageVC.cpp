@@ -7,8 +7,6 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
@@ -69,18 +67,9 @@ void PVUnbindVillageVC::loadView() {
     m_codeBox = whiteBox(view);
     m_verifyTextField =
         plainField(m_codeBox, QStringLiteral("verifyTextField"), QStringLiteral("请输入验证码"));
-    m_sendMsgBtn = new QPushButton(SmsCountdown::kGetCodeTitle, m_codeBox);
-    m_sendMsgBtn->setObjectName(QStringLiteral("sendMsgBtn"));
-    m_sendMsgBtn->setFocusPolicy(Qt::NoFocus);
-    m_sendMsgBtn->setFont(Font::systemFontOfSize(13));
-    setColors(m_sendMsgBtn, kInk, QColor(0x99, 0x99, 0x99));
+    m_sendMsgBtn = sendCodeButton(m_codeBox);
 
-    m_unbindBtn = new QPushButton(QStringLiteral("解除绑定"), view);
-    m_unbindBtn->setObjectName(QStringLiteral("unbindBtn"));
-    m_unbindBtn->setFocusPolicy(Qt::NoFocus);
-    m_unbindBtn->setFont(Font::systemFontOfSize(16));
-    setColors(m_unbindBtn, Qt::white);
-    Layer::of(m_unbindBtn)->setBackgroundColor(kAccent);
+    m_unbindBtn = mainButton(view, QStringLiteral("解除绑定"), QStringLiteral("unbindBtn"));
 
     setView(view);
     layoutContent();

@@ -56,7 +56,7 @@ private Q_SLOTS:
     void checksBeforeSending_data() {
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("buttonName");
         QTest::addColumn<QString>("message");
         QTest::newRow("a code for no phone number") << "1380000000"
                                                     << ""
@@ -71,7 +71,7 @@ private Q_SLOTS:
     void checksBeforeSending() {
         QFETCH(QString, phone);
         QFETCH(QString, code);
-        QFETCH(QString, button);
+        QFETCH(QString, buttonName);
         QFETCH(QString, message);
         HudRecorder hud;
         Stack stack;
@@ -81,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(label(page->view(), "houseLabel")->text(), QStringLiteral("1幢2单元201室"));
         phoneField(page)->setText(phone);
         codeField(page)->setText(code);
-        tap(button(page->view(), button));
+        tap(button(page->view(), buttonName));
         QCOMPARE(hud.find(message).image, QStringLiteral("public_showInfo"));
         QVERIFY(!alert());
         QTest::qWait(150);
