@@ -93,8 +93,16 @@ private Q_SLOTS:
     // "hid", the code and the session id. Then the bind list stored and announced, "localDoorMsg"
     // "0", the alert, and after it the management page below loads again and this page is gone.
     void bindingReloadsTheManagementPage() {
-        base().setPayload("user/req/binds",
-                          QVariantMap{{"bind", QVariantList{kBound}}, {"unbind", QVariantList()}});
+        // As the server answers: the management page's load ("version" "1") gets both lists, the
+        // bind list fetched after the binding only the bound houses.
+        base().route(
+            QStringLiteral("GET"), base().fullPath(QStringLiteral("user/req/binds")),
+            [this](const SimRequest& request) {
+                const bool both = request.queryItems.value("version").toString() == QLatin1String("1");
+                return SimResponse::json(base().successEnvelope(
+                    both ? QVariant(QVariantMap{{"bind", QVariantList{kBound}}, {"unbind", QVariantList()}})
+                         : QVariant(QVariantList{kBound})));
+            });
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("9"), UserDefaultsKeys::LocalDoorMsg);
         NotificationCounter loginOk(NotificationNames::LoginOk);
         Stack stack;

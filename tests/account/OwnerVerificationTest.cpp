@@ -78,10 +78,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");
         for (int width : {375, 414}) {
             const QByteArray at = " at " + QByteArray::number(width);
-            QTest::newRow("pending" + at) << QVariant(0) << width << "待审核";
-            QTest::newRow("passed" + at) << QVariant(1) << width << "通过审核";
-            QTest::newRow("refused" + at) << QVariant(2) << width << "拒绝审核";
-            QTest::newRow("another state" + at) << QVariant(7) << width << "";
+            QTest::newRow(QByteArray("pending" + at).constData()) << QVariant(0) << width << "待审核";
+            QTest::newRow(QByteArray("passed" + at).constData()) << QVariant(1) << width << "通过审核";
+            QTest::newRow(QByteArray("refused" + at).constData()) << QVariant(2) << width << "拒绝审核";
+            QTest::newRow(QByteArray("another state" + at).constData()) << QVariant(7) << width << "";
         }
         QTest::newRow("no state") << Foundation::null() << 375 << "";
     }
