@@ -60,7 +60,7 @@ public:
 
     bool read(const QJsonObject& root) {
         return readSettings(root) && readVillages(root.value(QStringLiteral("villages"))) &&
-               readAccounts(root.value(QStringLiteral("accounts")));
+               readAccounts(root.value(QStringLiteral("accounts"))) && readOwnerAudits(root);
     }
 
     QString error() const { return m_error; }
@@ -291,6 +291,40 @@ private:
         return true;
     }
 
+    // The owner-verification requests ("ownerAudits", none when it is missing): each of an account
+    // and a house of the estate, "audit" 0, 1 or 2.
+    bool readOwnerAudits(const QJsonObject& root) {
+        if (!root.contains(QStringLiteral("ownerAudits"))) return true;
+        QJsonArray audits;
+        if (!array(root, QStringLiteral("ownerAudits"), QStringLiteral("estate"), &audits)) return false;
+        for (qsizetype i = 0; i < audits.size(); ++i) {
+            const QString where = QStringLiteral("ownerAudits[%1]").arg(i);
+            const QJsonObject object = audits.at(i).toObject();
+            OwnerAudit audit;
+            double state = 0;
+            if (!id(object, QStringLiteral("uid"), where, &audit.uid) ||
+                !id(object, QStringLiteral("house"), where, &audit.hid) ||
+                !text(object, QStringLiteral("ownerName"), where, &audit.ownerName) ||
+                !text(object, QStringLiteral("phone"), where, &audit.phone) ||
+                !number(object, QStringLiteral("audit"), where, &state) ||
+                !text(object, QStringLiteral("auditorName"), where, &audit.auditorName, false) ||
+                !text(object, QStringLiteral("createTime"), where, &audit.createTime) ||
+                !text(object, QStringLiteral("reason"), where, &audit.reason, false))
+                return false;
+            if (!m_estate.account(audit.uid))
+                return fail(where, QStringLiteral("no account %1").arg(audit.uid));
+            if (!m_estate.node(Level::House, audit.hid))
+                return fail(where, QStringLiteral("no house %1").arg(audit.hid));
+            if (!isPhoneNumber(audit.phone))
+                return fail(where, QStringLiteral("\"phone\" must be 11 digits"));
+            if (state != 0 && state != 1 && state != 2)
+                return fail(where, QStringLiteral("\"audit\" must be 0, 1 or 2"));
+            audit.audit = int(state);
+            m_estate.addOwnerAudit(audit);
+        }
+        return true;
+    }
+
     // A list of house ids, each of an existing house and none twice.
     bool houses(const QJsonObject& object, const QString& key, const QString& where, QList<qint64>* out) {
         QJsonArray items;
@@ -491,4 +525,19 @@ bool DemoEstate::unbind(qint64 bid) {
         }
     }
     return false;
+}
+
+// --- owner verification ---
+
+QList<DemoEstate::OwnerAudit> DemoEstate::ownerAuditsOf(qint64 uid) const {
+    QList<OwnerAudit> out;
+    for (const OwnerAudit& audit : m_ownerAudits)
+        if (audit.uid == uid) out.append(audit);
+    return out;
+}
+
+qint64 DemoEstate::addOwnerAudit(OwnerAudit audit) {
+    audit.id = m_ownerAudits.size() + 1;
+    m_ownerAudits.append(audit);
+    return audit.id;
 }

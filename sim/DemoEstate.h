@@ -76,6 +76,19 @@ public:
         qint64 hid = 0;
     };
 
+    // A request of an account that the estate office verify the owner of a house.
+    struct OwnerAudit {
+        qint64 id = 0;
+        qint64 uid = 0;
+        qint64 hid = 0;
+        QString ownerName;
+        QString phone;
+        int audit = 0;       // 0 pending, 1 passed, 2 refused
+        QString auditorName; // empty while pending
+        QString createTime;  // "yyyy-MM-dd HH:mm:ss"
+        QString reason;      // why it was refused
+    };
+
     // Reads the estate; on a fault gives nothing and, when `error` is set, a line that names the
     // place ("accounts[0].binds: no house 7").
     static std::optional<DemoEstate> fromJson(const QByteArray& json, QString* error = nullptr);
@@ -125,6 +138,13 @@ public:
     // Ends the binding; false when there is none of that id.
     bool unbind(qint64 bid);
 
+    // --- owner verification ---
+
+    // The account's requests, in the order they were made.
+    QList<OwnerAudit> ownerAuditsOf(qint64 uid) const;
+    // Adds the request under the next free id, which it returns.
+    qint64 addOwnerAudit(OwnerAudit audit);
+
 private:
     class Reader;
 
@@ -140,4 +160,5 @@ private:
     std::array<QHash<qint64, Node>, 7> m_nodes; // by level (index 1 to 6), then id
     QList<Binding> m_bindings;
     qint64 m_nextBid = 1;
+    QList<OwnerAudit> m_ownerAudits;
 };

@@ -1,5 +1,6 @@
 #include "DemoEstateServer.h"
 
+#include "DemoOwnerAudits.h"
 #include "DemoPrizeFiles.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerPaths.h"
@@ -152,6 +153,8 @@ public:
             {QStringLiteral("user/village/devs"), &Service::doors},
             {QStringLiteral("user/opendoor/sub"), &Service::openDoor},
             {QStringLiteral("user/img/dl"), &Service::image},
+            {QStringLiteral("owner/audit/info"), &Service::ownerAudits},
+            {QStringLiteral("upload/owner/info"), &Service::submitOwnerAudit},
         };
     }
 
@@ -618,6 +621,27 @@ private:
                                            [&code](const Invite& i) { return i.code == code; });
             if (!taken) return code;
         }
+    }
+
+    // --- owner verification ---
+
+    // The user's requests to have an owner verified, newest first.
+    SimResponse ownerAudits(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        return ok(DemoOwnerAudits::list(m_estate, account->id));
+    }
+
+    // A new request, pending from now on.
+    SimResponse submitOwnerAudit(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        if (const std::optional<QString> refused =
+                DemoOwnerAudits::submit(m_estate, account->id, fields, now()))
+            return refuse(*refused);
+        return ok(QVariantMap());
     }
 
     // --- doors ---

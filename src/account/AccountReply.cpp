@@ -58,12 +58,15 @@ UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules
         if (error.isError()) {
             if (steps.notDone) steps.notDone();
             if (steps.failed) steps.failed();
-            tell(rules.failure, UserAPI::processErrorMessage(error), page);
+            tell(rules.failure,
+                 rules.failureText.isEmpty() ? UserAPI::processErrorMessage(error) : rules.failureText, page);
         } else if (code == ReplyEnvelope::Success) {
             if (steps.done) steps.done(envelope);
         } else if (code == ReplyEnvelope::LoginTakenOver && rules.loginTakenOver) {
             ProgressHUD::dismiss();
             if (page) UIAlertTool::showLoginOutAlertView(page, {}, {}, rules.reLoginBack);
+        } else if (rules.onlyCode300Refuses && code != ReplyEnvelope::Message) {
+            ProgressHUD::dismiss();
         } else {
             if (steps.notDone) steps.notDone();
             if (steps.refused) steps.refused(envelope);

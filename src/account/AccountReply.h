@@ -14,9 +14,10 @@ class ViewController;
 // - Code 400, where the page takes it apart (`loginTakenOver`): the busy indicator goes and the
 //   re-login alert comes over the page, with the page's `reLoginBack`.
 // - Code 200: the page's steps.
-// - Any other code (400 too where the page does not take it apart): the reply's "msg" is told
-//   `refusal`'s way; a "msg" that is null or missing is told `refusalWithoutMsg`'s way, with
-//   the page's `refusalText` or else "出错了，请稍后再试" (AccountSupport::kGenericError).
+// - Any other code (400 too where the page does not take it apart; only 300 where the page says
+//   so, the others just end the busy indicator): the reply's "msg" is told `refusal`'s way; a "msg" that is
+//   null or missing is told `refusalWithoutMsg`'s way, with the page's `refusalText` or else
+//   "出错了，请稍后再试" (AccountSupport::kGenericError).
 // Ways of telling: the error indicator for 1 s, the status message, an alert "提示" with "确定"
 // over the page (the busy indicator goes first), or nothing (the busy indicator just goes).
 //
@@ -37,6 +38,11 @@ public:
         bool reLoginBack = false;
         // The text of a refusal without "msg"; empty: AccountSupport::kGenericError.
         QString refusalText = {};
+        // The text of a failure; empty: UserAPI::processErrorMessage.
+        QString failureText = {};
+        // Whether only code 300 is a refusal: any other code (400 too where it is not taken
+        // apart) runs no step and only ends the busy indicator.
+        bool onlyCode300Refuses = false;
     };
 
     // A list page's load: a failure or a refusal says nothing itself (the page shows its

@@ -2,12 +2,16 @@
 
 #include "PVAccountManageTVC.h"
 #include "PVBindingHouseVC.h"
+#include "PVBindingVertify.h"
 #include "PVChooseVillageViewController.h"
 #include "PVInviteBindVC.h"
 #include "PVInviteVC.h"
 #include "PVMyResidentialViewController.h"
 #include "PVNewLoginVC.h"
+#include "PVSendBindingHouseVC.h"
+#include "PVSendBindingListViewController.h"
 #include "PVUnbindVillageVC.h"
+#include "PVVillageManagerVC.h"
 #include "PVchangeResidentialViewController.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/MLNavigationController.h"
@@ -28,4 +32,9 @@ void registerAccountScenes() {
         main, QStringLiteral("MyResidentialViewController"));
     Storyboard::registerSceneClass<PVAccountManageTVC>(main, QStringLiteral("AccountManageTVC"));
     Storyboard::registerSceneClass<PVUnbindVillageVC>(main, QStringLiteral("UnbindVillageVC"));
+    Storyboard::registerSceneClass<PVVillageManagerVC>(main, QStringLiteral("VillageManagerVC"));
+    Storyboard::registerSceneClass<PVBindingVertify>(main, QStringLiteral("PVBindingVertify"));
+    Storyboard::registerSceneClass<PVSendBindingListViewController>(
+        main, QStringLiteral("PVSendBindingListViewController"));
+    Storyboard::registerSceneClass<PVSendBindingHouseVC>(main, QStringLiteral("PVSendBindingHouseVC"));
 }

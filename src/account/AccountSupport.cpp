@@ -6,6 +6,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -16,6 +17,7 @@
 #include "ui/UIAlertTool.h"
 
 #include <QApplication>
+#include <QMetaObject>
 #include <algorithm>
 
 namespace AccountSupport {
@@ -30,6 +32,10 @@ QVariantMap withoutNulls(const QVariantMap& record) {
     for (auto it = clean.begin(); it != clean.end(); ++it)
         if (Foundation::isNil(it.value())) it.value() = QString(QLatin1String(""));
     return clean;
+}
+
+QVariant fieldOf(const QVariant& value) {
+    return Foundation::isNil(value) ? QVariant() : QVariant(textOf(value));
 }
 
 QString replyMessage(const QVariantMap& reply) {
@@ -82,6 +88,13 @@ void addRecentVillage(const QVariantMap& village) {
     if (known) return;
     recent.append(record);
     defaults->setObject(recent, UserDefaultsKeys::UserCommonInfo);
+}
+
+void reloadPagesOfClass(ViewController* page, const char* pageClass) {
+    NavigationController* nav = page->navigationController();
+    if (!nav) return;
+    for (ViewController* other : nav->viewControllers())
+        if (other != page && other->inherits(pageClass)) QMetaObject::invokeMethod(other, "loadData");
 }
 
 void refreshBindList(ViewController* page, const QString& userId) {

@@ -15,12 +15,19 @@ namespace AccountSupport {
 inline const QString kGenericError = QStringLiteral("出错了，请稍后再试");
 inline const QString kAlertTitle = QStringLiteral("提示");
 inline const QString kOkTitle = QStringLiteral("确定");
+// The tips of a list page's load-failure view: the request failed, nothing to list, a refusal.
+inline const QString kNoNetwork = QStringLiteral("网络异常，请稍后再试");
+inline const QString kNoData = QStringLiteral("亲，还没有你要的数据哦");
+inline const QString kBadData = QStringLiteral("数据异常");
 
 // A value as the pages show and send it: its "%@" text, or "" when it is missing or null.
 QString textOf(const QVariant& value);
 // The record with every null (or missing-type) member replaced by "", so that it can be kept in
 // user defaults as the phone keeps them (which hold no nulls).
 QVariantMap withoutNulls(const QVariantMap& record);
+// A record's value as a request field: its text, or no field at all (an invalid value) when it is
+// missing or null.
+QVariant fieldOf(const QVariant& value);
 // A refusal's "msg", or nothing when it is missing or null.
 QString replyMessage(const QVariantMap& reply);
 
@@ -41,6 +48,10 @@ QVariantMap recentVillageOf(const QVariantMap& house);
 // Appends the village record to the recent villages ("userCommonInfo"), nulls as "", unless a
 // stored record has the same "id" (compared as text).
 void addRecentVillage(const QVariantMap& village);
+
+// Every page of the class named `pageClass` in the page's navigation stack, but the page itself,
+// runs its Q_INVOKABLE loadData(): the pages that list what the page has just changed.
+void reloadPagesOfClass(ViewController* page, const char* pageClass);
 
 // After a binding: fetches the bind list ("user/req/binds" with "uid") and, on code 200, stores it
 // as the user record's "bind", sets the application object's loginFlag and posts "LoginOk".

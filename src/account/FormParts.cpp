@@ -1,10 +1,14 @@
 #include "FormParts.h"
 
+#include "SmsCountdown.h"
+
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Layer.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace FormParts {
 
@@ -48,6 +52,36 @@ QWidget* line(QWidget* parent) {
     widget->setObjectName(QStringLiteral("rowLine"));
     Animation::setBackgroundColor(widget, kLineColor);
     return widget;
+}
+
+QPushButton* sendCodeButton(QWidget* parent) {
+    auto* button = new QPushButton(SmsCountdown::kGetCodeTitle, parent);
+    button->setObjectName(QStringLiteral("sendMsgBtn"));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(Font::systemFontOfSize(13));
+    setColors(button, kInk, QColor(0x99, 0x99, 0x99));
+    return button;
+}
+
+QPushButton* mainButton(QWidget* parent, const QString& title, const QString& name) {
+    auto* button = new QPushButton(title, parent);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(Font::systemFontOfSize(16));
+    setColors(button, Qt::white, QColor(255, 255, 255, 150));
+    Layer::of(button)->setBackgroundColor(kAccent);
+    return button;
+}
+
+QPushButton* barTextButton(const QString& title, const QString& name, const QSize& size) {
+    auto* button = new QPushButton(title);
+    button->setObjectName(name);
+    button->setFixedSize(size);
+    button->setFlat(true); // its title only, unless the page styles it
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(Font::systemFontOfSize(13));
+    setColors(button, kInk);
+    return button;
 }
 
 } // namespace FormParts

@@ -5,6 +5,8 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QSize;
 class QWidget;
 
 // The parts of the account pages' forms (the binding and unbinding pages): white boxes of rows on
@@ -26,5 +28,12 @@ QLineEdit* plainField(QWidget* parent, const QString& name, const QString& place
 QWidget* whiteBox(QWidget* parent);
 // A line under a row (object name "rowLine").
 QWidget* line(QWidget* parent);
+// The get-code button "获取验证码" (object name "sendMsgBtn") in the system font of 13 pt, in kInk,
+// grey while disabled.
+QPushButton* sendCodeButton(QWidget* parent);
+// The page's main button under the form: white title in the system font of 16 pt on kAccent.
+QPushButton* mainButton(QWidget* parent, const QString& title, const QString& name);
+// A button of the navigation bar titled in the system font of 13 pt, in kInk, of a fixed size.
+QPushButton* barTextButton(const QString& title, const QString& name, const QSize& size);
 
 } // namespace FormParts

@@ -26,10 +26,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+using AccountSupport::kNoNetwork;
 using AccountSupport::textOf;
 
 namespace {
-const QString kNoNetwork = QStringLiteral("网络异常，请稍后再试");
 const QString kNoAccounts = QStringLiteral("暂无子账户");
 const QColor kBackground(246, 246, 246);
 const QColor kNameColor(0x33, 0x33, 0x33);

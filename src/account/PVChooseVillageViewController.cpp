@@ -20,12 +20,12 @@
 #include <algorithm>
 #include <utility>
 
+using AccountSupport::kBadData;
+using AccountSupport::kNoData;
+using AccountSupport::kNoNetwork;
 using AccountSupport::textOf;
 
 namespace {
-const QString kNoNetwork = QStringLiteral("网络异常，请稍后再试");
-const QString kNoData = QStringLiteral("亲，还没有你要的数据哦");
-const QString kBadData = QStringLiteral("数据异常");
 const QColor kNameColor(0x33, 0x33, 0x33);
 const QColor kDetailColor(0x66, 0x66, 0x66);
 const QColor kPositionColor(0x99, 0x99, 0x99);

@@ -5,11 +5,8 @@
 #include "FormParts.h"
 #include "SmsCountdown.h"
 #include "net/UserAPI.h"
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
@@ -19,8 +16,8 @@
 #include "ui/Bootstrap.h"
 
 #include <QEvent>
-#include <QMetaObject>
 
+using AccountSupport::fieldOf;
 using AccountSupport::textOf;
 using namespace FormParts;
 
@@ -41,11 +38,6 @@ AccountReply::Rules replyRules(const QString& refusalText = {}) {
             .loginTakenOver = true,
             .reLoginBack = false,
             .refusalText = refusalText};
-}
-
-// A record value as a request field: its text, or no field at all when it is missing or null.
-QVariant fieldOf(const QVariant& value) {
-    return Foundation::isNil(value) ? QVariant() : QVariant(textOf(value));
 }
 } // namespace
 
@@ -75,18 +67,9 @@ void PVUnbindVillageVC::loadView() {
     m_codeBox = whiteBox(view);
     m_verifyTextField =
         plainField(m_codeBox, QStringLiteral("verifyTextField"), QStringLiteral("请输入验证码"));
-    m_sendMsgBtn = new QPushButton(SmsCountdown::kGetCodeTitle, m_codeBox);
-    m_sendMsgBtn->setObjectName(QStringLiteral("sendMsgBtn"));
-    m_sendMsgBtn->setFocusPolicy(Qt::NoFocus);
-    m_sendMsgBtn->setFont(Font::systemFontOfSize(13));
-    setColors(m_sendMsgBtn, kInk, QColor(0x99, 0x99, 0x99));
+    m_sendMsgBtn = sendCodeButton(m_codeBox);
 
-    m_unbindBtn = new QPushButton(QStringLiteral("解除绑定"), view);
-    m_unbindBtn->setObjectName(QStringLiteral("unbindBtn"));
-    m_unbindBtn->setFocusPolicy(Qt::NoFocus);
-    m_unbindBtn->setFont(Font::systemFontOfSize(16));
-    setColors(m_unbindBtn, Qt::white);
-    Layer::of(m_unbindBtn)->setBackgroundColor(kAccent);
+    m_unbindBtn = mainButton(view, QStringLiteral("解除绑定"), QStringLiteral("unbindBtn"));
 
     setView(view);
     layoutContent();
@@ -195,8 +178,7 @@ void PVUnbindVillageVC::getUserBindInfoWithUserId(const QString& userId) {
 void PVUnbindVillageVC::popView() {
     NavigationController* nav = navigationController();
     if (!nav) return;
-    const char* opener = m_vcId == kVillageManage ? kVillageManagePage : kAccountManagePage;
-    for (ViewController* page : nav->viewControllers())
-        if (page != this && page->inherits(opener)) QMetaObject::invokeMethod(page, "loadData");
+    AccountSupport::reloadPagesOfClass(this,
+                                       m_vcId == kVillageManage ? kVillageManagePage : kAccountManagePage);
     if (nav->topViewController() == this) nav->popViewControllerAnimated(true);
 }

@@ -32,15 +32,15 @@
 #include <QPushButton>
 #include <QUrl>
 
+using AccountSupport::kBadData;
+using AccountSupport::kNoData;
+using AccountSupport::kNoNetwork;
 using AccountSupport::textOf;
 
 namespace {
 const QString kSearchCell = QStringLiteral("SearchCell");
 const QString kBusyLocating = QStringLiteral("定位中...");
 const QString kLocatingFailed = QStringLiteral("定位失败");
-const QString kNoNetwork = QStringLiteral("网络异常，请稍后再试");
-const QString kNoData = QStringLiteral("亲，还没有你要的数据哦");
-const QString kBadData = QStringLiteral("数据异常");
 constexpr int kSearchStripHeight = 44;
 constexpr int kSearchButtonWidth = 60;
 constexpr double kBarSlideSeconds = 0.25;

@@ -13,18 +13,19 @@ inline const QStringList kStructureFields{QStringLiteral("fenqiTfd"), QStringLit
                                           QStringLiteral("danyuanTfd"), QStringLiteral("floorTfd"),
                                           QStringLiteral("houseNumTfd")};
 
-// The bind page for the village, pushed and loaded (its first structure request answered).
-inline PVBindingHouseVC* openBindPage(Stack& stack, DemoEstateServer& base, const QString& vid,
-                                      const QString& name) {
+// The bind page (or another page of the form) for the village, pushed and loaded (its first
+// structure request answered).
+template <class Page = PVBindingHouseVC>
+inline Page* openBindPage(Stack& stack, DemoEstateServer& base, const QString& vid, const QString& name) {
     selectVillage(vid, name);
-    auto* page = stack.push(new PVBindingHouseVC);
+    auto* page = stack.push(new Page);
     [&] { QTRY_COMPARE(base.requestsTo("village/struct/load").size(), 1); }();
     [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
     return page;
 }
 
 // Opens the list of one field and taps a row of it, as a person does.
-inline void chooseInList(PVBindingHouseVC* page, const QString& fieldName, int row) {
+inline void chooseInList(BindFormPage* page, const QString& fieldName, int row) {
     tap(field(page->view(), fieldName));
     PVBindHouseChooseViewController* list = page->chooseViewController();
     QTRY_VERIFY(list->mData().size() > row);
@@ -35,7 +36,7 @@ inline void chooseInList(PVBindingHouseVC* page, const QString& fieldName, int r
 }
 
 // The first entry of every level down to a room.
-inline void chooseRoom(PVBindingHouseVC* page) {
+inline void chooseRoom(BindFormPage* page) {
     for (const QString& name : kStructureFields) {
         if (name == QLatin1String("fenqiTfd") && !page->hasPhaseLevel()) continue;
         chooseInList(page, name, 0);

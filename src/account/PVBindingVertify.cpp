@@ -1,0 +1,196 @@
+#include "PVBindingVertify.h"
+
+#include "AccountReply.h"
+#include "AccountSupport.h"
+#include "FormParts.h"
+#include "PVVillageManagerVC.h"
+#include "net/UserAPI.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "ui/Bootstrap.h"
+#include "ui/PVValidatieTool.h"
+
+#include <QEvent>
+
+using AccountSupport::textOf;
+using namespace FormParts;
+
+namespace {
+constexpr int kRowHeight = 44;
+constexpr int kBoxGap = 10;
+constexpr int kTitleX = 15;
+constexpr int kFieldX = 100;
+constexpr int kSendWidth = 90;
+
+// A row's title and its value (a label or a field) at the row's top.
+void placeRow(QWidget* title, QWidget* value, int top, int valueWidth) {
+    title->setGeometry(kTitleX, top, kFieldX - kTitleX, kRowHeight);
+    value->setGeometry(kFieldX, top, valueWidth, kRowHeight);
+}
+} // namespace
+
+PVBindingVertify::PVBindingVertify(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+PVBindingVertify::~PVBindingVertify() = default;
+
+void PVBindingVertify::loadView() {
+    auto* view = new QWidget;
+    view->setGeometry(Screen::bounds());
+    Animation::setBackgroundColor(view, kPageColor);
+
+    m_houseBox = whiteBox(view);
+    titleLabel(m_houseBox, QStringLiteral("小区"))->setObjectName(QStringLiteral("villageTitle"));
+    m_villageLabel = titleLabel(m_houseBox, QString());
+    m_villageLabel->setObjectName(QStringLiteral("villageLabel"));
+    line(m_houseBox);
+    titleLabel(m_houseBox, QStringLiteral("房间"))->setObjectName(QStringLiteral("houseTitle"));
+    m_houseLabel = titleLabel(m_houseBox, QString());
+    m_houseLabel->setObjectName(QStringLiteral("houseLabel"));
+    for (QLabel* value : {m_villageLabel.data(), m_houseLabel.data()})
+        setColors(value, kInk);
+
+    m_codeBox = whiteBox(view);
+    titleLabel(m_codeBox, QStringLiteral("手机号码"))->setObjectName(QStringLiteral("phoneTitle"));
+    m_phoneNumTf =
+        plainField(m_codeBox, QStringLiteral("phoneNumTf"), QStringLiteral("请输入物业登记的手机号码"));
+    line(m_codeBox);
+    titleLabel(m_codeBox, QStringLiteral("验证码"))->setObjectName(QStringLiteral("codeTitle"));
+    m_vertifyCodeTf = plainField(m_codeBox, QStringLiteral("vertifyCodeTf"), QStringLiteral("请输入验证码"));
+    m_sendMsgBtn = sendCodeButton(m_codeBox);
+
+    m_bindBtn = mainButton(view, QStringLiteral("绑定"), QStringLiteral("bindBtn"));
+
+    setView(view);
+    layoutContent();
+}
+
+void PVBindingVertify::layoutContent() {
+    QWidget* page = viewIfLoaded();
+    if (!page || !m_houseBox) return;
+    const int width = page->width();
+    const int valueWidth = width - kFieldX - kTitleX;
+    m_houseBox->setGeometry(0, 0, width, 2 * kRowHeight);
+    placeRow(m_houseBox->findChild<QLabel*>(QStringLiteral("villageTitle")), m_villageLabel, 0, valueWidth);
+    placeRow(m_houseBox->findChild<QLabel*>(QStringLiteral("houseTitle")), m_houseLabel, kRowHeight,
+             valueWidth);
+    m_codeBox->setGeometry(0, 2 * kRowHeight + kBoxGap, width, 2 * kRowHeight);
+    placeRow(m_codeBox->findChild<QLabel*>(QStringLiteral("phoneTitle")), m_phoneNumTf, 0, valueWidth);
+    placeRow(m_codeBox->findChild<QLabel*>(QStringLiteral("codeTitle")), m_vertifyCodeTf, kRowHeight,
+             valueWidth - kSendWidth - kTitleX);
+    m_sendMsgBtn->setGeometry(width - kSendWidth - kTitleX, kRowHeight + 7, kSendWidth, 30);
+    for (QWidget* box : {m_houseBox.data(), m_codeBox.data()})
+        box->findChild<QWidget*>(QStringLiteral("rowLine"))
+            ->setGeometry(kTitleX, kRowHeight - 1, width - kTitleX, 1);
+    m_bindBtn->setGeometry(20, m_codeBox->geometry().bottom() + 1 + 30, width - 40, 36);
+}
+
+bool PVBindingVertify::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewIfLoaded() && event->type() == QEvent::Resize) layoutContent();
+    return PVBaseViewController::eventFilter(watched, event);
+}
+
+void PVBindingVertify::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("绑定房间"));
+    m_villageLabel->setText(textOf(m_houseDic.value(QStringLiteral("des"))));
+    m_houseLabel->setText(textOf(m_houseDic.value(QStringLiteral("det"))));
+    Bootstrap::addDefaultStyleWithHighlighted(m_sendMsgBtn, false, 4, QColor::fromRgbF(0.6f, 0.6f, 0.6f));
+    Bootstrap::addDefaultStyleWithHighlighted(m_bindBtn, true, 18);
+
+    m_countdown = new SmsCountdown(m_sendMsgBtn, this);
+    connect(m_sendMsgBtn, &QPushButton::clicked, this, [this] { verifyCodeAction(m_sendMsgBtn); });
+    connect(m_bindBtn, &QPushButton::clicked, this, [this] { binding(m_bindBtn); });
+    view()->installEventFilter(this);
+}
+
+void PVBindingVertify::viewWillDisappear(bool animated) {
+    PVBaseViewController::viewWillDisappear(animated);
+    m_countdown->stop();
+}
+
+// --- the SMS code ---
+
+void PVBindingVertify::verifyCodeAction(QAbstractButton*) {
+    const QString phone = m_phoneNumTf->text();
+    if (!PVValidatieTool::isPhone(phone)) {
+        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("请输入正确的手机号码！"));
+        return;
+    }
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    // A refusal with a message is an alert; a failure and one without are the error indicator.
+    using Tell = AccountReply::Tell;
+    static const AccountReply::Rules rules{.failure = Tell::ErrorIndicator,
+                                           .refusal = Tell::Alert,
+                                           .refusalWithoutMsg = Tell::ErrorIndicator,
+                                           .loginTakenOver = true};
+    UserAPI::getVerifyCodeWithUserId(
+        UserAPI::getUserId(), AccountSupport::fieldOf(m_houseDic.value(QStringLiteral("hid"))), phone,
+        QStringLiteral("0"), AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
+            m_sessionId = m_countdown->codeSent(envelope);
+        }));
+}
+
+void PVBindingVertify::timerUpdate() {
+    m_countdown->timerUpdate();
+}
+
+// --- binding ---
+
+void PVBindingVertify::binding(QAbstractButton*) {
+    if (m_vertifyCodeTf->text().isEmpty()) {
+        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("验证码不能为空"));
+        return;
+    }
+    m_bindBtn->setEnabled(false);
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    AccountSupport::endEditing();
+    Timer::after(kSendDelaySeconds, this, [this] { sendQuest(); });
+}
+
+void PVBindingVertify::sendQuest() {
+    m_userId = UserAPI::getUserId();
+    // Every refusal, code 400 too, is an alert with the server's message.
+    using Tell = AccountReply::Tell;
+    static const AccountReply::Rules rules{
+        .failure = Tell::ErrorIndicator, .refusal = Tell::Alert, .refusalWithoutMsg = Tell::Alert};
+    AccountReply::Steps steps;
+    // The binding is made: the bind list and the door key follow it even when the page has gone.
+    steps.stored = [self = QPointer<PVBindingVertify>(this), userId = m_userId](const QVariantMap&) {
+        AccountSupport::refreshBindList(self, userId);
+        AccountSupport::resetLocalDoorMsg();
+    };
+    steps.done = [this](const QVariantMap&) { bound(); };
+    // The button takes a new try after every failure and refusal.
+    steps.notDone = [this] { m_bindBtn->setEnabled(true); };
+    const QVariant session = m_sessionId.isNull() ? QVariant() : QVariant(m_sessionId);
+    UserAPI::subAccountBindingWithId(
+        m_userId, AccountSupport::fieldOf(m_houseDic.value(QStringLiteral("hid"))), m_vertifyCodeTf->text(),
+        session, AccountReply::completion(this, rules, std::move(steps)));
+}
+
+void PVBindingVertify::bound() {
+    m_countdown->stop();
+    m_sendMsgBtn->setEnabled(true);
+    m_bindBtn->setEnabled(true);
+    ProgressHUD::dismiss();
+    const QPointer<PVBindingVertify> self(this);
+    AccountSupport::showAlert(this, AccountSupport::kAlertTitle, QStringLiteral("恭喜你已成功绑定该房间"),
+                              [self] {
+                                  if (self) self->popView();
+                              });
+}
+
+void PVBindingVertify::getUserBindInfoWithUserId(const QString& userId) {
+    AccountSupport::refreshBindList(this, userId);
+}
+
+void PVBindingVertify::popView() {
+    AccountSupport::reloadPagesOfClass(this, PVVillageManagerVC::staticMetaObject.className());
+    NavigationController* nav = navigationController();
+    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+}

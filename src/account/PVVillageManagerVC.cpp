@@ -1,0 +1,208 @@
+#include "PVVillageManagerVC.h"
+
+#include "AccountReply.h"
+#include "AccountSupport.h"
+#include "FormParts.h"
+#include "ListPage.h"
+#include "PVBindingVertify.h"
+#include "PVUnbindVillageVC.h"
+#include "PVchangeResidentialViewController.h"
+#include "TaggedCell.h"
+#include "net/ReplyEnvelope.h"
+#include "net/UserAPI.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "store/UserInfoHelper.h"
+#include "ui/NibFontRule.h"
+
+#include <QLabel>
+
+using AccountSupport::textOf;
+
+namespace {
+const QString kStoryboard = QStringLiteral("MainStoryboard");
+const QString kWaitingImage = QStringLiteral("accountManage_bindBtn");
+const QString kBoundImage = QStringLiteral("accountManage_unBind");
+const QColor kNameColor(0x33, 0x33, 0x33);
+const QColor kGrey(0x99, 0x99, 0x99);
+const QColor kLineColor = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
+const QColor kHeaderColor = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
+constexpr QSize kButtonSize(70, 28);
+
+// "VillageManagerCell": the village, the house and the address over each other, the row's button
+// at the right.
+TaggedCell* makeCell() {
+    auto* cell = new TaggedCell(PVVillageManagerVC::kCell);
+    const int textRight = 15 + kButtonSize.width() + 10;
+    cell->addLabel(PVVillageManagerVC::kDesTag, TaggedCell::stretched(15, 14, textRight, 22), 16, kNameColor);
+    cell->addLabel(PVVillageManagerVC::kDetTag, TaggedCell::stretched(15, 39, textRight, 18), 14, kNameColor);
+    cell->addLabel(PVVillageManagerVC::kPosTag, TaggedCell::stretched(15, 61, textRight, 16), 12, kGrey);
+    auto* button = new QPushButton;
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIconSize(kButtonSize);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
+    cell->addView(button, PVVillageManagerVC::kButtonTag,
+                  TaggedCell::atRight(15, TaggedCell::kCentred, kButtonSize.width(), kButtonSize.height()));
+    cell->addBottomLine(kLineColor, 15);
+    cell->finish();
+    return cell;
+}
+} // namespace
+
+PVVillageManagerVC::PVVillageManagerVC(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+PVVillageManagerVC::~PVVillageManagerVC() {
+    ListPage::detach(m_villageTableView);
+}
+
+void PVVillageManagerVC::loadView() {
+    m_villageTableView = ListPage::makeView(this, QStringLiteral("villageTableView"));
+    const QPointer<PVVillageManagerVC> self(this);
+    m_villageTableView->registerCellFactory(kCell, [self]() -> TableViewCell* {
+        TaggedCell* cell = makeCell();
+        auto* button = cell->tagged<QPushButton>(kButtonTag);
+        QObject::connect(button, &QPushButton::clicked, cell, [self, button] {
+            if (self) self->unBindAction(button);
+        });
+        return cell;
+    });
+}
+
+void PVVillageManagerVC::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    QPushButton* add =
+        FormParts::barTextButton(QStringLiteral("添加"), QStringLiteral("addBtn"), QSize(50, 24));
+    connect(add, &QPushButton::clicked, this, &PVVillageManagerVC::bindAction);
+    navigationItem()->setRightBarButtonItem(BarButtonItem::withCustomView(add));
+    setTitle(QStringLiteral("小区管理"));
+
+    m_villageTableView->setSectionHeaderHeight(0);
+    m_villageTableView->setSectionFooterHeight(0);
+    auto* header = new QWidget;
+    header->setFixedSize(Screen::width(), 5);
+    Animation::setBackgroundColor(header, kHeaderColor);
+    m_villageTableView->setTableHeaderView(header);
+    m_villageTableView->setTableFooterView(new QWidget); // 0.1 pt: no room
+    m_villageTableView->setDataSource(this);
+    m_villageTableView->setDelegate(this);
+    loadData();
+}
+
+void PVVillageManagerVC::showLoadFailure(int status, const QString& tips) {
+    addloadfaildViewWithYPoint(0, Screen::width(), Screen::height() - 64, status, tips);
+}
+
+void PVVillageManagerVC::loadData() {
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    AccountReply::Steps steps;
+    steps.done = [this](const QVariantMap& envelope) {
+        ProgressHUD::dismiss();
+        const QVariantMap result = envelope.value(ReplyEnvelope::Result).toMap();
+        m_bindArry = result.value(QStringLiteral("bind")).toList();
+        m_unbindArry = result.value(QStringLiteral("unbind")).toList();
+        // The bound houses are the server's, an empty list too: a house the server no longer
+        // lists is not kept as bound in the app.
+        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(m_bindArry, QStringLiteral("bind"));
+        if (m_bindArry.isEmpty() && m_unbindArry.isEmpty())
+            showLoadFailure(0, AccountSupport::kNoData);
+        else if (LoadFailView* fail = loadFaildView())
+            fail->hide();
+        m_villageTableView->reloadData();
+    };
+    steps.failed = [this] { showLoadFailure(1, AccountSupport::kNoNetwork); };
+    steps.refused = [this](const QVariantMap&) { showLoadFailure(0, AccountSupport::kBadData); };
+    UserAPI::getUserBindingMessageWithUserId(
+        UserAPI::getUserId(), QStringLiteral("1"),
+        AccountReply::completion(this, AccountReply::listLoad(), std::move(steps)));
+}
+
+void PVVillageManagerVC::reloadData(QAbstractButton*) {
+    loadData();
+}
+
+// --- table ---
+
+QVariantList PVVillageManagerVC::rowsOf(int section) const {
+    return section == kWaiting ? m_unbindArry : m_bindArry;
+}
+
+int PVVillageManagerVC::numberOfSections(TableView*) {
+    return 2;
+}
+
+int PVVillageManagerVC::numberOfRowsInSection(TableView*, int section) {
+    return int(rowsOf(section).size());
+}
+
+TableViewCell* PVVillageManagerVC::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    auto* cell = static_cast<TaggedCell*>(tableView->dequeueReusableCellWithIdentifier(kCell, indexPath));
+    const QVariantMap house = rowsOf(indexPath.section).value(indexPath.row).toMap();
+    const std::pair<int, QString> texts[] = {
+        {kDesTag, QStringLiteral("des")}, {kDetTag, QStringLiteral("det")}, {kPosTag, QStringLiteral("pos")}};
+    for (const auto& [tag, key] : texts)
+        if (auto* label = cell->tagged<QLabel>(tag)) label->setText(textOf(house.value(key)));
+    if (auto* button = cell->tagged<QPushButton>(kButtonTag))
+        button->setIcon(QIcon(Image::named(indexPath.section == kWaiting ? kWaitingImage : kBoundImage)));
+    return cell;
+}
+
+std::optional<qreal> PVVillageManagerVC::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return NibFontRule::scaled(kRowHeight);
+}
+
+std::optional<qreal> PVVillageManagerVC::heightForHeaderInSection(TableView*, int) {
+    return 0;
+}
+
+std::optional<qreal> PVVillageManagerVC::heightForFooterInSection(TableView*, int) {
+    return 0;
+}
+
+void PVVillageManagerVC::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, true);
+}
+
+// --- the buttons ---
+
+void PVVillageManagerVC::unBindAction(QAbstractButton* sender) {
+    QWidget* content = m_villageTableView ? m_villageTableView->contentView() : nullptr;
+    if (!sender || !content || !content->isAncestorOf(sender)) return;
+    const IndexPath indexPath =
+        m_villageTableView->indexPathForRowAtPoint(sender->mapTo(content, sender->rect().center()));
+    if (!indexPath.isValid()) return;
+    const QVariantMap house = rowsOf(indexPath.section).value(indexPath.row).toMap();
+    ViewController* next = nullptr;
+    if (indexPath.section == kBound) {
+        next = Storyboard::instantiate(kStoryboard, QStringLiteral("UnbindVillageVC"));
+        if (auto* unbind = qobject_cast<PVUnbindVillageVC*>(next)) {
+            unbind->setVcId(PVUnbindVillageVC::kVillageManage);
+            unbind->setUnBindInfo(house);
+        }
+    } else {
+        next = Storyboard::instantiate(kStoryboard, QStringLiteral("PVBindingVertify"));
+        if (auto* bind = qobject_cast<PVBindingVertify*>(next)) bind->setHouseDic(house);
+    }
+    if (next && navigationController()) navigationController()->pushViewController(next, true);
+}
+
+void PVVillageManagerVC::bindAction() {
+    ViewController* next = nullptr;
+    if (!UserInfoHelper::share()->getSelectVillageInfo().isEmpty()) {
+        // The bind page works on the selected village.
+        next = Storyboard::instantiate(kStoryboard, QStringLiteral("BindingHouseVC"));
+    } else {
+        next = Storyboard::instantiate(kStoryboard, QStringLiteral("ChangeResidentialViewController"));
+        if (auto* picker = qobject_cast<PVchangeResidentialViewController*>(next))
+            picker->setToVc(PVchangeResidentialViewController::kBindVC);
+    }
+    if (next && navigationController()) navigationController()->pushViewController(next, true);
+}
