@@ -8,8 +8,8 @@
 
 #include <QHash>
 #include <QImage>
-#include <QTimeZone>
 #include <QRandomGenerator>
+#include <QTimeZone>
 #include <QUuid>
 #include <QVariantList>
 #include <QtMath>
@@ -756,8 +756,13 @@ private:
         return ok(QVariantMap());
     }
 
-    // A stored file by "path" ("type" asks for a smaller copy; every copy is the file itself).
+    // --- pictures ---
+
+    // A stored file by "path" (an account's head picture as PNG, a repair photo, a sample picture;
+    // "type" asks for a smaller copy and every copy is the file itself), 404 for any other path;
+    // without "path" (a download by file name) the base server's default.
     SimResponse storedFile(const QVariantMap& fields) {
+        if (!fields.contains(QStringLiteral("path"))) return ok(QVariantMap());
         const std::optional<DemoStoredFiles::File> file = m_files.file(text(fields, QStringLiteral("path")));
         if (!file) return SimResponse::text(QStringLiteral("no such file"), 404);
         return SimResponse::bytes(file->data, file->contentType);

@@ -27,7 +27,8 @@
 //
 // Repair requests: "user/ser/load" gives the user's requests by pages, "user/ser/sub" files a new
 // one in state 0 for a bound house with its photos; "user/img/dl?path=" serves the stored files
-// (DemoStoredFiles: the photos of new requests and our sample pictures), 404 for any other path.
+// (DemoStoredFiles: the head pictures, the photos of new requests and our sample pictures), 404
+// for any other path.
 class DemoEstateServer final : public BaseServerSim {
     Q_OBJECT
 public:

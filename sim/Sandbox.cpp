@@ -6,6 +6,7 @@
 #include "LoopbackEndpoints.h"
 #include "DoorModuleSim.h"
 #include "MallApiServerSim.h"
+#include "MallRestServerSim.h"
 #include "SimHttpServer.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -40,6 +41,8 @@ std::unique_ptr<SimHttpServer> makeServer(EndpointTable::Server role) {
         return std::make_unique<CloudServerSim>();
     case EndpointTable::Server::MallApi:
         return std::make_unique<MallApiServerSim>();
+    case EndpointTable::Server::MallRest:
+        return std::make_unique<MallRestServerSim>();
     default:
         return std::make_unique<SimHttpServer>();
     }

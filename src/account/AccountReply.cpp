@@ -31,6 +31,14 @@ void tell(AccountReply::Tell how, const QString& text, ViewController* page) {
 
 } // namespace
 
+AccountReply::Rules AccountReply::listLoad() {
+    return {.failure = Tell::Nothing,
+            .refusal = Tell::Nothing,
+            .refusalWithoutMsg = Tell::Nothing,
+            .loginTakenOver = true,
+            .reLoginBack = true};
+}
+
 UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules, Success done) {
     Steps steps;
     steps.done = std::move(done);
@@ -49,6 +57,7 @@ UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules
 
         if (error.isError()) {
             if (steps.notDone) steps.notDone();
+            if (steps.failed) steps.failed();
             tell(rules.failure, UserAPI::processErrorMessage(error), page);
         } else if (code == ReplyEnvelope::Success) {
             if (steps.done) steps.done(envelope);
@@ -57,9 +66,11 @@ UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules
             if (page) UIAlertTool::showLoginOutAlertView(page, {}, {}, rules.reLoginBack);
         } else {
             if (steps.notDone) steps.notDone();
+            if (steps.refused) steps.refused(envelope);
             const QString msg = AccountSupport::replyMessage(envelope);
             if (msg.isNull())
-                tell(rules.refusalWithoutMsg, AccountSupport::kGenericError, page);
+                tell(rules.refusalWithoutMsg,
+                     rules.refusalText.isEmpty() ? AccountSupport::kGenericError : rules.refusalText, page);
             else
                 tell(rules.refusal, msg, page);
         }

@@ -1,9 +1,13 @@
 #include "AccountScenes.h"
 
+#include "PVAccountManageTVC.h"
 #include "PVBindingHouseVC.h"
+#include "PVChooseVillageViewController.h"
 #include "PVInviteBindVC.h"
 #include "PVInviteVC.h"
+#include "PVMyResidentialViewController.h"
 #include "PVNewLoginVC.h"
+#include "PVUnbindVillageVC.h"
 #include "PVchangeResidentialViewController.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/MLNavigationController.h"
@@ -18,4 +22,10 @@ void registerAccountScenes() {
     Storyboard::registerSceneClass<PVBindingHouseVC>(main, QStringLiteral("BindingHouseVC"));
     Storyboard::registerSceneClass<PVInviteVC>(main, QStringLiteral("InviteVC"));
     Storyboard::registerSceneClass<PVInviteBindVC>(main, QStringLiteral("InviteBindVC"));
+    Storyboard::registerSceneClass<PVChooseVillageViewController>(
+        main, QStringLiteral("PVChooseVillageViewController"));
+    Storyboard::registerSceneClass<PVMyResidentialViewController>(
+        main, QStringLiteral("MyResidentialViewController"));
+    Storyboard::registerSceneClass<PVAccountManageTVC>(main, QStringLiteral("AccountManageTVC"));
+    Storyboard::registerSceneClass<PVUnbindVillageVC>(main, QStringLiteral("UnbindVillageVC"));
 }

@@ -1,8 +1,11 @@
 #include "SmsCountdown.h"
 
+#include "AccountSupport.h"
 #include "ButtonStateTitles.h"
+#include "net/ReplyEnvelope.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ProgressHUD.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -29,6 +32,13 @@ void SmsCountdown::start() {
     }
     stop();
     m_timer = Timer::scheduledTimer(kTickSeconds, true, this, [this] { timerUpdate(); });
+}
+
+QString SmsCountdown::codeSent(const QVariantMap& envelope) {
+    ProgressHUD::showSuccess(QStringLiteral("验证码已发送成功！"), 1.0);
+    start();
+    return AccountSupport::textOf(
+        envelope.value(ReplyEnvelope::Result).toMap().value(QStringLiteral("session_id")));
 }
 
 void SmsCountdown::timerUpdate() {

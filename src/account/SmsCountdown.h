@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 
 class QPushButton;
 class QTimer;
@@ -29,6 +30,9 @@ public:
 
     // A code was sent: disables the button, starts at kSeconds and (re)starts the timer.
     void start();
+    // A code request's success: the busy indicator shows "验证码已发送成功！" for 1 s, the countdown
+    // starts, and the reply's "result"."session_id" (as text, "" when missing) is given back.
+    QString codeSent(const QVariantMap& envelope);
     // One tick: one second less; at 0 the end (timer stopped, button enabled, "获取验证码").
     void timerUpdate();
     // Stops the timer; the button is left as it is.

@@ -10,6 +10,7 @@
 #include "sim/LoopbackEndpoints.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -37,6 +38,13 @@ void freshState() {
     // A known network: on Wi-Fi, with a name and base-station id; tests change it as they need.
     Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, QStringLiteral("nestwick-test"),
                                       QStringLiteral("02:00:00:00:00:01"));
+}
+
+QVariant json(const char* text) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text), &error);
+    if (error.error != QJsonParseError::NoError) qFatal("bad test JSON: %s", text);
+    return document.toVariant();
 }
 
 QString dataRoot() {

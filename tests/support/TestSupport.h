@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -19,6 +20,10 @@ void freshState();
 
 // The data root freshState() made last.
 QString dataRoot();
+
+// A JSON text as a decoded reply holds it (JSON null as Foundation::null()); a text that is not
+// JSON stops the test run.
+QVariant json(const char* text);
 
 // Work that a test runs in a child process of its own (a crash, a kill in the middle of a write):
 // NW_TEST_CHILD(name) { ... } defines it; runChild() starts this test executable again to run it
