@@ -267,6 +267,23 @@ private:
         return hid ? m_estate.node(Level::House, *hid) : std::nullopt;
     }
 
+    // The account named by "uid" and its bound house "hid", or the refusal.
+    std::optional<std::pair<Account, DemoEstate::Node>> residentOf(const QVariantMap& fields,
+                                                                   QString* refusal) const {
+        const std::optional<Account> account = user(fields, refusal);
+        if (!account) return std::nullopt;
+        const std::optional<DemoEstate::Node> home = house(fields, QStringLiteral("hid"));
+        if (!home) {
+            *refusal = kNoHouse;
+            return std::nullopt;
+        }
+        if (!m_estate.isBound(account->id, home->id)) {
+            *refusal = kNotBound;
+            return std::nullopt;
+        }
+        return std::pair{*account, *home};
+    }
+
     QVariantMap loginResult(const Account& account, const QString& token) const {
         const QVariantMap user{
             {QStringLiteral("id"), account.id},       {QStringLiteral("username"), account.username},
@@ -554,11 +571,10 @@ private:
     // is one, else a new one. {"code", "sec": seconds it stays valid}.
     SimResponse inviteCode(const QVariantMap& fields) {
         QString refusal;
-        const std::optional<Account> account = user(fields, &refusal);
-        if (!account) return refuse(refusal);
-        const std::optional<DemoEstate::Node> home = house(fields, QStringLiteral("hid"));
-        if (!home) return refuse(kNoHouse);
-        if (!m_estate.isBound(account->id, home->id)) return refuse(kNotBound);
+        const auto resident = residentOf(fields, &refusal);
+        if (!resident) return refuse(refusal);
+        const Account* account = &resident->first;
+        const DemoEstate::Node* home = &resident->second;
         const QDateTime current = now();
         dropExpiredInvites(current);
         const Invite* invite = nullptr;
@@ -682,16 +698,17 @@ private:
         const std::optional<Account> account = user(fields, &refusal);
         if (!account) return refuse(refusal);
         const qint64 pageNo = qMax<qint64>(1, idField(fields, QStringLiteral("pageNo")).value_or(1));
-        const qint64 pageSize =
-            std::clamp<qint64>(idField(fields, QStringLiteral("pageSize")).value_or(kDefaultPageSize), 1, 100);
+        const qint64 pageSize = std::clamp<qint64>(
+            idField(fields, QStringLiteral("pageSize")).value_or(kDefaultPageSize), 1, 100);
         const QList<DemoEstate::Repair> repairs = m_estate.repairsOf(account->id);
         const qint64 totalPage = (repairs.size() + pageSize - 1) / pageSize;
         QVariantList page;
         for (qint64 i = (pageNo - 1) * pageSize; i < qMin<qint64>(repairs.size(), pageNo * pageSize); ++i)
             page.append(repairRecord(repairs.at(i)));
-        return ok(QVariantMap{{QStringLiteral("pageNo"), pageNo},
-                              {QStringLiteral("totalPage"), totalPage},
-                              {QStringLiteral("result"), page.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(page)}});
+        return ok(QVariantMap{
+            {QStringLiteral("pageNo"), pageNo},
+            {QStringLiteral("totalPage"), totalPage},
+            {QStringLiteral("result"), page.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(page)}});
     }
 
     QVariantMap repairRecord(const DemoEstate::Repair& repair) const {
@@ -713,11 +730,10 @@ private:
     // file parts "file", at most three pictures), which are kept as "repair/<id>-<n>.jpg".
     SimResponse submitRepair(const QVariantMap& fields) {
         QString refusal;
-        const std::optional<Account> account = user(fields, &refusal);
-        if (!account) return refuse(refusal);
-        const std::optional<DemoEstate::Node> home = house(fields, QStringLiteral("hid"));
-        if (!home) return refuse(kNoHouse);
-        if (!m_estate.isBound(account->id, home->id)) return refuse(kNotBound);
+        const auto resident = residentOf(fields, &refusal);
+        if (!resident) return refuse(refusal);
+        const Account* account = &resident->first;
+        const DemoEstate::Node* home = &resident->second;
         const QString cnt = text(fields, QStringLiteral("cnt"));
         if (cnt.trimmed().isEmpty()) return refuse(kNoRepairText);
         const std::optional<qint64> type = idField(fields, QStringLiteral("type"));
@@ -738,12 +754,14 @@ private:
         repair.cnt = cnt;
         repair.call = text(fields, QStringLiteral("call"));
         repair.mobile = text(fields, QStringLiteral("mobile"));
-        repair.time = now().toTimeZone(QTimeZone(QByteArrayLiteral("Asia/Shanghai")))
+        repair.time = now()
+                          .toTimeZone(QTimeZone(QByteArrayLiteral("Asia/Shanghai")))
                           .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
         repair = m_estate.addRepair(repair);
         QStringList paths;
         for (qsizetype i = 0; i < photos.size(); ++i) {
-            const QString path = DemoStoredFiles::kRepairPrefix + QStringLiteral("%1-%2.jpg").arg(repair.id).arg(i + 1);
+            const QString path =
+                DemoStoredFiles::kRepairPrefix + QStringLiteral("%1-%2.jpg").arg(repair.id).arg(i + 1);
             m_files.put(path, {photos.at(i), DemoStoredFiles::contentTypeFor(path)});
             paths.append(path);
         }

@@ -18,9 +18,8 @@ constexpr int kNavigationBarHeight = 64;
 // The photo area's height in the scene, kept while no photo is added.
 constexpr int kSceneImageAreaHeight = 120;
 constexpr qreal kLineSpacing = 6;
-const QColor kTextColour = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
-const QColor kGrey = QColor::fromRgbF(0.6f, 0.6f, 0.6f);
-const QColor kStatusColour = QColor::fromRgbF(0.976f, 0.384f, 0.125f);
+const QColor kTextColour = PropertyLook::textColor();
+const QColor kGrey = PropertyLook::greyColor();
 
 QLabel* named(QLabel* label, const char* name) {
     label->setObjectName(QString::fromLatin1(name));
@@ -48,14 +47,15 @@ void PVAddRepairDetailVC::loadView() {
     m_titleLabel->setGeometry(kMargin, 12, width - 2 * kMargin, 22);
     m_timeLabel = named(PropertyLook::label(content, 12, kGrey), "timeLabel");
     m_timeLabel->setGeometry(kMargin, 40, width / 2, 18);
-    m_statusLabel =
-        named(PropertyLook::label(content, 14, kStatusColour, Qt::AlignRight | Qt::AlignVCenter), "statusLabel");
+    m_statusLabel = named(PropertyLook::label(content, 14, kTextColour, Qt::AlignRight | Qt::AlignVCenter),
+                          "statusLabel");
     m_statusLabel->setGeometry(width - kMargin - 100, 40, 100, 18);
     m_typeImageView = named(new QLabel(content), "typeImageView");
     m_typeImageView->setScaledContents(true);
     m_typeImageView->setGeometry(kMargin, 12, 22, 22);
     m_typeLabel = named(PropertyLook::label(content, 14, kTextColour), "typeLabel");
-    m_contentLabel = named(PropertyLook::label(content, 14, kTextColour, Qt::AlignLeft | Qt::AlignTop), "contentLabel");
+    m_contentLabel =
+        named(PropertyLook::label(content, 14, kTextColour, Qt::AlignLeft | Qt::AlignTop), "contentLabel");
     m_contentLabel->setWordWrap(true);
     m_contentLabel->setTextFormat(Qt::RichText);
     m_phoneLabel = named(PropertyLook::label(content, 12, kGrey), "phoneLabel");
@@ -82,10 +82,13 @@ void PVAddRepairDetailVC::loadUI() {
         m_typeImageView->setPixmap(Image::named(RepairRecord::detailIcon(type)));
     }
     m_timeLabel->setText(RepairRecord::text(m_data, RepairRecord::Time));
-    m_statusLabel->setText(RepairRecord::statusText(RepairRecord::statusOf(m_data)));
+    const int status = RepairRecord::statusOf(m_data);
+    m_statusLabel->setText(RepairRecord::statusText(status));
+    PropertyLook::setTextColor(m_statusLabel, RepairRecord::statusColor(status));
     const int typeTop = m_statusLabel->geometry().bottom() + 1 + 10;
     m_typeImageView->move(m_typeImageView->x(), typeTop);
-    m_typeLabel->setGeometry(m_typeImageView->geometry().right() + 7, typeTop, 160, m_typeImageView->height());
+    m_typeLabel->setGeometry(m_typeImageView->geometry().right() + 7, typeTop, 160,
+                             m_typeImageView->height());
 
     // Three blanks, then the text, with 6 points between lines; the label takes the text's height.
     const int width = Screen::width() - 2 * kMargin;
@@ -115,14 +118,15 @@ void PVAddRepairDetailVC::loadPhotos() {
         auto* photo = new QLabel(m_viewForImage);
         photo->setObjectName(QStringLiteral("photo"));
         photo->setScaledContents(true);
-        photo->setGeometry((Screen::width() - placeholderSize.width()) / 2, m_placingTop, placeholderSize.width(),
-                           placeholderSize.height());
+        photo->setGeometry((Screen::width() - placeholderSize.width()) / 2, m_placingTop,
+                           placeholderSize.width(), placeholderSize.height());
         m_placingTop = photo->geometry().bottom() + 1 + kPhotoGap;
         photo->show();
         const QPointer<PVAddRepairDetailVC> self(this);
         const QPointer<QLabel> view(photo);
         RemoteImageLoader::shared()->setImageWithURL(
-            photo, url, placeholder, [self, view, placeholder](const QImage& image, const HttpError&, const QUrl&) {
+            photo, url, placeholder,
+            [self, view, placeholder](const QImage& image, const HttpError&, const QUrl&) {
                 if (self && view) self->photoLoaded(view, image.isNull() ? placeholder.toImage() : image);
             });
     }
@@ -144,5 +148,6 @@ void PVAddRepairDetailVC::setViewForImageHeight(int height) {
     m_viewForImageHeight = height;
     m_viewForImage->resize(Screen::width(), height);
     const int bottom = m_viewForImage->y() + height + 10;
-    m_scrollView->setContentSize(QSizeF(Screen::width(), qMax(bottom, Screen::height() - kNavigationBarHeight)));
+    m_scrollView->setContentSize(
+        QSizeF(Screen::width(), qMax(bottom, Screen::height() - kNavigationBarHeight)));
 }

@@ -4,10 +4,10 @@
 #include "PropertyLook.h"
 #include "account/AccountReply.h"
 #include "account/AccountSupport.h"
+#include "account/PVChooseVillageViewController.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -37,8 +37,8 @@ constexpr int kNavigationBarHeight = 64;
 constexpr int kMargin = 12;
 const QString kStoryboard = QStringLiteral("MainStoryboard");
 const QString kPickerScene = QStringLiteral("PVChooseVillageViewController");
-const QColor kTextColour = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
-const QColor kGrey = QColor::fromRgbF(0.6f, 0.6f, 0.6f);
+const QColor kTextColour = PropertyLook::textColor();
+const QColor kGrey = PropertyLook::greyColor();
 const QColor kBoxBorder = QColor::fromRgbF(0.933f, 0.933f, 0.933f);
 const QColor kAmber = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
 
@@ -65,8 +65,8 @@ QWidget* band(QWidget* parent, int top, int height) {
     return row;
 }
 
-QPushButton* typeButton(QWidget* parent, const char* name, const QString& title, int tag, const QString& image,
-                        const QString& selectedImage) {
+QPushButton* typeButton(QWidget* parent, const char* name, const QString& title, int tag,
+                        const QString& image, const QString& selectedImage) {
     auto* button = new QPushButton(title, parent);
     button->setObjectName(QString::fromLatin1(name));
     Tag::set(button, tag);
@@ -78,9 +78,10 @@ QPushButton* typeButton(QWidget* parent, const char* name, const QString& title,
     icon.addPixmap(Image::named(selectedImage), QIcon::Normal, QIcon::On);
     button->setIcon(icon);
     button->setIconSize(QSize(22, 22));
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { border: 1px solid rgb(220,220,220); border-radius: 4px; background: white; color: rgb(102,102,102); }"
-        "QPushButton:checked { border-color: rgb(255,192,0); color: rgb(51,51,51); }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid rgb(220,220,220); border-radius: 4px; background: "
+                       "white; color: rgb(102,102,102); }"
+                       "QPushButton:checked { border-color: rgb(255,192,0); color: rgb(51,51,51); }"));
     return button;
 }
 
@@ -132,18 +133,22 @@ void PVAddRepairVC::loadView() {
     m_chooseVillageBtn->setGeometry(houseRow->rect());
     m_chooseVillageBtn->setFlat(true);
     m_chooseVillageBtn->setFocusPolicy(Qt::NoFocus);
-    m_chooseVillageBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    m_chooseVillageBtn->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; }"));
 
     QWidget* typeRow = band(content, 70, 92);
     QLabel* typeTitle = rowTitle(typeRow, QStringLiteral("报修类型"));
     typeTitle->setGeometry(kMargin, 6, 120, 24);
     const int typeWidth = (width - 2 * kMargin - 2 * 10) / 3;
-    m_houseRepairBtn = typeButton(typeRow, "houseRepairBtn", QStringLiteral("房屋维修"), kTypeTagBase + 3,
-                                  QStringLiteral("repair_houseRepair"), QStringLiteral("repair_selectedHouseRepair"));
-    m_waterGassRepairBtn = typeButton(typeRow, "waterGassRepairBtn", QStringLiteral("水电燃气"), kTypeTagBase + 2,
-                                      QStringLiteral("repair_gasRepair"), QStringLiteral("repair_selectedGasRepair"));
-    m_publicRrpairBtn = typeButton(typeRow, "publicRrpairBtn", QStringLiteral("公共设施"), kTypeTagBase + 1,
-                                   QStringLiteral("repair_publicRepair"), QStringLiteral("repair_selectedPublicRepair"));
+    m_houseRepairBtn =
+        typeButton(typeRow, "houseRepairBtn", QStringLiteral("房屋维修"), kTypeTagBase + 3,
+                   QStringLiteral("repair_houseRepair"), QStringLiteral("repair_selectedHouseRepair"));
+    m_waterGassRepairBtn =
+        typeButton(typeRow, "waterGassRepairBtn", QStringLiteral("水电燃气"), kTypeTagBase + 2,
+                   QStringLiteral("repair_gasRepair"), QStringLiteral("repair_selectedGasRepair"));
+    m_publicRrpairBtn =
+        typeButton(typeRow, "publicRrpairBtn", QStringLiteral("公共设施"), kTypeTagBase + 1,
+                   QStringLiteral("repair_publicRepair"), QStringLiteral("repair_selectedPublicRepair"));
     const QList<QPushButton*> types = buttonArry();
     for (int i = 0; i < types.size(); ++i)
         types.at(i)->setGeometry(kMargin + i * (typeWidth + 10), 36, typeWidth, 44);
@@ -226,7 +231,8 @@ void PVAddRepairVC::loadUI() {
                                  kSlotHeight);
     m_addPictureBtn->show();
     connect(m_addPictureBtn, &QPushButton::clicked, this, [this] { addPiction(m_addPictureBtn); });
-    connect(m_chooseVillageBtn, &QPushButton::clicked, this, [this] { chooseVillageAction(m_chooseVillageBtn); });
+    connect(m_chooseVillageBtn, &QPushButton::clicked, this,
+            [this] { chooseVillageAction(m_chooseVillageBtn); });
 
     m_baseScrollView->contentView()->installEventFilter(this);
     m_contentView->installEventFilter(this);
@@ -305,24 +311,14 @@ void PVAddRepairVC::setHouse(const QVariantMap& house) {
 }
 
 void PVAddRepairVC::chooseVillageAction(QAbstractButton*) {
-    ViewController* picker = Storyboard::instantiate(kStoryboard, kPickerScene);
-    if (!picker) {
-        Log::write(QStringLiteral("PVAddRepairVC: no house picker (%1) to choose from").arg(kPickerScene));
-        return;
-    }
-    // The picker's interface is called by name: it belongs to the account pages.
+    auto* picker =
+        qobject_cast<PVChooseVillageViewController*>(Storyboard::instantiate(kStoryboard, kPickerScene));
+    if (!picker) return;
+    picker->setToVcName(PVChooseVillageViewController::kRepairVC);
     const QPointer<PVAddRepairVC> self(this);
-    const std::function<void(const QVariantMap&)> block = [self](const QVariantMap& house) {
+    picker->setBlock([self](const QVariantMap& house) {
         if (self) self->setHouse(house);
-    };
-    const bool configured =
-        QMetaObject::invokeMethod(picker, "setToVcName", Q_ARG(QString, QStringLiteral("repairVC"))) &&
-        QMetaObject::invokeMethod(picker, "setBlock", Q_ARG(std::function<void(const QVariantMap&)>, block));
-    if (!configured) {
-        Log::write(QStringLiteral("PVAddRepairVC: the house picker takes no mode or callback"));
-        delete picker;
-        return;
-    }
+    });
     navigationController()->pushViewController(picker, true);
 }
 

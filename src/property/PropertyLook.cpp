@@ -13,6 +13,14 @@ QColor stripColor() {
     return QColor::fromRgbF(0.973f, 0.973f, 0.973f);
 }
 
+QColor textColor() {
+    return QColor::fromRgbF(0.2f, 0.2f, 0.2f);
+}
+
+QColor greyColor() {
+    return QColor::fromRgbF(0.6f, 0.6f, 0.6f);
+}
+
 void setTextColor(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);

@@ -5,7 +5,7 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
-#include "platform/services/RemoteImageLoader.h"
+#include "platform/net/UrlReader.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Tag.h"
 
@@ -18,10 +18,8 @@ constexpr int kMargin = 12;
 constexpr int kStripTop = 108;
 constexpr int kPhotoGap = 8;
 constexpr int kBand = 5;
-const QColor kStatusColour = QColor::fromRgbF(0.976f, 0.384f, 0.125f);
-const QColor kDoneColour = QColor::fromRgbF(0.6f, 0.6f, 0.6f);
-const QColor kTextColour = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
-const QColor kGrey = QColor::fromRgbF(0.6f, 0.6f, 0.6f);
+const QColor kTextColour = PropertyLook::textColor();
+const QColor kGrey = PropertyLook::greyColor();
 
 QLabel* tagged(QWidget* parent, int tag, qreal fontSize, const QColor& colour,
                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
@@ -42,7 +40,7 @@ RepairListCell::RepairListCell(const QString& reuseIdentifier, QWidget* parent)
     QWidget* content = contentView();
     tagged(content, kTypeIconTag, 12, kTextColour)->setScaledContents(true);
     tagged(content, kTypeTag, 15, kTextColour);
-    tagged(content, kStatusTag, 14, kStatusColour, Qt::AlignRight | Qt::AlignVCenter);
+    tagged(content, kStatusTag, 14, RepairRecord::statusColor(0), Qt::AlignRight | Qt::AlignVCenter);
     QLabel* text = tagged(content, kContentTag, 14, kTextColour, Qt::AlignLeft | Qt::AlignTop);
     text->setWordWrap(true);
     tagged(content, kHouseTag, 12, kGrey);
@@ -78,9 +76,12 @@ void RepairListCell::layoutSubviews() {
     const int w = content->width();
     if (QLabel* icon = labelWithTag(content, kTypeIconTag)) icon->setGeometry(kMargin, 12, 20, 20);
     if (QLabel* type = labelWithTag(content, kTypeTag)) type->setGeometry(38, 12, 140, 20);
-    if (QLabel* status = labelWithTag(content, kStatusTag)) status->setGeometry(w - kMargin - 100, 12, 100, 20);
-    if (QLabel* text = labelWithTag(content, kContentTag)) text->setGeometry(kMargin, 40, w - 2 * kMargin, 40);
-    if (QLabel* house = labelWithTag(content, kHouseTag)) house->setGeometry(kMargin, 84, w - 2 * kMargin - 140, 18);
+    if (QLabel* status = labelWithTag(content, kStatusTag))
+        status->setGeometry(w - kMargin - 100, 12, 100, 20);
+    if (QLabel* text = labelWithTag(content, kContentTag))
+        text->setGeometry(kMargin, 40, w - 2 * kMargin, 40);
+    if (QLabel* house = labelWithTag(content, kHouseTag))
+        house->setGeometry(kMargin, 84, w - 2 * kMargin - 140, 18);
     if (QLabel* time = labelWithTag(content, kTimeTag)) time->setGeometry(w - kMargin - 140, 84, 140, 18);
     if (auto* band = content->findChild<QWidget*>(QStringLiteral("band")))
         band->setGeometry(0, content->height() - kBand, w, kBand);
@@ -112,7 +113,7 @@ void RepairListCell::setRecord(const QVariantMap& record) {
     const int status = RepairRecord::statusOf(record);
     QLabel* statusLabel = labelWithTag(content, kStatusTag);
     statusLabel->setText(RepairRecord::statusText(status));
-    PropertyLook::setTextColor(statusLabel, status == RepairRecord::kStatusDone ? kDoneColour : kStatusColour);
+    PropertyLook::setTextColor(statusLabel, RepairRecord::statusColor(status));
 
     for (int i = 0; i < m_photos.size(); ++i) {
         m_wanted[i].clear();
@@ -145,18 +146,16 @@ void RepairListCell::loadThumbnail(int position, const QString& name) {
     }
     const QUrl url = RepairRecord::photoUrl(name);
     Log::write(Log::url(url));
-    RemoteImageLoader::shared()->downloadDataWithURL(url, this, [self, position, name, cacheName](
-                                                                    const QByteArray& data, const HttpError&) {
-        GlobalQueue::async([self, position, name, cacheName, data] {
-            QImage image;
-            image.loadFromData(data);
-            const QImage small = image.isNull() ? QImage()
-                                                : image.scaled(kThumbnailSide, kThumbnailSide, Qt::IgnoreAspectRatio,
-                                                               Qt::SmoothTransformation);
-            MainQueue::async([self, position, name, cacheName, image, small] {
-                if (!small.isNull()) UserAPI::cacheImageIntoFileWithName(cacheName, small);
-                if (self) self->showThumbnail(position, name, image);
-            });
+    // Read and decoded on the global queue; the copy is cached and the photo shown on the main queue.
+    GlobalQueue::async([self, position, name, cacheName, url] {
+        QImage image;
+        image.loadFromData(UrlReader::read(url));
+        const QImage small = image.isNull() ? QImage()
+                                            : image.scaled(kThumbnailSide, kThumbnailSide,
+                                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        MainQueue::async([self, position, name, cacheName, image, small] {
+            if (!small.isNull()) UserAPI::cacheImageIntoFileWithName(cacheName, small);
+            if (self) self->showThumbnail(position, name, image);
         });
     });
 }

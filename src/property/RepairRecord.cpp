@@ -16,7 +16,8 @@ struct TypeRow {
 const TypeRow* typeRow(int type) {
     static const TypeRow rows[] = {
         {u"公共设施", QColor::fromRgbF(1.0f, 0.616f, 0.208f), "repair_addPubicRepair", "repair_showPublic_1"},
-        {u"水电燃气", QColor::fromRgbF(0.322f, 0.706f, 1.0f), "repair_addGasRepair", "repair_showGasRepair_1"},
+        {u"水电燃气", QColor::fromRgbF(0.322f, 0.706f, 1.0f), "repair_addGasRepair",
+         "repair_showGasRepair_1"},
         {u"房屋维修", QColor::fromRgbF(1.0f, 0.451f, 0.604f), "repair_addhouseRepair", "repair_showHouse_1"},
     };
     return type >= 1 && type <= 3 ? &rows[type - 1] : nullptr;
@@ -60,6 +61,11 @@ QString statusText(int status) {
     default:
         return QStringLiteral("");
     }
+}
+
+QColor statusColor(int status) {
+    return status == kStatusDone ? QColor::fromRgbF(0.6f, 0.6f, 0.6f)
+                                 : QColor::fromRgbF(0.976f, 0.384f, 0.125f);
 }
 
 int typeOf(const QVariantMap& record) {

@@ -26,6 +26,8 @@ QString listIcon(int type);
 QString detailIcon(int type);
 // Statuses 0 "申请中", 1 "拒绝", 2 "维修中", 3 "完成"; any other "".
 QString statusText(int status);
+// The status text's colour: grey for a finished request (3), else orange.
+QColor statusColor(int status);
 constexpr int kStatusDone = 3;
 
 // "type" and "status" read as integers (a number or its text; 0 when missing or null).

@@ -3,7 +3,6 @@
 #include "sim/SimHttpServer.h"
 #include "support/TestSupport.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QMovie>
@@ -11,21 +10,15 @@
 
 namespace {
 
-QByteArray png(const QColor& colour, const QSize& size = QSize(6, 4)) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+QByteArray png(const QColor& colour) {
+    return TestSupport::png(colour, QSize(6, 4));
 }
 
 // Two frames of 4 by 4, red then blue.
-const QByteArray kTwoFrameGif = QByteArray::fromHex(
-    "47494638396104000400f00000ff000000000021f904000a00000021ff0b4e45"
-    "545343415045322e3003010000002c0000000004000400000204848f09050021"
-    "f904000a0000002c0000000004000400800000ff0000000204848f0905003b");
+const QByteArray kTwoFrameGif =
+    QByteArray::fromHex("47494638396104000400f00000ff000000000021f904000a00000021ff0b4e45"
+                        "545343415045322e3003010000002c0000000004000400000204848f09050021"
+                        "f904000a0000002c0000000004000400800000ff0000000204848f0905003b");
 
 struct Loaded {
     int calls = 0;
@@ -113,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(RemoteImageLoader::shared()->getDiskCount(), 0);
     }
 
-    // A header set once goes with every later download, pictures and data alike.
+    // A header set once goes with every later download, also one that turns out to be no picture.
     void sharedHeaderStaysOnceSet() {
         RemoteImageLoader* loader = RemoteImageLoader::shared();
         load(url("/red.png"));
@@ -121,13 +114,7 @@ private Q_SLOTS:
         loader->setHTTPHeaderValue("text/html,*/*;q=0.8", "Accept");
         load(url("/blue.png"));
         QCOMPARE(m_server->lastRequest().header("Accept"), QByteArray("text/html,*/*;q=0.8"));
-        bool done = false;
-        loader->downloadDataWithURL(url("/text"), this, [&](const QByteArray& data, const HttpError& error) {
-            done = true;
-            QVERIFY(!error);
-            QCOMPARE(data, QByteArray("not a picture"));
-        });
-        QTRY_VERIFY(done);
+        load(url("/text"));
         QCOMPARE(m_server->lastRequest().header("Accept"), QByteArray("text/html,*/*;q=0.8"));
         QCOMPARE(loader->valueForHTTPHeaderField("Accept"), QByteArray("text/html,*/*;q=0.8"));
     }
@@ -149,8 +136,9 @@ private Q_SLOTS:
                                 [&](const QImage&, const HttpError&, const QUrl&) { blue = true; });
         QTRY_VERIFY(blue);
         QCOMPARE(view.pixmap().toImage().pixelColor(1, 1), QColor(Qt::blue));
-        QTRY_COMPARE(m_server->requests("/slow.png").size(), 1);
-        QTest::qWait(500);
+        // A second load of the slow address joins the running one and is told after the view's.
+        QCOMPARE(load(url("/slow.png")).image.pixelColor(1, 1), QColor(Qt::green));
+        QCOMPARE(m_server->requests("/slow.png").size(), 1);
         QCOMPARE(slowCalls, 0);
         QCOMPARE(view.pixmap().toImage().pixelColor(1, 1), QColor(Qt::blue));
     }
@@ -159,8 +147,8 @@ private Q_SLOTS:
     void goneContextIsNotCalled() {
         auto* context = new QObject;
         int calls = 0;
-        RemoteImageLoader::shared()->loadImageWithURL(url("/red.png"), context,
-                                                      [&](const QImage&, const HttpError&, const QUrl&) { ++calls; });
+        RemoteImageLoader::shared()->loadImageWithURL(
+            url("/red.png"), context, [&](const QImage&, const HttpError&, const QUrl&) { ++calls; });
         delete context;
         QTRY_COMPARE(RemoteImageLoader::shared()->getDiskCount(), 1);
         QTest::qWait(50);

@@ -1,5 +1,6 @@
 #include "RepairFixture.h"
 #include "account/HudRecorder.h"
+#include "account/PVChooseVillageViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/ImagePickerController.h"
@@ -18,16 +19,6 @@ const QString kSubmit = QStringLiteral("user/ser/sub");
 const QString kList = QStringLiteral("user/ser/load");
 } // namespace
 
-// Stands for the account pages' house picker: it takes the mode and the callback by name.
-class StandInHousePicker final : public ViewController {
-    Q_OBJECT
-public:
-    Q_INVOKABLE void setToVcName(const QString& name) { toVcName = name; }
-    Q_INVOKABLE void setBlock(std::function<void(const QVariantMap&)> callback) { block = std::move(callback); }
-    QString toVcName;
-    std::function<void(const QVariantMap&)> block;
-};
-
 // The new repair request: the house, the checks, the photos and the submission.
 class AddRepairTest final : public QObject {
     Q_OBJECT
@@ -45,8 +36,8 @@ class AddRepairTest final : public QObject {
         auto* form = qobject_cast<PVAddRepairVC*>(Storyboard::instantiate("MainStoryboard", "PVAddRepairVC"));
         if (!form) return nullptr;
         m_stack->push(form);
-        [[maybe_unused]] const bool loaded =
-            QTest::qWaitFor([this] { return !server().requestsTo(kBinds).isEmpty() && !ProgressHUD::isVisible(); });
+        [[maybe_unused]] const bool loaded = QTest::qWaitFor(
+            [this] { return !server().requestsTo(kBinds).isEmpty() && !ProgressHUD::isVisible(); });
         return form;
     }
 
@@ -58,9 +49,7 @@ class AddRepairTest final : public QObject {
 
     static QPushButton* submitButton(PVAddRepairVC* form) { return button(form->view(), "submitBtn"); }
 
-    static QString villageText(PVAddRepairVC* form) {
-        return label(form->view(), "villageLabel")->text();
-    }
+    static QString villageText(PVAddRepairVC* form) { return label(form->view(), "villageLabel")->text(); }
 
 private Q_SLOTS:
     void init() {
@@ -69,7 +58,8 @@ private Q_SLOTS:
         m_base = std::make_unique<RoleSimFixture<BaseServerSim>>(EndpointTable::Server::Base);
         m_stack = std::make_unique<Stack>();
         UserInfoHelper::share()->saveUserInfoWith(
-            {{"user", QVariantMap{{"id", "10001"}, {"phone", "13800000001"}}}, {"bind", QVariantList{house()}}});
+            {{"user", QVariantMap{{"id", "10001"}, {"phone", "13800000001"}}},
+             {"bind", QVariantList{house()}}});
         UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
         selectVillage("102", QStringLiteral("竹溪苑"));
         server().setPayload(kBinds, QVariantList{house(), house("6031", "102", QStringLiteral("竹溪苑"),
@@ -93,7 +83,8 @@ private Q_SLOTS:
         QCOMPARE(form->addPictureBtn()->geometry(), QRect(18, form->addPictureBtn()->y(), 54, 45));
         // The selected village's house is preselected.
         QCOMPARE(villageText(form), QStringLiteral("竹溪苑 1幢2单元201室"));
-        QCOMPARE(server().requestsTo(kBinds).first().queryItems.value("uid").toString(), QStringLiteral("10001"));
+        QCOMPARE(server().requestsTo(kBinds).first().queryItems.value("uid").toString(),
+                 QStringLiteral("10001"));
 
         tap(button(form->view(), "publicRrpairBtn"));
         QCOMPARE(form->repairType(), QStringLiteral("1"));
@@ -113,7 +104,8 @@ private Q_SLOTS:
     void houseFromTheBindList_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("label");
-        QTest::newRow("no house of the selected village") << "other" << QStringLiteral("栖木花园 一期1栋1单元101室");
+        QTest::newRow("no house of the selected village")
+            << "other" << QStringLiteral("栖木花园 一期1栋1单元101室");
         QTest::newRow("empty list") << "empty" << PVAddRepairVC::kChooseHouse;
         QTest::newRow("refused") << "300" << PVAddRepairVC::kChooseHouse;
         QTest::newRow("transport error") << "drop" << PVAddRepairVC::kChooseHouse;
@@ -134,18 +126,18 @@ private Q_SLOTS:
         QCOMPARE(status(), QStringLiteral("请先选择房间"));
     }
 
-    // The house picker is opened by its scene name in "repairVC" mode; its callback sets the house.
+    // The house row opens the room picker in "repairVC" mode; the room tapped there becomes the house.
     void housePickedInThePicker() {
-        Storyboard::registerSceneClass<StandInHousePicker>("MainStoryboard", "PVChooseVillageViewController");
         PVAddRepairVC* form = openForm();
         tap(button(form->view(), "chooseVillageBtn"));
-        QTRY_VERIFY(qobject_cast<StandInHousePicker*>(m_stack->top()));
-        auto* picker = qobject_cast<StandInHousePicker*>(m_stack->top());
-        QCOMPARE(picker->toVcName, QStringLiteral("repairVC"));
-        QVERIFY(picker->block);
-        picker->block(house("6099", "101", QStringLiteral("栖木花园"), QStringLiteral("二期5栋1单元302室")));
-        QCOMPARE(villageText(form), QStringLiteral("栖木花园 二期5栋1单元302室"));
-        QCOMPARE(form->vInfoDic().value("hid").toString(), QStringLiteral("6099"));
+        QTRY_VERIFY(qobject_cast<PVChooseVillageViewController*>(m_stack->top()));
+        auto* picker = qobject_cast<PVChooseVillageViewController*>(m_stack->top());
+        QCOMPARE(picker->toVcName(), PVChooseVillageViewController::kRepairVC);
+        QTRY_COMPARE(picker->tableView()->numberOfRowsInSection(0), 2);
+        tapRow(picker->tableView(), 0);
+        QTRY_COMPARE(m_stack->top(), form);
+        QCOMPARE(villageText(form), QStringLiteral("栖木花园 一期1栋1单元101室"));
+        QCOMPARE(form->vInfoDic().value("hid").toString(), QStringLiteral("6001"));
     }
 
     // The checks run in order; the first that fails shows its text and nothing is sent.
@@ -156,17 +148,47 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mobile");
         QTest::addColumn<QString>("message"); // empty: sent
         const QString smile = QStringLiteral("😀");
-        QTest::newRow("no house first") << false << smile << "" << "x" << "请先选择房间";
-        QTest::newRow("emoji in the name") << true << "张" + smile << "" << "x" << "输入内容不能含有表情";
-        QTest::newRow("emoji in the text") << true << "" << "漏水" + smile << "x" << "输入内容不能含有表情";
-        QTest::newRow("blank name") << true << " \t " << "" << "x" << "请输入您的称呼";
-        QTest::newRow("mobile with spaces") << true << "张三" << "" << "138 0000 0001" << "请输入正确的手机号码";
-        QTest::newRow("mobile not a mobile") << true << "张三" << "" << "12800000001" << "请输入正确的手机号码";
-        QTest::newRow("mobile with a letter") << true << "张三" << "" << "1380000000a" << "请输入正确的手机号码";
-        QTest::newRow("empty text") << true << "张三" << "" << "13800000001" << "内容不能为空";
-        QTest::newRow("blank text") << true << "张三" << " \t" << "13800000001" << "内容不能为空";
-        QTest::newRow("line breaks only") << true << "张三" << "\n\n" << "13800000001" << "";
-        QTest::newRow("blanks around") << true << " 张三 " << "  水管漏水 " << "13800000001" << "";
+        QTest::newRow("no house first") << false << smile << ""
+                                        << "x"
+                                        << "请先选择房间";
+        QTest::newRow("emoji in the name") << true << "张" + smile << ""
+                                           << "x"
+                                           << "输入内容不能含有表情";
+        QTest::newRow("emoji in the text") << true << ""
+                                           << "漏水" + smile << "x"
+                                           << "输入内容不能含有表情";
+        QTest::newRow("blank name") << true << " \t "
+                                    << ""
+                                    << "x"
+                                    << "请输入您的称呼";
+        QTest::newRow("mobile with spaces") << true << "张三"
+                                            << ""
+                                            << "138 0000 0001"
+                                            << "请输入正确的手机号码";
+        QTest::newRow("mobile not a mobile") << true << "张三"
+                                             << ""
+                                             << "12800000001"
+                                             << "请输入正确的手机号码";
+        QTest::newRow("mobile with a letter") << true << "张三"
+                                              << ""
+                                              << "1380000000a"
+                                              << "请输入正确的手机号码";
+        QTest::newRow("empty text") << true << "张三"
+                                    << ""
+                                    << "13800000001"
+                                    << "内容不能为空";
+        QTest::newRow("blank text") << true << "张三"
+                                    << " \t"
+                                    << "13800000001"
+                                    << "内容不能为空";
+        QTest::newRow("line breaks only") << true << "张三"
+                                          << "\n\n"
+                                          << "13800000001"
+                                          << "";
+        QTest::newRow("blanks around") << true << " 张三 "
+                                       << "  水管漏水 "
+                                       << "13800000001"
+                                       << "";
     }
     void checksInOrder() {
         QFETCH(bool, withHouse);
@@ -285,11 +307,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("enabledAgain");
-        QTest::newRow("200") << "200" << "提交成功" << false;
-        QTest::newRow("300") << "300" << "房间信息有误" << true;
-        QTest::newRow("300 without msg") << "300null" << "出错了，请稍后再试" << true;
-        QTest::newRow("400") << "400" << "" << true;
-        QTest::newRow("transport error") << "drop" << "网络不给力，请稍后再试!" << true;
+        QTest::newRow("200") << "200"
+                             << "提交成功" << false;
+        QTest::newRow("300") << "300"
+                             << "房间信息有误" << true;
+        QTest::newRow("300 without msg") << "300null"
+                                         << "出错了，请稍后再试" << true;
+        QTest::newRow("400") << "400"
+                             << "" << true;
+        QTest::newRow("transport error") << "drop"
+                                         << "网络不给力，请稍后再试!" << true;
     }
     void submissionReplies() {
         QFETCH(QString, reply);
@@ -298,7 +325,8 @@ private Q_SLOTS:
         if (reply == "200") server().setPayload(kSubmit, QVariantMap());
         if (reply == "300") server().setMessage(kSubmit, 300, "房间信息有误");
         if (reply == "300null")
-            server().setReply(kSubmit, SimResponse::json(QJsonObject{{"code", 300}, {"msg", QJsonValue::Null}}));
+            server().setReply(kSubmit,
+                              SimResponse::json(QJsonObject{{"code", 300}, {"msg", QJsonValue::Null}}));
         if (reply == "400") server().setMessage(kSubmit, 400, "x");
         if (reply == "drop") server().setReply(kSubmit, SimResponse::drop());
         HudRecorder hud;
@@ -327,7 +355,8 @@ private Q_SLOTS:
             QVERIFY(!ProgressHUD::isVisible());
         } else {
             QTRY_VERIFY(hud.find(shown).kind != ProgressHUD::Kind::Hidden);
-            QCOMPARE(hud.find(shown).kind, reply == "200" ? ProgressHUD::Kind::Success : ProgressHUD::Kind::Error);
+            QCOMPARE(hud.find(shown).kind,
+                     reply == "200" ? ProgressHUD::Kind::Success : ProgressHUD::Kind::Error);
         }
         QTRY_COMPARE(submitButton(form)->isEnabled(), enabledAgain);
         if (reply != "200") {
@@ -340,7 +369,8 @@ private Q_SLOTS:
         // 0.5 s later back to the list, which loads its first page again.
         QTRY_VERIFY(qobject_cast<PVRepairVC*>(m_stack->top()));
         QTRY_COMPARE(int(server().requestsTo(kList).size()), listLoads + 1);
-        QCOMPARE(server().requestsTo(kList).last().queryItems.value("pageNo").toString(), QStringLiteral("1"));
+        QCOMPARE(server().requestsTo(kList).last().queryItems.value("pageNo").toString(),
+                 QStringLiteral("1"));
     }
 };
 

@@ -7,8 +7,8 @@
 #include "property/PVAddRepairVC.h"
 #include "property/PVRepairVC.h"
 #include "shell/PVAppDelegate.h"
+#include "support/TestSupport.h"
 
-#include <QBuffer>
 #include <QImage>
 
 // What the repair tests share: a bound house, records as the list receives them, pictures as the
@@ -17,13 +17,15 @@ namespace RepairTest {
 
 using namespace AccountTest;
 
-inline QVariantMap house(const QString& hid = QStringLiteral("6001"), const QString& vid = QStringLiteral("101"),
+inline QVariantMap house(const QString& hid = QStringLiteral("6001"),
+                         const QString& vid = QStringLiteral("101"),
                          const QString& des = QStringLiteral("栖木花园"),
                          const QString& det = QStringLiteral("一期1栋1单元101室")) {
     return {{"hid", hid}, {"vid", vid}, {"des", des}, {"det", det}};
 }
 
-inline QVariantMap record(int type, int status, const QVariant& img, const QString& cnt = QStringLiteral("水管漏水")) {
+inline QVariantMap record(int type, int status, const QVariant& img,
+                          const QString& cnt = QStringLiteral("水管漏水")) {
     QVariantMap r{{"cnt", cnt},
                   {"type", type},
                   {"status", status},
@@ -34,15 +36,7 @@ inline QVariantMap record(int type, int status, const QVariant& img, const QStri
     return r;
 }
 
-inline QByteArray png(const QColor& colour, const QSize& size = QSize(20, 20)) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using TestSupport::png;
 
 inline QImage picture(const QColor& colour, const QSize& size = QSize(40, 30)) {
     QImage image(size, QImage::Format_RGB32);

@@ -1,4 +1,5 @@
 #include "RepairFixture.h"
+#include "account/PVBindingHouseVC.h"
 #include "net/EndpointTable.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -12,7 +13,6 @@
 #include "store/NotificationNames.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
-#include "account/PVBindingHouseVC.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +35,8 @@ QVariantList records(int count) {
 
 QVariantList messageTypes() {
     QVariantList types;
-    for (const QVariant& entry : PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()))
+    for (const QVariant& entry :
+         PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()))
         types.append(entry.toMap().value("type"));
     return types;
 }
@@ -87,12 +88,23 @@ private Q_SLOTS:
         QTest::addColumn<bool>("addButton");
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("cleared");
-        QTest::newRow("first page null") << "null" << PVRepairVC::kEmptyTip << "立即添加" << false << 0 << true;
-        QTest::newRow("empty array") << "empty" << "" << "" << true << 0 << true;
-        QTest::newRow("two records") << "two" << "" << "" << true << 2 << true;
-        QTest::newRow("300") << "300" << "数据异常" << "重新加载" << true << 0 << true;
-        QTest::newRow("400") << "400" << "" << "" << true << 0 << true;
-        QTest::newRow("transport error") << "drop" << "网络异常，请稍后再试" << "重新加载" << true << 0 << false;
+        QTest::newRow("first page null")
+            << "null" << PVRepairVC::kEmptyTip << "立即添加" << false << 0 << true;
+        QTest::newRow("empty array") << "empty"
+                                     << ""
+                                     << "" << true << 0 << true;
+        QTest::newRow("two records") << "two"
+                                     << ""
+                                     << "" << true << 2 << true;
+        QTest::newRow("300") << "300"
+                             << "数据异常"
+                             << "重新加载" << true << 0 << true;
+        QTest::newRow("400") << "400"
+                             << ""
+                             << "" << true << 0 << true;
+        QTest::newRow("transport error") << "drop"
+                                         << "网络异常，请稍后再试"
+                                         << "重新加载" << true << 0 << false;
     }
     void replies() {
         QFETCH(QString, reply);
@@ -172,7 +184,8 @@ private Q_SLOTS:
         list->setPageNum(4);
         tap(list->loadFaildView()->reloadBtn());
         QTRY_COMPARE(list->repairTabelview()->numberOfRowsInSection(0), 3);
-        QCOMPARE(server().requestsTo(kList).last().queryItems.value("pageNo").toString(), QStringLiteral("1"));
+        QCOMPARE(server().requestsTo(kList).last().queryItems.value("pageNo").toString(),
+                 QStringLiteral("1"));
         QVERIFY(!failure(list));
         QVERIFY(hasAddButton(list));
     }
@@ -214,7 +227,8 @@ private Q_SLOTS:
         server().setPayload(kList, page(2, 3, records(4)));
         list->repairTabelview()->refreshFooter()->beginRefreshing();
         QTRY_COMPARE(list->repairTabelview()->numberOfRowsInSection(0), 14);
-        QCOMPARE(server().requestsTo(kList).last().queryItems.value("pageNo").toString(), QStringLiteral("2"));
+        QCOMPARE(server().requestsTo(kList).last().queryItems.value("pageNo").toString(),
+                 QStringLiteral("2"));
         server().setPayload(kList, page(3, 3, QVariant::fromValue(nullptr)));
         list->repairTabelview()->refreshFooter()->beginRefreshing();
         QTRY_VERIFY(!list->hasNextPage());
@@ -247,10 +261,10 @@ private Q_SLOTS:
         Screen::setProfile(screen);
         m_stack = std::make_unique<Stack>();
         // Without photos; with (missing) photos; without "img"; a type and a status outside the tables.
-        server().setPayload(kList,
-                            page(1, 1,
-                                 {record(3, 3, QString()), record(2, 0, QStringLiteral(",")), record(1, 2, QVariant()),
-                                  record(4, 7, QString(), QStringLiteral("其他"))}));
+        server().setPayload(
+            kList, page(1, 1,
+                        {record(3, 3, QString()), record(2, 0, QStringLiteral(",")), record(1, 2, QVariant()),
+                         record(4, 7, QString(), QStringLiteral("其他"))}));
         PVRepairVC* list = open();
         TableView* table = list->repairTabelview();
         QTRY_COMPARE(table->numberOfRowsInSection(0), 4);
@@ -289,6 +303,11 @@ private Q_SLOTS:
         QCOMPARE(text(other, 1002), QString());
         QCOMPARE(text(other, 1004), QString());
         QVERIFY(qobject_cast<QLabel*>(Tag::find(other->contentView(), 1005))->pixmap().isNull());
+
+        // A cell that showed a finished request shows the next one's status in orange again.
+        static_cast<RepairListCell*>(done)->setRecord(record(1, 1, QString()));
+        QCOMPARE(text(done, 1004), QStringLiteral("拒绝"));
+        QCOMPARE(colour(done, 1004), QColor::fromRgbF(0.976f, 0.384f, 0.125f));
     }
 
     // Thumbnails: "a,,b" fills the first and third views; a cached small file is read, a missing one
@@ -333,9 +352,11 @@ private Q_SLOTS:
         QTRY_COMPARE(shownColour(Tag::find(second, 3002)), fallback);
         QTRY_COMPARE(shownColour(Tag::find(second, 3003)), QColor(Qt::blue));
         // A name from the server that climbs up stays a file inside the cache folder.
-        QTRY_VERIFY(QFileInfo::exists(UserAPI::getCacheImagePathWithName(QStringLiteral("../../escapeSmall"))));
-        QCOMPARE(QFileInfo(UserAPI::getCacheImagePathWithName(QStringLiteral("../../escapeSmall"))).absolutePath(),
-                 QFileInfo(UserAPI::imageCacheFolder() + "/x").absolutePath());
+        QTRY_VERIFY(
+            QFileInfo::exists(UserAPI::getCacheImagePathWithName(QStringLiteral("../../escapeSmall"))));
+        QCOMPARE(
+            QFileInfo(UserAPI::getCacheImagePathWithName(QStringLiteral("../../escapeSmall"))).absolutePath(),
+            QFileInfo(UserAPI::imageCacheFolder() + "/x").absolutePath());
     }
 
     // A tap on a row opens the detail of that record.

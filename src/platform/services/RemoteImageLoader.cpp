@@ -120,27 +120,28 @@ void RemoteImageLoader::loadImageWithURL(const QUrl& url, QObject* context, Comp
 void RemoteImageLoader::download(const QUrl& url) {
     const QPointer<RemoteImageLoader> self(this);
     const QString path = cachePathForKey(keyFor(url));
-    m_downloader->GET(keyFor(url), QVariant(), [self, url, path](const QVariant& reply, const HttpError& error) {
-        if (!self) return;
-        if (error) {
-            self->finishLoad(url, QImage(), error);
-            return;
-        }
-        const QByteArray data = reply.toByteArray();
-        GlobalQueue::async([self, url, path, data] {
-            const QImage image = decode(data);
-            if (!image.isNull()) writeFile(path, data);
-            MainQueue::async([self, url, image] {
-                if (!self) return;
-                if (image.isNull()) {
-                    self->finishLoad(url, image, notAnImage(url));
-                    return;
-                }
-                self->m_memory.insert(keyFor(url), new QImage(image), image.sizeInBytes());
-                self->finishLoad(url, image, HttpError());
-            });
-        });
-    });
+    m_downloader->GET(keyFor(url), QVariant(),
+                      [self, url, path](const QVariant& reply, const HttpError& error) {
+                          if (!self) return;
+                          if (error) {
+                              self->finishLoad(url, QImage(), error);
+                              return;
+                          }
+                          const QByteArray data = reply.toByteArray();
+                          GlobalQueue::async([self, url, path, data] {
+                              const QImage image = decode(data);
+                              if (!image.isNull()) writeFile(path, data);
+                              MainQueue::async([self, url, image] {
+                                  if (!self) return;
+                                  if (image.isNull()) {
+                                      self->finishLoad(url, image, notAnImage(url));
+                                      return;
+                                  }
+                                  self->m_memory.insert(keyFor(url), new QImage(image), image.sizeInBytes());
+                                  self->finishLoad(url, image, HttpError());
+                              });
+                          });
+                      });
 }
 
 void RemoteImageLoader::finishLoad(const QUrl& url, const QImage& image, const HttpError& error) {
@@ -164,17 +165,6 @@ void RemoteImageLoader::setImageWithURL(QLabel* imageView, const QUrl& url, cons
                          if (!image.isNull()) view->setPixmap(QPixmap::fromImage(image));
                          if (completion) completion(image, error, loaded);
                      });
-}
-
-void RemoteImageLoader::downloadDataWithURL(const QUrl& url, QObject* context, DataCompletion completion) {
-    const QPointer<QObject> guard(context);
-    const bool hasContext = context != nullptr;
-    m_downloader->GET(keyFor(url), QVariant(),
-                      [guard, hasContext, completion = std::move(completion)](const QVariant& reply,
-                                                                              const HttpError& error) {
-                          if (hasContext && !guard) return;
-                          if (completion) completion(error ? QByteArray() : reply.toByteArray(), error);
-                      });
 }
 
 QImage RemoteImageLoader::imageFromMemoryCacheForKey(const QString& key) const {

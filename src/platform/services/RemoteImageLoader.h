@@ -37,7 +37,6 @@ class RemoteImageLoader final : public QObject {
 public:
     // (image, no error) or (null image, error); the address that was loaded.
     using Completion = std::function<void(const QImage& image, const HttpError& error, const QUrl& url)>;
-    using DataCompletion = std::function<void(const QByteArray& data, const HttpError& error)>;
 
     static constexpr double kDownloadTimeout = 15;
     static inline const QString kDiskCacheFolderName = QStringLiteral("RemoteImageCache");
@@ -60,8 +59,6 @@ public:
     // completion are then dropped. The completion runs after the view was set.
     void setImageWithURL(QLabel* imageView, const QUrl& url, const QPixmap& placeholder,
                          Completion completion = {});
-    // The bytes at `url` through the shared downloader, without caching them.
-    void downloadDataWithURL(const QUrl& url, QObject* context, DataCompletion completion);
 
     // --- the caches ---
 
