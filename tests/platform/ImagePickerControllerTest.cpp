@@ -24,7 +24,8 @@ void writeImage(const QString& path, const QColor& colour, const QSize& size) {
 struct Recorder : QObject, ImagePickerControllerDelegate {
     QList<QVariantMap> picked;
     int cancels = 0;
-    void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController*, const QVariantMap& info) override {
+    void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController*,
+                                                            const QVariantMap& info) override {
         picked.append(info);
     }
     void imagePickerControllerDidCancel(ImagePickerController*) override { ++cancels; }
@@ -55,8 +56,9 @@ private Q_SLOTS:
 
     void sourcesOfferThePicturesAndVideos() {
         ImagePickerController library;
-        QCOMPARE(library.items(), (QStringList{m_library->filePath("a.png"), m_library->filePath("b_wide.jpg"),
-                                                m_library->filePath("clip.mp4")}));
+        QCOMPARE(library.items(),
+                 (QStringList{m_library->filePath("a.png"), m_library->filePath("b_wide.jpg"),
+                              m_library->filePath("clip.mp4")}));
         library.loadViewIfNeeded();
         QCOMPARE(library.view()->findChildren<QPushButton*>("imagePickerItem").size(), 3);
         QCOMPARE(library.view()->findChild<QLabel*>("imagePickerTitle")->text(), QStringLiteral("照片"));
@@ -94,7 +96,8 @@ private Q_SLOTS:
         QTest::mouseClick(picker.view()->findChildren<QPushButton*>("imagePickerItem").at(1), Qt::LeftButton);
         QCOMPARE(recorder.picked.size(), 1);
         const QVariantMap whole = recorder.picked.first();
-        QCOMPARE(whole.value(ImagePickerController::MediaType).toString(), ImagePickerController::kUTTypeImage);
+        QCOMPARE(whole.value(ImagePickerController::MediaType).toString(),
+                 ImagePickerController::kUTTypeImage);
         QCOMPARE(whole.value(ImagePickerController::OriginalImage).value<QImage>().size(), QSize(80, 40));
         QVERIFY(!whole.contains(ImagePickerController::EditedImage));
 
@@ -110,7 +113,9 @@ private Q_SLOTS:
         QCOMPARE(recorder.picked.size(), 2);
         const QImage cut = recorder.picked.last().value(ImagePickerController::EditedImage).value<QImage>();
         QCOMPARE(cut.size(), QSize(40, 40));
-        QCOMPARE(cut.pixelColor(0, 0), QColor(Qt::red)); // the black quarter was cut off
+        // The black quarter was cut off: the left edge is red (near it, as the file is a JPEG).
+        const QColor edge = cut.pixelColor(0, cut.height() / 2);
+        QVERIFY2(edge.red() > 150 && edge.green() < 80 && edge.blue() < 80, qPrintable(edge.name()));
         QCOMPARE(recorder.picked.last().value(ImagePickerController::OriginalImage).value<QImage>().size(),
                  QSize(80, 40));
         QVERIFY(!editing.choose());

@@ -36,8 +36,8 @@ class AddRepairTest final : public QObject {
         auto* form = qobject_cast<PVAddRepairVC*>(Storyboard::instantiate("MainStoryboard", "PVAddRepairVC"));
         if (!form) return nullptr;
         m_stack->push(form);
-        [[maybe_unused]] const bool loaded = QTest::qWaitFor(
-            [this] { return !server().requestsTo(kBinds).isEmpty() && !ProgressHUD::isVisible(); });
+        // The bind list has been answered once the house row shows a house or asks for one.
+        [[maybe_unused]] const bool loaded = QTest::qWaitFor([form] { return !villageText(form).isEmpty(); });
         return form;
     }
 

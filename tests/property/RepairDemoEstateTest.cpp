@@ -38,7 +38,8 @@ class RepairDemoEstateTest final : public QObject {
     }
 
     void openLivingTab() {
-        m_living = qobject_cast<LSLivingViewController*>(Storyboard::instantiate("Main", "LSLivingViewController"));
+        m_living =
+            qobject_cast<LSLivingViewController*>(Storyboard::instantiate("Main", "LSLivingViewController"));
         QVERIFY(m_living);
         m_stack = std::make_unique<Stack>(m_living);
         QTRY_COMPARE(m_living->appearanceState(), ViewController::AppearanceState::Appeared);
@@ -93,15 +94,19 @@ private Q_SLOTS:
         TableView* table = list->repairTabelview();
         QTRY_COMPARE(table->numberOfRowsInSection(0), 10);
         QVERIFY(list->hasNextPage());
-        QCOMPARE(list->arryData().first().toMap().value("cnt").toString(), QStringLiteral("卧室窗户关不严，有风灌进来。"));
+        QCOMPARE(list->arryData().first().toMap().value("cnt").toString(),
+                 QStringLiteral("卧室窗户关不严，有风灌进来。"));
 
         tap(button(m_stack->nav->navigationBar(), "addRepairBtn"));
         QTRY_VERIFY(qobject_cast<PVAddRepairVC*>(m_stack->top()));
         auto* form = qobject_cast<PVAddRepairVC*>(m_stack->top());
-        QTRY_COMPARE(label(form->view(), "villageLabel")->text(), QStringLiteral("栖木花园 一期1栋1单元101室"));
+        QTRY_COMPARE(label(form->view(), "villageLabel")->text(),
+                     QStringLiteral("栖木花园 一期1栋1单元101室"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
         tap(button(form->view(), "waterGassRepairBtn"));
-        form->view()->findChild<QPlainTextEdit*>("contentTextView")->setPlainText(QStringLiteral("卫生间水管漏水"));
+        form->view()
+            ->findChild<QPlainTextEdit*>("contentTextView")
+            ->setPlainText(QStringLiteral("卫生间水管漏水"));
         field(form->view(), "callTextField")->setText(QStringLiteral("王先生"));
         tap(form->addPictureBtn());
         QTRY_VERIFY(alert());
@@ -112,10 +117,13 @@ private Q_SLOTS:
         tap(picker->view()->findChild<QPushButton*>("imagePickerItem"));
         QTRY_COMPARE(form->imageArry().size(), 1);
 
-        QTest::ignoreMessage(QtInfoMsg, "demo estate: demo filed repair request 14 for 栖木花园一期1栋1单元101室 with 1 photo(s)");
+        QTest::ignoreMessage(
+            QtInfoMsg,
+            "demo estate: demo filed repair request 14 for 栖木花园一期1栋1单元101室 with 1 photo(s)");
         tap(button(form->view(), "submitBtn"));
         QTRY_VERIFY_WITH_TIMEOUT(m_stack->top() == list, 5000);
-        QTRY_COMPARE(list->arryData().first().toMap().value("cnt").toString(), QStringLiteral("卫生间水管漏水"));
+        QTRY_COMPARE(list->arryData().first().toMap().value("cnt").toString(),
+                     QStringLiteral("卫生间水管漏水"));
         const QVariantMap filed = list->arryData().first().toMap();
         QCOMPARE(filed.value("status").toInt(), 0);
         QCOMPARE(filed.value("type").toInt(), 2);

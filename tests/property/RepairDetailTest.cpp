@@ -8,6 +8,8 @@
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
 #include <algorithm>
 
 using namespace RepairTest;
@@ -20,15 +22,16 @@ class RepairDetailTest final : public QObject {
     std::unique_ptr<Stack> m_stack;
 
     PVAddRepairDetailVC* open(const QVariantMap& data) {
-        auto* detail =
-            qobject_cast<PVAddRepairDetailVC*>(Storyboard::instantiate("MainStoryboard", "AddRepairDetailVC"));
+        auto* detail = qobject_cast<PVAddRepairDetailVC*>(
+            Storyboard::instantiate("MainStoryboard", "AddRepairDetailVC"));
         detail->setData(data);
         m_stack->push(detail);
         return detail;
     }
 
     static QList<QLabel*> photosByTop(PVAddRepairDetailVC* detail) {
-        QList<QLabel*> photos = detail->view()->findChild<QWidget*>("viewForImage")->findChildren<QLabel*>("photo");
+        QList<QLabel*> photos =
+            detail->view()->findChild<QWidget*>("viewForImage")->findChildren<QLabel*>("photo");
         std::sort(photos.begin(), photos.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
         return photos;
     }
@@ -106,8 +109,10 @@ private Q_SLOTS:
         QTRY_COMPARE(photosByTop(detail).size(), 3);
         QTRY_VERIFY(m_base->server().requests("/ci/user/img/dl").size() == 3);
         const QSize wide(widest, qRound(widest * 400.0 / 710));
-        const QSize placeholder = Image::named(PVAddRepairDetailVC::kPlaceholder).deviceIndependentSize().toSize();
-        QTRY_COMPARE(detail->viewForImageHeight(), 5 + 80 + 10 + placeholder.height() + 10 + wide.height() + 10);
+        const QSize placeholder =
+            Image::named(PVAddRepairDetailVC::kPlaceholder).deviceIndependentSize().toSize();
+        QTRY_COMPARE(detail->viewForImageHeight(),
+                     5 + 80 + 10 + placeholder.height() + 10 + wide.height() + 10);
 
         const QList<QLabel*> photos = photosByTop(detail);
         QList<QSize> sizes;

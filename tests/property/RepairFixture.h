@@ -1,7 +1,9 @@
 #pragma once
 
 #include "account/AccountFixture.h"
+#include "net/UserAPI.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/Tag.h"
 #include "property/PVAddRepairDetailVC.h"
 #include "property/PVAddRepairVC.h"

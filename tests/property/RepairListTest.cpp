@@ -6,6 +6,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
 #include "property/PropertyLook.h"
 #include "property/RepairListCell.h"
@@ -178,7 +179,7 @@ private Q_SLOTS:
         m_stack->nav->popViewControllerAnimated(false);
 
         server().setMessage(kList, 300, "x");
-        list->reloadData(list->loadFaildView()->reloadBtn());
+        list->reloadData(nullptr);
         QTRY_COMPARE(list->loadFaildView()->loadFailTipLabel()->text(), QStringLiteral("数据异常"));
         server().setPayload(kList, page(1, 1, records(3)));
         list->setPageNum(4);
@@ -262,9 +263,10 @@ private Q_SLOTS:
         m_stack = std::make_unique<Stack>();
         // Without photos; with (missing) photos; without "img"; a type and a status outside the tables.
         server().setPayload(
-            kList, page(1, 1,
-                        {record(3, 3, QString()), record(2, 0, QStringLiteral(",")), record(1, 2, QVariant()),
-                         record(4, 7, QString(), QStringLiteral("其他"))}));
+            kList,
+            page(1, 1,
+                 QVariantList{record(3, 3, QString()), record(2, 0, QStringLiteral(",")),
+                              record(1, 2, QVariant()), record(4, 7, QString(), QStringLiteral("其他"))}));
         PVRepairVC* list = open();
         TableView* table = list->repairTabelview();
         QTRY_COMPARE(table->numberOfRowsInSection(0), 4);
@@ -299,7 +301,9 @@ private Q_SLOTS:
         for (TableViewCell* cell : {applied, noImg})
             for (int tag = 3001; tag <= 3003; ++tag)
                 QVERIFY(!Tag::find(cell->contentView(), tag)->isVisible());
-        TableViewCell* other = table->cellForRowAtIndexPath({0, 3});
+        // The fourth row lies below the screen on the smallest profile: its cell straight from the list.
+        TableViewCell* other = list->cellForRowAtIndexPath(table, {0, 3});
+        QVERIFY(other);
         QCOMPARE(text(other, 1002), QString());
         QCOMPARE(text(other, 1004), QString());
         QVERIFY(qobject_cast<QLabel*>(Tag::find(other->contentView(), 1005))->pixmap().isNull());
@@ -323,9 +327,10 @@ private Q_SLOTS:
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a picture");
         broken.close();
-        server().setPayload(kList, page(1, 1,
-                                        {record(1, 0, QStringLiteral("a,,b/2024/09/b.jpg")),
-                                         record(2, 0, QStringLiteral("broken,bad,../../escape"))}));
+        server().setPayload(kList,
+                            page(1, 1,
+                                 QVariantList{record(1, 0, QStringLiteral("a,,b/2024/09/b.jpg")),
+                                              record(2, 0, QStringLiteral("broken,bad,../../escape"))}));
         PVRepairVC* list = open();
         TableView* table = list->repairTabelview();
         QTRY_COMPARE(table->numberOfRowsInSection(0), 2);

@@ -53,6 +53,8 @@ RemoteImageLoader::RemoteImageLoader()
     : m_downloader(new HttpClient(QString(), this))
     , m_memory(kMemoryCacheBytes) {
     m_downloader->setReplyFormat(HttpClient::ReplyFormat::Data);
+    // Any content type: whether the bytes are a picture is what decides.
+    m_downloader->setAcceptableContentTypes({});
     m_downloader->setTimeoutInterval(kDownloadTimeout);
 }
 
