@@ -287,6 +287,47 @@ private:
             m_estate.m_accounts.append(account);
             for (qint64 hid : binds)
                 m_estate.bind(account.id, hid);
+            if (!readRepairs(object, account.id, where)) return false;
+        }
+        return true;
+    }
+
+    // An account's "repairs" (optional), each for one of its bound houses, oldest first.
+    bool readRepairs(const QJsonObject& account, qint64 uid, const QString& where) {
+        if (!account.contains(QStringLiteral("repairs"))) return true;
+        QJsonArray items;
+        if (!array(account, QStringLiteral("repairs"), where, &items)) return false;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QString itemWhere = where + QStringLiteral(".repairs[%1]").arg(i);
+            const QJsonObject object = items.at(i).toObject();
+            Repair repair;
+            repair.uid = uid;
+            double type = 0;
+            double status = 0;
+            QJsonArray photos;
+            if (!id(object, QStringLiteral("house"), itemWhere, &repair.hid) ||
+                !number(object, QStringLiteral("type"), itemWhere, &type) ||
+                !number(object, QStringLiteral("status"), itemWhere, &status) ||
+                !text(object, QStringLiteral("cnt"), itemWhere, &repair.cnt) ||
+                !text(object, QStringLiteral("call"), itemWhere, &repair.call) ||
+                !text(object, QStringLiteral("mobile"), itemWhere, &repair.mobile) ||
+                !text(object, QStringLiteral("time"), itemWhere, &repair.time) ||
+                !array(object, QStringLiteral("photos"), itemWhere, &photos))
+                return false;
+            if (!m_estate.isBound(uid, repair.hid))
+                return fail(itemWhere, QStringLiteral("house %1 is not bound to the account").arg(repair.hid));
+            if (type < 1 || type > 3 || std::floor(type) != type)
+                return fail(itemWhere, QStringLiteral("\"type\" must be 1, 2 or 3"));
+            if (status < 0 || status > 3 || std::floor(status) != status)
+                return fail(itemWhere, QStringLiteral("\"status\" must be 0 to 3"));
+            repair.type = int(type);
+            repair.status = int(status);
+            for (const QJsonValue& photo : photos) {
+                if (!photo.isString() || photo.toString().isEmpty())
+                    return fail(itemWhere, QStringLiteral("\"photos\" must hold file paths"));
+                repair.photos.append(photo.toString());
+            }
+            m_estate.addRepair(repair);
         }
         return true;
     }
@@ -540,4 +581,24 @@ qint64 DemoEstate::addOwnerAudit(OwnerAudit audit) {
     audit.id = m_ownerAudits.size() + 1;
     m_ownerAudits.append(audit);
     return audit.id;
+}
+
+// --- repair requests ---
+
+QList<DemoEstate::Repair> DemoEstate::repairsOf(qint64 uid) const {
+    QList<Repair> out;
+    for (auto it = m_repairs.crbegin(); it != m_repairs.crend(); ++it)
+        if (it->uid == uid) out.append(*it);
+    return out;
+}
+
+DemoEstate::Repair DemoEstate::addRepair(Repair repair) {
+    repair.id = m_nextRepairId++;
+    m_repairs.append(repair);
+    return repair;
+}
+
+void DemoEstate::setRepairPhotos(qint64 id, const QStringList& photos) {
+    for (Repair& repair : m_repairs)
+        if (repair.id == id) repair.photos = photos;
 }

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <array>
 #include <optional>
@@ -87,6 +88,18 @@ public:
         QString auditorName; // empty while pending
         QString createTime;  // "yyyy-MM-dd HH:mm:ss"
         QString reason;      // why it was refused
+    // A repair request an account filed for one of its houses.
+    struct Repair {
+        qint64 id = 0;
+        qint64 uid = 0;
+        qint64 hid = 0;
+        int type = 3;   // 1 public facilities, 2 water, power or gas, 3 the house itself
+        int status = 0; // 0 filed, 1 refused, 2 being repaired, 3 done
+        QString cnt;    // the description
+        QString call;   // the name to ask for
+        QString mobile;
+        QString time; // "yyyy-MM-dd HH:mm", local time of the estate
+        QStringList photos; // paths of stored files ("samples/lamp.png", "repair/7-1.jpg")
     };
 
     // Reads the estate; on a fault gives nothing and, when `error` is set, a line that names the
@@ -144,6 +157,13 @@ public:
     QList<OwnerAudit> ownerAuditsOf(qint64 uid) const;
     // Adds the request under the next free id, which it returns.
     qint64 addOwnerAudit(OwnerAudit audit);
+    // --- repair requests ---
+
+    // The account's requests, newest (highest id) first.
+    QList<Repair> repairsOf(qint64 uid) const;
+    // Files the request under the next free id, which the stored copy carries.
+    Repair addRepair(Repair repair);
+    void setRepairPhotos(qint64 id, const QStringList& photos);
 
 private:
     class Reader;
@@ -161,4 +181,6 @@ private:
     QList<Binding> m_bindings;
     qint64 m_nextBid = 1;
     QList<OwnerAudit> m_ownerAudits;
+    QList<Repair> m_repairs;
+    qint64 m_nextRepairId = 1;
 };

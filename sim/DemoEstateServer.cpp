@@ -2,18 +2,15 @@
 
 #include "DemoOwnerAudits.h"
 #include "DemoPrizeFiles.h"
+#include "DemoStoredFiles.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerPaths.h"
 #include "platform/foundation/Log.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QHash>
 #include <QImage>
-#include <QPainter>
 #include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QSvgRenderer>
+#include <QTimeZone>
 #include <QUuid>
 #include <QVariantList>
 #include <QtMath>
@@ -54,10 +51,16 @@ const QString kNotYourBinding = QStringLiteral("无权解除该绑定");
 const QString kBadInvite = QStringLiteral("邀请码无效或已过期");
 const QString kNoHouseThere = QStringLiteral("您在该小区没有绑定房屋，无法开门");
 const QString kNotThisVillagesDoor = QStringLiteral("该门禁不属于当前小区");
+const QString kNoRepairText = QStringLiteral("请填写报修内容");
+const QString kBadRepairType = QStringLiteral("报修类型有误");
+const QString kTooManyPhotos = QStringLiteral("最多上传3张图片");
+const QString kNotAPhoto = QStringLiteral("图片格式有误");
 // Code 400: the account logged in on another device since.
 const QString kTakenOver = QStringLiteral("您的账号已在其他地方登录");
 
 constexpr double kDefaultRadiusKm = 3;
+constexpr int kMaxRepairPhotos = 3;
+constexpr int kDefaultPageSize = 10;
 constexpr double kEarthRadiusKm = 6371;
 // Letters and digits that cannot be mistaken for one another.
 const QString kInviteAlphabet = QStringLiteral("23456789ABCDEFGHJKLMNPQRSTUVWXYZ");
@@ -105,27 +108,6 @@ QVariantMap villageRecord(const DemoEstate::Village& village) {
             {QStringLiteral("lng"), village.lng}};
 }
 
-// The head picture "heads/<name>.png" as PNG bytes, drawn from the compiled-in
-// ":/sim/heads/<name>.svg"; empty for any other path.
-QByteArray headPicture(const QString& path) {
-    static const QRegularExpression pattern(QStringLiteral("^heads/([a-z0-9_]+)\\.png$"));
-    const QRegularExpressionMatch match = pattern.match(path);
-    if (!match.hasMatch()) return {};
-    const QString source = QStringLiteral(":/sim/heads/%1.svg").arg(match.captured(1));
-    if (!QFile::exists(source)) return {};
-    QSvgRenderer renderer(source);
-    if (!renderer.isValid()) return {};
-    QImage picture(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    renderer.render(&painter);
-    painter.end();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return buffer.data();
-}
-
 } // namespace
 
 // The state behind the answers: the estate, the sessions, the SMS codes sent and the invite
@@ -152,9 +134,11 @@ public:
             {QStringLiteral("invite/bind"), &Service::inviteBind},
             {QStringLiteral("user/village/devs"), &Service::doors},
             {QStringLiteral("user/opendoor/sub"), &Service::openDoor},
-            {QStringLiteral("user/img/dl"), &Service::image},
             {QStringLiteral("owner/audit/info"), &Service::ownerAudits},
             {QStringLiteral("upload/owner/info"), &Service::submitOwnerAudit},
+            {QStringLiteral("user/ser/load"), &Service::repairList},
+            {QStringLiteral("user/ser/sub"), &Service::submitRepair},
+            {QStringLiteral("user/img/dl"), &Service::storedFile},
         };
     }
 
@@ -178,7 +162,10 @@ public:
             fields.insert(it.key(), it.value());
         if (takenOver(fields))
             return envelope(m_server.messageEnvelope(ReplyEnvelope::LoginTakenOver, kTakenOver));
-        return (this->*handler.value())(fields);
+        m_request = &request; // for the handlers that read the file parts
+        const SimResponse response = (this->*handler.value())(fields);
+        m_request = nullptr;
+        return response;
     }
 
     QStringList welcomeLines() const {
@@ -281,6 +268,23 @@ private:
     std::optional<DemoEstate::Node> house(const QVariantMap& fields, const QString& key) const {
         const std::optional<qint64> hid = idField(fields, key);
         return hid ? m_estate.node(Level::House, *hid) : std::nullopt;
+    }
+
+    // The account named by "uid" and its bound house "hid", or the refusal.
+    std::optional<std::pair<Account, DemoEstate::Node>> residentOf(const QVariantMap& fields,
+                                                                   QString* refusal) const {
+        const std::optional<Account> account = user(fields, refusal);
+        if (!account) return std::nullopt;
+        const std::optional<DemoEstate::Node> home = house(fields, QStringLiteral("hid"));
+        if (!home) {
+            *refusal = kNoHouse;
+            return std::nullopt;
+        }
+        if (!m_estate.isBound(account->id, home->id)) {
+            *refusal = kNotBound;
+            return std::nullopt;
+        }
+        return std::pair{*account, *home};
     }
 
     QVariantMap loginResult(const Account& account, const QString& token) const {
@@ -570,11 +574,10 @@ private:
     // is one, else a new one. {"code", "sec": seconds it stays valid}.
     SimResponse inviteCode(const QVariantMap& fields) {
         QString refusal;
-        const std::optional<Account> account = user(fields, &refusal);
-        if (!account) return refuse(refusal);
-        const std::optional<DemoEstate::Node> home = house(fields, QStringLiteral("hid"));
-        if (!home) return refuse(kNoHouse);
-        if (!m_estate.isBound(account->id, home->id)) return refuse(kNotBound);
+        const auto resident = residentOf(fields, &refusal);
+        if (!resident) return refuse(refusal);
+        const Account* account = &resident->first;
+        const DemoEstate::Node* home = &resident->second;
         const QDateTime current = now();
         dropExpiredInvites(current);
         const Invite* invite = nullptr;
@@ -710,19 +713,107 @@ private:
         return refuse(kNotThisVillagesDoor);
     }
 
+    // --- repair requests and stored files ---
+
+    // The user's requests, newest first, by pages of "pageSize" (10 when not given):
+    // {"pageNo", "totalPage", "result": the page's records, or null when it holds none}.
+    SimResponse repairList(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        const qint64 pageNo = qMax<qint64>(1, idField(fields, QStringLiteral("pageNo")).value_or(1));
+        const qint64 pageSize = std::clamp<qint64>(
+            idField(fields, QStringLiteral("pageSize")).value_or(kDefaultPageSize), 1, 100);
+        const QList<DemoEstate::Repair> repairs = m_estate.repairsOf(account->id);
+        const qint64 totalPage = (repairs.size() + pageSize - 1) / pageSize;
+        QVariantList page;
+        for (qint64 i = (pageNo - 1) * pageSize; i < qMin<qint64>(repairs.size(), pageNo * pageSize); ++i)
+            page.append(repairRecord(repairs.at(i)));
+        return ok(QVariantMap{
+            {QStringLiteral("pageNo"), pageNo},
+            {QStringLiteral("totalPage"), totalPage},
+            {QStringLiteral("result"), page.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(page)}});
+    }
+
+    QVariantMap repairRecord(const DemoEstate::Repair& repair) const {
+        const QVariantMap house = m_estate.houseRecord(repair.hid);
+        return {{QStringLiteral("id"), repair.id},
+                {QStringLiteral("hid"), repair.hid},
+                {QStringLiteral("des"), house.value(QStringLiteral("des"))},
+                {QStringLiteral("det"), house.value(QStringLiteral("det"))},
+                {QStringLiteral("type"), repair.type},
+                {QStringLiteral("status"), repair.status},
+                {QStringLiteral("cnt"), repair.cnt},
+                {QStringLiteral("call"), repair.call},
+                {QStringLiteral("mobile"), repair.mobile},
+                {QStringLiteral("time"), repair.time},
+                {QStringLiteral("img"), repair.photos.join(u',')}};
+    }
+
+    // A new request for one of the user's bound houses, filed in state 0 with its photos (the
+    // file parts "file", at most three pictures), which are kept as "repair/<id>-<n>.jpg".
+    SimResponse submitRepair(const QVariantMap& fields) {
+        QString refusal;
+        const auto resident = residentOf(fields, &refusal);
+        if (!resident) return refuse(refusal);
+        const Account* account = &resident->first;
+        const DemoEstate::Node* home = &resident->second;
+        const QString cnt = text(fields, QStringLiteral("cnt"));
+        if (cnt.trimmed().isEmpty()) return refuse(kNoRepairText);
+        const std::optional<qint64> type = idField(fields, QStringLiteral("type"));
+        if (!type || *type < 1 || *type > 3) return refuse(kBadRepairType);
+        QList<QByteArray> photos;
+        for (const SimPart& part : m_request ? m_request->parts : QList<SimPart>()) {
+            if (!part.isFile() || part.name != QLatin1String("file")) continue;
+            QImage image;
+            if (!image.loadFromData(part.data)) return refuse(kNotAPhoto);
+            photos.append(part.data);
+        }
+        if (photos.size() > kMaxRepairPhotos) return refuse(kTooManyPhotos);
+
+        DemoEstate::Repair repair;
+        repair.uid = account->id;
+        repair.hid = home->id;
+        repair.type = int(*type);
+        repair.cnt = cnt;
+        repair.call = text(fields, QStringLiteral("call"));
+        repair.mobile = text(fields, QStringLiteral("mobile"));
+        repair.time = now()
+                          .toTimeZone(QTimeZone(QByteArrayLiteral("Asia/Shanghai")))
+                          .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        repair = m_estate.addRepair(repair);
+        QStringList paths;
+        for (qsizetype i = 0; i < photos.size(); ++i) {
+            const QString path =
+                DemoStoredFiles::kRepairPrefix + QStringLiteral("%1-%2.jpg").arg(repair.id).arg(i + 1);
+            m_files.put(path, {photos.at(i), DemoStoredFiles::contentTypeFor(path)});
+            paths.append(path);
+        }
+        m_estate.setRepairPhotos(repair.id, paths);
+        Log::write(QStringLiteral("demo estate: %1 filed repair request %2 for %3 with %4 photo(s)")
+                       .arg(account->username)
+                       .arg(repair.id)
+                       .arg(houseName(home->id))
+                       .arg(photos.size()));
+        return ok(QVariantMap());
+    }
+
     // --- pictures ---
 
-    // "path": an account's head picture as PNG, 404 for any other path; without "path" (a
-    // download by file name) the base server's default.
-    SimResponse image(const QVariantMap& fields) {
+    // A stored file by "path" (an account's head picture as PNG, a repair photo, a sample picture;
+    // "type" asks for a smaller copy and every copy is the file itself), 404 for any other path;
+    // without "path" (a download by file name) the base server's default.
+    SimResponse storedFile(const QVariantMap& fields) {
         if (!fields.contains(QStringLiteral("path"))) return ok(QVariantMap());
-        const QByteArray png = headPicture(text(fields, QStringLiteral("path")));
-        if (png.isEmpty()) return SimResponse::text(QStringLiteral("no such picture"), 404);
-        return SimResponse::bytes(png, "image/png");
+        const std::optional<DemoStoredFiles::File> file = m_files.file(text(fields, QStringLiteral("path")));
+        if (!file) return SimResponse::text(QStringLiteral("no such file"), 404);
+        return SimResponse::bytes(file->data, file->contentType);
     }
 
     const DemoEstateServer& m_server;
     DemoEstate m_estate;
+    DemoStoredFiles m_files;
+    const SimRequest* m_request = nullptr;
     QHash<QString, Handler> m_handlers;
     QList<Session> m_sessions;
     QList<SmsSession> m_smsSessions;

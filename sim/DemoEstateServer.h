@@ -24,6 +24,11 @@
 // {"card", "cash"} to a resident of the door's village (each opening is logged); a door of another
 // village, or a user without a house in the village, is refused. The coupon page and pictures the
 // prizes point at are served here too (DemoPrizeFiles).
+//
+// Repair requests: "user/ser/load" gives the user's requests by pages, "user/ser/sub" files a new
+// one in state 0 for a bound house with its photos; "user/img/dl?path=" serves the stored files
+// (DemoStoredFiles: the head pictures, the photos of new requests and our sample pictures), 404
+// for any other path.
 class DemoEstateServer final : public BaseServerSim {
     Q_OBJECT
 public:

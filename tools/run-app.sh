@@ -91,6 +91,8 @@ fi
 echo "run: sandbox on 127.0.0.1 (endpoints in $endpoints), app data in $sandbox_dir/home"
 # The sandbox's phone is on the estate Wi-Fi.
 export NESTWICK_NETWORK=${NESTWICK_NETWORK:-wifi,nestwick-sandbox,02:00:00:00:00:01}
+# Its photo library holds our sample pictures; NESTWICK_CAMERA=1 gives it a camera.
+export NESTWICK_PHOTOS=${NESTWICK_PHOTOS:-$PWD/sim/samples}
 # The app keeps the terminal's input (a background job would read from /dev/null).
 NESTWICK_ENDPOINTS=$endpoints NESTWICK_HOME=$sandbox_dir/home "$build_dir/src/nestwick" "$@" <&0 &
 app_pid=$!

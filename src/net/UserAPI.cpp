@@ -4,13 +4,13 @@
 #include "ServerAddress.h"
 #include "ServerPaths.h"
 #include "UploadImage.h"
-#include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpCookieStorage.h"
 #include "platform/net/NetworkActivityIndicator.h"
+#include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/ProgressHUD.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
@@ -618,7 +618,7 @@ QString UserAPI::getHeadImageUrl() {
 }
 
 QString UserAPI::imageCacheFolder() {
-    return DataRoot::caches() + QStringLiteral("/RemoteImageCache");
+    return RemoteImageLoader::diskCacheFolder();
 }
 
 QString UserAPI::getCacheImagePathWithName(const QString& name) {

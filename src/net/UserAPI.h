@@ -176,7 +176,7 @@ public:
     static void cacheImageIntoFileWithName(const QString& name, const QImage& image);
     static QImage getImageFromCacheWithName(const QString& name);
     static QString getCacheImagePathWithName(const QString& name);
-    // The folder of the image cache, under the data root's Caches.
+    // The folder of the image cache: the remote-image loader's disk cache folder.
     static QString imageCacheFolder();
     // The size of the text in the system font of that size at that width, each side rounded up.
     static QSizeF getHeight(const QString& text, qreal width, qreal fontSize);

@@ -79,6 +79,10 @@ const QList<Fault>& faults() {
         {"fractional id", "villages/2", [](QVariantMap& v) { v["id"] = 103.5; }, "villages[2]: \"id\""},
         {"no SMS code", "", [](QVariantMap& e) { e.remove("smsCode"); }, "estate: \"smsCode\""},
         {"no location", "", [](QVariantMap& e) { e.remove("location"); }, "location: must be an object"},
+        {"repair of a house not bound", "accounts/0/repairs/0", [](QVariantMap& r) { r["house"] = 6002; },
+         "accounts[0].repairs[0]: house 6002 is not bound"},
+        {"repair of type 4", "accounts/0/repairs/1", [](QVariantMap& r) { r["type"] = 4; },
+         "accounts[0].repairs[1]: \"type\""},
     };
     return list;
 }

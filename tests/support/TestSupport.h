@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QColor>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -20,6 +23,9 @@ void freshState();
 
 // The data root freshState() made last.
 QString dataRoot();
+
+// A picture of one colour as PNG bytes, as a server sends it.
+QByteArray png(const QColor& colour, const QSize& size);
 
 // A JSON text as a decoded reply holds it (JSON null as Foundation::null()); a text that is not
 // JSON stops the test run.

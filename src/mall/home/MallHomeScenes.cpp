@@ -1,9 +1,12 @@
 #include "MallHomeScenes.h"
 
+#include "LSLivingViewController.h"
 #include "LSViewController.h"
 #include "platform/ui/Storyboard.h"
 
 void registerMallHomeScenes() {
     Storyboard::registerSceneClass<LSViewController>(QStringLiteral("Main"),
                                                      QStringLiteral("LSViewController"));
+    Storyboard::registerSceneClass<LSLivingViewController>(QStringLiteral("Main"),
+                                                           QStringLiteral("LSLivingViewController"));
 }

@@ -339,11 +339,16 @@ void HttpClient::finish(HttpTask* task) {
         error = transportError(reply->error(), reply->errorString());
     } else {
         const QString mediaType = mediaTypeOf(reply->rawHeader("Content-Type"));
-        if (!m_acceptableContentTypes.contains(mediaType)) {
+        const bool data = m_replyFormat == ReplyFormat::Data;
+        if (data && m_acceptableContentTypes.isEmpty()) {
+            object = body;
+        } else if (!m_acceptableContentTypes.contains(mediaType)) {
             error = HttpError(HttpError::Kind::ContentType, HttpError::kCannotDecodeContentCode,
                               QStringLiteral("Request failed: unacceptable content-type: %1")
                                   .arg(mediaType.isEmpty() ? QStringLiteral("(none)") : mediaType),
                               status, body);
+        } else if (data) {
+            object = body;
         } else if (!decodeBody(body, m_allowsFragments, &object)) {
             object = QVariant();
             error =

@@ -31,7 +31,8 @@ class QNetworkRequest;
 //   every field as a form part, then the file parts.
 // - Reply reader: the answer must have a status of 200-299, a content type in
 //   acceptableContentTypes() and a JSON body (a bare JSON value only with allowsFragments()).
-//   Anything else completes with an HttpError.
+//   Anything else completes with an HttpError. A client set to ReplyFormat::Data hands over the
+//   body's bytes instead (files, pictures).
 // - The time-out counts seconds without any traffic, on the platform's timer rate; it aborts the
 //   request, which completes with HttpError::Kind::TimedOut (code -1001).
 // - Completions run once per request, on the main thread, always after the call that started
@@ -43,6 +44,9 @@ public:
     using Completion = HttpTask::Completion;
 
     enum class RequestFormat { Form, Json };
+    // How the reply reader reads a body: as JSON, or as the bytes themselves (a QByteArray; the
+    // content type is then checked only when acceptable types are set).
+    enum class ReplyFormat { Json, Data };
 
     static constexpr double kDefaultTimeoutInterval = 60.0;
 
@@ -72,6 +76,8 @@ public:
     // The decoded JSON of a reply body (a bare value too when fragments are allowed); false, and
     // *result untouched, when the body is no JSON.
     static bool decodeBody(const QByteArray& body, bool allowFragments, QVariant* result);
+    ReplyFormat replyFormat() const { return m_replyFormat; }
+    void setReplyFormat(ReplyFormat format) { m_replyFormat = format; }
 
     double timeoutInterval() const { return m_timeoutInterval; }
     void setTimeoutInterval(double seconds) { m_timeoutInterval = seconds; }
@@ -117,6 +123,7 @@ private:
     QList<QPair<QByteArray, QByteArray>> m_headers;
     QSet<QString> m_acceptableContentTypes;
     bool m_allowsFragments = false;
+    ReplyFormat m_replyFormat = ReplyFormat::Json;
     double m_timeoutInterval = kDefaultTimeoutInterval;
     bool m_deletesItselfWhenIdle = false;
     int m_pendingDeliveries = 0;

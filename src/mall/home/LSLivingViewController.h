@@ -1,0 +1,42 @@
+#pragma once
+
+#include "shell/LSBaseViewController.h"
+
+#include <QPointer>
+
+class QAbstractButton;
+class QPushButton;
+
+// The life-services tab's root page ("LSLivingViewController" of "Main"). So far it offers the
+// repairs shortcut: logged out it brings the login page, without a bound house the status message
+// "请先绑定小区", otherwise the repair list ("RepairVC" of "MainStoryboard"). The login state is
+// read each time the page is about to be shown.
+//
+// Object names: "repairShortcut".
+class LSLivingViewController final : public LSBaseViewController {
+    Q_OBJECT
+public:
+    static inline const QString kTitle = QStringLiteral("生活服务");
+    static inline const QString kBindFirst = QStringLiteral("请先绑定小区");
+
+    explicit LSLivingViewController(QObject* parent = nullptr);
+    ~LSLivingViewController() override;
+
+    bool isLogin() const { return m_isLogin; }
+
+    // The repairs shortcut.
+    void clickRepair(QAbstractButton* sender = nullptr);
+    // Presents the login page ("LoginNavi" of "MainStoryboard").
+    void gotoLogin();
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    // The gate of the estate shortcuts: logged in and a bound house; false after telling why not.
+    bool passesGate();
+
+    bool m_isLogin = false;
+    QPointer<QPushButton> m_repairShortcut;
+};

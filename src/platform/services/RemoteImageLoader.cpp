@@ -1,0 +1,244 @@
+#include "RemoteImageLoader.h"
+
+#include "platform/foundation/DataRoot.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/foundation/Timer.h"
+#include "platform/net/HttpClient.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QMovie>
+#include <QSaveFile>
+
+namespace {
+
+// The address a view is loading now, so that a load it was given earlier does not overwrite it.
+constexpr char kViewUrlProperty[] = "remoteImageLoaderUrl";
+// Decoded images kept in memory, counted in bytes.
+constexpr qsizetype kMemoryCacheBytes = 64 * 1024 * 1024;
+
+QImage decode(const QByteArray& data) {
+    QImage image;
+    image.loadFromData(data);
+    return image;
+}
+
+HttpError notAnImage(const QUrl& url) {
+    return HttpError(HttpError::Kind::BadReply, HttpError::kCannotDecodeContentCode,
+                     QStringLiteral("The data at %1 is no image.").arg(Log::url(url)));
+}
+
+// Writes the file whole or not at all, creating the folder when needed.
+void writeFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        Log::write(QStringLiteral("image cache: could not write ") + path);
+}
+
+} // namespace
+
+RemoteImageLoader* RemoteImageLoader::shared() {
+    return Singleton<RemoteImageLoader>::instance();
+}
+
+RemoteImageLoader::RemoteImageLoader()
+    : m_downloader(new HttpClient(QString(), this))
+    , m_memory(kMemoryCacheBytes) {
+    m_downloader->setReplyFormat(HttpClient::ReplyFormat::Data);
+    // Any content type: whether the bytes are a picture is what decides.
+    m_downloader->setAcceptableContentTypes({});
+    m_downloader->setTimeoutInterval(kDownloadTimeout);
+}
+
+RemoteImageLoader::~RemoteImageLoader() = default;
+
+QString RemoteImageLoader::diskCacheFolder() {
+    return DataRoot::caches() + u'/' + kDiskCacheFolderName;
+}
+
+void RemoteImageLoader::setHTTPHeaderValue(const QByteArray& value, const QByteArray& field) {
+    m_downloader->setRequestHeader(field, value);
+}
+
+QByteArray RemoteImageLoader::valueForHTTPHeaderField(const QByteArray& field) const {
+    return m_downloader->requestHeader(field);
+}
+
+QString RemoteImageLoader::keyFor(const QUrl& url) {
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString RemoteImageLoader::cachePathForKey(const QString& key) const {
+    return diskCacheFolder() + u'/' + Foundation::md5Hex(key);
+}
+
+void RemoteImageLoader::loadImageWithURL(const QUrl& url, QObject* context, Completion completion) {
+    const QString key = keyFor(url);
+    QList<Waiter>& waiters = m_waiting[key];
+    waiters.append(Waiter{QPointer<QObject>(context), context != nullptr, std::move(completion)});
+    if (waiters.size() > 1) return; // the running load serves this one too
+
+    const QPointer<RemoteImageLoader> self(this);
+    if (!url.isValid() || url.isEmpty()) {
+        MainQueue::async([self, url] {
+            if (self)
+                self->finishLoad(url, QImage(),
+                                 HttpError(HttpError::Kind::Network, HttpError::kUnknownCode,
+                                           QStringLiteral("no address")));
+        });
+        return;
+    }
+    if (QImage* cached = m_memory.object(key)) {
+        const QImage image = *cached;
+        MainQueue::async([self, url, image] {
+            if (self) self->finishLoad(url, image, HttpError());
+        });
+        return;
+    }
+    const QString path = cachePathForKey(key);
+    GlobalQueue::async([self, url, path] {
+        QFile file(path);
+        const QImage image = file.open(QIODevice::ReadOnly) ? decode(file.readAll()) : QImage();
+        MainQueue::async([self, url, image] {
+            if (!self) return;
+            if (image.isNull()) {
+                self->download(url);
+                return;
+            }
+            self->m_memory.insert(keyFor(url), new QImage(image), image.sizeInBytes());
+            self->finishLoad(url, image, HttpError());
+        });
+    });
+}
+
+void RemoteImageLoader::download(const QUrl& url) {
+    const QPointer<RemoteImageLoader> self(this);
+    const QString path = cachePathForKey(keyFor(url));
+    m_downloader->GET(keyFor(url), QVariant(),
+                      [self, url, path](const QVariant& reply, const HttpError& error) {
+                          if (!self) return;
+                          if (error) {
+                              self->finishLoad(url, QImage(), error);
+                              return;
+                          }
+                          const QByteArray data = reply.toByteArray();
+                          GlobalQueue::async([self, url, path, data] {
+                              const QImage image = decode(data);
+                              if (!image.isNull()) writeFile(path, data);
+                              MainQueue::async([self, url, image] {
+                                  if (!self) return;
+                                  if (image.isNull()) {
+                                      self->finishLoad(url, image, notAnImage(url));
+                                      return;
+                                  }
+                                  self->m_memory.insert(keyFor(url), new QImage(image), image.sizeInBytes());
+                                  self->finishLoad(url, image, HttpError());
+                              });
+                          });
+                      });
+}
+
+void RemoteImageLoader::finishLoad(const QUrl& url, const QImage& image, const HttpError& error) {
+    const QList<Waiter> waiters = m_waiting.take(keyFor(url));
+    for (const Waiter& waiter : waiters) {
+        if (waiter.hasContext && !waiter.context) continue;
+        if (waiter.completion) waiter.completion(image, error, url);
+    }
+}
+
+void RemoteImageLoader::setImageWithURL(QLabel* imageView, const QUrl& url, const QPixmap& placeholder,
+                                        Completion completion) {
+    if (!imageView) return;
+    imageView->setPixmap(placeholder);
+    imageView->setProperty(kViewUrlProperty, url);
+    const QPointer<QLabel> view(imageView);
+    loadImageWithURL(url, imageView,
+                     [view, completion = std::move(completion)](const QImage& image, const HttpError& error,
+                                                                const QUrl& loaded) {
+                         if (!view || view->property(kViewUrlProperty).toUrl() != loaded) return;
+                         if (!image.isNull()) view->setPixmap(QPixmap::fromImage(image));
+                         if (completion) completion(image, error, loaded);
+                     });
+}
+
+QImage RemoteImageLoader::imageFromMemoryCacheForKey(const QString& key) const {
+    const QImage* image = m_memory.object(key);
+    return image ? *image : QImage();
+}
+
+QImage RemoteImageLoader::imageFromDiskCacheForKey(const QString& key) const {
+    return QImage(cachePathForKey(key));
+}
+
+void RemoteImageLoader::storeImage(const QImage& image, const QByteArray& data, const QString& key) {
+    if (image.isNull()) return;
+    m_memory.insert(key, new QImage(image), image.sizeInBytes());
+    QByteArray bytes = data;
+    if (bytes.isEmpty()) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    writeFile(cachePathForKey(key), bytes);
+}
+
+qint64 RemoteImageLoader::getSize() const {
+    qint64 bytes = 0;
+    QDirIterator it(diskCacheFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        bytes += it.fileInfo().size();
+    }
+    return bytes;
+}
+
+int RemoteImageLoader::getDiskCount() const {
+    int count = 0;
+    QDirIterator it(diskCacheFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++count;
+    }
+    return count;
+}
+
+void RemoteImageLoader::clearMemory() {
+    m_memory.clear();
+}
+
+void RemoteImageLoader::clearDisk() {
+    QDir(diskCacheFolder()).removeRecursively();
+    QDir().mkpath(diskCacheFolder());
+}
+
+QMovie* RemoteImageLoader::animatedGIFNamed(const QString& name, QObject* parent) {
+    if (name.isEmpty()) return nullptr;
+    QString path = QStringLiteral(":/images/") + name;
+    if (!path.endsWith(QLatin1String(".gif"))) path += QLatin1String(".gif");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    return animatedGIFWithData(file.readAll(), parent);
+}
+
+QMovie* RemoteImageLoader::animatedGIFWithData(const QByteArray& data, QObject* parent) {
+    auto* buffer = new QBuffer;
+    buffer->setData(data);
+    buffer->open(QIODevice::ReadOnly);
+    auto* movie = new QMovie(buffer, QByteArrayLiteral("gif"), parent);
+    buffer->setParent(movie);
+    if (!movie->isValid()) {
+        delete movie;
+        return nullptr;
+    }
+    movie->setCacheMode(QMovie::CacheAll);
+    movie->start();
+    return movie;
+}

@@ -1,0 +1,153 @@
+#include "PVAddRepairDetailVC.h"
+
+#include "PropertyLook.h"
+#include "RepairRecord.h"
+#include "platform/foundation/Log.h"
+#include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "ui/AttributedStringHeight.h"
+
+#include <QLabel>
+#include <QTextDocument>
+
+namespace {
+constexpr int kMargin = 12;
+constexpr int kNavigationBarHeight = 64;
+// The photo area's height in the scene, kept while no photo is added.
+constexpr int kSceneImageAreaHeight = 120;
+constexpr qreal kLineSpacing = 6;
+const QColor kTextColour = PropertyLook::textColor();
+const QColor kGrey = PropertyLook::greyColor();
+
+QLabel* named(QLabel* label, const char* name) {
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+} // namespace
+
+PVAddRepairDetailVC::PVAddRepairDetailVC(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+// The scene: the house, time and status, the type, the text, the office's line and the photo area,
+// one below the other in a scroll view.
+void PVAddRepairDetailVC::loadView() {
+    const int width = Screen::width();
+    auto* view = new QWidget;
+    view->resize(width, Screen::height() - kNavigationBarHeight);
+    m_scrollView = new ScrollView(view);
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setGeometry(view->rect());
+    m_scrollView->setBackgroundColor(Qt::white);
+    m_scrollView->setAlwaysBounceVertical(true);
+    QWidget* content = m_scrollView->contentView();
+
+    m_titleLabel = named(PropertyLook::label(content, 16, kTextColour), "titleLabel");
+    m_titleLabel->setGeometry(kMargin, 12, width - 2 * kMargin, 22);
+    m_timeLabel = named(PropertyLook::label(content, 12, kGrey), "timeLabel");
+    m_timeLabel->setGeometry(kMargin, 40, width / 2, 18);
+    m_statusLabel = named(PropertyLook::label(content, 14, kTextColour, Qt::AlignRight | Qt::AlignVCenter),
+                          "statusLabel");
+    m_statusLabel->setGeometry(width - kMargin - 100, 40, 100, 18);
+    m_typeImageView = named(new QLabel(content), "typeImageView");
+    m_typeImageView->setScaledContents(true);
+    m_typeImageView->setGeometry(kMargin, 12, 22, 22);
+    m_typeLabel = named(PropertyLook::label(content, 14, kTextColour), "typeLabel");
+    m_contentLabel =
+        named(PropertyLook::label(content, 14, kTextColour, Qt::AlignLeft | Qt::AlignTop), "contentLabel");
+    m_contentLabel->setWordWrap(true);
+    m_contentLabel->setTextFormat(Qt::RichText);
+    m_phoneLabel = named(PropertyLook::label(content, 12, kGrey), "phoneLabel");
+    m_phoneLabel->setText(QStringLiteral("如有疑问，请联系物业服务中心"));
+    m_viewForImage = new QWidget(content);
+    m_viewForImage->setObjectName(QStringLiteral("viewForImage"));
+    m_viewForImageHeight = kSceneImageAreaHeight;
+    setView(view);
+}
+
+void PVAddRepairDetailVC::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    RemoteImageLoader::shared()->setHTTPHeaderValue(kAcceptHeader, QByteArrayLiteral("Accept"));
+    loadUI();
+}
+
+void PVAddRepairDetailVC::loadUI() {
+    Log::write(Log::describe(m_data));
+    setTitle(kTitle);
+    m_titleLabel->setText(RepairRecord::houseText(m_data));
+    const int type = RepairRecord::typeOf(m_data);
+    if (!RepairRecord::typeText(type).isEmpty()) {
+        m_typeLabel->setText(RepairRecord::typeText(type));
+        m_typeImageView->setPixmap(Image::named(RepairRecord::detailIcon(type)));
+    }
+    m_timeLabel->setText(RepairRecord::text(m_data, RepairRecord::Time));
+    const int status = RepairRecord::statusOf(m_data);
+    m_statusLabel->setText(RepairRecord::statusText(status));
+    PropertyLook::setTextColor(m_statusLabel, RepairRecord::statusColor(status));
+    const int typeTop = m_statusLabel->geometry().bottom() + 1 + 10;
+    m_typeImageView->move(m_typeImageView->x(), typeTop);
+    m_typeLabel->setGeometry(m_typeImageView->geometry().right() + 7, typeTop, 160,
+                             m_typeImageView->height());
+
+    // Three blanks, then the text, with 6 points between lines; the label takes the text's height.
+    const int width = Screen::width() - 2 * kMargin;
+    QTextDocument document;
+    document.setDefaultFont(m_contentLabel->font());
+    document.setPlainText(QStringLiteral("   ") + RepairRecord::text(m_data, RepairRecord::Cnt));
+    const qreal height = AttributedStringHeight::calculateHeightForString(&document, width, kLineSpacing);
+    m_contentLabel->setText(document.toHtml());
+    m_contentLabel->setGeometry(kMargin, m_typeImageView->geometry().bottom() + 1 + 14, width, qCeil(height));
+    m_phoneLabel->setGeometry(kMargin, m_contentLabel->geometry().bottom() + 1 + 10, width, 18);
+    m_viewForImage->move(0, m_phoneLabel->geometry().bottom() + 1 + 10);
+    loadPhotos();
+    setViewForImageHeight(m_viewForImageHeight);
+}
+
+void PVAddRepairDetailVC::loadPhotos() {
+    if (RepairRecord::hasNoPhotos(m_data)) {
+        m_viewForImageHeight = 0;
+        return;
+    }
+    const QPixmap placeholder = Image::named(kPlaceholder);
+    const QSize placeholderSize = placeholder.deviceIndependentSize().toSize();
+    for (const QString& name : RepairRecord::photoNames(m_data)) {
+        if (name.isEmpty()) continue;
+        const QUrl url = RepairRecord::photoUrl(name);
+        Log::write(Log::url(url));
+        auto* photo = new QLabel(m_viewForImage);
+        photo->setObjectName(QStringLiteral("photo"));
+        photo->setScaledContents(true);
+        photo->setGeometry((Screen::width() - placeholderSize.width()) / 2, m_placingTop,
+                           placeholderSize.width(), placeholderSize.height());
+        m_placingTop = photo->geometry().bottom() + 1 + kPhotoGap;
+        photo->show();
+        const QPointer<PVAddRepairDetailVC> self(this);
+        const QPointer<QLabel> view(photo);
+        RemoteImageLoader::shared()->setImageWithURL(
+            photo, url, placeholder,
+            [self, view, placeholder](const QImage& image, const HttpError&, const QUrl&) {
+                if (self && view) self->photoLoaded(view, image.isNull() ? placeholder.toImage() : image);
+            });
+    }
+}
+
+void PVAddRepairDetailVC::photoLoaded(QLabel* view, const QImage& image) {
+    const int widest = Screen::width() - 20;
+    // Points: a downloaded photo has one pixel per point, our own pictures say their scale.
+    QSizeF size = image.deviceIndependentSize();
+    if (size.width() > widest) size = QSizeF(widest, widest * size.height() / size.width());
+    const QSize shown = size.toSize();
+    view->setGeometry((Screen::width() - shown.width()) / 2, m_layoutTop, shown.width(), shown.height());
+    view->setPixmap(QPixmap::fromImage(image));
+    m_layoutTop = view->geometry().bottom() + 1 + kPhotoGap;
+    setViewForImageHeight(m_layoutTop);
+}
+
+void PVAddRepairDetailVC::setViewForImageHeight(int height) {
+    m_viewForImageHeight = height;
+    m_viewForImage->resize(Screen::width(), height);
+    const int bottom = m_viewForImage->y() + height + 10;
+    m_scrollView->setContentSize(
+        QSizeF(Screen::width(), qMax(bottom, Screen::height() - kNavigationBarHeight)));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "shell/PVBaseViewController.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QVariantMap>
+
+class QLabel;
+class ScrollView;
+
+// One repair request ("报修", scene "AddRepairDetailVC" of "MainStoryboard"), filled once from
+// the record the list gives it: the house, the type with its icon, the time, the status, the text
+// (line spacing 6) and the photos, loaded through the remote-image loader and stacked from the top
+// of the photo area in the order their loads finish, each at most the screen width less 20 wide.
+// When the page loads it sets the loader's shared "Accept" header (kept for every later download).
+//
+// Object names: "titleLabel", "typeLabel", "typeImageView", "timeLabel", "statusLabel",
+// "contentLabel", "phoneLabel", "viewForImage"; the photos are "photo" labels in viewForImage.
+class PVAddRepairDetailVC final : public PVBaseViewController {
+    Q_OBJECT
+public:
+    static inline const QString kTitle = QStringLiteral("报修");
+    static inline const QByteArray kAcceptHeader =
+        QByteArrayLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,*/*;q=0.8");
+    static inline const QString kPlaceholder = QStringLiteral("repair_detailDefaultImg");
+    static constexpr int kFirstTop = 5;
+    static constexpr int kPhotoGap = 10;
+
+    explicit PVAddRepairDetailVC(QObject* parent = nullptr);
+
+    QVariantMap data() const { return m_data; }
+    // Set by the opener before the page loads.
+    void setData(const QVariantMap& data) { m_data = data; }
+    // The photo area's height (its height constraint).
+    int viewForImageHeight() const { return m_viewForImageHeight; }
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    void loadUI();
+    void loadPhotos();
+    void photoLoaded(QLabel* view, const QImage& image);
+    void setViewForImageHeight(int height);
+
+    QVariantMap m_data;
+    QPointer<ScrollView> m_scrollView;
+    QPointer<QLabel> m_titleLabel;
+    QPointer<QLabel> m_typeLabel;
+    QPointer<QLabel> m_typeImageView;
+    QPointer<QLabel> m_timeLabel;
+    QPointer<QLabel> m_statusLabel;
+    QPointer<QLabel> m_contentLabel;
+    QPointer<QLabel> m_phoneLabel;
+    QPointer<QWidget> m_viewForImage;
+    int m_viewForImageHeight = 0;
+    int m_placingTop = kFirstTop; // A: where the next placeholder goes
+    int m_layoutTop = kFirstTop;  // B: where the next loaded photo goes
+};

@@ -1,0 +1,390 @@
+#include "PVAddRepairVC.h"
+
+#include "PVRepairVC.h"
+#include "PropertyLook.h"
+#include "account/AccountReply.h"
+#include "account/AccountSupport.h"
+#include "account/PVChooseVillageViewController.h"
+#include "net/ReplyEnvelope.h"
+#include "net/UserAPI.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Tag.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/UserInfoHelper.h"
+#include "ui/Bootstrap.h"
+#include "ui/PVValidatieTool.h"
+#include "ui/UIAlertTool.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kNavigationBarHeight = 64;
+constexpr int kMargin = 12;
+const QString kStoryboard = QStringLiteral("MainStoryboard");
+const QString kPickerScene = QStringLiteral("PVChooseVillageViewController");
+const QColor kTextColour = PropertyLook::textColor();
+const QColor kGrey = PropertyLook::greyColor();
+const QColor kBoxBorder = QColor::fromRgbF(0.933f, 0.933f, 0.933f);
+const QColor kAmber = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
+
+// Blanks and tabs off both ends; line breaks stay.
+QString trimmedOfBlanks(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (begin < end && blank(text.at(begin)))
+        ++begin;
+    while (end > begin && blank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool onlyDecimalDigits(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// A white band across the form, holding one row.
+QWidget* band(QWidget* parent, int top, int height) {
+    QWidget* row = PropertyLook::filled(parent, Qt::white);
+    row->setGeometry(0, top, Screen::width(), height);
+    return row;
+}
+
+QPushButton* typeButton(QWidget* parent, const char* name, const QString& title, int tag,
+                        const QString& image, const QString& selectedImage) {
+    auto* button = new QPushButton(title, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    Tag::set(button, tag);
+    button->setCheckable(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(Font::systemFontOfSize(13));
+    QIcon icon;
+    icon.addPixmap(Image::named(image), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(Image::named(selectedImage), QIcon::Normal, QIcon::On);
+    button->setIcon(icon);
+    button->setIconSize(QSize(22, 22));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid rgb(220,220,220); border-radius: 4px; background: "
+                       "white; color: rgb(102,102,102); }"
+                       "QPushButton:checked { border-color: rgb(255,192,0); color: rgb(51,51,51); }"));
+    return button;
+}
+
+QLabel* rowTitle(QWidget* row, const QString& text) {
+    QLabel* title = PropertyLook::label(row, 14, kTextColour);
+    title->setText(text);
+    title->setGeometry(kMargin, 0, 80, row->height());
+    return title;
+}
+
+QLineEdit* rowField(QWidget* row, const char* name, const QString& placeholder) {
+    auto* field = new QLineEdit(row);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setPlaceholderText(placeholder);
+    field->setFrame(false);
+    field->setFont(Font::systemFontOfSize(14));
+    field->setGeometry(96, 0, Screen::width() - 96 - kMargin, row->height());
+    return field;
+}
+
+} // namespace
+
+PVAddRepairVC::PVAddRepairVC(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+// The scene: the house row, the type row, the description with the photo row, the name and phone
+// rows and the submit button, in a scroll view.
+void PVAddRepairVC::loadView() {
+    const int width = Screen::width();
+    auto* view = new QWidget;
+    view->resize(width, Screen::height() - kNavigationBarHeight);
+    m_baseScrollView = new ScrollView(view);
+    m_baseScrollView->setObjectName(QStringLiteral("baseScrollView"));
+    m_baseScrollView->setGeometry(view->rect());
+    m_baseScrollView->setBackgroundColor(PropertyLook::stripColor());
+    m_baseScrollView->setAlwaysBounceVertical(true);
+    QWidget* content = m_baseScrollView->contentView();
+
+    QWidget* houseRow = band(content, 10, 50);
+    rowTitle(houseRow, QStringLiteral("报修房间"));
+    m_villageLabel = PropertyLook::label(houseRow, 14, kTextColour);
+    m_villageLabel->setObjectName(QStringLiteral("villageLabel"));
+    m_villageLabel->setGeometry(96, 0, width - 96 - 30, 50);
+    QLabel* chevron = PropertyLook::label(houseRow, 16, kGrey, Qt::AlignCenter);
+    chevron->setText(QStringLiteral("›"));
+    chevron->setGeometry(width - 28, 0, 20, 50);
+    m_chooseVillageBtn = new QPushButton(houseRow);
+    m_chooseVillageBtn->setObjectName(QStringLiteral("chooseVillageBtn"));
+    m_chooseVillageBtn->setGeometry(houseRow->rect());
+    m_chooseVillageBtn->setFlat(true);
+    m_chooseVillageBtn->setFocusPolicy(Qt::NoFocus);
+    m_chooseVillageBtn->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; }"));
+
+    QWidget* typeRow = band(content, 70, 92);
+    QLabel* typeTitle = rowTitle(typeRow, QStringLiteral("报修类型"));
+    typeTitle->setGeometry(kMargin, 6, 120, 24);
+    const int typeWidth = (width - 2 * kMargin - 2 * 10) / 3;
+    m_houseRepairBtn =
+        typeButton(typeRow, "houseRepairBtn", QStringLiteral("房屋维修"), kTypeTagBase + 3,
+                   QStringLiteral("repair_houseRepair"), QStringLiteral("repair_selectedHouseRepair"));
+    m_waterGassRepairBtn =
+        typeButton(typeRow, "waterGassRepairBtn", QStringLiteral("水电燃气"), kTypeTagBase + 2,
+                   QStringLiteral("repair_gasRepair"), QStringLiteral("repair_selectedGasRepair"));
+    m_publicRrpairBtn =
+        typeButton(typeRow, "publicRrpairBtn", QStringLiteral("公共设施"), kTypeTagBase + 1,
+                   QStringLiteral("repair_publicRepair"), QStringLiteral("repair_selectedPublicRepair"));
+    const QList<QPushButton*> types = buttonArry();
+    for (int i = 0; i < types.size(); ++i)
+        types.at(i)->setGeometry(kMargin + i * (typeWidth + 10), 36, typeWidth, 44);
+
+    m_contentView = band(content, 172, 188);
+    m_contentView->setObjectName(QStringLiteral("contentView"));
+    m_contentTextView = new QPlainTextEdit(m_contentView);
+    m_contentTextView->setObjectName(QStringLiteral("contentTextView"));
+    m_contentTextView->setGeometry(kMargin, 10, width - 2 * kMargin, 110);
+    m_contentTextView->setFont(Font::systemFontOfSize(14));
+    m_contentTextView->setFrameShape(QFrame::NoFrame);
+    m_placeholderLabel = PropertyLook::label(m_contentView, 13, kGrey, Qt::AlignLeft | Qt::AlignTop);
+    m_placeholderLabel->setObjectName(QStringLiteral("placeholderLabel"));
+    m_placeholderLabel->setGeometry(kMargin + 6, 16, width - 2 * kMargin - 12, 40);
+    m_placeholderLabel->setWordWrap(true);
+
+    QWidget* callRow = band(content, 370, 44);
+    rowTitle(callRow, QStringLiteral("联系人"));
+    m_callTextField = rowField(callRow, "callTextField", QStringLiteral("请输入您的称呼"));
+    QWidget* mobileRow = band(content, 415, 44);
+    rowTitle(mobileRow, QStringLiteral("手机号码"));
+    m_mobileTextField = rowField(mobileRow, "mobileTextField", QStringLiteral("请输入您的手机号码"));
+
+    m_submitBtn = new QPushButton(QStringLiteral("提交"), content);
+    m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
+    m_submitBtn->setGeometry(20, 480, width - 40, 36);
+    m_submitBtn->setFocusPolicy(Qt::NoFocus);
+    m_submitBtn->setFont(Font::systemFontOfSize(16));
+    PropertyLook::setTextColor(m_submitBtn, Qt::white);
+    content->resize(width, 540);
+    m_baseScrollView->setContentSize(content->size());
+    setView(view);
+}
+
+QList<QPushButton*> PVAddRepairVC::buttonArry() const {
+    return {m_houseRepairBtn, m_waterGassRepairBtn, m_publicRrpairBtn};
+}
+
+void PVAddRepairVC::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    setTitle(kTitle);
+    loadUI();
+}
+
+void PVAddRepairVC::loadUI() {
+    m_imageArry.clear();
+    m_addButtonLeft = kFirstSlotLeft;
+
+    Bootstrap::setBackgroundColor(m_submitBtn, kAmber, Bootstrap::StateNormal);
+    Bootstrap::setBackgroundColor(m_submitBtn, QColor::fromRgbF(0.8f, 0.8f, 0.8f), Bootstrap::StateDisabled);
+    Bootstrap::addDefaultStyleWithHighlighted(m_submitBtn, true, 18);
+    connect(m_submitBtn, &QPushButton::clicked, this, [this] { submitRepair(m_submitBtn); });
+
+    m_repairType = QStringLiteral("3");
+    for (QPushButton* button : buttonArry()) {
+        button->setChecked(button == m_houseRepairBtn);
+        connect(button, &QPushButton::clicked, this, [this, button] { chooseType(button); });
+    }
+
+    m_placeholderLabel->setEnabled(false);
+    m_placeholderLabel->setText(kPlaceholder);
+    Layer* box = Layer::of(m_contentTextView);
+    box->setBorderWidth(1);
+    box->setBorderColor(kBoxBorder);
+    box->setCornerRadius(5);
+    box->setMasksToBounds(true);
+    connect(m_contentTextView, &QPlainTextEdit::textChanged, this, &PVAddRepairVC::textViewDidChange);
+
+    m_mobileTextField->setText(UserInfoHelper::share()->getPhoneNum());
+    m_callTextField->clear();
+
+    m_addPictureBtn = new QPushButton(m_contentView);
+    m_addPictureBtn->setObjectName(QStringLiteral("addPictureBtn"));
+    m_addPictureBtn->setFocusPolicy(Qt::NoFocus);
+    m_addPictureBtn->setFlat(true);
+    m_addPictureBtn->setIcon(QIcon(Image::named(QStringLiteral("repair_addImage"))));
+    m_addPictureBtn->setIconSize(QSize(kSlotWidth, kSlotHeight));
+    m_addPictureBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    m_addPictureBtn->setGeometry(m_addButtonLeft, m_contentTextView->geometry().bottom() + 1 + 10, kSlotWidth,
+                                 kSlotHeight);
+    m_addPictureBtn->show();
+    connect(m_addPictureBtn, &QPushButton::clicked, this, [this] { addPiction(m_addPictureBtn); });
+    connect(m_chooseVillageBtn, &QPushButton::clicked, this,
+            [this] { chooseVillageAction(m_chooseVillageBtn); });
+
+    m_baseScrollView->contentView()->installEventFilter(this);
+    m_contentView->installEventFilter(this);
+    getUserBindInfoWithUserId(UserInfoHelper::share()->getUserId());
+}
+
+void PVAddRepairVC::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    KeyboardManager::shared()->setEnabled(true);
+    KeyboardManager::shared()->setAutoToolbarEnabled(true);
+}
+
+void PVAddRepairVC::viewWillDisappear(bool animated) {
+    PVBaseViewController::viewWillDisappear(animated);
+    KeyboardManager::shared()->setEnabled(false);
+    KeyboardManager::shared()->setAutoToolbarEnabled(false);
+}
+
+bool PVAddRepairVC::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && m_baseScrollView &&
+        (watched == m_baseScrollView->contentView() || watched == m_contentView))
+        keyboardHide();
+    return PVBaseViewController::eventFilter(watched, event);
+}
+
+void PVAddRepairVC::keyboardHide() {
+    AccountSupport::endEditing();
+}
+
+void PVAddRepairVC::textViewDidChange() {
+    m_placeholderLabel->setText(m_contentTextView->toPlainText().isEmpty() ? kPlaceholder : QString());
+}
+
+// --- the house ---
+
+void PVAddRepairVC::getUserBindInfoWithUserId(const QString& userId) {
+    const QPointer<PVAddRepairVC> self(this);
+    UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
+                       [self](const QVariant& reply, const HttpError& error) {
+                           if (self) self->bindListLoaded(reply, error);
+                       });
+}
+
+void PVAddRepairVC::bindListLoaded(const QVariant& reply, const HttpError& error) {
+    // The busy indicator goes with every answer, a list included: it would cover the form.
+    ProgressHUD::dismiss();
+    const int code = error ? -1 : ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::LoginTakenOver) {
+        UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
+        return;
+    }
+    if (code != ReplyEnvelope::Success) {
+        m_villageLabel->setText(kChooseHouse);
+        return;
+    }
+    m_mData = reply.toMap().value(ReplyEnvelope::Result).toList();
+    if (m_mData.isEmpty()) {
+        m_villageLabel->setText(kChooseHouse);
+        return;
+    }
+    const QString selected = UserInfoHelper::share()->getSelectVillageId();
+    QVariantMap house = m_mData.first().toMap();
+    for (const QVariant& entry : std::as_const(m_mData)) {
+        if (Foundation::describe(entry.toMap().value(QStringLiteral("vid"))) == selected) {
+            house = entry.toMap();
+            break;
+        }
+    }
+    setHouse(house);
+}
+
+void PVAddRepairVC::setHouse(const QVariantMap& house) {
+    m_vInfoDic = house;
+    m_villageLabel->setText(AccountSupport::textOf(house.value(QStringLiteral("des"))) + u' ' +
+                            AccountSupport::textOf(house.value(QStringLiteral("det"))));
+}
+
+void PVAddRepairVC::chooseVillageAction(QAbstractButton*) {
+    auto* picker =
+        qobject_cast<PVChooseVillageViewController*>(Storyboard::instantiate(kStoryboard, kPickerScene));
+    if (!picker) return;
+    picker->setToVcName(PVChooseVillageViewController::kRepairVC);
+    const QPointer<PVAddRepairVC> self(this);
+    picker->setBlock([self](const QVariantMap& house) {
+        if (self) self->setHouse(house);
+    });
+    navigationController()->pushViewController(picker, true);
+}
+
+void PVAddRepairVC::chooseType(QAbstractButton* sender) {
+    for (QPushButton* button : buttonArry())
+        button->setChecked(button == sender);
+    m_repairType = QString::number(Tag::of(sender) - kTypeTagBase);
+}
+
+// --- sending ---
+
+QString PVAddRepairVC::firstFailingCheck() const {
+    const QString name = m_callTextField->text();
+    const QString description = m_contentTextView->toPlainText();
+    const QString mobile = m_mobileTextField->text();
+    if (Foundation::isNil(m_vInfoDic.value(QStringLiteral("hid")))) return QStringLiteral("请先选择房间");
+    if (PVValidatieTool::stringContainsEmoji(name) || PVValidatieTool::stringContainsEmoji(description))
+        return QStringLiteral("输入内容不能含有表情");
+    if (trimmedOfBlanks(name).isEmpty()) return QStringLiteral("请输入您的称呼");
+    if (!onlyDecimalDigits(mobile) || !PVValidatieTool::isPhone(mobile))
+        return QStringLiteral("请输入正确的手机号码");
+    if (trimmedOfBlanks(description).isEmpty()) return QStringLiteral("内容不能为空");
+    return {};
+}
+
+void PVAddRepairVC::submitRepair(QAbstractButton*) {
+    const QString failing = firstFailingCheck();
+    if (!failing.isEmpty()) {
+        PVSHCommonMSg::share()->showStutaMsg(failing);
+        return;
+    }
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    m_submitBtn->setEnabled(false);
+    send();
+}
+
+void PVAddRepairVC::send() {
+    static const AccountReply::Rules rules{.loginTakenOver = true, .reLoginBack = false};
+    AccountReply::Steps steps;
+    steps.done = [this](const QVariantMap&) {
+        ProgressHUD::showSuccess(kSubmitted, 1.0);
+        Timer::after(0.5, this, [this] { popView(); });
+    };
+    const UserAPI::Block tell = AccountReply::completion(this, rules, std::move(steps));
+    const QPointer<PVAddRepairVC> self(this);
+    UserAPI::repairSubmitWithUserId(
+        UserAPI::getUserId(), Foundation::describe(m_vInfoDic.value(QStringLiteral("hid"))),
+        m_contentTextView->toPlainText(), m_repairType, m_callTextField->text(), m_mobileTextField->text(),
+        m_imageArry, [self, tell](const QVariant& reply, const HttpError& error) {
+            // Every answer but a success lets the form be sent again, a login taken over (400)
+            // too: after logging in again through the alert the resident sends the same form.
+            if (self && (error || ReplyEnvelope::code(reply) != ReplyEnvelope::Success))
+                self->m_submitBtn->setEnabled(true);
+            tell(reply, error);
+        });
+}
+
+void PVAddRepairVC::popView() {
+    NavigationController* navigation = navigationController();
+    if (!navigation) return;
+    for (ViewController* page : navigation->viewControllers()) {
+        auto* list = qobject_cast<PVRepairVC*>(page);
+        if (!list) continue;
+        navigation->popToViewController(list, true);
+        list->setPageNum(1);
+        list->loadData();
+        return;
+    }
+}

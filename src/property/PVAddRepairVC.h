@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/net/HttpError.h"
+#include "platform/services/ImagePickerController.h"
+#include "shell/PVBaseViewController.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class ScrollView;
+
+// The form of a new repair request ("报修", scene "PVAddRepairVC" of "MainStoryboard"): the bound
+// house it concerns (preselected from "user/req/binds": the first house of the selected village,
+// else the first; another one is picked in "PVChooseVillageViewController"), the type, the
+// description, the name to ask for, the mobile number and up to three photos (from the photo
+// library, or the camera when there is one). "提交" checks the entries in a fixed order and sends
+// them as one multipart "user/ser/sub"; on success the page goes back to the repair list, which
+// loads its first page again.
+//
+// Object names: the outlets' names ("villageLabel", "houseRepairBtn", "waterGassRepairBtn",
+// "publicRrpairBtn", "contentTextView", "placeholderLabel", "callTextField", "mobileTextField",
+// "submitBtn", "contentView", "baseScrollView"), "chooseVillageBtn" (the house row),
+// "addPictureBtn"; photo k is the view tagged 9000 + k holding its delete button 8000 + k.
+class PVAddRepairVC final : public PVBaseViewController, public ImagePickerControllerDelegate {
+    Q_OBJECT
+public:
+    static inline const QString kTitle = QStringLiteral("报修");
+    static inline const QString kChooseHouse = QStringLiteral("请选择房间");
+    static inline const QString kPlaceholder =
+        QStringLiteral("亲～，点击这里输入你需要的服务以及遇到的问题");
+    static inline const QString kSubmitted = QStringLiteral("提交成功");
+    static constexpr int kMaxPhotos = 3;
+    static constexpr int kPhotoTag = 9000;
+    static constexpr int kDeleteTag = 8000;
+    static constexpr int kTypeTagBase = 1000;
+    static constexpr int kSlotWidth = 54;
+    static constexpr int kSlotHeight = 45;
+    static constexpr int kFirstSlotLeft = 18;
+    static constexpr int kSlotGap = 20;
+
+    explicit PVAddRepairVC(QObject* parent = nullptr);
+
+    QVariantMap vInfoDic() const { return m_vInfoDic; }
+    QVariantList mData() const { return m_mData; }
+    QString repairType() const { return m_repairType; }
+    QList<QImage> imageArry() const { return m_imageArry; }
+    QImage chooseImg() const { return m_chooseImg; }
+    int addButtonLeft() const { return m_addButtonLeft; }
+    QPushButton* addPictureBtn() const { return m_addPictureBtn; }
+    QList<QPushButton*> buttonArry() const;
+
+    void getUserBindInfoWithUserId(const QString& userId);
+    void chooseVillageAction(QAbstractButton* sender = nullptr);
+    void chooseType(QAbstractButton* sender);
+    void addPiction(QAbstractButton* sender = nullptr);
+    void closeIconAction(QAbstractButton* sender);
+    void submitRepair(QAbstractButton* sender = nullptr);
+    void keyboardHide();
+    void popView();
+    void textViewDidChange();
+    // Adds a picked photo to the row.
+    void saveImage(const QImage& image);
+
+    void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController* picker,
+                                                            const QVariantMap& info) override;
+    void imagePickerControllerDidCancel(ImagePickerController* picker) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void loadUI();
+    void bindListLoaded(const QVariant& reply, const HttpError& error);
+    void setHouse(const QVariantMap& house);
+    // The text of the first check that fails, or nothing.
+    QString firstFailingCheck() const;
+    void send();
+    void openPicker(ImagePickerController::SourceType source, bool editing);
+    QWidget* photoView(int position) const;
+
+    QVariantMap m_vInfoDic;
+    QVariantList m_mData;
+    QString m_repairType;
+    QList<QImage> m_imageArry;
+    QImage m_chooseImg;
+    int m_addButtonLeft = kFirstSlotLeft;
+    QPointer<QPushButton> m_addPictureBtn;
+
+    QPointer<ScrollView> m_baseScrollView;
+    QPointer<QLabel> m_villageLabel;
+    QPointer<QPushButton> m_chooseVillageBtn;
+    QPointer<QPushButton> m_houseRepairBtn;
+    QPointer<QPushButton> m_waterGassRepairBtn;
+    QPointer<QPushButton> m_publicRrpairBtn;
+    QPointer<QPlainTextEdit> m_contentTextView;
+    QPointer<QLabel> m_placeholderLabel;
+    QPointer<QLineEdit> m_callTextField;
+    QPointer<QLineEdit> m_mobileTextField;
+    QPointer<QPushButton> m_submitBtn;
+    QPointer<QWidget> m_contentView;
+};

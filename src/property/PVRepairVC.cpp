@@ -1,0 +1,216 @@
+#include "PVRepairVC.h"
+
+#include "PVAddRepairDetailVC.h"
+#include "PVUnreadService.h"
+#include "PropertyLook.h"
+#include "RepairListCell.h"
+#include "account/PVBindingHouseVC.h"
+#include "shell/BasePageSupport.h"
+#include "net/ReplyEnvelope.h"
+#include "net/UserAPI.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/UserInfoHelper.h"
+#include "ui/UIAlertTool.h"
+
+#include <QPushButton>
+
+namespace {
+const QString kStoryboard = QStringLiteral("MainStoryboard");
+const QColor kAddTitleColour = QColor::fromRgbF(0.188f, 0.125f, 0.11f);
+constexpr int kNavigationBarHeight = 64;
+
+int integerOf(const QVariant& value) {
+    return int(Foundation::textOf(value).trimmed().toDouble());
+}
+} // namespace
+
+PVRepairVC::PVRepairVC(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+PVRepairVC::~PVRepairVC() {
+    if (m_repairTabelview) {
+        m_repairTabelview->setDataSource(nullptr);
+        m_repairTabelview->setDelegate(nullptr);
+    }
+}
+
+bool PVRepairVC::hasBoundHouse() {
+    return !UserInfoHelper::share()->getBindInfo().isEmpty();
+}
+
+// The scene: the list over the whole page.
+void PVRepairVC::loadView() {
+    auto* view = new QWidget;
+    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    m_repairTabelview = new TableView(view);
+    m_repairTabelview->setObjectName(QStringLiteral("repairTabelview"));
+    m_repairTabelview->setGeometry(view->rect());
+    m_repairTabelview->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_repairTabelview->setBackgroundColor(PropertyLook::stripColor());
+    setView(view);
+}
+
+void PVRepairVC::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    setTitle(kTitle);
+    m_pageNum = 1;
+
+    auto* addButton = new QPushButton(QStringLiteral("添加"));
+    addButton->setObjectName(QStringLiteral("addRepairBtn"));
+    addButton->setFixedSize(50, 24);
+    addButton->setFlat(true);
+    addButton->setFocusPolicy(Qt::NoFocus);
+    addButton->setFont(Font::systemFontOfSize(13));
+    PropertyLook::setTextColor(addButton, kAddTitleColour);
+    addButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    connect(addButton, &QPushButton::clicked, this, [this, addButton] { addRepair(addButton); });
+    // The page keeps the item, so that it can be taken off the bar and put back.
+    m_rightItem = BarButtonItem::withCustomView(addButton, this);
+    navigationItem()->setRightBarButtonItem(m_rightItem);
+
+    auto* header = PropertyLook::filled(nullptr, PropertyLook::stripColor());
+    header->resize(Screen::width(), 5);
+    m_repairTabelview->setTableHeaderView(header);
+    m_repairTabelview->setTableFooterView(new QWidget);
+    m_repairTabelview->setRefreshHeader(new RefreshHeader([this] { refresh(); }));
+    m_repairTabelview->setRefreshFooter(new RefreshFooter([this] { loadMore(); }));
+    m_repairTabelview->setDataSource(this);
+    m_repairTabelview->setDelegate(this);
+    loadData();
+}
+
+void PVRepairVC::refresh() {
+    m_pageNum = 1;
+    loadData();
+}
+
+void PVRepairVC::loadMore() {
+    if (!m_hasNextPage) {
+        m_repairTabelview->refreshFooter()->endRefreshing();
+        PVSHCommonMSg::share()->showStutaMsg(kNoMore);
+        return;
+    }
+    ++m_pageNum;
+    loadData();
+}
+
+void PVRepairVC::loadData() {
+    if (!hasBoundHouse()) {
+        showFailure(0, kNoHouseTip, kGoBindTitle);
+        return;
+    }
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    const QPointer<PVRepairVC> self(this);
+    UserAPI::getRepairListWithUserId(UserAPI::getUserId(), QVariant(), QVariant(), QVariant(), QVariant(),
+                                     QString::number(m_pageNum), kPageSize,
+                                     [self](const QVariant& reply, const HttpError& error) {
+                                         // The counters are the app's: they follow every reply,
+                                         // also one that comes after the page has gone.
+                                         if (!error) PVUnreadService::listLoaded(PVUnreadService::Repairs);
+                                         if (self) self->handleReply(reply, error);
+                                     });
+}
+
+void PVRepairVC::handleReply(const QVariant& reply, const HttpError& error) {
+    m_repairTabelview->refreshHeader()->endRefreshing();
+    m_repairTabelview->refreshFooter()->endRefreshing();
+    ProgressHUD::dismiss();
+    if (error) {
+        showFailure(1, kNetworkTip, BasePageSupport::kDefaultReloadTitle, 1);
+        return;
+    }
+    const int code = ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::LoginTakenOver) {
+        UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
+        return;
+    }
+    if (code != ReplyEnvelope::Success) {
+        showFailure(0, kBadDataTip, BasePageSupport::kDefaultReloadTitle);
+        return;
+    }
+    const QVariantMap result = reply.toMap().value(ReplyEnvelope::Result).toMap();
+    const int pageNo = integerOf(result.value(QStringLiteral("pageNo")));
+    m_hasNextPage = pageNo < integerOf(result.value(QStringLiteral("totalPage")));
+    const QVariant list = result.value(ReplyEnvelope::Result);
+    if (pageNo == 1 && Foundation::isNull(list)) {
+        showFailure(0, kEmptyTip, kAddNowTitle);
+        navigationItem()->setRightBarButtonItem(nullptr);
+        return;
+    }
+    navigationItem()->setRightBarButtonItem(m_rightItem);
+    if (LoadFailView* failure = loadFaildView()) failure->hide();
+    if (pageNo == 1)
+        m_arryData = list.toList();
+    else
+        m_arryData.append(list.toList());
+    m_repairTabelview->reloadData();
+}
+
+void PVRepairVC::showFailure(int status, const QString& tip, const QString& buttonTitle, int top) {
+    addloadfaildViewWithYPoint(top, Screen::width(), Screen::height() - kNavigationBarHeight, status, tip,
+                               buttonTitle);
+}
+
+void PVRepairVC::addRepair(QAbstractButton*) {
+    if (!hasBoundHouse()) {
+        goToBind();
+        return;
+    }
+    if (ViewController* form = Storyboard::instantiate(kStoryboard, QStringLiteral("PVAddRepairVC")))
+        navigationController()->pushViewController(form, true);
+}
+
+void PVRepairVC::goToBind() {
+    ViewController* page = Storyboard::instantiate(kStoryboard, QStringLiteral("BindingHouseVC"));
+    if (!page) return;
+    if (auto* binding = qobject_cast<PVBindingHouseVC*>(page))
+        binding->setVillageId(UserInfoHelper::share()->getSelectVillageId());
+    navigationController()->pushViewController(page, true);
+}
+
+void PVRepairVC::reloadData(QAbstractButton* sender) {
+    const QString title = sender ? sender->text() : QString();
+    if (title == kGoBindTitle) {
+        goToBind();
+    } else if (title == kAddNowTitle) {
+        addRepair(sender);
+    } else {
+        m_pageNum = 1;
+        loadData();
+    }
+}
+
+int PVRepairVC::numberOfRowsInSection(TableView*, int) {
+    return int(m_arryData.size());
+}
+
+TableViewCell* PVRepairVC::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    const QVariantMap record = m_arryData.value(indexPath.row).toMap();
+    const QString identifier = RepairListCell::identifierFor(record);
+    auto* cell = static_cast<RepairListCell*>(tableView->dequeueReusableCellWithIdentifier(identifier));
+    if (!cell) cell = new RepairListCell(identifier);
+    cell->setRecord(record);
+    return cell;
+}
+
+std::optional<qreal> PVRepairVC::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    return RepairListCell::heightFor(m_arryData.value(indexPath.row).toMap(), Screen::width());
+}
+
+void PVRepairVC::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    auto* detail =
+        qobject_cast<PVAddRepairDetailVC*>(Storyboard::instantiate(kStoryboard, QStringLiteral("AddRepairDetailVC")));
+    if (!detail) return;
+    detail->setData(m_arryData.value(indexPath.row).toMap());
+    navigationController()->pushViewController(detail, true);
+}

@@ -1,0 +1,172 @@
+#include "platform/services/RemoteImageLoader.h"
+#include "platform/foundation/Singleton.h"
+#include "sim/SimHttpServer.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMovie>
+#include <QTest>
+
+namespace {
+
+QByteArray png(const QColor& colour) {
+    return TestSupport::png(colour, QSize(6, 4));
+}
+
+// Two frames of 4 by 4, red then blue.
+const QByteArray kTwoFrameGif =
+    QByteArray::fromHex("47494638396104000400f00000ff000000000021f904000a00000021ff0b4e45"
+                        "545343415045322e3003010000002c0000000004000400000204848f09050021"
+                        "f904000a0000002c0000000004000400800000ff0000000204848f0905003b");
+
+struct Loaded {
+    int calls = 0;
+    QImage image;
+    HttpError error;
+    RemoteImageLoader::Completion record() {
+        return [this](const QImage& i, const HttpError& e, const QUrl&) {
+            ++calls;
+            image = i;
+            error = e;
+        };
+    }
+};
+
+} // namespace
+
+// The remote-image loader: the memory and disk caches in front of the downloads, the shared
+// download headers, image views, and animated GIFs.
+class RemoteImageLoaderTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SimHttpServer> m_server;
+
+    QUrl url(const QString& path) const { return m_server->url(path); }
+
+    Loaded load(const QUrl& address) {
+        Loaded loaded;
+        RemoteImageLoader::shared()->loadImageWithURL(address, this, loaded.record());
+        [[maybe_unused]] const bool done = QTest::qWaitFor([&] { return loaded.calls > 0; }, 5000);
+        return loaded;
+    }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        m_server = std::make_unique<SimHttpServer>();
+        QVERIFY(m_server->listen());
+        m_server->script("GET", "/red.png", SimResponse::bytes(png(Qt::red), "image/png"));
+        m_server->script("GET", "/blue.png", SimResponse::bytes(png(Qt::blue), "image/png"));
+        m_server->script("GET", "/text", SimResponse::text(QStringLiteral("not a picture")));
+        m_server->script("GET", "/gone.png", SimResponse::text(QStringLiteral("gone"), 404));
+    }
+    void cleanup() { m_server.reset(); }
+
+    // Downloaded once: then from memory, and after a restart of the app from the disk folder.
+    void cachesServeWhatWasDownloaded() {
+        Loaded first = load(url("/red.png"));
+        QCOMPARE(first.calls, 1);
+        QVERIFY(!first.error);
+        QCOMPARE(first.image.pixelColor(1, 1), QColor(Qt::red));
+        QCOMPARE(m_server->requests("/red.png").size(), 1);
+
+        QCOMPARE(load(url("/red.png")).image.pixelColor(1, 1), QColor(Qt::red));
+        QCOMPARE(m_server->requests("/red.png").size(), 1);
+
+        SingletonRegistry::resetAll(); // a new process: the memory cache is empty
+        QCOMPARE(load(url("/red.png")).image.pixelColor(1, 1), QColor(Qt::red));
+        QCOMPARE(m_server->requests("/red.png").size(), 1);
+
+        // The folder holds one file; its size is what the settings page shows.
+        RemoteImageLoader* loader = RemoteImageLoader::shared();
+        QCOMPARE(loader->getDiskCount(), 1);
+        QCOMPARE(loader->getSize(), png(Qt::red).size());
+        QVERIFY(RemoteImageLoader::diskCacheFolder().startsWith(TestSupport::dataRoot()));
+        loader->clearDisk();
+        loader->clearMemory();
+        QCOMPARE(loader->getSize(), 0);
+        QVERIFY(load(url("/red.png")).image.pixelColor(1, 1) == QColor(Qt::red));
+        QCOMPARE(m_server->requests("/red.png").size(), 2);
+    }
+
+    void failuresComeBackAsErrors_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("no picture") << "/text" << int(HttpError::Kind::BadReply);
+        QTest::newRow("404") << "/gone.png" << int(HttpError::Kind::HttpStatus);
+    }
+    void failuresComeBackAsErrors() {
+        QFETCH(QString, path);
+        QFETCH(int, kind);
+        const Loaded loaded = load(url(path));
+        QCOMPARE(loaded.calls, 1);
+        QVERIFY(loaded.image.isNull());
+        QCOMPARE(int(loaded.error.kind()), kind);
+        QCOMPARE(RemoteImageLoader::shared()->getDiskCount(), 0);
+    }
+
+    // A header set once goes with every later download, also one that turns out to be no picture.
+    void sharedHeaderStaysOnceSet() {
+        RemoteImageLoader* loader = RemoteImageLoader::shared();
+        load(url("/red.png"));
+        QVERIFY(m_server->lastRequest().header("Accept") != QByteArray("text/html,*/*;q=0.8"));
+        loader->setHTTPHeaderValue("text/html,*/*;q=0.8", "Accept");
+        load(url("/blue.png"));
+        QCOMPARE(m_server->lastRequest().header("Accept"), QByteArray("text/html,*/*;q=0.8"));
+        load(url("/text"));
+        QCOMPARE(m_server->lastRequest().header("Accept"), QByteArray("text/html,*/*;q=0.8"));
+        QCOMPARE(loader->valueForHTTPHeaderField("Accept"), QByteArray("text/html,*/*;q=0.8"));
+    }
+
+    // The view shows the placeholder at once, then the picture; a later address for the same view
+    // wins over an earlier one that comes back after it.
+    void imageViewShowsTheNewestAddress() {
+        m_server->script("GET", "/slow.png", SimResponse::bytes(png(Qt::green), "image/png").withDelay(300));
+        QLabel view;
+        QPixmap placeholder(2, 2);
+        placeholder.fill(Qt::yellow);
+        RemoteImageLoader* loader = RemoteImageLoader::shared();
+        int slowCalls = 0;
+        loader->setImageWithURL(&view, url("/slow.png"), placeholder,
+                                [&](const QImage&, const HttpError&, const QUrl&) { ++slowCalls; });
+        QCOMPARE(view.pixmap().toImage().pixelColor(0, 0), QColor(Qt::yellow));
+        bool blue = false;
+        loader->setImageWithURL(&view, url("/blue.png"), placeholder,
+                                [&](const QImage&, const HttpError&, const QUrl&) { blue = true; });
+        QTRY_VERIFY(blue);
+        QCOMPARE(view.pixmap().toImage().pixelColor(1, 1), QColor(Qt::blue));
+        // A second load of the slow address joins the running one and is told after the view's.
+        QCOMPARE(load(url("/slow.png")).image.pixelColor(1, 1), QColor(Qt::green));
+        QCOMPARE(m_server->requests("/slow.png").size(), 1);
+        QCOMPARE(slowCalls, 0);
+        QCOMPARE(view.pixmap().toImage().pixelColor(1, 1), QColor(Qt::blue));
+    }
+
+    // A load whose context has gone calls nobody.
+    void goneContextIsNotCalled() {
+        auto* context = new QObject;
+        int calls = 0;
+        RemoteImageLoader::shared()->loadImageWithURL(
+            url("/red.png"), context, [&](const QImage&, const HttpError&, const QUrl&) { ++calls; });
+        delete context;
+        QTRY_COMPARE(RemoteImageLoader::shared()->getDiskCount(), 1);
+        QTest::qWait(50);
+        QCOMPARE(calls, 0);
+    }
+
+    void animatedGifsPlay() {
+        QObject owner;
+        QMovie* movie = RemoteImageLoader::animatedGIFWithData(kTwoFrameGif, &owner);
+        QVERIFY(movie);
+        QCOMPARE(movie->frameCount(), 2);
+        QCOMPARE(movie->state(), QMovie::Running);
+        QCOMPARE(movie->currentImage().pixelColor(1, 1), QColor(Qt::red));
+        QVERIFY(!RemoteImageLoader::animatedGIFWithData(QByteArray("no gif"), &owner));
+        QVERIFY(!RemoteImageLoader::animatedGIFNamed(QStringLiteral("no_such_picture"), &owner));
+    }
+};
+
+NW_TEST(RemoteImageLoaderTest)
+
+#include "RemoteImageLoaderTest.moc"

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "account/AccountFixture.h"
+#include "net/UserAPI.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Tag.h"
+#include "property/PVAddRepairDetailVC.h"
+#include "property/PVAddRepairVC.h"
+#include "property/PVRepairVC.h"
+#include "shell/PVAppDelegate.h"
+#include "support/TestSupport.h"
+
+#include <QImage>
+
+// What the repair tests share: a bound house, records as the list receives them, pictures as the
+// server sends them.
+namespace RepairTest {
+
+using namespace AccountTest;
+
+inline QVariantMap house(const QString& hid = QStringLiteral("6001"),
+                         const QString& vid = QStringLiteral("101"),
+                         const QString& des = QStringLiteral("栖木花园"),
+                         const QString& det = QStringLiteral("一期1栋1单元101室")) {
+    return {{"hid", hid}, {"vid", vid}, {"des", des}, {"det", det}};
+}
+
+inline QVariantMap record(int type, int status, const QVariant& img,
+                          const QString& cnt = QStringLiteral("水管漏水")) {
+    QVariantMap r{{"cnt", cnt},
+                  {"type", type},
+                  {"status", status},
+                  {"time", QStringLiteral("2024-09-02 08:15")},
+                  {"des", QStringLiteral("栖木花园")},
+                  {"det", QStringLiteral("一期1栋1单元101室")}};
+    if (img.isValid()) r.insert("img", img);
+    return r;
+}
+
+using TestSupport::png;
+
+inline QImage picture(const QColor& colour, const QSize& size = QSize(40, 30)) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// The colour near the top left corner of what a label shows (invalid when it shows nothing).
+inline QColor shownColour(QWidget* view) {
+    auto* label = qobject_cast<QLabel*>(view);
+    if (!label || label->pixmap().isNull()) return QColor();
+    return label->pixmap().toImage().pixelColor(3, 3);
+}
+
+inline QString status() {
+    return ProgressHUD::isVisible() ? ProgressHUD::status() : QString();
+}
+
+} // namespace RepairTest
