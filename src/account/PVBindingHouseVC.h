@@ -27,6 +27,9 @@
 // "bindBtn", "inviteBtn" (in the navigation bar), "fenqiView" (the phase row).
 class PVBindingHouseVC final : public PVBaseViewController, public PVBindHouseChooseDelegate {
     Q_OBJECT
+    // Openers below the account folder (the door-key pop-up) set these by name.
+    Q_PROPERTY(QString villageId READ villageId WRITE setVillageId)
+    Q_PROPERTY(QString signStr READ signStr WRITE setSignStr)
 public:
     static inline const QString kDoorList = QStringLiteral("doorList");
     static constexpr int kRowHeight = 44;

@@ -2,6 +2,7 @@
 
 #include "PlaceholderScenes.h"
 #include "account/AccountScenes.h"
+#include "door/DoorScenes.h"
 #include "mall/home/MallHomeScenes.h"
 #include "shell/ShellScenes.h"
 #include "ui/UiNibs.h"
@@ -12,4 +13,5 @@ void registerAllScenes() {
     registerShellScenes();
     registerMallHomeScenes();
     registerAccountScenes();
+    registerDoorScenes();
 }
