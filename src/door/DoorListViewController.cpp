@@ -44,7 +44,8 @@ constexpr double kSecondsPerDay = 86400;
 const QString kBusyText = QStringLiteral("请稍后...");
 const QString kDevId = QStringLiteral("devId");
 const QString kCommId = QStringLiteral("commId");
-const QString kPlainButton = QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }");
+const QString kPlainButton =
+    QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }");
 
 UserDefaults* defaults() {
     return UserDefaults::standardUserDefaults();
@@ -93,7 +94,8 @@ void DoorListViewController::viewDidLoad() {
     m_delegate->setIsWiFiOpenDoor(false);
     NotificationCenter* center = NotificationCenter::defaultCenter();
     center->addObserver(this, NotificationNames::LoginOut, [this](const Notification& n) { loginOut(n); });
-    center->addObserver(this, NotificationNames::ChangeNetWork, [this](const Notification&) { reachability(); });
+    center->addObserver(this, NotificationNames::ChangeNetWork,
+                        [this](const Notification&) { reachability(); });
     m_isLogin = defaults()->boolForKey(UserDefaultsKeys::IsLogin);
 }
 
@@ -121,8 +123,8 @@ void DoorListViewController::buildLayout() {
 
     // Screens up to 568 points high: the grid sits lower and is shorter.
     const bool shortScreen = height * 0.338 < 192;
-    const QRect gridFrame =
-        shortScreen ? QRect(0, height - width - 20, width, width + 10) : QRect(0, height - width - 70, width, width + 50);
+    const QRect gridFrame = shortScreen ? QRect(0, height - width - 20, width, width + 10)
+                                        : QRect(0, height - width - 70, width, width + 50);
     m_templateA = DoorView::initWithFrame();
     if (m_templateA) {
         m_templateA->setObjectName(QStringLiteral("templateA"));
@@ -145,7 +147,8 @@ void DoorListViewController::buildLayout() {
     const qreal captionHeight = width * 48.0 / 320;
     const qreal captionBottom = gridFrame.top() - width * 30.0 / 320;
     caption->setGeometry(
-        QRectF((width - captionWidth) / 2, captionBottom - captionHeight, captionWidth, captionHeight).toRect());
+        QRectF((width - captionWidth) / 2, captionBottom - captionHeight, captionWidth, captionHeight)
+            .toRect());
     caption->show();
 
     m_returnButton = new QPushButton(content);
@@ -262,14 +265,16 @@ void DoorListViewController::reflushOneDeviceMsg() {
     const QString villageId = UserInfoHelper::share()->getSelectVillageId();
     const QVariantMap record = defaults()->dictionaryForKey(UserDefaultsKeys::DidGetDeviceMess);
     const QVariant recordVillage = record.value(DidGetDeviceMess::VillageId);
-    const bool sameVillage = !Foundation::isNil(recordVillage) && Foundation::describe(recordVillage) == villageId;
-    if (!sameVillage || isStale(record.value(DidGetDeviceMess::LastTime))) getVillageDeviceInfo(userId, villageId);
+    const bool sameVillage =
+        !Foundation::isNil(recordVillage) && Foundation::describe(recordVillage) == villageId;
+    if (!sameVillage || isStale(record.value(DidGetDeviceMess::LastTime)))
+        getVillageDeviceInfo(userId, villageId);
 }
 
 double DoorListViewController::intervalSinceNow(const QVariant& lastTime) {
-    const QDateTime then = Foundation::isNil(lastTime)
-                               ? QDateTime()
-                               : DateFormatter::parse(Foundation::describe(lastTime), DidGetDeviceMess::TimeFormat);
+    const QDateTime then = Foundation::isNil(lastTime) ? QDateTime()
+                                                       : DateFormatter::parse(Foundation::describe(lastTime),
+                                                                              DidGetDeviceMess::TimeFormat);
     const qint64 thenMs = then.isValid() ? then.toMSecsSinceEpoch() : 0;
     return double(Clock::now().toMSecsSinceEpoch() - thenMs) / 1000.0 / kSecondsPerDay;
 }
@@ -280,11 +285,11 @@ bool DoorListViewController::isStale(const QVariant& lastTime) {
 }
 
 void DoorListViewController::saveGetDeviceMessWithVillageId(const QString& villageId, const QString& status) {
-    defaults()->setObject(
-        QVariantMap{{DidGetDeviceMess::LastTime, DateFormatter::format(Clock::now(), DidGetDeviceMess::TimeFormat)},
-                    {DidGetDeviceMess::VillageId, villageId},
-                    {DidGetDeviceMess::Status, status}},
-        UserDefaultsKeys::DidGetDeviceMess);
+    defaults()->setObject(QVariantMap{{DidGetDeviceMess::LastTime,
+                                       DateFormatter::format(Clock::now(), DidGetDeviceMess::TimeFormat)},
+                                      {DidGetDeviceMess::VillageId, villageId},
+                                      {DidGetDeviceMess::Status, status}},
+                          UserDefaultsKeys::DidGetDeviceMess);
     defaults()->synchronize();
 }
 
@@ -349,10 +354,12 @@ void DoorListViewController::didSelectedDoorWith(QWidget* control) {
     if (!control) return;
     const QString key = textOf(c_testRunTime::testRunTimeDic(control).value(QStringLiteral("key")));
     if (key == DoorView::kGoBing) {
-        ViewController* bind = Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("BindingHouseVC"));
+        ViewController* bind =
+            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("BindingHouseVC"));
         auto* tabs = qobject_cast<TabBarController*>(m_fatherVC.data());
-        auto* navigation = tabs ? qobject_cast<NavigationController*>(tabs->viewControllers().value(tabs->selectedIndex()))
-                                : nullptr;
+        auto* navigation =
+            tabs ? qobject_cast<NavigationController*>(tabs->viewControllers().value(tabs->selectedIndex()))
+                 : nullptr;
         if (bind && navigation) {
             // The bind page is the account folder's: its fields are reached as properties.
             bind->setProperty("villageId", UserInfoHelper::share()->getSelectVillageId());
@@ -385,7 +392,8 @@ void DoorListViewController::openFirstPageDoor(const QString& doorId) {
         m_wifiOpenDoorId = doorId;
         if (m_firstPageHelper) m_firstPageHelper->openTheDoor(doorId.toLongLong());
         delete m_wifiOpenDoorTimer.data();
-        m_wifiOpenDoorTimer = Timer::scheduledTimer(kWifiOpenTimeout, false, this, [this] { wifiOpneDoorSendTime(); });
+        m_wifiOpenDoorTimer =
+            Timer::scheduledTimer(kWifiOpenTimeout, false, this, [this] { wifiOpneDoorSendTime(); });
         return;
     }
     openOverNetwork(doorId);
@@ -410,11 +418,13 @@ void DoorListViewController::openOverNetwork(const QString& doorId) {
                 UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
                 break;
             case ReplyEnvelope::Success:
-                defaults()->setObject(QString::number(self->m_choosedPageNumber), UserDefaultsKeys::LocalDoorMsg);
+                defaults()->setObject(QString::number(self->m_choosedPageNumber),
+                                      UserDefaultsKeys::LocalDoorMsg);
                 defaults()->synchronize();
                 defaults()->setObject(QStringLiteral("-1"), UserDefaultsKeys::DoorID);
                 PVDoorShortKeyAPI::share()->modifyOpenTime(doorId);
-                if (self->m_templateA) self->m_templateA->reloadDooreScrollViewWithDoor(self->m_choosedPageNumber);
+                if (self->m_templateA)
+                    self->m_templateA->reloadDooreScrollViewWithDoor(self->m_choosedPageNumber);
                 if (!OpenDoorAPI::hasRedPacket(result)) {
                     ProgressHUD::showSuccess(QStringLiteral("开锁信息已发送！"));
                 } else {
@@ -465,7 +475,8 @@ void DoorListViewController::didWiFiRequestReturnWith(const QByteArray& reply) {
     defaults()->synchronize();
     const QList<QVariantMap> rows = PVDoorShortKeyAPI::share()->chickDoorMsg(doorId);
     if (rows.isEmpty()) {
-        m_doorListArr = PVDoorShortKeyAPI::share()->getFirstPageClockMsg(UserInfoHelper::share()->getSelectVillageId());
+        m_doorListArr =
+            PVDoorShortKeyAPI::share()->getFirstPageClockMsg(UserInfoHelper::share()->getSelectVillageId());
         return;
     }
     m_doorListArr = rows;

@@ -67,7 +67,8 @@ public:
 
     // Shows the pop-up over `controller` (the frame and the colour are not used: the panel's
     // geometry follows the screen).
-    void showInViewController(ViewController* controller, const QRect& frame = {}, const QColor& bgColor = {});
+    void showInViewController(ViewController* controller, const QRect& frame = {},
+                              const QColor& bgColor = {});
     // Presented now (sliding in, shown or sliding out).
     bool isShowing() const;
     // Closes the pop-up: the slide-out, or at once with a red packet to hand over.

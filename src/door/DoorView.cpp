@@ -47,7 +47,7 @@ int textOf(const QVariant& value) {
 
 // The "%@" of a control in the log: its class, object name and tag.
 QString describeControl(const QWidget* control) {
-    if (!control) return QStringLiteral("(null)");
+    if (!control) return QString();
     return QStringLiteral("<%1: %2; tag = %3>")
         .arg(QString::fromLatin1(control->metaObject()->className()), control->objectName())
         .arg(Tag::of(control));
@@ -175,7 +175,8 @@ void DoorView::addKey(int index, const QVariantMap& door) {
                       : Foundation::describe(door.value(QStringLiteral("devDes"))));
     const bool wifiOnly = textOf(door.value(QStringLiteral("species"))) == 1;
     if (wifiOnly && m_APPdelegate->doorData().isEmpty()) {
-        key->setImage(Image::named(QStringLiteral("DoorList_key_duLi")));
+        picture = QStringLiteral("DoorList_key_duLi");
+        key->setImage(Image::named(picture));
     } else {
         key->setImage(Image::named(picture));
         const QPointer<DoorView> self(this);
@@ -186,6 +187,7 @@ void DoorView::addKey(int index, const QVariantMap& door) {
             },
             Rbtn::kControlEventTouchUpInside);
     }
+    key->setProperty(kImageNameProperty, picture);
     key->show();
 }
 
@@ -195,8 +197,8 @@ void DoorView::addEmptyState() {
     auto* button = new QPushButton(content);
     button->setObjectName(QStringLiteral("emptyStateButton"));
     button->setFocusPolicy(Qt::NoFocus);
-    button->setGeometry(QRect(QPoint(viewWidth / 2 - kEmptyButtonSize.width() / 2, kEmptyButtonTop),
-                              kEmptyButtonSize));
+    button->setGeometry(
+        QRect(QPoint(viewWidth / 2 - kEmptyButtonSize.width() / 2, kEmptyButtonTop), kEmptyButtonSize));
     button->setFont(Font::systemFontOfSize(13));
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, Qt::white);
@@ -255,5 +257,6 @@ void DoorView::reloadDooreScrollViewWithDoor(int door) {
 }
 
 void DoorView::scrollViewDidEndDecelerating(ScrollView* scrollView) {
-    if (m_mPageControl) m_mPageControl->setCurrentPage(int(scrollView->contentOffset().x() / Screen::width()));
+    if (m_mPageControl)
+        m_mPageControl->setCurrentPage(int(scrollView->contentOffset().x() / Screen::width()));
 }

@@ -27,11 +27,14 @@ class ScrollView;
 // "DoorList_key_duLi" picture and takes no taps.
 //
 // Object names for tests: "doorScroView", "mPageControl", "doorKey" (every key), "emptyStateButton",
-// "emptyStateInfo" (the info row) with "emptyStateLabel" in it.
+// "emptyStateInfo" (the info row) with "emptyStateLabel" in it; a key's picture name is its
+// property "imageName".
 class DoorView final : public QWidget, private ScrollViewDelegate {
     Q_OBJECT
 public:
     static constexpr char kNibName[] = "DoorView";
+    // The name of a key's picture, kept on the key.
+    static constexpr char kImageNameProperty[] = "imageName";
     static constexpr int kKeysPerPage = 9;
     static constexpr int kScrollTop = 15;
     static constexpr int kScrollHeightLess = 40;

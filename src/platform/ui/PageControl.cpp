@@ -68,7 +68,8 @@ void PageControl::paintEvent(QPaintEvent*) {
     const qreal top = (height() - kDotDiameter) / 2.0;
     for (int page = 0; page < m_numberOfPages; ++page) {
         painter.setBrush(page == m_currentPage ? m_currentTint : m_tint);
-        painter.drawEllipse(QRectF(left + page * (kDotDiameter + kDotSpacing), top, kDotDiameter, kDotDiameter));
+        painter.drawEllipse(
+            QRectF(left + page * (kDotDiameter + kDotSpacing), top, kDotDiameter, kDotDiameter));
     }
 }
 
@@ -82,5 +83,5 @@ void PageControl::mouseReleaseEvent(QMouseEvent* event) {
     if (page < 0 || page >= m_numberOfPages) return;
     m_currentPage = page;
     update();
-    emit valueChanged(page);
+    Q_EMIT valueChanged(page);
 }

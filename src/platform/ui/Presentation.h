@@ -19,8 +19,8 @@ class ViewController;
 // one at once.
 class Presentation final {
 public:
-    static constexpr double kSlideDuration = 0.3; // full-screen pages slide up and down
-    static constexpr double kFadeDuration = 0.2;  // pages over the full screen (alerts) fade
+    static constexpr double kSlideDuration = 0.3;         // full-screen pages slide up and down
+    static constexpr double kFadeDuration = 0.2;          // pages over the full screen (alerts) fade
     static constexpr double kCrossDissolveDuration = 0.3; // pages that ask for a cross-dissolve
 
     static void present(ViewController* from, ViewController* page, bool animated,
