@@ -76,6 +76,18 @@ DoorListViewController::DoorListViewController(QObject* parent)
 
 DoorListViewController::~DoorListViewController() = default;
 
+DoorView* DoorListViewController::templateA() const {
+    return m_templateA;
+}
+
+ScrollView* DoorListViewController::contentView() const {
+    return m_contentView;
+}
+
+PVFirstPageHelper* DoorListViewController::firstPageHelper() const {
+    return m_firstPageHelper;
+}
+
 void DoorListViewController::loadView() {
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("doorListView"));

@@ -58,10 +58,10 @@ public:
 
     QList<QVariantMap> doorListArr() const { return m_doorListArr; }
     void setDoorListArr(const QList<QVariantMap>& doors) { m_doorListArr = doors; }
-    DoorView* templateA() const { return m_templateA; }
-    ScrollView* contentView() const { return m_contentView; }
+    DoorView* templateA() const;
+    ScrollView* contentView() const;
     ViewController* fatherVC() const { return m_fatherVC; }
-    PVFirstPageHelper* firstPageHelper() const { return m_firstPageHelper; }
+    PVFirstPageHelper* firstPageHelper() const;
     int choosedPageNumber() const { return m_choosedPageNumber; }
     bool isClickOpenDoor() const { return m_isClickOpenDoor; }
 

@@ -91,6 +91,10 @@ DoorView* DoorView::initWithFrame(const QRect& frame) {
     return Nib::load<DoorView>(QLatin1String(kNibName));
 }
 
+PageControl* DoorView::mPageControl() const {
+    return m_mPageControl;
+}
+
 void DoorView::touchDoorDelegate(QObject* target, Action action) {
     m_touchSuperVC = target;
     m_touchSuperAction = std::move(action);

@@ -67,7 +67,7 @@ public:
 
     // Made on first use, with the geometry the view has then.
     ScrollView* doorScroView();
-    PageControl* mPageControl() const { return m_mPageControl; }
+    PageControl* mPageControl() const;
 
     // A key's width and height on the current screen.
     static qreal keyWidth();

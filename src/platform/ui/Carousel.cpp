@@ -19,6 +19,14 @@ Carousel::Carousel(QWidget* parent)
 
 Carousel::~Carousel() = default;
 
+PageControl* Carousel::pageControl() const {
+    return m_pageControl;
+}
+
+ScrollView* Carousel::scrollView() const {
+    return m_scrollView;
+}
+
 void Carousel::setOrientation(Orientation orientation) {
     if (m_orientation == orientation) return;
     m_orientation = orientation;

@@ -51,7 +51,7 @@ public:
     void setOrientation(Orientation orientation);
     qreal minimumAlpha() const { return m_minimumAlpha; }
     void setMinimumAlpha(qreal alpha);
-    PageControl* pageControl() const { return m_pageControl; }
+    PageControl* pageControl() const;
     void setPageControl(PageControl* pageControl);
 
     int numberOfItems() const { return m_numberOfItems; }
@@ -73,7 +73,7 @@ public:
     // views of pages that have one.
     void layOutVisibleItems();
 
-    ScrollView* scrollView() const { return m_scrollView; }
+    ScrollView* scrollView() const;
 
 protected:
     // The first page whose trailing edge lies beyond the leading edge of the view (-1: none).
