@@ -8,6 +8,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Tag.h"
 #include "sim/BaseServerSim.h"
 #include "sim/DemoEstateServer.h"

@@ -7,6 +7,8 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Tag.h"
 #include "shell/PVAppDelegate.h"
 #include "sim/BaseServerSim.h"
