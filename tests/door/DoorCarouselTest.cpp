@@ -10,6 +10,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QMap>
 #include <QTest>
 
 namespace {
@@ -126,6 +127,12 @@ private Q_SLOTS:
             UserDefaults::standardUserDefaults()->setObject(doorId, UserDefaultsKeys::DoorID);
         make(mode);
         goTo(page);
+        // What the pages beside it show before the reload (the scroll may have filled the page
+        // that was current while it moved).
+        QMap<int, QString> beside;
+        for (int other : {page - 1, page + 1})
+            if (m_carousel->itemViewAtIndex(other))
+                beside.insert(other, text(other, DoorCarousel::kNameLabelTag));
         m_carousel->reloadOpenDoorData();
         QCOMPARE(text(page, DoorCarousel::kNameLabelTag), name);
         if (time == "*")
@@ -134,10 +141,10 @@ private Q_SLOTS:
         else
             QCOMPARE(text(page, DoorCarousel::kTimeLabelTag), time);
         QCOMPARE(Host::label(m_carousel->itemViewAtIndex(page), DoorCarousel::kNameLabelTag)->y(), nameTop);
-        // The pages beside it keep what the host gave them.
-        for (int other : {page - 1, page + 1})
-            if (other >= 0 && other < 3 && m_carousel->itemViewAtIndex(other))
-                QCOMPARE(text(other, DoorCarousel::kNameLabelTag), QStringLiteral("name %1").arg(other));
+        // The pages beside it keep what they showed.
+        QVERIFY(!beside.isEmpty());
+        for (auto it = beside.cbegin(); it != beside.cend(); ++it)
+            QCOMPARE(text(it.key(), DoorCarousel::kNameLabelTag), it.value());
     }
 
     // A view just obtained from the host is only placed; the next layout fills it. The row
@@ -145,6 +152,8 @@ private Q_SLOTS:
     void filledFromTheSecondLayout() {
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("-1"), UserDefaultsKeys::DoorID);
         make(1);
+        QCOMPARE(text(0, DoorCarousel::kNameLabelTag), QStringLiteral("name 0"));
+        m_carousel->reloadOpenDoorData();
         QCOMPARE(text(0, DoorCarousel::kNameLabelTag), QStringLiteral("东门"));
         PVDoorShortKeyAPI::share()->modifyOpenTime("1");
         QCOMPARE(text(0, DoorCarousel::kTimeLabelTag), QString());
@@ -166,11 +175,12 @@ private Q_SLOTS:
         QVERIFY(m_carousel->itemViewAtIndex(0));
         QVERIFY(m_carousel->itemViewAtIndex(1));
         QVERIFY(!m_carousel->itemViewAtIndex(3));
-        const int made = m_host->viewsMade;
+        QCOMPARE(m_host->viewsMade, 2);
         goTo(6);
         QCOMPARE(control.currentPage(), 6);
         QVERIFY(m_carousel->itemViewAtIndex(6) && !m_carousel->itemViewAtIndex(0));
-        QCOMPARE(m_host->viewsMade, made); // reused
+        // Pages 5 to 7 need three views: the two of pages 0 and 1 are reused, one is new.
+        QCOMPARE(m_host->viewsMade, 3);
         QCOMPARE(m_carousel->scrollView()->contentSize(), QSizeF(1400, 130));
         QWidget* current = m_carousel->itemViewAtIndex(6);
         QWidget* beside = m_carousel->itemViewAtIndex(7);

@@ -2,11 +2,13 @@
 #include "door/DoorScenes.h"
 #include "door/DoorView.h"
 #include "net/EndpointTable.h"
+#include "platform/Gestures.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Tag.h"
@@ -20,6 +22,7 @@
 #include "support/TestSupport.h"
 #include "ui/Rbtn.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -75,7 +78,8 @@ private Q_SLOTS:
         PVDoorShortKeyAPI::share()->saveFirstPageClockMsg({QVariantMap{{"did", 9011}, {"des", "正门"}}},
                                                           "13");
         m_host = std::make_unique<ViewController>();
-        m_popup = std::make_unique<DoorListViewController>();
+        // Owned as the app delegate owns it: presenting must not adopt it.
+        m_popup = std::make_unique<DoorListViewController>(this);
     }
     void cleanup() {
         m_popup.reset();
@@ -234,6 +238,23 @@ private Q_SLOTS:
         QVERIFY(m_popup->templateA()->findChildren<Rbtn*>(QStringLiteral("doorKey")).isEmpty());
         QVERIFY(m_popup->templateA()->findChild<QPushButton*>(QStringLiteral("emptyStateButton")));
         QCOMPARE(PVDoorShortKeyAPI::share()->getFirstPageClockMsg("12").size(), 0);
+    }
+
+    // Pulling the panel down fetches the list even while the record is fresh; the keys show what
+    // came.
+    void pullDownRefetches() {
+        m_base->server().setPayload(
+            "user/village/devs", QVariantList{QVariantMap{{"did", 9003}, {"des", "北门"}, {"species", 0}}});
+        show();
+        QTRY_COMPARE(m_popup->contentView()->geometry(), QRect(QPoint(0, 0), Screen::size()));
+        QCOMPARE(m_base->server().requestsTo("user/village/devs").size(), 0);
+        Gestures::drag(m_popup->contentView(), QPoint(100, 150), QPoint(100, 350));
+        QVERIFY(m_base->server().waitForRequests(1));
+        QCOMPARE(m_base->server().requestsTo("user/village/devs").size(), 1);
+        QTRY_COMPARE(key(1)->findChild<QLabel*>(QStringLiteral("titleLable"))->text(),
+                     QStringLiteral("北门"));
+        QVERIFY(!key(2));
+        QTRY_VERIFY(!m_popup->contentView()->refreshHeader()->isRefreshing());
     }
 
     // The panel slides in over the whole screen; the return button takes taps once it is in and

@@ -136,6 +136,9 @@ void Carousel::layOutVisibleItems() {
     const int shown = qMax(1, int(qCeil(visibleLength / length)));
     const int from = qMax(0, first - 1);
     const int to = qMin(m_numberOfItems - 1, first + shown);
+    // Views leaving the range go to the queue first, so that a jump of several pages reuses them.
+    for (int index = 0; index < m_numberOfItems; ++index)
+        if (index < from || index > to) recycle(index);
     for (int index = from; index <= to; ++index) {
         QWidget* view = m_itemViews.at(index);
         if (!view) {
@@ -154,8 +157,6 @@ void Carousel::layOutVisibleItems() {
             layOutExistingItem(index, view);
         }
     }
-    for (int index = 0; index < m_numberOfItems; ++index)
-        if (index < from || index > to) recycle(index);
     if (m_orientation == Orientation::Horizontal)
         for (int index = from; index <= to; ++index)
             if (QWidget* view = m_itemViews.at(index))
