@@ -144,7 +144,12 @@ private Q_SLOTS:
         DoorListViewController* popup = delegate->doorListVC();
         QVERIFY(popup->isShowing());
         QCOMPARE(shownDoors(popup), (QStringList{"门10", "门2", "门9", "门1"}));
-        QCOMPARE(popup->view()->parentWidget(), delegate->tabbarVC()->view());
+        // Over the current context: the tab bar controller presents it, and it covers the tab bar
+        // controller's view.
+        QCOMPARE(popup->presentingViewController(), static_cast<ViewController*>(delegate->tabbarVC()));
+        QWidget* tabs = delegate->tabbarVC()->view();
+        QCOMPARE(QRect(popup->view()->mapTo(popup->view()->window(), QPoint(0, 0)), popup->view()->size()),
+                 QRect(tabs->mapTo(tabs->window(), QPoint(0, 0)), tabs->size()));
         QVERIFY(!doorButton(delegate)->isUserInteractionEnabled());
         QTRY_COMPARE(popup->contentView()->geometry(), Screen::bounds());
         QTRY_VERIFY(doorButton(delegate)->isUserInteractionEnabled());
@@ -158,6 +163,7 @@ private Q_SLOTS:
     // door gets its opening time.
     void demoOpensADoor() {
         RoleSimFixture<DemoEstateServer> estate(EndpointTable::Server::Base);
+        setAppVersion(QStringLiteral("3.0.2")); // the version that logs the stored user in again
         storeUser();
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "101"}, {"des", "栖木花园"}});
         AppDelegate* delegate = launch();
@@ -191,10 +197,17 @@ private Q_SLOTS:
         QTRY_VERIFY(!delegate->launchImaView());
         ShellTest::tapInWindow(doorButton(delegate));
         DoorListViewController* popup = delegate->doorListVC();
-        QVERIFY(base->waitForRequests(1));
-        auto* bind = popup->templateA()->findChild<QPushButton*>("emptyStateButton");
-        QCOMPARE(bind->text(), QStringLiteral("请绑定小区"));
+        // The fetch's reply rebuilds the grid: the button is looked up once it is in.
+        QTRY_COMPARE(UserDefaults::standardUserDefaults()
+                         ->dictionaryForKey(UserDefaultsKeys::DidGetDeviceMess)
+                         .value("status")
+                         .toString(),
+                     QStringLiteral("200"));
+        QCOMPARE(base->requestsTo("user/village/devs").size(), 1);
         QTRY_VERIFY(doorButton(delegate)->isUserInteractionEnabled());
+        auto* bind = popup->templateA()->findChild<QPushButton*>("emptyStateButton");
+        QVERIFY(bind);
+        QCOMPARE(bind->text(), QStringLiteral("请绑定小区"));
         bind->click();
         auto* page = qobject_cast<PVBindingHouseVC*>(selectedNav(delegate)->topViewController());
         QVERIFY(page);
