@@ -15,6 +15,9 @@
 // Object names: those of BindFormPage, and "inviteBtn" (in the navigation bar).
 class PVBindingHouseVC final : public BindFormPage {
     Q_OBJECT
+    // Openers below the account folder (the door-key pop-up) set these by name.
+    Q_PROPERTY(QString villageId READ villageId WRITE setVillageId)
+    Q_PROPERTY(QString signStr READ signStr WRITE setSignStr)
 public:
     static inline const QString kDoorList = QStringLiteral("doorList");
     static constexpr int kPhoneLength = 11;

@@ -40,9 +40,8 @@ void AppDelegate::appPushCart(const Notification& notification) {
     if (!tabs) return; // the Wi-Fi open-door page holds the window
     if (tabs->tabbarView() && tabs->tabbarView()->buttonCard())
         tabs->tabbarView()->buttonCard()->setUserInteractionEnabled(false);
-    const QRect content(0, Screen::height() - DoorListViewController::kPanelTopFromBottom, Screen::width(),
-                        DoorListViewController::kPanelHeight);
-    m_doorListVC->showInViewController(tabs, content, QColor::fromRgbF(1, 1, 1, 0.9));
+    // The frame and colour have no effect: the pop-up's panel follows the screen.
+    m_doorListVC->showInViewController(tabs, Screen::bounds(), Qt::white);
 }
 
 void AppDelegate::appOpenDoorRed(const Notification& notification) {

@@ -2,6 +2,7 @@
 
 #include "PlaceholderScenes.h"
 #include "account/AccountScenes.h"
+#include "door/DoorScenes.h"
 #include "mall/home/MallHomeScenes.h"
 #include "property/PropertyScenes.h"
 #include "shell/ShellScenes.h"
@@ -14,4 +15,5 @@ void registerAllScenes() {
     registerMallHomeScenes();
     registerAccountScenes();
     registerPropertyScenes();
+    registerDoorScenes();
 }

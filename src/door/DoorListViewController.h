@@ -1,43 +1,84 @@
 #pragma once
 
+#include "PVFirstPageHelperDelegate.h"
 #include "platform/ui/ViewController.h"
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QVariantMap>
 
+class DoorView;
+class PVAppDelegate;
+class PVFirstPageHelper;
 class QLabel;
+class QPushButton;
+class QTimer;
+class ScrollView;
 struct Notification;
 
-// The door-key pop-up over the root tab bar: the doors of the selected village (door rows), in a
-// panel 264 points high whose top is 294 points above the bottom of the screen, on white at alpha
-// 0.9. A tap beside the panel closes it; closing gives the bottom bar's door button back its
-// touches. The app delegate makes one at launch and keeps it.
+// The door-key pop-up that the bottom bar's door button opens: a white full-screen panel that
+// slides down from the top over the tab bar (0.5 s) and shows, under the caption "SH_openDoor_text",
+// the door keys of the selected village (the key grid DoorView). The app delegate makes one at
+// launch and keeps it; every show reuses it.
 //
-// Each show keeps the door rows fresh (the refresh rule below); a fetch that succeeds stores the
-// village's rows and shows them.
+// - A key opens its door over the network (OpenDoorAPI; "开锁信息已发送！", the server's message,
+//   "开锁信息发送失败！" or "亲，网络不好哦！"; a won red packet closes the pop-up and goes to the app
+//   delegate as "OpenOpenDoorRed"), or, while the phone is on a door module's Wi-Fi (the app
+//   delegate's doorData), over the module through the pop-up's own door Wi-Fi client ("开锁成功！", or
+//   "WiFi开门超时!" after 6 s). A network opening takes no further key taps until its reply.
+// - The door list stays fresh: each show fetches it when the last fetch ("didGetDeviceMess") was
+//   for another village or is a day old; pulling the panel down and the empty state's "重新加载"
+//   fetch it at once. The empty state's "请绑定小区" opens the bind page "BindingHouseVC" on the
+//   selected tab and closes the pop-up.
+// - From its first show on it listens to "LoginOut" (it empties its grid and runs the logout
+//   clean-up) and "changeNetWork" (on Wi-Fi it asks a door module in reach which door it serves).
+// - The return button (tag 5556) slides the panel down and out (0.35 s). Every closing gives the
+//   app delegate its isWiFiOpenDoor back, except the sudden one before the Wi-Fi open-door page
+//   takes the window (dismissWifiOpen).
 //
-// It also drops the user's state at logout ("LoginOut"): its door list, and everything
-// LogoutCleanUp clears.
+// It is presented over the current context of the tab bar controller with a cross-dissolve,
+// without animation; the tab bar's door button, switched off by the app delegate, comes back when
+// the slide-in ends, together with the return button.
 //
-// Object names for tests: "doorListCover", "doorListPanel", "doorName" (one label per door).
-class DoorListViewController final : public ViewController {
+// Object names for tests: "contentView" (the panel), "templateA" (the grid), "captionView",
+// "returnButton".
+class DoorListViewController final : public ViewController, public PVFirstPageHelperDelegate {
     Q_OBJECT
 public:
-    static constexpr int kPanelHeight = 264;
-    static constexpr int kPanelTopFromBottom = 294;
+    static constexpr double kSlideInDuration = 0.5;
+    static constexpr double kSlideOutDuration = 0.35;
+    static constexpr double kWifiOpenTimeout = 6;
+    static constexpr int kReturnButtonTag = 5556;
+    static constexpr long kProbeTag = 1;
 
     explicit DoorListViewController(QObject* parent = nullptr);
     ~DoorListViewController() override;
 
     QList<QVariantMap> doorListArr() const { return m_doorListArr; }
-    void setDoorListArr(const QList<QVariantMap>& doors);
+    void setDoorListArr(const QList<QVariantMap>& doors) { m_doorListArr = doors; }
+    DoorView* templateA() const;
+    ScrollView* contentView() const;
+    ViewController* fatherVC() const { return m_fatherVC; }
+    PVFirstPageHelper* firstPageHelper() const;
+    int choosedPageNumber() const { return m_choosedPageNumber; }
+    bool isClickOpenDoor() const { return m_isClickOpenDoor; }
 
-    // Shows the pop-up over `controller`'s view (the frame and colour are the panel's own).
-    void showInViewController(ViewController* controller, const QRect& frame, const QColor& bgColor);
+    // Shows the pop-up over `controller` (the frame and the colour are not used: the panel's
+    // geometry follows the screen).
+    void showInViewController(ViewController* controller, const QRect& frame = {},
+                              const QColor& bgColor = {});
+    // Presented now (sliding in, shown or sliding out).
     bool isShowing() const;
-    // Takes the pop-up away at once.
+    // Closes the pop-up: the slide-out, or at once with a red packet to hand over.
+    void dismiss();
+    // Takes the pop-up away at once (the Wi-Fi open-door page is about to take the window).
     void dismissWifiOpen();
+
+    // Refills the grid: with the app delegate's door met over Wi-Fi when it is of the selected
+    // village, else with doorListArr.
+    void setDoorViewDoorList();
 
     // The door list. Each show applies the refresh rule: when logged in, the list of the selected
     // village is fetched when the last fetch ("didGetDeviceMess") was for another village (or
@@ -54,17 +95,45 @@ public:
     // Fetches the village's door list ("user/village/devs") and stores and shows what comes.
     void getVillageDeviceInfo(const QString& userId, const QString& villageId);
 
-    // Observer of "LoginOut".
+    // The grid's tap target: a key, or the empty state's button.
+    void didSelectedDoorWith(QWidget* control);
+    // Opens the door: over its module's Wi-Fi while the phone is on one, else over the network.
+    void openFirstPageDoor(const QString& doorId);
+    // The 6 s Wi-Fi time-out.
+    void wifiOpneDoorSendTime();
+
+    // The pop-up's door Wi-Fi client's replies.
+    void didWiFiRequestReturnWith(const QByteArray& reply) override;
+    void didWiFiReturnWith(const QByteArray& reply) override;
+
+    // Observers of "changeNetWork" and "LoginOut" (from the first show on).
+    void reachability();
     void loginOut(const Notification& notification);
-    // Redraws the panel's door list.
-    void setDoorViewDoorList();
 
 protected:
     void loadView() override;
+    void viewDidLoad() override;
 
 private:
+    void buildLayout();
+    void fetchSelectedVillage();
+    void openOverNetwork(const QString& doorId);
+    void slideInEnded();
+    void setReturnEnabled(bool enabled);
+
     QList<QVariantMap> m_doorListArr;
-    QPointer<ViewController> m_shownIn;
-    QPointer<QWidget> m_panel;
-    QList<QPointer<QLabel>> m_doorLabels;
+    QPointer<DoorView> m_templateA;
+    QPointer<ScrollView> m_contentView;
+    QPointer<QPushButton> m_returnButton;
+    QPointer<ViewController> m_fatherVC;
+    PVAppDelegate* m_delegate = nullptr;
+    QPointer<PVFirstPageHelper> m_firstPageHelper;
+    int m_choosedPageNumber = 0;
+    bool m_isClickOpenDoor = true;
+    bool m_redBaoNotif = false;
+    QVariantMap m_resultDic;
+    QPointer<QTimer> m_wifiOpenDoorTimer;
+    bool m_isLogin = false;
+    // The door whose open frame went to the module and waits for its result; empty when none.
+    QString m_wifiOpenDoorId;
 };

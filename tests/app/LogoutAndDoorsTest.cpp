@@ -1,15 +1,27 @@
 #include "LaunchFixture.h"
+#include "account/PVBindingHouseVC.h"
 #include "door/DoorListViewController.h"
+#include "door/DoorView.h"
 #include "door/PVNewOpenDoorRedVC.h"
 #include "mall/home/LSViewController.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Tag.h"
+#include "sim/BaseServerSim.h"
+#include "sim/DemoEstateServer.h"
 #include "store/ObjectStore.h"
+#include "store/PVDoorShortKeyAPI.h"
 #include "store/StoreModel.h"
+#include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
+#include "ui/Rbtn.h"
 
+#include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 using namespace LaunchTest;
 
@@ -22,10 +34,18 @@ void storeDoors(const QString& village, const QList<QPair<QString, QString>>& do
     QVERIFY(ObjectStore::defaultStore()->insert(StoreModel::NewDoorData, rows));
 }
 
+// The pop-up's keys in their order.
+QList<Rbtn*> keysOf(DoorListViewController* popup) {
+    QList<Rbtn*> keys =
+        popup->templateA() ? popup->templateA()->findChildren<Rbtn*>("doorKey") : QList<Rbtn*>();
+    std::sort(keys.begin(), keys.end(), [](Rbtn* a, Rbtn* b) { return Tag::of(a) < Tag::of(b); });
+    return keys;
+}
+
 QStringList shownDoors(DoorListViewController* popup) {
     QStringList names;
-    for (QLabel* label : popup->view()->findChildren<QLabel*>("doorName"))
-        names.append(label->text());
+    for (Rbtn* key : keysOf(popup))
+        names.append(key->titleLable()->text());
     return names;
 }
 
@@ -109,8 +129,9 @@ private Q_SLOTS:
         QVERIFY(!delegate->doorListVC()->isShowing());
     }
 
-    // Logged in: the pop-up shows the selected village's doors in their order over the tab bar,
-    // its panel 264 points high and 294 above the bottom; the door button waits until it closes.
+    // Logged in: the pop-up shows the selected village's doors in their order over the tab bar;
+    // its panel slides down over the whole screen, and the door button waits until it is in. The
+    // return button slides it out.
     void doorButtonShowsTheVillagesDoors() {
         storeUser();
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}, {"des", "青松小区"}});
@@ -123,14 +144,76 @@ private Q_SLOTS:
         DoorListViewController* popup = delegate->doorListVC();
         QVERIFY(popup->isShowing());
         QCOMPARE(shownDoors(popup), (QStringList{"门10", "门2", "门9", "门1"}));
-        QCOMPARE(popup->view()->parentWidget(), delegate->tabbarVC()->view());
-        QCOMPARE(popup->view()->findChild<QWidget*>("doorListPanel")->geometry(),
-                 QRect(0, Screen::height() - 294, Screen::width(), 264));
+        // Over the current context: the tab bar controller presents it, and it covers the tab bar
+        // controller's view.
+        QCOMPARE(popup->presentingViewController(), static_cast<ViewController*>(delegate->tabbarVC()));
+        QWidget* tabs = delegate->tabbarVC()->view();
+        QCOMPARE(QRect(popup->view()->mapTo(popup->view()->window(), QPoint(0, 0)), popup->view()->size()),
+                 QRect(tabs->mapTo(tabs->window(), QPoint(0, 0)), tabs->size()));
         QVERIFY(!doorButton(delegate)->isUserInteractionEnabled());
+        QTRY_COMPARE(popup->contentView()->geometry(), Screen::bounds());
+        QTRY_VERIFY(doorButton(delegate)->isUserInteractionEnabled());
 
-        QTest::mouseClick(popup->view(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-        QVERIFY(!popup->isShowing());
-        QVERIFY(doorButton(delegate)->isUserInteractionEnabled());
+        popup->view()->findChild<QPushButton*>("returnButton")->click();
+        QTRY_VERIFY(!popup->isShowing());
+    }
+
+    // Against the demo estate: demo (logged in again at launch) opens 栖木花园's 东门 from the
+    // pop-up; the request carries the user, the village, the door and the device id, and the
+    // door gets its opening time.
+    void demoOpensADoor() {
+        RoleSimFixture<DemoEstateServer> estate(EndpointTable::Server::Base);
+        setAppVersion(QStringLiteral("3.0.2")); // the version that logs the stored user in again
+        storeUser();
+        UserInfoHelper::share()->saveSelectVillageDic({{"vid", "101"}, {"des", "栖木花园"}});
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(!delegate->launchImaView());
+        QTRY_VERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::HasAutoLogin302));
+        ShellTest::tapInWindow(doorButton(delegate));
+        DoorListViewController* popup = delegate->doorListVC();
+        QTRY_COMPARE(shownDoors(popup),
+                     (QStringList{"栖木花园东门", "栖木花园南门", "一期1栋1单元", "二期5栋1单元"}));
+        QCOMPARE(keysOf(popup).last()->property(DoorView::kImageNameProperty).toString(),
+                 QStringLiteral("DoorList_key_duLi"));
+        QTRY_COMPARE(popup->contentView()->geometry(), Screen::bounds());
+        QTest::mouseClick(keysOf(popup).first(), Qt::LeftButton);
+        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("开锁信息已发送！"));
+        const QVariantMap sent = estate->requestsTo("user/opendoor/sub").last().form;
+        QCOMPARE(sent, (QVariantMap{{"uid", UserInfoHelper::share()->getUserId()},
+                                    {"vid", "101"},
+                                    {"did", "9001"},
+                                    {"imei", estate->sessions().first().imei}}));
+        QVERIFY(
+            !PVDoorShortKeyAPI::share()->chickDoorMsg("9001").first().value("openTime").toString().isEmpty());
+    }
+
+    // A user without a house: the empty pop-up offers "请绑定小区", which opens the bind page for
+    // the selected village on the selected tab and closes the pop-up.
+    void emptyPopupLeadsToBinding() {
+        RoleSimFixture<BaseServerSim> base(EndpointTable::Server::Base);
+        base->setPayload("user/village/devs", QVariantList());
+        storeUser(true, false);
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(!delegate->launchImaView());
+        ShellTest::tapInWindow(doorButton(delegate));
+        DoorListViewController* popup = delegate->doorListVC();
+        // The fetch's reply rebuilds the grid: the button is looked up once it is in.
+        QTRY_COMPARE(UserDefaults::standardUserDefaults()
+                         ->dictionaryForKey(UserDefaultsKeys::DidGetDeviceMess)
+                         .value("status")
+                         .toString(),
+                     QStringLiteral("200"));
+        QCOMPARE(base->requestsTo("user/village/devs").size(), 1);
+        QTRY_VERIFY(doorButton(delegate)->isUserInteractionEnabled());
+        auto* bind = popup->templateA()->findChild<QPushButton*>("emptyStateButton");
+        QVERIFY(bind);
+        QCOMPARE(bind->text(), QStringLiteral("请绑定小区"));
+        bind->click();
+        auto* page = qobject_cast<PVBindingHouseVC*>(selectedNav(delegate)->topViewController());
+        QVERIFY(page);
+        QCOMPARE(page->villageId(), QStringLiteral("12"));
+        QCOMPARE(page->signStr(), QStringLiteral("doorList"));
+        QTRY_VERIFY(!popup->isShowing());
     }
 
     // A door met over the estate Wi-Fi stands for the doors of its own village only; with a door

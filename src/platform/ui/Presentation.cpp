@@ -97,8 +97,9 @@ void Presentation::present(ViewController* from, ViewController* page, bool anim
     host->m_presented = page;
     QWidget* container = containerFor(base);
     QWidget* view = page->view();
+    const QRect frame = frameFor(page, host, container);
     view->setParent(container);
-    view->setGeometry(container->rect());
+    view->setGeometry(frame);
     Animation::setAlpha(view, 1.0);
     view->show();
     view->raise();
@@ -107,8 +108,7 @@ void Presentation::present(ViewController* from, ViewController* page, bool anim
     const QList<ViewController*> after = visibleChain(base);
     const Pages leaving = guarded(minus(before, after));
     const Pages coming = guarded(minus(after, before));
-    const bool fullScreen =
-        page->modalPresentationStyle() == ViewController::ModalPresentationStyle::FullScreen;
+    const double fade = fadeDuration(page);
     animated = animated && live;
     if (live) {
         for (ViewController* p : leaving)
@@ -132,13 +132,12 @@ void Presentation::present(ViewController* from, ViewController* page, bool anim
     Animation::Options options;
     options.context = page;
     options.curve = QEasingCurve::OutCubic;
-    if (fullScreen) {
-        view->move(0, container->height());
-        running() =
-            Animation::animate(kSlideDuration, {Animation::frame(view, container->rect())}, finish, options);
+    if (fade <= 0) {
+        view->move(frame.x(), container->height());
+        running() = Animation::animate(kSlideDuration, {Animation::frame(view, frame)}, finish, options);
     } else {
         Animation::setAlpha(view, 0.0);
-        running() = Animation::animate(kFadeDuration, {Animation::alpha(view, 1.0)}, finish, options);
+        running() = Animation::animate(fade, {Animation::alpha(view, 1.0)}, finish, options);
     }
 }
 
@@ -226,13 +225,31 @@ void Presentation::remove(ViewController* target, bool withPagesAbove, bool anim
     Animation::Options options;
     options.context = presenter;
     options.curve = QEasingCurve::InCubic;
-    if (target->modalPresentationStyle() == ViewController::ModalPresentationStyle::FullScreen) {
+    if (const double fade = fadeDuration(target); fade <= 0) {
         QRect end = view->geometry();
         end.moveTop(view->parentWidget() ? view->parentWidget()->height() : end.height());
         running() = Animation::animate(kSlideDuration, {Animation::frame(view, end)}, finish, options);
     } else {
-        running() = Animation::animate(kFadeDuration, {Animation::alpha(view, 0.0)}, finish, options);
+        running() = Animation::animate(fade, {Animation::alpha(view, 0.0)}, finish, options);
     }
+}
+
+QRect Presentation::frameFor(ViewController* page, ViewController* host, QWidget* container) {
+    if (page->modalPresentationStyle() != ViewController::ModalPresentationStyle::OverCurrentContext)
+        return container->rect();
+    // The current context: the page that presents (the outermost container of the caller, or the
+    // top of the chain when pages are presented already); its view's frame in the container.
+    QWidget* contextView = host->isViewLoaded() ? host->view() : nullptr;
+    if (!contextView || contextView == container || !container->isAncestorOf(contextView))
+        return container->rect();
+    return QRect(contextView->mapTo(container, QPoint(0, 0)), contextView->size());
+}
+
+double Presentation::fadeDuration(const ViewController* page) {
+    if (page->modalTransitionStyle() == ViewController::ModalTransitionStyle::CrossDissolve)
+        return kCrossDissolveDuration;
+    if (page->modalPresentationStyle() == ViewController::ModalPresentationStyle::FullScreen) return 0;
+    return kFadeDuration;
 }
 
 void Presentation::setChainAppearing(ViewController* base, bool appearing) {

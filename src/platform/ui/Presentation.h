@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <functional>
 
 class QWidget;
@@ -18,8 +19,9 @@ class ViewController;
 // one at once.
 class Presentation final {
 public:
-    static constexpr double kSlideDuration = 0.3; // full-screen pages slide up and down
-    static constexpr double kFadeDuration = 0.2;  // pages over the full screen (alerts) fade
+    static constexpr double kSlideDuration = 0.3;         // full-screen pages slide up and down
+    static constexpr double kFadeDuration = 0.2;          // pages over the full screen (alerts) fade
+    static constexpr double kCrossDissolveDuration = 0.3; // pages that ask for a cross-dissolve
 
     static void present(ViewController* from, ViewController* page, bool animated,
                         std::function<void()> completion);
@@ -45,4 +47,9 @@ public:
 private:
     static void remove(ViewController* target, bool withPagesAbove, bool animated,
                        std::function<void()> completion);
+    // Where a presented page's view lies in the container: the whole container, or for a page
+    // over the current context the frame of `host`'s view there.
+    static QRect frameFor(ViewController* page, ViewController* host, QWidget* container);
+    // The fade's duration for the page, or 0 when it slides.
+    static double fadeDuration(const ViewController* page);
 };

@@ -47,7 +47,13 @@ class ViewController : public QObject {
 public:
     enum class AppearanceState { Disappeared, Appearing, Appeared, Disappearing };
     // FullScreen: the covered pages disappear. OverFullScreen: they stay on screen underneath (alerts).
-    enum class ModalPresentationStyle { FullScreen, OverFullScreen };
+    // OverCurrentContext: like OverFullScreen, but the page covers only the view of the presenting
+    // page's outermost container (the current context), not the whole window.
+    enum class ModalPresentationStyle { FullScreen, OverFullScreen, OverCurrentContext };
+    // How an animated presentation moves: by default full-screen pages slide up (and down when
+    // dismissed) and pages over the full screen fade; CrossDissolve fades any page in and out
+    // over Presentation::kCrossDissolveDuration.
+    enum class ModalTransitionStyle { Default, CrossDissolve };
 
     explicit ViewController(QObject* parent = nullptr);
     ~ViewController() override;
@@ -69,6 +75,8 @@ public:
 
     ModalPresentationStyle modalPresentationStyle() const { return m_modalPresentationStyle; }
     void setModalPresentationStyle(ModalPresentationStyle style) { m_modalPresentationStyle = style; }
+    ModalTransitionStyle modalTransitionStyle() const { return m_modalTransitionStyle; }
+    void setModalTransitionStyle(ModalTransitionStyle style) { m_modalTransitionStyle = style; }
 
     void presentViewController(ViewController* viewController, bool animated,
                                std::function<void()> completion = {});
@@ -143,6 +151,7 @@ private:
     NavigationItem* m_navigationItem = nullptr;
     bool m_hidesBottomBarWhenPushed = false;
     ModalPresentationStyle m_modalPresentationStyle = ModalPresentationStyle::FullScreen;
+    ModalTransitionStyle m_modalTransitionStyle = ModalTransitionStyle::Default;
     AppearanceState m_appearance = AppearanceState::Disappeared;
     bool m_appearanceAnimated = false;
     bool m_adopted = false;

@@ -1,0 +1,277 @@
+#include "door/DoorListViewController.h"
+#include "door/DoorScenes.h"
+#include "door/DoorView.h"
+#include "net/EndpointTable.h"
+#include "platform/Gestures.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Tag.h"
+#include "shell/PVAppDelegate.h"
+#include "sim/BaseServerSim.h"
+#include "sim/DoorModuleSim.h"
+#include "store/PVDoorShortKeyAPI.h"
+#include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
+#include "support/RoleSimFixture.h"
+#include "support/TestSupport.h"
+#include "ui/Rbtn.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+const QString kOpenPath = QStringLiteral("user/opendoor/sub");
+
+UserDefaults* defaults() {
+    return UserDefaults::standardUserDefaults();
+}
+
+QString openTimeOf(const QString& doorId) {
+    const QList<QVariantMap> rows = PVDoorShortKeyAPI::share()->chickDoorMsg(doorId);
+    return rows.isEmpty() ? QString() : rows.first().value("openTime").toString();
+}
+} // namespace
+
+// The door-key pop-up shown over a page: openings over the network and over a door module's
+// Wi-Fi, a door module's answer to its probe, and the logout it listens to.
+class DoorKeyPopupTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RoleSimFixture<BaseServerSim>> m_base;
+    std::unique_ptr<ViewController> m_host;
+    std::unique_ptr<DoorListViewController> m_popup;
+
+    // Shows the pop-up with village 12's stored doors (no fetch: the record is fresh).
+    DoorListViewController* show() {
+        m_popup->setDoorListArr(PVDoorShortKeyAPI::share()->getFirstPageClockMsg("12"));
+        m_popup->showInViewController(m_host.get());
+        return m_popup.get();
+    }
+    Rbtn* key(int tag) {
+        for (Rbtn* k : m_popup->templateA()->findChildren<Rbtn*>(QStringLiteral("doorKey")))
+            if (Tag::of(k) == tag) return k;
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(20);
+        registerDoorScenes();
+        m_base = std::make_unique<RoleSimFixture<BaseServerSim>>(EndpointTable::Server::Base);
+        UserInfoHelper::share()->saveUserInfoWith(
+            {{"user", QVariantMap{{"id", 10001}}}, {"bind", QVariantList()}});
+        defaults()->setBool(true, UserDefaultsKeys::IsLogin);
+        UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}});
+        DoorListViewController::saveGetDeviceMessWithVillageId("12", "200");
+        PVDoorShortKeyAPI::share()->saveFirstPageClockMsg(
+            {QVariantMap{{"did", 9001}, {"des", "东门"}, {"species", 0}},
+             QVariantMap{{"did", 9002}, {"des", "南门"}, {"species", 0}}},
+            "12");
+        PVDoorShortKeyAPI::share()->saveFirstPageClockMsg({QVariantMap{{"did", 9011}, {"des", "正门"}}},
+                                                          "13");
+        m_host = std::make_unique<ViewController>();
+        // Owned as the app delegate owns it: presenting must not adopt it.
+        m_popup = std::make_unique<DoorListViewController>(this);
+    }
+    void cleanup() {
+        m_popup.reset();
+        m_host.reset();
+        m_base.reset();
+    }
+
+    // Key 2 opens door 9002 over the network; what the person sees and what is stored.
+    void networkOpening_data() {
+        QTest::addColumn<int>("code"); // 0: the connection drops
+        QTest::addColumn<QVariant>("result");
+        QTest::addColumn<QString>("shown"); // "" the busy indicator closed
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("redPacket");
+        const QVariant null = Foundation::null();
+        QTest::newRow("nothing won") << 200 << QVariant(QVariantMap{{"card", null}, {"cash", null}})
+                                     << "开锁信息已发送！" << true << false;
+        QTest::newRow("cash won") << 200
+                                  << QVariant(
+                                         QVariantMap{{"card", null}, {"cash", QVariantMap{{"price", 5}}}})
+                                  << "" << true << true;
+        QTest::newRow("refused") << 300 << QVariant() << "门禁离线" << false << false;
+        QTest::newRow("unknown code") << 500 << QVariant() << "开锁信息发送失败！" << false << false;
+        QTest::newRow("dropped") << 0 << QVariant() << "亲，网络不好哦！" << false << false;
+    }
+    void networkOpening() {
+        QFETCH(int, code);
+        QFETCH(QVariant, result);
+        QFETCH(QString, shown);
+        QFETCH(bool, opened);
+        QFETCH(bool, redPacket);
+        if (code == 200)
+            m_base->server().setPayload(kOpenPath, result);
+        else if (code == 0)
+            m_base->server().setReply(kOpenPath, SimResponse::drop());
+        else
+            m_base->server().setMessage(kOpenPath, code, QStringLiteral("门禁离线"));
+        QVariantMap packet;
+        int packets = 0;
+        NotificationCenter::defaultCenter()->addObserver(this, "OpenOpenDoorRed", [&](const Notification& n) {
+            packet = n.userInfo;
+            ++packets;
+        });
+        show();
+        QTest::mouseClick(key(2), Qt::LeftButton);
+        QVERIFY(m_base->server().waitForRequests(1));
+        QTRY_VERIFY(m_popup->isClickOpenDoor());
+        QCOMPARE(m_base->server().requestsTo(kOpenPath).first().form.value("did").toString(),
+                 QStringLiteral("9002"));
+        if (shown.isEmpty()) {
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+        } else {
+            QCOMPARE(ProgressHUD::status(), shown);
+        }
+        QCOMPARE(openTimeOf("9002").isEmpty(), !opened);
+        QVERIFY(openTimeOf("9001").isEmpty());
+        QCOMPARE(defaults()->stringForKey(UserDefaultsKeys::LocalDoorMsg),
+                 opened ? QStringLiteral("2") : QString());
+        QTRY_COMPARE(m_popup->isShowing(), !redPacket);
+        QCOMPARE(packets, redPacket ? 1 : 0);
+        if (redPacket) QCOMPARE(QVariant(packet), result);
+        NotificationCenter::defaultCenter()->removeObserver(this);
+    }
+
+    // A second tap while the first opening waits for its reply sends nothing.
+    void twoQuickTapsSendOneRequest() {
+        m_base->server().setReply(
+            kOpenPath,
+            SimResponse::json(QVariantMap{{"code", 200}, {"result", QVariantMap()}}).withDelay(300));
+        show();
+        QTest::mouseClick(key(1), Qt::LeftButton);
+        QTest::mouseClick(key(1), Qt::LeftButton);
+        QTRY_VERIFY(m_popup->isClickOpenDoor());
+        QTest::qWait(100);
+        QCOMPARE(m_base->server().requestsTo(kOpenPath).size(), 1);
+    }
+
+    // On a door module's Wi-Fi (door 9001 met) a key opens its own door over the module: the
+    // result stamps that door, not the one met; silence reports after 6 s and the pop-up stays.
+    void wifiOpening_data() {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("module opens") << true;
+        QTest::newRow("module silent") << false;
+    }
+    void wifiOpening() {
+        QFETCH(bool, answers);
+        DoorModuleSim module;
+        QVERIFY(module.listen());
+        module.setDoorId(9002);
+        if (!answers) module.setBehaviour(DoorModuleSim::Behaviour::Silent);
+        EndpointTable::setPort(EndpointTable::Port::DoorModule, module.port());
+        PVAppDelegate::shared()->setDoorData(PVDoorShortKeyAPI::share()->chickDoorMsg("9001").first());
+        show();
+        // The grid shows the door met; the list behind it is the village's.
+        m_popup->setDoorListArr(PVDoorShortKeyAPI::share()->getFirstPageClockMsg("12"));
+        m_popup->templateA()->setDataWith(m_popup->doorListArr());
+        QTest::mouseClick(key(2), Qt::LeftButton);
+        QVERIFY(module.waitForFrames(1));
+        QCOMPARE(module.frames().first().doorId, std::optional<quint32>(9002));
+        QCOMPARE(m_base->server().requestsTo(kOpenPath).size(), 0);
+        if (answers) {
+            QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("开锁成功！"));
+            QVERIFY(!openTimeOf("9002").isEmpty());
+            QVERIFY(openTimeOf("9001").isEmpty());
+            QCOMPARE(defaults()->stringForKey(UserDefaultsKeys::DoorID), QStringLiteral("9002"));
+            QCOMPARE(defaults()->stringForKey(UserDefaultsKeys::LocalDoorMsg), QStringLiteral("1"));
+            QTest::qWait(400); // past the 6 s
+            QVERIFY(ProgressHUD::status() != QStringLiteral("WiFi开门超时!"));
+        } else {
+            QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("WiFi开门超时!"));
+            QVERIFY(openTimeOf("9002").isEmpty());
+            QVERIFY(m_popup->isShowing());
+        }
+    }
+
+    // A result from the module with no opening of ours pending changes nothing.
+    void resultWithoutRequestIgnored() {
+        PVAppDelegate::shared()->setDoorData(PVDoorShortKeyAPI::share()->chickDoorMsg("9001").first());
+        show();
+        m_popup->didWiFiReturnWith(QByteArray::fromHex("00 07 67 c5 40 e2 01 00 01"));
+        QVERIFY(openTimeOf("9001").isEmpty());
+        QVERIFY(defaults()->stringForKey(UserDefaultsKeys::DoorID).isEmpty());
+    }
+
+    // After a change of network the pop-up asks the module in reach; its door, stored under
+    // another village, becomes the door met and the grid shows it.
+    void doorOfAnotherVillage() {
+        DoorModuleSim module;
+        QVERIFY(module.listen());
+        module.setDoorId(9011);
+        EndpointTable::setPort(EndpointTable::Port::DoorModule, module.port());
+        show();
+        NotificationCenter::defaultCenter()->post("changeNetWork");
+        QVERIFY(module.waitForFrames(1));
+        QCOMPARE(module.frames().first().command, quint8(0xC1));
+        QTRY_COMPARE(PVAppDelegate::shared()->doorData().value("devId").toString(), QStringLiteral("9011"));
+        QCOMPARE(defaults()->stringForKey(UserDefaultsKeys::DoorID), QStringLiteral("9011"));
+        const QList<Rbtn*> keys = m_popup->templateA()->findChildren<Rbtn*>(QStringLiteral("doorKey"));
+        QCOMPARE(keys.size(), 1);
+        QCOMPARE(keys.first()->findChild<QLabel*>(QStringLiteral("titleLable"))->text(),
+                 QStringLiteral("正门"));
+    }
+
+    // "LoginOut" reaches the pop-up only once it has been shown; then it empties the grid and
+    // clears the login state.
+    void loginOutFromTheFirstShowOn() {
+        NotificationCenter::defaultCenter()->post("LoginOut");
+        QVERIFY(defaults()->boolForKey(UserDefaultsKeys::IsLogin));
+        QCOMPARE(PVDoorShortKeyAPI::share()->getFirstPageClockMsg("12").size(), 2);
+        show();
+        QCOMPARE(m_popup->templateA()->findChildren<Rbtn*>(QStringLiteral("doorKey")).size(), 2);
+        m_popup->dismissWifiOpen();
+        NotificationCenter::defaultCenter()->post("LoginOut");
+        QVERIFY(!defaults()->boolForKey(UserDefaultsKeys::IsLogin));
+        QVERIFY(m_popup->doorListArr().isEmpty());
+        QVERIFY(m_popup->templateA()->findChildren<Rbtn*>(QStringLiteral("doorKey")).isEmpty());
+        QVERIFY(m_popup->templateA()->findChild<QPushButton*>(QStringLiteral("emptyStateButton")));
+        QCOMPARE(PVDoorShortKeyAPI::share()->getFirstPageClockMsg("12").size(), 0);
+    }
+
+    // Pulling the panel down fetches the list even while the record is fresh; the keys show what
+    // came.
+    void pullDownRefetches() {
+        m_base->server().setPayload(
+            "user/village/devs", QVariantList{QVariantMap{{"did", 9003}, {"des", "北门"}, {"species", 0}}});
+        show();
+        QTRY_COMPARE(m_popup->contentView()->geometry(), QRect(QPoint(0, 0), Screen::size()));
+        QCOMPARE(m_base->server().requestsTo("user/village/devs").size(), 0);
+        Gestures::drag(m_popup->contentView(), QPoint(100, 150), QPoint(100, 350));
+        QVERIFY(m_base->server().waitForRequests(1));
+        QCOMPARE(m_base->server().requestsTo("user/village/devs").size(), 1);
+        QTRY_COMPARE(key(1)->findChild<QLabel*>(QStringLiteral("titleLable"))->text(),
+                     QStringLiteral("北门"));
+        QVERIFY(!key(2));
+        QTRY_VERIFY(!m_popup->contentView()->refreshHeader()->isRefreshing());
+    }
+
+    // The panel slides in over the whole screen; the return button takes taps once it is in and
+    // slides it out.
+    void slideInAndReturn() {
+        show();
+        QWidget* panel = m_popup->contentView();
+        QCOMPARE(panel->geometry(), QRect(0, -Screen::height(), Screen::width(), Screen::height()));
+        QTRY_COMPARE(panel->geometry(), QRect(QPoint(0, 0), Screen::size()));
+        auto* back = m_popup->view()->findChild<QPushButton*>(QStringLiteral("returnButton"));
+        QCOMPARE(Tag::of(back), 5556);
+        QTRY_VERIFY(!back->testAttribute(Qt::WA_TransparentForMouseEvents));
+        back->click();
+        QTRY_VERIFY(!m_popup->isShowing());
+        QCOMPARE(panel->geometry().top(), Screen::height());
+    }
+};
+
+NW_TEST(DoorKeyPopupTest)
+#include "DoorKeyPopupTest.moc"
