@@ -88,6 +88,8 @@ public:
         QString auditorName; // empty while pending
         QString createTime;  // "yyyy-MM-dd HH:mm:ss"
         QString reason;      // why it was refused
+    };
+
     // A repair request an account filed for one of its houses.
     struct Repair {
         qint64 id = 0;
