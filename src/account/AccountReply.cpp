@@ -31,6 +31,10 @@ void tell(AccountReply::Tell how, const QString& text, ViewController* page) {
 
 } // namespace
 
+std::function<QString(const QString& msg)> AccountReply::msgOr(const QString& fallback) {
+    return [fallback](const QString& msg) { return msg.isNull() ? fallback : msg; };
+}
+
 UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules, Success done) {
     Steps steps;
     steps.done = std::move(done);
@@ -58,10 +62,11 @@ UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules
         } else {
             if (steps.notDone) steps.notDone();
             const QString msg = AccountSupport::replyMessage(envelope);
-            if (msg.isNull())
-                tell(rules.refusalWithoutMsg, AccountSupport::kGenericError, page);
+            const Tell how = msg.isNull() ? rules.refusalWithoutMsg : rules.refusal;
+            if (rules.refusalText)
+                tell(how, rules.refusalText(msg), page);
             else
-                tell(rules.refusal, msg, page);
+                tell(how, msg.isNull() ? AccountSupport::kGenericError : msg, page);
         }
     };
 }

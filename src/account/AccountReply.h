@@ -15,7 +15,9 @@ class ViewController;
 // - Code 200: the page's steps.
 // - Any other code (400 too where the page does not take it apart): the reply's "msg" is told
 //   `refusal`'s way; a "msg" that is null or missing is told `refusalWithoutMsg`'s way, with
-//   "出错了，请稍后再试" (AccountSupport::kGenericError) as the text.
+//   "出错了，请稍后再试" (AccountSupport::kGenericError) as the text. A page that words refusals
+//   its own way gives `refusalText`, which turns the "msg" (a null QString when there is none)
+//   into the text told.
 // Ways of telling: the error indicator for 1 s, the status message, an alert "提示" with "确定"
 // over the page (the busy indicator goes first), or nothing (the busy indicator just goes).
 //
@@ -34,6 +36,7 @@ public:
         Tell refusalWithoutMsg = Tell::ErrorIndicator;
         bool loginTakenOver = false;
         bool reLoginBack = false;
+        std::function<QString(const QString& msg)> refusalText{};
     };
 
     using Success = std::function<void(const QVariantMap& envelope)>;
@@ -46,6 +49,9 @@ public:
         // answer is told.
         std::function<void()> notDone;
     };
+
+    // A `refusalText` that tells the "msg", or `fallback` when there is none.
+    static std::function<QString(const QString& msg)> msgOr(const QString& fallback);
 
     // The completion of a request that `page` makes.
     static UserAPI::Block completion(ViewController* page, const Rules& rules, Steps steps);

@@ -1,10 +1,17 @@
 #include "AccountScenes.h"
 
+#include "ChangePhoneNumberVC.h"
 #include "PVBindingHouseVC.h"
+#include "PVForgetPassWd.h"
 #include "PVInviteBindVC.h"
 #include "PVInviteVC.h"
 #include "PVNewLoginVC.h"
+#include "PVRegPhoneVC.h"
+#include "PVResurePwdVC.h"
+#include "PVTestViewController.h"
 #include "PVchangeResidentialViewController.h"
+#include "logOutAlertViewController.h"
+#include "platform/ui/Nib.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/MLNavigationController.h"
 
@@ -18,4 +25,12 @@ void registerAccountScenes() {
     Storyboard::registerSceneClass<PVBindingHouseVC>(main, QStringLiteral("BindingHouseVC"));
     Storyboard::registerSceneClass<PVInviteVC>(main, QStringLiteral("InviteVC"));
     Storyboard::registerSceneClass<PVInviteBindVC>(main, QStringLiteral("InviteBindVC"));
+    // Registration, password and phone number.
+    Storyboard::registerSceneClass<PVRegPhoneVC>(main, PVNewLoginVC::kRegisterScene);
+    Storyboard::registerSceneClass<PVForgetPassWd>(main, PVNewLoginVC::kForgotPasswordScene);
+    Storyboard::registerSceneClass<PVResurePwdVC>(main, QStringLiteral("ResurePwdVC"));
+    Storyboard::registerSceneClass<ChangePhoneNumberVC>(main, QStringLiteral("ChangePhoneNumberVC"));
+    Storyboard::registerSceneClass<PVTestViewController>(main, QStringLiteral("PVTestViewController"));
+    Nib::registerNib(QLatin1String(logOutAlertViewController::kNibName),
+                     &logOutAlertViewController::loadNibView);
 }

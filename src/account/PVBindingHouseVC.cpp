@@ -416,7 +416,7 @@ void PVBindingHouseVC::verifyCodeAction(QAbstractButton*) {
 }
 
 void PVBindingHouseVC::codeSent(const QVariantMap& envelope) {
-    ProgressHUD::showSuccess(QStringLiteral("验证码已发送成功！"), 1.0);
+    ProgressHUD::showSuccess(AccountSupport::kCodeSentText, 1.0);
     m_countdown->start();
     m_sessionId = textOf(envelope.value(ReplyEnvelope::Result).toMap().value(QStringLiteral("session_id")));
 }

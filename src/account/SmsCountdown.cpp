@@ -37,6 +37,10 @@ void SmsCountdown::timerUpdate() {
         ButtonStateTitles::of(m_button)->setTitle(waitingTitle(m_countdown),
                                                   ButtonStateTitles::State::Disabled);
     if (m_countdown > 0) return;
+    finish();
+}
+
+void SmsCountdown::finish() {
     stop();
     if (m_button) {
         m_button->setEnabled(true);

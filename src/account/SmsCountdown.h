@@ -33,6 +33,8 @@ public:
     void timerUpdate();
     // Stops the timer; the button is left as it is.
     void stop();
+    // The end before its time, as at 0: timer stopped, button enabled, "获取验证码".
+    void finish();
 
     bool isRunning() const;
     int countdown() const { return m_countdown; }
