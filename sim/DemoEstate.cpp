@@ -98,6 +98,21 @@ private:
         return true;
     }
 
+    // A door's "prize": {"card", "cash"}, each an object or null; none: both null.
+    bool prize(const QJsonObject& door, const QString& where, QJsonObject* out) {
+        *out = {{QStringLiteral("card"), QJsonValue::Null}, {QStringLiteral("cash"), QJsonValue::Null}};
+        if (!door.contains(QStringLiteral("prize"))) return true;
+        const QJsonValue value = door.value(QStringLiteral("prize"));
+        if (!value.isObject()) return fail(where, QStringLiteral("\"prize\" must be an object"));
+        for (const QString& part : {QStringLiteral("card"), QStringLiteral("cash")}) {
+            const QJsonValue won = value.toObject().value(part);
+            if (!won.isObject() && !won.isNull())
+                return fail(where, QStringLiteral("\"prize\".\"%1\" must be an object or null").arg(part));
+            out->insert(part, won);
+        }
+        return true;
+    }
+
     bool array(const QJsonObject& object, const QString& key, const QString& where, QJsonArray* out) {
         const QJsonValue value = object.value(key);
         if (!value.isArray()) return fail(where, QStringLiteral("\"%1\" must be an array").arg(key));
@@ -167,6 +182,7 @@ private:
             m_doorIds.insert(d.did);
             d.type = int(type);
             d.species = int(species);
+            if (!prize(door, doorWhere, &d.prize)) return false;
             village.doors.append(d);
         }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -41,6 +42,10 @@ public:
         int type = 0;
         int species = 0;
         QString phone; // the intercom number
+        // What an opening over the network wins: {"card", "cash"}, each a record or null (both
+        // null when the file gives no "prize"). In its texts "{sandbox}" stands for the serving
+        // server's origin, where the demo coupon page and pictures are.
+        QJsonObject prize;
     };
 
     struct Village {

@@ -1,11 +1,18 @@
 #include "DemoEstateServer.h"
 
+#include "DemoPrizeFiles.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerPaths.h"
 #include "platform/foundation/Log.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSvgRenderer>
 #include <QUuid>
 #include <QVariantList>
 #include <QtMath>
@@ -44,6 +51,8 @@ const QString kBadVerifyType = QStringLiteral("验证类型有误");
 const QString kNoBinding = QStringLiteral("该绑定关系不存在");
 const QString kNotYourBinding = QStringLiteral("无权解除该绑定");
 const QString kBadInvite = QStringLiteral("邀请码无效或已过期");
+const QString kNoHouseThere = QStringLiteral("您在该小区没有绑定房屋，无法开门");
+const QString kNotThisVillagesDoor = QStringLiteral("该门禁不属于当前小区");
 // The phone change: the new number is another account's, or the account's own already.
 const QString kPhoneInUse = QStringLiteral("用户电话错误");
 const QString kSamePhone = QStringLiteral("新手机号码与原手机号码相同");
@@ -98,6 +107,27 @@ QVariantMap villageRecord(const DemoEstate::Village& village) {
             {QStringLiteral("lng"), village.lng}};
 }
 
+// The head picture "heads/<name>.png" as PNG bytes, drawn from the compiled-in
+// ":/sim/heads/<name>.svg"; empty for any other path.
+QByteArray headPicture(const QString& path) {
+    static const QRegularExpression pattern(QStringLiteral("^heads/([a-z0-9_]+)\\.png$"));
+    const QRegularExpressionMatch match = pattern.match(path);
+    if (!match.hasMatch()) return {};
+    const QString source = QStringLiteral(":/sim/heads/%1.svg").arg(match.captured(1));
+    if (!QFile::exists(source)) return {};
+    QSvgRenderer renderer(source);
+    if (!renderer.isValid()) return {};
+    QImage picture(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    renderer.render(&painter);
+    painter.end();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return buffer.data();
+}
+
 } // namespace
 
 // The state behind the answers: the estate, the sessions, the SMS codes sent and the invite
@@ -128,6 +158,8 @@ public:
             {QStringLiteral("invite/code"), &Service::inviteCode},
             {QStringLiteral("invite/bind"), &Service::inviteBind},
             {QStringLiteral("user/village/devs"), &Service::doors},
+            {QStringLiteral("user/opendoor/sub"), &Service::openDoor},
+            {QStringLiteral("user/img/dl"), &Service::image},
         };
     }
 
@@ -675,21 +707,34 @@ private:
 
     // The door units of village "vid" with their intercom numbers: all of them for a user with a
     // house there, none for anyone else.
-    SimResponse doors(const QVariantMap& fields) {
+    // Whether the account has a bound house in the village.
+    bool isResident(qint64 uid, qint64 vid) const {
+        const QList<DemoEstate::Binding> own = m_estate.bindingsOf(uid);
+        return std::any_of(own.cbegin(), own.cend(), [this, vid](const DemoEstate::Binding& b) {
+            const std::optional<DemoEstate::Node> home = m_estate.node(Level::House, b.hid);
+            return home && home->villageId == vid;
+        });
+    }
+
+    // The account named by "uid" and the village named by "vid", or the refusal.
+    std::optional<QString> userAndVillage(const QVariantMap& fields, std::optional<Account>* account,
+                                          std::optional<DemoEstate::Village>* village) const {
         QString refusal;
-        const std::optional<Account> account = user(fields, &refusal);
-        if (!account) return refuse(refusal);
+        *account = user(fields, &refusal);
+        if (!*account) return refusal;
         const std::optional<qint64> vid = idField(fields, QStringLiteral("vid"));
-        const std::optional<DemoEstate::Village> village = vid ? m_estate.village(*vid) : std::nullopt;
-        if (!village) return refuse(kNoVillage);
-        const QList<DemoEstate::Binding> own = m_estate.bindingsOf(account->id);
-        const bool resident =
-            std::any_of(own.cbegin(), own.cend(), [this, &village](const DemoEstate::Binding& b) {
-                const std::optional<DemoEstate::Node> home = m_estate.node(Level::House, b.hid);
-                return home && home->villageId == village->id;
-            });
+        *village = vid ? m_estate.village(*vid) : std::nullopt;
+        if (!*village) return kNoVillage;
+        return std::nullopt;
+    }
+
+    SimResponse doors(const QVariantMap& fields) {
+        std::optional<Account> account;
+        std::optional<DemoEstate::Village> village;
+        if (const std::optional<QString> refusal = userAndVillage(fields, &account, &village))
+            return refuse(*refusal);
         QVariantList result;
-        if (resident) {
+        if (isResident(account->id, village->id)) {
             for (const DemoEstate::Door& door : village->doors)
                 result.append(QVariantMap{{QStringLiteral("did"), door.did},
                                           {QStringLiteral("des"), door.des},
@@ -698,6 +743,41 @@ private:
                                           {QStringLiteral("phone"), door.phone}});
         }
         return ok(result);
+    }
+
+    // An opening over the network: the door's prize, for a resident of the door's village.
+    SimResponse openDoor(const QVariantMap& fields) {
+        std::optional<Account> account;
+        std::optional<DemoEstate::Village> village;
+        if (const std::optional<QString> refusal = userAndVillage(fields, &account, &village))
+            return refuse(*refusal);
+        if (!isResident(account->id, village->id)) return refuse(kNoHouseThere);
+        const std::optional<qint64> did = idField(fields, QStringLiteral("did"));
+        for (const DemoEstate::Door& door : village->doors) {
+            if (!did || door.did != *did) continue;
+            const QJsonObject prize = DemoPrizeFiles::expand(door.prize, m_server.origin());
+            QStringList won;
+            if (prize.value(QStringLiteral("card")).isObject()) won << QStringLiteral("a coupon");
+            if (prize.value(QStringLiteral("cash")).isObject()) won << QStringLiteral("cash");
+            Log::write(
+                QStringLiteral("demo estate: %1 opened %2 (%3) over the network, won %4")
+                    .arg(account->username, door.des)
+                    .arg(door.did)
+                    .arg(won.isEmpty() ? QStringLiteral("nothing") : won.join(QStringLiteral(" and "))));
+            return envelope(m_server.successEnvelope(prize.toVariantMap()));
+        }
+        return refuse(kNotThisVillagesDoor);
+    }
+
+    // --- pictures ---
+
+    // "path": an account's head picture as PNG, 404 for any other path; without "path" (a
+    // download by file name) the base server's default.
+    SimResponse image(const QVariantMap& fields) {
+        if (!fields.contains(QStringLiteral("path"))) return ok(QVariantMap());
+        const QByteArray png = headPicture(text(fields, QStringLiteral("path")));
+        if (png.isEmpty()) return SimResponse::text(QStringLiteral("no such picture"), 404);
+        return SimResponse::bytes(png, "image/png");
     }
 
     const DemoEstateServer& m_server;
@@ -725,7 +805,9 @@ DemoEstateServer::DemoEstateServer(QObject* parent)
 
 DemoEstateServer::DemoEstateServer(DemoEstate estate, QObject* parent)
     : BaseServerSim(parent)
-    , m_service(std::make_unique<Service>(*this, std::move(estate))) {}
+    , m_service(std::make_unique<Service>(*this, std::move(estate))) {
+    DemoPrizeFiles::serve(*this);
+}
 
 DemoEstateServer::~DemoEstateServer() = default;
 

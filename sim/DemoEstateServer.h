@@ -10,15 +10,20 @@
 #include <functional>
 #include <memory>
 
-// The base server of the demo estate: answers the account, village, binding, invite-code and
-// door-list paths from a DemoEstate and changes it as the requests ask (a login opens a session,
-// a binding adds the house to the account's binds, ...). Every refusal is code 300 with a Chinese
+// The base server of the demo estate: answers the account, village, binding, invite-code,
+// door-list and door-opening paths from a DemoEstate and changes it as the requests ask (a login opens a
+// session, a binding adds the house to the account's binds, ...). Every refusal is code 300 with a Chinese
 // "msg"; a request that carries the device id of a session ended by a later login of the same
 // account on another device gets code 400.
 //
 // SMS codes are the estate's one demo code; every code request writes a log line with it. Paths
 // that the estate does not answer get the base server's default, and scripts set with
 // setPayload()/setReply() still come first (a test can make "user/login" drop its connection).
+//
+// An opening over the network ("user/opendoor/sub", GET or POST) gives the door's prize as "result"
+// {"card", "cash"} to a resident of the door's village (each opening is logged); a door of another
+// village, or a user without a house in the village, is refused. The coupon page and pictures the
+// prizes point at are served here too (DemoPrizeFiles).
 class DemoEstateServer final : public BaseServerSim {
     Q_OBJECT
 public:

@@ -56,4 +56,5 @@ void LoopbackEndpoints::apply(OwnPorts ownPorts) {
     EndpointTable::setPort(Port::GatewayScanLocal, chosenNow ? free.udp() : 0);
     EndpointTable::setDiscoveryBroadcastAddress(kLoopback);
     EndpointTable::setListenAddress(kLoopback);
+    EndpointTable::setDoorModuleHost(kLoopback);
 }

@@ -4,7 +4,9 @@
 #include "CloudServerSim.h"
 #include "DemoEstateServer.h"
 #include "LoopbackEndpoints.h"
+#include "DoorModuleSim.h"
 #include "MallApiServerSim.h"
+#include "MallRestServerSim.h"
 #include "SimHttpServer.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -39,6 +41,8 @@ std::unique_ptr<SimHttpServer> makeServer(EndpointTable::Server role) {
         return std::make_unique<CloudServerSim>();
     case EndpointTable::Server::MallApi:
         return std::make_unique<MallApiServerSim>();
+    case EndpointTable::Server::MallRest:
+        return std::make_unique<MallRestServerSim>();
     default:
         return std::make_unique<SimHttpServer>();
     }
@@ -69,6 +73,11 @@ bool Sandbox::start() {
         EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), server->port());
         m_servers[role] = std::move(server);
     }
+    m_doorModule = std::make_unique<DoorModuleSim>();
+    m_doorModule->setDoorId(m_doorModuleDoor);
+    m_doorModule->setLogging(true);
+    if (!m_doorModule->listen()) return false;
+    EndpointTable::setPort(EndpointTable::Port::DoorModule, m_doorModule->port());
     return true;
 }
 

@@ -6,8 +6,10 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <optional>
 
 class DemoEstateServer;
+class DoorModuleSim;
 class SimHttpServer;
 
 // The operator's world on loopback, for ./run: one simulator server for every HTTP server role,
@@ -15,7 +17,9 @@ class SimHttpServer;
 // each on a free port of 127.0.0.1, and an endpoint file that points the app at them; every other
 // entry (MQTT, the gateway's and the door module's ports, the discovery broadcast, where the app
 // listens) is on 127.0.0.1 at a free port too. The base server serves the demo estate; the demo
-// houses' gateways are read from the same file.
+// houses' gateways are read from the same file. A door module listens
+// there too and logs every frame: it serves the door given to setDoorModule(), or, with none,
+// closes every connection unanswered (no module in reach).
 class Sandbox final {
 public:
     Sandbox();
@@ -23,6 +27,8 @@ public:
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
+    // The door the sandbox's door module serves (before start()); none by default.
+    void setDoorModule(std::optional<quint32> doorId) { m_doorModuleDoor = doorId; }
     // Reads the demo gateways, starts every server and points this process's endpoint table at
     // them and at loopback. False when the gateways cannot be read or a server cannot listen.
     bool start();
@@ -40,6 +46,8 @@ public:
     SimHttpServer* server(EndpointTable::Server role) const;
     // The base server; null before start().
     DemoEstateServer* demoEstate() const;
+    // The door module; null before start().
+    DoorModuleSim* doorModule() const { return m_doorModule.get(); }
 
     // The demo houses' gateways (after start()); the one of a house, or nullptr.
     const QList<DemoGateway>& gateways() const { return m_gateways; }
@@ -48,4 +56,6 @@ public:
 private:
     std::map<EndpointTable::Server, std::unique_ptr<SimHttpServer>> m_servers;
     QList<DemoGateway> m_gateways;
+    std::optional<quint32> m_doorModuleDoor;
+    std::unique_ptr<DoorModuleSim> m_doorModule;
 };

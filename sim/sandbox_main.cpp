@@ -1,4 +1,5 @@
 #include "DemoEstateServer.h"
+#include "DoorModuleSim.h"
 #include "Sandbox.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Log.h"
@@ -8,11 +9,14 @@
 #include <cstdio>
 
 // nestwick-sandbox --endpoints FILE [--seed-user ACCOUNT [--password PASSWORD] --app-home DIR]
+//                  [--door-module DID]
 // Starts the simulated operator servers on 127.0.0.1, writes where they listen to FILE (the app
 // reads it through NESTWICK_ENDPOINTS, with every other endpoint on 127.0.0.1 at a free port, the
 // app's gateway listener included) and serves until it is stopped. It logs how to log in to the
-// demo estate, and every SMS code sent. With --seed-user it first leaves that demo account logged
-// in in the app's data under DIR, as an older version of the app left it.
+// demo estate, every SMS code sent and every frame its door module gets. With --seed-user it
+// first leaves that demo account logged in in the app's data under DIR, as an older version of
+// the app left it. With --door-module the door module serves door DID; without it no module is
+// in reach (every connection is closed unanswered).
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nestwick-sandbox"));
@@ -29,7 +33,10 @@ int main(int argc, char* argv[]) {
                                           QStringLiteral("PASSWORD"), QStringLiteral("123456"));
     const QCommandLineOption appHome(QStringLiteral("app-home"), QStringLiteral("The app's data root."),
                                      QStringLiteral("DIR"));
-    parser.addOptions({endpoints, seedUser, seedPassword, appHome});
+    const QCommandLineOption doorModule(QStringLiteral("door-module"),
+                                        QStringLiteral("The door the door module serves (its id)."),
+                                        QStringLiteral("DID"));
+    parser.addOptions({endpoints, seedUser, seedPassword, appHome, doorModule});
     parser.process(app);
     if (!parser.isSet(endpoints)) {
         std::fprintf(stderr, "nestwick-sandbox: --endpoints FILE is required\n");
@@ -37,12 +44,28 @@ int main(int argc, char* argv[]) {
     }
 
     Sandbox sandbox;
+    if (parser.isSet(doorModule)) {
+        bool ok = false;
+        const uint door = parser.value(doorModule).toUInt(&ok);
+        if (!ok || door > 0xFFFF) {
+            std::fprintf(stderr, "nestwick-sandbox: --door-module needs a door id from 0 to 65535\n");
+            return 2;
+        }
+        sandbox.setDoorModule(quint32(door));
+    }
     if (!sandbox.start()) {
         std::fprintf(stderr, "nestwick-sandbox: could not listen on 127.0.0.1\n");
         return 1;
     }
     for (const QString& line : sandbox.demoEstate()->welcomeLines())
         Log::write(line);
+    const std::optional<quint32> door = sandbox.doorModule()->doorId();
+    Log::write(door ? QStringLiteral("door module: on 127.0.0.1:%1, serving door %2")
+                          .arg(sandbox.doorModule()->port())
+                          .arg(*door)
+                    : QStringLiteral("door module: on 127.0.0.1:%1, no module in reach (every connection is "
+                                     "closed unanswered; --door-module DID serves a door)")
+                          .arg(sandbox.doorModule()->port()));
     if (parser.isSet(seedUser)) {
         if (!parser.isSet(appHome)) {
             std::fprintf(stderr, "nestwick-sandbox: --seed-user needs --app-home DIR\n");

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds nestwick into ./build (or $NESTWICK_BUILD_DIR) with Ninja and ccache.
+# Configures (when the build folder is new or was configured otherwise) and builds nestwick into
+# ./build (or $NESTWICK_BUILD_DIR) with Ninja and ccache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,8 +13,18 @@ export CCACHE_NOHASHDIR=true
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 
-if [ ! -f "$build_dir/build.ninja" ]; then
-    cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE= >/dev/null
+# Optimised with debug information, warnings as errors: GCC's flow warnings (uninitialised or
+# dangling values, out-of-bounds accesses) only fire when it optimises, and a warning must not land.
+settings=(CMAKE_BUILD_TYPE=RelWithDebInfo CMAKE_COMPILE_WARNING_AS_ERROR=ON)
+configured=false
+if [ -f "$build_dir/build.ninja" ]; then
+    configured=true
+    for setting in "${settings[@]}"; do
+        grep -qx "${setting%%=*}:[A-Z]*=${setting#*=}" "$build_dir/CMakeCache.txt" || configured=false
+    done
+fi
+if ! $configured; then
+    cmake -S . -B "$build_dir" -G Ninja "${settings[@]/#/-D}" >/dev/null
 fi
 # AUTOMOC keeps a timestamp per target and misses a source that a re-glob added, so a new class
 # with Q_OBJECT would not get its moc file; dropping the stamps makes it look again (it rewrites

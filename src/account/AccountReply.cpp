@@ -31,8 +31,12 @@ void tell(AccountReply::Tell how, const QString& text, ViewController* page) {
 
 } // namespace
 
-std::function<QString(const QString& msg)> AccountReply::msgOr(const QString& fallback) {
-    return [fallback](const QString& msg) { return msg.isNull() ? fallback : msg; };
+AccountReply::Rules AccountReply::listLoad() {
+    return {.failure = Tell::Nothing,
+            .refusal = Tell::Nothing,
+            .refusalWithoutMsg = Tell::Nothing,
+            .loginTakenOver = true,
+            .reLoginBack = true};
 }
 
 UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules, Success done) {
@@ -53,6 +57,7 @@ UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules
 
         if (error.isError()) {
             if (steps.notDone) steps.notDone();
+            if (steps.failed) steps.failed();
             tell(rules.failure, UserAPI::processErrorMessage(error), page);
         } else if (code == ReplyEnvelope::Success) {
             if (steps.done) steps.done(envelope);
@@ -61,12 +66,13 @@ UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules
             if (page) UIAlertTool::showLoginOutAlertView(page, {}, {}, rules.reLoginBack);
         } else {
             if (steps.notDone) steps.notDone();
+            if (steps.refused) steps.refused(envelope);
             const QString msg = AccountSupport::replyMessage(envelope);
-            const Tell how = msg.isNull() ? rules.refusalWithoutMsg : rules.refusal;
-            if (rules.refusalText)
-                tell(how, rules.refusalText(msg), page);
+            if (msg.isNull())
+                tell(rules.refusalWithoutMsg,
+                     rules.refusalText.isEmpty() ? AccountSupport::kGenericError : rules.refusalText, page);
             else
-                tell(how, msg.isNull() ? AccountSupport::kGenericError : msg, page);
+                tell(rules.refusal, rules.refusalWording ? rules.refusalWording(msg) : msg, page);
         }
     };
 }

@@ -2,6 +2,7 @@
 
 #include "net/UserAPI.h"
 
+#include <QString>
 #include <QVariantMap>
 #include <functional>
 
@@ -15,9 +16,8 @@ class ViewController;
 // - Code 200: the page's steps.
 // - Any other code (400 too where the page does not take it apart): the reply's "msg" is told
 //   `refusal`'s way; a "msg" that is null or missing is told `refusalWithoutMsg`'s way, with
-//   "出错了，请稍后再试" (AccountSupport::kGenericError) as the text. A page that words refusals
-//   its own way gives `refusalText`, which turns the "msg" (a null QString when there is none)
-//   into the text told.
+//   the page's `refusalText` or else "出错了，请稍后再试" (AccountSupport::kGenericError). A page
+//   that words a present "msg" its own way gives `refusalWording`, which turns it into the text told.
 // Ways of telling: the error indicator for 1 s, the status message, an alert "提示" with "确定"
 // over the page (the busy indicator goes first), or nothing (the busy indicator just goes).
 //
@@ -36,8 +36,16 @@ public:
         Tell refusalWithoutMsg = Tell::ErrorIndicator;
         bool loginTakenOver = false;
         bool reLoginBack = false;
-        std::function<QString(const QString& msg)> refusalText{};
+        // The text of a refusal without "msg"; empty: AccountSupport::kGenericError.
+        QString refusalText = {};
+        // The text told for a refusal's "msg"; empty: the "msg" itself.
+        std::function<QString(const QString& msg)> refusalWording = {};
     };
+
+    // A list page's load: a failure or a refusal says nothing itself (the page shows its
+    // load-failure view in its `failed` and `refused` steps); the login taken over brings the
+    // re-login alert, which leaves the page.
+    static Rules listLoad();
 
     using Success = std::function<void(const QVariantMap& envelope)>;
     struct Steps {
@@ -48,10 +56,10 @@ public:
         // On a failure or a refusal (not on 400 taken apart), while the page is there; before the
         // answer is told.
         std::function<void()> notDone;
+        // Then, on a failure only / on a refusal only (a list page's load-failure view).
+        std::function<void()> failed;
+        std::function<void(const QVariantMap& envelope)> refused;
     };
-
-    // A `refusalText` that tells the "msg", or `fallback` when there is none.
-    static std::function<QString(const QString& msg)> msgOr(const QString& fallback);
 
     // The completion of a request that `page` makes.
     static UserAPI::Block completion(ViewController* page, const Rules& rules, Steps steps);

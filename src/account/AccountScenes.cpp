@@ -1,14 +1,18 @@
 #include "AccountScenes.h"
 
 #include "ChangePhoneNumberVC.h"
+#include "PVAccountManageTVC.h"
 #include "PVBindingHouseVC.h"
+#include "PVChooseVillageViewController.h"
 #include "PVForgetPassWd.h"
 #include "PVInviteBindVC.h"
 #include "PVInviteVC.h"
+#include "PVMyResidentialViewController.h"
 #include "PVNewLoginVC.h"
 #include "PVRegPhoneVC.h"
 #include "PVResurePwdVC.h"
 #include "PVTestViewController.h"
+#include "PVUnbindVillageVC.h"
 #include "PVchangeResidentialViewController.h"
 #include "logOutAlertViewController.h"
 #include "platform/ui/Nib.h"
@@ -25,6 +29,12 @@ void registerAccountScenes() {
     Storyboard::registerSceneClass<PVBindingHouseVC>(main, QStringLiteral("BindingHouseVC"));
     Storyboard::registerSceneClass<PVInviteVC>(main, QStringLiteral("InviteVC"));
     Storyboard::registerSceneClass<PVInviteBindVC>(main, QStringLiteral("InviteBindVC"));
+    Storyboard::registerSceneClass<PVChooseVillageViewController>(
+        main, QStringLiteral("PVChooseVillageViewController"));
+    Storyboard::registerSceneClass<PVMyResidentialViewController>(
+        main, QStringLiteral("MyResidentialViewController"));
+    Storyboard::registerSceneClass<PVAccountManageTVC>(main, QStringLiteral("AccountManageTVC"));
+    Storyboard::registerSceneClass<PVUnbindVillageVC>(main, QStringLiteral("UnbindVillageVC"));
     // Registration, password and phone number.
     Storyboard::registerSceneClass<PVRegPhoneVC>(main, PVNewLoginVC::kRegisterScene);
     Storyboard::registerSceneClass<PVForgetPassWd>(main, PVNewLoginVC::kForgotPasswordScene);

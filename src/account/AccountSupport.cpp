@@ -16,6 +16,7 @@
 #include "ui/UIAlertTool.h"
 
 #include <QApplication>
+#include <algorithm>
 
 namespace AccountSupport {
 
@@ -32,8 +33,7 @@ QVariantMap withoutNulls(const QVariantMap& record) {
 }
 
 QString replyMessage(const QVariantMap& reply) {
-    const QVariant msg = reply.value(ReplyEnvelope::Msg);
-    return Foundation::isNil(msg) ? QString() : Foundation::describe(msg);
+    return ReplyEnvelope::message(reply);
 }
 
 QVariant sessionIdOf(const QVariantMap& reply) {
@@ -56,6 +56,37 @@ void resetLocalDoorMsg() {
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     defaults->setObject(QStringLiteral("0"), UserDefaultsKeys::LocalDoorMsg);
     defaults->synchronize();
+}
+
+QVariantList lastHousePerVillage(const QVariantList& houses) {
+    QVariantList kept;
+    for (qsizetype i = 0; i < houses.size(); ++i) {
+        const QString vid = textOf(houses.at(i).toMap().value(QStringLiteral("vid")));
+        const bool later = std::any_of(houses.cbegin() + i + 1, houses.cend(), [&vid](const QVariant& house) {
+            return textOf(house.toMap().value(QStringLiteral("vid"))) == vid;
+        });
+        if (!later) kept.append(houses.at(i));
+    }
+    return kept;
+}
+
+QVariantMap recentVillageOf(const QVariantMap& house) {
+    return {{QStringLiteral("id"), house.value(QStringLiteral("vid"))},
+            {QStringLiteral("des"), house.value(QStringLiteral("des"))},
+            {QStringLiteral("pos"), house.value(QStringLiteral("pos"))}};
+}
+
+void addRecentVillage(const QVariantMap& village) {
+    const QVariantMap record = withoutNulls(village);
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    QVariantList recent = defaults->arrayForKey(UserDefaultsKeys::UserCommonInfo);
+    const QString id = textOf(record.value(QStringLiteral("id")));
+    const bool known = std::any_of(recent.cbegin(), recent.cend(), [&id](const QVariant& stored) {
+        return textOf(stored.toMap().value(QStringLiteral("id"))) == id;
+    });
+    if (known) return;
+    recent.append(record);
+    defaults->setObject(recent, UserDefaultsKeys::UserCommonInfo);
 }
 
 void refreshBindList(ViewController* page, const QString& userId) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 #include <QVariantMap>
 #include <functional>
 
@@ -38,6 +39,15 @@ void endEditing();
 // "localDoorMsg" = "0", written to storage at once: the door key last used belongs to the former
 // village or binding.
 void resetLocalDoorMsg();
+
+// Of a list of houses (bind-list records), the last house of each village: a house is dropped when
+// a later one has the same "vid" (compared as text); the others keep their order.
+QVariantList lastHousePerVillage(const QVariantList& houses);
+// The recent-village record of a house: {"id": its "vid", "des", "pos"}.
+QVariantMap recentVillageOf(const QVariantMap& house);
+// Appends the village record to the recent villages ("userCommonInfo"), nulls as "", unless a
+// stored record has the same "id" (compared as text).
+void addRecentVillage(const QVariantMap& village);
 
 // After a binding: fetches the bind list ("user/req/binds" with "uid") and, on code 200, stores it
 // as the user record's "bind", sets the application object's loginFlag and posts "LoginOk".

@@ -3,6 +3,7 @@
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "FormBox.h"
+#include "FormParts.h"
 #include "SmsCountdown.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
@@ -27,8 +28,7 @@ namespace {
 // The screen on which the keyboard leaves the fields clear.
 constexpr int kUnshiftedScreenHeight = 568;
 
-QString refusalText(const QString& msg) {
-    if (msg.isNull()) return AccountSupport::kTryLaterError;
+QString refusalWording(const QString& msg) {
     return msg == ChangePhoneNumberVC::kPhoneErrorReply ? ChangePhoneNumberVC::kPhoneErrorText : msg;
 }
 } // namespace
@@ -48,14 +48,14 @@ void ChangePhoneNumberVC::loadView() {
                                    QStringLiteral("请输入新手机号码"));
     m_verifyCode = fields->addRow(QStringLiteral("验证码"), QStringLiteral("verifyCode"),
                                   QStringLiteral("请输入验证码"));
-    m_sendMsgBtn = FormBox::makeSendCodeButton(fields);
+    m_sendMsgBtn = FormParts::sendCodeButton(fields);
     fields->setAccessory(m_verifyCode, m_sendMsgBtn);
     m_pwdTfd = fields->addRow(QStringLiteral("密码"), QStringLiteral("pwdTfd"),
                               QStringLiteral("请输入账号密码"), true);
     Tag::set(m_verifyCode, kKeyboardTag);
     Tag::set(m_pwdTfd, kKeyboardTag);
     fields->setGeometry(0, 10, view->width(), fields->preferredHeight());
-    m_sureBtn = FormBox::makeMainButton(QStringLiteral("确定"), QStringLiteral("sureBtn"), view);
+    m_sureBtn = FormParts::mainButton(view, QStringLiteral("确定"), QStringLiteral("sureBtn"));
     m_sureBtn->setGeometry(20, fields->geometry().bottom() + 31, view->width() - 40, 40);
     setView(view);
 }
@@ -146,7 +146,8 @@ void ChangePhoneNumberVC::sendMsgCode(QAbstractButton*) {
                                            .refusal = Tell::StatusMessage,
                                            .refusalWithoutMsg = Tell::StatusMessage,
                                            .loginTakenOver = true,
-                                           .refusalText = refusalText};
+                                           .refusalText = AccountSupport::kTryLaterError,
+                                           .refusalWording = refusalWording};
     UserAPI::sendChangePhoneMsgCodeWith(
         phone, UserInfoHelper::share()->getUserId(),
         AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
@@ -175,8 +176,8 @@ void ChangePhoneNumberVC::changePhoneNum(QAbstractButton*) {
         return;
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
-    static const AccountReply::Rules rules{
-        .loginTakenOver = true, .refusalText = AccountReply::msgOr(AccountSupport::kTryLaterError)};
+    static const AccountReply::Rules rules{.loginTakenOver = true,
+                                           .refusalText = AccountSupport::kTryLaterError};
     UserAPI::changPhoneNumWith(m_nowNum->text(), newPhone, m_verifyCode->text(), m_sessionId,
                                EntityClass::md5HexDigest(m_pwdTfd->text()),
                                AccountReply::completion(this, rules, [this, newPhone](const QVariantMap&) {

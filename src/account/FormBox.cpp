@@ -1,30 +1,14 @@
 #include "FormBox.h"
 
-#include "SmsCountdown.h"
+#include "FormParts.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Layer.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
-#include <QPushButton>
 
 namespace {
 constexpr int kTitleX = 15;
 constexpr int kFieldX = 100;
-const QColor kTitleColor(0x33, 0x33, 0x33);
-const QColor kLineColor = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
-const QColor kSendTitleColor(48, 32, 28);
-const QColor kAccent = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
-
-void setTextColors(QWidget* widget, const QColor& text, const QColor& disabledText = QColor()) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::ButtonText, text);
-    if (disabledText.isValid()) palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
-    widget->setPalette(palette);
-}
 } // namespace
 
 FormBox::FormBox(QWidget* parent)
@@ -35,23 +19,10 @@ FormBox::FormBox(QWidget* parent)
 QLineEdit* FormBox::addRow(const QString& title, const QString& name, const QString& placeholder,
                            bool secret) {
     Row row;
-    row.title = new QLabel(title, this);
-    row.title->setFont(Font::systemFontOfSize(15));
-    setTextColors(row.title, kTitleColor);
-
-    row.field = new QLineEdit(this);
-    row.field->setObjectName(name);
-    row.field->setPlaceholderText(placeholder);
-    row.field->setFrame(false);
-    row.field->setFont(Font::systemFontOfSize(15));
-    row.field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
-    row.field->setFocusPolicy(Qt::ClickFocus); // editing begins with a tap
+    row.title = FormParts::titleLabel(this, title);
+    row.field = FormParts::plainField(this, name, placeholder);
     if (secret) row.field->setEchoMode(QLineEdit::Password);
-
-    if (!m_rows.isEmpty()) {
-        row.line = new QWidget(this);
-        Animation::setBackgroundColor(row.line, kLineColor);
-    }
+    if (!m_rows.isEmpty()) row.line = FormParts::line(this);
     m_rows.append(row);
     layoutRows();
     return row.field;
@@ -86,23 +57,4 @@ void FormBox::layoutRows() {
         row.field->setGeometry(kFieldX, y, fieldRight - kFieldX, kRowHeight);
         y += kRowHeight;
     }
-}
-
-QPushButton* FormBox::makeSendCodeButton(QWidget* parent) {
-    auto* button = new QPushButton(SmsCountdown::kGetCodeTitle, parent);
-    button->setObjectName(QStringLiteral("sendMsgBtn"));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(Font::systemFontOfSize(13));
-    setTextColors(button, kSendTitleColor, QColor(0x99, 0x99, 0x99));
-    return button;
-}
-
-QPushButton* FormBox::makeMainButton(const QString& title, const QString& name, QWidget* parent) {
-    auto* button = new QPushButton(title, parent);
-    button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFont(Font::systemFontOfSize(16));
-    setTextColors(button, Qt::white, QColor(255, 255, 255, 150));
-    Layer::of(button)->setBackgroundColor(kAccent);
-    return button;
 }

@@ -7,14 +7,11 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // The white box of form rows that the registration, password and phone pages lay out: each row a
 // title on the left and its field, with a hairline between rows; a row may end in a control at
 // its right edge (the get-code button). Rows are kRowHeight high; the box lays them out whenever
-// it is resized. Fields take the keyboard on a tap.
-//
-// Also the two buttons these pages share: the get-code button and the wide accent button.
+// it is resized. Rows are made of FormParts; fields take the keyboard on a tap.
 class FormBox final : public QWidget {
     Q_OBJECT
 public:
@@ -29,11 +26,6 @@ public:
     // Puts `control` at the right end of the field's row (kSendWidth wide).
     void setAccessory(QLineEdit* field, QWidget* control);
     int preferredHeight() const { return int(m_rows.size()) * kRowHeight; }
-
-    // The get-code button ("获取验证码", "sendMsgBtn").
-    static QPushButton* makeSendCodeButton(QWidget* parent);
-    // The wide accent button with a white title.
-    static QPushButton* makeMainButton(const QString& title, const QString& name, QWidget* parent);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "AccountReply.h"
 #include "AccountSupport.h"
+#include "FormParts.h"
 #include "PVBindHouseChooseViewController.h"
 #include "SmsCountdown.h"
 #include "net/ReplyEnvelope.h"
@@ -29,58 +30,15 @@
 
 using AccountSupport::textOf;
 
+using namespace FormParts;
+
 namespace {
 constexpr int kBoxGap = 10;
 constexpr int kTitleX = 15;
 constexpr int kFieldX = 100;
 constexpr int kSendWidth = 90;
 constexpr int kBindHeight = 36;
-const QColor kBackground(0xF8, 0xF8, 0xF8);
-const QColor kTitleColor(0x33, 0x33, 0x33);
-const QColor kLineColor = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
-const QColor kBarTitleColor(48, 32, 28);
-const QColor kAccent = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
-
-void setColors(QWidget* widget, const QColor& text, const QColor& disabledText = QColor()) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::Text, text);
-    if (disabledText.isValid()) palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText);
-    widget->setPalette(palette);
-}
-
-QLabel* titleLabel(QWidget* parent, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(Font::systemFontOfSize(15));
-    setColors(label, kTitleColor);
-    return label;
-}
-
-QLineEdit* plainField(QWidget* parent, const QString& name, const QString& placeholder) {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(name);
-    field->setPlaceholderText(placeholder);
-    field->setFrame(false);
-    field->setFont(Font::systemFontOfSize(15));
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
-    // Editing begins with a tap, not when the window becomes active.
-    field->setFocusPolicy(Qt::ClickFocus);
-    return field;
-}
-
-QWidget* whiteBox(QWidget* parent) {
-    auto* box = new QWidget(parent);
-    Animation::setBackgroundColor(box, Qt::white);
-    return box;
-}
-
-QWidget* line(QWidget* parent) {
-    auto* widget = new QWidget(parent);
-    widget->setObjectName(QStringLiteral("rowLine"));
-    Animation::setBackgroundColor(widget, kLineColor);
-    return widget;
-}
+const QColor kBarTitleColor = kInk;
 } // namespace
 
 PVBindingHouseVC::PVBindingHouseVC(QObject* parent)
@@ -135,7 +93,7 @@ QLineEdit* PVBindingHouseVC::addStructureRow(QWidget* parent, const QString& tit
 void PVBindingHouseVC::loadView() {
     auto* view = new QWidget;
     view->setGeometry(Screen::bounds());
-    Animation::setBackgroundColor(view, kBackground);
+    Animation::setBackgroundColor(view, kPageColor);
 
     m_villageRow = whiteBox(view);
     titleLabel(m_villageRow, QStringLiteral("当前小区"))->setObjectName(QStringLiteral("rowTitle"));
@@ -165,18 +123,9 @@ void PVBindingHouseVC::loadView() {
     line(m_codeBox);
     titleLabel(m_codeBox, QStringLiteral("验证码"))->setObjectName(QStringLiteral("codeTitle"));
     m_vertifyCodeTf = plainField(m_codeBox, QStringLiteral("vertifyCodeTf"), QStringLiteral("请输入验证码"));
-    m_sendMsgBtn = new QPushButton(SmsCountdown::kGetCodeTitle, m_codeBox);
-    m_sendMsgBtn->setObjectName(QStringLiteral("sendMsgBtn"));
-    m_sendMsgBtn->setFocusPolicy(Qt::NoFocus);
-    m_sendMsgBtn->setFont(Font::systemFontOfSize(13));
-    setColors(m_sendMsgBtn, kBarTitleColor, QColor(0x99, 0x99, 0x99));
+    m_sendMsgBtn = sendCodeButton(m_codeBox);
 
-    m_bindBtn = new QPushButton(QStringLiteral("绑定"), view);
-    m_bindBtn->setObjectName(QStringLiteral("bindBtn"));
-    m_bindBtn->setFocusPolicy(Qt::NoFocus);
-    m_bindBtn->setFont(Font::systemFontOfSize(16));
-    setColors(m_bindBtn, Qt::white, QColor(255, 255, 255, 150));
-    Layer::of(m_bindBtn)->setBackgroundColor(kAccent);
+    m_bindBtn = mainButton(view, QStringLiteral("绑定"), QStringLiteral("bindBtn"));
 
     setView(view);
     layoutContent();
@@ -416,9 +365,7 @@ void PVBindingHouseVC::verifyCodeAction(QAbstractButton*) {
 }
 
 void PVBindingHouseVC::codeSent(const QVariantMap& envelope) {
-    ProgressHUD::showSuccess(AccountSupport::kCodeSentText, 1.0);
-    m_countdown->start();
-    m_sessionId = textOf(envelope.value(ReplyEnvelope::Result).toMap().value(QStringLiteral("session_id")));
+    m_sessionId = m_countdown->codeSent(envelope);
 }
 
 void PVBindingHouseVC::timerUpdate() {

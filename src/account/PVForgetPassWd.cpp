@@ -3,6 +3,7 @@
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "FormBox.h"
+#include "FormParts.h"
 #include "SmsCountdown.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/UserDefaults.h"
@@ -38,14 +39,14 @@ void PVForgetPassWd::loadView() {
                                 QStringLiteral("请输入手机号码"));
     m_bindingCodeText = fields->addRow(QStringLiteral("验证码"), QStringLiteral("BindingCodeText"),
                                        QStringLiteral("请输入验证码"));
-    m_sendMsgBtn = FormBox::makeSendCodeButton(fields);
+    m_sendMsgBtn = FormParts::sendCodeButton(fields);
     fields->setAccessory(m_bindingCodeText, m_sendMsgBtn);
     m_firstPasswdOutlet = fields->addRow(QStringLiteral("新密码"), QStringLiteral("firstPasswdOutlet"),
                                          QStringLiteral("6-16位字母或数字"), true);
     m_sureNewPasswdOutlet = fields->addRow(QStringLiteral("确认密码"), QStringLiteral("sureNewPasswdOutlet"),
                                            QStringLiteral("请再次输入新密码"), true);
     fields->setGeometry(0, 10, view->width(), fields->preferredHeight());
-    m_nextBtn = FormBox::makeMainButton(QStringLiteral("提交"), QStringLiteral("nextBtn"), view);
+    m_nextBtn = FormParts::mainButton(view, QStringLiteral("提交"), QStringLiteral("nextBtn"));
     m_nextBtn->setGeometry(20, fields->geometry().bottom() + 31, view->width() - 40, 40);
     setView(view);
 }
@@ -95,12 +96,10 @@ void PVForgetPassWd::yanzhengmaBtnListern(QAbstractButton*) {
         PVSHCommonMSg::share()->showStutaMsg(kBadPhone);
         return;
     }
-    static const AccountReply::Rules rules{.refusalText =
-                                               AccountReply::msgOr(AccountSupport::kTryLaterError)};
+    static const AccountReply::Rules rules{.refusalText = AccountSupport::kTryLaterError};
     UserAPI::sendMsgCodeWith(phone, QStringLiteral("-1"),
                              AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
-                                 ProgressHUD::showSuccess(AccountSupport::kCodeSentText, 1.0);
-                                 m_timer->start();
+                                 m_timer->codeSent(envelope);
                                  m_sessionId = AccountSupport::sessionIdOf(envelope);
                              }));
 }

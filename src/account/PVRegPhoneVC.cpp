@@ -3,6 +3,7 @@
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "FormBox.h"
+#include "FormParts.h"
 #include "PVUserProtocolVC.h"
 #include "SmsCountdown.h"
 #include "net/ReplyEnvelope.h"
@@ -68,8 +69,7 @@ QPushButton* sexButton(const QString& title, const QString& name, int tag, QWidg
 
 // Every failure and refusal is the error indicator, a refusal without message "出错了！请稍后再试！".
 const AccountReply::Rules& replyRules() {
-    static const AccountReply::Rules rules{.refusalText =
-                                               AccountReply::msgOr(AccountSupport::kTryLaterError)};
+    static const AccountReply::Rules rules{.refusalText = AccountSupport::kTryLaterError};
     return rules;
 }
 
@@ -97,7 +97,7 @@ void PVRegPhoneVC::loadView() {
                                   QStringLiteral("请输入手机号码"));
     m_verifyCodeTfd = m_fields->addRow(QStringLiteral("验证码"), QStringLiteral("verifyCodeTfd"),
                                        QStringLiteral("请输入验证码"));
-    m_sendMsgBtn = FormBox::makeSendCodeButton(m_fields);
+    m_sendMsgBtn = FormParts::sendCodeButton(m_fields);
     m_fields->setAccessory(m_verifyCodeTfd, m_sendMsgBtn);
     m_pwdTfd = m_fields->addRow(QStringLiteral("密码"), QStringLiteral("pwdTfd"),
                                 QStringLiteral("6-16位数字或字母"), true);
@@ -126,7 +126,7 @@ void PVRegPhoneVC::loadView() {
                                      .arg(kLinkColor.name()));
 
     m_regisAndLogBtn =
-        FormBox::makeMainButton(QStringLiteral("注册并登录"), QStringLiteral("regisAndLogBtn"), content);
+        FormParts::mainButton(content, QStringLiteral("注册并登录"), QStringLiteral("regisAndLogBtn"));
     setView(view);
     layoutContent();
 }
@@ -264,8 +264,7 @@ void PVRegPhoneVC::getVerifyCode(QAbstractButton*) {
 }
 
 void PVRegPhoneVC::codeSent(const QVariantMap& envelope) {
-    ProgressHUD::showSuccess(AccountSupport::kCodeSentText, 1.0);
-    m_countdown->start();
+    m_countdown->codeSent(envelope);
     m_sessionId = AccountSupport::sessionIdOf(envelope);
 }
 

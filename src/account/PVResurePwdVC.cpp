@@ -3,6 +3,7 @@
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "FormBox.h"
+#include "FormParts.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -40,7 +41,7 @@ void PVResurePwdVC::loadView() {
     m_resurePwdTfd = fields->addRow(QStringLiteral("确认密码"), QStringLiteral("resurePwdTfd"),
                                     QStringLiteral("请再次输入新密码"), true);
     fields->setGeometry(0, 10, view->width(), fields->preferredHeight());
-    m_sureBtn = FormBox::makeMainButton(QStringLiteral("确定"), QStringLiteral("sureBtn"), view);
+    m_sureBtn = FormParts::mainButton(view, QStringLiteral("确定"), QStringLiteral("sureBtn"));
     m_sureBtn->setGeometry(20, fields->geometry().bottom() + 31, view->width() - 40, 40);
     setView(view);
 }
@@ -59,7 +60,8 @@ void PVResurePwdVC::viewDidLoad() {
     connect(m_sureBtn, &QPushButton::clicked, this, [this] { done(m_sureBtn); });
 }
 
-bool PVResurePwdVC::textFieldShouldChangeCharactersInRange(QLineEdit*, const TextChangeFilter::Change& change) {
+bool PVResurePwdVC::textFieldShouldChangeCharactersInRange(QLineEdit*,
+                                                           const TextChangeFilter::Change& change) {
     if (change.replacement.isEmpty()) return true;
     return change.text.size() < kMaxLength;
 }
@@ -73,8 +75,10 @@ void PVResurePwdVC::done(QAbstractButton*) {
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     // Every refusal but 400 means the password did not match.
-    static const AccountReply::Rules rules{
-        .loginTakenOver = true, .refusalText = [](const QString&) { return QStringLiteral("当前密码错误"); }};
+    static const QString kWrongPassword = QStringLiteral("当前密码错误");
+    static const AccountReply::Rules rules{.loginTakenOver = true,
+                                           .refusalText = kWrongPassword,
+                                           .refusalWording = [](const QString&) { return kWrongPassword; }};
     UserAPI::checkNowPasswordWithUserId(
         UserInfoHelper::share()->getUserId(), EntityClass::md5HexDigest(m_oldPwdTfd->text()),
         AccountReply::completion(this, rules, [this](const QVariantMap&) { changePassword(); }));
@@ -97,8 +101,8 @@ void PVResurePwdVC::changePassword() {
         PVSHCommonMSg::share()->showStutaMsg(refusal);
         return;
     }
-    static const AccountReply::Rules rules{
-        .loginTakenOver = true, .refusalText = AccountReply::msgOr(QStringLiteral("出错了，请稍后再试！"))};
+    static const AccountReply::Rules rules{.loginTakenOver = true,
+                                           .refusalText = QStringLiteral("出错了，请稍后再试！")};
     UserAPI::userChangePwdWithOld(
         EntityClass::md5HexDigest(m_oldPwdTfd->text()), EntityClass::md5HexDigest(password),
         AccountReply::completion(this, rules, [this](const QVariantMap&) {

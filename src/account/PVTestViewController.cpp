@@ -2,6 +2,7 @@
 
 #include "AccountReply.h"
 #include "FormBox.h"
+#include "FormParts.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Animation.h"
@@ -24,7 +25,7 @@ void PVTestViewController::loadView() {
     m_sarchTextFiled = fields->addRow(QStringLiteral("搜索"), QStringLiteral("sarchTextFiled"), QString());
     m_phoneTextFiled = fields->addRow(QStringLiteral("手机号"), QStringLiteral("phoneTextFiled"), QString());
     fields->setGeometry(0, 10, view->width(), fields->preferredHeight());
-    m_searchBtn = FormBox::makeMainButton(QStringLiteral("获取验证码"), QStringLiteral("searchBtn"), view);
+    m_searchBtn = FormParts::mainButton(view, QStringLiteral("获取验证码"), QStringLiteral("searchBtn"));
     m_searchBtn->setGeometry(20, 10 + fields->preferredHeight() + 30, view->width() - 40, 40);
     setView(view);
 }

@@ -6,7 +6,6 @@
 #include "net/UserAPI.h"
 #include "platform/app/UIApplication.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/services/Geocoder.h"
 #include "platform/services/LocationManager.h"
 #include "platform/ui/Animation.h"
@@ -24,7 +23,6 @@
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
-#include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/NibFontRule.h"
 #include "ui/UIAlertTool.h"
@@ -370,15 +368,7 @@ void PVchangeResidentialViewController::didSelectRowAtIndexPath(TableView* table
 // --- choosing ---
 
 void PVchangeResidentialViewController::saveVillage(const IndexPath& indexPath) {
-    const QVariantMap record = AccountSupport::withoutNulls(m_villages.value(indexPath.row).toMap());
-    UserDefaults* defaults = UserDefaults::standardUserDefaults();
-    QVariantList recent = defaults->arrayForKey(UserDefaultsKeys::UserCommonInfo);
-    const QString id = textOf(record.value(QStringLiteral("id")));
-    const bool known = std::any_of(recent.cbegin(), recent.cend(), [&id](const QVariant& stored) {
-        return textOf(stored.toMap().value(QStringLiteral("id"))) == id;
-    });
-    if (!known) recent.append(record);
-    defaults->setObject(recent, UserDefaultsKeys::UserCommonInfo);
+    AccountSupport::addRecentVillage(m_villages.value(indexPath.row).toMap());
 }
 
 void PVchangeResidentialViewController::chooseVillage(const IndexPath& indexPath) {

@@ -1,8 +1,10 @@
 #include "SmsCountdown.h"
 
+#include "AccountSupport.h"
 #include "ButtonStateTitles.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ProgressHUD.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -29,6 +31,12 @@ void SmsCountdown::start() {
     }
     stop();
     m_timer = Timer::scheduledTimer(kTickSeconds, true, this, [this] { timerUpdate(); });
+}
+
+QString SmsCountdown::codeSent(const QVariantMap& envelope) {
+    ProgressHUD::showSuccess(AccountSupport::kCodeSentText, 1.0);
+    start();
+    return AccountSupport::sessionIdOf(envelope).toString();
 }
 
 void SmsCountdown::timerUpdate() {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 
 class QPushButton;
 class QTimer;
@@ -13,7 +14,8 @@ class QTimer;
 // timer stops and the button is enabled again, titled "获取验证码". The titles are the button's
 // per-state titles (ButtonStateTitles): enabling the button early shows "获取验证码".
 //
-// The binding, waiting-house and unbinding pages share it; the timer goes with the countdown.
+// The binding, waiting-house, unbinding, registration, password and phone pages share it; the
+// timer goes with the countdown.
 class SmsCountdown final : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +31,9 @@ public:
 
     // A code was sent: disables the button, starts at kSeconds and (re)starts the timer.
     void start();
+    // A code request's success: the busy indicator shows "验证码已发送成功！" for 1 s, the countdown
+    // starts, and the reply's "result"."session_id" (as text, "" when missing) is given back.
+    QString codeSent(const QVariantMap& envelope);
     // One tick: one second less; at 0 the end (timer stopped, button enabled, "获取验证码").
     void timerUpdate();
     // Stops the timer; the button is left as it is.

@@ -14,6 +14,9 @@ struct Notification;
 // 0.9. A tap beside the panel closes it; closing gives the bottom bar's door button back its
 // touches. The app delegate makes one at launch and keeps it.
 //
+// Each show keeps the door rows fresh (the refresh rule below); a fetch that succeeds stores the
+// village's rows and shows them.
+//
 // It also drops the user's state at logout ("LoginOut"): its door list, and everything
 // LogoutCleanUp clears.
 //
@@ -35,6 +38,21 @@ public:
     bool isShowing() const;
     // Takes the pop-up away at once.
     void dismissWifiOpen();
+
+    // The door list. Each show applies the refresh rule: when logged in, the list of the selected
+    // village is fetched when the last fetch ("didGetDeviceMess") was for another village (or
+    // none) or is a day old (Clock).
+    void reflushOneDeviceMsg();
+    // Days from `lastTime` ("yyyy-MM-dd HH:mm:ss", local time) to now; a missing or unreadable
+    // time counts as the start of 1970.
+    static double intervalSinceNow(const QVariant& lastTime);
+    // Whether a fetch stamped `lastTime` is stale: a day old or more, or stamped in the future (a
+    // clock that was set back must not hold the list for as long).
+    static bool isStale(const QVariant& lastTime);
+    // Records a fetch outcome now: "200" a list (or the Wi-Fi door) could be shown, "300" not.
+    static void saveGetDeviceMessWithVillageId(const QString& villageId, const QString& status);
+    // Fetches the village's door list ("user/village/devs") and stores and shows what comes.
+    void getVillageDeviceInfo(const QString& userId, const QString& villageId);
 
     // Observer of "LoginOut".
     void loginOut(const Notification& notification);

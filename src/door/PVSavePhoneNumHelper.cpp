@@ -7,10 +7,10 @@
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/ContactStore.h"
+#include "platform/ui/Image.h"
 #include "shell/LSRequestObj.h"
 #include "store/UserInfoHelper.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 #include <QMutex>
@@ -174,11 +174,7 @@ QByteArray PVSavePhoneNumHelper::headImageData() {
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return png;
+        return Image::pngData(image);
     }();
     return data;
 }

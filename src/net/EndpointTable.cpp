@@ -23,11 +23,14 @@ constexpr EndpointTable::Port kPorts[] = {
     EndpointTable::Port::DoorModule,
 };
 
+const QString kDoorModuleHostKey = QStringLiteral("doorModuleHost");
+
 struct Table {
     QHash<int, HostPort> servers;
     QHash<int, quint16> ports;
     QString broadcast;
     QString listen;
+    QString doorModuleHost;
 };
 
 const QString kBroadcastKey = QStringLiteral("discoveryBroadcastAddress");
@@ -52,6 +55,8 @@ Table defaults() {
     t.ports[int(P::DoorModule)] = 8899;
     t.broadcast = QStringLiteral("255.255.255.255");
     t.listen = QStringLiteral("0.0.0.0");
+    // The door module's own Wi-Fi network: the module answers at a fixed address on it.
+    t.doorModuleHost = QStringLiteral("192.168.10.1");
     return t;
 }
 
@@ -95,6 +100,14 @@ QString EndpointTable::discoveryBroadcastAddress() {
 
 QString EndpointTable::listenAddress() {
     return table().listen;
+}
+
+QString EndpointTable::doorModuleHost() {
+    return table().doorModuleHost;
+}
+
+void EndpointTable::setDoorModuleHost(const QString& host) {
+    table().doorModuleHost = host;
 }
 
 void EndpointTable::setServer(Server server, const QString& host, quint16 port) {
@@ -179,6 +192,7 @@ bool EndpointTable::load(const QString& path) {
         if (root.contains(key(p))) t.ports[int(p)] = quint16(root.value(key(p)).toInt(t.ports[int(p)]));
     t.broadcast = root.value(kBroadcastKey).toString(t.broadcast);
     t.listen = root.value(kListenKey).toString(t.listen);
+    t.doorModuleHost = root.value(kDoorModuleHostKey).toString(t.doorModuleHost);
     return true;
 }
 
@@ -191,6 +205,7 @@ bool EndpointTable::save(const QString& path) {
         root.insert(key(p), port(p));
     root.insert(kBroadcastKey, discoveryBroadcastAddress());
     root.insert(kListenKey, listenAddress());
+    root.insert(kDoorModuleHostKey, doorModuleHost());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(QJsonDocument(root).toJson());

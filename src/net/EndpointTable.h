@@ -40,11 +40,14 @@ public:
     static QString discoveryBroadcastAddress();
     // Where the app's own sockets listen: every address of the phone ("0.0.0.0") by default.
     static QString listenAddress();
+    // The door module's address on its Wi-Fi network (its port is Port::DoorModule).
+    static QString doorModuleHost();
 
     static void setServer(Server server, const QString& host, quint16 port);
     static void setPort(Port which, quint16 port);
     static void setDiscoveryBroadcastAddress(const QString& address);
     static void setListenAddress(const QString& address);
+    static void setDoorModuleHost(const QString& host);
 
     // Back to the compiled-in defaults, then the file named by NESTWICK_ENDPOINTS if set.
     static void reset();

@@ -1,5 +1,7 @@
 #include "ReplyEnvelope.h"
 
+#include "platform/foundation/Foundation.h"
+
 #include <QVariantMap>
 
 int ReplyEnvelope::code(const QVariant& reply) {
@@ -23,4 +25,9 @@ int ReplyEnvelope::code(const QVariant& reply) {
     default:
         return -1;
     }
+}
+
+QString ReplyEnvelope::message(const QVariant& reply) {
+    const QVariant msg = reply.toMap().value(Msg);
+    return Foundation::isNil(msg) ? QString() : Foundation::describe(msg);
 }

@@ -23,4 +23,6 @@ constexpr int LoginTakenOver = 400;
 // "code" of a reply, given as a number or as its decimal text; -1 when it is neither (or the reply
 // is no dictionary).
 int code(const QVariant& reply);
+// "msg" of a reply as text; "" when it is missing or null (or the reply is no dictionary).
+QString message(const QVariant& reply);
 } // namespace ReplyEnvelope

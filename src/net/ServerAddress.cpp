@@ -31,6 +31,12 @@ QString ServerAddress::mallApiHost() {
     return EndpointTable::host(Server::MallApi);
 }
 
+QString ServerAddress::mallRestServer() {
+    return QStringLiteral("http://%1:%2")
+        .arg(EndpointTable::host(Server::MallRest))
+        .arg(EndpointTable::port(Server::MallRest));
+}
+
 QString ServerAddress::imageServer() {
     return EndpointTable::origin(Server::Image);
 }

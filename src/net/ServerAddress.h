@@ -12,5 +12,6 @@ public:
     static QString cloudServer();     // "http://" cloud host ":" port "/" (port 3013)
     static QString mallApiServer();   // mall API server origin + "/api"
     static QString mallApiHost();     // the mall API server's host name, without scheme or port
+    static QString mallRestServer();  // "http://" mall REST host ":" port, no trailing slash (port 7020)
     static QString imageServer();     // the image server's origin; image paths are appended to it
 };

@@ -9,7 +9,9 @@ inline const QString BaseCi = QStringLiteral("/ci");         // base server
 inline const QString SmartHomeCi = QStringLiteral("/sh/ci"); // smart-home branch of the base server
 inline const QString AdvertCi = QStringLiteral("/ci");       // advert and wallet server
 inline const QString MallApi = QStringLiteral("/api");       // mall API server
-// The cloud server answers at its origin's root.
+// The cloud server answers at its origin's root, and so does the mall REST server, whose newer
+// catalogue lists lie below this version folder.
+inline const QString MallRestV3 = QStringLiteral("/V3.0.0");
 
 // The mall API server reads the login token from the cookie of this name.
 inline const QString MallTokenCookie = QStringLiteral("Cookie");

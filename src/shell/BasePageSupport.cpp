@@ -1,14 +1,13 @@
 #include "BasePageSupport.h"
 
-#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "store/UserDefaultsKeys.h"
 #include "ui/Bootstrap.h"
 #include "ui/LoadFailView.h"
+#include "ui/PopCancel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -73,12 +72,7 @@ LoadFailView* showLoadFailView(ViewController* page, QPointer<LoadFailView>& slo
 
 bool isGoToLoginVC(ViewController* page) {
     if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) return false;
-    ViewController* login =
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi"));
-    if (login)
-        page->presentViewController(login, true);
-    else
-        Log::write(QStringLiteral("isGoToLoginVC: no login pages to show"));
+    PopCancel::login(page);
     return true;
 }
 

@@ -36,6 +36,8 @@ public:
     static constexpr const char* kServiceNumber = "4006-518-518";
     // The public host whose reachability IsEnableIntent reads (no request is ever sent to it).
     static constexpr const char* kInternetProbeHost = "www.example.com";
+    // What the mall pages show when IsEnableIntent answers no.
+    static constexpr const char* kNoNetworkText = "您的手机暂时无网络";
     // Where getMutableArray keeps the last service list it read.
     static constexpr const char* kMoreGoBackKey = "moreGoBack";
 

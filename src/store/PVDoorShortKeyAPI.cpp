@@ -4,6 +4,7 @@
 #include "ObjectStore.h"
 #include "StoreModel.h"
 #include "UserInfoHelper.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
@@ -20,6 +21,14 @@ const QString kPhone = QStringLiteral("phone");
 const QString kCommId = QStringLiteral("commId");
 const QString kDevId = QStringLiteral("devId");
 const QString kSpecies = QStringLiteral("species");
+const QString kDevDes = QStringLiteral("devDes");
+const QString kDevType = QStringLiteral("devType");
+const QString kPhoneNum = QStringLiteral("phoneNum");
+const QString kOpenTime = QStringLiteral("openTime");
+// The door list items of "user/village/devs".
+const QString kDid = QStringLiteral("did");
+const QString kDes = QStringLiteral("des");
+const QString kType = QStringLiteral("type");
 const QString kAlarmTime = QStringLiteral("alarmTime");
 
 // A page number or size as an integer: a number without its fraction, or the leading integer of a
@@ -143,6 +152,57 @@ bool PVDoorShortKeyAPI::checkAleam(const QVariant& alarmTime) {
 
 // --- doors ----------------------------------------------------------------------------------------
 
+void PVDoorShortKeyAPI::saveFirstPageClockMsg(const QVariantList& doors, const QVariant& villageId) {
+    if (Foundation::isNil(villageId) || Foundation::describe(villageId).isEmpty()) {
+        Log::write(QStringLiteral("door rows: no village to save the door list for"));
+        return;
+    }
+    const QString village = Foundation::describe(villageId);
+    // The list by door id; an item without one could name no door.
+    QList<QVariantMap> items;
+    QSet<QString> listed;
+    for (const QVariant& door : doors) {
+        const QVariantMap item = door.toMap();
+        if (door.typeId() != QMetaType::QVariantMap || Foundation::isNil(item.value(kDid))) {
+            Log::write(QStringLiteral("door rows: skipped a list item that names no door"));
+            continue;
+        }
+        items.append(item);
+        listed.insert(Foundation::describe(item.value(kDid)));
+    }
+    const bool saved = store()->perform([&] {
+        QSet<QString> stored;
+        for (const QVariantMap& row : store()->fetch(StoreModel::NewDoorData, {{kCommId, village}}))
+            stored.insert(row.value(kDevId).toString());
+        for (const QString& doorId : std::as_const(stored)) {
+            if (!listed.contains(doorId) &&
+                !store()->remove(StoreModel::NewDoorData, {{kCommId, village}, {kDevId, doorId}}))
+                return false;
+        }
+        ObjectStore::Rows added;
+        for (const QVariantMap& item : std::as_const(items)) {
+            const QString doorId = Foundation::describe(item.value(kDid));
+            // A door the server retypes or makes Wi-Fi-only takes its new type and kind too, so
+            // that it behaves and sorts as the server now says.
+            const QVariantMap values{{kDevDes, item.value(kDes)},
+                                     {kPhoneNum, item.value(kPhone)},
+                                     {kDevType, item.value(kType)},
+                                     {kSpecies, item.value(kSpecies)}};
+            if (stored.contains(doorId)) {
+                if (!store()->update(StoreModel::NewDoorData, {{kCommId, village}, {kDevId, doorId}}, values))
+                    return false;
+                continue;
+            }
+            QVariantMap row = values;
+            row.insert(kCommId, village);
+            row.insert(kDevId, doorId);
+            added.append(row);
+        }
+        return store()->insert(StoreModel::NewDoorData, added);
+    });
+    if (saved) Log::write(QStringLiteral("保存首页开门信息数据完成"));
+}
+
 QList<QVariantMap> PVDoorShortKeyAPI::getFirstPageClockMsg(const QVariant& villageId) {
     QList<QVariantMap> kept;
     if (Foundation::describe(villageId).isEmpty() || Foundation::isNil(villageId)) return kept;
@@ -157,6 +217,20 @@ QList<QVariantMap> PVDoorShortKeyAPI::getFirstPageClockMsg(const QVariant& villa
         return integerValue(a.value(kSpecies)) < integerValue(b.value(kSpecies));
     });
     return kept;
+}
+
+QList<QVariantMap> PVDoorShortKeyAPI::chickDoorMsg(const QVariant& doorId) {
+    return store()->fetch(StoreModel::NewDoorData, {{kDevId, doorId}});
+}
+
+void PVDoorShortKeyAPI::modifyOpenTime(const QVariant& doorId) {
+    store()->update(StoreModel::NewDoorData, {{kDevId, doorId}}, {{kOpenTime, getCurrentTime()}});
+}
+
+QString PVDoorShortKeyAPI::getCurrentTime() {
+    const QDateTime now = Clock::now();
+    return QStringLiteral("%1 - %2").arg(DateFormatter::format(now, QStringLiteral("HH:mm:ss")),
+                                         DateFormatter::format(now, QStringLiteral("MM/dd")));
 }
 
 void PVDoorShortKeyAPI::deleteOneVidDoorMsg(const QVariant& villageId) {

@@ -9,10 +9,10 @@
 
 class ObjectStore;
 
-// The one access class of the object store (StoreModel): property-office phones and gateway
-// alarms, the alarm duplicate check, the truncation at logout, the door deletions that the
-// truncation and the unbinding use, and the smart-home rows of each house. Rows are dictionaries keyed by
-// attribute name (see ObjectStore); an attribute without a value is absent.
+// The one access class of the object store (StoreModel): property-office phones, gateway
+// alarms and the alarm duplicate check, door rows, the truncation at logout, the door deletions
+// that the truncation and the unbinding use, and the smart-home rows of each house. Rows are
+// dictionaries keyed by attribute name (see ObjectStore); an attribute without a value is absent.
 //
 // Village ids and alarm times may be texts or numbers and are compared as their "%@" text; a
 // missing or null id matches no row. Every operation is one write: on the file when it returns,
@@ -42,9 +42,21 @@ public:
     bool checkAleam(const QVariant& alarmTime);
 
     // Door rows (NewDoorData).
+    // Replaces the village's rows with the door list items ({"did", "des", "type", "species",
+    // "phone"}, numbers or texts) in one write: rows of doors not in the list go; a door already
+    // stored gets the item's name, number, type and kind (its "openTime" stays); other items
+    // become new rows. Items that are no dictionary or have no "did" are skipped; nothing is
+    // written for a missing or empty village id.
+    void saveFirstPageClockMsg(const QVariantList& doors, const QVariant& villageId);
     // The rows of one village in display order: by "devId" in text order, one row per door id
     // (the first), then by "species" read as an integer, stably. Empty for an empty village id.
     QList<QVariantMap> getFirstPageClockMsg(const QVariant& villageId);
+    // Every row of that door id, of any village.
+    QList<QVariantMap> chickDoorMsg(const QVariant& doorId);
+    // Stamps "openTime" = getCurrentTime() on every row of that door id, of any village.
+    void modifyOpenTime(const QVariant& doorId);
+    // Now (Clock) as "HH:mm:ss - MM/dd".
+    static QString getCurrentTime();
     void deleteOneVidDoorMsg(const QVariant& villageId); // the rows whose "commId" is the id
     void deleteFirstPageClockMsg();                      // every door row
 

@@ -8,8 +8,13 @@ inline const QString UserInfo = QStringLiteral("UserInfo");           // archive
 inline const QString SelectVillage = QStringLiteral("selectVillage"); // {"des", "vid", "lat", "lng"}
 inline const QString IsLogin = QStringLiteral("isLogin");             // boolean
 inline const QString UserImei = QStringLiteral("userImei");           // device id made at login
-// The number of the door key used last (decimal text); "0" after a change of village or binding.
+// The position of the door opened last (decimal text): the key's number after an opening over the
+// network, the position from 0 among the village's doors after one over Wi-Fi; "0" after a change
+// of village or binding.
 inline const QString LocalDoorMsg = QStringLiteral("localDoorMsg");
+// The door of the last door module reply or Wi-Fi opening (decimal text); "-1" after a door-list
+// fetch or an opening over the network.
+inline const QString DoorID = QStringLiteral("DoorID");
 // The recent villages: an array of village records, oldest first, at most one per "id".
 inline const QString UserCommonInfo = QStringLiteral("userCommonInfo");
 // The cart count (decimal text, or a number); a missing key reads as 0.
@@ -29,6 +34,8 @@ inline const QString ChooseRoomVID = QStringLiteral("chooseRoomVID");
 // "1" when the current house is known to have a gateway, "0" otherwise.
 inline const QString IsAPExist = QStringLiteral("isAPExist");
 
+// The door-key pop-up's last door-list fetch: {"lastTime" ("yyyy-MM-dd HH:mm:ss", local time),
+// "villageId", "status" ("200" a list or Wi-Fi door could be shown, "300" not)}.
 inline const QString DidGetDeviceMess = QStringLiteral("didGetDeviceMess");
 
 // Push flags ("1" or absent): the app is in front / a message came while it was in the

@@ -66,6 +66,10 @@ bool PVValidatieTool::isDevese4() {
     utsname info{};
     const QString machine = uname(&info) == 0 ? QString::fromLocal8Bit(info.machine) : QString();
     Log::write(machine + QStringLiteral("---"));
+    return isDevese4(machine);
+}
+
+bool PVValidatieTool::isDevese4(const QString& machine) {
     return machine.contains(QLatin1String("iPhone3"));
 }
 

@@ -16,6 +16,8 @@ public:
     // Whether the device is an iPhone 4 (its machine name contains "iPhone3"), which gets fewer
     // pictures in the pickers. Logs the machine name.
     static bool isDevese4();
+    // The same rule for a given machine name ("iPhone3,1" is one; "iPhone13,2" and "x86_64" are not).
+    static bool isDevese4(const QString& machine);
     // Whether any composed character of the text is an emoji by the app's UTF-16 rules.
     static bool stringContainsEmoji(const QString& string);
 };

@@ -111,6 +111,9 @@ private Q_SLOTS:
         QCOMPARE(table->rectForRowAtIndexPath({0, 0}).height(), Picker::kRowHeight);
         QCOMPARE(LocationManager::fixRequestCount(), 1);
         QVERIFY(!picker->locService()->isUpdatingLocation()); // stopped after the first position
+        // It asks for a position to ten metres and for updates only after a move of 100 m.
+        QCOMPARE(LocationManager::desiredAccuracy(), LocationManager::AccuracyNearestTenMeters);
+        QCOMPARE(LocationManager::distanceFilter(), 100.0);
 
         // Back from a page above it: a new fix. A refusal now keeps the list and ends the busy look.
         base().setMessage("village/nearby", 300, QStringLiteral("服务繁忙"));

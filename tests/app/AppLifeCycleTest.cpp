@@ -1,9 +1,11 @@
 #include "LaunchFixture.h"
+#include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/AlipayClient.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/PushClient.h"
 #include "platform/services/WeChatLink.h"
+#include "sim/DoorModuleSim.h"
 #include "store/ObjectStore.h"
 #include "store/StoreModel.h"
 #include "support/TestSupport.h"
@@ -133,7 +135,9 @@ private Q_SLOTS:
         delegate->setDoorData({{"devId", "258"}, {"commId", "12"}});
         const QPointer<QUdpSocket> listener = delegate->udpSocket();
         QVERIFY(broadcastListenerBound(delegate));
-        const int probes = delegate->firstPageHelper()->probeCount();
+        DoorModuleSim module; // no door: it records the probe and closes
+        QVERIFY(module.listen());
+        EndpointTable::setPort(EndpointTable::Port::DoorModule, module.port());
         switch (network) {
         case 0:
             Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, "estate", "b1");
@@ -158,7 +162,14 @@ private Q_SLOTS:
         QCOMPARE(listener.isNull(), restarts);
         QVERIFY(broadcastListenerBound(delegate));
         if (!restarts) QCOMPARE(delegate->udpSocket(), listener.data());
-        QCOMPARE(delegate->firstPageHelper()->probeCount(), probes + (restarts ? 1 : 0));
+        // The probe of user 88 with tag 0 reaches the door module.
+        if (restarts) {
+            QVERIFY(module.waitForFrames(1));
+            QCOMPARE(module.frames().first().bytes, QByteArray::fromHex("00 07 99 C1 58 00 00 00 00"));
+        } else {
+            QTest::qWait(100);
+            QCOMPARE(module.frames().size(), 0);
+        }
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsPushFromActive),
                  QStringLiteral("1"));
     }

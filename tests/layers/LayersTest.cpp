@@ -61,11 +61,6 @@ const Layer* layerOf(const QString& path) {
     return found;
 }
 
-QString folderOf(const QString& path) {
-    const int slash = int(path.lastIndexOf(u'/'));
-    return slash < 0 ? QString() : path.left(slash);
-}
-
 // The includes of one file that go against the order, as "file: include (why)".
 QStringList offences(const QString& relative) {
     QFile file(kSourceDir + u'/' + relative);

@@ -6,6 +6,7 @@
 #include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
 #include <QTest>
+#include <QtMath>
 
 class AnimationTest : public QObject {
     Q_OBJECT
@@ -20,6 +21,8 @@ class AnimationTest : public QObject {
             return Animation::currentAlpha(widget);
         case Animation::Property::BackgroundColor:
             return Animation::currentBackgroundColor(widget);
+        case Animation::Property::Rotation:
+            return Animation::currentRotation(widget);
         }
         return {};
     }
@@ -38,6 +41,7 @@ private Q_SLOTS:
         QTest::newRow("alpha") << int(Animation::Property::Alpha) << QVariant(0.35);
         QTest::newRow("background colour")
             << int(Animation::Property::BackgroundColor) << QVariant(QColor(0, 0, 0, 89));
+        QTest::newRow("rotation") << int(Animation::Property::Rotation) << QVariant(M_PI);
     }
     void endStatesAndCompletion() {
         QFETCH(int, property);
@@ -57,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(valueOf(widget, property), start); // nothing jumps
         QCOMPARE(completions, 0);
         QTRY_COMPARE(completions, 1);
-        if (property == int(Animation::Property::Alpha))
+        if (property == int(Animation::Property::Alpha) || property == int(Animation::Property::Rotation))
             QVERIFY(qFuzzyCompare(atCompletion.toReal(), to.toReal()));
         else
             QCOMPARE(atCompletion, to);
@@ -123,6 +127,37 @@ private Q_SLOTS:
         delete w;
         QTest::qWait(40);
         QVERIFY(!done);
+    }
+
+    // Like the phone's rotation transform, a turn goes the short way round to the new angle.
+    void rotationTurnsTheShortWay_data() {
+        QTest::addColumn<qreal>("from");
+        QTest::addColumn<qreal>("to");
+        QTest::addColumn<qreal>("halfway");
+        QTest::addColumn<qreal>("end");
+        QTest::newRow("0 to π") << 0.0 << M_PI << M_PI / 2 << M_PI;
+        QTest::newRow("π on to 2π, upright") << M_PI << 2 * M_PI << 1.5 * M_PI << 0.0;
+        QTest::newRow("0 to 2π stays") << 0.0 << 2 * M_PI << 0.0 << 0.0;
+        QTest::newRow("π/2 back to 0") << M_PI / 2 << 0.0 << M_PI / 4 << 0.0;
+    }
+    void rotationTurnsTheShortWay() {
+        QFETCH(qreal, from);
+        QFETCH(qreal, to);
+        QFETCH(qreal, halfway);
+        QFETCH(qreal, end);
+        QWidget w;
+        Animation::setRotation(&w, from);
+        bool done = false;
+        QPointer<QAbstractAnimation> animation =
+            Animation::animate(10, {Animation::rotation(&w, to)}, [&] { done = true; });
+        QVERIFY(animation);
+        animation->pause();
+        animation->setCurrentTime(animation->totalDuration() / 2);
+        QVERIFY2(qAbs(Animation::currentRotation(&w) - halfway) < 0.05,
+                 qPrintable(QString::number(Animation::currentRotation(&w))));
+        Animation::finish(animation);
+        QVERIFY(done);
+        QVERIFY(qAbs(Animation::currentRotation(&w) - end) < 1e-9);
     }
 
     void otherEffectsAreLeftAlone() {

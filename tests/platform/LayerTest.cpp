@@ -3,10 +3,12 @@
 #include "support/TestSupport.h"
 
 #include <QFontInfo>
+#include <QGraphicsBlurEffect>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
+#include <QtMath>
 
 namespace {
 QImage render(QWidget* widget) {
@@ -80,6 +82,53 @@ private Q_SLOTS:
         image = render(&label);
         QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
         QCOMPARE(image.pixelColor(60, 20), QColor(Qt::green));
+    }
+
+    void rotationTurnsTheViewBeyondItsFrame() {
+        QWidget parent;
+        parent.resize(100, 100);
+        auto* bar = new QWidget(&parent);
+        bar->setGeometry(30, 45, 40, 10); // centre (50, 50)
+        Layer* layer = Layer::of(bar);
+        layer->setBackgroundColor(Qt::red);
+        const auto isRed = [](const QColor& c) { return c.red() > 200 && c.green() < 60 && c.alpha() > 200; };
+        QImage image = render(&parent);
+        QVERIFY(isRed(image.pixelColor(35, 50)));
+        QVERIFY(!isRed(image.pixelColor(50, 35)));
+
+        layer->setRotation(M_PI / 2); // upright now, reaching above and below its frame
+        image = render(&parent);
+        QVERIFY(!isRed(image.pixelColor(35, 50)));
+        QVERIFY(isRed(image.pixelColor(50, 35)));
+        QVERIFY(isRed(image.pixelColor(50, 65)));
+
+        layer->setRotation(2 * M_PI); // a whole turn is none
+        QCOMPARE(layer->rotation(), 0.0);
+        QVERIFY(!bar->graphicsEffect());
+        QVERIFY(isRed(render(&parent).pixelColor(35, 50)));
+    }
+
+    void rotationIsKeptWithinOneTurn_data() {
+        QTest::addColumn<qreal>("set");
+        QTest::addColumn<qreal>("kept");
+        QTest::newRow("quarter back") << -M_PI / 2 << 1.5 * M_PI;
+        QTest::newRow("one and a half turns") << 3 * M_PI << M_PI;
+        QTest::newRow("two turns") << 4 * M_PI << 0.0;
+    }
+    void rotationIsKeptWithinOneTurn() {
+        QFETCH(qreal, set);
+        QFETCH(qreal, kept);
+        QWidget widget;
+        Layer::of(&widget)->setRotation(set);
+        QVERIFY(qAbs(Layer::of(&widget)->rotation() - kept) < 1e-9);
+    }
+
+    void aViewWithAnotherEffectIsNotTurned() {
+        QWidget widget;
+        auto* blur = new QGraphicsBlurEffect;
+        widget.setGraphicsEffect(blur);
+        Layer::of(&widget)->setRotation(M_PI);
+        QCOMPARE(widget.graphicsEffect(), blur);
     }
 
     void fontSizesAreInScreenPoints_data() {

@@ -161,12 +161,28 @@ private Q_SLOTS:
         QVERIFY(manager.location().isValid()); // the fix came; nobody to tell
     }
 
+    // Set while one manager runs, they outlive it and are what a later manager finds; they do not
+    // change the answers; a new process starts from the defaults again.
     void accuracyAndDistanceFilterAreKeptForTheProcess() {
         QCOMPARE(LocationManager::desiredAccuracy(), LocationManager::AccuracyBest);
-        LocationManager::setDesiredAccuracy(LocationManager::AccuracyNearestTenMeters);
-        LocationManager::setDistanceFilter(100);
-        QCOMPARE(LocationManager::desiredAccuracy(), 10.0);
+        QCOMPARE(LocationManager::distanceFilter(), LocationManager::DistanceFilterNone);
+        LocationManager::setSimulatedLocation(Location(31.2, 121.5));
+        {
+            LocationManager first;
+            LocationManager::setDesiredAccuracy(LocationManager::AccuracyNearestTenMeters);
+            LocationManager::setDistanceFilter(100);
+        }
+        RecordingDelegate page;
+        LocationManager later;
+        later.setDelegate(&page);
+        later.startUpdatingLocation();
+        QTRY_COMPARE(page.calls, QStringList{"fix 31.2,121.5"});
+        QCOMPARE(LocationManager::desiredAccuracy(), LocationManager::AccuracyNearestTenMeters);
         QCOMPARE(LocationManager::distanceFilter(), 100.0);
+
+        TestSupport::freshState();
+        QCOMPARE(LocationManager::desiredAccuracy(), LocationManager::AccuracyBest);
+        QCOMPARE(LocationManager::distanceFilter(), LocationManager::DistanceFilterNone);
     }
 
     void theSandboxChoosesThroughTheEnvironment_data() {

@@ -2,17 +2,11 @@
 #include "platform/foundation/Foundation.h"
 #include "support/TestSupport.h"
 
-#include <QJsonDocument>
 #include <QNetworkCookie>
 #include <QTest>
 #include <QUrl>
 
-namespace {
-// A value as a decoded reply holds it (JSON null as Foundation::null()).
-QVariant json(const char* text) {
-    return QJsonDocument::fromJson(text).toVariant();
-}
-} // namespace
+using TestSupport::json;
 
 // What the log shows of values, cookies and URLs that may hold a password, a session id, a token
 // or a device id.

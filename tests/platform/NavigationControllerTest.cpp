@@ -34,7 +34,7 @@ public:
     QPointer<ViewController> next;
 
 protected:
-    void viewWillAppear(bool animated) override {
+    void viewWillAppear(bool) override {
         if (next) navigationController()->pushViewController(next, true);
         next = nullptr;
     }

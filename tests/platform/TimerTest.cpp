@@ -48,6 +48,60 @@ private Q_SLOTS:
         QTRY_COMPARE(calls, 10);
     }
 
+    // A carousel's timer paused while its page is away, resumed 3 s after it comes back: the first
+    // firing comes 3 s after the resume, the next ones at the timer's own interval again.
+    void pausedTimerResumesAfterTheGivenTime() {
+        Timer::setRate(20); // 1 s -> 50 ms
+        QObject owner;
+        QList<qint64> firings;
+        QElapsedTimer clock;
+        QTimer* timer = Timer::scheduledTimer(2.0, true, &owner, [&] { firings << clock.elapsed(); });
+
+        Timer::pauseTimer(timer);
+        QVERIFY(timer->isActive()); // still valid
+        bool later = false;
+        Timer::after(5.0, &owner, [&] { later = true; }); // two periods and more
+        QTRY_VERIFY(later);
+        QVERIFY(firings.isEmpty());
+
+        clock.start();
+        Timer::resumeTimerAfterTimeInterval(timer, 3.0);
+        QTRY_COMPARE_WITH_TIMEOUT(firings.size(), 1, 2000);
+        QVERIFY2(firings.at(0) >= Timer::milliseconds(3.0) - 5, qPrintable(QString::number(firings.at(0))));
+        QCOMPARE(timer->interval(), Timer::milliseconds(2.0)); // back at its own interval
+        QTRY_COMPARE_WITH_TIMEOUT(firings.size(), 2, 2000);
+        QVERIFY(firings.at(1) - firings.at(0) >= Timer::milliseconds(2.0) - 5);
+
+        // Resumed at once: it fires now.
+        firings.clear();
+        clock.restart();
+        Timer::pauseTimer(timer);
+        Timer::resumeTimer(timer);
+        QTRY_COMPARE_WITH_TIMEOUT(firings.size(), 1, 2000);
+        QVERIFY(firings.at(0) < Timer::milliseconds(2.0));
+    }
+
+    // A stopped timer and a one-off that has fired are invalid: pause and resume leave them be.
+    void invalidTimersAreLeftAlone() {
+        Timer::setRate(50);
+        QObject owner;
+        int fired = 0;
+        QTimer* stopped = Timer::scheduledTimer(1.0, true, &owner, [&] { ++fired; });
+        stopped->stop();
+        QTimer* once = Timer::scheduledTimer(0.5, false, &owner, [&] { fired += 10; });
+        QTRY_COMPARE(fired, 10);
+        for (QTimer* timer : {stopped, once}) {
+            Timer::pauseTimer(timer);
+            Timer::resumeTimer(timer);
+            Timer::resumeTimerAfterTimeInterval(timer, 0.5);
+            QVERIFY(!timer->isActive());
+        }
+        bool later = false;
+        Timer::after(2.0, &owner, [&] { later = true; });
+        QTRY_VERIFY(later);
+        QCOMPARE(fired, 10);
+    }
+
     void mainQueueRunsOnTheMainThread() {
         QThread* runOn = nullptr;
         QThread* worker =

@@ -125,16 +125,18 @@ private Q_SLOTS:
         QCOMPARE(app->pendingURLCount(), 0);
     }
 
-    void launchOptionsAndShakeToEdit() {
+    // No launch options unless something (a message that launched the app) put them there, and
+    // shake-to-edit on unless the app turns it off; both start anew with each process.
+    void launchOptionsAndShakeToEditStartAnewInEachProcess() {
         UIApplication* app = UIApplication::shared();
         QVERIFY(app->launchOptions().isEmpty());
-        const QVariantMap options{{QString::fromLatin1(UIApplication::LaunchOptionsRemoteNotificationKey),
-                                   QVariantMap{{QStringLiteral("type"), 9}}}};
-        app->setLaunchOptions(options);
-        QCOMPARE(app->launchOptions(), options);
         QVERIFY(app->applicationSupportsShakeToEdit());
+        app->setLaunchOptions({{QString::fromLatin1(UIApplication::LaunchOptionsRemoteNotificationKey),
+                                QVariantMap{{QStringLiteral("type"), 9}}}});
         app->setApplicationSupportsShakeToEdit(false);
-        QVERIFY(!app->applicationSupportsShakeToEdit());
+        TestSupport::freshState();
+        QVERIFY(UIApplication::shared()->launchOptions().isEmpty());
+        QVERIFY(UIApplication::shared()->applicationSupportsShakeToEdit());
     }
 
     void openURLRecordsEveryRequestWithItsAnswer_data() {

@@ -12,9 +12,10 @@
 #include "shell/LSRequestObj.h"
 #include "support/TestSupport.h"
 
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTest>
+
+using TestSupport::json;
 
 namespace {
 // The app's window with a page on screen.
@@ -26,10 +27,6 @@ struct Screenful {
         window.show();
     }
 };
-
-QVariant json(const char* text) {
-    return QJsonDocument::fromJson(QByteArray(text)).toVariant();
-}
 
 void checkOneButtonAlert(AlertController* alert, const QString& message) {
     QVERIFY(alert);

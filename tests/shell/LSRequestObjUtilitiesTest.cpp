@@ -1,21 +1,16 @@
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Singleton.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "shell/LSRequestObj.h"
 #include "support/TestSupport.h"
 
-#include <QJsonDocument>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
-namespace {
-QVariant json(const char* text) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text), &error);
-    if (error.error != QJsonParseError::NoError) qFatal("bad test JSON: %s", text);
-    return document.toVariant();
-}
-} // namespace
+using TestSupport::json;
 
 // The notice board and the utilities that need no page, list or device.
 class LSRequestObjUtilitiesTest : public QObject {
@@ -36,15 +31,31 @@ private Q_SLOTS:
         QVERIFY(!shared->isToRootViewController());
         QVERIFY(!shared->isNoAnimation());
 
-        shared->setProductType(QStringLiteral("0101"));
-        shared->setProductTypeName(QStringLiteral("生鲜"));
-        shared->setIsNoAnimation(true);
-        shared->setRemainTime(-90);
-        QCOMPARE(LSRequestObj::defaultHelper(), shared);
-        QCOMPARE(LSRequestObj::defaultHelper()->productType(), QStringLiteral("0101"));
-        QCOMPARE(LSRequestObj::defaultHelper()->productTypeName(), QStringLiteral("生鲜"));
-        QVERIFY(LSRequestObj::defaultHelper()->isNoAnimation());
-        QCOMPARE(LSRequestObj::defaultHelper()->remainTime(), qint64(-90));
+        // A page writes the board and goes; the next page, made once the event loop has run,
+        // reads what it wrote.
+        auto* writer = new QObject;
+        QTimer::singleShot(0, writer, [writer] {
+            LSRequestObj* board = LSRequestObj::defaultHelper();
+            board->setProductType(QStringLiteral("0101"));
+            board->setProductTypeName(QStringLiteral("生鲜"));
+            board->setIsNoAnimation(true);
+            board->setRemainTime(-90);
+            writer->deleteLater();
+        });
+        QPointer<QObject> gone(writer);
+        QTRY_VERIFY(gone.isNull());
+        LSRequestObj* reader = LSRequestObj::defaultHelper();
+        QCOMPARE(reader->productType(), QStringLiteral("0101"));
+        QCOMPARE(reader->productTypeName(), QStringLiteral("生鲜"));
+        QVERIFY(reader->isNoAnimation());
+        QCOMPARE(reader->remainTime(), qint64(-90));
+
+        // Kept in memory only: a later launch starts with an empty board.
+        SingletonRegistry::resetAll();
+        QVERIFY(LSRequestObj::defaultHelper()->productType().isNull());
+        QVERIFY(LSRequestObj::defaultHelper()->productTypeName().isNull());
+        QVERIFY(!LSRequestObj::defaultHelper()->isNoAnimation());
+        QCOMPARE(LSRequestObj::defaultHelper()->remainTime(), qint64(0));
     }
 
     void imageViewIsHeldNotOwned() {

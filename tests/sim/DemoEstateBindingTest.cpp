@@ -163,6 +163,7 @@ private Q_SLOTS:
         QCOMPARE(reply.code(), 200);
         QVariantList expected;
         if (resident) {
+            // A local: the village is a value, and the loop must not run over a destroyed one.
             const std::optional<DemoEstate::Village> village = m_server->estate().village(vid.toLongLong());
             QVERIFY(village);
             for (const DemoEstate::Door& door : village->doors)

@@ -3,6 +3,7 @@
 #include "sim/BaseServerSim.h"
 #include "sim/CloudServerSim.h"
 #include "sim/MallApiServerSim.h"
+#include "sim/MallRestServerSim.h"
 #include "sim/Sandbox.h"
 #include "support/TestSupport.h"
 
@@ -127,6 +128,29 @@ private Q_SLOTS:
                  QVariant(QVariantMap{{"method", "query_ap"}, {"house_id", "H-17"}}));
     }
 
+    // Scripts per method and path below "/" and "/V3.0.0/"; everything else a success with an
+    // empty "data" list.
+    void mallRestServerAnswersInItsEnvelope() {
+        MallRestServerSim rest;
+        QVERIFY(rest.listen());
+        rest.setPayload(QStringLiteral("POST"), QStringLiteral("shoppingCarts"), QVariantMap{{"id", 5}});
+        rest.setPayload(QStringLiteral("GET"), QStringLiteral("V3.0.0/homeList"), QVariantList{1},
+                        QStringLiteral("doc"));
+        rest.setMessage(QStringLiteral("GET"), QStringLiteral("shoppingCarts"), QStringLiteral("100001"),
+                        QStringLiteral("购物车为空"));
+
+        QCOMPARE(ask(rest, "POST", "/shoppingCarts", QVariantMap{{"productId", "p1"}}).reply,
+                 QVariant(json(R"({"statusCode":"000000","data":{"id":5}})")));
+        QCOMPARE(rest.lastRequest().form, (QVariantMap{{"productId", "p1"}}));
+        QCOMPARE(ask(rest, "GET", "/shoppingCarts").reply,
+                 QVariant(json(R"({"statusCode":"100001","statusMsg":"购物车为空"})")));
+        QCOMPARE(ask(rest, "GET", "/V3.0.0/homeList").reply,
+                 QVariant(json(R"({"statusCode":"000000","doc":[1]})")));
+        QCOMPARE(ask(rest, "POST", "/orders/7/cancel").reply,
+                 QVariant(json(R"({"statusCode":"000000","data":[]})")));
+        QCOMPARE(rest.requestsTo(QStringLiteral("orders/7/cancel")).size(), 1);
+    }
+
     void sandboxServesTheRoleSimulators() {
         Sandbox sandbox;
         QVERIFY(sandbox.start());
@@ -134,6 +158,7 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<AdvertServerSim*>(sandbox.server(EndpointTable::Server::Advert)));
         QVERIFY(qobject_cast<CloudServerSim*>(sandbox.server(EndpointTable::Server::Cloud)));
         QVERIFY(qobject_cast<MallApiServerSim*>(sandbox.server(EndpointTable::Server::MallApi)));
+        QVERIFY(qobject_cast<MallRestServerSim*>(sandbox.server(EndpointTable::Server::MallRest)));
         QCOMPARE(ask(*sandbox.server(EndpointTable::Server::Base), "GET", "/ci/user/msg/load").reply,
                  QVariant(json(R"({"code":200,"result":{}})")));
     }

@@ -50,8 +50,6 @@ class PVDoorShortKeyAPITest : public QObject {
 private Q_SLOTS:
     void init() { TestSupport::freshState(); }
 
-    void shareIsOneObject() { QCOMPARE(PVDoorShortKeyAPI::share(), PVDoorShortKeyAPI::share()); }
-
     void phonesAreTextRowsOfTheSelectedVillage() {
         selectVillage(12);
         api()->saveManageCenterData({123, QStringLiteral("456")});

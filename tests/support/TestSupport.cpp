@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "net/EndpointTable.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
@@ -9,6 +10,7 @@
 #include "sim/LoopbackEndpoints.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -31,10 +33,18 @@ void freshState() {
     // entries to them); the app's own listeners take the port the system picks when they bind.
     LoopbackEndpoints::apply(LoopbackEndpoints::OwnPorts::PickedAtBind);
     Timer::setRate(1.0);
+    Clock::reset();
     Screen::reset();
     // A known network: on Wi-Fi, with a name and base-station id; tests change it as they need.
     Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, QStringLiteral("nestwick-test"),
                                       QStringLiteral("02:00:00:00:00:01"));
+}
+
+QVariant json(const char* text) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(text), &error);
+    if (error.error != QJsonParseError::NoError) qFatal("bad test JSON: %s", text);
+    return document.toVariant();
 }
 
 QString dataRoot() {

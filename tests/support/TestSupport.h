@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -14,11 +15,15 @@ void registerClass(const char* name, Factory factory);
 
 // A clean process state for one test: a fresh temporary data root, every singleton reset, every
 // endpoint on a free port of 127.0.0.1 (the app's own listeners on ports picked when they bind),
-// timers at test speed. Call it from init().
+// timers at test speed, the clock on the system's time. Call it from init().
 void freshState();
 
 // The data root freshState() made last.
 QString dataRoot();
+
+// A JSON text as a decoded reply holds it (JSON null as Foundation::null()); a text that is not
+// JSON stops the test run.
+QVariant json(const char* text);
 
 // Work that a test runs in a child process of its own (a crash, a kill in the middle of a write):
 // NW_TEST_CHILD(name) { ... } defines it; runChild() starts this test executable again to run it

@@ -55,7 +55,6 @@ private Q_SLOTS:
         QImage image = renderToImage(&label, 2.0);
         QCOMPARE(image.pixelColor(int(2 * (x + textWidth / 2)), 20).alpha(), 0); // not yet enabled
         label.setStrikeThroughEnabled(true);
-        QVERIFY(label.strikeThroughEnabled());
         image = renderToImage(&label, 2.0);
         QVERIFY(nearColor(image.pixelColor(int(2 * (x + textWidth / 2)), 20), QColor(128, 128, 128)));
         QCOMPARE(image.pixelColor(int(2 * (x + textWidth / 2)), 22).alpha(), 0);

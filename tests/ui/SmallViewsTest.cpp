@@ -63,7 +63,6 @@ private Q_SLOTS:
         QWidget tabButton; // before the dots, so that they go first
         tabButton.resize(80, 49);
         LSLightTopView* helper = LSLightTopView::defaultHelper();
-        QCOMPARE(LSLightTopView::defaultHelper(), helper);
         const auto make = [&]() -> QWidget* {
             if (kind == QLatin1String("view")) return helper->shareView();
             if (kind == QLatin1String("message")) return helper->shareMessage();

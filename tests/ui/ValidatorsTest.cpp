@@ -2,8 +2,8 @@
 #include "ui/NSStringEncrypto.h"
 #include "ui/PVValidatieTool.h"
 
-#include <QRegularExpression>
 #include <QTest>
+#include <sys/utsname.h>
 
 class ValidatorsTest final : public QObject {
     Q_OBJECT
@@ -129,10 +129,32 @@ private Q_SLOTS:
         QCOMPARE(PVValidatieTool::stringContainsEmoji(text), expected);
     }
 
+    // An iPhone 4's machine names are "iPhone3,1" to "iPhone3,3".
+    void isDevese4_data() {
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("iPhone 4") << QStringLiteral("iPhone3,1") << true;
+        QTest::newRow("iPhone 4, CDMA") << QStringLiteral("iPhone3,3") << true;
+        QTest::newRow("iPhone 4S") << QStringLiteral("iPhone4,1") << false;
+        QTest::newRow("iPhone 12") << QStringLiteral("iPhone13,2") << false;
+        QTest::newRow("other case") << QStringLiteral("iphone3,1") << false;
+        QTest::newRow("a computer") << QStringLiteral("x86_64") << false;
+        QTest::newRow("unknown") << QString() << false;
+    }
+    void isDevese4() {
+        QFETCH(QString, machine);
+        QFETCH(bool, expected);
+        QCOMPARE(PVValidatieTool::isDevese4(machine), expected);
+    }
+
+    // The device's own answer: its machine name (from the system) is logged, and the rule decides.
     void isDevese4LogsTheMachineName() {
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^\\S+---$")));
-        // This build never runs on an iPhone 4.
-        QVERIFY(!PVValidatieTool::isDevese4());
+        utsname info{};
+        QCOMPARE(uname(&info), 0);
+        const QString machine = QString::fromLocal8Bit(info.machine);
+        QVERIFY(!machine.isEmpty());
+        QTest::ignoreMessage(QtInfoMsg, qPrintable(machine + QStringLiteral("---")));
+        QCOMPARE(PVValidatieTool::isDevese4(), PVValidatieTool::isDevese4(machine));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "LSViewController.h"
 
 #include "account/PVchangeResidentialViewController.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Font.h"
@@ -11,12 +12,26 @@
 #include "shell/PVAppDelegate.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
+#include "ui/CycleNotificationView.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 const int kNoticeTop = 64;
-const int kNoticeHeight = 30;
+const int kNoticeHeight = 36;
+const double kNoticeInterval = 2.0;
+
+QVariantList messageList() {
+    return PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList());
+}
+
+QLabel* noticeLabel() {
+    auto* label = new QLabel;
+    label->setFont(Font::systemFontOfSize(13));
+    label->setStyleSheet(QStringLiteral("QLabel { color: rgb(128, 128, 128); }"));
+    return label;
+}
 } // namespace
 
 LSViewController::LSViewController(QObject* parent)
@@ -30,20 +45,61 @@ LSViewController::LSViewController(QObject* parent)
                         [this](const Notification& n) { ScrollDisplayUpdate(n); });
     center->addObserver(this, NotificationNames::RegistOK,
                         [this](const Notification& n) { registerSucess(n); });
-    m_notices = PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList());
 }
 
 LSViewController::~LSViewController() = default;
 
 void LSViewController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
-    auto* line = new QLabel(view());
-    line->setObjectName(QStringLiteral("noticeLine"));
-    line->setFont(Font::systemFontOfSize(13));
-    line->setGeometry(15, kNoticeTop, Screen::width() - 30, kNoticeHeight);
-    line->show();
-    m_noticeLine = line;
-    rebuildNoticeLine();
+    nitifiCenterViewInit();
+    setUpNotificationViewWithHeigh(kNoticeHeight, messageList());
+}
+
+void LSViewController::nitifiCenterViewInit() {
+    const int width = Screen::width();
+    auto* banner = new CycleNotificationView(view());
+    banner->setObjectName(QStringLiteral("noticeLine"));
+    banner->setAutoFillBackground(true);
+    QPalette palette = banner->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    banner->setPalette(palette);
+    banner->setGeometry(0, kNoticeTop, width, kNoticeHeight);
+
+    auto* separator = new QWidget(banner);
+    separator->setAutoFillBackground(true);
+    palette.setColor(QPalette::Window, QColor(217, 217, 217));
+    separator->setPalette(palette);
+    separator->setGeometry(0, 0, width, 1);
+
+    auto* ignore = new QPushButton(QStringLiteral("忽略   "), banner);
+    ignore->setObjectName(QStringLiteral("noticeIgnoreBtn"));
+    ignore->setGeometry(width - 40, 0, 30, kNoticeHeight);
+    ignore->setFont(Font::systemFontOfSize(12));
+    ignore->setFocusPolicy(Qt::NoFocus);
+    ignore->setStyleSheet(QStringLiteral(
+        "QPushButton { border: none; padding: 0; background: transparent; color: rgb(153, 153, 153); }"));
+    connect(ignore, &QPushButton::clicked, this, &LSViewController::deleteNitifiCenter);
+    banner->show();
+    m_nitifiCenterView = banner;
+}
+
+void LSViewController::setUpNotificationViewWithHeigh(int height, const QVariantList& list) {
+    changeNotificationHeight(height);
+    if (list.isEmpty()) {
+        m_isFlagNotiFicationMore = false;
+        changeNotificationHeight(0);
+        return;
+    }
+    m_nitifiCenterView->setTimerWithTimeInterval(kNoticeInterval, noticeLabel(), list, true, true);
+    m_isFlagNotiFicationMore = list.size() > 1;
+    // The dismiss button stays in front of the text.
+    if (auto* ignore = m_nitifiCenterView->findChild<QPushButton*>(QStringLiteral("noticeIgnoreBtn")))
+        ignore->raise();
+}
+
+void LSViewController::changeNotificationHeight(int height) {
+    if (!m_nitifiCenterView) return;
+    m_nitifiCenterView->setGeometry(0, kNoticeTop, Screen::width(), height);
 }
 
 void LSViewController::viewWillAppear(bool animated) {
@@ -98,14 +154,42 @@ void LSViewController::loginOk(const Notification& notification) {
 
 void LSViewController::ScrollDisplayUpdate(const Notification& notification) {
     Q_UNUSED(notification);
-    m_notices = PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList());
-    rebuildNoticeLine();
+    if (!m_nitifiCenterView) return; // the view is not loaded yet: it reads the list when it is
+    const QVariantList list = messageList();
+    QLabel* first = m_nitifiCenterView->firstLabel();
+    if (list.isEmpty()) {
+        changeNotificationHeight(0);
+        m_isFlagNotiFicationMore = false;
+        if (first) first->setText(QString());
+        return;
+    }
+    if (!first) {
+        m_isFlagNotiFicationMore = false;
+        setUpNotificationViewWithHeigh(kNoticeHeight, list);
+        return;
+    }
+    changeNotificationHeight(kNoticeHeight);
+    m_nitifiCenterView->changeTextArrMsg(list);
+    first->setText(CycleNotificationView::entryText(list.first(), true));
+    if (list.size() >= 2 && !m_isFlagNotiFicationMore) {
+        // The rotation stopped when the list last held one message: start it again.
+        m_isFlagNotiFicationMore = true;
+        m_nitifiCenterView->repeadFuntion();
+    } else if (list.size() == 1 && !m_isFlagNotiFicationMore && first->isHidden()) {
+        // The banner has moved on from its first label, whose new text nobody sees: one change
+        // (the last, with one message) brings the message in, instead of leaving a text that
+        // may have been dismissed meanwhile.
+        m_nitifiCenterView->repeadFuntion();
+    }
 }
 
-QString LSViewController::noticeText() const {
-    return m_notices.isEmpty() ? QString() : m_notices.last().toMap().value(QStringLiteral("msg")).toString();
-}
-
-void LSViewController::rebuildNoticeLine() {
-    if (m_noticeLine) m_noticeLine->setText(noticeText());
+void LSViewController::deleteNitifiCenter() {
+    Log::write(QStringLiteral("忽略通知-----"));
+    QVariantList list = messageList();
+    const qint64 shown = m_nitifiCenterView ? m_nitifiCenterView->encollLocation() : -1;
+    if (shown >= 0 && shown < list.size()) list.removeAt(shown);
+    if (m_nitifiCenterView) m_nitifiCenterView->changeTextArrMsg(list);
+    if (list.isEmpty()) changeNotificationHeight(0);
+    m_isFlagNotiFicationMore = list.size() > 1;
+    PVAppDelegate::shared()->writeFirstPageMsg(list);
 }

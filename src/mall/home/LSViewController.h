@@ -1,19 +1,20 @@
 #pragma once
 
 #include "shell/LSBaseViewController.h"
+#include "ui/CycleNotificationView.h"
 
 #include <QPointer>
 
-class QLabel;
 struct Notification;
 
 // The home tab's root page ("LSViewController" of "Main"). What it does so far is the app-wide
 // part: it follows the login ("LoginOk", "LoginOut", "RegistOK") and the message list file
 // ("SCROLLDISPLAY") from the moment it is made, and sends the user to the village picker each
-// time it comes on screen while no village is selected. Its notice line shows the newest message
-// of the list.
+// time it comes on screen while no village is selected. Its notice line is a rotating banner of
+// the list's "msg" texts, 36 points high while the list holds any and 0 when it is empty; its
+// "忽略" button drops the message shown from the list file.
 //
-// Object names for tests: "noticeLine".
+// Object names for tests: "noticeLine" (the banner), "noticeIgnoreBtn".
 class LSViewController final : public LSBaseViewController {
     Q_OBJECT
 public:
@@ -26,8 +27,11 @@ public:
     // Observer of "LoginOk": only when the app delegate's loginFlag is set, clears it and marks
     // the page logged in.
     void loginOk(const Notification& notification);
-    // Observer of "SCROLLDISPLAY": reads the message list file again and rebuilds the notice line.
+    // Observer of "SCROLLDISPLAY": reads the message list file again and gives the notice line the
+    // new list, starting its rotation again when it has stopped and the list holds two or more.
     void ScrollDisplayUpdate(const Notification& notification);
+    // The "忽略" button: drops the message shown from the list and writes the rest back.
+    void deleteNitifiCenter();
     // Observer of "RegistOK": with a selected village the bind page, else the village picker in
     // its binding mode, pushed on this page's navigation controller.
     void registerSucess(const Notification& notification);
@@ -36,18 +40,21 @@ public:
 
     bool isLogin() const { return m_isLogin; }
     QList<QVariantMap> doorList() const { return m_doorList; }
-    QString noticeText() const;
+    CycleNotificationView* nitifiCenterView() const { return m_nitifiCenterView; }
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:
-    void rebuildNoticeLine();
+    void nitifiCenterViewInit();
+    void setUpNotificationViewWithHeigh(int height, const QVariantList& list);
+    void changeNotificationHeight(int height);
     void pushVillagePicker(const QString& mode);
 
     bool m_isLogin = false;
     QList<QVariantMap> m_doorList;
-    QVariantList m_notices;
-    QPointer<QLabel> m_noticeLine;
+    QPointer<CycleNotificationView> m_nitifiCenterView;
+    // The banner was given more than one message and rotates.
+    bool m_isFlagNotiFicationMore = false;
 };

@@ -6,6 +6,7 @@
 #include <QThreadPool>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace {
 std::atomic<double> g_rate{1.0};
@@ -46,6 +47,47 @@ void Timer::after(double seconds, QObject* context, std::function<void()> call) 
     // A zero delay is a queued call, which moves with the context; a context on another thread
     // gets Qt's single shot, which runs the call on the context's thread.
     QTimer::singleShot(ms, Qt::PreciseTimer, context, std::move(call));
+}
+
+namespace {
+// The interval a timer had before its next firing was moved; it is given back once the moved
+// firing has come, so the timer goes on at its own interval.
+constexpr char kOwnInterval[] = "nw_ownInterval";
+
+void moveNextFiring(QTimer* timer, int milliseconds) {
+    if (!timer || !timer->isActive()) return;
+    if (!timer->property(kOwnInterval).isValid()) {
+        timer->setProperty(kOwnInterval, timer->interval());
+        // Connected after the timer's own call, so the firing runs first and the interval then
+        // restarts from it.
+        QObject::connect(
+            timer, &QTimer::timeout, timer,
+            [timer] {
+                const QVariant own = timer->property(kOwnInterval);
+                if (!own.isValid()) return;
+                timer->setProperty(kOwnInterval, QVariant());
+                if (timer->isActive())
+                    timer->start(own.toInt());
+                else
+                    timer->setInterval(own.toInt());
+            },
+            Qt::SingleShotConnection);
+    }
+    timer->start(milliseconds);
+}
+} // namespace
+
+void Timer::pauseTimer(QTimer* timer) {
+    // The phone's "distant future": the longest wait a timer can have, 24 days.
+    moveNextFiring(timer, std::numeric_limits<int>::max());
+}
+
+void Timer::resumeTimer(QTimer* timer) {
+    moveNextFiring(timer, 0);
+}
+
+void Timer::resumeTimerAfterTimeInterval(QTimer* timer, double seconds) {
+    moveNextFiring(timer, milliseconds(seconds));
 }
 
 void MainQueue::async(std::function<void()> job) {

@@ -18,6 +18,14 @@ public:
     static QTimer* scheduledTimer(double seconds, bool repeats, QObject* context, std::function<void()> fire);
     // A delayed call, dropped when `context` is destroyed first.
     static void after(double seconds, QObject* context, std::function<void()> call);
+
+    // The next firing of a timer made by scheduledTimer(), moved while it is valid (not stopped,
+    // not deleted, a one-off not fired yet); an invalid timer is left alone. Paused, a timer stays
+    // valid but fires only when resumed; resumed after s seconds, it fires s seconds from now and
+    // then at its own interval again.
+    static void pauseTimer(QTimer* timer);
+    static void resumeTimer(QTimer* timer); // fires now
+    static void resumeTimerAfterTimeInterval(QTimer* timer, double seconds);
 };
 
 // The phone OS's dispatch queues: the main queue is the Qt main thread; a serial queue runs its

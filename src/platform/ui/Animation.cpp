@@ -1,5 +1,6 @@
 #include "Animation.h"
 
+#include "Layer.h"
 #include "platform/foundation/Timer.h"
 
 #include <QGraphicsOpacityEffect>
@@ -8,6 +9,8 @@
 #include <QPauseAnimation>
 #include <QSequentialAnimationGroup>
 #include <QVariantAnimation>
+#include <QtMath>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -33,7 +36,12 @@ public:
 protected:
     void updateState(State newState, State oldState) override {
         if (newState == Running && oldState == Stopped) {
-            if (m_change.widget) setStartValue(currentValueOf(m_change));
+            if (m_change.widget) {
+                const QVariant start = currentValueOf(m_change);
+                setStartValue(start);
+                if (m_change.property == Animation::Property::Rotation)
+                    setEndValue(shortTurnTo(start.toReal(), m_change.to.toReal()));
+            }
             owners().insert(key(), this);
         }
         QVariantAnimation::updateState(newState, oldState);
@@ -54,6 +62,14 @@ private:
     }
     Key key() const { return {m_change.widget.data(), int(m_change.property)}; }
 
+    // The angle equal to `to` (give or take whole turns) that lies within half a turn of `from`.
+    static qreal shortTurnTo(qreal from, qreal to) {
+        constexpr qreal kTurn = 2 * M_PI;
+        qreal end = to - kTurn * std::floor((to - from) / kTurn); // in [from, from + 2π)
+        if (end - from > M_PI) end -= kTurn;
+        return end;
+    }
+
     static QVariant currentValueOf(const Animation::Change& change) {
         switch (change.property) {
         case Animation::Property::Frame:
@@ -64,6 +80,8 @@ private:
             return Animation::currentAlpha(change.widget);
         case Animation::Property::BackgroundColor:
             return Animation::currentBackgroundColor(change.widget);
+        case Animation::Property::Rotation:
+            return Animation::currentRotation(change.widget);
         }
         return {};
     }
@@ -184,6 +202,15 @@ void Animation::setBackgroundColor(QWidget* widget, const QColor& color) {
     widget->setAutoFillBackground(true);
 }
 
+qreal Animation::currentRotation(const QWidget* widget) {
+    const Layer* layer = Layer::existing(widget);
+    return layer ? layer->rotation() : 0;
+}
+
+void Animation::setRotation(QWidget* widget, qreal radians) {
+    if (widget) Layer::of(widget)->setRotation(radians);
+}
+
 void Animation::apply(const Change& change) {
     QWidget* widget = change.widget;
     if (!widget) return;
@@ -199,6 +226,9 @@ void Animation::apply(const Change& change) {
         break;
     case Property::BackgroundColor:
         setBackgroundColor(widget, change.to.value<QColor>());
+        break;
+    case Property::Rotation:
+        setRotation(widget, change.to.toReal());
         break;
     }
 }

@@ -12,7 +12,7 @@
 
 class QAbstractAnimation;
 
-// Timed changes of a widget's frame, centre, alpha and background colour, as pages animate their
+// Timed changes of a widget's frame, centre, alpha, background colour and rotation, as pages animate their
 // views: every change of one call runs over the same duration, after the same delay, and the
 // completion runs once when they have all ended. Durations and delays are seconds counted on the
 // platform's timer rate (Timer::milliseconds), so tests run them fast and check the end states.
@@ -32,10 +32,13 @@ class QAbstractAnimation;
 // Alpha works through a QGraphicsOpacityEffect on the widget (removed again when the widget is
 // back at alpha 1); a widget that already has a graphics effect of another kind keeps it and is
 // not faded. The background colour is the widget's palette Window colour with auto-fill on; a
-// widget painted by a style sheet does not show it.
+// widget painted by a style sheet does not show it. The rotation is the widget's layer rotation
+// (Layer::setRotation, radians, clockwise): like the phone's rotation transform it turns the short
+// way round to the new angle, so turning to 2π from π goes on by half a turn and ends upright,
+// while turning to 2π from 0 does not move.
 class Animation final {
 public:
-    enum class Property { Frame, Center, Alpha, BackgroundColor };
+    enum class Property { Frame, Center, Alpha, BackgroundColor, Rotation };
 
     struct Change {
         QPointer<QWidget> widget;
@@ -55,6 +58,7 @@ public:
     static Change backgroundColor(QWidget* widget, const QColor& to) {
         return {widget, Property::BackgroundColor, to};
     }
+    static Change rotation(QWidget* widget, qreal radians) { return {widget, Property::Rotation, radians}; }
 
     static QAbstractAnimation* animate(double duration, const QList<Change>& changes,
                                        std::function<void()> completion = {});
@@ -73,6 +77,8 @@ public:
     static void setAlpha(QWidget* widget, qreal alpha);
     static QColor currentBackgroundColor(const QWidget* widget);
     static void setBackgroundColor(QWidget* widget, const QColor& color);
+    static qreal currentRotation(const QWidget* widget);
+    static void setRotation(QWidget* widget, qreal radians);
 
     // Sets one change's end value at once.
     static void apply(const Change& change);

@@ -76,6 +76,14 @@ GestureRecognizer::~GestureRecognizer() {
     std::erase(all(), this);
 }
 
+void GestureRecognizer::setView(QWidget* view) {
+    if (view == m_view) return;
+    m_tracking = false;
+    finish();
+    m_view = view;
+    setParent(view);
+}
+
 void GestureRecognizer::setEnabled(bool enabled) {
     m_enabled = enabled;
     if (!enabled && (m_state == Began || m_state == Changed)) {

@@ -30,6 +30,9 @@ public:
     ~GestureRecognizer() override;
 
     QWidget* view() const { return m_view; }
+    // Moves the recogniser to another view, which then owns it (as adding a recogniser to a view
+    // takes it from the one it was on); a touch it was following is forgotten.
+    void setView(QWidget* view);
     State state() const { return m_state; }
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);

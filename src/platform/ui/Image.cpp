@@ -1,5 +1,6 @@
 #include "Image.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QPainter>
@@ -42,4 +43,13 @@ QPixmap Image::named(const QString& name) {
 
 bool Image::exists(const QString& name) {
     return !resourcePath(name).isEmpty();
+}
+
+QByteArray Image::pngData(const QImage& image) {
+    if (image.isNull()) return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }

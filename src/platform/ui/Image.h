@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -10,4 +12,6 @@ class Image final {
 public:
     static QPixmap named(const QString& name);
     static bool exists(const QString& name);
+    // The image as PNG file data (empty for a null image); safe on any thread.
+    static QByteArray pngData(const QImage& image);
 };

@@ -2,9 +2,57 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGraphicsEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 #include <QWidget>
+#include <QtMath>
+#include <cmath>
+
+namespace {
+
+// Draws the view it is set on turned about the view's centre. Qt draws a widget's effect over its
+// parent, outside the widget's frame as far as the effect's bounding rectangle reaches.
+class TurnEffect final : public QGraphicsEffect {
+public:
+    explicit TurnEffect(QObject* parent)
+        : QGraphicsEffect(parent) {}
+
+    void setRadians(qreal radians) {
+        m_radians = radians;
+        updateBoundingRect();
+        update();
+    }
+
+    QRectF boundingRectFor(const QRectF& rect) const override { return turn(rect).mapRect(rect); }
+
+protected:
+    void draw(QPainter* painter) override {
+        QPoint offset;
+        const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setTransform(turn(sourceBoundingRect(Qt::LogicalCoordinates)), true);
+        painter->drawPixmap(offset, picture);
+        painter->restore();
+    }
+
+private:
+    QTransform turn(const QRectF& bounds) const {
+        const QPointF centre = bounds.center();
+        QTransform transform;
+        transform.translate(centre.x(), centre.y());
+        transform.rotateRadians(m_radians);
+        transform.translate(-centre.x(), -centre.y());
+        return transform;
+    }
+
+    qreal m_radians = 0;
+};
+
+} // namespace
 
 Layer::Layer(QWidget* widget)
     : QObject(widget)
@@ -46,6 +94,27 @@ void Layer::setBorderColor(const QColor& color) {
 void Layer::setMasksToBounds(bool masks) {
     m_masksToBounds = masks;
     changed();
+}
+
+void Layer::setRotation(qreal radians) {
+    constexpr qreal kTurn = 2 * M_PI;
+    radians = std::fmod(radians, kTurn);
+    if (radians < 0) radians += kTurn;
+    // A hair short of a whole turn is no turn (rounding after several whole turns).
+    if (qFuzzyIsNull(radians) || qFuzzyCompare(radians, kTurn)) radians = 0;
+    m_rotation = radians;
+    QGraphicsEffect* existing = m_widget->graphicsEffect();
+    auto* effect = dynamic_cast<TurnEffect*>(existing);
+    if (existing && !effect) return; // another effect of the page's own: leave it
+    if (radians == 0) {
+        if (effect) m_widget->setGraphicsEffect(nullptr); // deletes it
+        return;
+    }
+    if (!effect) {
+        effect = new TurnEffect(m_widget);
+        m_widget->setGraphicsEffect(effect);
+    }
+    effect->setRadians(radians);
 }
 
 void Layer::setContentPainter(ContentPainter painter) {

@@ -16,6 +16,12 @@ class QWidget;
 // A content painter, when set, paints in place of the widget's own painting, between the
 // background and the border (the styled buttons draw their per-state images and title with it);
 // with masksToBounds it is clipped to the rounded bounds. Child widgets are never clipped.
+//
+// A rotation turns the whole view (its painting and its children) about its centre, clockwise for
+// a positive angle, as the phone's rotation transform does; the turned view may reach beyond its
+// frame. It works through a graphics effect of the layer's own, which the view then carries in
+// place of any other (a view that already has an effect of another kind is not turned, and a
+// turned view is not faded by Animation's alpha).
 class Layer final : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +40,10 @@ public:
     void setBorderColor(const QColor& color);
     bool masksToBounds() const { return m_masksToBounds; }
     void setMasksToBounds(bool masks);
+
+    // Radians, kept within one turn [0, 2π): a turn by 2π reads back as 0.
+    qreal rotation() const { return m_rotation; }
+    void setRotation(qreal radians);
 
     using ContentPainter = std::function<void(QPainter& painter)>;
     void setContentPainter(ContentPainter painter);
@@ -57,6 +67,7 @@ private:
     qreal m_borderWidth = 0;
     QColor m_borderColor = Qt::black;
     bool m_masksToBounds = false;
+    qreal m_rotation = 0;
     ContentPainter m_contentPainter;
     bool m_inWidgetPaint = false;
 };

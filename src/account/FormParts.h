@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The parts of the account pages' forms (the binding and unbinding, registration, password and phone pages):
+// white boxes of rows on the light page, a row's title, its borderless field and the thin line under it.
+namespace FormParts {
+
+inline const QColor kPageColor(0xF8, 0xF8, 0xF8);
+inline const QColor kTitleColor(0x33, 0x33, 0x33);
+inline const QColor kLineColor = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
+inline const QColor kInk(48, 32, 28);
+inline const QColor kAccent = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
+
+// The text colour of a label, a button's title or a field; `disabledText` for a disabled button.
+void setColors(QWidget* widget, const QColor& text, const QColor& disabledText = QColor());
+// A row's title in the system font of 15 pt.
+QLabel* titleLabel(QWidget* parent, const QString& text);
+// A borderless field that begins editing with a tap.
+QLineEdit* plainField(QWidget* parent, const QString& name, const QString& placeholder);
+QWidget* whiteBox(QWidget* parent);
+// A line under a row (object name "rowLine").
+QWidget* line(QWidget* parent);
+// The get-code button ("获取验证码", object name "sendMsgBtn") in the system font of 13 pt.
+QPushButton* sendCodeButton(QWidget* parent);
+// The wide accent button with a white title in the system font of 16 pt.
+QPushButton* mainButton(QWidget* parent, const QString& title, const QString& name);
+
+} // namespace FormParts

@@ -1,0 +1,41 @@
+#include "HeadImage.h"
+
+#include "AccountSupport.h"
+#include "net/UserAPI.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/net/UrlReader.h"
+#include "platform/ui/CircularProgressImageView.h"
+#include "platform/ui/Image.h"
+
+#include <QImage>
+#include <QPixmap>
+
+namespace {
+// The dynamic property of the view that holds the name it was last asked to show.
+constexpr char kNameProperty[] = "headImageName";
+} // namespace
+
+QUrl HeadImage::url(const QString& name) {
+    return QUrl(UserAPI::getHeadImageUrl() + name, QUrl::TolerantMode);
+}
+
+void HeadImage::show(const QVariant& name, CircularProgressImageView* view) {
+    if (!view || Foundation::isNil(name)) return;
+    const QString path = AccountSupport::textOf(name);
+    view->setProperty(kNameProperty, path);
+    const QImage cached = UserAPI::getImageFromCacheWithName(path);
+    if (!cached.isNull()) {
+        view->setImage(QPixmap::fromImage(cached));
+        return;
+    }
+    UrlReader::readInBackground(url(path), view, [view, path](const QByteArray& data) {
+        if (view->property(kNameProperty).toString() != path) return; // shows another head now
+        const QImage image = QImage::fromData(data);
+        if (image.isNull()) {
+            view->setImage(Image::named(kDefaultHead));
+            return;
+        }
+        UserAPI::cacheImageIntoFileWithName(path, image);
+        view->setImage(QPixmap::fromImage(image));
+    });
+}

@@ -1,0 +1,217 @@
+#include "PVChooseVillageViewController.h"
+
+#include "AccountReply.h"
+#include "AccountSupport.h"
+#include "ListPage.h"
+#include "PVInviteVC.h"
+#include "TaggedCell.h"
+#include "net/ReplyEnvelope.h"
+#include "net/UserAPI.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "store/UserInfoHelper.h"
+#include "ui/NibFontRule.h"
+
+#include <QLabel>
+#include <algorithm>
+#include <utility>
+
+using AccountSupport::textOf;
+
+namespace {
+const QString kNoNetwork = QStringLiteral("网络异常，请稍后再试");
+const QString kNoData = QStringLiteral("亲，还没有你要的数据哦");
+const QString kBadData = QStringLiteral("数据异常");
+const QColor kNameColor(0x33, 0x33, 0x33);
+const QColor kDetailColor(0x66, 0x66, 0x66);
+const QColor kPositionColor(0x99, 0x99, 0x99);
+const QColor kLineColor = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
+
+// "ChooseVillageCell_com": the village's name over its position.
+TableViewCell* makeComCell() {
+    auto* cell = new TaggedCell(PVChooseVillageViewController::kComCell);
+    cell->addLabel(PVChooseVillageViewController::kDesTag, TaggedCell::stretched(15, 10, 15, 20), 15,
+                   kNameColor);
+    cell->addLabel(PVChooseVillageViewController::kPosTag, TaggedCell::stretched(15, 35, 15, 16), 12,
+                   kPositionColor);
+    cell->addBottomLine(kLineColor, 15);
+    cell->finish();
+    return cell;
+}
+
+// "ChooseVillageCell": the village's name, the house and the position.
+TableViewCell* makeRoomCell() {
+    auto* cell = new TaggedCell(PVChooseVillageViewController::kCell);
+    cell->addLabel(PVChooseVillageViewController::kDesTag, TaggedCell::stretched(15, 9, 15, 20), 15,
+                   kNameColor);
+    cell->addLabel(PVChooseVillageViewController::kDetTag, TaggedCell::stretched(15, 32, 15, 18), 14,
+                   kDetailColor);
+    cell->addLabel(PVChooseVillageViewController::kPosTag, TaggedCell::stretched(15, 53, 15, 16), 12,
+                   kPositionColor);
+    cell->addBottomLine(kLineColor, 15);
+    cell->finish();
+    return cell;
+}
+
+// The houses of "owner/bind/info" in which the user is a member: for each (in reply order) the
+// user's own member record with the house's "des", "det", "pos" and "hid" (those it has).
+QVariantList ownRooms(const QVariantList& houses, const QString& userId) {
+    QVariantList rooms;
+    for (const QVariant& entry : houses) {
+        const QVariantMap house = entry.toMap();
+        const QVariantList users = house.value(QStringLiteral("users")).toList();
+        const auto own = std::find_if(users.cbegin(), users.cend(), [&userId](const QVariant& user) {
+            return textOf(user.toMap().value(QStringLiteral("rid"))) == userId;
+        });
+        if (own == users.cend()) continue;
+        QVariantMap room = own->toMap();
+        for (const QString& key :
+             {QStringLiteral("des"), QStringLiteral("det"), QStringLiteral("pos"), QStringLiteral("hid")}) {
+            const QVariant value = house.value(key);
+            if (!Foundation::isNil(value)) room.insert(key, value);
+        }
+        rooms.append(room);
+    }
+    return rooms;
+}
+
+} // namespace
+
+PVChooseVillageViewController::PVChooseVillageViewController(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+PVChooseVillageViewController::~PVChooseVillageViewController() {
+    ListPage::detach(m_mTableView);
+}
+
+void PVChooseVillageViewController::loadView() {
+    m_mTableView = ListPage::makeView(this, QStringLiteral("mTableView"));
+    m_mTableView->registerCellFactory(kComCell, makeComCell);
+    m_mTableView->registerCellFactory(kCell, makeRoomCell);
+}
+
+void PVChooseVillageViewController::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    m_mTableView->setDataSource(this);
+    m_mTableView->setDelegate(this);
+    m_mTableView->setTableFooterView(new QWidget);
+    auto* header = new QWidget;
+    header->resize(Screen::width(), 5);
+    Animation::setBackgroundColor(header, QColor::fromRgbF(0.973f, 0.973f, 0.973f));
+    m_mTableView->setTableHeaderView(header);
+
+    setTitle(m_toVcName == kAddComVC ? QStringLiteral("选择小区") : QStringLiteral("选择房间"));
+    m_userId = UserInfoHelper::share()->getUserId();
+    loadData();
+}
+
+void PVChooseVillageViewController::loadData() {
+    if (m_toVcName == kInviteVC) {
+        getUser();
+        return;
+    }
+    if (!m_villages.isEmpty()) {
+        m_mData = m_villages;
+        m_mTableView->reloadData();
+        return;
+    }
+    getUserBindInfoWithUserId(m_userId);
+}
+
+void PVChooseVillageViewController::reloadData(QAbstractButton*) {
+    loadData();
+}
+
+void PVChooseVillageViewController::showLoadFailure(int status, const QString& tips) {
+    addloadfaildViewWithYPoint(0, Screen::width(), Screen::height() - 64, status, tips);
+}
+
+void PVChooseVillageViewController::showList(const QVariantList& records) {
+    m_mData = records;
+    if (records.isEmpty()) {
+        showLoadFailure(0, kNoData);
+    } else if (LoadFailView* fail = loadFaildView()) {
+        fail->hide();
+    }
+    m_mTableView->reloadData();
+}
+
+void PVChooseVillageViewController::getUserBindInfoWithUserId(const QString& userId) {
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    AccountReply::Steps steps;
+    steps.done = [this](const QVariantMap& envelope) {
+        ProgressHUD::dismiss();
+        QVariantList houses = envelope.value(ReplyEnvelope::Result).toList();
+        if (!houses.isEmpty() && m_toVcName == kAddComVC) {
+            UserInfoHelper::share()->changeUserInfoOrBindInfoWith(houses, QStringLiteral("bind"));
+            houses = AccountSupport::lastHousePerVillage(houses);
+        }
+        showList(houses);
+    };
+    steps.failed = [this] { showLoadFailure(1, kNoNetwork); };
+    steps.refused = [this](const QVariantMap&) { showLoadFailure(0, kBadData); };
+    UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
+                       AccountReply::completion(this, AccountReply::listLoad(), std::move(steps)));
+}
+
+void PVChooseVillageViewController::getUser() {
+    m_userId = UserInfoHelper::share()->getUserId();
+    m_mData.clear();
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    AccountReply::Steps steps;
+    steps.done = [this](const QVariantMap& envelope) {
+        ProgressHUD::dismiss();
+        showList(ownRooms(envelope.value(ReplyEnvelope::Result).toList(), m_userId));
+    };
+    steps.failed = [this] { showLoadFailure(1, kNoNetwork); };
+    steps.refused = [this](const QVariantMap&) { showLoadFailure(0, kBadData); };
+    UserAPI::getAccountBindInfomationWithUserId(
+        m_userId, QStringLiteral("-1"),
+        AccountReply::completion(this, AccountReply::listLoad(), std::move(steps)));
+}
+
+// --- table ---
+
+int PVChooseVillageViewController::numberOfRowsInSection(TableView*, int) {
+    return int(m_mData.size());
+}
+
+TableViewCell* PVChooseVillageViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                    const IndexPath& indexPath) {
+    const bool com = m_toVcName == kAddComVC;
+    auto* cell = static_cast<TaggedCell*>(
+        tableView->dequeueReusableCellWithIdentifier(com ? kComCell : kCell, indexPath));
+    const QVariantMap record = m_mData.value(indexPath.row).toMap();
+    const std::pair<int, QString> shown[] = {
+        {kDesTag, QStringLiteral("des")}, {kDetTag, QStringLiteral("det")}, {kPosTag, QStringLiteral("pos")}};
+    for (const auto& [tag, key] : shown)
+        if (auto* label = cell->tagged<QLabel>(tag)) label->setText(textOf(record.value(key)));
+    return cell;
+}
+
+std::optional<qreal> PVChooseVillageViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return NibFontRule::scaled(m_toVcName == kAddComVC ? kComRowHeight : kRowHeight);
+}
+
+void PVChooseVillageViewController::didSelectRowAtIndexPath(TableView* tableView,
+                                                            const IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= m_mData.size()) return;
+    const QVariantMap record = m_mData.at(indexPath.row).toMap();
+    NavigationController* nav = navigationController();
+    if (m_toVcName == kRepairVC || m_toVcName == kAddComVC) {
+        const QPointer<PVChooseVillageViewController> self(this);
+        const Block block = m_block;
+        if (block) block(record);
+        if (self && nav) nav->popViewControllerAnimated(true);
+    } else if (m_toVcName == kInviteVC) {
+        ViewController* next =
+            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("InviteVC"));
+        if (auto* invite = qobject_cast<PVInviteVC*>(next)) invite->setDic(record);
+        if (next && nav) nav->pushViewController(next, true);
+    }
+}

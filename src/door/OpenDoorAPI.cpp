@@ -1,0 +1,32 @@
+#include "OpenDoorAPI.h"
+
+#include "platform/foundation/Singleton.h"
+
+namespace {
+constexpr int kPost = 1;
+
+bool isPrize(const QVariant& part) {
+    return part.typeId() == QMetaType::QVariantMap && !part.toMap().isEmpty();
+}
+} // namespace
+
+OpenDoorAPI* OpenDoorAPI::share() {
+    return Singleton<OpenDoorAPI>::instance();
+}
+
+void OpenDoorAPI::openDoorWithUserId(const QVariant& userId, const QVariant& villageId,
+                                     const QVariant& deviceId, UserAPI::Block block) {
+    QVariantMap fields;
+    // A missing value leaves its field out, as every base-server operation does.
+    for (const auto& [key, value] :
+         {std::pair{QStringLiteral("uid"), userId}, std::pair{QStringLiteral("vid"), villageId},
+          std::pair{QStringLiteral("did"), deviceId}})
+        if (value.isValid()) fields.insert(key, value);
+    UserAPI::getOrPost(kPost, QStringLiteral("user/opendoor/sub"), fields, std::move(block));
+}
+
+bool OpenDoorAPI::hasRedPacket(const QVariant& result) {
+    const QVariantMap record = result.toMap();
+    if (result.typeId() != QMetaType::QVariantMap) return false;
+    return isPrize(record.value(QStringLiteral("card"))) || isPrize(record.value(QStringLiteral("cash")));
+}

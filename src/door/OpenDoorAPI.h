@@ -1,0 +1,22 @@
+#pragma once
+
+#include "net/UserAPI.h"
+
+#include <QVariant>
+
+// Opening a door over the network: the base server's "user/opendoor/sub" (a multipart POST with
+// "uid", "vid" and "did"; the base-server request adds the device id "imei", shows the busy
+// indicator with its cancel, and gives up after 15 s). The caller reads the reply: code 200 with
+// "result" {"card", "cash"}, 300 with "msg", 400 when the login was taken over.
+class OpenDoorAPI final {
+public:
+    static OpenDoorAPI* share();
+
+    void openDoorWithUserId(const QVariant& userId, const QVariant& villageId, const QVariant& deviceId,
+                            UserAPI::Block block);
+
+    // Whether an open reply's "result" holds a red packet: "card" or "cash" is a dictionary with
+    // something in it. A missing or null part, or a "result" that is no dictionary, wins nothing
+    // (the opening then ends with "开锁信息已发送！"); the red-packet page could show no empty card.
+    static bool hasRedPacket(const QVariant& result);
+};

@@ -1,0 +1,12 @@
+#include "LSGetHotClass.h"
+
+#include "net/AppHTTPClient.h"
+
+AppHTTPClient* LSGetHotClass::getAllActivity(const std::optional<QVariantMap>& parameter,
+                                             MallRequest::Completion response) {
+    if (!parameter) return nullptr;
+    AppHTTPClient* client = AppHTTPClient::sharePravo();
+    MallRequest::send(client, QStringLiteral("POST"), QStringLiteral("products/recommendation"), *parameter,
+                      std::move(response));
+    return client;
+}

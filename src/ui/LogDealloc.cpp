@@ -1,0 +1,4 @@
+#include "LogDealloc.h"
+
+LogDealloc::LogDealloc(QObject* parent)
+    : QObject(parent) {}

@@ -1,0 +1,5 @@
+#include "TouchPropagatedScrollView.h"
+
+bool TouchPropagatedScrollView::touchesShouldCancelInContentView(QWidget*) const {
+    return true;
+}

@@ -1,0 +1,150 @@
+#include "app/AppScenes.h"
+#include "mall/home/LSViewController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Window.h"
+#include "shell/MLNavigationController.h"
+#include "shell/PVAppDelegate.h"
+#include "store/NotificationNames.h"
+#include "store/UserInfoHelper.h"
+#include "support/TestSupport.h"
+#include "ui/CycleNotificationView.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+QVariantList messages(const QStringList& texts) {
+    QVariantList list;
+    for (const QString& text : texts)
+        list << QVariantMap{{QStringLiteral("msg"), text}, {QStringLiteral("type"), QStringLiteral("9")}};
+    return list;
+}
+
+QStringList storedTexts() {
+    QStringList texts;
+    for (const QVariant& entry :
+         PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()))
+        texts << entry.toMap().value(QStringLiteral("msg")).toString();
+    return texts;
+}
+
+// The list file changed, as the push router and the message pages announce it.
+void listChanged(const QStringList& texts) {
+    PVAppDelegate::shared()->writeFirstPageMsg(messages(texts));
+    NotificationCenter::defaultCenter()->post(NotificationNames::ScrollDisplay);
+}
+
+// The text resting in the line (a label at the top of the banner, on screen), or "-".
+QString shownText(CycleNotificationView* line) {
+    for (QLabel* label : line->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (label->objectName() != QLatin1String("cycleHorn") && label->isVisible() && label->y() == 0)
+            return label->text();
+    return QStringLiteral("-");
+}
+
+// The home tab's page in the app's window, with a village chosen.
+struct Home {
+    Window* window;
+    LSViewController* page;
+    CycleNotificationView* line;
+
+    Home() {
+        static const bool registered = (registerAllScenes(), true);
+        Q_UNUSED(registered);
+        UserInfoHelper::share()->saveSelectVillageDic(
+            {{"vid", "101"}, {"des", "栖木花园"}, {"lat", QString()}, {"lng", QString()}});
+        window = new Window;
+        PVAppDelegate::shared()->setWindow(window);
+        page = new LSViewController;
+        window->setRootViewController(new MLNavigationController(page));
+        window->show();
+        line = page->view()->findChild<CycleNotificationView*>(QStringLiteral("noticeLine"));
+    }
+    ~Home() { delete window; }
+    Home(const Home&) = delete;
+    Home& operator=(const Home&) = delete;
+};
+} // namespace
+
+// The home tab's notice line: the message list's texts in the rotating banner.
+class NoticeLineTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(10); // the 2 s interval in 200 ms
+    }
+
+    void lineShowsTheListAtLoad() {
+        PVAppDelegate::shared()->writeFirstPageMsg(messages({"门禁报警"}));
+        Home home;
+        QVERIFY(home.line);
+        QCOMPARE(home.line->height(), 36);
+        QCOMPARE(shownText(home.line), QStringLiteral("门禁报警"));
+        QVERIFY(home.line->findChild<QPushButton*>(QStringLiteral("noticeIgnoreBtn"))->isVisible());
+    }
+
+    void emptyListLeavesNoLine() {
+        Home home;
+        QCOMPARE(home.line->height(), 0);
+        QVERIFY(!home.line->firstLabel());
+
+        // The first message sets the line up.
+        listChanged({"烟雾报警"});
+        QCOMPARE(home.line->height(), 36);
+        QCOMPARE(shownText(home.line), QStringLiteral("烟雾报警"));
+    }
+
+    // After "SCROLLDISPLAY" the line takes the new list and, holding two or more, rotates.
+    void lineFollowsTheList() {
+        PVAppDelegate::shared()->writeFirstPageMsg(messages({"A"}));
+        Home home;
+        listChanged({"A", "B"});
+        QTRY_COMPARE(shownText(home.line), QStringLiteral("B"));
+        QTRY_COMPARE(shownText(home.line), QStringLiteral("A"));
+
+        // Emptied: no line.
+        listChanged({});
+        QCOMPARE(home.line->height(), 0);
+
+        // One message again after the rotation: that message is shown, not the last one seen.
+        listChanged({"C"});
+        QCOMPARE(home.line->height(), 36);
+        QTRY_COMPARE(shownText(home.line), QStringLiteral("C"));
+        bool later = false;
+        Timer::after(5.0, home.page, [&] { later = true; });
+        QTRY_VERIFY(later);
+        QCOMPARE(shownText(home.line), QStringLiteral("C"));
+
+        // Growing past one again starts the rotation once more.
+        listChanged({"C", "D"});
+        QTRY_COMPARE(shownText(home.line), QStringLiteral("D"));
+        QTRY_COMPARE(shownText(home.line), QStringLiteral("C"));
+    }
+
+    // "忽略" drops the message shown from the file; the last one takes the line away.
+    void ignoreDropsTheMessageShown() {
+        PVAppDelegate::shared()->writeFirstPageMsg(messages({"A", "B", "C"}));
+        Home home;
+        auto* ignore = home.line->findChild<QPushButton*>(QStringLiteral("noticeIgnoreBtn"));
+        QTRY_COMPARE(home.line->encollLocation(), qint64(1));
+        QTest::ignoreMessage(QtInfoMsg, "忽略通知-----");
+        QTest::mouseClick(ignore, Qt::LeftButton);
+        QCOMPARE(storedTexts(), (QStringList{"A", "C"}));
+
+        QTest::ignoreMessage(QtInfoMsg, "忽略通知-----");
+        QTest::mouseClick(ignore, Qt::LeftButton);
+        QCOMPARE(storedTexts().size(), 1);
+        // The line moves on to the one message left before it can be dropped.
+        QTRY_COMPARE(home.line->encollLocation(), qint64(0));
+        QTest::ignoreMessage(QtInfoMsg, "忽略通知-----");
+        QTest::mouseClick(ignore, Qt::LeftButton);
+        QVERIFY(storedTexts().isEmpty());
+        QCOMPARE(home.line->height(), 0);
+    }
+};
+
+NW_TEST(NoticeLineTest)
+#include "NoticeLineTest.moc"

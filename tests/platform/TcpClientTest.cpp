@@ -1,0 +1,217 @@
+#include "platform/net/TcpClient.h"
+#include "platform/foundation/Timer.h"
+#include "support/TestSupport.h"
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <functional>
+
+namespace {
+// What a client told its delegate, in order: "connected", "wrote <tag>", "read <tag> <bytes>",
+// "ended <code>". A callback made from inside one of the test's own calls is recorded too.
+class Recorder final : public QObject, public TcpClientDelegate {
+public:
+    QStringList events;
+    bool inCall = false;
+    int callbacksInCalls = 0;
+    std::function<void(TcpClient*)> onRead;
+
+    void socketDidConnectToHost(TcpClient*, const QString&, quint16) override { note("connected"); }
+    void socketDidWriteDataWithTag(TcpClient*, long tag) override {
+        note(QStringLiteral("wrote %1").arg(tag));
+    }
+    void socketDidReadData(TcpClient* sock, const QByteArray& data, long tag) override {
+        note(QStringLiteral("read %1 %2").arg(tag).arg(QString::fromLatin1(data)));
+        if (onRead) onRead(sock);
+    }
+    void socketDidDisconnect(TcpClient*, const TcpError& error) override {
+        note(QStringLiteral("ended %1").arg(error.code()));
+    }
+
+private:
+    void note(const QString& event) {
+        events << event;
+        if (inCall) ++callbacksInCalls;
+    }
+};
+
+// A loopback server whose connections answer through `onData` (every chunk received).
+class Server final : public QObject {
+public:
+    std::function<void(QTcpSocket*, const QByteArray&)> onData;
+    QByteArray received;
+    QTcpServer server;
+
+    Server() {
+        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                    const QByteArray chunk = socket->readAll();
+                    received += chunk;
+                    if (onData) onData(socket, chunk);
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        server.listen(QHostAddress::LocalHost);
+    }
+    quint16 port() const { return server.serverPort(); }
+};
+} // namespace
+
+// The platform's TCP connection: callbacks in order with their tags, reads that end with what
+// has arrived, the time-outs and codes, and silence once a client is dropped.
+class TcpClientTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    void writeAndReadWithTags() {
+        Server server;
+        server.onData = [](QTcpSocket* s, const QByteArray&) { s->write("pong"); };
+        Recorder recorder;
+        TcpClient client(&recorder);
+        recorder.inCall = true;
+        QVERIFY(client.connectToHost(QStringLiteral("127.0.0.1"), server.port()));
+        client.writeData("ping", 5, 7);
+        client.readData(5, 9);
+        recorder.inCall = false;
+        QTRY_COMPARE(recorder.events, (QStringList{"connected", "wrote 7", "read 9 pong"}));
+        QCOMPARE(server.received, QByteArray("ping"));
+        QVERIFY(client.isConnected());
+
+        recorder.inCall = true;
+        client.disconnect();
+        recorder.inCall = false;
+        QTRY_COMPARE(recorder.events, (QStringList{"connected", "wrote 7", "read 9 pong", "ended 0"}));
+        QCOMPARE(recorder.callbacksInCalls, 0);
+        QVERIFY(client.isDisconnected());
+    }
+
+    // A read ends with what has arrived; what comes later waits for the next read.
+    void readEndsWithWhatHasArrived() {
+        Server server;
+        server.onData = [](QTcpSocket* s, const QByteArray&) {
+            s->write("ab");
+            s->flush();
+            QPointer<QTcpSocket> later(s);
+            QTimer::singleShot(150, [later] {
+                if (later) later->write("cd");
+            });
+        };
+        Recorder recorder;
+        TcpClient client(&recorder);
+        QVERIFY(client.connectToHost(QStringLiteral("127.0.0.1"), server.port()));
+        client.writeData("x", -1, 1);
+        client.readData(-1, 2);
+        QTRY_COMPARE(recorder.events, (QStringList{"connected", "wrote 1", "read 2 ab"}));
+        client.readData(-1, 3);
+        QTRY_COMPARE(recorder.events, (QStringList{"connected", "wrote 1", "read 2 ab", "read 3 cd"}));
+    }
+
+    // Time-outs count on the platform timer and end the connection with code 4 (read); the other
+    // end closing ends it with 7 after what it sent was read; a refused connect gives 61.
+    void endings_data() {
+        QTest::addColumn<int>("serverDoes"); // 0 silent, 1 says "bye" and closes, 2 not listening
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("read time-out") << 0 << QStringList{"connected", "wrote 1", "ended 4"};
+        QTest::newRow("closed by the other end")
+            << 1 << QStringList{"connected", "wrote 1", "read 2 bye", "ended 7"};
+        QTest::newRow("refused") << 2 << QStringList{"ended 61"};
+    }
+    void endings() {
+        QFETCH(int, serverDoes);
+        QFETCH(QStringList, events);
+        Timer::setRate(100); // 5 s -> 50 ms
+        Server server;
+        const quint16 port = server.port();
+        if (serverDoes == 1)
+            server.onData = [](QTcpSocket* s, const QByteArray&) {
+                s->write("bye");
+                s->disconnectFromHost();
+            };
+        if (serverDoes == 2) server.server.close();
+        Recorder recorder;
+        TcpClient client(&recorder);
+        recorder.inCall = true;
+        QVERIFY(client.connectToHost(QStringLiteral("127.0.0.1"), port));
+        client.writeData("hello", 5, 1);
+        client.readData(serverDoes == 1 ? -1 : 5, 2);
+        recorder.inCall = false;
+        QTRY_COMPARE(recorder.events, events);
+        QCOMPARE(recorder.callbacksInCalls, 0);
+        QTest::qWait(100); // nothing follows the end
+        QCOMPARE(recorder.events, events);
+    }
+
+    void connectThatCannotStart_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("again");
+        QTest::newRow("no host") << "" << 8899 << false;
+        QTest::newRow("port 0") << "127.0.0.1" << 0 << false;
+        QTest::newRow("second connect") << "127.0.0.1" << 1 << true;
+    }
+    void connectThatCannotStart() {
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(bool, again);
+        Recorder recorder;
+        TcpClient client(&recorder);
+        if (again) {
+            QVERIFY(client.connectToHost(QStringLiteral("127.0.0.1"), 1));
+            QTRY_COMPARE(recorder.events.size(), 1); // the first one's refusal
+        }
+        TcpError error;
+        QVERIFY(!client.connectToHost(host, quint16(port), &error));
+        QCOMPARE(error.kind(), TcpError::Kind::BadConfig);
+        QCOMPARE(error.code(), 1);
+        const int before = int(recorder.events.size());
+        QTest::qWait(50);
+        QCOMPARE(recorder.events.size(), before);
+    }
+
+    // A client that is dropped calls nothing back: not for an answer on its way, not for its own
+    // disconnect, and not when it is deleted from inside one of its callbacks.
+    void droppedClientCallsNothingBack() {
+        Server server;
+        server.onData = [](QTcpSocket* s, const QByteArray&) {
+            QPointer<QTcpSocket> later(s);
+            QTimer::singleShot(50, [later] {
+                if (later) later->write("late");
+            });
+        };
+        Recorder recorder;
+        auto* client = new TcpClient(&recorder);
+        QVERIFY(client->connectToHost(QStringLiteral("127.0.0.1"), server.port()));
+        client->writeData("x", 5, 1);
+        client->readData(5, 2);
+        QTRY_COMPARE(recorder.events, (QStringList{"connected", "wrote 1"}));
+        delete client;
+        QTest::qWait(150);
+        QCOMPARE(recorder.events, (QStringList{"connected", "wrote 1"}));
+
+        client = new TcpClient(&recorder);
+        QVERIFY(client->connectToHost(QStringLiteral("127.0.0.1"), server.port()));
+        client->disconnect();
+        delete client;
+        QTest::qWait(50);
+        QCOMPARE(recorder.events.size(), 2);
+
+        recorder.events.clear();
+        client = new TcpClient(&recorder);
+        recorder.onRead = [](TcpClient* sock) { delete sock; };
+        QVERIFY(client->connectToHost(QStringLiteral("127.0.0.1"), server.port()));
+        client->writeData("x", 5, 1);
+        client->readData(5, 2);
+        QTRY_COMPARE(recorder.events.size(), 3);
+        QTest::qWait(100);
+        QCOMPARE(recorder.events, (QStringList{"connected", "wrote 1", "read 2 late"}));
+    }
+};
+
+NW_TEST(TcpClientTest)
+#include "TcpClientTest.moc"
