@@ -94,7 +94,7 @@ private Q_SLOTS:
         tapInWindow(button(page->view(), QStringLiteral("regisAndLogBtn")));
 
         QTRY_VERIFY_WITH_TIMEOUT(!tabs->presentedViewController(), 5000);
-        QCOMPARE(tabs->selectedIndex(), 0);
+        QTRY_COMPARE(tabs->selectedIndex(), 0); // once the dismissal has finished
         auto* home = qobject_cast<NavigationController*>(tabs->viewControllers().at(0));
         QTRY_VERIFY(qobject_cast<PVBindingHouseVC*>(home->topViewController()));
 
