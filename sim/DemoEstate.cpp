@@ -457,6 +457,10 @@ void DemoEstate::setPasswordMd5(qint64 uid, const QString& passwordMd5) {
     }
 }
 
+void DemoEstate::setPhone(qint64 uid, const QString& phone) {
+    if (Account* account = findAccount(uid)) account->phone = phone;
+}
+
 DemoEstate::Account* DemoEstate::findAccount(qint64 uid) {
     for (Account& account : m_accounts)
         if (account.id == uid) return &account;

@@ -126,6 +126,8 @@ public:
     // Adds the account under the next free id, which it returns.
     qint64 addAccount(Account account);
     void setPasswordMd5(qint64 uid, const QString& passwordMd5);
+    // Moves the account to another phone number (the caller checks that no other account has it).
+    void setPhone(qint64 uid, const QString& phone);
 
     // --- villages and their structure ---
 

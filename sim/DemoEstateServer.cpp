@@ -55,6 +55,9 @@ const QString kNoRepairText = QStringLiteral("请填写报修内容");
 const QString kBadRepairType = QStringLiteral("报修类型有误");
 const QString kTooManyPhotos = QStringLiteral("最多上传3张图片");
 const QString kNotAPhoto = QStringLiteral("图片格式有误");
+// The phone change: the new number is another account's, or the account's own already.
+const QString kPhoneInUse = QStringLiteral("用户电话错误");
+const QString kSamePhone = QStringLiteral("新手机号码与原手机号码相同");
 // Code 400: the account logged in on another device since.
 const QString kTakenOver = QStringLiteral("您的账号已在其他地方登录");
 
@@ -122,6 +125,11 @@ public:
             {QStringLiteral("user/register"), &Service::registerUser},
             {QStringLiteral("user/verify"), &Service::sendAccountCode},
             {QStringLiteral("user/fgt/pwd"), &Service::resetPassword},
+            {QStringLiteral("user/check/pwd"), &Service::checkPassword},
+            {QStringLiteral("user/update/pwd"), &Service::changePassword},
+            {QStringLiteral("user/update/phone/code"), &Service::sendPhoneChangeCode},
+            {QStringLiteral("user/phone/update"), &Service::changePhone},
+            {QStringLiteral("verify/code"), &Service::sendMemberCode},
             {QStringLiteral("village/nearby"), &Service::nearby},
             {QStringLiteral("village/search"), &Service::search},
             {QStringLiteral("village/struct/load"), &Service::structure},
@@ -194,7 +202,7 @@ public:
 private:
     using Handler = SimResponse (Service::*)(const QVariantMap&);
 
-    enum class Purpose { Register, ResetPassword, Account, Bind, Unbind };
+    enum class Purpose { Register, ResetPassword, Account, Bind, Unbind, ChangePhone };
 
     // An SMS code sent: what it is for, and for whom.
     struct SmsSession {
@@ -411,6 +419,81 @@ private:
             return refuse(*refusal);
         m_estate.setPasswordMd5(account->id, password);
         return ok(QVariantMap());
+    }
+
+    // Whether "password" is the account's password.
+    SimResponse checkPassword(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        if (text(fields, QStringLiteral("password")) != account->passwordMd5) return refuse(kWrongPassword);
+        return ok(QVariantMap());
+    }
+
+    // "oldPwd" must be the password; "newPwd" takes its place for the next login.
+    SimResponse changePassword(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        if (text(fields, QStringLiteral("oldPwd")) != account->passwordMd5) return refuse(kWrongPassword);
+        const QString password = text(fields, QStringLiteral("newPwd"));
+        if (password.isEmpty()) return refuse(kNoPassword);
+        m_estate.setPasswordMd5(account->id, password);
+        return ok(QVariantMap());
+    }
+
+    // A code to the new number "phone" of account "uid"; a number another account has is refused.
+    SimResponse sendPhoneChangeCode(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        const QString phone = text(fields, QStringLiteral("phone"));
+        if (!isPhoneNumber(phone)) return refuse(kBadPhone);
+        if (phone == account->phone) return refuse(kSamePhone);
+        if (m_estate.accountWithPhone(phone)) return refuse(kPhoneInUse);
+        SmsSession session;
+        session.purpose = Purpose::ChangePhone;
+        session.phone = phone;
+        session.uid = account->id;
+        return sendCode(session, QStringLiteral("user/update/phone/code"));
+    }
+
+    // Moves the account of "oldPhone" to "newPhone", with its "password" and the code sent there.
+    SimResponse changePhone(const QVariantMap& fields) {
+        const std::optional<Account> account =
+            m_estate.accountWithPhone(text(fields, QStringLiteral("oldPhone")));
+        if (!account) return refuse(kPhoneUnknown);
+        if (text(fields, QStringLiteral("password")) != account->passwordMd5) return refuse(kWrongPassword);
+        const QString phone = text(fields, QStringLiteral("newPhone"));
+        if (!isPhoneNumber(phone)) return refuse(kBadPhone);
+        if (phone == account->phone) return refuse(kSamePhone);
+        if (m_estate.accountWithPhone(phone)) return refuse(kPhoneInUse);
+        const qint64 uid = account->id;
+        if (std::optional<QString> codeRefusal =
+                useCode(fields, QStringLiteral("sessionId"), [uid, &phone](const SmsSession& s) {
+                    return s.purpose == Purpose::ChangePhone && s.uid == uid && s.phone == phone;
+                }))
+            return refuse(*codeRefusal);
+        m_estate.setPhone(uid, phone);
+        return ok(QVariantMap());
+    }
+
+    // A code that lets account "userId" bind house "houseId", sent to the account's own phone; as
+    // "user/bind/verify" type "0" would, it must be a phone the office accepts for the house.
+    SimResponse sendMemberCode(const QVariantMap& fields) {
+        const std::optional<qint64> uid = idField(fields, QStringLiteral("userId"));
+        const std::optional<Account> account = uid ? m_estate.account(*uid) : std::nullopt;
+        if (!account) return refuse(kNoUser);
+        const std::optional<DemoEstate::Node> home = house(fields, QStringLiteral("houseId"));
+        if (!home) return refuse(kNoHouse);
+        if (m_estate.isBound(account->id, home->id)) return refuse(kAlreadyBound);
+        if (!home->ownerPhone.isEmpty() && home->ownerPhone != account->phone) return refuse(kNotOwnerPhone);
+        SmsSession session;
+        session.purpose = Purpose::Bind;
+        session.phone = account->phone;
+        session.uid = account->id;
+        session.hid = home->id;
+        return sendCode(session, QStringLiteral("verify/code"));
     }
 
     // --- villages ---

@@ -75,7 +75,7 @@ UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules
                 tell(rules.refusalWithoutMsg,
                      rules.refusalText.isEmpty() ? AccountSupport::kGenericError : rules.refusalText, page);
             else
-                tell(rules.refusal, msg, page);
+                tell(rules.refusal, rules.refusalWording ? rules.refusalWording(msg) : msg, page);
         }
     };
 }

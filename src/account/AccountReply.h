@@ -15,9 +15,10 @@ class ViewController;
 //   re-login alert comes over the page, with the page's `reLoginBack`.
 // - Code 200: the page's steps.
 // - Any other code (400 too where the page does not take it apart; only 300 where the page says
-//   so, the others just end the busy indicator): the reply's "msg" is told `refusal`'s way; a "msg" that is
-//   null or missing is told `refusalWithoutMsg`'s way, with the page's `refusalText` or else
-//   "出错了，请稍后再试" (AccountSupport::kGenericError).
+//   so, the others just end the busy indicator): the reply's "msg" is told `refusal`'s way; a "msg"
+//   that is null or missing is told `refusalWithoutMsg`'s way, with the page's `refusalText` or else
+//   "出错了，请稍后再试" (AccountSupport::kGenericError). A page that words a present "msg" its own
+//   way gives `refusalWording`, which turns it into the text told.
 // Ways of telling: the error indicator for 1 s, the status message, an alert "提示" with "确定"
 // over the page (the busy indicator goes first), or nothing (the busy indicator just goes).
 //
@@ -43,6 +44,8 @@ public:
         // Whether only code 300 is a refusal: any other code (400 too where it is not taken
         // apart) runs no step and only ends the busy indicator.
         bool onlyCode300Refuses = false;
+        // The text told for a refusal's "msg"; empty: the "msg" itself.
+        std::function<QString(const QString& msg)> refusalWording = {};
     };
 
     // A list page's load: a failure or a refusal says nothing itself (the page shows its

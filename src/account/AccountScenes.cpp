@@ -1,18 +1,25 @@
 #include "AccountScenes.h"
 
+#include "ChangePhoneNumberVC.h"
 #include "PVAccountManageTVC.h"
 #include "PVBindingHouseVC.h"
 #include "PVBindingVertify.h"
 #include "PVChooseVillageViewController.h"
+#include "PVForgetPassWd.h"
 #include "PVInviteBindVC.h"
 #include "PVInviteVC.h"
 #include "PVMyResidentialViewController.h"
 #include "PVNewLoginVC.h"
 #include "PVSendBindingHouseVC.h"
 #include "PVSendBindingListViewController.h"
+#include "PVRegPhoneVC.h"
+#include "PVResurePwdVC.h"
+#include "PVTestViewController.h"
 #include "PVUnbindVillageVC.h"
 #include "PVVillageManagerVC.h"
 #include "PVchangeResidentialViewController.h"
+#include "logOutAlertViewController.h"
+#include "platform/ui/Nib.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/MLNavigationController.h"
 
@@ -37,4 +44,12 @@ void registerAccountScenes() {
     Storyboard::registerSceneClass<PVSendBindingListViewController>(
         main, QStringLiteral("PVSendBindingListViewController"));
     Storyboard::registerSceneClass<PVSendBindingHouseVC>(main, QStringLiteral("PVSendBindingHouseVC"));
+    // Registration, password and phone number.
+    Storyboard::registerSceneClass<PVRegPhoneVC>(main, PVNewLoginVC::kRegisterScene);
+    Storyboard::registerSceneClass<PVForgetPassWd>(main, PVNewLoginVC::kForgotPasswordScene);
+    Storyboard::registerSceneClass<PVResurePwdVC>(main, QStringLiteral("ResurePwdVC"));
+    Storyboard::registerSceneClass<ChangePhoneNumberVC>(main, QStringLiteral("ChangePhoneNumberVC"));
+    Storyboard::registerSceneClass<PVTestViewController>(main, QStringLiteral("PVTestViewController"));
+    Nib::registerNib(QLatin1String(logOutAlertViewController::kNibName),
+                     &logOutAlertViewController::loadNibView);
 }

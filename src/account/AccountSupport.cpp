@@ -42,6 +42,11 @@ QString replyMessage(const QVariantMap& reply) {
     return ReplyEnvelope::message(reply);
 }
 
+QVariant sessionIdOf(const QVariantMap& reply) {
+    const QVariant id = reply.value(ReplyEnvelope::Result).toMap().value(QStringLiteral("session_id"));
+    return Foundation::isNil(id) ? QVariant() : QVariant(Foundation::describe(id));
+}
+
 void showAlert(ViewController* page, const QString& title, const QString& message,
                std::function<void()> answered) {
     UIAlertTool::shared()->showAlertView(page, title, message, kOkTitle, QString(), {}, std::move(answered));

@@ -13,6 +13,10 @@ namespace AccountSupport {
 
 // The fallback text of a refusal that carries no message.
 inline const QString kGenericError = QStringLiteral("出错了，请稍后再试");
+// The same as the registration, password and phone pages word it.
+inline const QString kTryLaterError = QStringLiteral("出错了！请稍后再试！");
+// An SMS code went out.
+inline const QString kCodeSentText = QStringLiteral("验证码已发送成功！");
 inline const QString kAlertTitle = QStringLiteral("提示");
 inline const QString kOkTitle = QStringLiteral("确定");
 // The tips of a list page's load-failure view: the request failed, nothing to list, a refusal.
@@ -30,6 +34,9 @@ QVariantMap withoutNulls(const QVariantMap& record);
 QVariant fieldOf(const QVariant& value);
 // A refusal's "msg", or nothing when it is missing or null.
 QString replyMessage(const QVariantMap& reply);
+// The "result"."session_id" of a code request's reply, to go with the request that uses the code;
+// invalid (the field is left out) when the reply has none or null.
+QVariant sessionIdOf(const QVariantMap& reply);
 
 // A one-button alert ("确定") presented by the page; the callback runs on the answer.
 void showAlert(ViewController* page, const QString& title, const QString& message,

@@ -1,7 +1,6 @@
 #include "FormParts.h"
 
 #include "SmsCountdown.h"
-
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Layer.h"
@@ -67,6 +66,8 @@ QPushButton* mainButton(QWidget* parent, const QString& title, const QString& na
     auto* button = new QPushButton(title, parent);
     button->setObjectName(name);
     button->setFocusPolicy(Qt::NoFocus);
+    // No bevel of the widget style over the layer's accent (pages that give it no common look).
+    button->setFlat(true);
     button->setFont(Font::systemFontOfSize(16));
     setColors(button, Qt::white, QColor(255, 255, 255, 150));
     Layer::of(button)->setBackgroundColor(kAccent);

@@ -9,8 +9,8 @@ class QPushButton;
 class QSize;
 class QWidget;
 
-// The parts of the account pages' forms (the binding and unbinding pages): white boxes of rows on
-// the light page, a row's title, its borderless field and the thin line under it.
+// The parts of the account pages' forms (the binding and unbinding, registration, password and phone pages):
+// white boxes of rows on the light page, a row's title, its borderless field and the thin line under it.
 namespace FormParts {
 
 inline const QColor kPageColor(0xF8, 0xF8, 0xF8);

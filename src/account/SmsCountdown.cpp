@@ -2,7 +2,6 @@
 
 #include "AccountSupport.h"
 #include "ButtonStateTitles.h"
-#include "net/ReplyEnvelope.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ProgressHUD.h"
@@ -35,10 +34,9 @@ void SmsCountdown::start() {
 }
 
 QString SmsCountdown::codeSent(const QVariantMap& envelope) {
-    ProgressHUD::showSuccess(QStringLiteral("验证码已发送成功！"), 1.0);
+    ProgressHUD::showSuccess(AccountSupport::kCodeSentText, 1.0);
     start();
-    return AccountSupport::textOf(
-        envelope.value(ReplyEnvelope::Result).toMap().value(QStringLiteral("session_id")));
+    return AccountSupport::sessionIdOf(envelope).toString();
 }
 
 void SmsCountdown::timerUpdate() {
@@ -47,6 +45,10 @@ void SmsCountdown::timerUpdate() {
         ButtonStateTitles::of(m_button)->setTitle(waitingTitle(m_countdown),
                                                   ButtonStateTitles::State::Disabled);
     if (m_countdown > 0) return;
+    finish();
+}
+
+void SmsCountdown::finish() {
     stop();
     if (m_button) {
         m_button->setEnabled(true);

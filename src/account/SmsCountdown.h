@@ -14,7 +14,8 @@ class QTimer;
 // timer stops and the button is enabled again, titled "获取验证码". The titles are the button's
 // per-state titles (ButtonStateTitles): enabling the button early shows "获取验证码".
 //
-// The binding, waiting-house and unbinding pages share it; the timer goes with the countdown.
+// The binding, waiting-house, unbinding, registration, password and phone pages share it; the
+// timer goes with the countdown.
 class SmsCountdown final : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +38,8 @@ public:
     void timerUpdate();
     // Stops the timer; the button is left as it is.
     void stop();
+    // The end before its time, as at 0: timer stopped, button enabled, "获取验证码".
+    void finish();
 
     bool isRunning() const;
     int countdown() const { return m_countdown; }

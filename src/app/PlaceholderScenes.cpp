@@ -32,8 +32,4 @@ void registerPlaceholderScenes() {
     };
     for (const auto& [identifier, title] : messagePages)
         registerPlaceholder(main, QString::fromLatin1(identifier), QString::fromUtf8(title));
-
-    // The registration and forgotten-password pages the login page pushes.
-    registerPlaceholder(main, QStringLiteral("PVRegPhoneVC"), QStringLiteral("注册"));
-    registerPlaceholder(main, QStringLiteral("PVForgetPassWd"), QStringLiteral("忘记密码"));
 }

@@ -33,14 +33,16 @@ constexpr int kGet = 0;
 constexpr int kPost = 1;
 constexpr double kRequestTimeout = 15;
 
-// Paths on which getOrPost() sets "imei" to the stored device id.
+// Paths on which getOrPost() sets "imei" to the stored device id. "user/login" and
+// "user/register" are not among them: each carries the id its caller made for that login or
+// registration, the one the app stores when it succeeds, so later requests go out with the id the
+// server saw for the account.
 const QStringList& deviceIdPaths() {
     static const QStringList paths = {
         // account
-        QStringLiteral("user/register"), QStringLiteral("user/verify"), QStringLiteral("user/req/info"),
-        QStringLiteral("user/alias/update"), QStringLiteral("user/head/update"),
-        QStringLiteral("user/phone/update"), QStringLiteral("user/check/pwd"),
-        QStringLiteral("user/update/pwd"),
+        QStringLiteral("user/verify"), QStringLiteral("user/req/info"), QStringLiteral("user/alias/update"),
+        QStringLiteral("user/head/update"), QStringLiteral("user/phone/update"),
+        QStringLiteral("user/check/pwd"), QStringLiteral("user/update/pwd"),
         // binding and houses
         QStringLiteral("user/bind"), QStringLiteral("invite/bind"), QStringLiteral("invite/code"),
         QStringLiteral("owner/bind/info"), QStringLiteral("user/unbind"), QStringLiteral("user/bind/verify"),

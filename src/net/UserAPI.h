@@ -37,7 +37,7 @@ public:
     // --- the generic requests ---
 
     // A request to the base server below "/ci": flag 0 is a GET with the fields as query string,
-    // any other flag a multipart POST with every field as a form part. On the 28 device-id paths
+    // any other flag a multipart POST with every field as a form part. On the 27 device-id paths
     // "imei" is set to UUIDUserId(); except on the three quiet paths the busy indicator shows
     // "请稍后..." with a cancel button that cancels the request (the callback then gets the
     // cancellation error). The callback never dismisses the indicator. Time-out 15 s; replies

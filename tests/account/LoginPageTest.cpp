@@ -392,7 +392,7 @@ private Q_SLOTS:
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("13800000002"),
                                                         UserDefaultsKeys::UserName);
         login.password()->setText(QStringLiteral("secret"));
-        tap(login.control(QStringLiteral("regisBtn")));
+        tap(login.control(QStringLiteral("forgotPwdBtn")));
         QTRY_COMPARE(login.navi->viewControllers().size(), 2);
         QVERIFY(!KeyboardManager::shared()->isEnabled());
         login.navi->popViewControllerAnimated(false);

@@ -52,7 +52,7 @@ private Q_SLOTS:
     }
 
     // A new code restarts at 90; stopping keeps the button as it is, and enabling it early shows
-    // the normal title.
+    // the normal title; finishing early ends as at 0.
     void restartAndStop() {
         QPushButton button(SmsCountdown::kGetCodeTitle);
         SmsCountdown countdown(&button);
@@ -70,6 +70,15 @@ private Q_SLOTS:
         QCOMPARE(button.text(), QStringLiteral("获取验证码"));
         button.setEnabled(false);
         QCOMPARE(button.text(), QStringLiteral("90秒后可重发"));
+
+        // Ended before its time, as at 0.
+        QSignalSpy finished(&countdown, &SmsCountdown::finished);
+        countdown.start();
+        countdown.finish();
+        QVERIFY(!countdown.isRunning());
+        QVERIFY(button.isEnabled());
+        QCOMPARE(button.text(), QStringLiteral("获取验证码"));
+        QCOMPARE(finished.count(), 1);
     }
 };
 

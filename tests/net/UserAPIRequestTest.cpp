@@ -15,14 +15,15 @@
 
 namespace {
 
-// The paths whose requests carry the stored device id, family by family.
+// The paths whose requests carry the stored device id, family by family. A registration, like a
+// login, carries the id made for it (see below).
 const QStringList kDeviceIdPaths = {
-    "user/register",     "user/verify",       "user/req/info",    "user/alias/update", "user/head/update",
-    "user/phone/update", "user/check/pwd",    "user/update/pwd",  "user/bind",         "invite/bind",
-    "invite/code",       "owner/bind/info",   "user/unbind",      "user/bind/verify",  "user/req/binds",
-    "upload/owner/info", "owner/audit/info",  "user/votes/load",  "user/vote/sub",     "user/ser/load",
-    "user/ser/sub",      "user/msg/load",     "other/feedback",   "advice/load",       "advice/add",
-    "user/opendoor/req", "user/opendoor/sub", "user/village/devs"};
+    "user/verify",       "user/req/info",    "user/alias/update", "user/head/update", "user/phone/update",
+    "user/check/pwd",    "user/update/pwd",  "user/bind",         "invite/bind",      "invite/code",
+    "owner/bind/info",   "user/unbind",      "user/bind/verify",  "user/req/binds",   "upload/owner/info",
+    "owner/audit/info",  "user/votes/load",  "user/vote/sub",     "user/ser/load",    "user/ser/sub",
+    "user/msg/load",     "other/feedback",   "advice/load",       "advice/add",       "user/opendoor/req",
+    "user/opendoor/sub", "user/village/devs"};
 
 // What the server got as fields: the query of a GET, the form parts of a POST.
 QVariantMap receivedFields(const SimRequest& request) {
@@ -45,12 +46,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("flag");
         QTest::addColumn<bool>("replaced");
-        QCOMPARE(kDeviceIdPaths.size(), 28);
+        QCOMPARE(kDeviceIdPaths.size(), 27);
         for (const QString& path : kDeviceIdPaths) {
             QTest::addRow("GET %s", qPrintable(path)) << path << 0 << true;
             QTest::addRow("POST %s", qPrintable(path)) << path << 1 << true;
         }
         QTest::newRow("login") << "user/login" << 1 << false;
+        QTest::newRow("registration") << "user/register" << 1 << false;
         QTest::newRow("quiet, not listed") << "msg/check/news" << 0 << false;
         QTest::newRow("sex change") << "app/update/sex" << 1 << false;
         QTest::newRow("case differs") << "User/Bind" << 1 << false;

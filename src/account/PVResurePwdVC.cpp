@@ -1,0 +1,128 @@
+#include "PVResurePwdVC.h"
+
+#include "AccountReply.h"
+#include "AccountSupport.h"
+#include "FormBox.h"
+#include "FormParts.h"
+#include "net/UserAPI.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/NotificationNames.h"
+#include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
+#include "ui/EntityClass.h"
+#include "ui/PVValidatieTool.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+PVResurePwdVC::PVResurePwdVC(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+PVResurePwdVC::~PVResurePwdVC() = default;
+
+void PVResurePwdVC::loadView() {
+    auto* view = new QWidget;
+    view->setGeometry(Screen::bounds());
+    Animation::setBackgroundColor(view, QColor(0xF8, 0xF8, 0xF8));
+    auto* fields = new FormBox(view);
+    m_oldPwdTfd = fields->addRow(QStringLiteral("当前密码"), QStringLiteral("oldPwdTfd"),
+                                 QStringLiteral("请输入当前密码"), true);
+    m_pwdTfd = fields->addRow(QStringLiteral("新密码"), QStringLiteral("pwdTfd"),
+                              QStringLiteral("6-16位数字或字母"), true);
+    m_resurePwdTfd = fields->addRow(QStringLiteral("确认密码"), QStringLiteral("resurePwdTfd"),
+                                    QStringLiteral("请再次输入新密码"), true);
+    fields->setGeometry(0, 10, view->width(), fields->preferredHeight());
+    m_sureBtn = FormParts::mainButton(view, QStringLiteral("确定"), QStringLiteral("sureBtn"));
+    m_sureBtn->setGeometry(20, fields->geometry().bottom() + 31, view->width() - 40, 40);
+    setView(view);
+}
+
+void PVResurePwdVC::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    Layer* layer = Layer::of(m_sureBtn);
+    layer->setCornerRadius(20);
+    layer->setMasksToBounds(true);
+    setTitle(QStringLiteral("修改密码"));
+    for (QLineEdit* field : {m_oldPwdTfd.data(), m_pwdTfd.data(), m_resurePwdTfd.data()}) {
+        TextChangeFilter::install(field, [this](QLineEdit* edited, const TextChangeFilter::Change& change) {
+            return textFieldShouldChangeCharactersInRange(edited, change);
+        });
+    }
+    connect(m_sureBtn, &QPushButton::clicked, this, [this] { done(m_sureBtn); });
+}
+
+bool PVResurePwdVC::textFieldShouldChangeCharactersInRange(QLineEdit*,
+                                                           const TextChangeFilter::Change& change) {
+    if (change.replacement.isEmpty()) return true;
+    return change.text.size() < kMaxLength;
+}
+
+void PVResurePwdVC::done(QAbstractButton*) {
+    m_oldPwdTfd->clearFocus();
+    if (!PVValidatieTool::validatePassword(m_oldPwdTfd->text()) ||
+        !PVValidatieTool::validatePassword(m_pwdTfd->text())) {
+        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("请输入6-16数字或字母密码"));
+        return;
+    }
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    // Every refusal but 400 means the password did not match.
+    static const QString kWrongPassword = QStringLiteral("当前密码错误");
+    static const AccountReply::Rules rules{.loginTakenOver = true,
+                                           .refusalText = kWrongPassword,
+                                           .refusalWording = [](const QString&) { return kWrongPassword; }};
+    UserAPI::checkNowPasswordWithUserId(
+        UserInfoHelper::share()->getUserId(), EntityClass::md5HexDigest(m_oldPwdTfd->text()),
+        AccountReply::completion(this, rules, [this](const QVariantMap&) { changePassword(); }));
+}
+
+void PVResurePwdVC::changePassword() {
+    m_resurePwdTfd->clearFocus();
+    m_pwdTfd->clearFocus();
+    const QString password = m_pwdTfd->text();
+    const QString repeated = m_resurePwdTfd->text();
+    const auto fits = [](const QString& text) { return text.size() >= 6 && text.size() <= kMaxLength; };
+    QString refusal;
+    if (m_oldPwdTfd->text().isEmpty())
+        refusal = QStringLiteral("请输入原密码");
+    else if (password != repeated)
+        refusal = QStringLiteral("两次密码输入不一致");
+    else if (!fits(password) || !fits(repeated))
+        refusal = QStringLiteral("密码长度应为6～16个字符");
+    if (!refusal.isEmpty()) {
+        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        return;
+    }
+    static const AccountReply::Rules rules{.loginTakenOver = true,
+                                           .refusalText = QStringLiteral("出错了，请稍后再试！")};
+    UserAPI::userChangePwdWithOld(
+        EntityClass::md5HexDigest(m_oldPwdTfd->text()), EntityClass::md5HexDigest(password),
+        AccountReply::completion(this, rules, [this](const QVariantMap&) {
+            ProgressHUD::showSuccess(QStringLiteral("密码修改成功，请重新登录"), 1.0);
+            Timer::after(kLogoutDelay, this, [this] { loginOut(); });
+        }));
+}
+
+void PVResurePwdVC::loginOut() {
+    ViewController* login =
+        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi"));
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    defaults->setBool(false, UserDefaultsKeys::IsLogin);
+    defaults->synchronize();
+    NotificationCenter::defaultCenter()->post(NotificationNames::LoginOut);
+    if (!login) return;
+    const QPointer<PVResurePwdVC> self(this);
+    presentViewController(login, true, [self] {
+        // The settings pages are gone when the login pages close.
+        if (self && self->navigationController())
+            self->navigationController()->popToRootViewControllerAnimated(true);
+    });
+}

@@ -1,0 +1,205 @@
+#include "LoginFixture.h"
+#include "account/ChangePhoneNumberVC.h"
+#include "account/PVBindingHouseVC.h"
+#include "account/PVForgetPassWd.h"
+#include "account/PVRegPhoneVC.h"
+#include "account/PVResurePwdVC.h"
+#include "app/AppDelegate.h"
+#include "mall/home/MallHomeScenes.h"
+#include "platform/app/UIApplication.h"
+#include "platform/foundation/Timer.h"
+#include "shell/LSTabBarViewController.h"
+#include "shell/LSTabbar.h"
+#include "shell/LSTabbarButton.h"
+#include "sim/DemoEstateClient.h"
+#include "store/NotificationNames.h"
+#include "support/TestSupport.h"
+
+#include <memory>
+
+using namespace AccountTest;
+
+namespace {
+const QString kSmsCode = QStringLiteral("123456");
+const QString kGuestPhone = QStringLiteral("13800000002");
+const QString kNewPhone = QStringLiteral("13912340000");
+
+// Types into a field as a person does: a tap, then the keys.
+void type(QLineEdit* field, const QString& text) {
+    tapInWindow(field);
+    field->clear();
+    QTest::keyClicks(field, text);
+}
+
+// The page of that class on top of the navigation stack when it is on screen, or nullptr.
+template <class Page> Page* shownPage(NavigationController* nav) {
+    auto* page = qobject_cast<Page*>(nav->topViewController());
+    return page && page->appearanceState() == ViewController::AppearanceState::Appeared ? page : nullptr;
+}
+
+// Logs the demo account in through the app's UserAPI, as the login page stores it.
+void logIn(const QString& phone) {
+    QCOMPARE(DemoEstateClient::logIn(phone, QStringLiteral("123456")).code(), 200);
+    UserInfoHelper::share()->changeUserInfoOrBindInfoWith(DemoEstateClient::md5(QStringLiteral("123456")),
+                                                          QStringLiteral("pwd"));
+    UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
+}
+} // namespace
+
+// Registration, password recovery and change, and the change of phone number, end to end against
+// the demo estate.
+class AccountDemoEstateTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RoleSimFixture<DemoEstateServer>> m_base;
+    DemoEstateServer& estate() { return m_base->server(); }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(20);
+        registerScenes();
+        m_base = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
+    }
+    void cleanup() { m_base.reset(); }
+
+    // A new resident registers from the login pages with the demo code and lands on the binding
+    // page of the first tab; the estate knows the device id the app keeps.
+    void newResidentRegistersAndLandsOnBinding() {
+        UserInfoHelper::share()->saveSelectVillageDic(
+            {{"vid", 101}, {"des", QStringLiteral("栖木花园")}, {"lat", 30.2795}, {"lng", 120.1462}});
+        registerMallHomeScenes();
+        AppDelegate* delegate = AppDelegate::shared();
+        UIApplication::shared()->setDelegate(delegate);
+        delegate->didFinishLaunchingWithOptions({});
+        QTRY_VERIFY(!delegate->launchImaView());
+        LSTabBarViewController* tabs = delegate->tabbarVC();
+        NotificationCenter::defaultCenter()->post(NotificationNames::TabbarSeletedButton, 2);
+        QCOMPARE(tabs->selectedIndex(), 2);
+
+        tapInWindow(tabs->tabbarView()->buttonCard());
+        QTRY_VERIFY(tabs->presentedViewController());
+        auto* navi = qobject_cast<NavigationController*>(tabs->presentedViewController());
+        QVERIFY(navi);
+        QTRY_VERIFY(shownPage<PVNewLoginVC>(navi));
+        tapInWindow(button(navi->topViewController()->view(), QStringLiteral("regisBtn")));
+        QTRY_VERIFY(shownPage<PVRegPhoneVC>(navi));
+        PVRegPhoneVC* page = shownPage<PVRegPhoneVC>(navi);
+        type(field(page->view(), QStringLiteral("phoneTfd")), kNewPhone);
+        tapInWindow(button(page->view(), QStringLiteral("sendMsgBtn")));
+        QTRY_VERIFY(page->sessionId().isValid());
+        type(field(page->view(), QStringLiteral("verifyCodeTfd")), kSmsCode);
+        type(field(page->view(), QStringLiteral("pwdTfd")), QStringLiteral("secret88"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        tapInWindow(button(page->view(), QStringLiteral("regisAndLogBtn")));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!tabs->presentedViewController(), 5000);
+        QTRY_COMPARE(tabs->selectedIndex(), 0); // once the dismissal has finished
+        auto* home = qobject_cast<NavigationController*>(tabs->viewControllers().at(0));
+        QTRY_VERIFY(qobject_cast<PVBindingHouseVC*>(home->topViewController()));
+
+        const std::optional<DemoEstate::Account> account = estate().estate().accountWithPhone(kNewPhone);
+        QVERIFY(account);
+        QCOMPARE(account->passwordMd5, md5(QStringLiteral("secret88")));
+        QCOMPARE(UserInfoHelper::share()->getUserId(), QString::number(account->id));
+        const QString imei = UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::UserImei);
+        QCOMPARE(estate().sessions().size(), 1);
+        QCOMPARE(estate().sessions().first().imei, imei);
+        QCOMPARE(estate().requestsTo(QStringLiteral("user/register")).first().form.value("imei").toString(),
+                 imei);
+    }
+
+    // A forgotten password is reset with the demo code; the login page then shows the number and
+    // takes the new password.
+    void resetAndLogInWithTheNewPassword() {
+        LoginPages login;
+        tapInWindow(login.control(QStringLiteral("forgotPwdBtn")));
+        QTRY_VERIFY(shownPage<PVForgetPassWd>(login.navi));
+        PVForgetPassWd* page = shownPage<PVForgetPassWd>(login.navi);
+        type(field(page->view(), QStringLiteral("phoneTfd")), kGuestPhone);
+        tapInWindow(button(page->view(), QStringLiteral("sendMsgBtn")));
+        QTRY_VERIFY(page->sessionId().isValid());
+        type(field(page->view(), QStringLiteral("BindingCodeText")), kSmsCode);
+        type(field(page->view(), QStringLiteral("firstPasswdOutlet")), QStringLiteral("fresh2024"));
+        type(field(page->view(), QStringLiteral("sureNewPasswdOutlet")), QStringLiteral("fresh2024"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        tapInWindow(button(page->view(), QStringLiteral("nextBtn")));
+        QTRY_VERIFY(shownPage<PVNewLoginVC>(login.navi));
+        QCOMPARE(login.account()->text(), kGuestPhone);
+
+        type(login.password(), QStringLiteral("123456"));
+        tapInWindow(login.control(QStringLiteral("loginBtn")));
+        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("密码错误"));
+        QVERIFY(login.isPresented());
+        type(login.password(), QStringLiteral("fresh2024"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        tapInWindow(login.control(QStringLiteral("loginBtn")));
+        QTRY_VERIFY(!login.isPresented());
+        QCOMPARE(UserInfoHelper::share()->getUserName(), QStringLiteral("guest"));
+    }
+
+    // A logged-in resident changes the password; the login pages come, the old password is refused
+    // and the new one taken.
+    void changePasswordAndSeeTheOldOneRefused() {
+        logIn(kGuestPhone);
+        Stack stack(rootPage(QStringLiteral("设置")));
+        auto* page = stack.push(qobject_cast<PVResurePwdVC*>(
+            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("ResurePwdVC"))));
+        QVERIFY(page);
+        type(field(page->view(), QStringLiteral("oldPwdTfd")), QStringLiteral("123456"));
+        type(field(page->view(), QStringLiteral("pwdTfd")), QStringLiteral("changed7"));
+        type(field(page->view(), QStringLiteral("resurePwdTfd")), QStringLiteral("changed7"));
+        tapInWindow(button(page->view(), QStringLiteral("sureBtn")));
+        QTRY_VERIFY(stack.nav->presentedViewController());
+        auto* navi = qobject_cast<NavigationController*>(stack.nav->presentedViewController());
+        QTRY_VERIFY(shownPage<PVNewLoginVC>(navi));
+        QTRY_COMPARE(stack.nav->viewControllers().size(), 1);
+        QVERIFY(!UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin));
+
+        QWidget* loginView = navi->topViewController()->view();
+        type(field(loginView, QStringLiteral("userNameTfd")), QStringLiteral("guest"));
+        type(field(loginView, QStringLiteral("pwdTfd")), QStringLiteral("123456"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        tapInWindow(button(loginView, QStringLiteral("loginBtn")));
+        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("密码错误"));
+        type(field(loginView, QStringLiteral("pwdTfd")), QStringLiteral("changed7"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        tapInWindow(button(loginView, QStringLiteral("loginBtn")));
+        QTRY_VERIFY(!stack.nav->presentedViewController());
+        QVERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin));
+    }
+
+    // A number another account has is refused as the page words it; a free one takes the account,
+    // which then logs in with it and no longer with the former number.
+    void changePhoneAndLogInWithTheNewNumber() {
+        logIn(kGuestPhone);
+        Stack stack(rootPage(QStringLiteral("设置")));
+        auto* page = stack.push(qobject_cast<ChangePhoneNumberVC*>(Storyboard::instantiate(
+            QStringLiteral("MainStoryboard"), QStringLiteral("ChangePhoneNumberVC"))));
+        QVERIFY(page);
+        QCOMPARE(field(page->view(), QStringLiteral("nowNum"))->text(), kGuestPhone);
+        type(field(page->view(), QStringLiteral("phoneNumTfd")), QStringLiteral("13800000001"));
+        tapInWindow(button(page->view(), QStringLiteral("sendMsgBtn")));
+        QTRY_COMPARE(ProgressHUD::status(), ChangePhoneNumberVC::kPhoneErrorText);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+
+        type(field(page->view(), QStringLiteral("phoneNumTfd")), kNewPhone);
+        tapInWindow(button(page->view(), QStringLiteral("sendMsgBtn")));
+        QTRY_VERIFY(page->sessionId().isValid());
+        type(field(page->view(), QStringLiteral("verifyCode")), kSmsCode);
+        type(field(page->view(), QStringLiteral("pwdTfd")), QStringLiteral("123456"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        tapInWindow(button(page->view(), QStringLiteral("sureBtn")));
+        QTRY_COMPARE(stack.nav->viewControllers().size(), 1);
+        QCOMPARE(UserInfoHelper::share()->getPhoneNum(), kNewPhone);
+
+        QCOMPARE(DemoEstateClient::logIn(kNewPhone, QStringLiteral("123456")).code(), 200);
+        const DemoEstateClient::Reply former = DemoEstateClient::logIn(kGuestPhone, QStringLiteral("123456"));
+        QCOMPARE(former.code(), 300);
+        QCOMPARE(former.msg(), QStringLiteral("该账号不存在"));
+    }
+};
+
+NW_TEST(AccountDemoEstateTest)
+
+#include "AccountDemoEstateTest.moc"
