@@ -6,6 +6,7 @@
 #include "platform/ui/Window.h"
 #include "sim/MqttBrokerSim.h"
 #include "smarthome/link/PVSHCommonMSg.h"
+#include "store/NotificationNames.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
