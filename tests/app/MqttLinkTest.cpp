@@ -165,6 +165,9 @@ private Q_SLOTS:
     // NoAPReply at once; the command is kept, connects the same client again and is published
     // once that connect is accepted.
     void refusedConnect() {
+        // The gateway stays silent: its answer to the published command could otherwise land in
+        // the same turn as NoAPReply.
+        m_broker->script().setDefaultAnswer(GatewayAnswer::silent());
         m_broker->setConnackCode(5);
         AppDelegate* delegate = launch();
         QVERIFY(m_broker->waitForConnects(1));
