@@ -23,7 +23,10 @@ bool g_synthesizing = false;
 // per widget it bubbles through), and it is taken from the widgets when any recogniser takes it.
 class GestureDispatcher final : public QObject {
 public:
-    GestureDispatcher() { qApp->installEventFilter(this); }
+    GestureDispatcher()
+        : QObject(qApp) {
+        qApp->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
@@ -67,8 +70,9 @@ GestureRecognizer::GestureRecognizer(QWidget* view, Action action)
     : QObject(view)
     , m_view(view)
     , m_action(std::move(action)) {
-    static GestureDispatcher* dispatcher = new GestureDispatcher;
-    Q_UNUSED(dispatcher);
+    // One dispatcher for the application, owned by it.
+    static QPointer<GestureDispatcher> dispatcher;
+    if (!dispatcher) dispatcher = new GestureDispatcher;
     all().push_back(this);
 }
 

@@ -195,8 +195,11 @@ QList<ViewController*> TabBarController::appearanceChildren() const {
 
 bool TabBarController::eventFilter(QObject* watched, QEvent* event) {
     if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize) layoutContent();
-    if (watched == m_tabBar &&
-        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+    // The bar's own show and hide. It is asked whether it still is a TabBar before it is compared:
+    // while it is being destroyed its widget part still sends events, and reading the guarded
+    // pointer then would treat a QWidget as a TabBar.
+    if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
+        qobject_cast<TabBar*>(watched) && watched == m_tabBar)
         layoutContent();
     return ViewController::eventFilter(watched, event);
 }
