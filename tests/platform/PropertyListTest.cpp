@@ -117,6 +117,7 @@ private Q_SLOTS:
             << QVariant(QStringLiteral("\\u0041 \\\\ ") + QChar(0x1F)) << true;
         QTest::newRow("escape look-alike alone") << QVariant(QStringLiteral("\\u0041")) << true;
         QTest::newRow("emoji pair kept") << QVariant(QStringLiteral("😀") + QChar(0x02)) << true;
+        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << true;
         QTest::newRow("in a nested list") << QVariant(QVariantList{QVariantMap{{lone, lone}}}) << true;
         QVariant deep = QStringLiteral("bottom");
         for (int i = 0; i < PropertyList::MaxDepth - 2; ++i)
@@ -141,6 +142,10 @@ private Q_SLOTS:
         QCOMPARE(PropertyList::writeFile(path, after), written);
         const QVariant read = PropertyList::readFile(path);
         QCOMPARE(read, QVariant(written ? after : before));
+        // A text, the empty one too, comes back as a text: a null string would read as a missing
+        // value in the records.
+        if (written && value.typeId() == QMetaType::QString)
+            QVERIFY(!read.toMap().value(QStringLiteral("village")).toString().isNull());
     }
 };
 

@@ -302,7 +302,9 @@ private Q_SLOTS:
             for (int tag = 3001; tag <= 3003; ++tag)
                 QVERIFY(!Tag::find(cell->contentView(), tag)->isVisible());
         // The fourth row lies below the screen on the smallest profile: its cell straight from the list.
-        TableViewCell* other = list->cellForRowAtIndexPath(table, {0, 3});
+        // The list makes it for the table, which would own it; here the test does.
+        const std::unique_ptr<TableViewCell> owned(list->cellForRowAtIndexPath(table, {0, 3}));
+        TableViewCell* other = owned.get();
         QVERIFY(other);
         QCOMPARE(text(other, 1002), QString());
         QCOMPARE(text(other, 1004), QString());

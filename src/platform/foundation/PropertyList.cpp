@@ -247,7 +247,9 @@ bool readValue(QXmlStreamReader& r, QVariant* out, int depth) {
     if (name == u"string") {
         QString text;
         if (!readText(r, &text)) return false;
-        *out = text;
+        // An empty element is the empty text, never a null string, which the records would read
+        // as a missing value.
+        *out = text.isNull() ? QStringLiteral("") : text;
         return true;
     }
     const QString kind = name.toString();
