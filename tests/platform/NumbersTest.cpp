@@ -34,6 +34,8 @@ private Q_SLOTS:
         QTest::newRow("text") << QVariant(QStringLiteral(" 42 ")) << QVariant(qint64(42)) << qint64(42);
         QTest::newRow("text beyond") << QVariant(QStringLiteral("9223372036854775808")) << QVariant() << kMax;
         QTest::newRow("text 1e300") << QVariant(QStringLiteral("1e300")) << QVariant() << kMax;
+        QTest::newRow("text with a NUL") << QVariant(QString::fromUtf8("200\0", 4)) << QVariant() << qint64(0);
+        QTest::newRow("text with a point") << QVariant(QStringLiteral("200.")) << QVariant() << qint64(200);
         QTest::newRow("word") << QVariant(QStringLiteral("many")) << QVariant() << qint64(0);
         QTest::newRow("boolean") << QVariant(true) << QVariant() << qint64(1);
         QTest::newRow("list") << QVariant(QVariantList{1}) << QVariant() << qint64(0);

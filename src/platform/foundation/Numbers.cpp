@@ -13,6 +13,16 @@ constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 // 2^63 exactly; every double below it (and at or above -2^63) fits into qint64.
 constexpr double kTwoTo63 = 9223372036854775808.0;
 
+// Whether the text is a whole number written plainly: an optional sign and decimal digits, and
+// nothing else (Qt's own conversion stops at an embedded NUL and would take "200\0" for 200).
+bool isPlainInteger(QStringView text) {
+    if (text.startsWith(u'+') || text.startsWith(u'-')) text = text.sliced(1);
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
 bool fitsInt64(double value) {
     return value >= -kTwoTo63 && value < kTwoTo63;
 }
@@ -59,8 +69,10 @@ std::optional<qint64> exactInteger(const QVariant& value) {
         break;
     }
     if (value.typeId() != QMetaType::QString) return std::nullopt;
+    const QString text = value.toString().trimmed();
+    if (!isPlainInteger(text)) return std::nullopt;
     bool ok = false;
-    const qint64 number = value.toString().trimmed().toLongLong(&ok, 10);
+    const qint64 number = text.toLongLong(&ok, 10);
     if (!ok) return std::nullopt;
     return number;
 }
@@ -100,8 +112,10 @@ qint64 saturatedInteger(const QVariant& value) {
     if (value.typeId() != QMetaType::QString) return 0;
     const QString text = value.toString().trimmed();
     bool ok = false;
-    const qint64 whole = text.toLongLong(&ok, 10);
-    if (ok) return whole;
+    if (isPlainInteger(text)) {
+        const qint64 whole = text.toLongLong(&ok, 10);
+        if (ok) return whole;
+    }
     const double number = text.toDouble(&ok);
     return ok ? clampToInt64(number) : 0;
 }
