@@ -102,9 +102,9 @@ QPointer<HttpClient> LSClassIfication::getBuyedProdcuts(const QString& path, Res
     return restGet(path, MallRequest::split(responseSuccess, respFailed));
 }
 
-AppHTTPClient* LSClassIfication::getSpecifications(const QString& productId, const QString& activitiesId,
-                                                   const QString& skuCode, Response responseSuccess,
-                                                   RequestFailure respFailed) {
+AppHTTPClient* LSClassIfication::getSkuOptions(const QString& productId, const QString& activitiesId,
+                                               const QString& skuCode, Response responseSuccess,
+                                               RequestFailure respFailed) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
     const QVariantMap fields{{QStringLiteral("productId"), MallRequest::text(productId)},
                              {QStringLiteral("activitiesId"), MallRequest::text(activitiesId)},

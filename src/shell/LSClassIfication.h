@@ -47,8 +47,9 @@ public:
     // REST GET "%@/%@".
     static QPointer<HttpClient> getBuyedProdcuts(const QString& path, Response responseSuccess,
                                                  RequestFailure respFailed);
-    // Form client, POST "products/id/specifications" with "productId", "activitiesId", "skuCode".
-    static AppHTTPClient* getSpecifications(const QString& productId, const QString& activitiesId,
-                                            const QString& skuCode, Response responseSuccess,
-                                            RequestFailure respFailed);
+    // Form client, POST to the product's option sets (size, colour: the server's path in the .cpp)
+    // with "productId", "activitiesId", "skuCode".
+    static AppHTTPClient* getSkuOptions(const QString& productId, const QString& activitiesId,
+                                        const QString& skuCode, Response responseSuccess,
+                                        RequestFailure respFailed);
 };

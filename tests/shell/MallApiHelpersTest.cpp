@@ -45,8 +45,8 @@ void run(const QString& op, MallRestRecorder& r) {
             r.failedRequest());
     else if (op == "getBuyedProdcuts")
         LSClassIfication::getBuyedProdcuts("orders/O1/products", r.success(), r.failedRequest());
-    else if (op == "getSpecifications")
-        LSClassIfication::getSpecifications("p1", QString(), "s1", r.success(), r.failedRequest());
+    else if (op == "getSkuOptions")
+        LSClassIfication::getSkuOptions("p1", QString(), "s1", r.success(), r.failedRequest());
     else if (op == "LSGetHotClass::getAllActivity")
         LSGetHotClass::getAllActivity(
             QVariantMap{{"villageId", "12"}, {"recommendType", "hot"}, {"productType", "01"}}, r.single());
@@ -127,7 +127,7 @@ private Q_SLOTS:
             json(R"({"skuCode":["s1"],"userId":"7","activitiesId":"a1"})"));
         row("getBuyedProdcuts", "rest", "GET", "/orders/O1/products", "none", none);
         // A missing activity id goes as "".
-        row("getSpecifications", "api", "POST", "/api/products/id/specifications", "form",
+        row("getSkuOptions", "api", "POST", "/api/products/id/specifications", "form",
             json(R"({"productId":"p1","activitiesId":"","skuCode":"s1"})"));
         row("LSGetHotClass::getAllActivity", "api", "POST", "/api/products/recommendation", "form",
             json(R"({"villageId":"12","recommendType":"hot","productType":"01"})"));
@@ -204,7 +204,7 @@ private Q_SLOTS:
                                              << "rest"
                                              << "POST"
                                              << "/shoppingCarts/total";
-        QTest::newRow("two callbacks, mall API") << "getSpecifications"
+        QTest::newRow("two callbacks, mall API") << "getSkuOptions"
                                                  << "api"
                                                  << "POST"
                                                  << "/api/products/id/specifications";
