@@ -10,13 +10,15 @@
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
 const QString kMainStoryboard = QStringLiteral("MainStoryboard");
-// The shortcut row sits under the navigation bar.
-constexpr int kShortcutTop = 64 + 12;
-constexpr int kShortcutSide = 80;
+// The shortcut row: tiles a quarter of the screen wide, the icon over its caption.
+constexpr int kShortcutTop = 12;
+constexpr int kShortcutHeight = 80;
+constexpr int kCaptionHeight = 20;
 } // namespace
 
 LSLivingViewController::LSLivingViewController(QObject* parent)
@@ -28,15 +30,24 @@ LSLivingViewController::~LSLivingViewController() = default;
 
 void LSLivingViewController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
-    auto* shortcut = new QPushButton(QStringLiteral("报事报修"), view());
+    const int column = Screen::width() / 4;
+    auto* shortcut = new QPushButton(view());
     shortcut->setObjectName(QStringLiteral("repairShortcut"));
     shortcut->setFocusPolicy(Qt::NoFocus);
-    shortcut->setFont(Font::systemFontOfSize(13));
     shortcut->setIcon(QIcon(Image::named(QStringLiteral("live_repair"))));
     shortcut->setIconSize(QSize(36, 36));
+    // The icon stands in the space above the caption.
     shortcut->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(51,51,51); }"));
-    shortcut->setGeometry((Screen::width() / 4 - kShortcutSide) / 2, kShortcutTop, kShortcutSide, kShortcutSide);
+        QStringLiteral("QPushButton { border: none; background: transparent; padding-bottom: %1px; }")
+            .arg(kCaptionHeight));
+    shortcut->setGeometry(0, kShortcutTop, column, kShortcutHeight);
+    auto* caption = new QLabel(QStringLiteral("报事报修"), shortcut);
+    caption->setObjectName(QStringLiteral("repairShortcutCaption"));
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setFont(Font::systemFontOfSize(13));
+    caption->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
+    caption->setGeometry(0, kShortcutHeight - kCaptionHeight - 4, column, kCaptionHeight);
     shortcut->show();
     connect(shortcut, &QPushButton::clicked, this, [this, shortcut] { clickRepair(shortcut); });
     m_repairShortcut = shortcut;
