@@ -194,8 +194,10 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     // 17. The map service's manager, the door-key pop-up and the Wi-Fi open-door page.
     m_mapManager = MapManager::shared();
     m_doorListVC = new DoorListViewController(this);
-    m_wifiOpenDoor =
+    ViewController* wifiOpenDoor =
         Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("shortCutOpenDoorVC"));
+    m_wifiOpenDoor = qobject_cast<PVOpenDoorVC*>(wifiOpenDoor);
+    if (!m_wifiOpenDoor) delete wifiOpenDoor;
     if (m_wifiOpenDoor) m_wifiOpenDoor->setParent(this); // kept and shown again
     launchStep(17);
 

@@ -4,6 +4,7 @@
 #include "door/PVFirstPageHelper.h"
 #include "door/PVFirstPageHelperDelegate.h"
 #include "door/PVNewOpenDoorRedVC.h"
+#include "door/PVOpenDoorVC.h"
 #include "platform/app/UIApplication.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/LocalNotification.h"
@@ -107,7 +108,7 @@ public:
     // --- the launch image ---
 
     // The launch image over the window while it is up (named "launchImaView"), else nullptr.
-    QLabel* launchImaView() const { return m_launchImaView; }
+    QLabel* launchImaView() const override { return m_launchImaView; }
     // Ends the launch image: tab 0, the image goes, a launching push message is opened; then
     // launchImageEnded() is emitted.
     void stopSilentLogin(QTimer* timer);
@@ -129,7 +130,7 @@ public:
     PVNewOpenDoorRedVC* openDoorRedVC() const { return m_openDoorRedVC; }
     PVFirstPageHelper* firstPageHelper() const { return m_firstPageHelper; }
     DoorListViewController* doorListVC() const { return m_doorListVC; }
-    ViewController* wifiOpenDoor() const { return m_wifiOpenDoor; }
+    PVOpenDoorVC* wifiOpenDoor() const { return m_wifiOpenDoor; }
     MapManager* mapManager() const { return m_mapManager; }
     // The gateway broadcast listener (startUpdServer); nullptr before the launch.
     QUdpSocket* udpSocket() const { return m_udpSocket; }
@@ -196,6 +197,9 @@ public:
     void appPushCart(const Notification& notification);
     // Observer of "OpenOpenDoorRed": the red-packet page over the window's root.
     void appOpenDoorRed(const Notification& notification);
+    // The door module's answer to the probe made when the app becomes active: a stored door of
+    // the selected village makes the Wi-Fi open-door page the window's root.
+    void didWiFiRequestReturnWith(const QByteArray& reply) override;
 
 Q_SIGNALS:
     // The launch image has gone and tab 0 shows (what the person sees first after a start).
@@ -225,7 +229,7 @@ private:
     QPointer<PVNewOpenDoorRedVC> m_openDoorRedVC;
     QPointer<PVFirstPageHelper> m_firstPageHelper;
     QPointer<DoorListViewController> m_doorListVC;
-    QPointer<ViewController> m_wifiOpenDoor;
+    QPointer<PVOpenDoorVC> m_wifiOpenDoor;
     MapManager* m_mapManager = nullptr;
     QPointer<QUdpSocket> m_udpSocket;
 };

@@ -22,13 +22,12 @@ void registerPlaceholderScenes() {
     for (int index = 0; index < identifiers.size(); ++index)
         registerPlaceholder(QStringLiteral("Main"), identifiers.at(index), titles.value(index));
 
-    // The pages that push messages open, and the Wi-Fi open-door page the app delegate keeps.
+    // The pages that push messages open.
     const std::pair<const char*, const char*> messagePages[] = {
         {"AdviceVC", "意见征集"},
         {"PVComplaintViewController", "投诉建议"},
         {"PVFeedbackListViewController", "意见列表"},
         {"LSMyMessageViewController", "商城消息"},
-        {"shortCutOpenDoorVC", "开门"},
     };
     for (const auto& [identifier, title] : messagePages)
         registerPlaceholder(main, QString::fromLatin1(identifier), QString::fromUtf8(title));

@@ -1,8 +1,15 @@
 #include "DoorScenes.h"
 
 #include "DoorView.h"
+#include "PVNewOpenDoorRedView.h"
+#include "PVOpenDoorVC.h"
 #include "platform/ui/Nib.h"
+#include "platform/ui/Storyboard.h"
 
 void registerDoorScenes() {
     Nib::registerNib(QLatin1String(DoorView::kNibName), [] { return DoorView::loadFromNib(); });
+    Nib::registerNib(QLatin1String(PVNewOpenDoorRedView::kNibName),
+                     [] { return PVNewOpenDoorRedView::loadFromNib(); });
+    Storyboard::registerSceneClass<PVOpenDoorVC>(QStringLiteral("MainStoryboard"),
+                                                 QStringLiteral("shortCutOpenDoorVC"));
 }

@@ -68,6 +68,10 @@ public:
     // title of size 16.
     static void applyNavigationBarAppearance();
 
+    // The launch image over the window while it is up (the application's delegate shows it at
+    // launch), else nullptr.
+    virtual QWidget* launchImaView() const { return nullptr; }
+
     // The navigation controller of the root tab bar's selected tab; nullptr while another page
     // (the Wi-Fi open-door page) holds the window.
     NavigationController* selectedNavigationController() const;

@@ -28,6 +28,8 @@ inline const QString ScrollDisplay = QStringLiteral("SCROLLDISPLAY");
 inline const QString PushWeb = QStringLiteral("pushWeb");
 // userInfo: the red packet won at a door opening; the app delegate shows the red-packet page.
 inline const QString OpenOpenDoorRed = QStringLiteral("OpenOpenDoorRed");
+// The red packet's close button: the red-packet page closes.
+inline const QString CloseOpenDoorRed = QStringLiteral("closeOpenDoorRed");
 // No object: the app went to the background.
 inline const QString AppDelegateLive = QStringLiteral("appDelegateLive");
 // No object: the user-menu logout asks to clear the message badges.

@@ -2,6 +2,9 @@
 
 #include "platform/foundation/Singleton.h"
 
+#include <QDirIterator>
+#include <QFileInfo>
+
 Bundle* Bundle::mainBundle() {
     return Singleton<Bundle>::instance();
 }
@@ -19,4 +22,15 @@ QString Bundle::shortVersionString() const {
 
 QString Bundle::version() const {
     return m_info.value(QLatin1String(VersionKey)).toString();
+}
+
+QString Bundle::pathForResource(const QString& name, const QString& type) const {
+    if (name.isEmpty()) return {};
+    const QString fileName = type.isEmpty() ? name : name + u'.' + type;
+    QDirIterator it(QStringLiteral(":/"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).fileName() == fileName) return path;
+    }
+    return {};
 }

@@ -26,6 +26,10 @@ public:
     QString shortVersionString() const;
     QString version() const;
 
+    // The path of the app's resource file "<name>.<type>" (the files compiled in under ":/", in
+    // any of its folders, e.g. ":/sounds/beep.mp3"), or "" when there is none.
+    QString pathForResource(const QString& name, const QString& type) const;
+
 private:
     QVariantMap m_info;
 };

@@ -120,6 +120,18 @@ qint64 saturatedInteger(const QVariant& value) {
     return ok ? clampToInt64(number) : 0;
 }
 
+double realValue(const QVariant& value) {
+    double number = 0;
+    if (kindOf(value) != Kind::None) {
+        number = value.toDouble();
+    } else if (value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        number = value.toString().trimmed().toDouble(&ok);
+        if (!ok) number = 0;
+    }
+    return std::isfinite(number) ? number : 0;
+}
+
 qint64 saturatedAdd(qint64 a, qint64 b) {
     qint64 sum = 0;
     if (!qAddOverflow(a, b, &sum)) return sum;

@@ -25,6 +25,10 @@ std::optional<int> exactInt(const QVariant& value);
 // else (other text, NaN, containers, null, missing) gives 0.
 qint64 saturatedInteger(const QVariant& value);
 
+// The readers' lenient real number (amounts, discounts): a number, or a numeric text by its value
+// ("8.5" -> 8.5); anything else, and a value that is not finite, gives 0.
+double realValue(const QVariant& value);
+
 // A double toward zero, stopped at qint64's limits; NaN gives 0.
 qint64 clampToInt64(double value);
 // A 64-bit number stopped at int's limits.

@@ -204,3 +204,13 @@ void ViewController::markDecoded() {
     for (ViewController* child : childViewControllers())
         child->markDecoded();
 }
+
+void ViewController::motionBegan(EventSubtype motion) {
+    if (ViewController* next = m_parentViewController ? m_parentViewController.data() : m_presenting.data())
+        next->motionBegan(motion);
+}
+
+void ViewController::motionEnded(EventSubtype motion) {
+    if (ViewController* next = m_parentViewController ? m_parentViewController.data() : m_presenting.data())
+        next->motionEnded(motion);
+}

@@ -54,6 +54,9 @@ public:
     // dismissed) and pages over the full screen fade; CrossDissolve fades any page in and out
     // over Presentation::kCrossDissolveDuration.
     enum class ModalTransitionStyle { Default, CrossDissolve };
+    // The kind of a motion event: the phone's shake is the only one.
+    enum class EventSubtype { None, MotionShake };
+    enum class InterfaceOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
     explicit ViewController(QObject* parent = nullptr);
     ~ViewController() override;
@@ -104,6 +107,12 @@ public:
     void beginAppearanceTransition(bool isAppearing, bool animated);
     void endAppearanceTransition();
 
+    // Whether the page may turn to `orientation`: all but upside down, unless the page says
+    // otherwise. The phone-sized window itself stays upright; pages state what they allow.
+    virtual bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) const {
+        return orientation != InterfaceOrientation::PortraitUpsideDown;
+    }
+
     // Called by Storyboard once the scene's factory has made the page (and its embedded pages).
     virtual void awakeFromNib() {}
     // True for pages a storyboard made: their loadView() widgets get the storyboard's widget hook.
@@ -120,6 +129,12 @@ protected:
     virtual void viewDidAppear(bool animated) { Q_UNUSED(animated); }
     virtual void viewWillDisappear(bool animated) { Q_UNUSED(animated); }
     virtual void viewDidDisappear(bool animated) { Q_UNUSED(animated); }
+    // A motion (the phone shaken, Window::shake) begins and ends. The window hands it to the page
+    // a person sees (the top of the presentation chain, and in it the selected tab's and the
+    // navigation stack's top page); a page that does not handle it passes it on to its parent or,
+    // without one, to the page that presented it.
+    virtual void motionBegan(EventSubtype motion);
+    virtual void motionEnded(EventSubtype motion);
     // The children whose appearance follows this page's (all children here; a navigation controller
     // gives its top page, a tab bar controller its selected page).
     virtual QList<ViewController*> appearanceChildren() const { return childViewControllers(); }

@@ -1,11 +1,15 @@
 #include "Window.h"
 
+#include "NavigationController.h"
 #include "Presentation.h"
 #include "Screen.h"
+#include "TabBarController.h"
 #include "ViewController.h"
 #include "platform/foundation/Log.h"
 
 #include <QChildEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QShowEvent>
 
 namespace {
@@ -23,6 +27,8 @@ Window::Window(QWidget* parent)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     current() = this;
+    auto* shakeKey = new QShortcut(QKeySequence(kShakeKey), this);
+    connect(shakeKey, &QShortcut::activated, this, &Window::shake);
 }
 
 Window::~Window() {
@@ -156,4 +162,23 @@ void Window::childEvent(QChildEvent* event) {
     // A new child (a page's view added by code) goes on top; keep the overlays above it.
     if (event->added() && event->child()->isWidgetType())
         QMetaObject::invokeMethod(this, &Window::raiseOverlays, Qt::QueuedConnection);
+}
+
+void Window::shake() {
+    ViewController* page = m_rootViewController;
+    while (page) {
+        if (ViewController* presented = page->presentedViewController())
+            page = presented;
+        else if (auto* tabs = qobject_cast<TabBarController*>(page); tabs && tabs->selectedViewController())
+            page = tabs->selectedViewController();
+        else if (auto* stack = qobject_cast<NavigationController*>(page); stack && stack->topViewController())
+            page = stack->topViewController();
+        else
+            break;
+    }
+    if (!page) return;
+    Log::write(QStringLiteral("window: shaken"));
+    const QPointer<ViewController> guard(page);
+    page->motionBegan(ViewController::EventSubtype::MotionShake);
+    if (guard) guard->motionEnded(ViewController::EventSubtype::MotionShake);
 }

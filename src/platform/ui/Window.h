@@ -37,6 +37,11 @@ public:
     // Puts every overlay back on top (after something else raised a child).
     void raiseOverlays();
 
+    // The phone is shaken: the page a person sees (see ViewController::motionEnded) gets the
+    // motion's begin and end. The key kShakeKey of the window plays it.
+    void shake();
+    static constexpr QKeyCombination kShakeKey{Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z};
+
 protected:
     void childEvent(QChildEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,200 @@
+#include "door/DoorScenes.h"
+#include "door/PVFirstPageHelper.h"
+#include "door/PVOpenDoorVC.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/SystemSounds.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "shell/LSTabBarViewController.h"
+#include "shell/PVAppDelegate.h"
+#include "shell/ShellScenes.h"
+#include "sim/DoorModuleSim.h"
+#include "store/PVDoorShortKeyAPI.h"
+#include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
+#include "support/TestSupport.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+QString openTimeOf(const QString& doorId) {
+    const QList<QVariantMap> rows = PVDoorShortKeyAPI::share()->chickDoorMsg(doorId);
+    return rows.isEmpty() ? QString() : rows.first().value("openTime").toString();
+}
+} // namespace
+
+// The Wi-Fi open-door page as the window's root, in front of a door module serving door 9002 of
+// the selected village: opening by button and shake, the result, the time-out, cancel and the
+// window given back to a new tab bar.
+class OpenDoorPageTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DoorModuleSim> m_module;
+    QPointer<LSTabBarViewController> m_oldTabs;
+    QPointer<PVOpenDoorVC> m_page;
+
+    Window* window() const { return PVAppDelegate::shared()->window(); }
+    PVOpenDoorVC* page() const { return m_page; }
+    QPushButton* button(const char* name) const { return m_page->view()->findChild<QPushButton*>(name); }
+    QWidget* part(const char* name) const { return m_page->view()->findChild<QWidget*>(name); }
+    // The window is given back: a tab bar that is not the one shown before.
+    bool windowGivenBack() const {
+        auto* tabs = qobject_cast<LSTabBarViewController*>(window()->rootViewController());
+        return tabs && tabs != m_oldTabs.data() && PVAppDelegate::shared()->tabbarVC() == tabs;
+    }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(20);
+        registerShellScenes();
+        registerDoorScenes();
+        UserInfoHelper::share()->saveUserInfoWith({{"user", QVariantMap{{"id", 10001}}}});
+        UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}});
+        PVDoorShortKeyAPI::share()->saveFirstPageClockMsg(
+            {QVariantMap{{"did", 9001}, {"des", "东门"}}, QVariantMap{{"did", 9002}, {"des", "南门"}}}, "12");
+        m_module = std::make_unique<DoorModuleSim>();
+        QVERIFY(m_module->listen());
+        m_module->setDoorId(9002);
+        EndpointTable::setPort(EndpointTable::Port::DoorModule, m_module->port());
+
+        // As the app delegate does with a door met over Wi-Fi: the tab bar is kept aside and the
+        // page takes the window.
+        PVAppDelegate* app = PVAppDelegate::shared();
+        app->setTabbarcontrollerAsRoot();
+        m_oldTabs = app->tabbarVC();
+        m_oldTabs->setParent(app);
+        m_page = new PVOpenDoorVC(app);
+        m_page->setDoorData(PVDoorShortKeyAPI::share()->chickDoorMsg("9002").first());
+        window()->setRootViewController(m_page);
+        QTRY_COMPARE(m_page->view()->geometry(), Screen::bounds());
+    }
+    void cleanup() {
+        m_module.reset();
+        delete m_page.data();
+    }
+
+    // Each showing prepares the page: it slides in from above, shows the door's name and the
+    // closed door, and has a door Wi-Fi client of its own. Portrait only.
+    void preparedWhenShown() {
+        QCOMPARE(page()->view()->findChild<QLabel*>("doorNameLabel")->text(), QStringLiteral("南门"));
+        QVERIFY(part("wholdImageView")->isVisible());
+        QVERIFY(!part("upView")->isVisible());
+        QVERIFY(!part("openSucImageView")->isVisible());
+        QCOMPARE(page()->upAndDownDistance(), 0);
+        QVERIFY(PVOpenDoorVC::openAllowed() && PVOpenDoorVC::shakeAllowed());
+        QCOMPARE(PVOpenDoorVC::firstPageHelper()->delegate(), static_cast<QObject*>(page()));
+        QVERIFY(page()->soundID() != 0);
+        using O = ViewController::InterfaceOrientation;
+        QVERIFY(page()->shouldAutorotateToInterfaceOrientation(O::Portrait));
+        for (O other : {O::PortraitUpsideDown, O::LandscapeLeft, O::LandscapeRight})
+            QVERIFY(!page()->shouldAutorotateToInterfaceOrientation(other));
+    }
+
+    // The button or a shake opens once: the open frame for the page's door goes to the module,
+    // the leaves part, and the result ("开锁成功!", the door stamped and its position stored)
+    // closes the page 2 s later; the window then shows a new tab bar. The result stamps the page's
+    // own door: the app delegate has none (it clears its door whenever the app becomes active).
+    void opening_data() {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<int>("sounds");
+        QTest::newRow("button") << QStringList{"button"} << 0;
+        QTest::newRow("shake") << QStringList{"shake"} << 1;
+        QTest::newRow("two shakes") << QStringList{"shake", "shake"} << 1;
+        QTest::newRow("button after a shake") << QStringList{"shake", "button"} << 1;
+        QTest::newRow("shake after the button") << QStringList{"button", "shake"} << 0;
+    }
+    void opening() {
+        QFETCH(QStringList, actions);
+        QFETCH(int, sounds);
+        // The result comes 1 s after the press.
+        m_module->setDelay(Timer::milliseconds(1.0));
+        QVERIFY(PVAppDelegate::shared()->doorData().isEmpty());
+        for (const QString& action : actions) {
+            if (action == "button")
+                QTest::mouseClick(button("openDoorBtn"), Qt::LeftButton);
+            else
+                window()->shake();
+        }
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+        QVERIFY(part("upView")->isVisible() && part("downView")->isVisible());
+        QVERIFY(!part("wholdImageView")->isVisible());
+        QVERIFY(part("openSucImageView")->isVisible());
+        QCOMPARE(SystemSounds::shared()->vibrations(), 1);
+        QCOMPARE(SystemSounds::shared()->plays().size() - 1, sounds);
+        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("开锁成功!"));
+        QCOMPARE(m_module->frames().size(), 1);
+        QCOMPARE(m_module->frames().first().doorId, std::optional<quint32>(9002));
+        QVERIFY(!openTimeOf("9002").isEmpty());
+        QVERIFY(openTimeOf("9001").isEmpty());
+        QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::LocalDoorMsg),
+                 QStringLiteral("1"));
+        QCOMPARE(page()->upAndDownDistance(), PVOpenDoorVC::kOpenDistance);
+        QCOMPARE(part("downView")->y() - (part("upView")->y() + part("upView")->height()),
+                 PVOpenDoorVC::kOpenDistance);
+        // Not closed before the 2 s, and then given back; the 6 s time-out never reports.
+        QTest::qWait(Timer::milliseconds(1.0));
+        QCOMPARE(window()->rootViewController(), static_cast<ViewController*>(page()));
+        QTRY_VERIFY(windowGivenBack());
+        QTest::qWait(Timer::milliseconds(6.0));
+        QVERIFY(ProgressHUD::status() != QStringLiteral("WiFi开门超时！"));
+        QTRY_VERIFY(!m_oldTabs); // the old tab bar is not used again
+        QVERIFY(PVOpenDoorVC::openAllowed());
+    }
+
+    // No result, or one without the door opened, or no module at all: "WiFi开门超时！" after 6 s,
+    // and the page closes 1 s later; nothing is stamped.
+    void timeOut_data() {
+        QTest::addColumn<int>("behaviour");
+        QTest::newRow("silent module") << int(DoorModuleSim::Behaviour::Silent);
+        QTest::newRow("door not opened") << int(DoorModuleSim::Behaviour::NotOpened);
+        QTest::newRow("no module") << -1;
+    }
+    void timeOut() {
+        QFETCH(int, behaviour);
+        if (behaviour < 0)
+            QVERIFY(m_module->setRefusing(true));
+        else
+            m_module->setBehaviour(DoorModuleSim::Behaviour(behaviour));
+        QTest::mouseClick(button("openDoorBtn"), Qt::LeftButton);
+        QTest::qWait(Timer::milliseconds(5.0));
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("WiFi开门超时！"));
+        QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
+        QCOMPARE(window()->rootViewController(), static_cast<ViewController*>(page()));
+        QTRY_VERIFY(windowGivenBack());
+        QVERIFY(openTimeOf("9002").isEmpty());
+    }
+
+    // Cancel before an opening closes the page without a frame; during one it does nothing.
+    void cancel_data() {
+        QTest::addColumn<bool>("duringOpening");
+        QTest::newRow("before") << false;
+        QTest::newRow("during") << true;
+    }
+    void cancel() {
+        QFETCH(bool, duringOpening);
+        m_module->setBehaviour(DoorModuleSim::Behaviour::Silent);
+        if (duringOpening) {
+            QTest::mouseClick(button("openDoorBtn"), Qt::LeftButton);
+            QVERIFY(m_module->waitForFrames(1));
+        }
+        QTest::mouseClick(button("ignoreBtn"), Qt::LeftButton);
+        if (duringOpening) {
+            QTest::qWait(Timer::milliseconds(2.0));
+            QCOMPARE(window()->rootViewController(), static_cast<ViewController*>(page()));
+            QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+        } else {
+            QTRY_VERIFY(windowGivenBack());
+            QCOMPARE(m_module->frames().size(), 0);
+        }
+    }
+};
+
+NW_TEST(OpenDoorPageTest)
+#include "OpenDoorPageTest.moc"
