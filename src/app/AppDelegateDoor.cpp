@@ -79,6 +79,7 @@ void AppDelegate::didWiFiRequestReturnWith(const QByteArray& reply) {
     if (m_launchImaView) {
         m_launchImaView->hide();
         m_launchImaView->deleteLater();
+        m_launchImaView = nullptr;
     }
     if (!m_wifiOpenDoor || !m_window) return;
     m_wifiOpenDoor->setDoorData(door);

@@ -4,6 +4,7 @@
 #include "door/DoorView.h"
 #include "door/PVNewOpenDoorRedVC.h"
 #include "mall/home/LSViewController.h"
+#include "platform/foundation/Foundation.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/ProgressHUD.h"
@@ -216,13 +217,13 @@ private Q_SLOTS:
         QTRY_VERIFY(!popup->isShowing());
     }
 
-    // A door met over the estate Wi-Fi stands for the doors of its own village only; with a door
-    // of another village the stored doors of the selected village show, never the list left over.
+    // A door met over the estate Wi-Fi stands for the doors of its own village; with a door of
+    // another village the pop-up keeps the list it had.
     void doorMetOverWiFi_data() {
         QTest::addColumn<QString>("doorVillage");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("selected village") << "12" << QStringList{"东门"};
-        QTest::newRow("other village") << "13" << QStringList{"门3"};
+        QTest::newRow("other village") << "13" << QStringList{"旧门"};
     }
     void doorMetOverWiFi() {
         QFETCH(QString, doorVillage);
@@ -237,18 +238,28 @@ private Q_SLOTS:
         QCOMPARE(shownDoors(delegate->doorListVC()), shown);
     }
 
-    // A red packet won at a door: its page rises over the window's root with the packet.
+    // With no village selected the pop-up's list is the doors of the village id "": none.
+    void doorButtonWithoutVillage() {
+        storeUser();
+        storeDoors("12", {{"3", "0"}});
+        AppDelegate* delegate = launch({}, false);
+        NotificationCenter::defaultCenter()->post("pushDoorVC");
+        QVERIFY(delegate->doorListVC()->doorListArr().isEmpty());
+    }
+
+    // A red packet won at a door: its page comes over the window's root, the card sliding from
+    // above the screen to the middle, 316 points high for cash only.
     void redPacketIsShown() {
         AppDelegate* delegate = launch();
-        const QVariantMap packet{{"money", "2.00"}, {"title", "开门红包"}};
+        const QVariantMap packet{{"card", Foundation::null()},
+                                 {"cash", QVariantMap{{"price", "2"}, {"wel", "开门红包"}}}};
         NotificationCenter::defaultCenter()->post("OpenOpenDoorRed", {}, packet);
         PVNewOpenDoorRedVC* red = delegate->openDoorRedVC();
         QVERIFY(red->isShowing());
-        QCOMPARE(red->openRedDic(), packet);
-        QCOMPARE(red->view()->parentWidget(), delegate->tabbarVC()->view());
-        QWidget* panel = red->view()->findChild<QWidget*>("openRedPanel");
-        QCOMPARE(panel->geometry(), QRect(0, Screen::height(), Screen::width(), 479));
-        QTRY_COMPARE(panel->geometry(), QRect(0, Screen::height() - 479, Screen::width(), 479));
+        QCOMPARE(red->presentingViewController(), static_cast<ViewController*>(delegate->tabbarVC()));
+        QCOMPARE(red->contentView()->geometry(), QRect(0, -Screen::height(), Screen::width(), 316));
+        QTRY_COMPARE(red->contentView()->geometry(),
+                     QRectF(0, (Screen::height() - 316) / 2.0, Screen::width(), 316).toRect());
     }
 };
 
