@@ -186,11 +186,10 @@ void PVNewOpenDoorRedView::layoutCard() {
     m_closeOpenRedBtnOutlet->setGeometry(bodyWidth - 40, 8, 32, 32);
     const int downHeight = qMax(0, height() - kTitleHeight - kBottomMargin);
     m_downViewOutlet->setGeometry(10, kTitleHeight, partWidth, downHeight);
-    // Only the two bottom corners are rounded (radius 5).
+    // Only the two bottom corners are rounded (radius 5): the rounded shape reaches above the
+    // part, so its top corners fall outside it.
     QPainterPath shape;
-    shape.setFillRule(Qt::WindingFill);
-    shape.addRoundedRect(QRectF(0, 0, partWidth, downHeight), 5, 5);
-    shape.addRect(QRectF(0, 0, partWidth, qMin(downHeight, 5)));
+    shape.addRoundedRect(QRectF(0, -5, partWidth, downHeight + 5), 5, 5);
     m_downViewOutlet->setMask(QRegion(shape.toFillPolygon().toPolygon()));
 
     const int couponHeight = m_prefrenceRedViewHeight;
