@@ -127,6 +127,9 @@ private Q_SLOTS:
         QVERIFY(part("openSucImageView")->isVisible());
         QCOMPARE(SystemSounds::shared()->vibrations(), 1);
         QCOMPARE(SystemSounds::shared()->plays().size() - 1, sounds);
+        if (sounds)
+            QCOMPARE(SystemSounds::shared()->plays().first().path,
+                     QStringLiteral(":/sounds/yaoyiyaompSound.mp3"));
         QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("开锁成功!"));
         QCOMPARE(m_module->frames().size(), 1);
         QCOMPARE(m_module->frames().first().doorId, std::optional<quint32>(9002));

@@ -34,7 +34,8 @@ private Q_SLOTS:
         QTest::newRow("text") << QVariant(QStringLiteral(" 42 ")) << QVariant(qint64(42)) << qint64(42);
         QTest::newRow("text beyond") << QVariant(QStringLiteral("9223372036854775808")) << QVariant() << kMax;
         QTest::newRow("text 1e300") << QVariant(QStringLiteral("1e300")) << QVariant() << kMax;
-        QTest::newRow("text with a NUL") << QVariant(QString::fromUtf8("200\0", 4)) << QVariant() << qint64(0);
+        QTest::newRow("text with a NUL")
+            << QVariant(QString::fromUtf8("200\0", 4)) << QVariant() << qint64(0);
         QTest::newRow("text with a point") << QVariant(QStringLiteral("200.")) << QVariant() << qint64(200);
         QTest::newRow("word") << QVariant(QStringLiteral("many")) << QVariant() << qint64(0);
         QTest::newRow("boolean") << QVariant(true) << QVariant() << qint64(1);
@@ -49,6 +50,27 @@ private Q_SLOTS:
         QCOMPARE(got.has_value(), exact.isValid());
         if (got) QCOMPARE(*got, exact.toLongLong());
         QCOMPARE(Numbers::saturatedInteger(value), saturated);
+    }
+
+    // Amounts and discounts from outside: numbers and numeric texts by their value, anything
+    // else (and what is not finite) 0.
+    void realValues_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<double>("real");
+        QTest::newRow("double") << QVariant(1.88) << 1.88;
+        QTest::newRow("int") << QVariant(10) << 10.0;
+        QTest::newRow("text") << QVariant(QStringLiteral(" 8.5 ")) << 8.5;
+        QTest::newRow("text with a unit") << QVariant(QStringLiteral("8.5折")) << 0.0;
+        QTest::newRow("empty text") << QVariant(QString()) << 0.0;
+        QTest::newRow("NaN text") << QVariant(QStringLiteral("nan")) << 0.0;
+        QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity()) << 0.0;
+        QTest::newRow("null") << QVariant::fromValue(nullptr) << 0.0;
+        QTest::newRow("missing") << QVariant() << 0.0;
+    }
+    void realValues() {
+        QFETCH(QVariant, value);
+        QFETCH(double, real);
+        QCOMPARE(Numbers::realValue(value), real);
     }
 
     void intRange() {
