@@ -67,10 +67,10 @@ void ComplaintCell::layoutSubviews() {
     Tag::find(content, kKindTag)->setGeometry(38, 12, 100, 20);
     Tag::find(content, kReplyTag)->setGeometry(w - kMargin - 100, 12, 100, 20);
     Tag::find(content, kArrowTag)->setGeometry(w - kMargin, 40, 10, 20);
-    Tag::find(content, kMessageTag)->setGeometry(kMargin, 38, w - 2 * kMargin, 34);
-    Tag::find(content, kMarkTag)->setGeometry(kMargin, 74, 8, 18);
-    Tag::find(content, kVillageTag)->setGeometry(kMargin + 12, 74, w / 2, 18);
-    Tag::find(content, kTimeTag)->setGeometry(w / 2, 74, w / 2 - kMargin, 18);
+    Tag::find(content, kMessageTag)->setGeometry(kMargin, 36, w - 2 * kMargin, 38);
+    Tag::find(content, kMarkTag)->setGeometry(kMargin, 76, 8, 18);
+    Tag::find(content, kVillageTag)->setGeometry(kMargin + 12, 76, w / 2, 18);
+    Tag::find(content, kTimeTag)->setGeometry(w / 2, 76, w / 2 - kMargin, 18);
     if (QWidget* band = content->findChild<QWidget*>(QStringLiteral("band")))
         band->setGeometry(0, int(kHeight) - kBand, w, kBand);
 }

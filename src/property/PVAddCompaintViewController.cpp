@@ -2,6 +2,7 @@
 
 #include "ComplaintRecord.h"
 #include "PVComplaintViewController.h"
+#include "PropertyListPage.h"
 #include "PropertyLook.h"
 #include "account/AccountReply.h"
 #include "account/AccountSupport.h"
@@ -9,7 +10,6 @@
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/foundation/Timer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyboardManager.h"
@@ -297,20 +297,9 @@ void PVAddCompaintViewController::submitCompaintOrAdviceWithUserId(const QString
                                            .reLoginBack = false,
                                            .refusalText = QStringLiteral("出错了,请稍后再试！"),
                                            .failureText = QStringLiteral("亲，网络不给力哦！")};
-    const UserAPI::Block tell = AccountReply::completion(this, rules, [this](const QVariantMap&) {
-        ProgressHUD::showSuccess(kSubmitted, 1.0);
-        Timer::after(0.5, this, [this] { popView(); });
-    });
-    const QPointer<PVAddCompaintViewController> self(this);
     UserAPI::submitCompaintOrAdviceWithUserId(
         userId, villageId, type, message, imageArry(),
-        [self, tell](const QVariant& reply, const HttpError& error) {
-            // Every answer but a success lets the form be sent again, a login taken over (400)
-            // too: after logging in again through the alert the resident sends the same entry.
-            if (self && (error || ReplyEnvelope::code(reply) != ReplyEnvelope::Success))
-                self->m_submitBtn->setEnabled(true);
-            tell(reply, error);
-        });
+        PropertyListPage::sendCompletion(this, m_submitBtn, rules, kSubmitted, [this] { popView(); }));
 }
 
 void PVAddCompaintViewController::popView() {

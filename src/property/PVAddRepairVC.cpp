@@ -2,6 +2,7 @@
 
 #include "PVRepairVC.h"
 #include "PhotoSlots.h"
+#include "PropertyListPage.h"
 #include "PropertyLook.h"
 #include "account/AccountReply.h"
 #include "account/AccountSupport.h"
@@ -9,7 +10,6 @@
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/foundation/Timer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyboardManager.h"
@@ -359,23 +359,11 @@ void PVAddRepairVC::submitRepair(QAbstractButton*) {
 
 void PVAddRepairVC::send() {
     static const AccountReply::Rules rules{.loginTakenOver = true, .reLoginBack = false};
-    AccountReply::Steps steps;
-    steps.done = [this](const QVariantMap&) {
-        ProgressHUD::showSuccess(kSubmitted, 1.0);
-        Timer::after(0.5, this, [this] { popView(); });
-    };
-    const UserAPI::Block tell = AccountReply::completion(this, rules, std::move(steps));
-    const QPointer<PVAddRepairVC> self(this);
     UserAPI::repairSubmitWithUserId(
         UserAPI::getUserId(), Foundation::describe(m_vInfoDic.value(QStringLiteral("hid"))),
         m_contentTextView->toPlainText(), m_repairType, m_callTextField->text(), m_mobileTextField->text(),
-        imageArry(), [self, tell](const QVariant& reply, const HttpError& error) {
-            // Every answer but a success lets the form be sent again, a login taken over (400)
-            // too: after logging in again through the alert the resident sends the same form.
-            if (self && (error || ReplyEnvelope::code(reply) != ReplyEnvelope::Success))
-                self->m_submitBtn->setEnabled(true);
-            tell(reply, error);
-        });
+        imageArry(),
+        PropertyListPage::sendCompletion(this, m_submitBtn, rules, kSubmitted, [this] { popView(); }));
 }
 
 void PVAddRepairVC::popView() {

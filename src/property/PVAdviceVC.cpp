@@ -7,13 +7,11 @@
 #include "PropertyLook.h"
 #include "account/AccountReply.h"
 #include "account/AccountSupport.h"
-#include "account/PVBindingHouseVC.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Numbers.h"
-#include "platform/foundation/Timer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
@@ -393,19 +391,8 @@ void PVAdviceVC::voteWithIndexPath(const IndexPath& indexPath, QAbstractButton* 
     const QVariantMap record = poll(indexPath.section);
     static const AccountReply::Rules rules{
         .loginTakenOver = true, .reLoginBack = false, .refusalText = QStringLiteral("出错了，请稍后再试！")};
-    const UserAPI::Block tell = AccountReply::completion(this, rules, [this](const QVariantMap&) {
-        ProgressHUD::showSuccess(kVoted, 1.0);
-        Timer::after(0.5, this, [this] { popView(); });
-    });
-    const QPointer<QAbstractButton> button(voteButton);
     UserAPI::adviceSubmitWithUserId(
         UserInfoHelper::share()->getUserId(), AccountSupport::fieldOf(record.value(QStringLiteral("viid"))),
         AccountSupport::fieldOf(record.value(QStringLiteral("id"))), choice,
-        [button, tell](const QVariant& reply, const HttpError& error) {
-            // Every answer but a success lets the resident vote again,
-            // a login taken over (400) too, once logged in again.
-            if (button && (error || ReplyEnvelope::code(reply) != ReplyEnvelope::Success))
-                button->setEnabled(true);
-            tell(reply, error);
-        });
+        PropertyListPage::sendCompletion(this, voteButton, rules, kVoted, [this] { popView(); }));
 }

@@ -5,12 +5,10 @@
 #include "PropertyListPage.h"
 #include "PropertyLook.h"
 #include "RepairListCell.h"
-#include "account/PVBindingHouseVC.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
@@ -20,7 +18,6 @@
 #include "platform/ui/Storyboard.h"
 #include "shell/BasePageSupport.h"
 #include "smarthome/link/PVSHCommonMSg.h"
-#include "store/UserInfoHelper.h"
 #include "ui/UIAlertTool.h"
 
 #include <QPushButton>

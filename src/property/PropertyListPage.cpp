@@ -2,9 +2,12 @@
 
 #include "PropertyLook.h"
 #include "account/PVBindingHouseVC.h"
+#include "net/ReplyEnvelope.h"
+#include "platform/foundation/Timer.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
@@ -50,6 +53,21 @@ void goToBind(ViewController* page) {
     if (auto* bind = qobject_cast<PVBindingHouseVC*>(binding))
         bind->setVillageId(UserInfoHelper::share()->getSelectVillageId());
     page->navigationController()->pushViewController(binding, true);
+}
+
+UserAPI::Block sendCompletion(ViewController* page, QAbstractButton* button, const AccountReply::Rules& rules,
+                              const QString& doneText, std::function<void()> leave) {
+    const QPointer<ViewController> self(page);
+    const UserAPI::Block tell =
+        AccountReply::completion(page, rules, [self, doneText, leave](const QVariantMap&) {
+            ProgressHUD::showSuccess(doneText, 1.0);
+            Timer::after(0.5, self, leave);
+        });
+    const QPointer<QAbstractButton> sent(button);
+    return [sent, tell](const QVariant& reply, const HttpError& error) {
+        if (sent && (error || ReplyEnvelope::code(reply) != ReplyEnvelope::Success)) sent->setEnabled(true);
+        tell(reply, error);
+    };
 }
 
 } // namespace PropertyListPage

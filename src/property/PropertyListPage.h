@@ -1,5 +1,9 @@
 #pragma once
 
+#include "account/AccountReply.h"
+#include "net/UserAPI.h"
+
+#include <QString>
 #include <functional>
 
 class BarButtonItem;
@@ -21,5 +25,12 @@ BarButtonItem* addItem(ViewController* page, const char* objectName,
                        std::function<void(QAbstractButton*)> action);
 // Pushes the house binding ("BindingHouseVC" of "MainStoryboard") for the selected village.
 void goToBind(ViewController* page);
+
+// The completion of a request a property page sends with `button` (a form's submission, a vote),
+// its answers told by the page's rules: code 200 shows `doneText` as a success for 1 s and runs
+// `leave` 0.5 s later; every other answer enables the button again, a login taken over (400)
+// too, so that after logging in again through the alert the resident sends the same entries.
+UserAPI::Block sendCompletion(ViewController* page, QAbstractButton* button, const AccountReply::Rules& rules,
+                              const QString& doneText, std::function<void()> leave);
 
 } // namespace PropertyListPage
