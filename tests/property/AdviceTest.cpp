@@ -1,5 +1,6 @@
 #include "RepairFixture.h"
 #include "account/HudRecorder.h"
+#include "account/PVBindingHouseVC.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Image.h"
@@ -336,6 +337,22 @@ private Q_SLOTS:
         QCOMPARE(PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()).size(),
                  cleared ? 1 : 2);
         QCOMPARE(scrolls.count, cleared ? 1 : 0);
+    }
+
+    // Without a bound house: the binding invitation, nothing sent; "去绑定" opens the binding of the
+    // selected village.
+    void withoutHouseInvitesToBind() {
+        logInAs(QStringLiteral("10002"), {});
+        PVAdviceVC* advice = open();
+        LoadFailView* failure = advice->loadFaildView();
+        QVERIFY(failure && failure->isVisible());
+        QCOMPARE(failure->loadFailTipLabel()->text(), QStringLiteral("你还没有绑定任何小区"));
+        QCOMPARE(failure->reloadBtn()->text(), QStringLiteral("去绑定"));
+        tap(failure->reloadBtn());
+        QTRY_VERIFY(qobject_cast<PVBindingHouseVC*>(m_stack->top()));
+        QCOMPARE(qobject_cast<PVBindingHouseVC*>(m_stack->top())->villageId(), QStringLiteral("101"));
+        QTest::qWait(50);
+        QVERIFY(server().requestsTo(kList).isEmpty());
     }
 
     // The answers to a vote: success shows "投票成功" and loads page 1 again; every other answer
