@@ -315,7 +315,8 @@ private:
                 !array(object, QStringLiteral("photos"), itemWhere, &photos))
                 return false;
             if (!m_estate.isBound(uid, repair.hid))
-                return fail(itemWhere, QStringLiteral("house %1 is not bound to the account").arg(repair.hid));
+                return fail(itemWhere,
+                            QStringLiteral("house %1 is not bound to the account").arg(repair.hid));
             if (type < 1 || type > 3 || std::floor(type) != type)
                 return fail(itemWhere, QStringLiteral("\"type\" must be 1, 2 or 3"));
             if (status < 0 || status > 3 || std::floor(status) != status)
@@ -406,6 +407,9 @@ std::optional<DemoEstate> DemoEstate::fromJson(const QByteArray& json, QString* 
         if (error) *error = reader.error();
         return std::nullopt;
     }
+    std::optional<DemoOpinions> opinions = DemoOpinions::fromJson(document.object(), estate, error);
+    if (!opinions) return std::nullopt;
+    estate.m_opinions = std::move(*opinions);
     return estate;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DemoOpinions.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
@@ -100,7 +102,7 @@ public:
         QString cnt;    // the description
         QString call;   // the name to ask for
         QString mobile;
-        QString time; // "yyyy-MM-dd HH:mm", local time of the estate
+        QString time;       // "yyyy-MM-dd HH:mm", local time of the estate
         QStringList photos; // paths of stored files ("samples/lamp.png", "repair/7-1.jpg")
     };
 
@@ -169,6 +171,11 @@ public:
     Repair addRepair(Repair repair);
     void setRepairPhotos(qint64 id, const QStringList& photos);
 
+    // --- complaints, suggestions and polls ---
+
+    const DemoOpinions& opinions() const { return m_opinions; }
+    DemoOpinions& opinions() { return m_opinions; }
+
 private:
     class Reader;
 
@@ -187,4 +194,5 @@ private:
     QList<OwnerAudit> m_ownerAudits;
     QList<Repair> m_repairs;
     qint64 m_nextRepairId = 1;
+    DemoOpinions m_opinions;
 };

@@ -22,6 +22,16 @@ namespace {
 using Account = DemoEstate::Account;
 using Level = DemoEstate::Level;
 
+// A page of a list: "pageNo" from 1, "pageSize" (10 when not given, at most 100), the page count and
+// the indexes the page holds.
+struct Paging {
+    qint64 pageNo = 1;
+    qint64 totalPage = 0;
+    qsizetype first = 0;
+    qsizetype last = 0;
+    Paging(const QVariantMap& fields, qsizetype count);
+};
+
 // What the estate says when it refuses (code 300).
 const QString kNotLoggedIn = QStringLiteral("请先登录");
 const QString kNoUser = QStringLiteral("用户不存在");
@@ -55,6 +65,10 @@ const QString kNoRepairText = QStringLiteral("请填写报修内容");
 const QString kBadRepairType = QStringLiteral("报修类型有误");
 const QString kTooManyPhotos = QStringLiteral("最多上传3张图片");
 const QString kNotAPhoto = QStringLiteral("图片格式有误");
+const QString kNotResident = QStringLiteral("您在该小区没有绑定房屋");
+const QString kNoAdviceText = QStringLiteral("请填写投诉建议内容");
+const QString kBadAdviceType = QStringLiteral("投诉建议类型有误");
+const QString kTooManyAdvicePhotos = QStringLiteral("最多上传6张图片");
 // The phone change: the new number is another account's, or the account's own already.
 const QString kPhoneInUse = QStringLiteral("用户电话错误");
 const QString kSamePhone = QStringLiteral("新手机号码与原手机号码相同");
@@ -63,6 +77,7 @@ const QString kTakenOver = QStringLiteral("您的账号已在其他地方登录"
 
 constexpr double kDefaultRadiusKm = 3;
 constexpr int kMaxRepairPhotos = 3;
+constexpr int kMaxAdvicePhotos = 6;
 constexpr int kDefaultPageSize = 10;
 constexpr double kEarthRadiusKm = 6371;
 // Letters and digits that cannot be mistaken for one another.
@@ -111,6 +126,15 @@ QVariantMap villageRecord(const DemoEstate::Village& village) {
             {QStringLiteral("lng"), village.lng}};
 }
 
+Paging::Paging(const QVariantMap& fields, qsizetype count) {
+    pageNo = qMax<qint64>(1, idField(fields, QStringLiteral("pageNo")).value_or(1));
+    const qint64 pageSize =
+        std::clamp<qint64>(idField(fields, QStringLiteral("pageSize")).value_or(kDefaultPageSize), 1, 100);
+    totalPage = (count + pageSize - 1) / pageSize;
+    first = qsizetype(qMin<qint64>(count, (pageNo - 1) * pageSize));
+    last = qsizetype(qMin<qint64>(count, pageNo * pageSize));
+}
+
 } // namespace
 
 // The state behind the answers: the estate, the sessions, the SMS codes sent and the invite
@@ -147,6 +171,10 @@ public:
             {QStringLiteral("user/ser/load"), &Service::repairList},
             {QStringLiteral("user/ser/sub"), &Service::submitRepair},
             {QStringLiteral("user/img/dl"), &Service::storedFile},
+            {QStringLiteral("advice/load"), &Service::complaintList},
+            {QStringLiteral("advice/add"), &Service::submitComplaint},
+            {QStringLiteral("user/votes/load"), &Service::pollList},
+            {QStringLiteral("user/vote/sub"), &Service::votePoll},
         };
     }
 
@@ -804,17 +832,14 @@ private:
         QString refusal;
         const std::optional<Account> account = user(fields, &refusal);
         if (!account) return refuse(refusal);
-        const qint64 pageNo = qMax<qint64>(1, idField(fields, QStringLiteral("pageNo")).value_or(1));
-        const qint64 pageSize = std::clamp<qint64>(
-            idField(fields, QStringLiteral("pageSize")).value_or(kDefaultPageSize), 1, 100);
         const QList<DemoEstate::Repair> repairs = m_estate.repairsOf(account->id);
-        const qint64 totalPage = (repairs.size() + pageSize - 1) / pageSize;
+        const Paging paging(fields, repairs.size());
         QVariantList page;
-        for (qint64 i = (pageNo - 1) * pageSize; i < qMin<qint64>(repairs.size(), pageNo * pageSize); ++i)
+        for (qsizetype i = paging.first; i < paging.last; ++i)
             page.append(repairRecord(repairs.at(i)));
         return ok(QVariantMap{
-            {QStringLiteral("pageNo"), pageNo},
-            {QStringLiteral("totalPage"), totalPage},
+            {QStringLiteral("pageNo"), paging.pageNo},
+            {QStringLiteral("totalPage"), paging.totalPage},
             {QStringLiteral("result"), page.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(page)}});
     }
 
@@ -845,13 +870,9 @@ private:
         if (cnt.trimmed().isEmpty()) return refuse(kNoRepairText);
         const std::optional<qint64> type = idField(fields, QStringLiteral("type"));
         if (!type || *type < 1 || *type > 3) return refuse(kBadRepairType);
-        QList<QByteArray> photos;
-        for (const SimPart& part : m_request ? m_request->parts : QList<SimPart>()) {
-            if (!part.isFile() || part.name != QLatin1String("file")) continue;
-            QImage image;
-            if (!image.loadFromData(part.data)) return refuse(kNotAPhoto);
-            photos.append(part.data);
-        }
+        const std::optional<QList<QByteArray>> pictures = photoParts();
+        if (!pictures) return refuse(kNotAPhoto);
+        const QList<QByteArray>& photos = *pictures;
         if (photos.size() > kMaxRepairPhotos) return refuse(kTooManyPhotos);
 
         DemoEstate::Repair repair;
@@ -878,6 +899,134 @@ private:
                        .arg(repair.id)
                        .arg(houseName(home->id))
                        .arg(photos.size()));
+        return ok(QVariantMap());
+    }
+
+    // The file parts "file" of the request, each a picture; nothing when one is not.
+    std::optional<QList<QByteArray>> photoParts() const {
+        QList<QByteArray> photos;
+        for (const SimPart& part : m_request ? m_request->parts : QList<SimPart>()) {
+            if (!part.isFile() || part.name != QLatin1String("file")) continue;
+            QImage image;
+            if (!image.loadFromData(part.data)) return std::nullopt;
+            photos.append(part.data);
+        }
+        return photos;
+    }
+
+    // --- complaints, suggestions and polls ---
+
+    // The villages of the account's bound houses, each once.
+    QList<qint64> villagesOf(qint64 uid) const {
+        QList<qint64> villages;
+        for (const DemoEstate::Binding& binding : m_estate.bindingsOf(uid)) {
+            const std::optional<DemoEstate::Node> home = m_estate.node(Level::House, binding.hid);
+            if (home && !villages.contains(home->villageId)) villages.append(home->villageId);
+        }
+        return villages;
+    }
+
+    // Stored files as absolute addresses.
+    QString filePrefix() const {
+        return m_server.origin() + ServerPaths::BaseCi + QStringLiteral("/user/img/dl?path=");
+    }
+
+    // The user's complaints and suggestions, newest first, by pages:
+    // {"pageNo", "totalPage", "total", "result": the page's records}.
+    SimResponse complaintList(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        const DemoOpinions& opinions = m_estate.opinions();
+        const QList<DemoOpinions::Complaint> complaints = opinions.complaintsOf(account->id);
+        const Paging paging(fields, complaints.size());
+        QVariantList page;
+        for (qsizetype i = paging.first; i < paging.last; ++i)
+            page.append(opinions.complaintRecord(m_estate, complaints.at(i), filePrefix()));
+        return ok(QVariantMap{{QStringLiteral("pageNo"), paging.pageNo},
+                              {QStringLiteral("totalPage"), paging.totalPage},
+                              {QStringLiteral("total"), complaints.size()},
+                              {QStringLiteral("result"), page}});
+    }
+
+    // A complaint ("type" 0) or suggestion (1) to the office of a village where the user has a
+    // house, with up to six photos, kept as "advice/<id>-<n>.jpg"; not answered yet.
+    SimResponse submitComplaint(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        const std::optional<qint64> vid = idField(fields, QStringLiteral("vid"));
+        if (!vid || !villagesOf(account->id).contains(*vid)) return refuse(kNotResident);
+        const QString type = text(fields, QStringLiteral("type"));
+        if (type != QLatin1String("0") && type != QLatin1String("1")) return refuse(kBadAdviceType);
+        const QString message = text(fields, QStringLiteral("msg"));
+        if (message.trimmed().isEmpty()) return refuse(kNoAdviceText);
+        const std::optional<QList<QByteArray>> photos = photoParts();
+        if (!photos) return refuse(kNotAPhoto);
+        if (photos->size() > kMaxAdvicePhotos) return refuse(kTooManyAdvicePhotos);
+
+        DemoOpinions::Complaint complaint;
+        complaint.uid = account->id;
+        complaint.vid = *vid;
+        complaint.type = type.toInt();
+        complaint.message = message;
+        complaint.time = now()
+                             .toTimeZone(QTimeZone(QByteArrayLiteral("Asia/Shanghai")))
+                             .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        complaint = m_estate.opinions().addComplaint(complaint);
+        QStringList paths;
+        for (qsizetype i = 0; i < photos->size(); ++i) {
+            const QString path = QStringLiteral("advice/%1-%2.jpg").arg(complaint.id).arg(i + 1);
+            m_files.put(path, {photos->at(i), DemoStoredFiles::contentTypeFor(path)});
+            paths.append(path);
+        }
+        m_estate.opinions().setComplaintPhotos(complaint.id, paths);
+        Log::write(QStringLiteral("demo estate: %1 sent %2 %3 to %4 with %5 photo(s)")
+                       .arg(account->username,
+                            complaint.type == 0 ? QStringLiteral("complaint") : QStringLiteral("suggestion"))
+                       .arg(complaint.id)
+                       .arg(m_estate.village(*vid)->des)
+                       .arg(photos->size()));
+        return ok(QVariantMap());
+    }
+
+    // The polls of the user's villages by pages: {"pageNo", "totalPage", "result": the page's
+    // records, or null when it holds none}.
+    SimResponse pollList(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        const DemoOpinions& opinions = m_estate.opinions();
+        const QList<DemoOpinions::Poll> polls = opinions.pollsOf(villagesOf(account->id));
+        const Paging paging(fields, polls.size());
+        QVariantList page;
+        for (qsizetype i = paging.first; i < paging.last; ++i)
+            page.append(opinions.pollRecord(m_estate, polls.at(i), account->id));
+        return ok(QVariantMap{
+            {QStringLiteral("pageNo"), paging.pageNo},
+            {QStringLiteral("totalPage"), paging.totalPage},
+            {QStringLiteral("result"), page.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(page)}});
+    }
+
+    // A vote ("res", one "0"/"1" per option) of a resident of the poll's village; once only.
+    SimResponse votePoll(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        const std::optional<qint64> vid = idField(fields, QStringLiteral("vid"));
+        const std::optional<qint64> pollId = idField(fields, QStringLiteral("vote"));
+        if (!vid || !villagesOf(account->id).contains(*vid)) return refuse(kNotResident);
+        const QList<DemoOpinions::Poll> polls = m_estate.opinions().pollsOf({*vid});
+        const bool there =
+            pollId && std::any_of(polls.cbegin(), polls.cend(),
+                                  [&](const DemoOpinions::Poll& poll) { return poll.id == *pollId; });
+        const QString choice = text(fields, QStringLiteral("res"));
+        if (const std::optional<QString> refused =
+                m_estate.opinions().vote(account->id, there ? *pollId : 0, choice))
+            return refuse(*refused);
+        Log::write(QStringLiteral("demo estate: %1 voted %2 in poll %3")
+                       .arg(account->username, choice)
+                       .arg(*pollId));
         return ok(QVariantMap());
     }
 

@@ -29,6 +29,11 @@
 // one in state 0 for a bound house with its photos; "user/img/dl?path=" serves the stored files
 // (DemoStoredFiles: the head pictures, the photos of new requests and our sample pictures), 404
 // for any other path.
+//
+// Complaints and suggestions (DemoOpinions): "advice/load" gives the user's by pages with "total",
+// their photos as absolute addresses of "user/img/dl"; "advice/add" keeps a new one with its photos
+// for a village where the user has a house. Polls: "user/votes/load" gives the polls of the user's
+// villages by pages; "user/vote/sub" counts a vote into "res" and "num" once per user and poll.
 class DemoEstateServer final : public BaseServerSim {
     Q_OBJECT
 public:

@@ -24,8 +24,6 @@ void registerPlaceholderScenes() {
 
     // The pages that push messages open.
     const std::pair<const char*, const char*> messagePages[] = {
-        {"AdviceVC", "意见征集"},
-        {"PVComplaintViewController", "投诉建议"},
         {"PVFeedbackListViewController", "意见列表"},
         {"LSMyMessageViewController", "商城消息"},
     };

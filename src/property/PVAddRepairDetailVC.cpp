@@ -1,5 +1,6 @@
 #include "PVAddRepairDetailVC.h"
 
+#include "PhotoColumn.h"
 #include "PropertyLook.h"
 #include "RepairRecord.h"
 #include "platform/foundation/Log.h"
@@ -109,39 +110,14 @@ void PVAddRepairDetailVC::loadPhotos() {
         m_viewForImageHeight = 0;
         return;
     }
-    const QPixmap placeholder = Image::named(kPlaceholder);
-    const QSize placeholderSize = placeholder.deviceIndependentSize().toSize();
+    auto* column = new PhotoColumn(m_viewForImage, kFirstTop, kPhotoGap, kPlaceholder);
+    connect(column, &PhotoColumn::heightChanged, this, &PVAddRepairDetailVC::setViewForImageHeight);
     for (const QString& name : RepairRecord::photoNames(m_data)) {
         if (name.isEmpty()) continue;
         const QUrl url = RepairRecord::photoUrl(name);
         Log::write(Log::url(url));
-        auto* photo = new QLabel(m_viewForImage);
-        photo->setObjectName(QStringLiteral("photo"));
-        photo->setScaledContents(true);
-        photo->setGeometry((Screen::width() - placeholderSize.width()) / 2, m_placingTop,
-                           placeholderSize.width(), placeholderSize.height());
-        m_placingTop = photo->geometry().bottom() + 1 + kPhotoGap;
-        photo->show();
-        const QPointer<PVAddRepairDetailVC> self(this);
-        const QPointer<QLabel> view(photo);
-        RemoteImageLoader::shared()->setImageWithURL(
-            photo, url, placeholder,
-            [self, view, placeholder](const QImage& image, const HttpError&, const QUrl&) {
-                if (self && view) self->photoLoaded(view, image.isNull() ? placeholder.toImage() : image);
-            });
+        column->add(url);
     }
-}
-
-void PVAddRepairDetailVC::photoLoaded(QLabel* view, const QImage& image) {
-    const int widest = Screen::width() - 20;
-    // Points: a downloaded photo has one pixel per point, our own pictures say their scale.
-    QSizeF size = image.deviceIndependentSize();
-    if (size.width() > widest) size = QSizeF(widest, widest * size.height() / size.width());
-    const QSize shown = size.toSize();
-    view->setGeometry((Screen::width() - shown.width()) / 2, m_layoutTop, shown.width(), shown.height());
-    view->setPixmap(QPixmap::fromImage(image));
-    m_layoutTop = view->geometry().bottom() + 1 + kPhotoGap;
-    setViewForImageHeight(m_layoutTop);
 }
 
 void PVAddRepairDetailVC::setViewForImageHeight(int height) {

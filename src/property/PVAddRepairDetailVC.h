@@ -42,7 +42,6 @@ protected:
 private:
     void loadUI();
     void loadPhotos();
-    void photoLoaded(QLabel* view, const QImage& image);
     void setViewForImageHeight(int height);
 
     QVariantMap m_data;
@@ -56,6 +55,4 @@ private:
     QPointer<QLabel> m_phoneLabel;
     QPointer<QWidget> m_viewForImage;
     int m_viewForImageHeight = 0;
-    int m_placingTop = kFirstTop; // A: where the next placeholder goes
-    int m_layoutTop = kFirstTop;  // B: where the next loaded photo goes
 };

@@ -1,6 +1,8 @@
 #include "PVAddRepairVC.h"
 
 #include "PVRepairVC.h"
+#include "PhotoSlots.h"
+#include "PropertyListPage.h"
 #include "PropertyLook.h"
 #include "account/AccountReply.h"
 #include "account/AccountSupport.h"
@@ -8,7 +10,6 @@
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/foundation/Timer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyboardManager.h"
@@ -194,8 +195,6 @@ void PVAddRepairVC::viewDidLoad() {
 }
 
 void PVAddRepairVC::loadUI() {
-    m_imageArry.clear();
-    m_addButtonLeft = kFirstSlotLeft;
 
     Bootstrap::setBackgroundColor(m_submitBtn, kAmber, Bootstrap::StateNormal);
     Bootstrap::setBackgroundColor(m_submitBtn, QColor::fromRgbF(0.8f, 0.8f, 0.8f), Bootstrap::StateDisabled);
@@ -227,10 +226,13 @@ void PVAddRepairVC::loadUI() {
     m_addPictureBtn->setIcon(QIcon(Image::named(QStringLiteral("repair_addImage"))));
     m_addPictureBtn->setIconSize(QSize(kSlotWidth, kSlotHeight));
     m_addPictureBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    m_addPictureBtn->setGeometry(m_addButtonLeft, m_contentTextView->geometry().bottom() + 1 + 10, kSlotWidth,
+    m_addPictureBtn->setGeometry(kFirstSlotLeft, m_contentTextView->geometry().bottom() + 1 + 10, kSlotWidth,
                                  kSlotHeight);
     m_addPictureBtn->show();
     connect(m_addPictureBtn, &QPushButton::clicked, this, [this] { addPiction(m_addPictureBtn); });
+    m_photos = new PhotoSlots(
+        m_addPictureBtn, {QSize(kSlotWidth, kSlotHeight), kSlotGap, QStringLiteral("repairPhoto")},
+        [] { return kMaxPhotos; }, this);
     connect(m_chooseVillageBtn, &QPushButton::clicked, this,
             [this] { chooseVillageAction(m_chooseVillageBtn); });
 
@@ -357,23 +359,11 @@ void PVAddRepairVC::submitRepair(QAbstractButton*) {
 
 void PVAddRepairVC::send() {
     static const AccountReply::Rules rules{.loginTakenOver = true, .reLoginBack = false};
-    AccountReply::Steps steps;
-    steps.done = [this](const QVariantMap&) {
-        ProgressHUD::showSuccess(kSubmitted, 1.0);
-        Timer::after(0.5, this, [this] { popView(); });
-    };
-    const UserAPI::Block tell = AccountReply::completion(this, rules, std::move(steps));
-    const QPointer<PVAddRepairVC> self(this);
     UserAPI::repairSubmitWithUserId(
         UserAPI::getUserId(), Foundation::describe(m_vInfoDic.value(QStringLiteral("hid"))),
         m_contentTextView->toPlainText(), m_repairType, m_callTextField->text(), m_mobileTextField->text(),
-        m_imageArry, [self, tell](const QVariant& reply, const HttpError& error) {
-            // Every answer but a success lets the form be sent again, a login taken over (400)
-            // too: after logging in again through the alert the resident sends the same form.
-            if (self && (error || ReplyEnvelope::code(reply) != ReplyEnvelope::Success))
-                self->m_submitBtn->setEnabled(true);
-            tell(reply, error);
-        });
+        imageArry(),
+        PropertyListPage::sendCompletion(this, m_submitBtn, rules, kSubmitted, [this] { popView(); }));
 }
 
 void PVAddRepairVC::popView() {

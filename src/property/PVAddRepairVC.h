@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/net/HttpError.h"
-#include "platform/services/ImagePickerController.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QImage>
@@ -11,6 +10,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+class PhotoSlots;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -29,17 +29,14 @@ class ScrollView;
 // "publicRrpairBtn", "contentTextView", "placeholderLabel", "callTextField", "mobileTextField",
 // "submitBtn", "contentView", "baseScrollView"), "chooseVillageBtn" (the house row),
 // "addPictureBtn"; photo k is the view tagged 9000 + k holding its delete button 8000 + k.
-class PVAddRepairVC final : public PVBaseViewController, public ImagePickerControllerDelegate {
+class PVAddRepairVC final : public PVBaseViewController {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("报修");
     static inline const QString kChooseHouse = QStringLiteral("请选择房间");
-    static inline const QString kPlaceholder =
-        QStringLiteral("亲～，点击这里输入你需要的服务以及遇到的问题");
+    static inline const QString kPlaceholder = QStringLiteral("亲～，点击这里输入你需要的服务以及遇到的问题");
     static inline const QString kSubmitted = QStringLiteral("提交成功");
     static constexpr int kMaxPhotos = 3;
-    static constexpr int kPhotoTag = 9000;
-    static constexpr int kDeleteTag = 8000;
     static constexpr int kTypeTagBase = 1000;
     static constexpr int kSlotWidth = 54;
     static constexpr int kSlotHeight = 45;
@@ -51,9 +48,9 @@ public:
     QVariantMap vInfoDic() const { return m_vInfoDic; }
     QVariantList mData() const { return m_mData; }
     QString repairType() const { return m_repairType; }
-    QList<QImage> imageArry() const { return m_imageArry; }
-    QImage chooseImg() const { return m_chooseImg; }
-    int addButtonLeft() const { return m_addButtonLeft; }
+    QList<QImage> imageArry() const;
+    QImage chooseImg() const;
+    int addButtonLeft() const;
     QPushButton* addPictureBtn() const { return m_addPictureBtn; }
     QList<QPushButton*> buttonArry() const;
 
@@ -69,10 +66,6 @@ public:
     // Adds a picked photo to the row.
     void saveImage(const QImage& image);
 
-    void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController* picker,
-                                                            const QVariantMap& info) override;
-    void imagePickerControllerDidCancel(ImagePickerController* picker) override;
-
 protected:
     void loadView() override;
     void viewDidLoad() override;
@@ -87,16 +80,12 @@ private:
     // The text of the first check that fails, or nothing.
     QString firstFailingCheck() const;
     void send();
-    void openPicker(ImagePickerController::SourceType source, bool editing);
-    QWidget* photoView(int position) const;
 
     QVariantMap m_vInfoDic;
     QVariantList m_mData;
     QString m_repairType;
-    QList<QImage> m_imageArry;
-    QImage m_chooseImg;
-    int m_addButtonLeft = kFirstSlotLeft;
     QPointer<QPushButton> m_addPictureBtn;
+    QPointer<PhotoSlots> m_photos;
 
     QPointer<ScrollView> m_baseScrollView;
     QPointer<QLabel> m_villageLabel;

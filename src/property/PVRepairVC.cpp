@@ -2,15 +2,13 @@
 
 #include "PVAddRepairDetailVC.h"
 #include "PVUnreadService.h"
+#include "PropertyListPage.h"
 #include "PropertyLook.h"
 #include "RepairListCell.h"
-#include "account/PVBindingHouseVC.h"
-#include "shell/BasePageSupport.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
@@ -18,15 +16,14 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
+#include "shell/BasePageSupport.h"
 #include "smarthome/link/PVSHCommonMSg.h"
-#include "store/UserInfoHelper.h"
 #include "ui/UIAlertTool.h"
 
 #include <QPushButton>
 
 namespace {
 const QString kStoryboard = QStringLiteral("MainStoryboard");
-const QColor kAddTitleColour = QColor::fromRgbF(0.188f, 0.125f, 0.11f);
 constexpr int kNavigationBarHeight = 64;
 
 int integerOf(const QVariant& value) {
@@ -45,7 +42,7 @@ PVRepairVC::~PVRepairVC() {
 }
 
 bool PVRepairVC::hasBoundHouse() {
-    return !UserInfoHelper::share()->getBindInfo().isEmpty();
+    return PropertyListPage::hasBoundHouse();
 }
 
 // The scene: the list over the whole page.
@@ -65,25 +62,12 @@ void PVRepairVC::viewDidLoad() {
     setTitle(kTitle);
     m_pageNum = 1;
 
-    auto* addButton = new QPushButton(QStringLiteral("添加"));
-    addButton->setObjectName(QStringLiteral("addRepairBtn"));
-    addButton->setFixedSize(50, 24);
-    addButton->setFlat(true);
-    addButton->setFocusPolicy(Qt::NoFocus);
-    addButton->setFont(Font::systemFontOfSize(13));
-    PropertyLook::setTextColor(addButton, kAddTitleColour);
-    addButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    connect(addButton, &QPushButton::clicked, this, [this, addButton] { addRepair(addButton); });
     // The page keeps the item, so that it can be taken off the bar and put back.
-    m_rightItem = BarButtonItem::withCustomView(addButton, this);
+    m_rightItem = PropertyListPage::addItem(this, "addRepairBtn",
+                                            [this](QAbstractButton* sender) { addRepair(sender); });
     navigationItem()->setRightBarButtonItem(m_rightItem);
-
-    auto* header = PropertyLook::filled(nullptr, PropertyLook::stripColor());
-    header->resize(Screen::width(), 5);
-    m_repairTabelview->setTableHeaderView(header);
-    m_repairTabelview->setTableFooterView(new QWidget);
-    m_repairTabelview->setRefreshHeader(new RefreshHeader([this] { refresh(); }));
-    m_repairTabelview->setRefreshFooter(new RefreshFooter([this] { loadMore(); }));
+    PropertyListPage::decorate(
+        m_repairTabelview, [this] { refresh(); }, [this] { loadMore(); });
     m_repairTabelview->setDataSource(this);
     m_repairTabelview->setDelegate(this);
     loadData();
@@ -171,11 +155,7 @@ void PVRepairVC::addRepair(QAbstractButton*) {
 }
 
 void PVRepairVC::goToBind() {
-    ViewController* page = Storyboard::instantiate(kStoryboard, QStringLiteral("BindingHouseVC"));
-    if (!page) return;
-    if (auto* binding = qobject_cast<PVBindingHouseVC*>(page))
-        binding->setVillageId(UserInfoHelper::share()->getSelectVillageId());
-    navigationController()->pushViewController(page, true);
+    PropertyListPage::goToBind(this);
 }
 
 void PVRepairVC::reloadData(QAbstractButton* sender) {
@@ -208,8 +188,8 @@ std::optional<qreal> PVRepairVC::heightForRowAtIndexPath(TableView*, const Index
 }
 
 void PVRepairVC::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
-    auto* detail =
-        qobject_cast<PVAddRepairDetailVC*>(Storyboard::instantiate(kStoryboard, QStringLiteral("AddRepairDetailVC")));
+    auto* detail = qobject_cast<PVAddRepairDetailVC*>(
+        Storyboard::instantiate(kStoryboard, QStringLiteral("AddRepairDetailVC")));
     if (!detail) return;
     detail->setData(m_arryData.value(indexPath.row).toMap());
     navigationController()->pushViewController(detail, true);

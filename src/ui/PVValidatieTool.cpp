@@ -1,10 +1,10 @@
 #include "PVValidatieTool.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Machine.h"
 
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
-#include <sys/utsname.h>
 
 namespace {
 // The patterns are written for ICU, where "\d" is any Unicode decimal digit; PCRE2 needs the
@@ -63,8 +63,7 @@ bool PVValidatieTool::validatePassword(const QString& password) {
 }
 
 bool PVValidatieTool::isDevese4() {
-    utsname info{};
-    const QString machine = uname(&info) == 0 ? QString::fromLocal8Bit(info.machine) : QString();
+    const QString machine = Machine::name();
     Log::write(machine + QStringLiteral("---"));
     return isDevese4(machine);
 }

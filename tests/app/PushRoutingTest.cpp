@@ -124,7 +124,7 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("type");
         QTest::addColumn<QString>("page"); // empty: nothing opens
         QTest::newRow("0 notices") << QVariant("0") << "list 0";
-        QTest::newRow("1 poll") << QVariant("1") << "AdviceVC";
+        QTest::newRow("1 poll") << QVariant("1") << "PVAdviceVC";
         QTest::newRow("2 repair") << QVariant("2") << "PVRepairVC";
         QTest::newRow("3 complaint") << QVariant("3") << "PVComplaintViewController";
         QTest::newRow("4 feedback") << QVariant("4") << "PVFeedbackListViewController";

@@ -83,6 +83,20 @@ const QList<Fault>& faults() {
          "accounts[0].repairs[0]: house 6002 is not bound"},
         {"repair of type 4", "accounts/0/repairs/1", [](QVariantMap& r) { r["type"] = 4; },
          "accounts[0].repairs[1]: \"type\""},
+        {"complaint of no account", "complaints/0", [](QVariantMap& c) { c["uid"] = 1; },
+         "complaints[0]: \"uid\""},
+        {"complaint of kind 2", "complaints/1", [](QVariantMap& c) { c["type"] = 2; },
+         "complaints[1]: \"type\""},
+        {"poll counts an option less", "polls/0",
+         [](QVariantMap& p) {
+             p["res"] = QVariantList{1, 2};
+         },
+         "polls[0]: \"res\""},
+        {"poll with one option", "polls/1", [](QVariantMap& p) { p["options"] = QVariantList{"a"}; },
+         "polls[1]: \"options\""},
+        {"poll id twice", "polls/2", [](QVariantMap& p) { p["id"] = 1; }, "polls[2]: id 1"},
+        {"poll voter of no account", "polls/3", [](QVariantMap& p) { p["voters"] = QVariantList{4}; },
+         "polls[3]: \"voters\""},
     };
     return list;
 }

@@ -3,6 +3,7 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DataRoot.h"
+#include "platform/foundation/Machine.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/Reachability.h"
@@ -37,6 +38,7 @@ void freshState() {
     Timer::setRate(1.0);
     Clock::reset();
     Screen::reset();
+    Machine::reset();
     // A known network: on Wi-Fi, with a name and base-station id; tests change it as they need.
     Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, QStringLiteral("nestwick-test"),
                                       QStringLiteral("02:00:00:00:00:01"));

@@ -30,27 +30,41 @@ LSLivingViewController::~LSLivingViewController() = default;
 
 void LSLivingViewController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
-    const int column = Screen::width() / 4;
-    auto* shortcut = new QPushButton(view());
-    shortcut->setObjectName(QStringLiteral("repairShortcut"));
-    shortcut->setFocusPolicy(Qt::NoFocus);
-    shortcut->setIcon(QIcon(Image::named(QStringLiteral("live_repair"))));
-    shortcut->setIconSize(QSize(36, 36));
+    m_compliantShortcut =
+        shortcut("compliantShortcut", QStringLiteral("live_complaint"), QStringLiteral("投诉建议"), 0);
+    m_repairShortcut =
+        shortcut("repairShortcut", QStringLiteral("live_repair"), QStringLiteral("报事报修"), 1);
+    m_adviceShortcut =
+        shortcut("adviceShortcut", QStringLiteral("live_advice"), QStringLiteral("意见征集"), 2);
+    connect(m_compliantShortcut, &QPushButton::clicked, this,
+            [this] { clickCompliant(m_compliantShortcut); });
+    connect(m_repairShortcut, &QPushButton::clicked, this, [this] { clickRepair(m_repairShortcut); });
+    connect(m_adviceShortcut, &QPushButton::clicked, this, [this] { clickAdvice(m_adviceShortcut); });
+}
+
+// A tile of the shortcut row in its column: the icon over its caption.
+QPushButton* LSLivingViewController::shortcut(const char* name, const QString& icon, const QString& title,
+                                              int column) {
+    const int width = Screen::width() / 4;
+    auto* tile = new QPushButton(view());
+    tile->setObjectName(QString::fromLatin1(name));
+    tile->setFocusPolicy(Qt::NoFocus);
+    tile->setIcon(QIcon(Image::named(icon)));
+    tile->setIconSize(QSize(36, 36));
     // The icon stands in the space above the caption.
-    shortcut->setStyleSheet(
+    tile->setStyleSheet(
         QStringLiteral("QPushButton { border: none; background: transparent; padding-bottom: %1px; }")
             .arg(kCaptionHeight));
-    shortcut->setGeometry(0, kShortcutTop, column, kShortcutHeight);
-    auto* caption = new QLabel(QStringLiteral("报事报修"), shortcut);
-    caption->setObjectName(QStringLiteral("repairShortcutCaption"));
+    tile->setGeometry(column * width, kShortcutTop, width, kShortcutHeight);
+    auto* caption = new QLabel(title, tile);
+    caption->setObjectName(QString::fromLatin1(name) + QStringLiteral("Caption"));
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     caption->setAlignment(Qt::AlignCenter);
     caption->setFont(Font::systemFontOfSize(13));
     caption->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
-    caption->setGeometry(0, kShortcutHeight - kCaptionHeight - 4, column, kCaptionHeight);
-    shortcut->show();
-    connect(shortcut, &QPushButton::clicked, this, [this, shortcut] { clickRepair(shortcut); });
-    m_repairShortcut = shortcut;
+    caption->setGeometry(0, kShortcutHeight - kCaptionHeight - 4, width, kCaptionHeight);
+    tile->show();
+    return tile;
 }
 
 void LSLivingViewController::viewWillAppear(bool animated) {
@@ -70,10 +84,22 @@ bool LSLivingViewController::passesGate() {
     return true;
 }
 
+void LSLivingViewController::clickCompliant(QAbstractButton*) {
+    openEstatePage(QStringLiteral("PVComplaintViewController"));
+}
+
 void LSLivingViewController::clickRepair(QAbstractButton*) {
+    openEstatePage(QStringLiteral("RepairVC"));
+}
+
+void LSLivingViewController::clickAdvice(QAbstractButton*) {
+    openEstatePage(QStringLiteral("AdviceVC"));
+}
+
+void LSLivingViewController::openEstatePage(const QString& scene) {
     if (!passesGate()) return;
-    ViewController* list = Storyboard::instantiate(kMainStoryboard, QStringLiteral("RepairVC"));
-    if (list && navigationController()) navigationController()->pushViewController(list, true);
+    ViewController* page = Storyboard::instantiate(kMainStoryboard, scene);
+    if (page && navigationController()) navigationController()->pushViewController(page, true);
 }
 
 void LSLivingViewController::gotoLogin() {

@@ -8,11 +8,12 @@ class QAbstractButton;
 class QPushButton;
 
 // The life-services tab's root page ("LSLivingViewController" of "Main"). So far it offers the
-// repairs shortcut: logged out it brings the login page, without a bound house the status message
-// "请先绑定小区", otherwise the repair list ("RepairVC" of "MainStoryboard"). The login state is
-// read each time the page is about to be shown.
+// estate shortcuts: complaints ("PVComplaintViewController"), repairs ("RepairVC") and opinion
+// polls ("AdviceVC" of "MainStoryboard"). Logged out each brings the login page, without a bound
+// house the status message "请先绑定小区". The login state is read each time the page is about to
+// be shown.
 //
-// Object names: "repairShortcut".
+// Object names: "compliantShortcut", "repairShortcut", "adviceShortcut".
 class LSLivingViewController final : public LSBaseViewController {
     Q_OBJECT
 public:
@@ -24,8 +25,10 @@ public:
 
     bool isLogin() const { return m_isLogin; }
 
-    // The repairs shortcut.
+    // The complaints, repairs and polls shortcuts.
+    void clickCompliant(QAbstractButton* sender = nullptr);
     void clickRepair(QAbstractButton* sender = nullptr);
+    void clickAdvice(QAbstractButton* sender = nullptr);
     // Presents the login page ("LoginNavi" of "MainStoryboard").
     void gotoLogin();
 
@@ -36,7 +39,12 @@ protected:
 private:
     // The gate of the estate shortcuts: logged in and a bound house; false after telling why not.
     bool passesGate();
+    // Pushes the estate page of "MainStoryboard" when the gate passes.
+    void openEstatePage(const QString& scene);
+    QPushButton* shortcut(const char* name, const QString& icon, const QString& title, int column);
 
     bool m_isLogin = false;
+    QPointer<QPushButton> m_compliantShortcut;
     QPointer<QPushButton> m_repairShortcut;
+    QPointer<QPushButton> m_adviceShortcut;
 };

@@ -1,0 +1,315 @@
+#include "PVAddCompaintViewController.h"
+
+#include "ComplaintRecord.h"
+#include "PVComplaintViewController.h"
+#include "PropertyListPage.h"
+#include "PropertyLook.h"
+#include "account/AccountReply.h"
+#include "account/AccountSupport.h"
+#include "account/PVChooseVillageViewController.h"
+#include "net/ReplyEnvelope.h"
+#include "net/UserAPI.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Storyboard.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/UserInfoHelper.h"
+#include "ui/Bootstrap.h"
+#include "ui/PVValidatieTool.h"
+#include "ui/UIAlertTool.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kNavigationBarHeight = 64;
+constexpr int kMargin = 12;
+const QString kStoryboard = QStringLiteral("MainStoryboard");
+const QColor kTextColour = PropertyLook::textColor();
+const QColor kGrey = PropertyLook::greyColor();
+const QColor kAmber = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
+
+// A white band across the form, holding one row.
+QWidget* band(QWidget* parent, int top, int height) {
+    QWidget* row = PropertyLook::filled(parent, Qt::white);
+    row->setGeometry(0, top, Screen::width(), height);
+    return row;
+}
+
+QPushButton* kindButton(QWidget* parent, const char* name, const QString& title, const QString& image,
+                        const QString& selectedImage) {
+    auto* button = new QPushButton(title, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setCheckable(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(Font::systemFontOfSize(14));
+    QIcon icon;
+    icon.addPixmap(Image::named(image), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(Image::named(selectedImage), QIcon::Normal, QIcon::On);
+    button->setIcon(icon);
+    button->setIconSize(QSize(26, 26));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; color: "
+                       "rgb(102,102,102); } QPushButton:checked { color: rgb(51,51,51); }"));
+    return button;
+}
+
+} // namespace
+
+PVAddCompaintViewController::PVAddCompaintViewController(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+// The scene: the village row, the kind row, and the content view with the text, the photo strip
+// and the submit button, in a scroll view.
+void PVAddCompaintViewController::loadView() {
+    const int width = Screen::width();
+    auto* view = new QWidget;
+    view->resize(width, Screen::height() - kNavigationBarHeight);
+    m_baseScrollView = new ScrollView(view);
+    m_baseScrollView->setObjectName(QStringLiteral("baseScrollView"));
+    m_baseScrollView->setGeometry(view->rect());
+    m_baseScrollView->setBackgroundColor(PropertyLook::stripColor());
+    m_baseScrollView->setAlwaysBounceVertical(true);
+    m_bgView = m_baseScrollView->contentView();
+    m_bgView->setObjectName(QStringLiteral("bgView"));
+
+    QWidget* villageRow = band(m_bgView, 10, 50);
+    QLabel* villageTitle = PropertyLook::label(villageRow, 14, kTextColour);
+    villageTitle->setText(QStringLiteral("所在小区"));
+    villageTitle->setGeometry(kMargin, 0, 80, 50);
+    m_villageNameLabel = PropertyLook::label(villageRow, 14, kTextColour);
+    m_villageNameLabel->setObjectName(QStringLiteral("villageNameLabel"));
+    m_villageNameLabel->setGeometry(96, 0, width - 96 - 30, 50);
+    QLabel* chevron = PropertyLook::label(villageRow, 16, kGrey, Qt::AlignCenter);
+    chevron->setText(QStringLiteral("›"));
+    chevron->setGeometry(width - 28, 0, 20, 50);
+    m_chooseVillageBtn = new QPushButton(villageRow);
+    m_chooseVillageBtn->setObjectName(QStringLiteral("chooseVillageBtn"));
+    m_chooseVillageBtn->setGeometry(villageRow->rect());
+    m_chooseVillageBtn->setFlat(true);
+    m_chooseVillageBtn->setFocusPolicy(Qt::NoFocus);
+    m_chooseVillageBtn->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; }"));
+
+    QWidget* kindRow = band(m_bgView, 70, 56);
+    QLabel* kindTitle = PropertyLook::label(kindRow, 14, kTextColour);
+    kindTitle->setText(QStringLiteral("反馈类型"));
+    kindTitle->setGeometry(kMargin, 0, 80, 56);
+    m_chooseComplaintBtn =
+        kindButton(kindRow, "chooseComplaintBtn", QStringLiteral("投诉"),
+                   QStringLiteral("complaint_complaintAdd"), QStringLiteral("complaint_selectedComplaint"));
+    m_chooseComplaintBtn->setGeometry(96, 8, 90, 40);
+    m_chooseSuggestionBtn =
+        kindButton(kindRow, "chooseSuggestionBtn", QStringLiteral("建议"),
+                   QStringLiteral("complaint_suggestionAdd"), QStringLiteral("complaint_selectedSuggestion"));
+    m_chooseSuggestionBtn->setGeometry(196, 8, 90, 40);
+
+    m_contentView = band(m_bgView, 136, 270);
+    m_contentView->setObjectName(QStringLiteral("contentView"));
+    m_mTextView = new QPlainTextEdit(m_contentView);
+    m_mTextView->setObjectName(QStringLiteral("mTextView"));
+    m_mTextView->setGeometry(kMargin, 10, width - 2 * kMargin, 120);
+    m_mTextView->setFont(Font::systemFontOfSize(14));
+    m_mTextView->setFrameShape(QFrame::NoFrame);
+    m_holderLabel = PropertyLook::label(m_contentView, 13, kGrey, Qt::AlignLeft | Qt::AlignTop);
+    m_holderLabel->setObjectName(QStringLiteral("holderLabel"));
+    m_holderLabel->setGeometry(kMargin + 6, 16, width - 2 * kMargin - 12, 40);
+    m_holderLabel->setWordWrap(true);
+    m_holderLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_submitBtn = new QPushButton(QStringLiteral("提交"), m_contentView);
+    m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
+    m_submitBtn->setGeometry(20, 214, width - 40, 36);
+    m_submitBtn->setFocusPolicy(Qt::NoFocus);
+    m_submitBtn->setFont(Font::systemFontOfSize(16));
+    PropertyLook::setTextColor(m_submitBtn, Qt::white);
+    m_bgView->resize(width, 420);
+    m_baseScrollView->setContentSize(m_bgView->size());
+    setView(view);
+}
+
+void PVAddCompaintViewController::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    loadUI();
+}
+
+void PVAddCompaintViewController::loadUI() {
+    m_userId = UserInfoHelper::share()->getUserId();
+    setTitle(kTitle);
+
+    Bootstrap::setBackgroundColor(m_submitBtn, kAmber, Bootstrap::StateNormal);
+    Bootstrap::setBackgroundColor(m_submitBtn, QColor::fromRgbF(0.8f, 0.8f, 0.8f), Bootstrap::StateDisabled);
+    Bootstrap::addDefaultStyleWithHighlighted(m_submitBtn, true, 18);
+    connect(m_submitBtn, &QPushButton::clicked, this, [this] { submitAction(m_submitBtn); });
+
+    Layer* box = Layer::of(m_mTextView);
+    box->setBorderWidth(1);
+    box->setBorderColor(QColor::fromRgbF(0.933f, 0.933f, 0.933f));
+    box->setCornerRadius(3);
+    box->setMasksToBounds(true);
+    connect(m_mTextView, &QPlainTextEdit::textChanged, this, &PVAddCompaintViewController::textViewDidChange);
+    m_holderLabel->setEnabled(false);
+    m_holderLabel->setText(kPlaceholder);
+
+    m_villageNameLabel->setText(AccountSupport::textOf(m_vInfoDic.value(QStringLiteral("des"))));
+    m_chooseComplaintBtn->setChecked(true);
+    m_chooseSuggestionBtn->setChecked(false);
+    for (QPushButton* kind : {m_chooseComplaintBtn.data(), m_chooseSuggestionBtn.data()})
+        connect(kind, &QPushButton::clicked, this, [this, kind] { chooseTypeAction(kind); });
+    connect(m_chooseVillageBtn, &QPushButton::clicked, this,
+            [this] { chooseVillageAction(m_chooseVillageBtn); });
+
+    // A tap anywhere ends editing; the tap still reaches the views below.
+    m_bgView->installEventFilter(this);
+    m_contentView->installEventFilter(this);
+    buildPhotoStrip();
+    getUserBindInfoWithUserId(m_userId);
+}
+
+void PVAddCompaintViewController::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    KeyboardManager::shared()->setEnabled(true);
+}
+
+void PVAddCompaintViewController::viewWillDisappear(bool animated) {
+    PVBaseViewController::viewWillDisappear(animated);
+    KeyboardManager::shared()->setEnabled(false);
+}
+
+bool PVAddCompaintViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && (watched == m_bgView || watched == m_contentView))
+        keyboardHide();
+    return PVBaseViewController::eventFilter(watched, event);
+}
+
+void PVAddCompaintViewController::keyboardHide() {
+    AccountSupport::endEditing();
+}
+
+void PVAddCompaintViewController::textViewDidChange() {
+    m_holderLabel->setText(m_mTextView->toPlainText().isEmpty() ? kPlaceholder : QString());
+}
+
+// --- the village ---
+
+void PVAddCompaintViewController::getUserBindInfoWithUserId(const QString& userId) {
+    const QPointer<PVAddCompaintViewController> self(this);
+    UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
+                       [self](const QVariant& reply, const HttpError& error) {
+                           if (self) self->bindListLoaded(reply, error);
+                       });
+}
+
+void PVAddCompaintViewController::bindListLoaded(const QVariant& reply, const HttpError& error) {
+    ProgressHUD::dismiss();
+    const int code = error ? -1 : ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::LoginTakenOver) {
+        UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
+        return;
+    }
+    const QVariantList houses =
+        code == ReplyEnvelope::Success ? reply.toMap().value(ReplyEnvelope::Result).toList() : QVariantList();
+    if (code == ReplyEnvelope::Success) m_mData = houses;
+    if (houses.isEmpty()) {
+        m_villageNameLabel->setText(kChooseVillage);
+        return;
+    }
+    UserInfoHelper::share()->changeUserInfoOrBindInfoWith(houses, QStringLiteral("bind"));
+    m_mData = AccountSupport::lastHousePerVillage(houses);
+    const QString selected = UserInfoHelper::share()->getSelectVillageId();
+    QVariantMap village = m_mData.first().toMap();
+    for (const QVariant& entry : std::as_const(m_mData)) {
+        if (AccountSupport::textOf(entry.toMap().value(QStringLiteral("vid"))) == selected) {
+            village = entry.toMap();
+            break;
+        }
+    }
+    setVillage(village);
+}
+
+void PVAddCompaintViewController::setVillage(const QVariantMap& village) {
+    m_vInfoDic = village;
+    m_villageNameLabel->setText(AccountSupport::textOf(village.value(QStringLiteral("des"))));
+}
+
+void PVAddCompaintViewController::chooseVillageAction(QAbstractButton*) {
+    auto* picker = qobject_cast<PVChooseVillageViewController*>(
+        Storyboard::instantiate(kStoryboard, QStringLiteral("PVChooseVillageViewController")));
+    if (!picker) return;
+    picker->setToVcName(PVChooseVillageViewController::kAddComVC);
+    picker->setVillages(m_mData);
+    const QPointer<PVAddCompaintViewController> self(this);
+    picker->setBlock([self](const QVariantMap& village) {
+        if (self) self->setVillage(village);
+    });
+    navigationController()->pushViewController(picker, true);
+}
+
+void PVAddCompaintViewController::chooseTypeAction(QAbstractButton* sender) {
+    m_chooseComplaintBtn->setChecked(false);
+    m_chooseSuggestionBtn->setChecked(false);
+    sender->setChecked(true);
+}
+
+// --- sending ---
+
+QString PVAddCompaintViewController::firstFailingCheck() const {
+    const QString text = m_mTextView->toPlainText();
+    if (PVValidatieTool::stringContainsEmoji(text)) return QStringLiteral("输入内容不能含有表情");
+    if (text.isEmpty()) return QStringLiteral("请输入投诉或建议内容！");
+    if (text.size() < kMinLength || text.size() > kMaxLength)
+        return QStringLiteral("内容请输入10～100个字符！");
+    if (AccountSupport::textOf(m_vInfoDic.value(QStringLiteral("vid"))).isEmpty())
+        return QStringLiteral("请先选择小区");
+    return {};
+}
+
+void PVAddCompaintViewController::submitAction(QAbstractButton*) {
+    const QString failing = firstFailingCheck();
+    if (!failing.isEmpty()) {
+        PVSHCommonMSg::share()->showStutaMsg(failing);
+        return;
+    }
+    const QString type = m_chooseComplaintBtn->isChecked() ? ComplaintRecord::kComplaintCode
+                                                           : ComplaintRecord::kSuggestionCode;
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    m_submitBtn->setEnabled(false);
+    submitCompaintOrAdviceWithUserId(m_userId,
+                                     AccountSupport::textOf(m_vInfoDic.value(QStringLiteral("vid"))), type,
+                                     m_mTextView->toPlainText());
+}
+
+void PVAddCompaintViewController::submitCompaintOrAdviceWithUserId(const QString& userId,
+                                                                   const QString& villageId,
+                                                                   const QString& type,
+                                                                   const QString& message) {
+    static const AccountReply::Rules rules{.loginTakenOver = true,
+                                           .reLoginBack = false,
+                                           .refusalText = QStringLiteral("出错了,请稍后再试！"),
+                                           .failureText = QStringLiteral("亲，网络不给力哦！")};
+    UserAPI::submitCompaintOrAdviceWithUserId(
+        userId, villageId, type, message, imageArry(),
+        PropertyListPage::sendCompletion(this, m_submitBtn, rules, kSubmitted, [this] { popView(); }));
+}
+
+void PVAddCompaintViewController::popView() {
+    NavigationController* navigation = navigationController();
+    if (!navigation) return;
+    for (ViewController* page : navigation->viewControllers()) {
+        auto* list = qobject_cast<PVComplaintViewController*>(page);
+        if (!list) continue;
+        list->loadData();
+        navigation->popToViewController(list, true);
+        return;
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/net/HttpError.h"
+#include "shell/PVBaseViewController.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+class PhotoSlots;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class ScrollView;
+
+// The form of a new complaint or suggestion ("添加投诉建议", scene "PVAddCompaintViewController" of
+// "MainStoryboard"): the village (from "user/req/binds", one per village, the selected village's
+// preselected; another one is picked in "PVChooseVillageViewController" in its "addComVC" mode),
+// the kind ("0" complaint, "1" suggestion), a text of 10 to 100 UTF-16 units and up to six photos
+// (three on a small-screen device) in a strip of 45-point slots. "提交" checks the entries in a
+// fixed order and sends them as one multipart "advice/add"; on success the page goes back to the
+// list, which loads its first page again. Every answer but a success lets the form be sent again.
+//
+// Object names: the outlets' names ("villageNameLabel", "chooseVillageBtn", "chooseComplaintBtn",
+// "chooseSuggestionBtn", "mTextView", "holderLabel", "submitBtn", "contentView", "bgView",
+// "baseScrollView"), "addPictureBtn", "mScrollView" (the photo strip); photo k is the view tagged
+// 9000 + k holding its delete button 8000 + k.
+class PVAddCompaintViewController final : public PVBaseViewController {
+    Q_OBJECT
+public:
+    static inline const QString kTitle = QStringLiteral("添加投诉建议");
+    static inline const QString kChooseVillage = QStringLiteral("请选择小区");
+    static inline const QString kPlaceholder =
+        QStringLiteral("亲～，点击这里输入意见反馈信息，我们将为您不断改进，并在第一时间回复您");
+    static inline const QString kSubmitted = QStringLiteral("提交成功！");
+    static constexpr int kMaxPhotos = 6;
+    static constexpr int kMaxPhotosSmallDevice = 3;
+    static constexpr int kSlotSide = 45;
+    static constexpr int kSlotGap = 20;
+    static constexpr int kAddSide = 50;
+    static constexpr int kMinLength = 10;
+    static constexpr int kMaxLength = 100;
+
+    explicit PVAddCompaintViewController(QObject* parent = nullptr);
+
+    QVariantMap vInfoDic() const { return m_vInfoDic; }
+    QVariantList mData() const { return m_mData; }
+    QList<QImage> imageArry() const;
+    QImage chooseImg() const;
+    int addButtonLeft() const;
+    QPushButton* addPictureBtn() const { return m_addPictureBtn; }
+    ScrollView* mScrollView() const { return m_mScrollView; }
+    // 6, or 3 on a small-screen device.
+    static int photoLimit();
+
+    void getUserBindInfoWithUserId(const QString& userId);
+    void chooseVillageAction(QAbstractButton* sender = nullptr);
+    void chooseTypeAction(QAbstractButton* sender);
+    void addPictureAction(QAbstractButton* sender = nullptr);
+    void closeIconAction(QAbstractButton* sender);
+    void submitAction(QAbstractButton* sender = nullptr);
+    void keyboardHide();
+    void popView();
+    void textViewDidChange();
+    // Adds a picked photo to the strip.
+    void saveImage(const QImage& image);
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void loadUI();
+    void buildPhotoStrip();
+    void bindListLoaded(const QVariant& reply, const HttpError& error);
+    void setVillage(const QVariantMap& village);
+    // The text of the first check that fails, or nothing.
+    QString firstFailingCheck() const;
+    void submitCompaintOrAdviceWithUserId(const QString& userId, const QString& villageId,
+                                          const QString& type, const QString& message);
+    void updateStripWidth();
+
+    QString m_userId;
+    QVariantMap m_vInfoDic;
+    QVariantList m_mData;
+    QPointer<QPushButton> m_addPictureBtn;
+    QPointer<PhotoSlots> m_photos;
+    QPointer<ScrollView> m_mScrollView;
+
+    QPointer<ScrollView> m_baseScrollView;
+    QPointer<QWidget> m_bgView;
+    QPointer<QLabel> m_villageNameLabel;
+    QPointer<QPushButton> m_chooseVillageBtn;
+    QPointer<QPushButton> m_chooseComplaintBtn;
+    QPointer<QPushButton> m_chooseSuggestionBtn;
+    QPointer<QPlainTextEdit> m_mTextView;
+    QPointer<QLabel> m_holderLabel;
+    QPointer<QPushButton> m_submitBtn;
+    QPointer<QWidget> m_contentView;
+};

@@ -1,0 +1,164 @@
+#include "PVComplaintDetailViewController.h"
+
+#include "ComplaintRecord.h"
+#include "PhotoColumn.h"
+#include "PropertyLook.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "ui/AttributedStringHeight.h"
+
+#include <QLabel>
+#include <QTextDocument>
+#include <QtMath>
+
+namespace {
+constexpr int kMargin = 12;
+constexpr int kNavigationBarHeight = 64;
+constexpr int kFirstPhotoTop = 10;
+constexpr int kSceneAnswerHeight = 120;
+constexpr qreal kLineSpacing = 6;
+const QColor kTextColour = PropertyLook::textColor();
+const QColor kGrey = PropertyLook::greyColor();
+
+QLabel* named(QLabel* label, const char* name) {
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+// The text with 6 points between its lines, at the label's width; the label takes its height.
+void showSpaced(QLabel* label, const QString& text) {
+    QTextDocument document;
+    document.setDefaultFont(label->font());
+    document.setPlainText(text);
+    const qreal height =
+        AttributedStringHeight::calculateHeightForString(&document, label->width(), kLineSpacing);
+    label->setText(document.toHtml());
+    label->resize(label->width(), qCeil(height));
+}
+} // namespace
+
+PVComplaintDetailViewController::PVComplaintDetailViewController(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+// The scene: the village and time, the kind, the framed text, the photo area and the reply, one
+// below the other in a scroll view.
+void PVComplaintDetailViewController::loadView() {
+    const int width = Screen::width();
+    auto* view = new QWidget;
+    view->resize(width, Screen::height() - kNavigationBarHeight);
+    m_scrollView = new ScrollView(view);
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setGeometry(view->rect());
+    m_scrollView->setBackgroundColor(Qt::white);
+    m_scrollView->setAlwaysBounceVertical(true);
+    QWidget* content = m_scrollView->contentView();
+
+    m_titleLabel = named(PropertyLook::label(content, 16, kTextColour), "titleLabel");
+    m_titleLabel->setGeometry(kMargin, 12, width - 2 * kMargin, 22);
+    m_typeImageView = named(new QLabel(content), "typeImageView");
+    m_typeImageView->setScaledContents(true);
+    m_typeImageView->setGeometry(kMargin, 44, 20, 20);
+    m_typeLabel = named(PropertyLook::label(content, 14, kTextColour), "typeLabel");
+    m_typeLabel->setGeometry(kMargin + 28, 44, 60, 20);
+    m_typeNameLabel = named(PropertyLook::label(content, 12, kTextColour), "typeNameLabel");
+    m_typeNameLabel->setText(QStringLiteral("类型"));
+    m_typeNameLabel->setGeometry(kMargin + 90, 44, 40, 20);
+    m_timeLabel =
+        named(PropertyLook::label(content, 12, kGrey, Qt::AlignRight | Qt::AlignVCenter), "timeLabel");
+    m_timeLabel->setGeometry(width - kMargin - 160, 44, 160, 20);
+
+    m_borderView = new QWidget(content);
+    m_borderView->setObjectName(QStringLiteral("borderView"));
+    m_contentLabel = named(PropertyLook::label(m_borderView, 14, kTextColour, Qt::AlignLeft | Qt::AlignTop),
+                           "contentLabel");
+    m_contentLabel->setWordWrap(true);
+    m_contentLabel->setTextFormat(Qt::RichText);
+    m_contentLabel->setGeometry(10, 10, width - 2 * kMargin - 20, 20);
+
+    m_answerView = new QWidget(content);
+    m_answerView->setObjectName(QStringLiteral("answerView"));
+    QLabel* replyTitle = PropertyLook::label(content, 14, kTextColour);
+    replyTitle->setObjectName(QStringLiteral("replyTitle"));
+    replyTitle->setText(QStringLiteral("物业回复"));
+    m_repeatStatusLabel = named(PropertyLook::label(content, 13, kGrey, Qt::AlignRight | Qt::AlignVCenter),
+                                "repeatStatusLabel");
+    m_repeatContentLanel = named(PropertyLook::label(content, 14, kTextColour, Qt::AlignLeft | Qt::AlignTop),
+                                 "repeatContentLanel");
+    m_repeatContentLanel->setWordWrap(true);
+    m_repeatContentLanel->setGeometry(kMargin, 0, width - 2 * kMargin, 20);
+    setView(view);
+}
+
+void PVComplaintDetailViewController::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    loadUI();
+}
+
+void PVComplaintDetailViewController::loadUI() {
+    setTitle(kTitle);
+    m_titleLabel->setText(ComplaintRecord::text(m_data, ComplaintRecord::Des));
+    Layer* border = Layer::of(m_borderView);
+    border->setCornerRadius(3);
+    border->setBorderWidth(1);
+    border->setBorderColor(QColor::fromRgbF(0.933f, 0.933f, 0.933f));
+    border->setMasksToBounds(true);
+
+    const ComplaintRecord::Kind kind = ComplaintRecord::kindOf(m_data);
+    m_typeLabel->setText(kind.text);
+    m_typeImageView->setPixmap(Image::named(kind.detailIcon));
+    PropertyLook::setTextColor(m_typeLabel, kind.colour);
+    PropertyLook::setTextColor(m_typeNameLabel, kind.colour);
+
+    if (ComplaintRecord::isReplied(m_data)) {
+        m_repeatStatusLabel->setText(QStringLiteral("已回复"));
+        m_repeatContentLanel->setTextFormat(Qt::RichText);
+        showSpaced(m_repeatContentLanel, ComplaintRecord::text(m_data, ComplaintRecord::Reply));
+    } else {
+        m_repeatStatusLabel->setText(QStringLiteral("未回复"));
+        m_repeatContentLanel->setTextFormat(Qt::PlainText);
+        m_repeatContentLanel->setText(kNoReply);
+        m_repeatContentLanel->resize(m_repeatContentLanel->width(),
+                                     m_repeatContentLanel->heightForWidth(m_repeatContentLanel->width()));
+    }
+    m_timeLabel->setText(ComplaintRecord::text(m_data, ComplaintRecord::Time));
+    showSpaced(m_contentLabel, ComplaintRecord::text(m_data, ComplaintRecord::Message));
+    m_borderView->setGeometry(kMargin, 76, Screen::width() - 2 * kMargin, m_contentLabel->height() + 20);
+    loadPhotos();
+    layoutParts();
+}
+
+void PVComplaintDetailViewController::loadPhotos() {
+    QStringList addresses;
+    for (const QString& part : ComplaintRecord::text(m_data, ComplaintRecord::ImgUrl).split(u','))
+        if (!part.isEmpty()) addresses.append(part);
+    if (addresses.isEmpty()) {
+        setAnswerViewHeight(0);
+        return;
+    }
+    auto* column = new PhotoColumn(m_answerView, kFirstPhotoTop, kPhotoGap, kPlaceholder);
+    connect(column, &PhotoColumn::heightChanged, this, &PVComplaintDetailViewController::setAnswerViewHeight);
+    for (const QString& address : std::as_const(addresses))
+        column->add(QUrl(address));
+    // Until a photo arrives the area keeps its height in the scene.
+    setAnswerViewHeight(kSceneAnswerHeight);
+}
+
+void PVComplaintDetailViewController::setAnswerViewHeight(int height) {
+    m_answerViewHeight = height;
+    layoutParts();
+}
+
+void PVComplaintDetailViewController::layoutParts() {
+    const int width = Screen::width();
+    m_answerView->setGeometry(0, m_borderView->geometry().bottom() + 1, width, m_answerViewHeight);
+    int top = m_answerView->geometry().bottom() + 1 + 14;
+    if (auto* replyTitle = m_scrollView->contentView()->findChild<QLabel*>(QStringLiteral("replyTitle")))
+        replyTitle->setGeometry(kMargin, top, 100, 20);
+    m_repeatStatusLabel->setGeometry(width - kMargin - 100, top, 100, 20);
+    top += 28;
+    m_repeatContentLanel->move(kMargin, top);
+    const int bottom = m_repeatContentLanel->geometry().bottom() + 1 + 20;
+    m_scrollView->setContentSize(QSizeF(width, qMax(bottom, Screen::height() - kNavigationBarHeight)));
+}

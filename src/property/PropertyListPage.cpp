@@ -1,0 +1,73 @@
+#include "PropertyListPage.h"
+
+#include "PropertyLook.h"
+#include "account/PVBindingHouseVC.h"
+#include "net/ReplyEnvelope.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "store/UserInfoHelper.h"
+
+#include <QPushButton>
+
+namespace PropertyListPage {
+
+bool hasBoundHouse() {
+    return !UserInfoHelper::share()->getBindInfo().isEmpty();
+}
+
+void decorate(TableView* table, std::function<void()> refresh, std::function<void()> loadMore) {
+    auto* header = PropertyLook::filled(nullptr, PropertyLook::stripColor());
+    header->resize(Screen::width(), 5);
+    table->setTableHeaderView(header);
+    table->setTableFooterView(new QWidget);
+    table->setRefreshHeader(new RefreshHeader(std::move(refresh)));
+    table->setRefreshFooter(new RefreshFooter(std::move(loadMore)));
+}
+
+BarButtonItem* addItem(ViewController* page, const char* objectName,
+                       std::function<void(QAbstractButton*)> action) {
+    auto* button = new QPushButton(QStringLiteral("添加"));
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setFixedSize(50, 24);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(Font::systemFontOfSize(13));
+    PropertyLook::setTextColor(button, QColor::fromRgbF(0.188f, 0.125f, 0.11f));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    QObject::connect(button, &QPushButton::clicked, page, [button, action] { action(button); });
+    return BarButtonItem::withCustomView(button, page);
+}
+
+void goToBind(ViewController* page) {
+    ViewController* binding =
+        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("BindingHouseVC"));
+    if (!binding || !page->navigationController()) return;
+    if (auto* bind = qobject_cast<PVBindingHouseVC*>(binding))
+        bind->setVillageId(UserInfoHelper::share()->getSelectVillageId());
+    page->navigationController()->pushViewController(binding, true);
+}
+
+UserAPI::Block sendCompletion(ViewController* page, QAbstractButton* button, const AccountReply::Rules& rules,
+                              const QString& doneText, std::function<void()> leave) {
+    const QPointer<ViewController> self(page);
+    const UserAPI::Block tell =
+        AccountReply::completion(page, rules, [self, doneText, leave](const QVariantMap&) {
+            ProgressHUD::showSuccess(doneText, 1.0);
+            Timer::after(0.5, self, leave);
+        });
+    const QPointer<QAbstractButton> sent(button);
+    return [sent, tell](const QVariant& reply, const HttpError& error) {
+        if (sent && (error || ReplyEnvelope::code(reply) != ReplyEnvelope::Success)) sent->setEnabled(true);
+        tell(reply, error);
+    };
+}
+
+} // namespace PropertyListPage

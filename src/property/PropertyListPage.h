@@ -1,0 +1,36 @@
+#pragma once
+
+#include "account/AccountReply.h"
+#include "net/UserAPI.h"
+
+#include <QString>
+#include <functional>
+
+class BarButtonItem;
+class QAbstractButton;
+class TableView;
+class ViewController;
+
+// What the property list pages share: the table's header strip, empty footer and refresh controls,
+// the "添加" bar button, the bound-house check and the way to the house binding.
+namespace PropertyListPage {
+
+// Whether the stored bind list holds a house.
+bool hasBoundHouse();
+// A 5-point strip (white 0.973) over the rows, an empty footer, pull to refresh and pull up.
+void decorate(TableView* table, std::function<void()> refresh, std::function<void()> loadMore);
+// The right bar button "添加" (50 by 24, system font 13, dark brown), named `objectName`; the page
+// keeps the item to take it off the bar and put it back.
+BarButtonItem* addItem(ViewController* page, const char* objectName,
+                       std::function<void(QAbstractButton*)> action);
+// Pushes the house binding ("BindingHouseVC" of "MainStoryboard") for the selected village.
+void goToBind(ViewController* page);
+
+// The completion of a request a property page sends with `button` (a form's submission, a vote),
+// its answers told by the page's rules: code 200 shows `doneText` as a success for 1 s and runs
+// `leave` 0.5 s later; every other answer enables the button again, a login taken over (400)
+// too, so that after logging in again through the alert the resident sends the same entries.
+UserAPI::Block sendCompletion(ViewController* page, QAbstractButton* button, const AccountReply::Rules& rules,
+                              const QString& doneText, std::function<void()> leave);
+
+} // namespace PropertyListPage
