@@ -141,6 +141,9 @@ private Q_SLOTS:
         AppDelegate* delegate = launch();
         QTRY_VERIFY(!delegate->launchImaView());
 
+        // The slide-in is run four times slower here, so that a loaded machine still sees the
+        // door button waiting while the panel comes in.
+        Timer::setRate(0.25);
         ShellTest::tapInWindow(doorButton(delegate));
         DoorListViewController* popup = delegate->doorListVC();
         QVERIFY(popup->isShowing());
