@@ -4,7 +4,8 @@
 #   --sanitize  the sanitizer build in ./build-sanitize (AddressSanitizer and UndefinedBehavior-
 #               Sanitizer, see cmake/Checks.cmake), for `./test --sanitize`
 #   --fuzz      the libFuzzer build with clang in ./build-fuzz, for tools/fuzz.sh
-# Further arguments name the targets to build (default: all).
+# Further arguments name the targets to build (default: all). NESTWICK_JOBS sets the parallel jobs
+# (default: one per processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -55,4 +56,4 @@ fi
 # with Q_OBJECT would not get its moc file; dropping the stamps makes it look again (it rewrites
 # only what changed, so nothing recompiles for it).
 find "$build_dir" -path '*_autogen/timestamp' -delete
-cmake --build "$build_dir" ${1:+--target "$@"} -- -j"$(nproc)"
+cmake --build "$build_dir" ${1:+--target "$@"} -- -j"${NESTWICK_JOBS:-$(nproc)}"
