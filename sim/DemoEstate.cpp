@@ -315,7 +315,8 @@ private:
                 !array(object, QStringLiteral("photos"), itemWhere, &photos))
                 return false;
             if (!m_estate.isBound(uid, repair.hid))
-                return fail(itemWhere, QStringLiteral("house %1 is not bound to the account").arg(repair.hid));
+                return fail(itemWhere,
+                            QStringLiteral("house %1 is not bound to the account").arg(repair.hid));
             if (type < 1 || type > 3 || std::floor(type) != type)
                 return fail(itemWhere, QStringLiteral("\"type\" must be 1, 2 or 3"));
             if (status < 0 || status > 3 || std::floor(status) != status)
@@ -459,6 +460,18 @@ void DemoEstate::setPasswordMd5(qint64 uid, const QString& passwordMd5) {
 
 void DemoEstate::setPhone(qint64 uid, const QString& phone) {
     if (Account* account = findAccount(uid)) account->phone = phone;
+}
+
+void DemoEstate::setAlias(qint64 uid, const QString& alias) {
+    if (Account* account = findAccount(uid)) account->alias = alias;
+}
+
+void DemoEstate::setSex(qint64 uid, const QString& sex) {
+    if (Account* account = findAccount(uid)) account->sex = sex;
+}
+
+void DemoEstate::setHead(qint64 uid, const QString& head) {
+    if (Account* account = findAccount(uid)) account->head = head;
 }
 
 DemoEstate::Account* DemoEstate::findAccount(qint64 uid) {

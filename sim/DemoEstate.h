@@ -100,7 +100,7 @@ public:
         QString cnt;    // the description
         QString call;   // the name to ask for
         QString mobile;
-        QString time; // "yyyy-MM-dd HH:mm", local time of the estate
+        QString time;       // "yyyy-MM-dd HH:mm", local time of the estate
         QStringList photos; // paths of stored files ("samples/lamp.png", "repair/7-1.jpg")
     };
 
@@ -128,6 +128,10 @@ public:
     void setPasswordMd5(qint64 uid, const QString& passwordMd5);
     // Moves the account to another phone number (the caller checks that no other account has it).
     void setPhone(qint64 uid, const QString& phone);
+    // The profile: nickname, sex ("0" or "1") and head picture path.
+    void setAlias(qint64 uid, const QString& alias);
+    void setSex(qint64 uid, const QString& sex);
+    void setHead(qint64 uid, const QString& head);
 
     // --- villages and their structure ---
 
