@@ -59,8 +59,13 @@ void PVNickNameChangVC::viewDidLoad() {
     TextChangeFilter::install(m_nickName, [this](QLineEdit* field, const TextChangeFilter::Change& change) {
         return textFieldShouldChangeCharactersInRange(field, change);
     });
-    m_nickName->setFocus(Qt::OtherFocusReason);
     connect(m_submitBtn, &QPushButton::clicked, this, [this] { submitAction(m_submitBtn); });
+}
+
+void PVNickNameChangVC::viewDidAppear(bool animated) {
+    PVBaseViewController::viewDidAppear(animated);
+    // The field takes the keyboard once the page is on screen (a hidden field cannot).
+    m_nickName->setFocus(Qt::OtherFocusReason);
 }
 
 bool PVNickNameChangVC::textFieldShouldChangeCharactersInRange(QLineEdit*,

@@ -37,6 +37,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
 private:
     QPointer<QLineEdit> m_nickName;

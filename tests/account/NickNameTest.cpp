@@ -23,7 +23,9 @@ struct EditorOverProfile {
         profile = qobject_cast<PVUserInfoTVC*>(
             Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("UserInfoTVC")));
         stack.push(profile);
-        tapRow(qobject_cast<TableView*>(profile->view()->findChild<TableView*>("userInfoTableView")), 0);
+        auto* table = profile->view()->findChild<TableView*>(QStringLiteral("userInfoTableView"));
+        QTRY_VERIFY(table->cellForRowAtIndexPath({0, 0}));
+        tapRow(table, 0);
         QTRY_VERIFY(editor = qobject_cast<PVNickNameChangVC*>(stack.top()));
     }
     QLineEdit* nickName() const { return field(editor->view(), QStringLiteral("nickName")); }

@@ -34,7 +34,9 @@ struct ProfilePage {
     ProfilePage() {
         page = qobject_cast<PVUserInfoTVC*>(
             Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("UserInfoTVC")));
-        if (page) stack.push(page);
+        stack.push(page);
+        auto* table = page->view()->findChild<TableView*>(QStringLiteral("userInfoTableView"));
+        QTRY_VERIFY(table->cellForRowAtIndexPath({1, 0})); // laid out: every row is in the view
     }
     QPushButton* control(const QString& name) const { return button(page->view(), name); }
     QString nickname() const { return label(page->view(), QStringLiteral("nickNameLbl"))->text(); }
@@ -215,6 +217,7 @@ private Q_SLOTS:
     void switchingTheAccount() {
         saveUser({{"id", 42}, {"username", "demo"}});
         PVAppDelegate::shared()->writeFirstPageMsg({QVariantMap{{"msg", "门禁报警"}, {"type", "9"}}});
+        QVERIFY(PushClient::shared()->setup({}, QStringLiteral("test-key"), QStringLiteral("test"), false));
         PVAppDelegate::shared()->updatePush({"A_demo"}, "A_demo");
         QTRY_COMPARE(PushClient::shared()->alias(), QStringLiteral("A_demo"));
         NotificationCounter loginOut(NotificationNames::LoginOut);
