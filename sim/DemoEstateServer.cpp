@@ -279,6 +279,16 @@ private:
         return account;
     }
 
+    // The account of "uid" when "password" is its password; else the refusal.
+    std::optional<Account> owner(const QVariantMap& fields, QString* refusal) const {
+        std::optional<Account> account = user(fields, refusal);
+        if (account && text(fields, QStringLiteral("password")) != account->passwordMd5) {
+            *refusal = kWrongPassword;
+            return std::nullopt;
+        }
+        return account;
+    }
+
     std::optional<DemoEstate::Node> house(const QVariantMap& fields, const QString& key) const {
         const std::optional<qint64> hid = idField(fields, key);
         return hid ? m_estate.node(Level::House, *hid) : std::nullopt;
@@ -430,9 +440,7 @@ private:
     // Whether "password" is the account's password.
     SimResponse checkPassword(const QVariantMap& fields) {
         QString refusal;
-        const std::optional<Account> account = user(fields, &refusal);
-        if (!account) return refuse(refusal);
-        if (text(fields, QStringLiteral("password")) != account->passwordMd5) return refuse(kWrongPassword);
+        if (!owner(fields, &refusal)) return refuse(refusal);
         return ok(QVariantMap());
     }
 
@@ -485,16 +493,6 @@ private:
     }
 
     // --- the profile ---
-
-    // The account of "uid" when "password" is its password; else the refusal.
-    std::optional<Account> owner(const QVariantMap& fields, QString* refusal) const {
-        std::optional<Account> account = user(fields, refusal);
-        if (account && text(fields, QStringLiteral("password")) != account->passwordMd5) {
-            *refusal = kWrongPassword;
-            return std::nullopt;
-        }
-        return account;
-    }
 
     SimResponse changeSex(const QVariantMap& fields) {
         QString refusal;
@@ -735,9 +733,8 @@ private:
 
     SimResponse inviteBind(const QVariantMap& fields) {
         QString refusal;
-        const std::optional<Account> account = user(fields, &refusal);
+        const std::optional<Account> account = owner(fields, &refusal);
         if (!account) return refuse(refusal);
-        if (text(fields, QStringLiteral("password")) != account->passwordMd5) return refuse(kWrongPassword);
         dropExpiredInvites(now());
         const QString code = text(fields, QStringLiteral("code")).trimmed().toUpper();
         const auto invite = std::find_if(m_invites.cbegin(), m_invites.cend(),

@@ -6,16 +6,11 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Tag.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "shell/PVAppDelegate.h"
-#include "shell/PVBaseViewController.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
@@ -23,7 +18,6 @@
 
 #include <QApplication>
 #include <QMetaObject>
-#include <QPushButton>
 #include <algorithm>
 
 namespace AccountSupport {
@@ -56,21 +50,6 @@ QVariant sessionIdOf(const QVariantMap& reply) {
 void showAlert(ViewController* page, const QString& title, const QString& message,
                std::function<void()> answered) {
     UIAlertTool::shared()->showAlertView(page, title, message, kOkTitle, QString(), {}, std::move(answered));
-}
-
-void setBackBarButton(PVBaseViewController* page) {
-    auto* backButton = new QPushButton;
-    backButton->setObjectName(QStringLiteral("backBarBtn"));
-    Tag::set(backButton, PVBaseViewController::kBackButtonTag);
-    backButton->setFixedSize(11, 20);
-    backButton->setFlat(true);
-    backButton->setFocusPolicy(Qt::NoFocus);
-    backButton->setIcon(QIcon(Image::named(QStringLiteral("backBarBtn"))));
-    backButton->setIconSize(QSize(11, 20));
-    backButton->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
-    QObject::connect(backButton, &QPushButton::clicked, page, [page, backButton] { page->back(backButton); });
-    page->navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(backButton));
 }
 
 void endEditing() {

@@ -6,7 +6,6 @@
 #include <QVariantMap>
 #include <functional>
 
-class PVBaseViewController;
 class ViewController;
 
 // What the village, binding and invite pages share.
@@ -42,9 +41,6 @@ QVariant sessionIdOf(const QVariantMap& reply);
 // A one-button alert ("确定") presented by the page; the callback runs on the answer.
 void showAlert(ViewController* page, const QString& title, const QString& message,
                std::function<void()> answered = {});
-// The left bar item of the pages that give it 11 x 20 points: "backBarBtn" (tag 9999), running the
-// page's back().
-void setBackBarButton(PVBaseViewController* page);
 // Ends editing in the key window: the focused field gives up the keyboard.
 void endEditing();
 // "localDoorMsg" = "0", written to storage at once: the door key last used belongs to the former

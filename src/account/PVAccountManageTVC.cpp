@@ -121,7 +121,7 @@ void PVAccountManageTVC::viewDidLoad() {
 
 void PVAccountManageTVC::loadUI() {
     m_accountTableView->setBackgroundColor(kBackground);
-    AccountSupport::setBackBarButton(this);
+    setBackBarButton(QSize(11, 20));
     setTitle(QStringLiteral("家庭账户管理"));
     m_accountTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_accountTableView->setTableFooterView(new QWidget);

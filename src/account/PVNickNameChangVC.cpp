@@ -51,7 +51,7 @@ void PVNickNameChangVC::loadView() {
 void PVNickNameChangVC::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
     Animation::setBackgroundColor(view(), kBackground);
-    AccountSupport::setBackBarButton(this);
+    setBackBarButton(QSize(11, 20));
     setTitle(QStringLiteral("修改昵称"));
     Bootstrap::addDefaultStyleWithHighlighted(m_submitBtn, true, 3);
     m_nickName->setText(

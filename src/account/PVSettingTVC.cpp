@@ -72,7 +72,7 @@ void PVSettingTVC::loadView() {
 void PVSettingTVC::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
     m_tableView->setBackgroundColor(kBackground);
-    AccountSupport::setBackBarButton(this);
+    setBackBarButton(QSize(11, 20));
     setTitle(QStringLiteral("设置"));
     auto* header = new QWidget;
     header->setGeometry(0, 0, Screen::width(), 5);

@@ -157,7 +157,7 @@ void PVUserInfoTVC::viewWillAppear(bool animated) {
 
 void PVUserInfoTVC::addTitleView() {
     Animation::setBackgroundColor(view(), kPageBackground);
-    AccountSupport::setBackBarButton(this);
+    setBackBarButton(QSize(11, 20));
     setTitle(QStringLiteral("我的资料"));
 }
 
