@@ -465,6 +465,18 @@ void DemoEstate::setPhone(qint64 uid, const QString& phone) {
     if (Account* account = findAccount(uid)) account->phone = phone;
 }
 
+void DemoEstate::setAlias(qint64 uid, const QString& alias) {
+    if (Account* account = findAccount(uid)) account->alias = alias;
+}
+
+void DemoEstate::setSex(qint64 uid, const QString& sex) {
+    if (Account* account = findAccount(uid)) account->sex = sex;
+}
+
+void DemoEstate::setHead(qint64 uid, const QString& head) {
+    if (Account* account = findAccount(uid)) account->head = head;
+}
+
 DemoEstate::Account* DemoEstate::findAccount(qint64 uid) {
     for (Account& account : m_accounts)
         if (account.id == uid) return &account;

@@ -130,6 +130,10 @@ public:
     void setPasswordMd5(qint64 uid, const QString& passwordMd5);
     // Moves the account to another phone number (the caller checks that no other account has it).
     void setPhone(qint64 uid, const QString& phone);
+    // The profile: nickname, sex ("0" or "1") and head picture path.
+    void setAlias(qint64 uid, const QString& alias);
+    void setSex(qint64 uid, const QString& sex);
+    void setHead(qint64 uid, const QString& head);
 
     // --- villages and their structure ---
 

@@ -69,6 +69,9 @@ const QString kNotResident = QStringLiteral("您在该小区没有绑定房屋")
 const QString kNoAdviceText = QStringLiteral("请填写投诉建议内容");
 const QString kBadAdviceType = QStringLiteral("投诉建议类型有误");
 const QString kTooManyAdvicePhotos = QStringLiteral("最多上传6张图片");
+const QString kBadSex = QStringLiteral("性别有误");
+const QString kNoAlias = QStringLiteral("请输入昵称");
+const QString kNoHeadPicture = QStringLiteral("请选择头像图片");
 // The phone change: the new number is another account's, or the account's own already.
 const QString kPhoneInUse = QStringLiteral("用户电话错误");
 const QString kSamePhone = QStringLiteral("新手机号码与原手机号码相同");
@@ -153,6 +156,9 @@ public:
             {QStringLiteral("user/update/pwd"), &Service::changePassword},
             {QStringLiteral("user/update/phone/code"), &Service::sendPhoneChangeCode},
             {QStringLiteral("user/phone/update"), &Service::changePhone},
+            {QStringLiteral("app/update/sex"), &Service::changeSex},
+            {QStringLiteral("user/alias/update"), &Service::changeAlias},
+            {QStringLiteral("user/head/update"), &Service::changeHead},
             {QStringLiteral("verify/code"), &Service::sendMemberCode},
             {QStringLiteral("village/nearby"), &Service::nearby},
             {QStringLiteral("village/search"), &Service::search},
@@ -298,6 +304,16 @@ private:
         const std::optional<qint64> uid = idField(fields, QStringLiteral("uid"));
         std::optional<Account> account = uid ? m_estate.account(*uid) : std::nullopt;
         if (!account) *refusal = kNoUser;
+        return account;
+    }
+
+    // The account of "uid" when "password" is its password; else the refusal.
+    std::optional<Account> owner(const QVariantMap& fields, QString* refusal) const {
+        std::optional<Account> account = user(fields, refusal);
+        if (account && text(fields, QStringLiteral("password")) != account->passwordMd5) {
+            *refusal = kWrongPassword;
+            return std::nullopt;
+        }
         return account;
     }
 
@@ -452,9 +468,7 @@ private:
     // Whether "password" is the account's password.
     SimResponse checkPassword(const QVariantMap& fields) {
         QString refusal;
-        const std::optional<Account> account = user(fields, &refusal);
-        if (!account) return refuse(refusal);
-        if (text(fields, QStringLiteral("password")) != account->passwordMd5) return refuse(kWrongPassword);
+        if (!owner(fields, &refusal)) return refuse(refusal);
         return ok(QVariantMap());
     }
 
@@ -504,6 +518,48 @@ private:
             return refuse(*codeRefusal);
         m_estate.setPhone(uid, phone);
         return ok(QVariantMap());
+    }
+
+    // --- the profile ---
+
+    SimResponse changeSex(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = owner(fields, &refusal);
+        if (!account) return refuse(refusal);
+        const QString sex = text(fields, QStringLiteral("sex"));
+        if (sex != QLatin1String("0") && sex != QLatin1String("1")) return refuse(kBadSex);
+        m_estate.setSex(account->id, sex);
+        return ok(QVariantMap());
+    }
+
+    SimResponse changeAlias(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = owner(fields, &refusal);
+        if (!account) return refuse(refusal);
+        const QString alias = text(fields, QStringLiteral("alias")).trimmed();
+        if (alias.isEmpty()) return refuse(kNoAlias);
+        m_estate.setAlias(account->id, alias);
+        return ok(QVariantMap());
+    }
+
+    // The picture of the file part "file" becomes the account's head, kept as
+    // "heads/<user name>-<n>.jpg"; "result" is that path.
+    SimResponse changeHead(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = owner(fields, &refusal);
+        if (!account) return refuse(refusal);
+        for (const SimPart& part : m_request ? m_request->parts : QList<SimPart>()) {
+            if (!part.isFile() || part.name != QLatin1String("file")) continue;
+            if (QImage::fromData(part.data).isNull()) return refuse(kNotAPhoto);
+            const QString path = DemoStoredFiles::kHeadsPrefix +
+                                 QStringLiteral("%1-%2.jpg").arg(account->username).arg(++m_headSerial);
+            m_files.put(path, {part.data, DemoStoredFiles::contentTypeFor(path)});
+            m_estate.setHead(account->id, path);
+            Log::write(
+                QStringLiteral("demo estate: %1 has a new head picture, %2").arg(account->username, path));
+            return ok(path);
+        }
+        return refuse(kNoHeadPicture);
     }
 
     // A code that lets account "userId" bind house "houseId", sent to the account's own phone; as
@@ -705,9 +761,8 @@ private:
 
     SimResponse inviteBind(const QVariantMap& fields) {
         QString refusal;
-        const std::optional<Account> account = user(fields, &refusal);
+        const std::optional<Account> account = owner(fields, &refusal);
         if (!account) return refuse(refusal);
-        if (text(fields, QStringLiteral("password")) != account->passwordMd5) return refuse(kWrongPassword);
         dropExpiredInvites(now());
         const QString code = text(fields, QStringLiteral("code")).trimmed().toUpper();
         const auto invite = std::find_if(m_invites.cbegin(), m_invites.cend(),
@@ -1050,6 +1105,7 @@ private:
     QList<Session> m_sessions;
     QList<SmsSession> m_smsSessions;
     int m_smsSerial = 0;
+    int m_headSerial = 0;
     QList<Invite> m_invites;
     std::function<QDateTime()> m_clock;
 };

@@ -10,11 +10,11 @@
 #include <functional>
 #include <memory>
 
-// The base server of the demo estate: answers the account, village, binding, invite-code,
-// door-list and door-opening paths from a DemoEstate and changes it as the requests ask (a login opens a
-// session, a binding adds the house to the account's binds, ...). Every refusal is code 300 with a Chinese
-// "msg"; a request that carries the device id of a session ended by a later login of the same
-// account on another device gets code 400.
+// The base server of the demo estate: answers the account, profile, village, binding, invite-code,
+// door-list and door-opening paths from a DemoEstate and changes it as the requests ask (a login
+// opens a session, a binding adds the house to the account's binds, ...). Every refusal is code 300 with a
+// Chinese "msg"; a request that carries the device id of a session ended by a later login of the same account
+// on another device gets code 400.
 //
 // SMS codes are the estate's one demo code; every code request writes a log line with it. Paths
 // that the estate does not answer get the base server's default, and scripts set with
@@ -34,6 +34,11 @@
 // their photos as absolute addresses of "user/img/dl"; "advice/add" keeps a new one with its photos
 // for a village where the user has a house. Polls: "user/votes/load" gives the polls of the user's
 // villages by pages; "user/vote/sub" counts a vote into "res" and "num" once per user and poll.
+//
+// Profile: "app/update/sex" ("0" or "1"), "user/alias/update" (a nickname that is not blank) and
+// "user/head/update" (the picture of the file part "file", kept and served as
+// "heads/<user name>-<n>.jpg", its path the reply's "result") change the account of "uid" when
+// "password" is its password; the next login gives the new values.
 class DemoEstateServer final : public BaseServerSim {
     Q_OBJECT
 public:

@@ -8,10 +8,11 @@
 
 // The files the demo estate's base server keeps and serves by path ("user/img/dl?path=<path>"):
 // each kind under a path prefix of its own. Files put here while the server runs (the photos of
-// new repair requests, "repair/<id>-<n>.jpg") come first; the accounts' head pictures are always
-// there as "heads/<name>.png" (drawn from sim/heads/<name>.svg), and our own sample pictures as
-// "samples/<name>.png" (the files of sim/samples, compiled in), the pictures the demo repair
-// requests show and the sandbox's photo library offers. A path that climbs out of its kind's
+// new repair requests, "repair/<id>-<n>.jpg", and new head pictures, "heads/<user name>-<n>.jpg")
+// come first; the accounts' head pictures are always there as "heads/<name>.png" (drawn from
+// sim/heads/<name>.svg), and our own sample pictures as "samples/<name>.png" (the files of
+// sim/samples, compiled in), the pictures the demo repair requests show and the sandbox's photo
+// library offers. A path that climbs out of its kind's
 // folder ("..") or names no file finds nothing.
 class DemoStoredFiles final {
 public:

@@ -10,12 +10,15 @@
 #include "PVInviteVC.h"
 #include "PVMyResidentialViewController.h"
 #include "PVNewLoginVC.h"
-#include "PVSendBindingHouseVC.h"
-#include "PVSendBindingListViewController.h"
+#include "PVNickNameChangVC.h"
 #include "PVRegPhoneVC.h"
 #include "PVResurePwdVC.h"
+#include "PVSendBindingHouseVC.h"
+#include "PVSendBindingListViewController.h"
+#include "PVSettingTVC.h"
 #include "PVTestViewController.h"
 #include "PVUnbindVillageVC.h"
+#include "PVUserInfoTVC.h"
 #include "PVVillageManagerVC.h"
 #include "PVchangeResidentialViewController.h"
 #include "logOutAlertViewController.h"
@@ -49,6 +52,10 @@ void registerAccountScenes() {
     Storyboard::registerSceneClass<PVForgetPassWd>(main, PVNewLoginVC::kForgotPasswordScene);
     Storyboard::registerSceneClass<PVResurePwdVC>(main, QStringLiteral("ResurePwdVC"));
     Storyboard::registerSceneClass<ChangePhoneNumberVC>(main, QStringLiteral("ChangePhoneNumberVC"));
+    // The profile, the nickname editor and the settings page.
+    Storyboard::registerSceneClass<PVUserInfoTVC>(main, QStringLiteral("UserInfoTVC"));
+    Storyboard::registerSceneClass<PVNickNameChangVC>(main, QStringLiteral("NickNameChangVC"));
+    Storyboard::registerSceneClass<PVSettingTVC>(main, QStringLiteral("SettingTVC"));
     Storyboard::registerSceneClass<PVTestViewController>(main, QStringLiteral("PVTestViewController"));
     Nib::registerNib(QLatin1String(logOutAlertViewController::kNibName),
                      &logOutAlertViewController::loadNibView);

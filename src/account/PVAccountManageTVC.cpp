@@ -9,16 +9,13 @@
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CircularProgressImageView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
-#include "platform/ui/Tag.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/NibFontRule.h"
@@ -124,18 +121,7 @@ void PVAccountManageTVC::viewDidLoad() {
 
 void PVAccountManageTVC::loadUI() {
     m_accountTableView->setBackgroundColor(kBackground);
-    auto* backButton = new QPushButton;
-    backButton->setObjectName(QStringLiteral("backBarBtn"));
-    Tag::set(backButton, kBackButtonTag);
-    backButton->setFixedSize(11, 20);
-    backButton->setFlat(true);
-    backButton->setFocusPolicy(Qt::NoFocus);
-    backButton->setIcon(QIcon(Image::named(QStringLiteral("backBarBtn"))));
-    backButton->setIconSize(QSize(11, 20));
-    backButton->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
-    connect(backButton, &QPushButton::clicked, this, [this, backButton] { back(backButton); });
-    navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(backButton));
+    setBackBarButton(QSize(11, 20));
     setTitle(QStringLiteral("家庭账户管理"));
     m_accountTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_accountTableView->setTableFooterView(new QWidget);

@@ -28,21 +28,25 @@ void PVBaseViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     if (NavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
 
+    setBackBarButton(QSize(9, 18));
+
+    view()->installEventFilter(this);
+}
+
+void PVBaseViewController::setBackBarButton(const QSize& size) {
     auto* backButton = new QPushButton;
     backButton->setObjectName(QStringLiteral("backBarBtn"));
     Tag::set(backButton, kBackButtonTag);
-    backButton->setGeometry(0, 0, 9, 18);
-    backButton->setFixedSize(9, 18);
+    backButton->setGeometry(QRect(QPoint(0, 0), size));
+    backButton->setFixedSize(size);
     backButton->setFlat(true);
     backButton->setFocusPolicy(Qt::NoFocus);
     backButton->setIcon(QIcon(Image::named(QStringLiteral("backBarBtn"))));
-    backButton->setIconSize(QSize(9, 18));
+    backButton->setIconSize(size);
     backButton->setStyleSheet(
         QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
     connect(backButton, &QPushButton::clicked, this, [this, backButton] { back(backButton); });
     navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(backButton));
-
-    view()->installEventFilter(this);
 }
 
 void PVBaseViewController::viewWillDisappear(bool animated) {

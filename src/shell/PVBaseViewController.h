@@ -4,6 +4,7 @@
 #include "ui/LoadFailView.h"
 
 #include <QPointer>
+#include <QSize>
 
 class PVAppDelegate;
 class QAbstractButton;
@@ -35,6 +36,9 @@ public:
     bool isGoToLoginVC();
     PVAppDelegate* getAppDelegate() const;
 
+    // The left bar item: "backBarBtn" (tag 9999) of that size, running back(); 9 x 18 points
+    // unless the page asks for another size.
+    void setBackBarButton(const QSize& size);
     // The back button's action: dismisses the busy indicator and pops the page, animated.
     virtual void back(QAbstractButton* sender);
     virtual void toShopCar(QAbstractButton* sender);

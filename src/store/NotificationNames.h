@@ -43,4 +43,6 @@ inline const QString ChangeNetWork = QStringLiteral("changeNetWork");
 inline const QString KWifiOpenDoorNotification = QStringLiteral("kWifiOpenDoorNotification");
 // Object "noNetwork": the smart-home link choice found no network.
 inline const QString APNetworkChang = QStringLiteral("APNETWORKCHANG");
+// No object: the user's head picture or nickname changed (the drawer shows them anew).
+inline const QString ChangeUserInfo = QStringLiteral("CHANGEUSERINFO");
 } // namespace NotificationNames

@@ -9,7 +9,8 @@
 // an HTTP request (HttpClient) started meanwhile holds that control until the request has ended,
 // however it ends (answer, failure, cancellation, time-out, its client gone): further taps on it
 // do nothing until then, and a quick burst of taps on its spot does nothing either, even where
-// the busy indicator came up over it.
+// the busy indicator came up over it. It also posts the text fields' notifications
+// (TextFieldNotifications).
 class Application final : public QApplication {
     Q_OBJECT
 public:

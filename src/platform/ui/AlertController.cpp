@@ -291,6 +291,7 @@ void AlertController::answer(int actionIndex) {
     for (const QPointer<QPushButton>& button : std::as_const(m_buttons))
         if (button) button->setEnabled(false);
     const std::function<void()> handler = m_actions.at(actionIndex).handler();
+    if (m_willDismiss) m_willDismiss(actionIndex);
     if (!presentingViewController()) {
         if (handler) handler();
         return;

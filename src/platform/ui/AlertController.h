@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -40,6 +41,12 @@ public:
     Style preferredStyle() const { return m_style; }
 
     void addAction(const AlertAction& action);
+    // The phone's will-dismiss answer of an action sheet: runs with the index of the tapped action
+    // (in the order the actions were added) when the tap is taken, before the alert goes and
+    // before the action's own handler.
+    void setWillDismissHandler(std::function<void(int actionIndex)> handler) {
+        m_willDismiss = std::move(handler);
+    }
     QList<AlertAction> actions() const { return m_actions; }
 
     QStringList buttonTitles() const;
@@ -63,6 +70,7 @@ private:
     Style m_style;
     QList<AlertAction> m_actions;
     bool m_answered = false;
+    std::function<void(int)> m_willDismiss;
     QPointer<QWidget> m_box;
     QPointer<QWidget> m_cancelBox; // action sheets: the cancel button's own panel
     QPointer<QLabel> m_titleLabel;

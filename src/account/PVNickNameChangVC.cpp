@@ -1,0 +1,113 @@
+#include "PVNickNameChangVC.h"
+
+#include "AccountReply.h"
+#include "AccountSupport.h"
+#include "FormParts.h"
+#include "PVUserInfoTVC.h"
+#include "net/UserAPI.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/NotificationNames.h"
+#include "store/UserInfoHelper.h"
+#include "ui/Bootstrap.h"
+#include "ui/PVValidatieTool.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QColor kBackground(246, 246, 246);
+} // namespace
+
+PVNickNameChangVC::PVNickNameChangVC(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+PVNickNameChangVC::~PVNickNameChangVC() = default;
+
+QString PVNickNameChangVC::refusalOf(const QString& nickname) {
+    if (PVValidatieTool::stringContainsEmoji(nickname)) return kEmojiRefused;
+    if (nickname.size() < kShortest || nickname.size() > kLongest) return kLengthRefused;
+    return {};
+}
+
+void PVNickNameChangVC::loadView() {
+    auto* view = new QWidget;
+    view->setGeometry(Screen::bounds());
+    Animation::setBackgroundColor(view, kBackground);
+    QWidget* box = FormParts::whiteBox(view);
+    box->setGeometry(0, 15, view->width(), 44);
+    m_nickName = FormParts::plainField(box, QStringLiteral("nickName"), QStringLiteral("请输入昵称"));
+    m_nickName->setGeometry(15, 0, box->width() - 30, box->height());
+    m_submitBtn = FormParts::mainButton(view, QStringLiteral("确定"), QStringLiteral("submitBtn"));
+    m_submitBtn->setGeometry(20, box->geometry().bottom() + 31, view->width() - 40, 40);
+    setView(view);
+}
+
+void PVNickNameChangVC::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    Animation::setBackgroundColor(view(), kBackground);
+    setBackBarButton(QSize(11, 20));
+    setTitle(QStringLiteral("修改昵称"));
+    Bootstrap::addDefaultStyleWithHighlighted(m_submitBtn, true, 3);
+    m_nickName->setText(
+        AccountSupport::textOf(UserInfoHelper::share()->getUserInfo().value(QStringLiteral("alias"))));
+    TextChangeFilter::install(m_nickName, [this](QLineEdit* field, const TextChangeFilter::Change& change) {
+        return textFieldShouldChangeCharactersInRange(field, change);
+    });
+    connect(m_submitBtn, &QPushButton::clicked, this, [this] { submitAction(m_submitBtn); });
+}
+
+void PVNickNameChangVC::viewDidAppear(bool animated) {
+    PVBaseViewController::viewDidAppear(animated);
+    // The field takes the keyboard once the page is on screen (a hidden field cannot).
+    m_nickName->setFocus(Qt::OtherFocusReason);
+}
+
+bool PVNickNameChangVC::textFieldShouldChangeCharactersInRange(QLineEdit*,
+                                                               const TextChangeFilter::Change& change) {
+    if (change.replacement.isEmpty()) return true;
+    return change.text.size() < kFieldLimit;
+}
+
+void PVNickNameChangVC::submitAction(QAbstractButton*) {
+    changNickNameMsg(m_nickName->text());
+}
+
+void PVNickNameChangVC::changNickNameMsg(const QString& text) {
+    const QString refusal = refusalOf(text);
+    if (!refusal.isNull()) {
+        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        return;
+    }
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    m_submitBtn->setEnabled(false);
+    static const AccountReply::Rules rules{.loginTakenOver = true,
+                                           .refusalText = AccountSupport::kTryLaterError};
+    AccountReply::Steps steps;
+    steps.stored = [text](const QVariantMap&) {
+        UserInfoHelper::share()->changeUserInfoWithObject(text, QStringLiteral("alias"));
+        NotificationCenter::defaultCenter()->post(NotificationNames::ChangeUserInfo);
+    };
+    steps.done = [this, text](const QVariantMap&) {
+        ProgressHUD::dismiss();
+        NavigationController* nav = navigationController();
+        if (!nav) return;
+        for (ViewController* page : nav->viewControllers())
+            if (auto* profile = qobject_cast<PVUserInfoTVC*>(page))
+                if (QLabel* label = profile->nickNameLblOutlet()) label->setText(text);
+        nav->popViewControllerAnimated(true);
+    };
+    const UserAPI::Block told = AccountReply::completion(this, rules, std::move(steps));
+    const QPointer<PVNickNameChangVC> self(this);
+    UserAPI::changeNickName(text, UserAPI::getUserId(), UserInfoHelper::share()->getPwd(),
+                            [self, told](const QVariant& reply, const HttpError& error) {
+                                // The button takes taps again whatever the answer.
+                                if (self) self->m_submitBtn->setEnabled(true);
+                                told(reply, error);
+                            });
+}

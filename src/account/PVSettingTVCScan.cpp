@@ -1,0 +1,123 @@
+// The settings page's gateway scan (see PVSettingTVC.h).
+#include "PVSettingTVC.h"
+
+#include "net/EndpointTable.h"
+#include "net/UserAPI.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "shell/SceneLink.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkDatagram>
+#include <QTimer>
+#include <QUdpSocket>
+
+namespace {
+// The class's one scan socket; it lives with the application and is replaced at each scan.
+QPointer<QUdpSocket>& sharedSocket() {
+    static QPointer<QUdpSocket> socket;
+    return socket;
+}
+
+QByteArray scanMessage(const QString& houseKey) {
+    return QJsonDocument(
+               QJsonObject{{QStringLiteral("MT"), QStringLiteral("SCN")}, {QStringLiteral("UI"), houseKey}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// An address as text; an IPv4 address that came as IPv6 is written as IPv4.
+QString addressText(const QHostAddress& address) {
+    bool isIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(ipv4).toString() : address.toString();
+}
+} // namespace
+
+QUdpSocket* PVSettingTVC::scanSocket() {
+    return sharedSocket();
+}
+
+void PVSettingTVC::scanForGateway() {
+    const QString network = PVSHCommonMSg::share()->GetCurrntNet();
+    if (network != QLatin1String("wifi") && network != QLatin1String("localWifi")) {
+        PVSHCommonMSg::share()->showStutaMsg(kNoGateway);
+        return;
+    }
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    stopWifiTimer();
+    m_wifiTimer = Timer::scheduledTimer(kScanSeconds, false, this, [this] { wifiTime(); });
+    UDPGetTCPIP();
+}
+
+void PVSettingTVC::UDPGetTCPIP() {
+    // The previous scan's socket goes first, so that the new one can have the scan port.
+    delete sharedSocket().data();
+    auto* socket = new QUdpSocket(QCoreApplication::instance());
+    sharedSocket() = socket;
+    connect(socket, &QUdpSocket::readyRead, this, [this, socket] { udpSocketDidReceiveData(socket); });
+    connect(socket, &QUdpSocket::errorOccurred, this, [this, socket] { udpSocketDidCloseWithError(socket); });
+    const quint16 localPort = EndpointTable::port(EndpointTable::Port::GatewayScanLocal);
+    if (!socket->bind(QHostAddress(EndpointTable::listenAddress()), localPort))
+        Log::write(
+            QStringLiteral("gateway scan: port %1 not bound: %2").arg(localPort).arg(socket->errorString()));
+    const QByteArray message = scanMessage(PVSHCommonMSg::share()->getSHUserID());
+    Log::write(QStringLiteral("gateway scan: %1").arg(QString::fromUtf8(message)));
+    socket->writeDatagram(message, QHostAddress(EndpointTable::discoveryBroadcastAddress()),
+                          EndpointTable::port(EndpointTable::Port::GatewayDiscovery));
+}
+
+void PVSettingTVC::udpSocketDidReceiveData(QUdpSocket* socket) {
+    // One datagram per scan: the first gateway to answer is the one; later answers stay unread.
+    if (socket != sharedSocket() || socket->property("answered").toBool() || !socket->hasPendingDatagrams())
+        return;
+    socket->setProperty("answered", true);
+    const QNetworkDatagram datagram = socket->receiveDatagram();
+    stopWifiTimer();
+    m_serverIP = datagram.senderAddress().isNull() ? QString() : addressText(datagram.senderAddress());
+    Log::write(QStringLiteral("gateway scan: answer from %1: %2")
+                   .arg(m_serverIP, QString::fromUtf8(datagram.data())));
+    if (m_serverIP.isEmpty()) {
+        ProgressHUD::showError(kConnectGatewayWifi, 1.0);
+        return;
+    }
+    openGatewaySettings();
+}
+
+void PVSettingTVC::udpSocketDidCloseWithError(QUdpSocket* socket) {
+    if (socket != sharedSocket()) return;
+    Log::write(QStringLiteral("gateway scan: socket closed: %1").arg(socket->errorString()));
+    socket->close();
+    stopWifiTimer();
+    ProgressHUD::showError(kConnectGatewayWifi, 1.0);
+}
+
+void PVSettingTVC::openGatewaySettings() {
+    ViewController* page = SceneLink::instantiate(kGatewayStoryboard, kGatewayScene);
+    if (!page) return; // told in the busy indicator's place
+    page->setProperty("serverIP", m_serverIP);
+    NavigationController* nav = navigationController();
+    if (!nav) {
+        delete page;
+        return;
+    }
+    nav->pushViewController(page, true);
+    ProgressHUD::dismiss();
+}
+
+void PVSettingTVC::wifiTime() {
+    stopWifiTimer();
+    PVSHCommonMSg::share()->showStutaMsg(kNoGateway);
+}
+
+void PVSettingTVC::stopWifiTimer() {
+    if (!m_wifiTimer) return;
+    m_wifiTimer->stop();
+    m_wifiTimer->deleteLater(); // it may be the timer that is firing now
+    m_wifiTimer = nullptr;
+}

@@ -1,0 +1,276 @@
+#include "LoginFixture.h"
+#include "PageFixture.h"
+#include "account/PVSettingTVC.h"
+#include "net/EndpointTable.h"
+#include "net/UserAPI.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Tag.h"
+#include "shell/PlaceholderPage.h"
+#include "store/PVDoorShortKeyAPI.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+#include <memory>
+
+using namespace AccountTest;
+
+namespace {
+// Stands for the gateway settings login page where this build has none.
+class GatewayLoginPage final : public ViewController {
+    Q_OBJECT
+    Q_PROPERTY(QString serverIP MEMBER m_serverIP)
+public:
+    QString m_serverIP;
+};
+
+void registerGatewayScene() {
+    if (!Storyboard::hasScene(PVSettingTVC::kGatewayStoryboard, PVSettingTVC::kGatewayScene))
+        Storyboard::registerSceneClass<GatewayLoginPage>(PVSettingTVC::kGatewayStoryboard,
+                                                         PVSettingTVC::kGatewayScene);
+}
+
+void writeCacheFile(qint64 bytes) {
+    QDir().mkpath(RemoteImageLoader::diskCacheFolder());
+    QFile file(QDir(RemoteImageLoader::diskCacheFolder()).filePath(QStringLiteral("picture")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(bytes));
+}
+
+// The settings page pushed over the drawer's page.
+struct SettingsPage {
+    Stack stack{rootPage()};
+    QPointer<PVSettingTVC> page;
+
+    SettingsPage() {
+        page = qobject_cast<PVSettingTVC*>(
+            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("SettingTVC")));
+        stack.push(page.data());
+        QTRY_VERIFY(page->settingTableView()->cellForRowAtIndexPath({0, 0})); // laid out
+    }
+    TableView* table() const { return page->settingTableView(); }
+    QString cacheSize() const {
+        auto* label = qobject_cast<QLabel*>(Tag::find(table(), PVSettingTVC::kCacheSizeTag));
+        return label ? label->text() : QStringLiteral("(no label)");
+    }
+    void tap(int section, int row) {
+        table()->scrollToRowAtIndexPath({section, row}, TableView::ScrollPosition::Middle, false);
+        QTRY_VERIFY(table()->cellForRowAtIndexPath({section, row}));
+        tapRow(table(), row, section);
+    }
+};
+
+// The home gateway on the discovery port of 127.0.0.1: it answers each scan with `answers`
+// datagrams (one from each of its sockets) and records what came and from which port.
+struct Gateway : QObject {
+    QUdpSocket socket;
+    QUdpSocket second;
+    int answers = 1;
+    QList<QByteArray> scans;
+    QList<quint16> fromPorts;
+
+    Gateway() {
+        QVERIFY(
+            socket.bind(QHostAddress::LocalHost, EndpointTable::port(EndpointTable::Port::GatewayDiscovery)));
+        QVERIFY(second.bind(QHostAddress::LocalHost, 0));
+        connect(&socket, &QUdpSocket::readyRead, this, [this] {
+            while (socket.hasPendingDatagrams()) {
+                const QNetworkDatagram scan = socket.receiveDatagram();
+                scans.append(scan.data());
+                fromPorts.append(quint16(scan.senderPort()));
+                if (answers >= 1) socket.writeDatagram(scan.makeReply("{\"RS\":\"200\"}"));
+                if (answers >= 2) second.writeDatagram(scan.makeReply("{\"RS\":\"200\"}"));
+            }
+        });
+    }
+    // A late answer to the latest scan.
+    void answerNow() { socket.writeDatagram("{\"RS\":\"200\"}", QHostAddress::LocalHost, fromPorts.last()); }
+};
+} // namespace
+
+// The settings page: its rows and gates, the image cache and the gateway scan.
+class SettingTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<PageFixture> m_f;
+
+    static QString shownPage(ViewController* page) {
+        if (auto* placeholder = qobject_cast<PlaceholderPage*>(page)) return placeholder->identifier();
+        return QString::fromLatin1(page->metaObject()->className());
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_f = std::make_unique<PageFixture>();
+        registerGatewayScene();
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        defaults->setObject(QStringLiteral("101"), QStringLiteral("chooseRoomVID"));
+        defaults->setObject(QStringLiteral("6001"), QStringLiteral("chooseRoomID"));
+    }
+    void cleanup() { m_f.reset(); }
+
+    // What each row opens logged in and logged out. A gate that presents the login pages ends the
+    // tap: the list is not shown again (the cache grown meanwhile is not shown).
+    void rows_data() {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<bool>("gated");
+        QTest::newRow("family accounts") << 1 << 0 << "PVAccountManageTVC" << true;
+        QTest::newRow("village management") << 1 << 1 << "PVVillageManagerVC" << true;
+        QTest::newRow("password") << 2 << 0 << "PVResurePwdVC" << true;
+        QTest::newRow("phone") << 2 << 1 << "ChangePhoneNumberVC" << true;
+        QTest::newRow("about") << 3 << 1 << "PVAboutPelvarnViewController" << false;
+        QTest::newRow("feedback") << 4 << 0 << "PVFeedbackListViewController" << true;
+        QTest::newRow("about again") << 4 << 1 << "PVAboutPelvarnViewController" << false;
+        QTest::newRow("owner verification") << 4 << 2 << "PVSendBindingListViewController" << true;
+    }
+    void rows() {
+        QFETCH(int, section);
+        QFETCH(int, row);
+        QFETCH(QString, opened);
+        QFETCH(bool, gated);
+        for (const bool loggedIn : {true, false}) {
+            if (loggedIn)
+                logInAs(QStringLiteral("42"));
+            else
+                UserDefaults::standardUserDefaults()->setBool(false, UserDefaultsKeys::IsLogin);
+            SettingsPage settings;
+            QCOMPARE(settings.page->title(), QStringLiteral("设置"));
+            QCOMPARE(settings.cacheSize(), QStringLiteral("0.00M"));
+            writeCacheFile(1024 * 1024);
+            settings.tap(section, row);
+            if (gated && !loggedIn) {
+                QTRY_VERIFY(qobject_cast<NavigationController*>(settings.page->presentedViewController()));
+                QCOMPARE(settings.stack.top(), settings.page.data());
+                QCOMPARE(settings.cacheSize(), QStringLiteral("0.00M"));
+            } else {
+                QTRY_VERIFY(settings.stack.top() != settings.page.data());
+                QCOMPARE(shownPage(settings.stack.top()), opened);
+                QCOMPARE(settings.cacheSize(), QStringLiteral("1.00M"));
+            }
+            RemoteImageLoader::shared()->clearDisk();
+        }
+    }
+
+    void cacheSizeText_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty") << qint64(0) << "0.00M";
+        QTest::newRow("one and a half") << qint64(1572864) << "1.50M";
+    }
+    void cacheSizeText() {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, shown);
+        if (bytes) writeCacheFile(bytes);
+        SettingsPage settings;
+        QCOMPARE(settings.cacheSize(), shown);
+    }
+
+    // A tap on the cache row, logged out too, clears the image cache and the alarms.
+    void clearingTheCache() {
+        writeCacheFile(1572864);
+        PVDoorShortKeyAPI::share()->saveOneAlarmMsg({{"alarmTime", "2026-01-01 10:00:00"}});
+        QVERIFY(!PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).isEmpty());
+        SettingsPage settings;
+        QCOMPARE(settings.cacheSize(), QStringLiteral("1.50M"));
+        settings.tap(0, 0);
+        QCOMPARE(ProgressHUD::status(), PVSettingTVC::kCleared);
+        QCOMPARE(settings.cacheSize(), QStringLiteral("0.00M"));
+        QCOMPARE(RemoteImageLoader::shared()->getSize(), 0);
+        QVERIFY(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).isEmpty());
+    }
+
+    // One answer opens the gateway's settings login page with its address; with two, the first
+    // wins and the second stays unread.
+    void scanAnswered_data() {
+        QTest::addColumn<int>("answers");
+        QTest::newRow("one gateway") << 1;
+        QTest::newRow("two gateways") << 2;
+    }
+    void scanAnswered() {
+        QFETCH(int, answers);
+        logInAs(QStringLiteral("42"));
+        Gateway gateway;
+        gateway.answers = answers;
+        SettingsPage settings;
+        settings.tap(3, 0);
+        QCOMPARE(ProgressHUD::status(), UserAPI::kBusyStatus);
+        QTRY_VERIFY(qobject_cast<GatewayLoginPage*>(settings.stack.top()));
+        QCOMPARE(settings.stack.top()->property("serverIP").toString(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(settings.page->serverIP(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(QJsonDocument::fromJson(gateway.scans.value(0)).toVariant(),
+                 QVariant(QVariantMap{{"MT", "SCN"}, {"UI", "00000000000001016001"}}));
+        QVERIFY(!ProgressHUD::isVisible());
+        if (answers == 2) QTRY_VERIFY(PVSettingTVC::scanSocket()->hasPendingDatagrams());
+        QTest::qWait(Timer::milliseconds(0.1));
+        QCOMPARE(settings.stack.nav->viewControllers().size(), 3);
+    }
+
+    // Silence: after 5 s the gateway-missing message; an answer that comes later still opens the
+    // gateway's page while the settings page is there, and does nothing once it has gone.
+    void scanUnanswered() {
+        logInAs(QStringLiteral("42"));
+        Gateway gateway;
+        gateway.answers = 0;
+        auto settings = std::make_unique<SettingsPage>();
+        settings->tap(3, 0);
+        QTRY_COMPARE(gateway.scans.size(), 1);
+        QTRY_VERIFY(m_f->told(PVSettingTVC::kNoGateway));
+        QCOMPARE(settings->stack.top(), settings->page.data());
+        gateway.answerNow();
+        QTRY_VERIFY(qobject_cast<GatewayLoginPage*>(settings->stack.top()));
+
+        settings = std::make_unique<SettingsPage>();
+        settings->tap(3, 0);
+        QTRY_COMPARE(gateway.scans.size(), 2);
+        settings->stack.nav->popViewControllerAnimated(false);
+        QTRY_VERIFY(!settings->page);
+        gateway.answerNow();
+        QTRY_VERIFY(PVSettingTVC::scanSocket()->hasPendingDatagrams()); // it came, and nobody took it
+        QCOMPARE(settings->stack.nav->viewControllers().size(), 1);
+    }
+
+    // On mobile data nothing is sent; a scan started twice uses a fresh socket on the scan port each
+    // time and starts its 5 s again.
+    void scanNetworksAndRepeats() {
+        Timer::setRate(5); // room for the real time the steps below take
+        logInAs(QStringLiteral("42"));
+        Gateway gateway;
+        gateway.answers = 0;
+        {
+            QUdpSocket reserve;
+            QVERIFY(reserve.bind(QHostAddress::LocalHost, 0));
+            EndpointTable::setPort(EndpointTable::Port::GatewayScanLocal, reserve.localPort());
+        }
+        const quint16 scanPort = EndpointTable::port(EndpointTable::Port::GatewayScanLocal);
+        SettingsPage settings;
+        Reachability::setSimulatedNetwork(Reachability::ReachableViaWWAN);
+        const QUdpSocket* before = PVSettingTVC::scanSocket();
+        settings.tap(3, 0);
+        QCOMPARE(ProgressHUD::status(), PVSettingTVC::kNoGateway);
+        QCOMPARE(PVSettingTVC::scanSocket(), before);
+
+        Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, QStringLiteral("home"));
+        m_f->hud.statuses.clear();
+        settings.tap(3, 0);
+        QTRY_COMPARE(gateway.scans.size(), 1);
+        const QPointer<QUdpSocket> first = PVSettingTVC::scanSocket();
+        QTest::qWait(Timer::milliseconds(3));
+        settings.tap(3, 0);
+        QTRY_COMPARE(gateway.scans.size(), 2);
+        QVERIFY(!first); // replaced by a new one
+        QVERIFY(PVSettingTVC::scanSocket());
+        QCOMPARE(gateway.fromPorts, (QList<quint16>{scanPort, scanPort}));
+        QTest::qWait(Timer::milliseconds(3));
+        QVERIFY(!m_f->told(PVSettingTVC::kNoGateway)); // 3 + 3 s: the second scan's 5 s still run
+        QTRY_VERIFY(m_f->told(PVSettingTVC::kNoGateway));
+    }
+};
+
+NW_TEST(SettingTest)
+#include "SettingTest.moc"
