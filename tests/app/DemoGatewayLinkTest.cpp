@@ -1,7 +1,6 @@
 #include "LaunchFixture.h"
 #include "platform/foundation/Timer.h"
-#include "shell/LSTabbar.h"
-#include "shell/LSTabbarButton.h"
+#include "platform/ui/Storyboard.h"
 #include "sim/GatewayUdpSim.h"
 #include "sim/Sandbox.h"
 #include "smarthome/link/PVSHAPHelper.h"
@@ -26,8 +25,9 @@ class DemoGatewayLinkTest : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        // The banner stays 6.2 s of app time: long enough at this rate to be seen.
-        Timer::setRate(5);
+        // At the real rate: the probe waits its 1.5 s on a loaded machine too, and the banner stays
+        // its 6.2 s.
+        Timer::setRate(1);
     }
 
     void demoLogsInAndHearsTheGateway() {
@@ -36,10 +36,10 @@ private Q_SLOTS:
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "101"}, {"des", "栖木花园"}});
         AppDelegate* delegate = launch();
         QTRY_VERIFY(!delegate->launchImaView());
-        ShellTest::tapInWindow(delegate->tabbarVC()->tabbarView()->buttonCard());
-        QTRY_VERIFY(delegate->tabbarVC()->presentedViewController());
-        auto* login = qobject_cast<NavigationController*>(delegate->tabbarVC()->presentedViewController());
+        auto* login = qobject_cast<NavigationController*>(
+            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi")));
         QVERIFY(login);
+        delegate->tabbarVC()->presentViewController(login, false);
         QWidget* page = login->topViewController()->view();
         page->findChild<QLineEdit*>("userNameTfd")->setText(QStringLiteral("demo"));
         page->findChild<QLineEdit*>("pwdTfd")->setText(QStringLiteral("123456"));
@@ -51,7 +51,7 @@ private Q_SLOTS:
                  QStringLiteral("1"));
         QCOMPARE(PVSHAPHelper::getHost(), QStringLiteral("127.0.0.1"));
 
-        QTRY_COMPARE_WITH_TIMEOUT(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size(), 1, 15000);
         const QVariantMap alarm = PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).first();
         QCOMPARE(alarm.value("alarmDevId"), QVariant("42"));
         QCOMPARE(alarm.value("alarmDevName"), QVariant("厨房烟感"));

@@ -101,8 +101,12 @@ private Q_SLOTS:
                     heard.mqtt.last().value("DA").toMap().value("DI") == "99");
         QCOMPARE(heard.mqtt.size(), posted ? 2 : 1);
         if (posted) QCOMPARE(heard.mqtt.first(), PVSHCommonMSg::decodeMessage(broadcast).value());
-        QTest::qWait(Timer::milliseconds(PVSHCommonMSg::kNoticeDelay + 0.5));
-        QCOMPARE(heard.statuses, shown.isEmpty() ? QStringList() : QStringList{shown});
+        if (!shown.isEmpty()) {
+            QTRY_COMPARE(heard.statuses, QStringList{shown}); // 1.5 s later
+        } else {
+            QTest::qWait(Timer::milliseconds(PVSHCommonMSg::kNoticeDelay + 0.5));
+            QVERIFY(heard.statuses.isEmpty());
+        }
         QCOMPARE(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size(), 0);
     }
 

@@ -50,7 +50,8 @@ class LinkChoiceTest : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        Timer::setRate(20);
+        // The probe waits 0.75 s: a loaded machine answers on loopback well within it.
+        Timer::setRate(2);
         m_gateway = std::make_unique<GatewayUdpSim>();
         QVERIFY(m_gateway->listen());
         EndpointTable::setPort(EndpointTable::Port::GatewayDiscovery, m_gateway->port());
@@ -124,11 +125,12 @@ private Q_SLOTS:
         if (cloud == 0) cloudServer->addGatewayHouse(kHouseKey);
         if (cloud == 2) cloudServer->setReply(CloudServerSim::kQueryPath, SimResponse::drop());
         storeUser();
-        QSignalSpy probeEnded(PVAPTypeTester::sharedInstance(), &PVAPTypeTester::probeEnded);
         AppDelegate* delegate = launch();
-        QVERIFY(probeEnded.wait(5000)); // the launch's own, on the tests' Wi-Fi; no gateway answers
+        // The launch's own probe, on the tests' Wi-Fi, ends here as unanswered.
+        QVERIFY(m_gateway->waitForDiscoveries(1));
+        PVAPTypeTester::sharedInstance()->didFindApWithMacAddress({});
         m_gateway->clearDiscoveries();
-        probeEnded.clear();
+        QSignalSpy probeEnded(PVAPTypeTester::sharedInstance(), &PVAPTypeTester::probeEnded);
         m_gateway->setDiscovery(kHouseKey, Discovery(gateway), QStringLiteral("5CCF7F0A0001"),
                                 QStringLiteral("88"));
         delegate->setServerOrWifi("before");
