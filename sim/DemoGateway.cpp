@@ -69,6 +69,23 @@ QVariantMap DemoGateway::Shortcut::object() const {
     return {{"DI", id}, {"DN", name}, {"DS", state}, {"DT", type}, {"CT", controlType}, {"II", icon}};
 }
 
+QString DemoGateway::houseKey() const {
+    return QString::number(m_villageId)
+        .append(QString::number(m_houseId))
+        .rightJustified(20, QLatin1Char('0'));
+}
+
+QString DemoGateway::alarmDetails() const {
+    if (!m_alarm) return {};
+    for (const Device& device : m_devices) {
+        if (device.id != m_alarm->deviceId) continue;
+        const QString roomName = room(device.room) ? room(device.room)->name : QString();
+        return QStringList{device.room, roomName, device.id, device.name, device.type, device.alarmDelay}
+            .join(QStringLiteral("==="));
+    }
+    return {};
+}
+
 std::optional<DemoGateway::Room> DemoGateway::room(const QString& id) const {
     for (const Room& room : m_rooms)
         if (room.id == id) return room;
@@ -205,7 +222,26 @@ private:
             !text(object, "updateFlag", where, &gateway.m_updateFlag))
             return false;
         return readRooms(object, where, gateway) && readDevices(object, where, gateway) &&
-               readScenes(object, where, gateway) && readShortcuts(object, where, gateway);
+               readScenes(object, where, gateway) && readShortcuts(object, where, gateway) &&
+               readAlarm(object, where, gateway);
+    }
+
+    bool readAlarm(const QJsonObject& object, const QString& where, DemoGateway& gateway) {
+        if (!object.contains(QStringLiteral("alarm"))) return true;
+        const QString alarmWhere = where + QStringLiteral(".alarm");
+        const QJsonObject item = object.value(QStringLiteral("alarm")).toObject();
+        Alarm alarm;
+        if (!text(item, "device", alarmWhere, &alarm.deviceId) ||
+            !text(item, "text", alarmWhere, &alarm.text))
+            return false;
+        for (const Device& device : std::as_const(gateway.m_devices)) {
+            if (device.id != alarm.deviceId) continue;
+            if (device.controlType != QLatin1String("6"))
+                return fail(alarmWhere, QStringLiteral("device %1 is no sensor").arg(device.id));
+            gateway.m_alarm = alarm;
+            return true;
+        }
+        return fail(alarmWhere, QStringLiteral("no device %1").arg(alarm.deviceId));
     }
 
     bool readRooms(const QJsonObject& object, const QString& where, DemoGateway& gateway) {

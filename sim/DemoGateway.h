@@ -74,6 +74,13 @@ public:
         QVariantMap object() const; // "DI", "DN", "DS", "DT", "CT", "II"
     };
 
+    // The alarm the sandbox's gateway broadcasts once, a few seconds after it first answers the
+    // app's discovery: a sensor's "BCM" with this text ("alarm" in the file, optional).
+    struct Alarm {
+        QString deviceId;
+        QString text;
+    };
+
     // Reads the "gateways" section of the estate file; on a fault gives nothing and, when `error`
     // is set, a line that names the place ("gateways[0].devices[3]: no room 9"). A file without
     // the section has no gateways.
@@ -89,6 +96,14 @@ public:
     QString wifiPassword() const { return m_wifiPassword; }
     // The "UF" of a CNT answer.
     QString updateFlag() const { return m_updateFlag; }
+    // The house key the app sends in every message to this gateway: the village id and the house
+    // id run together, padded on the left with "0" to 20 characters.
+    QString houseKey() const;
+
+    std::optional<Alarm> alarm() const { return m_alarm; }
+    // The "DT" of that alarm: the sensor's room id, room name, id, name, type and alarm delay,
+    // joined with "===".
+    QString alarmDetails() const;
 
     QList<Room> rooms() const { return m_rooms; }
     std::optional<Room> room(const QString& id) const;
@@ -115,4 +130,5 @@ private:
     QList<Device> m_devices;
     QList<Scene> m_scenes;
     QList<Shortcut> m_shortcuts;
+    std::optional<Alarm> m_alarm;
 };

@@ -54,6 +54,7 @@ void LoopbackEndpoints::apply(OwnPorts ownPorts) {
     const bool chosenNow = ownPorts == OwnPorts::ChosenNow;
     EndpointTable::setPort(Port::GatewayBroadcast, chosenNow ? free.udp() : 0);
     EndpointTable::setPort(Port::GatewayScanLocal, chosenNow ? free.udp() : 0);
+    EndpointTable::setPort(Port::GatewayProbeLocal, chosenNow ? free.udp() : 0);
     EndpointTable::setDiscoveryBroadcastAddress(kLoopback);
     EndpointTable::setListenAddress(kLoopback);
     EndpointTable::setDoorModuleHost(kLoopback);

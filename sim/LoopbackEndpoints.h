@@ -6,9 +6,10 @@
 class LoopbackEndpoints final {
 public:
     enum class OwnPorts {
-        // The app's own listening ports (gateway broadcasts, the scan's local port) are 0: the
-        // system picks a free port when the app binds, and the bound socket tells which. For an
-        // app in this process (tests); no other listener can be handed the same port.
+        // The app's own listening ports (gateway broadcasts, the scan's and the probe's local
+        // ports) are 0: the system picks a free port when the app binds, and the bound socket
+        // tells which. For an app in this process (tests); no other listener can be handed the
+        // same port.
         PickedAtBind,
         // Free ports chosen now, for an app in another process that reads the endpoint file.
         ChosenNow,

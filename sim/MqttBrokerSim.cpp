@@ -157,7 +157,7 @@ bool MqttBrokerSim::handle(QTcpSocket* socket, const MqttPacket& packet) {
 }
 
 void MqttBrokerSim::answerCommand(QTcpSocket* socket, const QString& clientId, const QByteArray& command) {
-    const GatewayAnswer answer = m_script.answerTo(command);
+    const GatewayAnswer answer = (m_gateway ? *m_gateway : m_script).answerTo(command);
     if (answer.kind == GatewayAnswer::Kind::Silent) return;
     const QPointer<QTcpSocket> target(socket);
     Timer::after(answer.delay, socket, [target, clientId, answer] {

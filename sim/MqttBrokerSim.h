@@ -45,6 +45,10 @@ public:
     void setConnackDelay(double seconds) { m_connackDelay = seconds; }
     // Commands published by clients are answered from it (on by default).
     GatewayScript& script() { return m_script; }
+    // Hands published commands to another gateway's script in place of its own (the gateway's
+    // command port's, so that one gateway answers at home and through the cloud); nullptr: its
+    // own again. The script must outlive the broker or be taken back first.
+    void answerFrom(const GatewayScript* gateway) { m_gateway = gateway; }
     void setAnswering(bool answering) { m_answering = answering; }
     void setLogging(bool logging) { m_logging = logging; }
 
@@ -88,6 +92,7 @@ private:
     bool m_answering = true;
     bool m_logging = false;
     GatewayScript m_script;
+    const GatewayScript* m_gateway = nullptr;
     QHash<QTcpSocket*, Session> m_sessions;
     QList<MqttPacket> m_connects;
     QList<MqttPacket> m_subscriptions;

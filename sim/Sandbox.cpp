@@ -3,14 +3,16 @@
 #include "AdvertServerSim.h"
 #include "CloudServerSim.h"
 #include "DemoEstateServer.h"
-#include "LoopbackEndpoints.h"
 #include "DoorModuleSim.h"
 #include "GatewayCommandSim.h"
-#include "MqttBrokerSim.h"
+#include "GatewayUdpSim.h"
+#include "LoopbackEndpoints.h"
 #include "MallApiServerSim.h"
 #include "MallRestServerSim.h"
+#include "MqttBrokerSim.h"
 #include "SimHttpServer.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
@@ -90,6 +92,40 @@ bool Sandbox::start() {
     m_mqttBroker->script().setDefaultAnswer(GatewayAnswer::silent());
     if (!m_mqttBroker->listen()) return false;
     EndpointTable::setServer(EndpointTable::Server::Mqtt, QStringLiteral("127.0.0.1"), m_mqttBroker->port());
+    m_mqttBroker->answerFrom(&m_gatewayCommands->script());
+    return startGateways();
+}
+
+bool Sandbox::startGateways() {
+    m_gatewayUdp = std::make_unique<GatewayUdpSim>();
+    m_gatewayUdp->setLogging(true);
+    if (!m_gatewayUdp->listen()) return false;
+    EndpointTable::setPort(EndpointTable::Port::GatewayDiscovery, m_gatewayUdp->port());
+    m_gatewayUdp->setBroadcastPort(EndpointTable::port(EndpointTable::Port::GatewayBroadcast));
+    auto* cloud = static_cast<CloudServerSim*>(server(EndpointTable::Server::Cloud));
+    for (const DemoGateway& gateway : std::as_const(m_gateways)) {
+        // The gateway had its first login from the house's first resident.
+        const QList<DemoEstate::Binding> residents = demoEstate()->estate().bindingsOn(gateway.houseId());
+        const QString owner = residents.isEmpty() ? QString() : QString::number(residents.first().uid);
+        m_gatewayUdp->setDiscovery(gateway.houseKey(), GatewayUdpSim::Discovery::LoggedIn,
+                                   gateway.gatewayId(), owner);
+        cloud->addGatewayHouse(gateway.houseKey());
+    }
+    // Each gateway's demo alarm, once, a few seconds after its first discovery answer.
+    QObject::connect(m_gatewayUdp.get(), &GatewayUdpSim::discoveryAnswered, m_gatewayUdp.get(),
+                     [this](const QString& houseKey) {
+                         if (m_alarmed.contains(houseKey)) return;
+                         m_alarmed.insert(houseKey);
+                         for (const DemoGateway& gateway : std::as_const(m_gateways)) {
+                             if (gateway.houseKey() != houseKey || !gateway.alarm()) continue;
+                             const QByteArray alarm = GatewayUdpSim::alarm(
+                                 QStringLiteral("BCM"), houseKey,
+                                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                 gateway.alarmDetails(), gateway.alarm()->text);
+                             GatewayUdpSim* udp = m_gatewayUdp.get();
+                             Timer::after(kDemoAlarmDelay, udp, [udp, alarm] { udp->broadcast(alarm); });
+                         }
+                     });
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "DemoGateway.h"
 #include "net/EndpointTable.h"
 
+#include <QSet>
 #include <QString>
 #include <map>
 #include <memory>
@@ -11,19 +12,24 @@
 class DemoEstateServer;
 class DoorModuleSim;
 class GatewayCommandSim;
+class GatewayUdpSim;
 class MqttBrokerSim;
 class SimHttpServer;
 
-// The operator's world on loopback, for ./run: one simulator server for every HTTP server role,
 // The operator's world on loopback, for ./run: one simulator server for every HTTP server role,
 // each on a free port of 127.0.0.1, and an endpoint file that points the app at them; every other
 // entry (MQTT, the gateway's and the door module's ports, the discovery broadcast, where the app
 // listens) is on 127.0.0.1 at a free port too. The base server serves the demo estate; the demo
 // houses' gateways are read from the same file. A door module listens
 // there too and logs every frame: it serves the door given to setDoorModule(), or, with none,
-// closes every connection unanswered (no module in reach). The gateway's command port and the
-// cloud's MQTT broker listen and log every command; until a gateway answers from their scripts,
-// commands get no answer.
+// closes every connection unanswered (no module in reach).
+//
+// The demo houses' gateways: the cloud server knows their house keys, and their UDP side answers
+// the app's discovery as gateways that have had their first login; a few seconds after a gateway
+// first answers, it broadcasts its demo alarm (a sensor's "BCM") to the app's listener. The
+// gateway's command port and the cloud's MQTT broker listen and log every command; the broker
+// hands published commands to the command port's script, so one gateway answers at home and
+// through the cloud; until a gateway answers from that script, commands get no answer.
 class Sandbox final {
 public:
     Sandbox();
@@ -55,16 +61,25 @@ public:
     // The gateway's command port and the MQTT broker; null before start().
     GatewayCommandSim* gatewayCommands() const { return m_gatewayCommands.get(); }
     MqttBrokerSim* mqttBroker() const { return m_mqttBroker.get(); }
+    // The gateways' discovery responder and broadcast sender; null before start().
+    GatewayUdpSim* gatewayUdp() const { return m_gatewayUdp.get(); }
+    // Seconds after a gateway's first discovery answer until its demo alarm.
+    static constexpr double kDemoAlarmDelay = 3.0;
 
     // The demo houses' gateways (after start()); the one of a house, or nullptr.
     const QList<DemoGateway>& gateways() const { return m_gateways; }
     const DemoGateway* gatewayOfHouse(qint64 houseId) const;
 
 private:
+    bool startGateways();
+
     std::map<EndpointTable::Server, std::unique_ptr<SimHttpServer>> m_servers;
     QList<DemoGateway> m_gateways;
     std::optional<quint32> m_doorModuleDoor;
     std::unique_ptr<DoorModuleSim> m_doorModule;
     std::unique_ptr<GatewayCommandSim> m_gatewayCommands;
     std::unique_ptr<MqttBrokerSim> m_mqttBroker;
+    std::unique_ptr<GatewayUdpSim> m_gatewayUdp;
+    // The house keys whose gateway has broadcast its demo alarm.
+    QSet<QString> m_alarmed;
 };

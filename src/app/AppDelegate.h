@@ -187,6 +187,14 @@ public:
     void sendData(const QString& text, bool againSend) override;
     // (Re)starts the listener for the gateway's broadcasts.
     void startUpdServer();
+    // The listener's receive callback: one broadcast. Only the current house's count: "DSC" and
+    // "CRE" are posted as "MQTT" (whatever "isAPExist" holds), "NTC" and "ABS" shown, any other
+    // type is an alarm (stored once per alarm time; "BCM" also banner, message list and unread).
+    void udpSocketDidReceiveData(const QByteArray& data, const QHostAddress& address);
+    // The MQTT message handler's step on the main thread: a payload that is no JSON object is
+    // dropped, any other message ends the wait and, while the house has a known gateway, reaches
+    // the pages.
+    void receiveMqttMessage(const QByteArray& payload);
     // Observer of the reachability-changed notification of every watcher.
     void reachabilityChangedApp(const Notification* notification = nullptr);
 
@@ -211,14 +219,14 @@ private:
     void launchStep(int step);
     void setPushFlagsActive(bool active);
     void openMessagePage(const QString& kind, const QPointer<NavigationController>& navigation);
-    void startLanProbe();
     void queryCloudForGateway(bool thenProbe);
-    void udpSocketDidReceiveData(const QByteArray& data, const QHostAddress& address);
+    void receiveAlarm(const QString& type, const QVariantMap& message);
+    // Adds 1 to the unread total ("UnReadMsgNum") and writes it out.
+    void countUnreadMessage();
     MQTTClient* makeMqttClient(const QString& clientID);
     // The handler of every connect result: the first connect's, or the same house's, which also
     // sends the pending text again.
     MQTTClient::ConnectionHandler connectHandler(MQTTClient* client, bool sameHouse);
-    void receiveMqttMessage(const QByteArray& payload);
 
     std::function<void(int)> m_launchStepObserver;
     QPointer<QLabel> m_launchImaView;

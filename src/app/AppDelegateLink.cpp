@@ -1,26 +1,18 @@
-// AppDelegate: the smart-home link's start: the link choice for the current house, the
-// reachability handler and the gateway broadcast listener.
-//
-// What this build does not do yet, each in a step of its own below so that the smart-home link
-// fills it in place: the probe for the gateway on the home network (startLanProbe), and the
-// reading of the gateway's broadcasts (udpSocketDidReceiveData). The MQTT connect is
-// AppDelegateMqtt.cpp's. Neither step reports anything it did not do: no gateway answer is made
-// up, and broadcasts are only logged.
+// AppDelegate: the smart-home link's start: the link choice for the current house and the
+// reachability handler. The probe for the gateway at home is PVAPTypeTester's, the MQTT connect
+// AppDelegateMqtt.cpp's, the gateway's broadcasts AppDelegateBroadcast.cpp's.
 #include "AppDelegate.h"
 
 #include "net/AppHTTPClient.h"
-#include "net/EndpointTable.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
+#include "smarthome/link/PVAPTypeTester.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
-
-#include <QHostAddress>
-#include <QUdpSocket>
 
 namespace {
 QString apExists() {
@@ -48,8 +40,8 @@ void AppDelegate::scanSerViceAp(const QVariant& argument) {
     m_bConnected.store(false);
     const QString net = PVSHCommonMSg::share()->GetCurrntNet();
     if (net == QLatin1String("localWifi")) {
-        m_serverOrWifi = QStringLiteral("wifi");
-        startLanProbe();
+        setServerOrWifi(kLinkWifi);
+        PVAPTypeTester::sharedInstance()->testApConnectLocal();
     } else if (net == QLatin1String("notNetwork")) {
         m_noNetWork = true;
         NotificationCenter::defaultCenter()->post(NotificationNames::APNetworkChang,
@@ -59,9 +51,9 @@ void AppDelegate::scanSerViceAp(const QVariant& argument) {
         if (apExists() == QLatin1String("0")) {
             queryCloudForGateway(onWifi);
         } else {
-            m_serverOrWifi = QStringLiteral("server");
+            setServerOrWifi(kLinkServer);
             MQTTLoginServer();
-            if (onWifi) startLanProbe();
+            if (onWifi) PVAPTypeTester::sharedInstance()->testApConnectLocal();
         }
     }
 }
@@ -75,29 +67,23 @@ void AppDelegate::queryCloudForGateway(bool thenProbe) {
         [self, thenProbe](const QVariant& reply) {
             if (!self) return;
             if (Foundation::describe(reply.toMap().value(QStringLiteral("ret"))) == QLatin1String("200")) {
-                self->m_serverOrWifi = QStringLiteral("server");
+                self->setServerOrWifi(kLinkServer);
                 self->MQTTLoginServer();
                 setAPExists(QStringLiteral("1"));
             } else {
                 setAPExists(QStringLiteral("0"));
-                self->m_serverOrWifi = QStringLiteral("noNetWork");
+                self->setServerOrWifi(kLinkNoNetWork);
             }
-            if (thenProbe) self->startLanProbe();
+            if (thenProbe) PVAPTypeTester::sharedInstance()->testApConnectLocal();
         },
         [self, thenProbe](const QString& failure) {
             Log::write(QStringLiteral("gateway query: %1").arg(failure));
             setAPExists(QStringLiteral("0"));
             if (!self) return;
-            self->m_serverOrWifi = QStringLiteral("noNetWork");
-            if (thenProbe) self->startLanProbe();
+            self->setServerOrWifi(kLinkNoNetWork);
+            if (thenProbe) PVAPTypeTester::sharedInstance()->testApConnectLocal();
         },
         false);
-}
-
-void AppDelegate::startLanProbe() {
-    // The gateway probe on the home network; without it no gateway answers and the mode stays as
-    // the link choice set it.
-    Log::write(QStringLiteral("gateway probe: no home-network probe in this build"));
 }
 
 void AppDelegate::reachabilityChangedApp(const Notification* notification) {
@@ -118,42 +104,4 @@ void AppDelegate::reachabilityChangedApp(const Notification* notification) {
         NotificationCenter::defaultCenter()->post(NotificationNames::ChangeNetWork);
     }
     NotificationCenter::defaultCenter()->post(NotificationNames::KWifiOpenDoorNotification);
-}
-
-void AppDelegate::startUpdServer() {
-    delete m_udpSocket.data();
-    auto* socket = new QUdpSocket(this);
-    m_udpSocket = socket;
-    const QHostAddress address(EndpointTable::listenAddress());
-    const quint16 port = EndpointTable::port(EndpointTable::Port::GatewayBroadcast);
-    // The gateway's port is shared with the phone's other listeners on it; a port the system
-    // picks (0) is this socket's alone, so it is never handed to another listener as well.
-    const QUdpSocket::BindMode mode = port == 0 ? QUdpSocket::BindMode(QUdpSocket::DontShareAddress)
-                                                : QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint;
-    if (!socket->bind(address, port, mode)) {
-        Log::write(QStringLiteral("Binding to port : %1").arg(socket->errorString()));
-        socket->close();
-        return;
-    }
-    // Broadcasts reach a bound socket without joining a group; the gateway's broadcast address is
-    // asked for as a group all the same, and the system refuses it (it is no multicast group).
-    if (!socket->joinMulticastGroup(QHostAddress(EndpointTable::discoveryBroadcastAddress())))
-        Log::write(QStringLiteral("Error joinMulticastGroup:%1").arg(socket->errorString()));
-    connect(socket, &QUdpSocket::readyRead, this, [this, socket] {
-        while (socket->hasPendingDatagrams()) {
-            QHostAddress sender;
-            QByteArray datagram(int(socket->pendingDatagramSize()), Qt::Uninitialized);
-            const qint64 size = socket->readDatagram(datagram.data(), datagram.size(), &sender);
-            if (size < 0) break;
-            datagram.truncate(int(size));
-            udpSocketDidReceiveData(datagram, sender);
-        }
-    });
-}
-
-void AppDelegate::udpSocketDidReceiveData(const QByteArray& data, const QHostAddress& address) {
-    // Reading the gateway's broadcasts (state changes and alarms) is the smart-home link's.
-    Log::write(QStringLiteral("gateway broadcast from %1 (%2 bytes) not read in this build")
-                   .arg(address.toString())
-                   .arg(data.size()));
 }

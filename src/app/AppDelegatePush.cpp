@@ -202,12 +202,15 @@ bool AppDelegate::isCruuentViewController(NavigationController* navigationContro
     return false;
 }
 
-void AppDelegate::networkDidReceiveMessageSelf(const QVariantMap& payload) {
+void AppDelegate::countUnreadMessage() {
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     const qlonglong unread = defaults->integerForKey(UserDefaultsKeys::UnReadMsgNum);
     defaults->setObject(QString::number(Numbers::saturatedAdd(unread, 1)), UserDefaultsKeys::UnReadMsgNum);
     defaults->synchronize();
+}
 
+void AppDelegate::networkDidReceiveMessageSelf(const QVariantMap& payload) {
+    countUnreadMessage();
     const QString kind = Foundation::describe(payload.value(QStringLiteral("type")));
     if (kind != QLatin1String("9") && !listedKinds().contains(kind)) return;
     const QString alert = PushNotification::fromPayload(payload).body;

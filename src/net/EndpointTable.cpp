@@ -20,9 +20,9 @@ constexpr EndpointTable::Server kServers[] = {
     EndpointTable::Server::Image, EndpointTable::Server::Web,
 };
 constexpr EndpointTable::Port kPorts[] = {
-    EndpointTable::Port::GatewayDiscovery, EndpointTable::Port::GatewayCommand,
-    EndpointTable::Port::GatewayBroadcast, EndpointTable::Port::GatewayScanLocal,
-    EndpointTable::Port::DoorModule,
+    EndpointTable::Port::GatewayDiscovery,  EndpointTable::Port::GatewayCommand,
+    EndpointTable::Port::GatewayBroadcast,  EndpointTable::Port::GatewayScanLocal,
+    EndpointTable::Port::GatewayProbeLocal, EndpointTable::Port::DoorModule,
 };
 
 const QString kDoorModuleHostKey = QStringLiteral("doorModuleHost");
@@ -54,6 +54,7 @@ Table defaults() {
     t.ports[int(P::GatewayCommand)] = 19764;
     t.ports[int(P::GatewayBroadcast)] = 29763;
     t.ports[int(P::GatewayScanLocal)] = 10002;
+    t.ports[int(P::GatewayProbeLocal)] = 19763;
     t.ports[int(P::DoorModule)] = 8899;
     t.broadcast = QStringLiteral("255.255.255.255");
     t.listen = QStringLiteral("0.0.0.0");
@@ -166,6 +167,8 @@ QString EndpointTable::key(Port which) {
         return QStringLiteral("gatewayBroadcastPort");
     case Port::GatewayScanLocal:
         return QStringLiteral("gatewayScanLocalPort");
+    case Port::GatewayProbeLocal:
+        return QStringLiteral("gatewayProbeLocalPort");
     case Port::DoorModule:
         return QStringLiteral("doorModulePort");
     }

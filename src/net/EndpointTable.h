@@ -20,13 +20,14 @@ public:
         Web,      // web server of the phone and share pages (port 3014)
     };
     enum class Port {
-        GatewayDiscovery, // UDP, the gateway's scan answer (19763)
-        GatewayCommand,   // TCP, one JSON message per connection (19764)
-        GatewayBroadcast, // UDP, the gateway's state and alarm broadcasts (29763)
-        GatewayScanLocal, // UDP, local port of the settings page's scan (10002)
-        DoorModule,       // TCP, the door controller's Wi-Fi module (8899)
+        GatewayDiscovery,  // UDP, the gateway's scan answer (19763)
+        GatewayCommand,    // TCP, one JSON message per connection (19764)
+        GatewayBroadcast,  // UDP, the gateway's state and alarm broadcasts (29763)
+        GatewayScanLocal,  // UDP, local port of the settings page's scan (10002)
+        GatewayProbeLocal, // UDP, local port of the link choice's probe (19763, as the discovery port)
+        DoorModule,        // TCP, the door controller's Wi-Fi module (8899)
     };
-    // The broadcast and scan ports are the app's own, bound on listenAddress(); 0 there lets the
+    // The broadcast, scan and probe ports are the app's own, bound on listenAddress(); 0 there lets the
     // system pick a free port when the app binds (the bound socket tells which).
 
     static constexpr const char* kFileVariable = "NESTWICK_ENDPOINTS";

@@ -102,10 +102,16 @@ public:
     void setWifiDic(const QVariantMap& wifi) { m_wifiDic = wifi; }
     bool wifiAndWifi() const { return m_wifiAndWifi; }
     void setWifiAndWifi(bool value) { m_wifiAndWifi = value; }
-    // The smart-home link mode: "server", "wifi", "nullAP" or "noNetWork" (empty before the first
-    // link choice).
+    // The smart-home link modes: commands go over the MQTT link ("server") or over TCP to the
+    // gateway at home (every other mode); "nullAP": a gateway answered at home but has had no
+    // first login; "noNetWork": the cloud knew no gateway for the house.
+    static inline const QString kLinkServer = QStringLiteral("server");
+    static inline const QString kLinkWifi = QStringLiteral("wifi");
+    static inline const QString kLinkNullAP = QStringLiteral("nullAP");
+    static inline const QString kLinkNoNetWork = QStringLiteral("noNetWork");
+    // The smart-home link mode (empty before the first link choice); a change is logged.
     QString serverOrWifi() const { return m_serverOrWifi; }
-    void setServerOrWifi(const QString& mode) { m_serverOrWifi = mode; }
+    void setServerOrWifi(const QString& mode);
     bool noNetWork() const { return m_noNetWork; }
     void setNoNetWork(bool value) { m_noNetWork = value; }
     bool initMqttFlag() const { return m_initMqttFlag.load(); }

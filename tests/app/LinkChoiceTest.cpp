@@ -1,7 +1,12 @@
 #include "LaunchFixture.h"
 #include "net/EndpointTable.h"
+#include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "sim/CloudServerSim.h"
+#include "sim/GatewayUdpSim.h"
+#include "sim/MqttBrokerSim.h"
+#include "smarthome/link/PVAPTypeTester.h"
+#include "smarthome/link/PVSHAPHelper.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
@@ -15,6 +20,8 @@ using namespace LaunchTest;
 
 namespace {
 const QString kHouseKey = QStringLiteral("00000000000000012301"); // village 12, house 301
+const QByteArray kDiscovery = R"({"MT":"SCN","UI":"00000000000000012301"})";
+using Discovery = GatewayUdpSim::Discovery;
 
 enum Network { WiFi, LocalWiFi, Mobile, None };
 
@@ -43,60 +50,113 @@ class LinkChoiceTest : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        Timer::setRate(20);
+        // The probe waits 0.75 s: a loaded machine answers on loopback well within it.
+        Timer::setRate(2);
+        m_gateway = std::make_unique<GatewayUdpSim>();
+        QVERIFY(m_gateway->listen());
+        EndpointTable::setPort(EndpointTable::Port::GatewayDiscovery, m_gateway->port());
     }
+    void cleanup() { m_gateway.reset(); }
 
+    // The link choice for each network, what the house is known to have, the cloud's answer and
+    // the gateway's answer to the probe (which runs on Wi-Fi): the mode it ends in and what it
+    // leaves stored.
     void linkChoice_data() {
         QTest::addColumn<int>("network");
         QTest::addColumn<QString>("apExists");
         QTest::addColumn<int>("cloud"); // the cloud's answer: 0 "200", 1 "300", 2 a dropped connection
+        QTest::addColumn<int>("gateway");
+        QTest::addColumn<QString>("atOnce"); // the mode as the choice returns ("" not checked)
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("apExistsAfter");
         QTest::addColumn<bool>("noNetWork");
         QTest::addColumn<int>("queries");
-        QTest::newRow("local Wi-Fi") << int(LocalWiFi) << "0" << 0 << "wifi"
-                                     << "0" << false << 0;
-        QTest::newRow("no network") << int(None) << "1" << 0 << "before"
-                                    << "1" << true << 0;
-        QTest::newRow("mobile, gateway known") << int(Mobile) << "1" << 0 << "server"
-                                               << "1" << false << 0;
-        QTest::newRow("Wi-Fi, gateway known") << int(WiFi) << "1" << 0 << "server"
-                                              << "1" << false << 0;
-        QTest::newRow("mobile, cloud knows one") << int(Mobile) << "0" << 0 << "server"
-                                                 << "1" << false << 1;
-        QTest::newRow("mobile, cloud knows none") << int(Mobile) << "0" << 1 << "noNetWork"
-                                                  << "0" << false << 1;
-        QTest::newRow("Wi-Fi, cloud unreachable") << int(WiFi) << "0" << 2 << "noNetWork"
-                                                  << "0" << false << 1;
+        QTest::addColumn<QString>("host");
+        const int silent = int(Discovery::Silent);
+        const int home = int(Discovery::LoggedIn);
+        QTest::newRow("local Wi-Fi, no gateway answers") << int(LocalWiFi) << "0" << 0 << silent << "wifi"
+                                                         << "wifi"
+                                                         << "0" << false << 0 << "";
+        QTest::newRow("local Wi-Fi, gateway known, none answers")
+            << int(LocalWiFi) << "1" << 0 << silent << "wifi"
+            << "server"
+            << "1" << false << 0 << "";
+        QTest::newRow("local Wi-Fi, gateway without first login")
+            << int(LocalWiFi) << "1" << 0 << int(Discovery::NullId) << "wifi"
+            << "nullAP"
+            << "0" << false << 0 << "127.0.0.1";
+        QTest::newRow("no network") << int(None) << "1" << 0 << home << "before"
+                                    << "before"
+                                    << "1" << true << 0 << "";
+        QTest::newRow("mobile, gateway known") << int(Mobile) << "1" << 0 << home << "server"
+                                               << "server"
+                                               << "1" << false << 0 << "";
+        QTest::newRow("Wi-Fi, gateway known, none answers") << int(WiFi) << "1" << 0 << silent << "server"
+                                                            << "server"
+                                                            << "1" << false << 0 << "";
+        QTest::newRow("Wi-Fi, gateway known and at home") << int(WiFi) << "1" << 0 << home << "server"
+                                                          << "wifi"
+                                                          << "1" << false << 0 << "127.0.0.1";
+        QTest::newRow("mobile, cloud knows one") << int(Mobile) << "0" << 0 << home << ""
+                                                 << "server"
+                                                 << "1" << false << 1 << "";
+        QTest::newRow("mobile, cloud knows none") << int(Mobile) << "0" << 1 << home << ""
+                                                  << "noNetWork"
+                                                  << "0" << false << 1 << "";
+        QTest::newRow("Wi-Fi, cloud knows one, gateway at home") << int(WiFi) << "0" << 0 << home << ""
+                                                                 << "wifi"
+                                                                 << "1" << false << 1 << "127.0.0.1";
+        QTest::newRow("Wi-Fi, cloud unreachable, none answers") << int(WiFi) << "0" << 2 << silent << ""
+                                                                << "noNetWork"
+                                                                << "0" << false << 1 << "";
     }
     void linkChoice() {
         QFETCH(int, network);
         QFETCH(QString, apExists);
         QFETCH(int, cloud);
+        QFETCH(int, gateway);
+        QFETCH(QString, atOnce);
         QFETCH(QString, mode);
         QFETCH(QString, apExistsAfter);
         QFETCH(bool, noNetWork);
         QFETCH(int, queries);
+        QFETCH(QString, host);
         RoleSimFixture<CloudServerSim> cloudServer(EndpointTable::Server::Cloud);
         if (cloud == 0) cloudServer->addGatewayHouse(kHouseKey);
         if (cloud == 2) cloudServer->setReply(CloudServerSim::kQueryPath, SimResponse::drop());
         storeUser();
         AppDelegate* delegate = launch();
+        // The launch's own probe, on the tests' Wi-Fi, ends here as unanswered.
+        QVERIFY(m_gateway->waitForDiscoveries(1));
+        PVAPTypeTester::sharedInstance()->didFindApWithMacAddress({});
+        m_gateway->clearDiscoveries();
+        QSignalSpy probeEnded(PVAPTypeTester::sharedInstance(), &PVAPTypeTester::probeEnded);
+        m_gateway->setDiscovery(kHouseKey, Discovery(gateway), QStringLiteral("5CCF7F0A0001"),
+                                QStringLiteral("88"));
         delegate->setServerOrWifi("before");
         delegate->setBConnected(true);
+        PVSHAPHelper::saveHost(QString());
         UserDefaults::standardUserDefaults()->setObject(apExists, UserDefaultsKeys::IsAPExist);
         setNetwork(network);
         PostedNames posted({"APNETWORKCHANG"});
 
         NotificationCenter::defaultCenter()->post("MQTTReLogin");
+        if (!atOnce.isEmpty()) QCOMPARE(delegate->serverOrWifi(), atOnce);
         if (queries > 0) QVERIFY(cloudServer->waitForRequests(queries));
+        const bool probes = network == WiFi || network == LocalWiFi;
+        if (probes) QVERIFY(probeEnded.wait(5000));
         QTRY_COMPARE(delegate->serverOrWifi(), mode);
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist),
                  apExistsAfter);
         QCOMPARE(delegate->noNetWork(), noNetWork);
+        QCOMPARE(PVSHAPHelper::getHost(), host);
         QVERIFY(!delegate->bConnected()); // no broker listens: the link never connects
         QCOMPARE(posted.count("APNETWORKCHANG"), noNetWork ? 1 : 0);
         if (noNetWork) QCOMPARE(posted.objects.first().toString(), QStringLiteral("noNetwork"));
+        // The network change runs the choice too: each probe replaces the one before.
+        QCOMPARE(m_gateway->discoveries().isEmpty(), !probes);
+        for (const GatewayUdpSim::Received& discovery : m_gateway->discoveries())
+            QCOMPARE(discovery.datagram, kDiscovery);
         if (queries == 0) {
             QVERIFY(cloudServer->requests().isEmpty());
             return;
@@ -147,12 +207,19 @@ private Q_SLOTS:
         delegate->setWifiDic({{"SSID", "home"}, {"BSSID", "b0"}});
         delegate->setWifiAndWifi(true);
         delegate->setServerOrWifi("before");
-        PostedNames posted({"changeNetWork", "kWifiOpenDoorNotification"});
+        m_gateway->setDiscovery(kHouseKey, Discovery::LoggedIn, QStringLiteral("5CCF7F0A0001"),
+                                QStringLiteral("88"));
+        m_gateway->clearDiscoveries();
+        PostedNames posted(
+            {"changeNetWork", "kWifiOpenDoorNotification", "APNETWORKCHANG", "MQTTReLogin", "MQTT", "Local"});
 
         setNetwork(network);
         QVERIFY(posted.count("kWifiOpenDoorNotification") >= 1);
         QCOMPARE(posted.count("changeNetWork"), loggedIn ? posted.count("kWifiOpenDoorNotification") : 0);
         if (!loggedIn) {
+            // Nothing but the door notification: no link choice, no probe.
+            QVERIFY(!m_gateway->waitForDiscoveries(1, 300));
+            QCOMPARE(posted.count("kWifiOpenDoorNotification"), posted.posted.size());
             QCOMPARE(delegate->serverOrWifi(), QStringLiteral("before"));
             return;
         }
@@ -185,15 +252,43 @@ private Q_SLOTS:
         QUdpSocket* listener = delegate->udpSocket();
         QCOMPARE(listener->localAddress(), QHostAddress(QHostAddress::LocalHost));
         QVERIFY(listener->localPort() != 0);
-        QTest::ignoreMessage(QtInfoMsg, "gateway broadcast from 127.0.0.1 (5 bytes) not read in this build");
-        QSignalSpy arrived(listener, &QUdpSocket::readyRead);
-        QUdpSocket gateway;
-        QCOMPARE(gateway.writeDatagram("state", QHostAddress(EndpointTable::discoveryBroadcastAddress()),
-                                       listener->localPort()),
-                 qint64(5));
-        QVERIFY(arrived.wait(5000));
-        QVERIFY(!listener->hasPendingDatagrams()); // read
+        PostedNames posted({"MQTT"});
+        m_gateway->setBroadcastPort(listener->localPort());
+        QVERIFY(
+            m_gateway->broadcast(GatewayUdpSim::message("DSC", "200", {}, {{"UI", "00000000000000000000"}})));
+        QTRY_COMPARE(posted.count("MQTT"), 1); // nobody is logged in: the house key of no house
     }
+
+    // A gateway at home closes the MQTT link that the link choice connected away from home.
+    void gatewayAtHomeClosesTheMqttLink() {
+        MqttBrokerSim broker;
+        QVERIFY(broker.listen());
+        broker.script().setDefaultAnswer(GatewayAnswer::silent());
+        EndpointTable::setServer(EndpointTable::Server::Mqtt, QStringLiteral("127.0.0.1"), broker.port());
+        storeUser();
+        UserDefaults::standardUserDefaults()->setObject("1", UserDefaultsKeys::IsAPExist);
+        setNetwork(Mobile);
+        AppDelegate* delegate = launch();
+        QVERIFY(broker.waitForConnectedClients(1));
+        QTRY_VERIFY(delegate->bConnected());
+        delegate->setSendData(QStringLiteral("{\"MT\":\"HDD\"}"));
+        m_gateway->setDiscovery(kHouseKey, Discovery::LoggedIn, QStringLiteral("5CCF7F0A0001"),
+                                QStringLiteral("88"));
+        QTest::ignoreMessage(QtInfoMsg, "本地连接，断开远程mqtt disconneted!");
+
+        PVAPTypeTester::sharedInstance()->testApConnectLocal();
+        QTRY_VERIFY(broker.connectedClients().isEmpty());
+        QTRY_COMPARE(delegate->sendData(), QString());
+        QCOMPARE(delegate->serverOrWifi(), QStringLiteral("wifi"));
+        // The app closed it: the link does not come back by itself.
+        QTest::qWait(Timer::milliseconds(3));
+        QVERIFY(broker.connectedClients().isEmpty());
+        QCOMPARE(broker.connects().size(), 1);
+        SingletonRegistry::resetAll(); // the app's client goes before the broker
+    }
+
+private:
+    std::unique_ptr<GatewayUdpSim> m_gateway;
 };
 
 NW_TEST(LinkChoiceTest)

@@ -212,6 +212,12 @@ private Q_SLOTS:
                 QVariantMap{{"id", "9"}, {"name", "x"}, {"icon", "1"}, {"state", "2"}, {"sensor", "11"}}};
             g["scenes"] = scenes;
         }) << "gateways[0].scenes.linkage[0]: device 11 is no sensor";
+        QTest::newRow("alarm of no device") << withGateway([](QVariantMap& g) {
+            g["alarm"] = QVariantMap{{"device", "99"}, {"text", "x"}};
+        }) << "gateways[0].alarm: no device 99";
+        QTest::newRow("alarm of no sensor") << withGateway([](QVariantMap& g) {
+            g["alarm"] = QVariantMap{{"device", "11"}, {"text", "x"}};
+        }) << "gateways[0].alarm: device 11 is no sensor";
         QTest::newRow("no password") << withGateway([](QVariantMap& g) { g.remove("password"); })
                                      << "gateways[0]: \"password\"";
         QVariantMap twice = QJsonDocument::fromJson(shippedJson()).toVariant().toMap();

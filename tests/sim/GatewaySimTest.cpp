@@ -153,6 +153,29 @@ private Q_SLOTS:
         QVERIFY(broker.connectedClients().isEmpty());
     }
 
+    // Handed the command port's script, the broker answers from it, not from its own: one
+    // gateway answers at home and through the cloud.
+    void brokerAnswersFromTheCommandPortsScript() {
+        MqttBrokerSim broker;
+        QVERIFY(broker.listen());
+        broker.script().setAnswer("HDD", GatewayAnswer::reply("HDD", "300"));
+        GatewayCommandSim gateway;
+        gateway.script().setAnswer("HDD", GatewayAnswer::reply("HDD", "200", "开灯成功"));
+        broker.answerFrom(&gateway.script());
+        auto socket = connectTo(broker.port());
+        QVERIFY(socket);
+        const QString id = QStringLiteral("demo@00000000000000012301");
+        socket->write(MqttPacket::connect(id, true, 60).serialize());
+        QByteArray buffer;
+        QCOMPARE(nextPacket(*socket, buffer).type, MqttPacket::Type::Connack);
+        socket->write(MqttPacket::publish(id, kCommand).serialize());
+        QCOMPARE(nextPacket(*socket, buffer).payload,
+                 QByteArray(R"({"MT":"HDD","RS":"200","TT":"开灯成功"})"));
+        broker.answerFrom(nullptr);
+        socket->write(MqttPacket::publish(id, kCommand).serialize());
+        QCOMPARE(nextPacket(*socket, buffer).payload, QByteArray(R"({"MT":"HDD","RS":"300"})"));
+    }
+
     // A refusal is sent (late when asked) and the connection closed.
     void brokerRefusesLate() {
         MqttBrokerSim broker;

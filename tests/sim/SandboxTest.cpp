@@ -2,12 +2,16 @@
 #include "DemoEstateClient.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Timer.h"
+#include "platform/net/HttpClient.h"
 #include "sim/DemoEstateServer.h"
 #include "sim/GatewayCommandSim.h"
+#include "sim/GatewayUdpSim.h"
 #include "sim/MqttBrokerSim.h"
 #include "sim/SimHttpServer.h"
 #include "support/TestSupport.h"
 
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -29,9 +33,9 @@ private Q_SLOTS:
         EndpointTable::reset();
         QCOMPARE(EndpointTable::host(EndpointTable::Server::Base), QStringLiteral("base.nestwick.example"));
         const QList<EndpointTable::Port> ports{
-            EndpointTable::Port::GatewayDiscovery, EndpointTable::Port::GatewayCommand,
-            EndpointTable::Port::GatewayBroadcast, EndpointTable::Port::GatewayScanLocal,
-            EndpointTable::Port::DoorModule};
+            EndpointTable::Port::GatewayDiscovery,  EndpointTable::Port::GatewayCommand,
+            EndpointTable::Port::GatewayBroadcast,  EndpointTable::Port::GatewayScanLocal,
+            EndpointTable::Port::GatewayProbeLocal, EndpointTable::Port::DoorModule};
         QList<quint16> compiledIn;
         for (EndpointTable::Port port : ports)
             compiledIn << EndpointTable::port(port);
@@ -126,6 +130,63 @@ private Q_SLOTS:
                                                 block);
                  }).code(),
                  200);
+    }
+
+    // The demo house's gateway: the cloud knows its house key; it answers the app's discovery,
+    // by unicast to the probe's socket, as a gateway that had its first login from demo; a few
+    // seconds after its first answer it broadcasts its smoke sensor's alarm, once, to the app's
+    // listener port. Another house's discovery gets no answer.
+    void demoGatewayAnswersAndAlarms() {
+        Timer::setRate(20);
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        const QString key = QStringLiteral("00000000000001016001"); // village 101, house 6001
+        QCOMPARE(sandbox.gatewayOfHouse(6001)->houseKey(), key);
+        HttpClient cloud(EndpointTable::origin(EndpointTable::Server::Cloud));
+        cloud.setRequestFormat(HttpClient::RequestFormat::Json);
+        QVariant ret;
+        cloud.POST(QStringLiteral("/query"), QVariantMap{{"method", "query_ap"}, {"house_id", key}},
+                   [&ret](const QVariant& reply, const HttpError&) { ret = reply.toMap().value("ret"); });
+        QTRY_COMPARE(ret, QVariant("200"));
+        QUdpSocket listener;
+        QVERIFY(listener.bind(QHostAddress(QHostAddress::LocalHost),
+                              EndpointTable::port(EndpointTable::Port::GatewayBroadcast)));
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        auto discover = [&](const QString& houseKey) {
+            probe.writeDatagram(QStringLiteral(R"({"MT":"SCN","UI":"%1"})").arg(houseKey).toUtf8(),
+                                QHostAddress(QHostAddress::LocalHost),
+                                EndpointTable::port(EndpointTable::Port::GatewayDiscovery));
+        };
+
+        discover(QStringLiteral("00000000000001016002"));
+        discover(key);
+        QTRY_VERIFY(probe.hasPendingDatagrams());
+        QByteArray answer(int(probe.pendingDatagramSize()), Qt::Uninitialized);
+        probe.readDatagram(answer.data(), answer.size());
+        QCOMPARE(
+            QJsonDocument::fromJson(answer).toVariant(),
+            QVariant(QVariantMap{{"MT", "SCN"},
+                                 {"RS", "200"},
+                                 {"DA", QVariantMap{{"UI", key}, {"MC", "5CCF7F0A6001"}, {"ID", "10001"}}}}));
+        QCOMPARE(sandbox.gatewayUdp()->discoveries().size(), 2);
+        QVERIFY(!listener.hasPendingDatagrams());
+
+        QTRY_VERIFY_WITH_TIMEOUT(listener.hasPendingDatagrams(), 5000);
+        QByteArray alarm(int(listener.pendingDatagramSize()), Qt::Uninitialized);
+        listener.readDatagram(alarm.data(), alarm.size());
+        QVariantMap broadcast = QJsonDocument::fromJson(alarm).toVariant().toMap();
+        QVariantMap details = broadcast.value("DA").toMap();
+        QVERIFY(!details.take("TM").toString().isEmpty());
+        broadcast.remove("DA");
+        QCOMPARE(broadcast, (QVariantMap{{"MT", "BCM"}, {"RS", "200"}, {"TT", "厨房烟感报警，请及时处理"}}));
+        QCOMPARE(details, (QVariantMap{{"UI", key}, {"DT", "2===安防===42===厨房烟感===1===0"}}));
+
+        // Answered again, but the alarm came once.
+        discover(key);
+        QTRY_VERIFY(probe.hasPendingDatagrams());
+        QTest::qWait(Timer::milliseconds(2 * Sandbox::kDemoAlarmDelay));
+        QVERIFY(!listener.hasPendingDatagrams());
     }
 
     void seedingAWrongPasswordStoresNothing() {

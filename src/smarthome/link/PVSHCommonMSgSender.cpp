@@ -15,7 +15,6 @@
 #include <QJsonObject>
 
 namespace {
-const QString kServerMode = QStringLiteral("server");
 const QString kNoticeType = QStringLiteral("NTC");
 const QString kShowOnlyType = QStringLiteral("ABS");
 } // namespace
@@ -34,7 +33,7 @@ void PVSHCommonMSg::sendDataWith(const QString& text, long tag, int serverTimeou
         showStutaMsg(AppHTTPClient::kFailureText);
     } else {
         setRequestTimeOut(false);
-        if (app->serverOrWifi() == kServerMode) {
+        if (app->serverOrWifi() == PVAppDelegate::kLinkServer) {
             app->sendData(text, false);
             interval = serverTimeout;
         } else {

@@ -1,0 +1,109 @@
+// What the gateway sends, through every reader of it: the sender's accumulation of an answer over
+// the home network (PVSHCommonMSg, the input in two pieces), the MQTT message handler, the
+// broadcast listener (alarms into the object store, the message list file and the unread total)
+// and the probe's answer handler (PVAPTypeTester). The first byte says where the answer is cut;
+// the rest is the message. Whatever the bytes, nothing crashes, and bytes that are no JSON object
+// post nothing, store nothing and change no setting.
+#include "FuzzSupport.h"
+#include "app/AppDelegate.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "smarthome/link/PVAPTypeTester.h"
+#include "smarthome/link/PVSHAPHelper.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/NotificationNames.h"
+#include "store/PVDoorShortKeyAPI.h"
+#include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonDocument>
+
+namespace {
+const QString kHouseKey = QStringLiteral("00000000000000012301"); // village 12, house 301
+
+QByteArray input(char cut, const QByteArray& message) {
+    return cut + message;
+}
+
+bool isJsonObject(const QByteArray& bytes) {
+    QJsonParseError error;
+    return QJsonDocument::fromJson(bytes, &error).isObject() && error.error == QJsonParseError::NoError;
+}
+} // namespace
+
+NW_FUZZ_SEEDS {
+    const QByteArray alarm = R"({"MT":"BCM","RS":"200","TT":"烟感报警","DA":{"UI":"00000000000000012301",)"
+                             R"("TM":"2024-06-01 08:30:00","DT":"a===b===17===Smoke===6===30"}})";
+    return {input(9, alarm),
+            input(3, R"({"MT":"DSC","RS":"200","DA":{"UI":"00000000000000012301","DI":"5","DS":"2"}})"),
+            input(5, R"({"MT":"NTC","RS":"200","TT":"网关已布防","DA":{"UI":"00000000000000012301"}})"),
+            input(7, R"({"MT":"SCN","RS":"200","DA":{"UI":"00000000000000012301","MC":"5CCF","ID":"NULL"}})"),
+            input(1, R"({"MT":"HDD","RS":"200","TT":"开灯成功"})"),
+            input(0, "SCN MC not json")};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    Fuzz::freshState();
+    // The probe's discovery goes to loopback, where nothing answers; its socket binds there too.
+    EndpointTable::setDiscoveryBroadcastAddress(QStringLiteral("127.0.0.1"));
+    EndpointTable::setListenAddress(QStringLiteral("127.0.0.1"));
+    EndpointTable::setPort(EndpointTable::Port::GatewayDiscovery, 9);
+    EndpointTable::setPort(EndpointTable::Port::GatewayProbeLocal, 0);
+    UserInfoHelper::share()->saveUserInfoWith(
+        {{QStringLiteral("user"), QVariantMap{{QStringLiteral("id"), QStringLiteral("88")},
+                                              {QStringLiteral("username"), QStringLiteral("demo")}}},
+         {QStringLiteral("bind"),
+          QVariantList{QVariantMap{{QStringLiteral("hid"), QStringLiteral("301")},
+                                   {QStringLiteral("vid"), QStringLiteral("12")},
+                                   {QStringLiteral("des"), QStringLiteral("青松小区")}}}}});
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    defaults->setObject(QStringLiteral("301"), UserDefaultsKeys::ChooseRoomID);
+    defaults->setObject(QStringLiteral("12"), UserDefaultsKeys::ChooseRoomVID);
+    defaults->setObject(QStringLiteral("1"), UserDefaultsKeys::IsAPExist);
+    defaults->setObject(QStringLiteral("4"), UserDefaultsKeys::UnReadMsgNum);
+    FUZZ_CHECK(PVSHCommonMSg::share()->getSHUserID() == kHouseKey);
+
+    int posted = 0;
+    QObject observer;
+    for (const QString& name :
+         {PVSHCommonMSg::kLocal, PVSHCommonMSg::kMQTT, NotificationNames::ScrollDisplay})
+        NotificationCenter::defaultCenter()->addObserver(&observer, name,
+                                                         [&posted](const Notification&) { ++posted; });
+
+    const QByteArray all = Fuzz::bytes(data, size);
+    const QByteArray message = all.mid(1);
+    const qsizetype cut = message.isEmpty() ? 0 : quint8(all.at(0)) % message.size();
+    const QHostAddress gateway(QHostAddress::LocalHost);
+    AppDelegate* app = AppDelegate::shared();
+    PVSHCommonMSg* codec = PVSHCommonMSg::share();
+
+    app->udpSocketDidReceiveData(message, gateway);
+    app->receiveMqttMessage(message);
+    codec->sendAsyncWithMsg(QString(), PVSHCommonMSg::kCommandTag, PVSHCommonMSg::kWifiTimeout);
+    codec->socketDidReadData(codec->asyncSocket(), message.left(cut), PVSHCommonMSg::kCommandTag);
+    codec->socketDidReadData(codec->asyncSocket(), message.mid(cut), PVSHCommonMSg::kCommandTag);
+    PVAPTypeTester* tester = PVAPTypeTester::sharedInstance();
+    tester->testApConnectLocal();
+    tester->udpSocketDidReceiveData(message, gateway);
+    if (tester->socket()) tester->didFindApWithMacAddress({});
+    QCoreApplication::processEvents();
+
+    if (!isJsonObject(message)) {
+        // The answer in two pieces may hold an object in either piece on its own.
+        if (!isJsonObject(message.left(cut)) && !isJsonObject(message.mid(cut))) FUZZ_CHECK(posted == 0);
+        FUZZ_CHECK(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).isEmpty());
+        FUZZ_CHECK(defaults->stringForKey(UserDefaultsKeys::UnReadMsgNum) == QLatin1String("4"));
+        FUZZ_CHECK(PVSHAPHelper::getHost().isEmpty());
+        FUZZ_CHECK(!QFile::exists(PVAppDelegate::messageListFilePath()));
+    }
+    // The message list file the next launch reads is still a list.
+    Fuzz::relaunch();
+    if (QFile::exists(PVAppDelegate::messageListFilePath()))
+        FUZZ_CHECK(AppDelegate::shared()->getFirstPsgeNotificationMsg().has_value());
+    return 0;
+}

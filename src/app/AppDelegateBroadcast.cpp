@@ -1,0 +1,109 @@
+// AppDelegate: the listener for the gateway's broadcasts on the home network. The current house's
+// device states and new devices reach the pages as "MQTT", its notices as a status message, and
+// its alarms are stored as alarm rows; a "BCM" alarm also shows the top banner, joins the message
+// list and counts as unread.
+#include "AppDelegate.h"
+
+#include "net/EndpointTable.h"
+#include "net/OwnUdpPort.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/NotificationNames.h"
+#include "store/PVDoorShortKeyAPI.h"
+#include "store/UserDefaultsKeys.h"
+
+#include <QHostAddress>
+
+namespace {
+const QString kAlarmSeparator = QStringLiteral("===");
+constexpr int kAlarmParts = 6;
+// The alarm type that is also listed and counted, and the message kind of a device alarm.
+const QString kListedAlarm = QStringLiteral("BCM");
+const QString kDeviceAlarmKind = QStringLiteral("9");
+
+QString text(const QVariantMap& map, const char* key) {
+    return Foundation::textOf(map.value(QLatin1String(key)));
+}
+
+// The current house's entry of the bind list: the first whose "hid" is the chosen house id; none
+// when no entry is.
+QVariantMap currentBindEntry() {
+    const QString houseId =
+        UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ChooseRoomID);
+    const QVariantList binds =
+        PVSHCommonMSg::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList();
+    for (const QVariant& bind : binds)
+        if (text(bind.toMap(), "hid") == houseId) return bind.toMap();
+    return {};
+}
+} // namespace
+
+void AppDelegate::startUpdServer() {
+    delete m_udpSocket.data();
+    auto* socket = new QUdpSocket(this);
+    m_udpSocket = socket;
+    if (!OwnUdpPort::bind(socket, EndpointTable::Port::GatewayBroadcast)) {
+        Log::write(QStringLiteral("Binding to port : %1").arg(socket->errorString()));
+        socket->close();
+        return;
+    }
+    // Qt's UDP sockets take broadcasts from the start: there is nothing more to enable.
+    OwnUdpPort::receive(socket, this, [this](const QByteArray& datagram, const QHostAddress& sender) {
+        udpSocketDidReceiveData(datagram, sender);
+    });
+}
+
+void AppDelegate::udpSocketDidReceiveData(const QByteArray& data, const QHostAddress& address) {
+    Q_UNUSED(address);
+    const std::optional<QVariantMap> message = PVSHCommonMSg::decodeMessage(data);
+    PVSHCommonMSg* codec = PVSHCommonMSg::share();
+    // Another house's broadcast, or one that is no JSON object, is not this app's.
+    const QVariantMap details = message ? message->value(QStringLiteral("DA")).toMap() : QVariantMap();
+    if (!message || text(details, "UI") != codec->getSHUserID()) return;
+    const QString type = text(*message, "MT");
+    if (type == QLatin1String("DSC") || type == QLatin1String("CRE")) {
+        NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kMQTT, {}, *message);
+        return;
+    }
+    if (type == QLatin1String("NTC") || type == QLatin1String("ABS")) {
+        codec->mqttAndLocalBack(*message);
+        return;
+    }
+    receiveAlarm(type, *message);
+}
+
+void AppDelegate::receiveAlarm(const QString& type, const QVariantMap& message) {
+    const QVariantMap house = currentBindEntry();
+    const QVariantMap details = message.value(QStringLiteral("DA")).toMap();
+    if (text(message, "RS") != QLatin1String("200")) return;
+    // The time tells repeats apart and the details fill the row: an alarm without them as texts
+    // is dropped like one whose details have another number of parts.
+    const QVariant time = details.value(QStringLiteral("TM"));
+    const QVariant detailText = details.value(QStringLiteral("DT"));
+    if (time.typeId() != QMetaType::QString || detailText.typeId() != QMetaType::QString) return;
+    const QStringList parts = detailText.toString().split(kAlarmSeparator);
+    if (parts.size() != kAlarmParts) return;
+    PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
+    if (store->checkAleam(time)) return;
+    // Without a bind entry for the house the room fields stay empty.
+    store->saveOneAlarmMsg({{QStringLiteral("alarmTime"), time},
+                            {QStringLiteral("alarmRoomId"), text(house, "des")},
+                            {QStringLiteral("alarmRoom"), text(house, "det")},
+                            {QStringLiteral("alarmDevId"), parts.at(2)},
+                            {QStringLiteral("alarmDevName"), parts.at(3)},
+                            {QStringLiteral("alarmDevType"), parts.at(4)},
+                            {QStringLiteral("alarmLateTime"), parts.at(5)}});
+    const QString alert = text(message, "TT");
+    if (type != kListedAlarm) {
+        PVSHCommonMSg::share()->showStutaMsg(alert);
+        return;
+    }
+    pushNotificationFromTop(alert);
+    PVSHCommonMSg::share()->showStutaMsg(alert);
+    appendToMessageList({{QStringLiteral("msg"), alert}, {QStringLiteral("type"), kDeviceAlarmKind}});
+    countUnreadMessage();
+    NotificationCenter::defaultCenter()->post(NotificationNames::ScrollDisplay);
+}

@@ -1,0 +1,26 @@
+#include "OwnUdpPort.h"
+
+#include <QHostAddress>
+#include <QUdpSocket>
+
+bool OwnUdpPort::bind(QUdpSocket* socket, EndpointTable::Port port) {
+    const quint16 number = EndpointTable::port(port);
+    const QUdpSocket::BindMode mode = number == 0 ? QUdpSocket::BindMode(QUdpSocket::DontShareAddress)
+                                                  : QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint;
+    return socket->bind(QHostAddress(EndpointTable::listenAddress()), number, mode);
+}
+
+void OwnUdpPort::receive(
+    QUdpSocket* socket, QObject* context,
+    std::function<void(const QByteArray& datagram, const QHostAddress& sender)> receive) {
+    QObject::connect(socket, &QUdpSocket::readyRead, context, [socket, receive = std::move(receive)] {
+        while (socket->hasPendingDatagrams()) {
+            QHostAddress sender;
+            QByteArray datagram(int(socket->pendingDatagramSize()), Qt::Uninitialized);
+            const qint64 size = socket->readDatagram(datagram.data(), datagram.size(), &sender);
+            if (size < 0) break;
+            datagram.truncate(int(size));
+            receive(datagram, sender);
+        }
+    });
+}
