@@ -258,6 +258,10 @@ private:
                 return false;
             if (ids.contains(account.id))
                 return fail(where, QStringLiteral("id %1 is used twice").arg(account.id));
+            const QJsonValue userCenter = object.value(QStringLiteral("userCenter"));
+            if (!userCenter.isUndefined() && !userCenter.isObject())
+                return fail(where, QStringLiteral("\"userCenter\" must be an object"));
+            account.userCenter = userCenter.toObject().toVariantMap();
             if (!isPhoneNumber(account.phone))
                 return fail(where, QStringLiteral("\"phone\" must be 11 digits"));
             // Phone numbers and user names share one name space: "user/login" takes either.

@@ -3,6 +3,7 @@
 #include "AdvertServerSim.h"
 #include "CloudServerSim.h"
 #include "DemoEstateServer.h"
+#include "DemoUserCenter.h"
 #include "DoorModuleSim.h"
 #include "GatewayCommandSim.h"
 #include "GatewayUdpSim.h"
@@ -77,6 +78,9 @@ bool Sandbox::start() {
         EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), server->port());
         m_servers[role] = std::move(server);
     }
+    DemoUserCenter::serve(demoEstate(),
+                          static_cast<MallApiServerSim*>(server(EndpointTable::Server::MallApi)),
+                          static_cast<AdvertServerSim*>(server(EndpointTable::Server::Advert)));
     m_doorModule = std::make_unique<DoorModuleSim>();
     m_doorModule->setDoorId(m_doorModuleDoor);
     m_doorModule->setLogging(true);

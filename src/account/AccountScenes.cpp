@@ -22,6 +22,7 @@
 #include "PVVillageManagerVC.h"
 #include "PVchangeResidentialViewController.h"
 #include "logOutAlertViewController.h"
+#include "myVillageViewController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/MLNavigationController.h"
@@ -57,6 +58,9 @@ void registerAccountScenes() {
     Storyboard::registerSceneClass<PVNickNameChangVC>(main, QStringLiteral("NickNameChangVC"));
     Storyboard::registerSceneClass<PVSettingTVC>(main, QStringLiteral("SettingTVC"));
     Storyboard::registerSceneClass<PVTestViewController>(main, QStringLiteral("PVTestViewController"));
+    // The smart-home tab's root.
+    Storyboard::registerSceneClass<myVillageViewController>(QStringLiteral("Main"),
+                                                            QStringLiteral("myVillageViewController"));
     Nib::registerNib(QLatin1String(logOutAlertViewController::kNibName),
                      &logOutAlertViewController::loadNibView);
 }

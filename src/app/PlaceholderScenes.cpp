@@ -4,6 +4,7 @@
 #include "shell/PlaceholderPage.h"
 #include "shell/ShellScenes.h"
 
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -31,4 +32,20 @@ void registerPlaceholderScenes() {
     };
     for (const auto& [identifier, title] : messagePages)
         registerPlaceholder(main, QString::fromLatin1(identifier), QString::fromUtf8(title));
+
+    // The pages of the user-centre drawer's menu and of the title bar's product button.
+    const std::tuple<const char*, const char*, const char*> drawerPages[] = {
+        {"MainStoryboard", "PVNewPaymentDetailVC", "钱包"},
+        {"MainStoryboard", "Mall_orderListViewController", "我的订单"},
+        {"MainStoryboard", "Mall_ShopCarViewController", "我的购物车"},
+        {"MainStoryboard", "Mall_MyEvaluateViewController", "我的评价"},
+        {"MainStoryboard", "PVKatableViewController", "我的卡券"},
+        {"CommunityService", "O2O_addressListViewController", "我的收货地址"},
+        {"MainStoryboard", "PVMyMessageViewController", "通知消息"},
+        {"NewSmartHomeStoryboard", "PVNewSmartHomeFirstPageVC", "智能家居"},
+        {"NewSmartHomeStoryboard", "PVMainAddAPVC", "添加网关"},
+    };
+    for (const auto& [storyboard, identifier, title] : drawerPages)
+        registerPlaceholder(QString::fromLatin1(storyboard), QString::fromLatin1(identifier),
+                            QString::fromUtf8(title));
 }

@@ -8,7 +8,7 @@
 // scene identifier it was made for. Two stand-ins are the same page only when they stand for the
 // same scene (the push router's "is it open already" test asks; see PVAppDelegate). A stand-in
 // shows its navigation bar, so that one pushed from a page that hides it (the login page) has a
-// way back.
+// way back. It says that the page is not there yet ("notBuiltLabel", SceneLink::kNotAvailable).
 class PlaceholderPage final : public ViewController {
     Q_OBJECT
 public:
@@ -17,6 +17,7 @@ public:
     QString identifier() const { return m_identifier; }
 
 protected:
+    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "LSLivingViewController.h"
 
+#include "account/FEPopupMenuController.h"
+#include "account/UserCenterHost.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -30,6 +32,9 @@ LSLivingViewController::~LSLivingViewController() = default;
 
 void LSLivingViewController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
+    const UserCenterHost::TitleBar bar = UserCenterHost::installTabTitleBar(this);
+    m_drawer = bar.drawer;
+    m_customTitleView = bar.titleView;
     m_compliantShortcut =
         shortcut("compliantShortcut", QStringLiteral("live_complaint"), QStringLiteral("投诉建议"), 0);
     m_repairShortcut =
@@ -69,6 +74,7 @@ QPushButton* LSLivingViewController::shortcut(const char* name, const QString& i
 
 void LSLivingViewController::viewWillAppear(bool animated) {
     LSBaseViewController::viewWillAppear(animated);
+    if (m_customTitleView) m_customTitleView->setNeedsDisplay();
     m_isLogin = UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin);
 }
 

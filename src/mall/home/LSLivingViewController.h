@@ -1,6 +1,8 @@
 #pragma once
 
+#include "account/FEPopupMenuController.h"
 #include "shell/LSBaseViewController.h"
+#include "shell/PVCustomTitleView.h"
 
 #include <QPointer>
 
@@ -11,7 +13,8 @@ class QPushButton;
 // estate shortcuts: complaints ("PVComplaintViewController"), repairs ("RepairVC") and opinion
 // polls ("AdviceVC" of "MainStoryboard"). Logged out each brings the login page, without a bound
 // house the status message "请先绑定小区". The login state is read each time the page is about to
-// be shown.
+// be shown. Its title bar (PVCustomTitleView) opens the user-centre drawer, which a drag from the
+// left edge opens too.
 //
 // Object names: "compliantShortcut", "repairShortcut", "adviceShortcut".
 class LSLivingViewController final : public LSBaseViewController {
@@ -24,6 +27,8 @@ public:
     ~LSLivingViewController() override;
 
     bool isLogin() const { return m_isLogin; }
+    FEPopupMenuController* drawer() const { return m_drawer; }
+    PVCustomTitleView* customTitleView() const { return m_customTitleView; }
 
     // The complaints, repairs and polls shortcuts.
     void clickCompliant(QAbstractButton* sender = nullptr);
@@ -44,6 +49,8 @@ private:
     QPushButton* shortcut(const char* name, const QString& icon, const QString& title, int column);
 
     bool m_isLogin = false;
+    QPointer<FEPopupMenuController> m_drawer;
+    QPointer<PVCustomTitleView> m_customTitleView;
     QPointer<QPushButton> m_compliantShortcut;
     QPointer<QPushButton> m_repairShortcut;
     QPointer<QPushButton> m_adviceShortcut;

@@ -1,6 +1,8 @@
 #include "LSViewController.h"
 
+#include "account/FEPopupMenuController.h"
 #include "account/PVchangeResidentialViewController.h"
+#include "account/UserCenterHost.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -51,6 +53,9 @@ LSViewController::~LSViewController() = default;
 
 void LSViewController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
+    const UserCenterHost::TitleBar bar = UserCenterHost::installTabTitleBar(this);
+    m_drawer = bar.drawer;
+    m_customTitleView = bar.titleView;
     nitifiCenterViewInit();
     setUpNotificationViewWithHeigh(kNoticeHeight, messageList());
 }
@@ -104,6 +109,7 @@ void LSViewController::changeNotificationHeight(int height) {
 
 void LSViewController::viewWillAppear(bool animated) {
     LSBaseViewController::viewWillAppear(animated);
+    if (m_customTitleView) m_customTitleView->setNeedsDisplay();
     // Every service of the home tab works for a selected village: ask for one until there is one.
     if (UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid()) return;
     toChangeResidentialVC();
@@ -137,7 +143,8 @@ void LSViewController::pushVillagePicker(const QString& mode) {
 
 void LSViewController::loginOut(const Notification& notification) {
     Q_UNUSED(notification);
-    setTitle(QStringLiteral("请选择小区"));
+    setTitle(PVCustomTitleView::kChooseVillage);
+    if (m_customTitleView) m_customTitleView->setTitleLableText(PVCustomTitleView::kChooseVillage);
     m_doorList.clear();
     m_isLogin = false;
     UserDefaults::standardUserDefaults()->setObject(QVariantMap(), UserDefaultsKeys::DidGetDeviceMess);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "account/FEPopupMenuController.h"
 #include "shell/LSBaseViewController.h"
+#include "shell/PVCustomTitleView.h"
 #include "ui/CycleNotificationView.h"
 
 #include <QPointer>
@@ -12,7 +14,8 @@ struct Notification;
 // ("SCROLLDISPLAY") from the moment it is made, and sends the user to the village picker each
 // time it comes on screen while no village is selected. Its notice line is a rotating banner of
 // the list's "msg" texts, 36 points high while the list holds any and 0 when it is empty; its
-// "忽略" button drops the message shown from the list file.
+// "忽略" button drops the message shown from the list file. Its title bar (PVCustomTitleView) opens
+// the user-centre drawer, which a drag from the left edge opens too.
 //
 // Object names for tests: "noticeLine" (the banner), "noticeIgnoreBtn".
 class LSViewController final : public LSBaseViewController {
@@ -41,6 +44,8 @@ public:
     bool isLogin() const { return m_isLogin; }
     QList<QVariantMap> doorList() const { return m_doorList; }
     CycleNotificationView* nitifiCenterView() const { return m_nitifiCenterView; }
+    FEPopupMenuController* drawer() const { return m_drawer; }
+    PVCustomTitleView* customTitleView() const { return m_customTitleView; }
 
 protected:
     void viewDidLoad() override;
@@ -53,6 +58,8 @@ private:
     void pushVillagePicker(const QString& mode);
 
     bool m_isLogin = false;
+    QPointer<FEPopupMenuController> m_drawer;
+    QPointer<PVCustomTitleView> m_customTitleView;
     QList<QVariantMap> m_doorList;
     QPointer<CycleNotificationView> m_nitifiCenterView;
     // The banner was given more than one message and rotates.

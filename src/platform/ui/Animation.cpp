@@ -175,6 +175,18 @@ qreal Animation::currentAlpha(const QWidget* widget) {
 void Animation::setAlpha(QWidget* widget, qreal alpha) {
     if (!widget) return;
     alpha = qBound(0.0, alpha, 1.0);
+    // As on the phone, a view (and what it holds) all but transparent takes no touches: they go
+    // to what lies under it. The mark keeps a view made transparent for touches by its page as it is.
+    const char* kAlphaHidden = "nw_alphaTakesNoTouches";
+    if (alpha < kNoTouchAlpha) {
+        if (!widget->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+            widget->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+            widget->setProperty(kAlphaHidden, true);
+        }
+    } else if (widget->property(kAlphaHidden).toBool()) {
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        widget->setProperty(kAlphaHidden, QVariant());
+    }
     QGraphicsEffect* existing = widget->graphicsEffect();
     auto* effect = qobject_cast<QGraphicsOpacityEffect*>(existing);
     if (existing && !effect) return; // another effect of the page's own: leave it

@@ -29,6 +29,7 @@ class QAbstractAnimation;
 // - With a duration and delay that come to 0 ms the changes are made at once and the completion
 //   runs before animate() returns (and animate() returns nullptr).
 //
+// Alpha below kNoTouchAlpha also makes the widget and its children take no touches.
 // Alpha works through a QGraphicsOpacityEffect on the widget (removed again when the widget is
 // back at alpha 1); a widget that already has a graphics effect of another kind keeps it and is
 // not faded. The background colour is the widget's palette Window colour with auto-fill on; a
@@ -38,6 +39,9 @@ class QAbstractAnimation;
 // while turning to 2π from 0 does not move.
 class Animation final {
 public:
+    // Below this alpha a view takes no touches (setAlpha), as the phone's hit test skips it.
+    static constexpr qreal kNoTouchAlpha = 0.01;
+
     enum class Property { Frame, Center, Alpha, BackgroundColor, Rotation };
 
     struct Change {

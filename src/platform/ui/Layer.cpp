@@ -117,6 +117,33 @@ void Layer::setRotation(qreal radians) {
     effect->setRadians(radians);
 }
 
+void Layer::setShadowRadius(qreal radius) {
+    m_shadowRadius = radius;
+    updateShadow();
+}
+
+void Layer::setShadowOpacity(qreal opacity) {
+    m_shadowOpacity = qBound(0.0, opacity, 1.0);
+    updateShadow();
+}
+
+void Layer::updateShadow() {
+    QGraphicsEffect* existing = m_widget->graphicsEffect();
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(existing);
+    if (existing && !shadow) return; // another effect of the view's own: no shadow
+    if (m_shadowRadius <= 0 || m_shadowOpacity <= 0) {
+        if (shadow) m_widget->setGraphicsEffect(nullptr); // deletes it
+        return;
+    }
+    if (!shadow) {
+        shadow = new QGraphicsDropShadowEffect(m_widget);
+        shadow->setOffset(0, 0);
+        m_widget->setGraphicsEffect(shadow);
+    }
+    shadow->setBlurRadius(m_shadowRadius * 2);
+    shadow->setColor(QColor(0, 0, 0, qRound(m_shadowOpacity * 255)));
+}
+
 void Layer::setContentPainter(ContentPainter painter) {
     m_contentPainter = std::move(painter);
     changed();

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QObject>
+#include <QRectF>
 #include <functional>
+#include <optional>
 
 class QPainter;
 class QPainterPath;
@@ -45,6 +47,16 @@ public:
     qreal rotation() const { return m_rotation; }
     void setRotation(qreal radians);
 
+    // The shadow around the view: drawn (offset 0, black) while both the radius and the opacity
+    // are above 0, through a drop-shadow effect of the layer's own, so a view that carries another
+    // graphics effect shows none. The path is only kept (its bounding box is what callers compare).
+    qreal shadowRadius() const { return m_shadowRadius; }
+    void setShadowRadius(qreal radius);
+    qreal shadowOpacity() const { return m_shadowOpacity; }
+    void setShadowOpacity(qreal opacity);
+    std::optional<QRectF> shadowPath() const { return m_shadowPath; }
+    void setShadowPath(std::optional<QRectF> path) { m_shadowPath = path; }
+
     using ContentPainter = std::function<void(QPainter& painter)>;
     void setContentPainter(ContentPainter painter);
     bool hasContentPainter() const { return bool(m_contentPainter); }
@@ -60,6 +72,7 @@ private:
     void paintBackground();
     void paintBorder();
     void changed();
+    void updateShadow();
 
     QWidget* m_widget;
     QColor m_backgroundColor;
@@ -68,6 +81,9 @@ private:
     QColor m_borderColor = Qt::black;
     bool m_masksToBounds = false;
     qreal m_rotation = 0;
+    qreal m_shadowRadius = 0;
+    qreal m_shadowOpacity = 0;
+    std::optional<QRectF> m_shadowPath;
     ContentPainter m_contentPainter;
     bool m_inWidgetPaint = false;
 };

@@ -1,0 +1,52 @@
+#include "DemoUserCenter.h"
+
+#include "AdvertServerSim.h"
+#include "DemoEstateServer.h"
+#include "MallApiServerSim.h"
+
+#include <QPointer>
+
+namespace DemoUserCenter {
+
+namespace {
+const QString kUnknownUser = QStringLiteral("用户不存在");
+
+std::optional<DemoEstate::Account> accountOf(const DemoEstateServer* estate, const QVariant& uid) {
+    bool ok = false;
+    const qint64 id = uid.toString().toLongLong(&ok);
+    if (!ok || !estate) return std::nullopt;
+    return estate->estate().account(id);
+}
+
+int integer(const QVariantMap& figures, const char* key) {
+    return figures.value(QString::fromLatin1(key)).toInt();
+}
+} // namespace
+
+void serve(const DemoEstateServer* estate, MallApiServerSim* mallApi, AdvertServerSim* advert) {
+    QPointer<const DemoEstateServer> source(estate);
+    mallApi->route(
+        QStringLiteral("POST"), mallApi->fullPath(QStringLiteral("member/userCenterData")),
+        [source, mallApi](const SimRequest& request) {
+            const auto account = accountOf(source, request.form.value(QStringLiteral("userId")));
+            if (!account) return SimResponse::json(mallApi->messageEnvelope(kUnknownUserCode, kUnknownUser));
+            const QVariantMap& figures = account->userCenter;
+            const QVariantMap o2o{{QStringLiteral("proCount"), integer(figures, "proCount")},
+                                  {QStringLiteral("orderCount"), integer(figures, "orderCount")},
+                                  {QStringLiteral("messageCount"), integer(figures, "messageCount")}};
+            const QVariantMap data{{QStringLiteral("o2o"), o2o},
+                                   {QStringLiteral("base"),
+                                    figures.value(QStringLiteral("base"), QStringLiteral("0")).toString()}};
+            return SimResponse::json(mallApi->successEnvelope(data));
+        });
+    advert->route(QStringLiteral("POST"), advert->fullPath(QStringLiteral("cash/total")),
+                  [source, advert](const SimRequest& request) {
+                      const auto account = accountOf(source, request.form.value(QStringLiteral("uid")));
+                      if (!account)
+                          return SimResponse::json(advert->messageEnvelope(kUnknownUserCode, kUnknownUser));
+                      return SimResponse::json(advert->successEnvelope(
+                          account->userCenter.value(QStringLiteral("wallet"), 0.0).toDouble()));
+                  });
+}
+
+} // namespace DemoUserCenter

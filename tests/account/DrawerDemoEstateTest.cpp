@@ -1,0 +1,113 @@
+#include "LoginFixture.h"
+#include "PageFixture.h"
+#include "account/FEPopView.h"
+#include "account/FEPopupMenuController.h"
+#include "account/PVMyResidentialViewController.h"
+#include "account/PVSettingTVC.h"
+#include "account/PVUserInfoTVC.h"
+#include "account/UserCenter_1Cell.h"
+#include "account/UserCenter_2Cell.h"
+#include "account/myVillageViewController.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Screen.h"
+#include "shell/PVCustomTitleView.h"
+#include "sim/AdvertServerSim.h"
+#include "sim/DemoEstateClient.h"
+#include "sim/DemoEstateServer.h"
+#include "sim/DemoUserCenter.h"
+#include "sim/MallApiServerSim.h"
+#include "store/NotificationNames.h"
+
+#include <memory>
+
+using namespace AccountTest;
+
+// The drawer end to end against the demo estate: the demo resident logs in, opens the drawer from
+// the title bar, sees the wallet and counters the estate holds for the account, opens the profile
+// and the settings from it and switches the village on "小区切换".
+class DrawerDemoEstateTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RoleSimFixture<DemoEstateServer>> m_base;
+    std::unique_ptr<RoleSimFixture<MallApiServerSim>> m_mallApi;
+    std::unique_ptr<RoleSimFixture<AdvertServerSim>> m_advert;
+
+    static QString counter(FEPopView* panel, int section, int row) {
+        auto* cell =
+            qobject_cast<UserCenter_2Cell*>(panel->mTableView()->cellForRowAtIndexPath({section, row}));
+        if (!cell) return QStringLiteral("(no row)");
+        return cell->numberDisBgImageView()->isVisible() ? cell->numberLabel()->text() : QString();
+    }
+    static QString wallet(FEPopView* panel) {
+        auto* cell = qobject_cast<UserCenter_1Cell*>(panel->mTableView()->cellForRowAtIndexPath({0, 0}));
+        return cell ? cell->numberLabel()->text() : QStringLiteral("(no row)");
+    }
+    static void openDrawer(myVillageViewController* host) {
+        tapInWindow(host->customTitleView()->leftButton());
+        FEPopupMenuController* drawer = myVillageViewController::sharedDrawer();
+        QTRY_COMPARE(drawer->panelOffset(), Screen::width() / 2);
+    }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(20);
+        registerScenes();
+        m_base = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
+        m_mallApi = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
+        m_advert = std::make_unique<RoleSimFixture<AdvertServerSim>>(EndpointTable::Server::Advert);
+        DemoUserCenter::serve(&m_base->server(), &m_mallApi->server(), &m_advert->server());
+    }
+    void cleanup() {
+        m_advert.reset();
+        m_mallApi.reset();
+        m_base.reset();
+    }
+
+    void demoResidentWalksTheDrawer() {
+        auto* host = new myVillageViewController;
+        Stack stack(host);
+        QCOMPARE(DemoEstateClient::logIn(QStringLiteral("demo"), QStringLiteral("123456")).code(), 200);
+        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(DemoEstateClient::md5(QStringLiteral("123456")),
+                                                              QStringLiteral("pwd"));
+        UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
+        NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
+        host->customTitleView()->setNeedsDisplay();
+        QCOMPARE(host->customTitleView()->titleLabel()->text(), QStringLiteral("栖木花园"));
+
+        openDrawer(host);
+        FEPopView* panel = myVillageViewController::sharedDrawer()->templateA();
+        QCOMPARE(panel->nickNameLable()->text(), QStringLiteral("演示住户"));
+        QTRY_COMPARE(wallet(panel), QStringLiteral("￥128.50"));
+        QTRY_COMPARE(counter(panel, 2, 0), QStringLiteral("4")); // base 1,0,2 and 1 message
+        QCOMPARE(counter(panel, 1, 1), QStringLiteral("2"));
+        QCOMPARE(counter(panel, 1, 0), QStringLiteral("3"));
+
+        tapInWindow(panel->headIconView());
+        QTRY_VERIFY(qobject_cast<PVUserInfoTVC*>(stack.top()));
+        stack.nav->popViewControllerAnimated(false);
+
+        openDrawer(host);
+        tapRow(panel->mTableView(), 1, 2);
+        QTRY_VERIFY(qobject_cast<PVSettingTVC*>(stack.top()));
+        stack.nav->popViewControllerAnimated(false);
+
+        // "小区切换": a recent village becomes the selected one and the title's.
+        UserDefaults::standardUserDefaults()->setObject(
+            QVariantList{QVariantMap{
+                {"id", 102}, {"des", QStringLiteral("竹溪苑")}, {"pos", QStringLiteral("竹溪路")}}},
+            UserDefaultsKeys::UserCommonInfo);
+        tapInWindow(host->customTitleView()->villageButton());
+        QTRY_VERIFY(qobject_cast<PVMyResidentialViewController*>(stack.top()));
+        auto* villages = qobject_cast<PVMyResidentialViewController*>(stack.top());
+        QTRY_VERIFY(villages->tableView()->numberOfSections() > 1 &&
+                    villages->tableView()->numberOfRowsInSection(1) > 1);
+        tapRow(villages->tableView(), 1, 1);
+        QTRY_COMPARE(stack.top(), static_cast<ViewController*>(host));
+        QCOMPARE(UserInfoHelper::share()->getSelectVillageId(), QStringLiteral("102"));
+        QCOMPARE(host->customTitleView()->titleLabel()->text(), QStringLiteral("竹溪苑"));
+    }
+};
+
+NW_TEST(DrawerDemoEstateTest)
+#include "DrawerDemoEstateTest.moc"
