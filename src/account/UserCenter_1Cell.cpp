@@ -6,6 +6,8 @@
 
 UserCenter_1Cell::UserCenter_1Cell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent) {
+    // The panel's dark look; the middle section paints its rows by row.
+    setBackgroundColor(UserCenterLook::kOddRow);
     m_nameLabel = UserCenterLook::label(contentView(), QStringLiteral("nameLabel"), Qt::white);
     m_numberLabel =
         UserCenterLook::label(contentView(), QStringLiteral("numberLabel"), UserCenterLook::kYellow);

@@ -13,6 +13,8 @@ constexpr int kBandHeight = 24;
 
 UserCenter_2Cell::UserCenter_2Cell(QWidget* parent)
     : TableViewCell(Style::Default, kReuseIdentifier, parent) {
+    // The panel's dark look; the middle section paints its rows by row.
+    setBackgroundColor(UserCenterLook::kOddRow);
     m_pImageView = new QLabel(contentView());
     m_pImageView->setObjectName(QStringLiteral("pImageView"));
     m_pImageView->setScaledContents(true);

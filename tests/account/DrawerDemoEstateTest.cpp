@@ -42,10 +42,10 @@ class DrawerDemoEstateTest final : public QObject {
         auto* cell = qobject_cast<UserCenter_1Cell*>(panel->mTableView()->cellForRowAtIndexPath({0, 0}));
         return cell ? cell->numberLabel()->text() : QStringLiteral("(no row)");
     }
-    static void openDrawer(myVillageViewController* host) {
+    static bool openDrawer(myVillageViewController* host) {
         tapInWindow(host->customTitleView()->leftButton());
         FEPopupMenuController* drawer = myVillageViewController::sharedDrawer();
-        QTRY_COMPARE(drawer->panelOffset(), Screen::width() / 2);
+        return QTest::qWaitFor([drawer] { return drawer->panelOffset() == Screen::width() / 2; });
     }
 
 private Q_SLOTS:
@@ -71,11 +71,12 @@ private Q_SLOTS:
         UserInfoHelper::share()->changeUserInfoOrBindInfoWith(DemoEstateClient::md5(QStringLiteral("123456")),
                                                               QStringLiteral("pwd"));
         UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
+        ProgressHUD::dismiss(); // the login page dismisses the request's busy indicator
         NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
         host->customTitleView()->setNeedsDisplay();
         QCOMPARE(host->customTitleView()->titleLabel()->text(), QStringLiteral("栖木花园"));
 
-        openDrawer(host);
+        QVERIFY(openDrawer(host));
         FEPopView* panel = myVillageViewController::sharedDrawer()->templateA();
         QCOMPARE(panel->nickNameLable()->text(), QStringLiteral("演示住户"));
         QTRY_COMPARE(wallet(panel), QStringLiteral("￥128.50"));
@@ -87,7 +88,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<PVUserInfoTVC*>(stack.top()));
         stack.nav->popViewControllerAnimated(false);
 
-        openDrawer(host);
+        QVERIFY(openDrawer(host));
         tapRow(panel->mTableView(), 1, 2);
         QTRY_VERIFY(qobject_cast<PVSettingTVC*>(stack.top()));
         stack.nav->popViewControllerAnimated(false);
