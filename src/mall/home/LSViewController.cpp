@@ -1,6 +1,7 @@
 #include "LSViewController.h"
 
 #include "account/PVchangeResidentialViewController.h"
+#include "platform/app/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Storyboard.h"
 #include "shell/LogoutCleanUp.h"
 #include "shell/PVAppDelegate.h"
+#include "shell/PVFirstViewController.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "ui/CycleNotificationView.h"
@@ -104,9 +106,25 @@ void LSViewController::changeNotificationHeight(int height) {
 
 void LSViewController::viewWillAppear(bool animated) {
     LSBaseViewController::viewWillAppear(animated);
+    // The rest of the appearance waits until the page comes on screen again after the guide.
+    if (customSetupStartVC()) return;
     // Every service of the home tab works for a selected village: ask for one until there is one.
     if (UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid()) return;
     toChangeResidentialVC();
+}
+
+bool LSViewController::customSetupStartVC() {
+    const QString version = Bundle::mainBundle()->shortVersionString();
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    if (defaults->stringForKey(UserDefaultsKeys::LoginMsg) == version) return false;
+    defaults->setObject(version, UserDefaultsKeys::LoginMsg);
+    defaults->synchronize();
+    showCustomIntro();
+    return true;
+}
+
+void LSViewController::showCustomIntro() {
+    presentViewController(new PVFirstViewController(PVFirstViewController::nibNameForScreen()), false);
 }
 
 void LSViewController::toChangeResidentialVC() {

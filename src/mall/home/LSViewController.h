@@ -35,6 +35,10 @@ public:
     // Observer of "RegistOK": with a selected village the bind page, else the village picker in
     // its binding mode, pushed on this page's navigation controller.
     void registerSucess(const Notification& notification);
+    // The first-launch guide: when "LoginMsg" differs from the app's short version, stores the
+    // version there and presents the guide (PVFirstViewController), not animated; true then.
+    bool customSetupStartVC();
+    void showCustomIntro();
     // Pushes the village picker in its home-page mode ("firstVC") with a callback that does nothing.
     void toChangeResidentialVC();
 
