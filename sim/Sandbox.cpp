@@ -3,12 +3,13 @@
 #include "AdvertServerSim.h"
 #include "CloudServerSim.h"
 #include "DemoEstateServer.h"
-#include "LoopbackEndpoints.h"
+#include "DemoWebPages.h"
 #include "DoorModuleSim.h"
 #include "GatewayCommandSim.h"
-#include "MqttBrokerSim.h"
+#include "LoopbackEndpoints.h"
 #include "MallApiServerSim.h"
 #include "MallRestServerSim.h"
+#include "MqttBrokerSim.h"
 #include "SimHttpServer.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -73,6 +74,7 @@ bool Sandbox::start() {
         std::unique_ptr<SimHttpServer> server = makeServer(role);
         if (!server->listen()) return false;
         EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), server->port());
+        if (role == EndpointTable::Server::Web) DemoWebPages::serve(*server);
         m_servers[role] = std::move(server);
     }
     m_doorModule = std::make_unique<DoorModuleSim>();

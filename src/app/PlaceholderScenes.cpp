@@ -26,7 +26,6 @@ void registerPlaceholderScenes() {
     const std::pair<const char*, const char*> messagePages[] = {
         {"AdviceVC", "意见征集"},
         {"PVComplaintViewController", "投诉建议"},
-        {"PVFeedbackListViewController", "意见列表"},
         {"LSMyMessageViewController", "商城消息"},
         {"shortCutOpenDoorVC", "开门"},
     };

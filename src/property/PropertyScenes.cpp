@@ -1,7 +1,15 @@
 #include "PropertyScenes.h"
 
+#include "PVAboutPelvarnViewController.h"
 #include "PVAddRepairDetailVC.h"
 #include "PVAddRepairVC.h"
+#include "PVFeedbackDetailViewController.h"
+#include "PVFeedbackListViewController.h"
+#include "PVFeedbackViewController.h"
+#include "PVHelpDefaultViewController.h"
+#include "PVHelpImageDetailViewController.h"
+#include "PVHelpIndexViewController.h"
+#include "PVHelpSubAccessBindVC.h"
 #include "PVRepairVC.h"
 #include "platform/ui/Storyboard.h"
 
@@ -10,4 +18,19 @@ void registerPropertyScenes() {
     Storyboard::registerSceneClass<PVRepairVC>(main, QStringLiteral("RepairVC"));
     Storyboard::registerSceneClass<PVAddRepairVC>(main, QStringLiteral("PVAddRepairVC"));
     Storyboard::registerSceneClass<PVAddRepairDetailVC>(main, QStringLiteral("AddRepairDetailVC"));
+    Storyboard::registerSceneClass<PVFeedbackListViewController>(
+        main, QStringLiteral("PVFeedbackListViewController"));
+    Storyboard::registerSceneClass<PVFeedbackViewController>(main,
+                                                             QStringLiteral("PVFeedbackViewController"));
+    Storyboard::registerSceneClass<PVFeedbackDetailViewController>(
+        main, QStringLiteral("PVFeedbackDetailViewController"));
+    Storyboard::registerSceneClass<PVAboutPelvarnViewController>(
+        main, QStringLiteral("PVAboutPelvarnViewController"));
+    Storyboard::registerSceneClass<PVHelpIndexViewController>(main,
+                                                              QStringLiteral("PVHelpIndexViewController"));
+    Storyboard::registerSceneClass<PVHelpDefaultViewController>(
+        main, QStringLiteral("PVHelpDefaultViewController"));
+    Storyboard::registerSceneClass<PVHelpImageDetailViewController>(
+        main, QStringLiteral("PVHelpImageDetailViewController"));
+    Storyboard::registerSceneClass<PVHelpSubAccessBindVC>(main, QStringLiteral("PVHelpSubAccessBindVC"));
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
+#include "property/LA_ContactTubeViewController.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
@@ -30,27 +31,36 @@ LSLivingViewController::~LSLivingViewController() = default;
 
 void LSLivingViewController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
-    const int column = Screen::width() / 4;
+    m_repairShortcut = addShortcut(QStringLiteral("repairShortcut"), QStringLiteral("live_repair"),
+                                   QStringLiteral("报事报修"), 0);
+    connect(m_repairShortcut, &QPushButton::clicked, this, [this] { clickRepair(m_repairShortcut); });
+    m_kuaiDiShortcut = addShortcut(QStringLiteral("kuaiDiShortcut"), QStringLiteral("live_kuaidi"),
+                                   QStringLiteral("联系物管"), 1);
+    connect(m_kuaiDiShortcut, &QPushButton::clicked, this, [this] { clickKuaiDi(m_kuaiDiShortcut); });
+}
+
+QPushButton* LSLivingViewController::addShortcut(const QString& name, const QString& icon,
+                                                 const QString& caption, int column) {
+    const int width = Screen::width() / 4;
     auto* shortcut = new QPushButton(view());
-    shortcut->setObjectName(QStringLiteral("repairShortcut"));
+    shortcut->setObjectName(name);
     shortcut->setFocusPolicy(Qt::NoFocus);
-    shortcut->setIcon(QIcon(Image::named(QStringLiteral("live_repair"))));
+    shortcut->setIcon(QIcon(Image::named(icon)));
     shortcut->setIconSize(QSize(36, 36));
     // The icon stands in the space above the caption.
     shortcut->setStyleSheet(
         QStringLiteral("QPushButton { border: none; background: transparent; padding-bottom: %1px; }")
             .arg(kCaptionHeight));
-    shortcut->setGeometry(0, kShortcutTop, column, kShortcutHeight);
-    auto* caption = new QLabel(QStringLiteral("报事报修"), shortcut);
-    caption->setObjectName(QStringLiteral("repairShortcutCaption"));
-    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setFont(Font::systemFontOfSize(13));
-    caption->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
-    caption->setGeometry(0, kShortcutHeight - kCaptionHeight - 4, column, kCaptionHeight);
+    shortcut->setGeometry(column * width, kShortcutTop, width, kShortcutHeight);
+    auto* label = new QLabel(caption, shortcut);
+    label->setObjectName(name + QStringLiteral("Caption"));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(Font::systemFontOfSize(13));
+    label->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
+    label->setGeometry(0, kShortcutHeight - kCaptionHeight - 4, width, kCaptionHeight);
     shortcut->show();
-    connect(shortcut, &QPushButton::clicked, this, [this, shortcut] { clickRepair(shortcut); });
-    m_repairShortcut = shortcut;
+    return shortcut;
 }
 
 void LSLivingViewController::viewWillAppear(bool animated) {
@@ -74,6 +84,15 @@ void LSLivingViewController::clickRepair(QAbstractButton*) {
     if (!passesGate()) return;
     ViewController* list = Storyboard::instantiate(kMainStoryboard, QStringLiteral("RepairVC"));
     if (list && navigationController()) navigationController()->pushViewController(list, true);
+}
+
+void LSLivingViewController::clickKuaiDi(QAbstractButton*) {
+    if (isGoToLoginVC()) return;
+    auto* phones = new LA_ContactTubeViewController;
+    if (navigationController())
+        navigationController()->pushViewController(phones, true);
+    else
+        delete phones;
 }
 
 void LSLivingViewController::gotoLogin() {

@@ -10,9 +10,10 @@ class QPushButton;
 // The life-services tab's root page ("LSLivingViewController" of "Main"). So far it offers the
 // repairs shortcut: logged out it brings the login page, without a bound house the status message
 // "请先绑定小区", otherwise the repair list ("RepairVC" of "MainStoryboard"). The login state is
-// read each time the page is about to be shown.
+// read each time the page is about to be shown. The express shortcut opens the estate office's
+// phone list once logged in (else the login page).
 //
-// Object names: "repairShortcut".
+// Object names: "repairShortcut", "kuaiDiShortcut".
 class LSLivingViewController final : public LSBaseViewController {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ public:
 
     // The repairs shortcut.
     void clickRepair(QAbstractButton* sender = nullptr);
+    // The express shortcut.
+    void clickKuaiDi(QAbstractButton* sender = nullptr);
     // Presents the login page ("LoginNavi" of "MainStoryboard").
     void gotoLogin();
 
@@ -36,7 +39,10 @@ protected:
 private:
     // The gate of the estate shortcuts: logged in and a bound house; false after telling why not.
     bool passesGate();
+    // A shortcut tile in column `column` of the row: the icon over its caption.
+    QPushButton* addShortcut(const QString& name, const QString& icon, const QString& caption, int column);
 
     bool m_isLogin = false;
     QPointer<QPushButton> m_repairShortcut;
+    QPointer<QPushButton> m_kuaiDiShortcut;
 };
