@@ -5,6 +5,7 @@
 #include "PropertyLook.h"
 #include "RepairListCell.h"
 #include "account/PVBindingHouseVC.h"
+#include "shell/BasePageSupport.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
-#include "shell/BasePageSupport.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/UIAlertTool.h"
@@ -208,8 +208,8 @@ std::optional<qreal> PVRepairVC::heightForRowAtIndexPath(TableView*, const Index
 }
 
 void PVRepairVC::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
-    auto* detail = qobject_cast<PVAddRepairDetailVC*>(
-        Storyboard::instantiate(kStoryboard, QStringLiteral("AddRepairDetailVC")));
+    auto* detail =
+        qobject_cast<PVAddRepairDetailVC*>(Storyboard::instantiate(kStoryboard, QStringLiteral("AddRepairDetailVC")));
     if (!detail) return;
     detail->setData(m_arryData.value(indexPath.row).toMap());
     navigationController()->pushViewController(detail, true);

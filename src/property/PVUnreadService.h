@@ -12,8 +12,8 @@
 class PVUnreadService final {
 public:
     struct Kind {
-        QString counterKey;  // the user-defaults counter
-        QString messageType; // "type" of its entries in the message list file
+        QString counterKey;     // the user-defaults counter
+        QString messageType;    // "type" of its entries in the message list file
         bool postsScrollDisplay;
     };
 
