@@ -271,7 +271,7 @@ private Q_SLOTS:
         type(form, QStringLiteral("一二三四五六七"), QStringLiteral("13800000001"));
         tap(button(form->view(), "submitBtn"));
         QTRY_COMPARE(m_stack->top(), list);
-        QCOMPARE(server().requestsTo(kList).size(), 2);
+        QTRY_COMPARE(server().requestsTo(kList).size(), 2);
     }
 
     // The detail shows the reply, or a note that none came; status 2 counts as answered.

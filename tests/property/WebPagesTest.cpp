@@ -173,6 +173,8 @@ private Q_SLOTS:
         QFETCH(QString, given);
         QFETCH(QString, loaded);
         const QString port = QString::number(m_web->port());
+        // Offline: the address is taken as given and nothing leaves this machine.
+        Reachability::setSimulatedNetwork(Reachability::NotReachable);
         auto* show = new LSShowHTMLViewController;
         show->setAdvertiseUrl(given.arg(port));
         m_stack->push(show);
