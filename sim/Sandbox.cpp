@@ -3,6 +3,7 @@
 #include "AdvertServerSim.h"
 #include "CloudServerSim.h"
 #include "DemoEstateServer.h"
+#include "DemoWebPages.h"
 #include "DoorModuleSim.h"
 #include "GatewayCommandSim.h"
 #include "GatewayUdpSim.h"
@@ -75,6 +76,7 @@ bool Sandbox::start() {
         std::unique_ptr<SimHttpServer> server = makeServer(role);
         if (!server->listen()) return false;
         EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), server->port());
+        if (role == EndpointTable::Server::Web) DemoWebPages::serve(*server);
         m_servers[role] = std::move(server);
     }
     m_doorModule = std::make_unique<DoorModuleSim>();

@@ -14,7 +14,10 @@ struct Notification;
 // the list's "msg" texts, 36 points high while the list holds any and 0 when it is empty; its
 // "忽略" button drops the message shown from the list file.
 //
-// Object names for tests: "noticeLine" (the banner), "noticeIgnoreBtn".
+// The entry tile 1007 "房屋租售" opens the house rent and sale page (PVWebViewVC) on the
+// operator's site.
+//
+// Object names for tests: "noticeLine" (the banner), "noticeIgnoreBtn", "entryButton1007".
 class LSViewController final : public LSBaseViewController {
     Q_OBJECT
 public:
@@ -41,6 +44,8 @@ public:
     void showCustomIntro();
     // Pushes the village picker in its home-page mode ("firstVC") with a callback that does nothing.
     void toChangeResidentialVC();
+    // An entry tile's action, by the tile's tag.
+    void btnPressed(int tag);
 
     bool isLogin() const { return m_isLogin; }
     QList<QVariantMap> doorList() const { return m_doorList; }
@@ -52,6 +57,7 @@ protected:
 
 private:
     void nitifiCenterViewInit();
+    void setUpEntryButtons();
     void setUpNotificationViewWithHeigh(int height, const QVariantList& list);
     void changeNotificationHeight(int height);
     void pushVillagePicker(const QString& mode);
