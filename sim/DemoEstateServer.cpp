@@ -1,5 +1,6 @@
 #include "DemoEstateServer.h"
 
+#include "DemoOffice.h"
 #include "DemoOwnerAudits.h"
 #include "DemoPrizeFiles.h"
 #include "DemoStoredFiles.h"
@@ -34,6 +35,8 @@ struct Paging {
 
 // What the estate says when it refuses (code 300).
 const QString kNotLoggedIn = QStringLiteral("请先登录");
+const QString kNoFeedback = QStringLiteral("该意见不存在");
+const QString kBadFeedback = QStringLiteral("请输入6～70个字符");
 const QString kNoUser = QStringLiteral("用户不存在");
 const QString kLoginFields = QStringLiteral("请输入账号和密码");
 const QString kNoAccount = QStringLiteral("该账号不存在");
@@ -146,7 +149,8 @@ class DemoEstateServer::Service final {
 public:
     Service(const DemoEstateServer& server, DemoEstate estate)
         : m_server(server)
-        , m_estate(std::move(estate)) {
+        , m_estate(std::move(estate))
+        , m_office(DemoOffice::load(DemoEstate::kResourcePath).value_or(DemoOffice())) {
         m_handlers = {
             {QStringLiteral("user/login"), &Service::login},
             {QStringLiteral("user/register"), &Service::registerUser},
@@ -181,6 +185,10 @@ public:
             {QStringLiteral("advice/add"), &Service::submitComplaint},
             {QStringLiteral("user/votes/load"), &Service::pollList},
             {QStringLiteral("user/vote/sub"), &Service::votePoll},
+            {QStringLiteral("load/village/contacts"), &Service::officePhones},
+            {QStringLiteral("feedback/list"), &Service::feedbackList},
+            {QStringLiteral("feedback/delete"), &Service::deleteFeedback},
+            {QStringLiteral("other/feedback"), &Service::sendFeedback},
         };
     }
 
@@ -898,6 +906,42 @@ private:
             {QStringLiteral("result"), page.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(page)}});
     }
 
+    // The estate office's phone numbers of a village: its text as the file has it, or null.
+    SimResponse officePhones(const QVariantMap& fields) {
+        return ok(m_office.contactsOf(idField(fields, QStringLiteral("vid")).value_or(0)));
+    }
+
+    SimResponse feedbackList(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        return ok(m_office.feedbackOf(account->id));
+    }
+
+    SimResponse deleteFeedback(const QVariantMap& fields) {
+        const std::optional<qint64> id = idField(fields, QStringLiteral("id"));
+        if (!id || !m_office.deleteFeedback(*id)) return refuse(kNoFeedback);
+        Log::write(QStringLiteral("demo estate: feedback %1 deleted").arg(*id));
+        return ok(QVariant());
+    }
+
+    // "other/feedback" names the user "uId".
+    SimResponse sendFeedback(const QVariantMap& fields) {
+        QVariantMap asUser = fields;
+        asUser.insert(QStringLiteral("uid"), fields.value(QStringLiteral("uId")));
+        QString refusal;
+        const std::optional<Account> account = user(asUser, &refusal);
+        if (!account) return refuse(refusal);
+        const QString content = text(fields, QStringLiteral("content"));
+        if (content.size() < 6 || content.size() > 70) return refuse(kBadFeedback);
+        const QString time =
+            now().toTimeZone(QTimeZone(8 * 3600)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const qint64 id =
+            m_office.addFeedback(account->id, content, text(fields, QStringLiteral("contact")), time);
+        Log::write(QStringLiteral("demo estate: %1 sent feedback %2").arg(account->phone).arg(id));
+        return ok(QVariant());
+    }
+
     QVariantMap repairRecord(const DemoEstate::Repair& repair) const {
         const QVariantMap house = m_estate.houseRecord(repair.hid);
         return {{QStringLiteral("id"), repair.id},
@@ -1099,6 +1143,7 @@ private:
 
     const DemoEstateServer& m_server;
     DemoEstate m_estate;
+    DemoOffice m_office;
     DemoStoredFiles m_files;
     const SimRequest* m_request = nullptr;
     QHash<QString, Handler> m_handlers;

@@ -4,6 +4,7 @@
 #include "CloudServerSim.h"
 #include "DemoEstateServer.h"
 #include "DemoUserCenter.h"
+#include "DemoWebPages.h"
 #include "DoorModuleSim.h"
 #include "GatewayCommandSim.h"
 #include "GatewayUdpSim.h"
@@ -76,6 +77,7 @@ bool Sandbox::start() {
         std::unique_ptr<SimHttpServer> server = makeServer(role);
         if (!server->listen()) return false;
         EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), server->port());
+        if (role == EndpointTable::Server::Web) DemoWebPages::serve(*server);
         m_servers[role] = std::move(server);
     }
     DemoUserCenter::serve(demoEstate(),

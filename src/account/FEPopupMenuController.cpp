@@ -26,6 +26,7 @@
 
 #include <QLabel>
 #include <cmath>
+#include <QPainterPath>
 
 namespace {
 // The menu's pages, by section and row: (storyboard, scene, behind the login gate). The pages the
@@ -136,16 +137,17 @@ void FEPopupMenuController::animatePanel(double duration, qreal offset, bool fad
 
 void FEPopupMenuController::updateShadowOfLeftView(bool on) {
     Layer* layer = Layer::of(m_contentView);
-    const QRectF bounds(QPointF(0, 0), m_contentView->size());
+    QPainterPath bounds;
+    bounds.addRect(QRectF(QPointF(0, 0), m_contentView->size()));
     if (on) {
         layer->setMasksToBounds(false);
         layer->setShadowRadius(kShadowRadius);
         layer->setShadowOpacity(kShadowOpacity);
         if (layer->shadowPath() != bounds) layer->setShadowPath(bounds);
-    } else if (layer->shadowPath()) {
+    } else if (!layer->shadowPath().isEmpty()) {
         layer->setShadowRadius(0);
         layer->setShadowOpacity(0);
-        layer->setShadowPath(std::nullopt);
+        layer->setShadowPath(QPainterPath());
         layer->setMasksToBounds(true);
     }
 }

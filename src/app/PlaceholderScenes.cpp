@@ -25,10 +25,7 @@ void registerPlaceholderScenes() {
 
     // The pages that push messages open.
     const std::pair<const char*, const char*> messagePages[] = {
-        {"PVFeedbackListViewController", "意见列表"},
         {"LSMyMessageViewController", "商城消息"},
-        // The about page the settings page opens (its nib and its scene give the same page).
-        {"PVAboutPelvarnViewController", "关于栎邻居"},
     };
     for (const auto& [identifier, title] : messagePages)
         registerPlaceholder(main, QString::fromLatin1(identifier), QString::fromUtf8(title));

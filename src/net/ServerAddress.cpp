@@ -40,3 +40,7 @@ QString ServerAddress::mallRestServer() {
 QString ServerAddress::imageServer() {
     return EndpointTable::origin(Server::Image);
 }
+
+QString ServerAddress::houseRentAndSalePage() {
+    return EndpointTable::origin(Server::Web) + QStringLiteral("/house/rentAndSale.html");
+}

@@ -14,4 +14,6 @@ public:
     static QString mallApiHost();     // the mall API server's host name, without scheme or port
     static QString mallRestServer();  // "http://" mall REST host ":" port, no trailing slash (port 7020)
     static QString imageServer();     // the image server's origin; image paths are appended to it
+    // The operator's house rent-and-sale site, on the web server.
+    static QString houseRentAndSalePage();
 };

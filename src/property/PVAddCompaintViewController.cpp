@@ -7,7 +7,6 @@
 #include "account/AccountReply.h"
 #include "account/AccountSupport.h"
 #include "account/PVChooseVillageViewController.h"
-#include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/Font.h"
@@ -23,7 +22,6 @@
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
-#include "ui/UIAlertTool.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -204,37 +202,20 @@ void PVAddCompaintViewController::textViewDidChange() {
 
 void PVAddCompaintViewController::getUserBindInfoWithUserId(const QString& userId) {
     const QPointer<PVAddCompaintViewController> self(this);
-    UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
-                       [self](const QVariant& reply, const HttpError& error) {
-                           if (self) self->bindListLoaded(reply, error);
-                       });
+    PropertyListPage::loadBindList(this, userId, [self](bool ok, const QVariantList& houses) {
+        if (self) self->bindListLoaded(ok, houses);
+    });
 }
 
-void PVAddCompaintViewController::bindListLoaded(const QVariant& reply, const HttpError& error) {
-    ProgressHUD::dismiss();
-    const int code = error ? -1 : ReplyEnvelope::code(reply);
-    if (code == ReplyEnvelope::LoginTakenOver) {
-        UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
-        return;
-    }
-    const QVariantList houses =
-        code == ReplyEnvelope::Success ? reply.toMap().value(ReplyEnvelope::Result).toList() : QVariantList();
-    if (code == ReplyEnvelope::Success) m_mData = houses;
+void PVAddCompaintViewController::bindListLoaded(bool ok, const QVariantList& houses) {
+    if (ok) m_mData = houses;
     if (houses.isEmpty()) {
         m_villageNameLabel->setText(kChooseVillage);
         return;
     }
     UserInfoHelper::share()->changeUserInfoOrBindInfoWith(houses, QStringLiteral("bind"));
     m_mData = AccountSupport::lastHousePerVillage(houses);
-    const QString selected = UserInfoHelper::share()->getSelectVillageId();
-    QVariantMap village = m_mData.first().toMap();
-    for (const QVariant& entry : std::as_const(m_mData)) {
-        if (AccountSupport::textOf(entry.toMap().value(QStringLiteral("vid"))) == selected) {
-            village = entry.toMap();
-            break;
-        }
-    }
-    setVillage(village);
+    setVillage(PropertyListPage::inSelectedVillage(m_mData));
 }
 
 void PVAddCompaintViewController::setVillage(const QVariantMap& village) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/net/HttpError.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QImage>
@@ -78,7 +77,7 @@ protected:
 private:
     void loadUI();
     void buildPhotoStrip();
-    void bindListLoaded(const QVariant& reply, const HttpError& error);
+    void bindListLoaded(bool ok, const QVariantList& houses);
     void setVillage(const QVariantMap& village);
     // The text of the first check that fails, or nothing.
     QString firstFailingCheck() const;

@@ -7,7 +7,6 @@
 #include "account/AccountReply.h"
 #include "account/AccountSupport.h"
 #include "account/PVChooseVillageViewController.h"
-#include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/Font.h"
@@ -24,7 +23,6 @@
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
-#include "ui/UIAlertTool.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -272,38 +270,18 @@ void PVAddRepairVC::textViewDidChange() {
 
 void PVAddRepairVC::getUserBindInfoWithUserId(const QString& userId) {
     const QPointer<PVAddRepairVC> self(this);
-    UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
-                       [self](const QVariant& reply, const HttpError& error) {
-                           if (self) self->bindListLoaded(reply, error);
-                       });
+    PropertyListPage::loadBindList(this, userId, [self](bool ok, const QVariantList& houses) {
+        if (self) self->bindListLoaded(ok, houses);
+    });
 }
 
-void PVAddRepairVC::bindListLoaded(const QVariant& reply, const HttpError& error) {
-    // The busy indicator goes with every answer, a list included: it would cover the form.
-    ProgressHUD::dismiss();
-    const int code = error ? -1 : ReplyEnvelope::code(reply);
-    if (code == ReplyEnvelope::LoginTakenOver) {
-        UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
-        return;
-    }
-    if (code != ReplyEnvelope::Success) {
+void PVAddRepairVC::bindListLoaded(bool ok, const QVariantList& houses) {
+    if (ok) m_mData = houses;
+    if (houses.isEmpty()) {
         m_villageLabel->setText(kChooseHouse);
         return;
     }
-    m_mData = reply.toMap().value(ReplyEnvelope::Result).toList();
-    if (m_mData.isEmpty()) {
-        m_villageLabel->setText(kChooseHouse);
-        return;
-    }
-    const QString selected = UserInfoHelper::share()->getSelectVillageId();
-    QVariantMap house = m_mData.first().toMap();
-    for (const QVariant& entry : std::as_const(m_mData)) {
-        if (Foundation::describe(entry.toMap().value(QStringLiteral("vid"))) == selected) {
-            house = entry.toMap();
-            break;
-        }
-    }
-    setHouse(house);
+    setHouse(PropertyListPage::inSelectedVillage(m_mData));
 }
 
 void PVAddRepairVC::setHouse(const QVariantMap& house) {

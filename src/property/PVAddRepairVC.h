@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/net/HttpError.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QImage>
@@ -75,7 +74,7 @@ protected:
 
 private:
     void loadUI();
-    void bindListLoaded(const QVariant& reply, const HttpError& error);
+    void bindListLoaded(bool ok, const QVariantList& houses);
     void setHouse(const QVariantMap& house);
     // The text of the first check that fails, or nothing.
     QString firstFailingCheck() const;

@@ -1,25 +1,31 @@
 #include "PVKQWebViewController.h"
 
-#include "platform/ui/Screen.h"
-
-#include <QLabel>
+#include "WebPageSupport.h"
+#include "platform/services/WebView.h"
+#include "platform/ui/ProgressHUD.h"
 
 PVKQWebViewController::PVKQWebViewController(QObject* parent)
     : PVBaseViewController(parent) {}
 
-void PVKQWebViewController::setUrlSt(const QString& urlSt) {
-    m_urlSt = urlSt;
-    if (m_addressLabel) m_addressLabel->setText(urlSt);
-}
-
 void PVKQWebViewController::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
-    auto* label = new QLabel(m_urlSt, view());
-    label->setObjectName(QStringLiteral("webAddress"));
-    label->setTextFormat(Qt::PlainText); // the address a push message named, shown as it is
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setGeometry(15, 80, Screen::width() - 30, 60);
-    label->show();
-    m_addressLabel = label;
+    WebPageSupport::showNavigationBar(this);
+    if (m_isFromYw) setTitle(QStringLiteral("业务咨询"));
+    m_webView = WebPageSupport::makeWebView(this);
+    m_webView->setGeometry(0, 0, view()->width(), view()->height());
+    connect(m_webView, &WebView::didFinishLoad, this, [this] {
+        if (LoadFailView* failure = loadFaildView()) failure->hide();
+        ProgressHUD::dismiss();
+    });
+    connect(m_webView, &WebView::didFailLoadWithError, this, [] { ProgressHUD::dismiss(); });
+    loadWebPageWithString(m_urlSt);
+}
+
+void PVKQWebViewController::viewWillDisappear(bool animated) {
+    PVBaseViewController::viewWillDisappear(animated);
+    WebPageSupport::showNavigationBar(this);
+}
+
+void PVKQWebViewController::loadWebPageWithString(const QString& address) {
+    WebPageSupport::load(m_webView, address, [] { ProgressHUD::dismiss(); });
 }

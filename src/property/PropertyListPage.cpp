@@ -1,6 +1,7 @@
 #include "PropertyListPage.h"
 
 #include "PropertyLook.h"
+#include "account/AccountSupport.h"
 #include "account/PVBindingHouseVC.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Timer.h"
@@ -14,7 +15,9 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "store/UserInfoHelper.h"
+#include "ui/UIAlertTool.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 namespace PropertyListPage {
@@ -68,6 +71,33 @@ UserAPI::Block sendCompletion(ViewController* page, QAbstractButton* button, con
         if (sent && (error || ReplyEnvelope::code(reply) != ReplyEnvelope::Success)) sent->setEnabled(true);
         tell(reply, error);
     };
+}
+
+void loadBindList(ViewController* page, const QString& userId,
+                  std::function<void(bool ok, const QVariantList& houses)> loaded) {
+    const QPointer<ViewController> self(page);
+    UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
+                       [self, loaded = std::move(loaded)](const QVariant& reply, const HttpError& error) {
+                           if (!self) return;
+                           ProgressHUD::dismiss();
+                           const int code = error ? -1 : ReplyEnvelope::code(reply);
+                           if (code == ReplyEnvelope::LoginTakenOver) {
+                               UIAlertTool::showLoginOutAlertView(self, {}, {}, true);
+                               return;
+                           }
+                           const bool ok = code == ReplyEnvelope::Success;
+                           loaded(ok,
+                                  ok ? reply.toMap().value(ReplyEnvelope::Result).toList() : QVariantList());
+                       });
+}
+
+QVariantMap inSelectedVillage(const QVariantList& entries) {
+    const QString selected = UserInfoHelper::share()->getSelectVillageId();
+    for (const QVariant& entry : entries) {
+        if (AccountSupport::textOf(entry.toMap().value(QStringLiteral("vid"))) == selected)
+            return entry.toMap();
+    }
+    return entries.first().toMap();
 }
 
 } // namespace PropertyListPage

@@ -4,6 +4,8 @@
 #include "net/UserAPI.h"
 
 #include <QString>
+#include <QVariantList>
+#include <QVariantMap>
 #include <functional>
 
 class BarButtonItem;
@@ -25,6 +27,15 @@ BarButtonItem* addItem(ViewController* page, const char* objectName,
                        std::function<void(QAbstractButton*)> action);
 // Pushes the house binding ("BindingHouseVC" of "MainStoryboard") for the selected village.
 void goToBind(ViewController* page);
+
+// Asks the base server for the user's bound houses ("user/req/binds") for a form's house or
+// village row. The busy indicator goes with every answer, a list included: it would cover the
+// form. A login taken over (400) shows its alert and ends there; any other answer reaches `loaded`
+// (while the page lives) with `ok` for code 200 and that answer's houses, else false and none.
+void loadBindList(ViewController* page, const QString& userId,
+                  std::function<void(bool ok, const QVariantList& houses)> loaded);
+// The entry of `entries` ("vid" each) in the selected village, else the first; `entries` not empty.
+QVariantMap inSelectedVillage(const QVariantList& entries);
 
 // The completion of a request a property page sends with `button` (a form's submission, a vote),
 // its answers told by the page's rules: code 200 shows `doneText` as a success for 1 s and runs

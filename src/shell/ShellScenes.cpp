@@ -3,6 +3,7 @@
 #include "LSTabBarViewController.h"
 #include "LSTabbar.h"
 #include "MLNavigationController.h"
+#include "PVFirstViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Storyboard.h"
@@ -32,4 +33,5 @@ void registerShellScenes() {
     Storyboard::registerScene(kMain, QStringLiteral("TableBar"), makeTableBar);
     Nib::registerNib(QLatin1String(LSTabbar::kNibName),
                      [] { return static_cast<QWidget*>(LSTabbar::loadFromNib()); });
+    PVFirstViewController::registerNibs();
 }

@@ -25,6 +25,8 @@ inline const QString UserName = QStringLiteral("userName");   // the account nam
 inline const QString UserPhone = QStringLiteral("userPhone"); // its phone number
 // YES once the silent re-login after the update to 3.0.2 (or a login by hand) has been made.
 inline const QString HasAutoLogin302 = QStringLiteral("hasAutoLogin302");
+// The app version (short version text) whose first-launch guide was shown last.
+inline const QString LoginMsg = QStringLiteral("LoginMsg");
 // The number 0, written at every launch.
 inline const QString Number = QStringLiteral("number");
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "property/PVGongGaoViewController.h"
+#include "platform/net/Reachability.h"
 #include "property/PVKQWebViewController.h"
 #include "shell/PlaceholderPage.h"
 #include "support/TestSupport.h"
@@ -253,16 +254,16 @@ private Q_SLOTS:
     void pushWebOpensTheWebPage() {
         QFETCH(QVariantMap, userInfo);
         QFETCH(QString, address);
+        // Offline, so that the page's web view sends nothing off this machine.
+        Reachability::setSimulatedNetwork(Reachability::NotReachable);
         NotificationCenter::defaultCenter()->post("pushWeb", {}, userInfo);
         QCOMPARE(m_home->viewControllers().size(), 2);
         auto* web = qobject_cast<PVKQWebViewController*>(m_home->topViewController());
         QVERIFY(web);
         QCOMPARE(web->urlSt(), address);
-        web->view(); // the address as the page shows it: as it came, never as HTML
-        auto* shown = web->view()->findChild<QLabel*>("webAddress");
-        QVERIFY(shown);
-        QCOMPARE(shown->text(), address);
-        QCOMPARE(shown->textFormat(), Qt::PlainText);
+        web->view(); // the address is loaded as it came
+        QVERIFY(web->webView());
+        QCOMPARE(web->webView()->url(), QUrl(address));
     }
 
     // The banner slides down to the top of the screen in 0.2 s, stays, slides back up in 4 s

@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
+#include "property/LA_ContactTubeViewController.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
@@ -45,6 +46,9 @@ void LSLivingViewController::viewDidLoad() {
             [this] { clickCompliant(m_compliantShortcut); });
     connect(m_repairShortcut, &QPushButton::clicked, this, [this] { clickRepair(m_repairShortcut); });
     connect(m_adviceShortcut, &QPushButton::clicked, this, [this] { clickAdvice(m_adviceShortcut); });
+    m_kuaiDiShortcut =
+        shortcut("kuaiDiShortcut", QStringLiteral("live_kuaidi"), QStringLiteral("联系物管"), 3);
+    connect(m_kuaiDiShortcut, &QPushButton::clicked, this, [this] { clickKuaiDi(m_kuaiDiShortcut); });
 }
 
 // A tile of the shortcut row in its column: the icon over its caption.
@@ -106,6 +110,15 @@ void LSLivingViewController::openEstatePage(const QString& scene) {
     if (!passesGate()) return;
     ViewController* page = Storyboard::instantiate(kMainStoryboard, scene);
     if (page && navigationController()) navigationController()->pushViewController(page, true);
+}
+
+void LSLivingViewController::clickKuaiDi(QAbstractButton*) {
+    if (isGoToLoginVC()) return;
+    auto* phones = new LA_ContactTubeViewController;
+    if (navigationController())
+        navigationController()->pushViewController(phones, true);
+    else
+        delete phones;
 }
 
 void LSLivingViewController::gotoLogin() {

@@ -13,10 +13,11 @@ class QPushButton;
 // estate shortcuts: complaints ("PVComplaintViewController"), repairs ("RepairVC") and opinion
 // polls ("AdviceVC" of "MainStoryboard"). Logged out each brings the login page, without a bound
 // house the status message "请先绑定小区". The login state is read each time the page is about to
-// be shown. Its title bar (PVCustomTitleView) opens the user-centre drawer, which a drag from the
+// be shown. The express shortcut opens the estate office's phone list once logged in (else the
+// login page). Its title bar (PVCustomTitleView) opens the user-centre drawer, which a drag from the
 // left edge opens too.
 //
-// Object names: "compliantShortcut", "repairShortcut", "adviceShortcut".
+// Object names: "compliantShortcut", "repairShortcut", "adviceShortcut", "kuaiDiShortcut".
 class LSLivingViewController final : public LSBaseViewController {
     Q_OBJECT
 public:
@@ -34,6 +35,8 @@ public:
     void clickCompliant(QAbstractButton* sender = nullptr);
     void clickRepair(QAbstractButton* sender = nullptr);
     void clickAdvice(QAbstractButton* sender = nullptr);
+    // The express shortcut.
+    void clickKuaiDi(QAbstractButton* sender = nullptr);
     // Presents the login page ("LoginNavi" of "MainStoryboard").
     void gotoLogin();
 
@@ -54,4 +57,5 @@ private:
     QPointer<QPushButton> m_compliantShortcut;
     QPointer<QPushButton> m_repairShortcut;
     QPointer<QPushButton> m_adviceShortcut;
+    QPointer<QPushButton> m_kuaiDiShortcut;
 };

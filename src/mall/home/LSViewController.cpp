@@ -3,15 +3,20 @@
 #include "account/FEPopupMenuController.h"
 #include "account/PVchangeResidentialViewController.h"
 #include "account/UserCenterHost.h"
+#include "net/ServerAddress.h"
+#include "platform/app/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
+#include "property/PVWebViewVC.h"
 #include "shell/LogoutCleanUp.h"
 #include "shell/PVAppDelegate.h"
+#include "shell/PVFirstViewController.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "ui/CycleNotificationView.h"
@@ -58,6 +63,35 @@ void LSViewController::viewDidLoad() {
     m_customTitleView = bar.titleView;
     nitifiCenterViewInit();
     setUpNotificationViewWithHeigh(kNoticeHeight, messageList());
+    setUpEntryButtons();
+}
+
+// The entry tiles built so far: 1007, the house rent and sale site.
+void LSViewController::setUpEntryButtons() {
+    const int width = Screen::width() / 4;
+    auto* tile = new QPushButton(view());
+    tile->setObjectName(QStringLiteral("entryButton1007"));
+    tile->setFocusPolicy(Qt::NoFocus);
+    tile->setIcon(QIcon(Image::named(QStringLiteral("LSViewController_jingqingqidai"))));
+    tile->setIconSize(QSize(40, 40));
+    tile->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; padding-bottom: 25px; }"));
+    tile->setGeometry(0, kNoticeTop + kNoticeHeight + 10, width, 80);
+    auto* title = new QLabel(QStringLiteral("房屋租售"), tile);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(Font::systemFontOfSize(13));
+    title->setStyleSheet(QStringLiteral("color: rgb(17,17,17);"));
+    title->setGeometry(0, 80 - 25, width, 15);
+    tile->show();
+    connect(tile, &QPushButton::clicked, this, [this] { btnPressed(1007); });
+}
+
+void LSViewController::btnPressed(int tag) {
+    if (tag != 1007 || !navigationController()) return;
+    auto* page = new PVWebViewVC;
+    page->setUrlSt(ServerAddress::houseRentAndSalePage());
+    navigationController()->pushViewController(page, true);
 }
 
 void LSViewController::nitifiCenterViewInit() {
@@ -110,9 +144,25 @@ void LSViewController::changeNotificationHeight(int height) {
 void LSViewController::viewWillAppear(bool animated) {
     LSBaseViewController::viewWillAppear(animated);
     if (m_customTitleView) m_customTitleView->setNeedsDisplay();
+    // The rest of the appearance waits until the page comes on screen again after the guide.
+    if (customSetupStartVC()) return;
     // Every service of the home tab works for a selected village: ask for one until there is one.
     if (UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid()) return;
     toChangeResidentialVC();
+}
+
+bool LSViewController::customSetupStartVC() {
+    const QString version = Bundle::mainBundle()->shortVersionString();
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    if (defaults->stringForKey(UserDefaultsKeys::LoginMsg) == version) return false;
+    defaults->setObject(version, UserDefaultsKeys::LoginMsg);
+    defaults->synchronize();
+    showCustomIntro();
+    return true;
+}
+
+void LSViewController::showCustomIntro() {
+    presentViewController(new PVFirstViewController(PVFirstViewController::nibNameForScreen()), false);
 }
 
 void LSViewController::toChangeResidentialVC() {

@@ -17,7 +17,10 @@ struct Notification;
 // "忽略" button drops the message shown from the list file. Its title bar (PVCustomTitleView) opens
 // the user-centre drawer, which a drag from the left edge opens too.
 //
-// Object names for tests: "noticeLine" (the banner), "noticeIgnoreBtn".
+// The entry tile 1007 "房屋租售" opens the house rent and sale page (PVWebViewVC) on the
+// operator's site.
+//
+// Object names for tests: "noticeLine" (the banner), "noticeIgnoreBtn", "entryButton1007".
 class LSViewController final : public LSBaseViewController {
     Q_OBJECT
 public:
@@ -38,8 +41,14 @@ public:
     // Observer of "RegistOK": with a selected village the bind page, else the village picker in
     // its binding mode, pushed on this page's navigation controller.
     void registerSucess(const Notification& notification);
+    // The first-launch guide: when "LoginMsg" differs from the app's short version, stores the
+    // version there and presents the guide (PVFirstViewController), not animated; true then.
+    bool customSetupStartVC();
+    void showCustomIntro();
     // Pushes the village picker in its home-page mode ("firstVC") with a callback that does nothing.
     void toChangeResidentialVC();
+    // An entry tile's action, by the tile's tag.
+    void btnPressed(int tag);
 
     bool isLogin() const { return m_isLogin; }
     QList<QVariantMap> doorList() const { return m_doorList; }
@@ -53,6 +62,7 @@ protected:
 
 private:
     void nitifiCenterViewInit();
+    void setUpEntryButtons();
     void setUpNotificationViewWithHeigh(int height, const QVariantList& list);
     void changeNotificationHeight(int height);
     void pushVillagePicker(const QString& mode);

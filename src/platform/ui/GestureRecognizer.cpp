@@ -1,8 +1,11 @@
 #include "GestureRecognizer.h"
 
+#include "platform/foundation/Timer.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -170,11 +173,22 @@ void GestureRecognizer::end() {
 }
 
 void GestureRecognizer::fail() {
+    const bool was = m_state == Failed;
     m_state = Failed;
+    if (!was) Q_EMIT failed();
+}
+
+void GestureRecognizer::requireGestureRecognizerToFail(GestureRecognizer* other) {
+    m_requiredToFail = other;
+}
+
+bool GestureRecognizer::mayStillRecognize() const {
+    return m_enabled && (m_tracking || m_state == Began || m_state == Changed);
 }
 
 void GestureRecognizer::setState(State state) {
     m_state = state;
+    if (state == Began || state == Ended) Q_EMIT recognized();
     if (m_action && state != Failed && state != Possible) {
         QPointer<GestureRecognizer> self(this);
         m_action(this);
@@ -237,9 +251,8 @@ void PanGestureRecognizer::touchEnded(QPointF globalPos) {
 }
 
 void TapGestureRecognizer::touchBegan(QPointF globalPos) {
-    // Taps of a multi-tap gesture follow each other within a third of a second.
-    if (m_taps > 0 && m_sinceLastTap.isValid() && m_sinceLastTap.elapsed() > 350) m_taps = 0;
     m_down = globalPos;
+    m_othersRecognized = false;
 }
 
 void TapGestureRecognizer::touchMoved(QPointF globalPos) {
@@ -254,19 +267,95 @@ void TapGestureRecognizer::touchMoved(QPointF globalPos) {
 void TapGestureRecognizer::touchEnded(QPointF) {
     if (state() == Failed) return;
     if (++m_taps < m_tapsRequired) {
-        m_sinceLastTap.start();
+        // The next tap must follow soon, or the gesture has failed.
+        delete m_interval;
+        m_interval = Timer::scheduledTimer(kTapInterval, false, this, [this] { tapIntervalPassed(); });
         return;
     }
+    delete m_interval;
     m_taps = 0;
     // A tap is one event, at the end of the last touch. A tap on a button is the button's.
-    if (qobject_cast<QAbstractButton*>(touchedWidget()) || (shouldBegin && !shouldBegin(this))) {
+    if (qobject_cast<QAbstractButton*>(touchedWidget()) || (shouldBegin && !shouldBegin(this)) ||
+        m_othersRecognized) {
         fail();
         return;
+    }
+    GestureRecognizer* other = requiredToFail();
+    if (other && other->mayStillRecognize()) {
+        if (!m_waiting) {
+            m_waiting = true;
+            m_waitForFailure =
+                connect(other, &GestureRecognizer::failed, this, &TapGestureRecognizer::recognize);
+            m_waitForRecognition = connect(other, &GestureRecognizer::recognized, this, [this] {
+                stopWaiting();
+                m_othersRecognized = true;
+            });
+        }
+        return;
+    }
+    recognize();
+}
+
+void TapGestureRecognizer::recognize() {
+    if (m_waiting) {
+        stopWaiting();
+        if (!isEnabled()) return;
+        // Recognised after the touch ended: a fresh tap of its own.
+        finish();
     }
     if (!mayRecognize()) return;
     end();
 }
 
+void TapGestureRecognizer::stopWaiting() {
+    m_waiting = false;
+    disconnect(m_waitForFailure);
+    disconnect(m_waitForRecognition);
+}
+
+void TapGestureRecognizer::tapIntervalPassed() {
+    m_taps = 0;
+    if (state() == Possible) fail();
+}
+
+bool TapGestureRecognizer::mayStillRecognize() const {
+    return GestureRecognizer::mayStillRecognize() || (isEnabled() && m_taps > 0 && state() == Possible);
+}
+
 void TapGestureRecognizer::reset() {
     if (state() == Failed) m_taps = 0;
+}
+
+PinchGestureRecognizer::PinchGestureRecognizer(QWidget* view, Action action)
+    : GestureRecognizer(view, std::move(action)) {
+    qApp->installEventFilter(this);
+}
+
+bool PinchGestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::NativeGesture || !isEnabled() || !tracks(watched) || !view()->isVisible())
+        return false;
+    auto* gesture = static_cast<QNativeGestureEvent*>(event);
+    m_globalPos = gesture->globalPosition();
+    switch (gesture->gestureType()) {
+    case Qt::BeginNativeGesture:
+        finish();
+        m_scale = 1;
+        return begin();
+    case Qt::ZoomNativeGesture:
+        if (state() == Possible) {
+            m_scale = 1;
+            if (!begin()) return false;
+        }
+        if (state() != Began && state() != Changed) return false;
+        m_scale *= 1 + gesture->value();
+        change();
+        return true;
+    case Qt::EndNativeGesture:
+        if (state() != Began && state() != Changed) return false;
+        end();
+        finish();
+        return true;
+    default:
+        return false;
+    }
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 
 class QMouseEvent;
@@ -52,12 +53,26 @@ public:
     std::function<bool(GestureRecognizer* recognizer)> shouldBegin;
     std::function<bool(GestureRecognizer* other)> shouldRecognizeSimultaneously;
 
+    // This recogniser recognises only once `other` has failed: until then a gesture it made out
+    // waits, and it is dropped when `other` recognises its own (a one-tap recogniser that waits
+    // for a two-tap one never fires on a double tap).
+    void requireGestureRecognizerToFail(GestureRecognizer* other);
+    // Whether the touches so far may still make this gesture out.
+    virtual bool mayStillRecognize() const;
+
+Q_SIGNALS:
+    void failed();
+    void recognized(); // began (continuous gestures) or ended (taps)
+
 protected:
     // Subclasses decide from the finger's moves; the base handles delivery and arbitration.
     virtual void touchBegan(QPointF globalPos) = 0;
     virtual void touchMoved(QPointF globalPos) = 0;
     virtual void touchEnded(QPointF globalPos) = 0;
     virtual void reset() {}
+    // Recognising waits while the recogniser this one requires to fail may still recognise; false
+    // when it has just recognised instead.
+    GestureRecognizer* requiredToFail() const { return m_requiredToFail; }
 
     // False (and Failed) when another recogniser holds the touches and neither allows both.
     bool mayRecognize();
@@ -68,6 +83,10 @@ protected:
     void fail();
 
     QWidget* touchedWidget() const { return m_touched; }
+    // Whether `target` is the view or inside it.
+    bool tracks(QObject* target) const;
+    // Back to Possible, ready for the next touch.
+    void finish();
 
     QPointF m_globalPos;
 
@@ -75,10 +94,8 @@ private:
     friend class GestureDispatcher;
     // One finger event; true when this recogniser takes it from the widgets.
     bool handle(QWidget* receiver, QEvent::Type type, Qt::MouseButton button, QPointF global);
-    bool tracks(QObject* target) const;
     void cancelTouchInView();
     void setState(State state);
-    void finish();
 
     QPointer<QWidget> m_view;
     Action m_action;
@@ -87,6 +104,7 @@ private:
     bool m_cancelsTouchesInView = true;
     bool m_tracking = false;
     QPointer<QWidget> m_touched;
+    QPointer<GestureRecognizer> m_requiredToFail;
 };
 
 class PanGestureRecognizer final : public GestureRecognizer {
@@ -123,15 +141,48 @@ public:
     int numberOfTapsRequired() const { return m_tapsRequired; }
     void setNumberOfTapsRequired(int taps) { m_tapsRequired = qMax(1, taps); }
 
+    // The taps of a multi-tap gesture follow each other within this time (seconds, Timer).
+    static constexpr double kTapInterval = 0.35;
+
 protected:
     void touchBegan(QPointF globalPos) override;
     void touchMoved(QPointF globalPos) override;
     void touchEnded(QPointF globalPos) override;
     void reset() override;
+    bool mayStillRecognize() const override;
 
 private:
+    void recognize();
+    void tapIntervalPassed();
+    void stopWaiting();
+
     int m_tapsRequired = 1;
     int m_taps = 0;
     QPointF m_down;
-    QElapsedTimer m_sinceLastTap;
+    QPointer<QTimer> m_interval;
+    bool m_waiting = false;          // recognised, waiting for the required recogniser to fail
+    bool m_othersRecognized = false; // the required recogniser recognised during this touch
+    QMetaObject::Connection m_waitForFailure;
+    QMetaObject::Connection m_waitForRecognition;
+};
+
+// Two fingers pinching: scale() is the distance between them now relative to where the pinch
+// began (1 at the start). The fingers come as the platform's zoom gestures (a touchpad pinch; a
+// test sends QNativeGestureEvent begin, zoom and end to a widget in the view).
+class PinchGestureRecognizer final : public GestureRecognizer {
+    Q_OBJECT
+public:
+    PinchGestureRecognizer(QWidget* view, Action action);
+
+    qreal scale() const { return m_scale; }
+    void setScale(qreal scale) { m_scale = scale; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void touchBegan(QPointF) override {}
+    void touchMoved(QPointF) override {}
+    void touchEnded(QPointF) override {}
+
+private:
+    qreal m_scale = 1;
 };

@@ -96,6 +96,54 @@ void Layer::setMasksToBounds(bool masks) {
     changed();
 }
 
+void Layer::setShadowColor(const QColor& color) {
+    m_shadowColor = color;
+    updateShadow();
+}
+
+void Layer::setShadowOpacity(qreal opacity) {
+    m_shadowOpacity = qBound<qreal>(0, opacity, 1);
+    updateShadow();
+}
+
+void Layer::setShadowOffset(QPointF offset) {
+    m_shadowOffset = offset;
+    updateShadow();
+}
+
+void Layer::setShadowRadius(qreal radius) {
+    m_shadowRadius = qMax<qreal>(0, radius);
+    updateShadow();
+}
+
+QPainterPath Layer::shadowPath() const {
+    return m_shadowPath ? *m_shadowPath : QPainterPath();
+}
+
+void Layer::setShadowPath(const QPainterPath& path) {
+    m_shadowPath = std::make_shared<QPainterPath>(path);
+}
+
+void Layer::updateShadow() {
+    QGraphicsEffect* existing = m_widget->graphicsEffect();
+    auto* shadow = dynamic_cast<QGraphicsDropShadowEffect*>(existing);
+    if (existing && !shadow) return; // turned, or an effect of the page's own
+    if (m_shadowOpacity <= 0) {
+        if (shadow) m_widget->setGraphicsEffect(nullptr); // deletes it
+        return;
+    }
+    if (!shadow) {
+        shadow = new QGraphicsDropShadowEffect(m_widget);
+        m_widget->setGraphicsEffect(shadow);
+    }
+    QColor color = m_shadowColor;
+    color.setAlphaF(color.alphaF() * m_shadowOpacity);
+    shadow->setColor(color);
+    shadow->setOffset(m_shadowOffset);
+    // The phone's radius is a blur's standard deviation; Qt's blur radius spans about twice that.
+    shadow->setBlurRadius(2 * m_shadowRadius);
+}
+
 void Layer::setRotation(qreal radians) {
     constexpr qreal kTurn = 2 * M_PI;
     radians = std::fmod(radians, kTurn);
@@ -105,9 +153,13 @@ void Layer::setRotation(qreal radians) {
     m_rotation = radians;
     QGraphicsEffect* existing = m_widget->graphicsEffect();
     auto* effect = dynamic_cast<TurnEffect*>(existing);
-    if (existing && !effect) return; // another effect of the page's own: leave it
+    if (existing && !effect && !dynamic_cast<QGraphicsDropShadowEffect*>(existing))
+        return; // another effect of the page's own: leave it
     if (radians == 0) {
-        if (effect) m_widget->setGraphicsEffect(nullptr); // deletes it
+        if (effect) {
+            m_widget->setGraphicsEffect(nullptr); // deletes it
+            updateShadow();
+        }
         return;
     }
     if (!effect) {
@@ -115,33 +167,6 @@ void Layer::setRotation(qreal radians) {
         m_widget->setGraphicsEffect(effect);
     }
     effect->setRadians(radians);
-}
-
-void Layer::setShadowRadius(qreal radius) {
-    m_shadowRadius = radius;
-    updateShadow();
-}
-
-void Layer::setShadowOpacity(qreal opacity) {
-    m_shadowOpacity = qBound(0.0, opacity, 1.0);
-    updateShadow();
-}
-
-void Layer::updateShadow() {
-    QGraphicsEffect* existing = m_widget->graphicsEffect();
-    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(existing);
-    if (existing && !shadow) return; // another effect of the view's own: no shadow
-    if (m_shadowRadius <= 0 || m_shadowOpacity <= 0) {
-        if (shadow) m_widget->setGraphicsEffect(nullptr); // deletes it
-        return;
-    }
-    if (!shadow) {
-        shadow = new QGraphicsDropShadowEffect(m_widget);
-        shadow->setOffset(0, 0);
-        m_widget->setGraphicsEffect(shadow);
-    }
-    shadow->setBlurRadius(m_shadowRadius * 2);
-    shadow->setColor(QColor(0, 0, 0, qRound(m_shadowOpacity * 255)));
 }
 
 void Layer::setContentPainter(ContentPainter painter) {

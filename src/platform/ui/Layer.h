@@ -2,9 +2,9 @@
 
 #include <QColor>
 #include <QObject>
-#include <QRectF>
+#include <QPointF>
 #include <functional>
-#include <optional>
+#include <memory>
 
 class QPainter;
 class QPainterPath;
@@ -43,19 +43,25 @@ public:
     bool masksToBounds() const { return m_masksToBounds; }
     void setMasksToBounds(bool masks);
 
+    // The shadow under the view's painting: drawn while the opacity is above 0, offset and blurred
+    // by the radius (points), in the colour at that opacity. It follows the painted shape (the
+    // rounded background); a path, when set, is kept as the shape the caller gave for it. It is a
+    // graphics effect of the layer's own, like the rotation: a turned view, or one with an effect
+    // of another kind, shows no shadow.
+    QColor shadowColor() const { return m_shadowColor; } // black until set, as on the phone
+    void setShadowColor(const QColor& color);
+    qreal shadowOpacity() const { return m_shadowOpacity; }
+    void setShadowOpacity(qreal opacity);
+    QPointF shadowOffset() const { return m_shadowOffset; }
+    void setShadowOffset(QPointF offset);
+    qreal shadowRadius() const { return m_shadowRadius; }
+    void setShadowRadius(qreal radius);
+    QPainterPath shadowPath() const;
+    void setShadowPath(const QPainterPath& path);
+
     // Radians, kept within one turn [0, 2π): a turn by 2π reads back as 0.
     qreal rotation() const { return m_rotation; }
     void setRotation(qreal radians);
-
-    // The shadow around the view: drawn (offset 0, black) while both the radius and the opacity
-    // are above 0, through a drop-shadow effect of the layer's own, so a view that carries another
-    // graphics effect shows none. The path is only kept (its bounding box is what callers compare).
-    qreal shadowRadius() const { return m_shadowRadius; }
-    void setShadowRadius(qreal radius);
-    qreal shadowOpacity() const { return m_shadowOpacity; }
-    void setShadowOpacity(qreal opacity);
-    std::optional<QRectF> shadowPath() const { return m_shadowPath; }
-    void setShadowPath(std::optional<QRectF> path) { m_shadowPath = path; }
 
     using ContentPainter = std::function<void(QPainter& painter)>;
     void setContentPainter(ContentPainter painter);
@@ -81,9 +87,11 @@ private:
     QColor m_borderColor = Qt::black;
     bool m_masksToBounds = false;
     qreal m_rotation = 0;
-    qreal m_shadowRadius = 0;
+    QColor m_shadowColor = Qt::black;
     qreal m_shadowOpacity = 0;
-    std::optional<QRectF> m_shadowPath;
+    QPointF m_shadowOffset{0, -3};
+    qreal m_shadowRadius = 3;
+    std::shared_ptr<QPainterPath> m_shadowPath;
     ContentPainter m_contentPainter;
     bool m_inWidgetPaint = false;
 };

@@ -1,0 +1,171 @@
+#include "LA_ContactTubeViewController.h"
+
+#include "LA_lianXiWuYeCell.h"
+#include "PropertyLook.h"
+#include "WebPageSupport.h"
+#include "net/ReplyEnvelope.h"
+#include "net/UserAPI.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/services/WebView.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "store/PVDoorShortKeyAPI.h"
+#include "store/UserInfoHelper.h"
+
+#include <QLabel>
+#include <QUrl>
+
+namespace {
+constexpr int kNavigationBarHeight = 64;
+constexpr int kCountLineHeight = 40;
+const QString kPhone = QStringLiteral("phone");
+
+// The bind list holds a house in the village whose id has the same integer value.
+bool hasBoundHouseIn(const QString& villageId) {
+    const qlonglong wanted = villageId.trimmed().toLongLong();
+    for (const QVariant& house : UserInfoHelper::share()->getBindInfo()) {
+        const QString vid = Foundation::textOf(house.toMap().value(QStringLiteral("vid")));
+        if (!vid.isEmpty() && vid.trimmed().toLongLong() == wanted) return true;
+    }
+    return false;
+}
+
+// The pieces of the comma-separated text that hold more than blanks and line breaks, as sent.
+QVariantList phonesIn(const QString& result) {
+    QVariantList phones;
+    for (const QString& piece : result.split(QLatin1Char(',')))
+        if (!piece.trimmed().isEmpty()) phones.append(piece);
+    return phones;
+}
+} // namespace
+
+LA_ContactTubeViewController::LA_ContactTubeViewController(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+LA_ContactTubeViewController::~LA_ContactTubeViewController() {
+    if (m_mCollectionView) {
+        m_mCollectionView->setDataSource(nullptr);
+        m_mCollectionView->setDelegate(nullptr);
+    }
+}
+
+void LA_ContactTubeViewController::loadView() {
+    auto* view = new QWidget;
+    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    PropertyLook::filled(view, PropertyLook::stripColor())->setGeometry(view->rect());
+    m_allPhoneNumLable = PropertyLook::label(view, 13, PropertyLook::greyColor());
+    m_allPhoneNumLable->setObjectName(QStringLiteral("allPhoneNumLable"));
+    m_allPhoneNumLable->setGeometry(10, 0, view->width() - 20, kCountLineHeight);
+    auto* layout = new CollectionViewFlowLayout;
+    layout->setMinimumInteritemSpacing(0);
+    layout->setMinimumLineSpacing(8);
+    m_mCollectionView = new CollectionView(layout, view);
+    m_mCollectionView->setObjectName(QStringLiteral("mCollectionView"));
+    m_mCollectionView->setGeometry(0, kCountLineHeight, view->width(), view->height() - kCountLineHeight);
+    m_mCollectionView->setBackgroundColor(PropertyLook::stripColor());
+    setView(view);
+}
+
+void LA_ContactTubeViewController::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    setTitle(kTitle);
+    m_mCollectionView->registerCellFactory(LA_lianXiWuYeCell::kIdentifier,
+                                           [] { return new LA_lianXiWuYeCell; });
+    m_mCollectionView->setDataSource(this);
+    m_mCollectionView->setDelegate(this);
+    getManagerPhoneList();
+}
+
+void LA_ContactTubeViewController::getManagerPhoneList() {
+    const QString villageId = UserInfoHelper::share()->getSelectVillageId();
+    const QPointer<LA_ContactTubeViewController> self(this);
+    UserAPI::getOrPost(0, QStringLiteral("load/village/contacts"),
+                       QVariantMap{{QStringLiteral("vid"), villageId}},
+                       [self, villageId](const QVariant& reply, const HttpError& error) {
+                           if (self) {
+                               self->handleReply(villageId, reply, error);
+                           } else {
+                               ProgressHUD::dismiss();
+                           }
+                       });
+}
+
+void LA_ContactTubeViewController::handleReply(const QString& villageId, const QVariant& reply,
+                                               const HttpError& error) {
+    if (error) {
+        showFailure(WebPageSupport::kNetworkTip);
+        ProgressHUD::dismiss();
+        return;
+    }
+    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+        showFailure(QStringLiteral("数据异常"));
+        ProgressHUD::dismiss();
+        return;
+    }
+    ProgressHUD::dismiss();
+    if (LoadFailView* failure = loadFaildView()) failure->hide();
+    PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
+    store->deleteManageCenterData(villageId);
+    m_managerPhoneListArr = QList<QVariantMap>();
+    const QVariant result = reply.toMap().value(ReplyEnvelope::Result);
+    if (!Foundation::isNil(result) && hasBoundHouseIn(villageId)) {
+        store->saveManageCenterData(phonesIn(Foundation::textOf(result)));
+        m_managerPhoneListArr = store->getManageCenterData(villageId);
+    }
+    m_mCollectionView->reloadData();
+    setAboutWuyeWithCount(m_managerPhoneListArr->size());
+}
+
+void LA_ContactTubeViewController::showFailure(const QString& tip) {
+    addloadfaildViewWithYPoint(0, Screen::width(), Screen::height(), 0, tip);
+}
+
+void LA_ContactTubeViewController::reloadData(QAbstractButton*) {
+    getManagerPhoneList();
+}
+
+void LA_ContactTubeViewController::setAboutWuyeWithCount(qsizetype count) {
+    m_allPhoneNumLable->setText(QStringLiteral("共%1个物业电话").arg(count));
+}
+
+void LA_ContactTubeViewController::managerCenterPhone(const QString& phone) {
+    // A web view of no size hands the "tel:" address to the dialer, as the phone's does.
+    auto* webView = new WebView(view());
+    webView->resize(0, 0);
+    webView->loadRequest(QUrl(QStringLiteral("tel:") + phone));
+}
+
+int LA_ContactTubeViewController::numberOfItemsInSection(CollectionView*, int) {
+    return m_managerPhoneListArr ? int(m_managerPhoneListArr->size()) : 0;
+}
+
+CollectionViewCell* LA_ContactTubeViewController::cellForItemAtIndexPath(CollectionView* collectionView,
+                                                                         const IndexPath& indexPath) {
+    auto* cell = static_cast<LA_lianXiWuYeCell*>(
+        collectionView->dequeueReusableCellWithReuseIdentifier(LA_lianXiWuYeCell::kIdentifier, indexPath));
+    const qsizetype count = m_managerPhoneListArr ? m_managerPhoneListArr->size() : 0;
+    if (count % 2 == 1) cell->setBackgroundName(QStringLiteral("index_rect0%1").arg(indexPath.item() % 4));
+    cell->phoneLable()->setText(
+        Foundation::textOf(m_managerPhoneListArr->value(indexPath.item()).value(kPhone)));
+    return cell;
+}
+
+std::optional<QSizeF> LA_ContactTubeViewController::sizeForItemAtIndexPath(CollectionView*,
+                                                                           CollectionViewLayout*,
+                                                                           const IndexPath&) {
+    return QSizeF(Screen::width() / 2.0 - 10, 50);
+}
+
+std::optional<QMarginsF> LA_ContactTubeViewController::insetForSectionAtIndex(CollectionView*,
+                                                                              CollectionViewLayout*, int) {
+    return QMarginsF(8, 0, 8, 0);
+}
+
+void LA_ContactTubeViewController::didSelectItemAtIndexPath(CollectionView* collectionView,
+                                                            const IndexPath& indexPath) {
+    if (CollectionViewCell* cell = collectionView->cellForItemAtIndexPath(indexPath))
+        cell->contentView()->setStyleSheet(QStringLiteral("background: white;"));
+    managerCenterPhone(Foundation::textOf(m_managerPhoneListArr->value(indexPath.item()).value(kPhone)));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "shell/PVBaseViewController.h"
+
+#include <QPointer>
+#include <QString>
+
+#include "platform/services/WebView.h"
+
+// A web page that takes its title from the page it shows ("document.title" after every finished
+// load). urlStr is loaded unchanged; every failure shows the load-failure view "加载失败", whose
+// "重新加载" loads urlStr again.
+//
+// Object names for tests: "webView".
+class O2O_webVIewController final : public PVBaseViewController {
+    Q_OBJECT
+public:
+    explicit O2O_webVIewController(QObject* parent = nullptr);
+
+    QString urlStr() const { return m_urlStr; }
+    void setUrlStr(const QString& urlStr) { m_urlStr = urlStr; }
+
+    void loadWebPageWithString(const QString& address);
+    void reloadData(QAbstractButton* sender) override;
+    WebView* webView() const { return m_webView; }
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    QString m_urlStr;
+    QPointer<WebView> m_webView;
+};

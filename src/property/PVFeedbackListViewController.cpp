@@ -1,0 +1,187 @@
+#include "PVFeedbackListViewController.h"
+
+#include "FeedbackListCell.h"
+#include "PVFeedbackDetailViewController.h"
+#include "PVUnreadService.h"
+#include "PropertyLook.h"
+#include "WebPageSupport.h"
+#include "net/ReplyEnvelope.h"
+#include "net/UserAPI.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "shell/BasePageSupport.h"
+
+#include <QPushButton>
+
+namespace {
+const QString kStoryboard = QStringLiteral("MainStoryboard");
+const QString kEmptyTip = QStringLiteral("亲，还没有你要的数据哦");
+const QColor kAddTitleColour = QColor::fromRgb(48, 32, 28);
+constexpr int kNavigationBarHeight = 64;
+constexpr qreal kRowHeight = 61;
+constexpr qreal kNarrowScreen = 375;
+} // namespace
+
+PVFeedbackListViewController::PVFeedbackListViewController(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+PVFeedbackListViewController::~PVFeedbackListViewController() {
+    if (m_mTableView) {
+        m_mTableView->setDataSource(nullptr);
+        m_mTableView->setDelegate(nullptr);
+    }
+}
+
+void PVFeedbackListViewController::loadView() {
+    auto* view = new QWidget;
+    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    m_mTableView = new TableView(view);
+    m_mTableView->setObjectName(QStringLiteral("mTableView"));
+    m_mTableView->setGeometry(view->rect());
+    m_mTableView->setBackgroundColor(PropertyLook::stripColor());
+    m_mTableView->registerCellFactory(FeedbackListCell::kIdentifier, [] { return new FeedbackListCell; });
+    setView(view);
+}
+
+void PVFeedbackListViewController::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    setTitle(kTitle);
+    auto* addButton = new QPushButton(QStringLiteral("添加"));
+    addButton->setObjectName(QStringLiteral("addFeedbackBtn"));
+    addButton->setFixedSize(60, 60);
+    addButton->setFlat(true);
+    addButton->setFocusPolicy(Qt::NoFocus);
+    addButton->setFont(Font::systemFontOfSize(13));
+    PropertyLook::setTextColor(addButton, kAddTitleColour);
+    addButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    connect(addButton, &QPushButton::clicked, this, [this, addButton] { tooFeedbackAddVC(addButton); });
+    navigationItem()->setRightBarButtonItem(BarButtonItem::withCustomView(addButton, this));
+
+    m_mTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    auto* footer = new QWidget;
+    footer->resize(Screen::width(), 1);
+    m_mTableView->setTableFooterView(footer);
+    m_mTableView->setDataSource(this);
+    m_mTableView->setDelegate(this);
+    loadData();
+}
+
+void PVFeedbackListViewController::loadData() {
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    const QPointer<PVFeedbackListViewController> self(this);
+    UserAPI::getFeedbackListWithUserId(UserAPI::getUserId(),
+                                       [self](const QVariant& reply, const HttpError& error) {
+                                           // The counters are the app's: they follow every successful reply,
+                                           // also one that comes after the page has gone.
+                                           if (!error && ReplyEnvelope::code(reply) == ReplyEnvelope::Success)
+                                               PVUnreadService::listLoaded(PVUnreadService::Feedback);
+                                           if (self) self->handleList(reply, error);
+                                       });
+}
+
+void PVFeedbackListViewController::handleList(const QVariant& reply, const HttpError& error) {
+    ProgressHUD::dismiss();
+    if (error) {
+        showFailure(1, WebPageSupport::kNetworkTip);
+        return;
+    }
+    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+        showFailure(0, QStringLiteral("数据异常"));
+        return;
+    }
+    const QVariantList list = reply.toMap().value(ReplyEnvelope::Result).toList();
+    if (list.isEmpty()) {
+        showFailure(0, kEmptyTip);
+        return;
+    }
+    if (LoadFailView* failure = loadFaildView()) failure->hide();
+    m_mData = list;
+    m_mTableView->reloadData();
+}
+
+void PVFeedbackListViewController::showFailure(int status, const QString& tip) {
+    addloadfaildViewWithYPoint(0, Screen::width(), Screen::height() - kNavigationBarHeight, status, tip,
+                               BasePageSupport::kDefaultReloadTitle);
+}
+
+void PVFeedbackListViewController::reloadData(QAbstractButton*) {
+    loadData();
+}
+
+void PVFeedbackListViewController::tooFeedbackAddVC(QAbstractButton*) {
+    if (ViewController* form =
+            Storyboard::instantiate(kStoryboard, QStringLiteral("PVFeedbackViewController")))
+        navigationController()->pushViewController(form, true);
+}
+
+void PVFeedbackListViewController::deleteFeedbackWithId(const QVariant& feedbackId,
+                                                        const IndexPath& indexPath) {
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    const QPointer<PVFeedbackListViewController> self(this);
+    // The record, not its row number, says what leaves the list: a reload may come between.
+    const QVariant record = m_mData.value(indexPath.row);
+    UserAPI::deleteFeedbackWithId(feedbackId, [self, record](const QVariant& reply, const HttpError& error) {
+        if (error) {
+            ProgressHUD::showError(UserAPI::processErrorMessage(error));
+            return;
+        }
+        if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+            ProgressHUD::showError(QStringLiteral("删除失败"));
+            return;
+        }
+        ProgressHUD::showSuccess(QStringLiteral("删除成功"));
+        if (!self) return;
+        const qsizetype row = self->m_mData.indexOf(record);
+        if (row < 0) return;
+        self->m_mData.removeAt(row);
+        self->m_mTableView->deleteRowsAtIndexPaths({IndexPath::forRow(int(row), 0)},
+                                                   TableView::RowAnimation::None);
+        if (self->m_mData.isEmpty()) self->showFailure(0, kEmptyTip);
+    });
+}
+
+int PVFeedbackListViewController::numberOfRowsInSection(TableView*, int) {
+    return int(m_mData.size());
+}
+
+TableViewCell* PVFeedbackListViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                   const IndexPath& indexPath) {
+    auto* cell = static_cast<FeedbackListCell*>(
+        tableView->dequeueReusableCellWithIdentifier(FeedbackListCell::kIdentifier, indexPath));
+    cell->setRecord(m_mData.value(indexPath.row).toMap());
+    return cell;
+}
+
+bool PVFeedbackListViewController::canEditRowAtIndexPath(TableView*, const IndexPath&) {
+    return true;
+}
+
+void PVFeedbackListViewController::commitEditingStyle(TableView*, TableViewCell::EditingStyle editingStyle,
+                                                      const IndexPath& indexPath) {
+    if (editingStyle != TableViewCell::EditingStyle::Delete) return;
+    deleteFeedbackWithId(m_mData.value(indexPath.row).toMap().value(QStringLiteral("id")), indexPath);
+}
+
+std::optional<qreal> PVFeedbackListViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    const qreal width = Screen::width();
+    return width <= kNarrowScreen ? kRowHeight : kRowHeight * width / kNarrowScreen;
+}
+
+std::optional<qreal> PVFeedbackListViewController::heightForFooterInSection(TableView*, int) {
+    return 20;
+}
+
+void PVFeedbackListViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    auto* detail = qobject_cast<PVFeedbackDetailViewController*>(
+        Storyboard::instantiate(kStoryboard, QStringLiteral("PVFeedbackDetailViewController")));
+    if (!detail) return;
+    detail->setMDic(m_mData.value(indexPath.row).toMap());
+    navigationController()->pushViewController(detail, true);
+}

@@ -1,0 +1,170 @@
+#include "PVFeedbackViewController.h"
+
+#include "PVFeedbackListViewController.h"
+#include "PropertyLook.h"
+#include "net/ReplyEnvelope.h"
+#include "net/UserAPI.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextChangeFilter.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/UserInfoHelper.h"
+#include "ui/PVValidatieTool.h"
+#include "ui/UIAlertTool.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+constexpr int kMargin = 15;
+constexpr int kNavigationBarHeight = 64;
+constexpr int kMinText = 6;
+const QColor kBoxBorder = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
+const QColor kPhoneColour = QColor::fromRgbF(0.502f, 0.502f, 0.502f);
+
+bool allDigits(const QString& text) {
+    for (const QChar c : text)
+        if (!c.isDigit() || c.unicode() > 0x7f) return false;
+    return true;
+}
+} // namespace
+
+PVFeedbackViewController::PVFeedbackViewController(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+void PVFeedbackViewController::loadView() {
+    auto* view = new QWidget;
+    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->setAutoFillBackground(true);
+    PropertyLook::filled(view, PropertyLook::stripColor())->setGeometry(view->rect());
+    const int width = Screen::width() - 2 * kMargin;
+
+    m_mTextView = new QPlainTextEdit(view);
+    m_mTextView->setObjectName(QStringLiteral("mTextView"));
+    m_mTextView->setGeometry(kMargin, 15, width, 150);
+    m_mTextView->setFont(Font::systemFontOfSize(14));
+    m_mTextView->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1; border-radius: 4px; }")
+            .arg(kBoxBorder.name()));
+    m_holderLabel = PropertyLook::label(view, 13, PropertyLook::greyColor(), Qt::AlignLeft | Qt::AlignTop);
+    m_holderLabel->setObjectName(QStringLiteral("holderLabel"));
+    m_holderLabel->setWordWrap(true);
+    m_holderLabel->setGeometry(kMargin + 6, 22, width - 12, 40);
+    m_holderLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto* phoneCaption = PropertyLook::label(view, 14, PropertyLook::textColor());
+    phoneCaption->setText(QStringLiteral("联系电话"));
+    phoneCaption->setGeometry(kMargin, 180, 70, 40);
+    m_phoneTextField = new QLineEdit(view);
+    m_phoneTextField->setObjectName(QStringLiteral("phoneTextField"));
+    m_phoneTextField->setGeometry(kMargin + 70, 180, width - 70, 40);
+    m_phoneTextField->setFont(Font::systemFontOfSize(14));
+
+    m_submitBtn = new QPushButton(QStringLiteral("提交"), view);
+    m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
+    m_submitBtn->setGeometry(kMargin, 250, width, 40);
+    m_submitBtn->setFocusPolicy(Qt::NoFocus);
+    // Rounded to half its height.
+    m_submitBtn->setStyleSheet(QStringLiteral(
+        "QPushButton { background: rgb(255,192,0); color: white; border: none; border-radius: 20px; }"
+        "QPushButton:disabled { background: rgb(204,204,204); }"));
+    setView(view);
+}
+
+void PVFeedbackViewController::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    setTitle(QStringLiteral("意见反馈"));
+    m_holderLabel->setText(kPlaceholder);
+    m_phoneTextField->setText(UserInfoHelper::share()->getPhoneNum());
+    PropertyLook::setTextColor(m_phoneTextField, kPhoneColour);
+    TextChangeFilter::install(m_phoneTextField, [](QLineEdit*, const TextChangeFilter::Change& change) {
+        return change.replacement.isEmpty() || change.text.size() < kMaxPhone;
+    });
+    connect(m_phoneTextField, &QLineEdit::returnPressed, m_phoneTextField, &QWidget::clearFocus);
+    connect(m_mTextView, &QPlainTextEdit::textChanged, this, &PVFeedbackViewController::textViewDidChange);
+    connect(m_submitBtn, &QPushButton::clicked, this, [this] { submitAction(m_submitBtn); });
+}
+
+// A change that adds text is kept only when the text held fewer than 70 characters before it;
+// deletions always stay.
+void PVFeedbackViewController::textViewDidChange() {
+    const QString text = m_mTextView->toPlainText();
+    if (text.size() > m_lastText.size() && m_lastText.size() >= kMaxText) {
+        const QSignalBlocker blocker(m_mTextView);
+        m_mTextView->setPlainText(m_lastText);
+        m_mTextView->moveCursor(QTextCursor::End);
+        return;
+    }
+    m_lastText = text;
+    m_holderLabel->setText(text.isEmpty() ? kPlaceholder : QString());
+}
+
+void PVFeedbackViewController::submitAction(QAbstractButton*) {
+    const QString text = m_mTextView->toPlainText();
+    const QString phone = m_phoneTextField->text();
+    QString refusal;
+    if (PVValidatieTool::stringContainsEmoji(text))
+        refusal = QStringLiteral("输入内容不能含有表情");
+    else if (text.isEmpty())
+        refusal = QStringLiteral("请输入反馈内容");
+    else if (text.size() < kMinText || text.size() > kMaxText)
+        refusal = QStringLiteral("请输入6～70个字符");
+    else if (!PVValidatieTool::isPhone(phone) || !allDigits(phone))
+        refusal = QStringLiteral("请输入正确的手机号码");
+    if (!refusal.isEmpty()) {
+        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        return;
+    }
+    m_submitBtn->setEnabled(false);
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    const QPointer<PVFeedbackViewController> self(this);
+    UserAPI::feedbackWithUserId(UserInfoHelper::share()->getUserId(), text, phone,
+                                [self](const QVariant& reply, const HttpError& error) {
+                                    if (self) {
+                                        self->handleReply(reply, error);
+                                    } else if (error) {
+                                        ProgressHUD::showError(UserAPI::processErrorMessage(error));
+                                    }
+                                });
+}
+
+void PVFeedbackViewController::handleReply(const QVariant& reply, const HttpError& error) {
+    if (error) {
+        m_submitBtn->setEnabled(true);
+        ProgressHUD::showError(UserAPI::processErrorMessage(error));
+        return;
+    }
+    const int code = ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::Success) {
+        ProgressHUD::showSuccess(QStringLiteral("提交成功，感谢你的反馈"));
+        Timer::after(0.5, this, [this] { popView(); });
+        return;
+    }
+    m_submitBtn->setEnabled(true);
+    if (code == ReplyEnvelope::LoginTakenOver) {
+        ProgressHUD::dismiss();
+        UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
+        return;
+    }
+    const QVariant message = reply.toMap().value(QStringLiteral("msg"));
+    ProgressHUD::showError(Foundation::isNil(message) ? QStringLiteral("出错了，请稍后再试")
+                                                      : Foundation::textOf(message));
+}
+
+void PVFeedbackViewController::popView() {
+    NavigationController* navigation = navigationController();
+    if (!navigation) return;
+    for (ViewController* page : navigation->viewControllers()) {
+        if (auto* list = qobject_cast<PVFeedbackListViewController*>(page)) {
+            list->loadData();
+            navigation->popViewControllerAnimated(true);
+            return;
+        }
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "shell/PVBaseViewController.h"
+
+#include <QPointer>
+#include <QString>
+
+class HttpError;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// "意见反馈": a text of 6 to 70 characters and a phone number to be reached at, sent with
+// "other/feedback". Typing adds to the text only while it holds fewer than 70 characters, and to
+// the phone only while it holds at most 10; the checks at sending run in order, the first failing
+// one shows its status message. The submit button stays disabled from a send until a failure
+// (also the re-login of code 400, so that the resident can send after logging in again).
+//
+// Object names for tests: "mTextView", "holderLabel", "phoneTextField", "submitBtn".
+class PVFeedbackViewController final : public PVBaseViewController {
+    Q_OBJECT
+public:
+    static inline const QString kPlaceholder =
+        QStringLiteral("亲～，点击这里输入意见反馈信息，我们讲为您不断改进，并在第一时间回复您");
+    static constexpr int kMaxText = 70;
+    static constexpr int kMaxPhone = 11;
+
+    explicit PVFeedbackViewController(QObject* parent = nullptr);
+
+    void submitAction(QAbstractButton* sender);
+    // After a successful send: the list on the stack loads again and the form is popped.
+    void popView();
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    void textViewDidChange();
+    void handleReply(const QVariant& reply, const HttpError& error);
+
+    QPointer<QPlainTextEdit> m_mTextView;
+    QPointer<QLabel> m_holderLabel;
+    QPointer<QLineEdit> m_phoneTextField;
+    QPointer<QPushButton> m_submitBtn;
+    QString m_lastText; // the text box's text before the change being looked at
+};

@@ -1,0 +1,37 @@
+#include "WebPageSupport.h"
+
+#include "net/UserAPI.h"
+#include "platform/foundation/Log.h"
+#include "platform/services/WebView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ViewController.h"
+
+#include <QUrl>
+
+namespace WebPageSupport {
+
+QString withHttpScheme(const QString& address) {
+    return address.startsWith(QLatin1String("http")) ? address : QStringLiteral("http://") + address;
+}
+
+WebView* makeWebView(ViewController* page) {
+    auto* webView = new WebView(page->view());
+    webView->setObjectName(QStringLiteral("webView"));
+    webView->setScalesPageToFit(true);
+    webView->show();
+    return webView;
+}
+
+void load(WebView* webView, const QString& address, std::function<void()> cancel) {
+    Log::write(address);
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, std::move(cancel));
+    webView->loadRequest(QUrl(address));
+}
+
+void showNavigationBar(ViewController* page) {
+    if (NavigationController* navigation = page->navigationController())
+        navigation->setNavigationBarHidden(false, false);
+}
+
+} // namespace WebPageSupport

@@ -1,0 +1,108 @@
+#include "components/LSBigImageViewController.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "shell/LSRequestObj.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+
+namespace {
+QImage picture(Qt::GlobalColor colour) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QVariantList pictures(const QList<Qt::GlobalColor>& colours) {
+    QVariantList list;
+    for (Qt::GlobalColor colour : colours)
+        list << QVariant(picture(colour));
+    return list;
+}
+
+// A page whose thumbnail (the red picture) opened the viewer over it.
+struct Opened {
+    Window window;
+    QLabel thumbnail;
+    NavigationController* navigation;
+    LSBigImageViewController* viewer = new LSBigImageViewController;
+    explicit Opened(const QList<Qt::GlobalColor>& colours) {
+        thumbnail.setPixmap(QPixmap::fromImage(picture(Qt::red)));
+        LSRequestObj::defaultHelper()->setImage(&thumbnail);
+        navigation = new NavigationController(new ViewController);
+        window.setRootViewController(navigation);
+        window.show();
+        viewer->setImageView(&thumbnail);
+        viewer->setImagesArray(pictures(colours));
+        navigation->pushViewController(viewer, false);
+    }
+    void answer(const QString& button) {
+        viewer->deleteBtn()->click();
+        QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
+        AlertController* alert = AlertController::visibleAlerts().first();
+        QCOMPARE(alert->title(), QStringLiteral("提示"));
+        QCOMPARE(alert->message(), QStringLiteral("确定删除这张图片吗"));
+        QVERIFY(alert->pressButton(button));
+    }
+};
+} // namespace
+
+class LSBigImageViewControllerTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(10);
+    }
+
+    void shown() {
+        Opened o({Qt::red});
+        QCOMPARE(o.viewer->title(), QStringLiteral("查看图片"));
+        QCOMPARE(o.viewer->bigImageView()->pixmap().toImage(), picture(Qt::red));
+        QCOMPARE(Animation::currentCenter(o.viewer->bigImageView()).x(), 160);
+    }
+
+    void deleting_data() {
+        QTest::addColumn<QList<Qt::GlobalColor>>("before");
+        QTest::addColumn<QList<Qt::GlobalColor>>("after");
+        QTest::newRow("the only picture") << QList<Qt::GlobalColor>{Qt::red} << QList<Qt::GlobalColor>{};
+        QTest::newRow("one of two") << QList<Qt::GlobalColor>{Qt::blue, Qt::red}
+                                    << QList<Qt::GlobalColor>{Qt::blue};
+        QTest::newRow("one of three: the next moves in")
+            << QList<Qt::GlobalColor>{Qt::red, Qt::green, Qt::blue}
+            << QList<Qt::GlobalColor>{Qt::green, Qt::blue};
+    }
+    void deleting() {
+        QFETCH(QList<Qt::GlobalColor>, before);
+        QFETCH(QList<Qt::GlobalColor>, after);
+        Opened o(before);
+        const QPointer<LSBigImageViewController> viewer(o.viewer);
+        o.answer(QStringLiteral("确定"));
+        QTRY_COMPARE(o.navigation->viewControllers().size(), 1); // after the answer, it leaves
+        QCOMPARE(LSRequestObj::defaultHelper()->imagesArray(), pictures(after));
+        QVERIFY(viewer);
+        const QImage shown = viewer->bigImageView()->pixmap().toImage();
+        QCOMPARE(shown, after.size() >= 2 ? picture(after.at(1)) : picture(Qt::red));
+        QTRY_VERIFY(!LSRequestObj::defaultHelper()->image()); // cleared on disappearance
+    }
+
+    void aFurtherDeletionTakesPositionOneOnlyWhenThere() {
+        Opened o({Qt::red, Qt::green});
+        o.viewer->alertViewClickedButtonAtIndex(1); // red: [green]
+        o.viewer->alertViewClickedButtonAtIndex(1); // nothing at position 1
+        QCOMPARE(LSRequestObj::defaultHelper()->imagesArray(), pictures({Qt::green}));
+    }
+
+    void cancellingLeavesTheListAlone() {
+        Opened o({Qt::red, Qt::green});
+        o.answer(QStringLiteral("取消"));
+        QTRY_COMPARE(o.navigation->viewControllers().size(), 1);
+        QVERIFY(LSRequestObj::defaultHelper()->imagesArray().isEmpty());
+    }
+};
+
+NW_TEST(LSBigImageViewControllerTest)
+#include "LSBigImageViewControllerTest.moc"

@@ -1,0 +1,213 @@
+#include "account/AccountFixture.h"
+#include "mall/home/LSAdViewController.h"
+#include "platform/app/Dialer.h"
+#include "platform/foundation/Timer.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/AnalyticsClient.h"
+#include "platform/ui/ProgressHUD.h"
+#include "property/LSShowHTMLViewController.h"
+#include "property/O2O_webVIewController.h"
+#include "property/PVKQWebViewController.h"
+#include "property/PVWebViewVC.h"
+#include "sim/SimHttpServer.h"
+#include "support/TestSupport.h"
+
+#include <QTcpServer>
+
+using namespace AccountTest;
+
+namespace {
+SimResponse page(const QString& title) {
+    return SimResponse::bytes(
+        QStringLiteral("<html><head><title>%1</title></head><body><p>%1 正文</p></body></html>")
+            .arg(title)
+            .toUtf8(),
+        QByteArrayLiteral("text/html; charset=utf-8"));
+}
+
+// A loopback port nothing listens on.
+quint16 refusedPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+bool failureShown(PVBaseViewController* page) {
+    return page->loadFaildView() && page->loadFaildView()->isVisible();
+}
+} // namespace
+
+// The web pages: what each shows while loading, after a load and after each kind of failure.
+class WebPagesTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SimHttpServer> m_web;
+    std::unique_ptr<Stack> m_stack;
+
+    QString address(const QString& path) const { return m_web->url(path).toString(); }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        m_web = std::make_unique<SimHttpServer>();
+        QVERIFY(m_web->listen());
+        m_web->route("GET", "/a.html", [](const SimRequest&) { return page(QStringLiteral("第一页")); });
+        m_web->route("GET", "/b.html", [](const SimRequest&) { return page(QStringLiteral("第二页")); });
+        m_web->route("GET", "/slow.html", [](const SimRequest&) { return SimResponse::silent(); });
+        m_stack = std::make_unique<Stack>();
+        AnalyticsClient::shared()->startWithAppkey(QStringLiteral("test"),
+                                                   AnalyticsClient::ReportPolicy::Batch);
+    }
+    void cleanup() {
+        m_stack.reset();
+        m_web.reset();
+    }
+
+    // The house rent and sale page shows its failure view only for no network and a time-out.
+    void rentAndSaleFailures_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("failureView");
+        QTest::newRow("no network") << "offline" << true;
+        QTest::newRow("time-out") << "slow" << true;
+        QTest::newRow("refused") << "refused" << false;
+    }
+    void rentAndSaleFailures() {
+        QFETCH(QString, kind);
+        QFETCH(bool, failureView);
+        Timer::setRate(600); // the 60 s time-out in 0.1 s
+        QString url = address("/a.html");
+        if (kind == "offline") Reachability::setSimulatedNetwork(Reachability::NotReachable);
+        if (kind == "slow") url = address("/slow.html");
+        if (kind == "refused") url = QStringLiteral("http://127.0.0.1:%1/a.html").arg(refusedPort());
+        auto* web = new PVWebViewVC;
+        web->setUrlSt(url);
+        m_stack->push(web);
+        QCOMPARE(web->title(), QStringLiteral("房屋租售"));
+        QSignalSpy failed(web->webView(), &WebView::didFailLoadWithError);
+        QVERIFY(failed.wait(5000));
+        QVERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(failureShown(web), failureView);
+        if (failureView)
+            QCOMPARE(web->loadFaildView()->loadFailTipLabel()->text(),
+                     QStringLiteral("网络异常，请稍后再试"));
+        // One analytics event per opening, also when the load fails.
+        const QList<AnalyticsClient::Event> events = AnalyticsClient::shared()->events();
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events.first().eventId, QStringLiteral("advertising_iOS"));
+        QCOMPARE(events.first().attributes.value("url").toString(), url);
+    }
+
+    // "重新加载" loads the same address again; once the network is back the failure view goes.
+    void rentAndSaleReloads() {
+        Reachability::setSimulatedNetwork(Reachability::NotReachable);
+        auto* web = new PVWebViewVC;
+        web->setUrlSt(address("/a.html"));
+        m_stack->push(web);
+        QTRY_VERIFY(failureShown(web));
+        Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi);
+        tap(web->loadFaildView()->reloadBtn());
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+        QTRY_VERIFY(!failureShown(web));
+        QVERIFY(web->webView()->plainText().contains(QStringLiteral("第一页 正文")));
+        QVERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(m_web->requests("/a.html").size(), 1);
+    }
+
+    // The busy indicator's cancel stops the load and shows the failure view.
+    void rentAndSaleCancel() {
+        auto* web = new PVWebViewVC;
+        web->setUrlSt(address("/slow.html"));
+        m_stack->push(web);
+        QTRY_COMPARE(m_web->requests("/slow.html").size(), 1);
+        QVERIFY(ProgressHUD::pressCancel());
+        QVERIFY(failureShown(web));
+        QVERIFY(!web->webView()->isLoading());
+    }
+
+    // The title follows the page's own after each finished load; a failure shows "加载失败".
+    void titledPage() {
+        auto* web = new O2O_webVIewController;
+        web->setUrlStr(address("/a.html"));
+        m_stack->push(web);
+        QTRY_COMPARE(web->title(), QStringLiteral("第一页"));
+        web->loadWebPageWithString(address("/b.html"));
+        QTRY_COMPARE(web->title(), QStringLiteral("第二页"));
+        web->loadWebPageWithString(QStringLiteral("http://127.0.0.1:%1/").arg(refusedPort()));
+        QTRY_VERIFY(failureShown(web));
+        QCOMPARE(web->loadFaildView()->loadFailTipLabel()->text(), QStringLiteral("加载失败"));
+        QVERIFY(!ProgressHUD::isVisible());
+    }
+
+    // The general page: "业务咨询" only for business consultation; a failure leaves it blank.
+    void generalPage() {
+        auto* consult = new PVKQWebViewController;
+        consult->setIsFromYw(true);
+        consult->setUrlSt(address("/a.html"));
+        m_stack->push(consult);
+        QCOMPARE(consult->title(), QStringLiteral("业务咨询"));
+        QTRY_VERIFY(consult->webView()->plainText().contains(QStringLiteral("第一页 正文")));
+        QVERIFY(!ProgressHUD::isVisible());
+
+        auto* coupon = new PVKQWebViewController;
+        coupon->setUrlSt(QStringLiteral("http://127.0.0.1:%1/").arg(refusedPort()));
+        m_stack->push(coupon);
+        QCOMPARE(coupon->title(), QString());
+        QSignalSpy failed(coupon->webView(), &WebView::didFailLoadWithError);
+        QVERIFY(failed.wait(5000));
+        QVERIFY(!ProgressHUD::isVisible());
+        QVERIFY(!failureShown(coupon));
+    }
+
+    // The advertisement pages put "http://" before an address that does not begin with "http".
+    void advertisementAddresses_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("host and path") << "127.0.0.1:%1/a.html"
+                                       << "http://127.0.0.1:%1/a.html";
+        QTest::newRow("http") << "http://127.0.0.1:%1/a.html"
+                              << "http://127.0.0.1:%1/a.html";
+        QTest::newRow("https") << "https://example.invalid/x"
+                               << "https://example.invalid/x";
+    }
+    void advertisementAddresses() {
+        QFETCH(QString, given);
+        QFETCH(QString, loaded);
+        const QString port = QString::number(m_web->port());
+        // Offline: the address is taken as given and nothing leaves this machine.
+        Reachability::setSimulatedNetwork(Reachability::NotReachable);
+        auto* show = new LSShowHTMLViewController;
+        show->setAdvertiseUrl(given.arg(port));
+        m_stack->push(show);
+        QCOMPARE(show->webView()->url().toString(), loaded.arg(port));
+        m_stack->nav->popViewControllerAnimated(false);
+        auto* ad = new LSAdViewController;
+        ad->setAdvertiseUrl(given.arg(port));
+        m_stack->push(ad);
+        QCOMPARE(ad->webView()->url().toString(), loaded.arg(port));
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+    }
+
+    // "加载中.." at the start; a failure shows "网络异常" for 1.5 s.
+    void advertisementFailure() {
+        Reachability::setSimulatedNetwork(Reachability::NotReachable);
+        auto* show = new LSShowHTMLViewController;
+        show->setAdvertiseUrl(address("/a.html"));
+        m_stack->push(show);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("加载中.."));
+        QTRY_COMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("网络异常"));
+    }
+
+    // A "tel:" address goes to the dialer and loads nothing.
+    void telephoneAddress() {
+        WebView view;
+        QSignalSpy started(&view, &WebView::didStartLoad);
+        view.loadRequest(QUrl(QStringLiteral("tel:057186001001")));
+        QCOMPARE(Dialer::shared()->lastNumber(), QStringLiteral("057186001001"));
+        QCOMPARE(started.size(), 0);
+    }
+};
+
+NW_TEST(WebPagesTest)
+
+#include "WebPagesTest.moc"
