@@ -9,6 +9,7 @@
 #include "account/UserCenter_2Cell.h"
 #include "account/myVillageViewController.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Screen.h"
 #include "shell/PVCustomTitleView.h"
 #include "sim/AdvertServerSim.h"
@@ -42,7 +43,13 @@ class DrawerDemoEstateTest final : public QObject {
         auto* cell = qobject_cast<UserCenter_1Cell*>(panel->mTableView()->cellForRowAtIndexPath({0, 0}));
         return cell ? cell->numberLabel()->text() : QStringLiteral("(no row)");
     }
+    // The drawer has finished closing: its view takes no touches any more and the title bar's do.
+    static bool drawerClosed() {
+        FEPopupMenuController* drawer = myVillageViewController::sharedDrawer();
+        return QTest::qWaitFor([drawer] { return Animation::currentAlpha(drawer->view()) == 0.0; });
+    }
     static bool openDrawer(myVillageViewController* host) {
+        if (!drawerClosed()) return false;
         tapInWindow(host->customTitleView()->leftButton());
         FEPopupMenuController* drawer = myVillageViewController::sharedDrawer();
         return QTest::qWaitFor([drawer] { return drawer->panelOffset() == Screen::width() / 2; });
@@ -98,6 +105,7 @@ private Q_SLOTS:
             QVariantList{QVariantMap{
                 {"id", 102}, {"des", QStringLiteral("竹溪苑")}, {"pos", QStringLiteral("竹溪路")}}},
             UserDefaultsKeys::UserCommonInfo);
+        QVERIFY(drawerClosed());
         tapInWindow(host->customTitleView()->villageButton());
         QTRY_VERIFY(qobject_cast<PVMyResidentialViewController*>(stack.top()));
         auto* villages = qobject_cast<PVMyResidentialViewController*>(stack.top());

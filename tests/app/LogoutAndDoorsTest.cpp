@@ -241,9 +241,10 @@ private Q_SLOTS:
         QCOMPARE(shownDoors(delegate->doorListVC()), shown);
     }
 
-    // With no village selected the pop-up's list is the doors of the village id "": none.
+    // With no village selected (and no bound house the title bar could select one from) the
+    // pop-up's list is the doors of the village id "": none.
     void doorButtonWithoutVillage() {
-        storeUser();
+        storeUser(true, false);
         storeDoors("12", {{"3", "0"}});
         AppDelegate* delegate = launch({}, false);
         NotificationCenter::defaultCenter()->post("pushDoorVC");

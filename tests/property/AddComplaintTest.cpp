@@ -244,6 +244,7 @@ private Q_SLOTS:
         auto* list = qobject_cast<PVComplaintViewController*>(
             Storyboard::instantiate("MainStoryboard", "PVComplaintViewController"));
         m_stack->push(list);
+        QTRY_VERIFY(!server().requestsTo(kList).isEmpty()); // the list's own first load
         HudRecorder hud;
         PVAddCompaintViewController* form = openForm();
         form->saveImage(picture(Qt::red, QSize(50, 40)));
@@ -281,7 +282,7 @@ private Q_SLOTS:
             QCOMPARE(form->imageArry().size(), 2);
         } else {
             QTRY_COMPARE(m_stack->top(), list);
-            QVERIFY(server().requestsTo(kList).size() > listLoads);
+            QTRY_VERIFY(server().requestsTo(kList).size() > listLoads);
         }
     }
 };

@@ -2,7 +2,9 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
+#include "shell/PVCustomTitleView.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -27,12 +29,17 @@ private Q_SLOTS:
         QCOMPARE(Animation::currentBackgroundColor(shell.tabs->view()), QColor(248, 248, 248));
         QCOMPARE(shell.tabs->selectedIndex(), 1);
         QCOMPARE(shell.tabs->viewControllers().size(), 4);
-        const QStringList titles{"首页", "商城", "生活服务", "我的小区"};
+        const QStringList titles{"首页", "商城", "生活服务"};
         for (int index = 0; index < 4; ++index) {
             MLNavigationController* nav = shell.nav(index);
             QVERIFY(nav);
             QCOMPARE(nav->viewControllers().size(), 1);
-            QCOMPARE(nav->topViewController()->title(), titles.at(index));
+            // The village tab's root shows the title bar in place of a title (once its view loads).
+            if (index == 3 && nav->topViewController()->view())
+                QVERIFY(qobject_cast<PVCustomTitleView*>(
+                    nav->topViewController()->navigationItem()->titleView()));
+            else
+                QCOMPARE(nav->topViewController()->title(), titles.at(index));
         }
         QCOMPARE(shell.delegate->preSelectedIndex(), 0);
     }
@@ -56,8 +63,9 @@ private Q_SLOTS:
 
     void navigationBarLook() {
         PVAppDelegate::applyNavigationBarAppearance();
-        Shell shell;
-        NavigationBar* bar = shell.selectedNav()->navigationBar();
+        // A new bar takes the app's look (the mall pages then make theirs opaque while they show).
+        MLNavigationController nav(colouredPage(Qt::white));
+        NavigationBar* bar = nav.navigationBar();
         QVERIFY(bar->isTranslucent());
         QCOMPARE(bar->tintColor(), QColor(Qt::white));
         QCOMPARE(bar->barTintColor(), QColor::fromRgbF(1.0f, 0.753f, 0.0f));
