@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build ccache pkg-config
-    qt6-base-dev qt6-svg-dev libqt6svg6 libqt6sql6-sqlite
+    qt6-base-dev qt6-svg-dev libqt6svg6 libqt6sql6-sqlite qt6-webengine-dev
     libmosquitto-dev
     fonts-wqy-microhei
 )

@@ -74,10 +74,12 @@ private Q_SLOTS:
     void rentAndSaleFailures() {
         QFETCH(QString, kind);
         QFETCH(bool, failureView);
-        Timer::setRate(600); // the 60 s time-out in 0.1 s
         QString url = address("/a.html");
         if (kind == "offline") Reachability::setSimulatedNetwork(Reachability::NotReachable);
-        if (kind == "slow") url = address("/slow.html");
+        if (kind == "slow") {
+            Timer::setRate(600); // the 60 s time-out in 0.1 s
+            url = address("/slow.html");
+        }
         if (kind == "refused") url = QStringLiteral("http://127.0.0.1:%1/a.html").arg(refusedPort());
         auto* web = new PVWebViewVC;
         web->setUrlSt(url);

@@ -8,9 +8,22 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
+#include <unistd.h>
+
+namespace {
+// What the web view's engine needs before the application object exists: contexts it can share
+// and, run as root (the sandbox and test machines), no sandbox of its own, which it refuses to
+// start there.
+int& prepareWebEngine(int& argc) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return argc;
+}
+} // namespace
 
 Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv) {
+    : QApplication(prepareWebEngine(argc), argv) {
     HttpStartObserver::set([](HttpTask* task) {
         if (QWidget* control = ActivationGuard::current()) ActivationGuard::hold(control, task);
     });

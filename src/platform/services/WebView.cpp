@@ -4,21 +4,15 @@
 #include "platform/foundation/Timer.h"
 #include "platform/net/Reachability.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QStringDecoder>
-#include <QTextBrowser>
-#include <QTextDocument>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 namespace {
 constexpr int kNotConnected = -1009;
 constexpr int kTimedOut = -1001;
-constexpr int kCancelled = -999;
 constexpr int kCannotFindHost = -1003;
 constexpr int kCannotConnect = -1004;
 constexpr int kConnectionLost = -1005;
@@ -27,70 +21,70 @@ constexpr int kUnsupportedUrl = -1002;
 constexpr int kFileDoesNotExist = -1100;
 constexpr int kUnknown = -1;
 
-int codeOf(QNetworkReply::NetworkError error) {
-    using E = QNetworkReply::NetworkError;
-    switch (error) {
-    case E::ConnectionRefusedError:
-        return kCannotConnect;
-    case E::RemoteHostClosedError:
-        return kConnectionLost;
-    case E::HostNotFoundError:
-        return kCannotFindHost;
-    case E::TimeoutError:
-        return kTimedOut;
-    case E::OperationCanceledError:
-        return kCancelled;
-    case E::SslHandshakeFailedError:
-        return kSecureConnectionFailed;
-    case E::TemporaryNetworkFailureError:
-    case E::NetworkSessionFailedError:
+// The engine's network error codes (negative, as its net library numbers them) in the phone's
+// URL-loading codes.
+int codeOf(int engineError) {
+    switch (engineError) {
+    case -106: // internet disconnected
         return kNotConnected;
-    case E::ProtocolUnknownError:
+    case -7:   // timed out
+    case -118: // connection timed out
+        return kTimedOut;
+    case -102: // connection refused
+    case -104: // connection failed
+    case -109: // address unreachable
+        return kCannotConnect;
+    case -105: // name not resolved
+    case -137: // name resolution failed
+        return kCannotFindHost;
+    case -100: // connection closed
+    case -101: // connection reset
+    case -103: // connection aborted
+        return kConnectionLost;
+    case -6: // file not found
+        return kFileDoesNotExist;
+    case -300: // invalid URL
+    case -301: // disallowed URL scheme
+    case -302: // unknown URL scheme
         return kUnsupportedUrl;
+    case -107: // SSL protocol error
+        return kSecureConnectionFailed;
     default:
-        return kUnknown;
+        // -200 to -299: the certificate errors.
+        return engineError <= -200 && engineError > -300 ? kSecureConnectionFailed : kUnknown;
     }
 }
 
-bool isPicture(const QString& contentType, const QString& path) {
-    if (contentType.startsWith(QLatin1String("image/"))) return true;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ||
-           suffix == QLatin1String("png") || suffix == QLatin1String("gif") || suffix == QLatin1String("svg");
+bool isPicture(const QUrl& url) {
+    static const QStringList suffixes{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                      QStringLiteral("gif"), QStringLiteral("svg")};
+    return suffixes.contains(QFileInfo(url.path()).suffix().toLower());
 }
 
-QString textOf(const QByteArray& body, const QString& contentType) {
-    const qsizetype at = contentType.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
-    if (at >= 0) {
-        const QByteArray charset =
-            contentType.mid(at + 8).section(QLatin1Char(';'), 0, 0).trimmed().toLatin1();
-        QStringDecoder decoder(charset.constData());
-        if (decoder.isValid()) return decoder.decode(body);
-    }
-    return QString::fromUtf8(body);
-}
+// The page's title and text, read once a load has finished.
+const QString kReadPage = QStringLiteral("[document.title, document.body ? document.body.innerText : '']");
 } // namespace
 
 WebView::WebView(QWidget* parent)
     : QWidget(parent)
-    , m_browser(new QTextBrowser(this))
-    , m_network(new QNetworkAccessManager(this)) {
-    m_browser->setObjectName(QStringLiteral("webContent"));
-    m_browser->setFrameShape(QFrame::NoFrame);
-    m_browser->setOpenLinks(false);
-    m_browser->setGeometry(rect());
-    // A link in the page loads in this view, relative to the page's own address.
-    connect(m_browser, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl& link) { loadRequest(m_url.resolved(link)); });
+    , m_view(new QWebEngineView(this)) {
+    m_view->setObjectName(QStringLiteral("webContent"));
+    m_view->setGeometry(rect());
+    // A page's own "open in a new window" stays in this view, as on the phone.
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(m_view->page(), &QWebEnginePage::loadingChanged, this, &WebView::loadingChanged);
 }
 
 WebView::~WebView() {
     clearLoad();
+    // Gone before this view is: the page's answers to scripts still on their way are dropped.
+    ++m_generation;
+    delete m_view;
 }
 
 void WebView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_browser->setGeometry(rect());
+    m_view->setGeometry(rect());
 }
 
 void WebView::loadRequest(const QUrl& url) {
@@ -101,58 +95,66 @@ void WebView::loadRequest(const QUrl& url) {
     }
     clearLoad();
     m_url = url;
-    Q_EMIT didStartLoad();
-    if (url.isLocalFile() || scheme == QLatin1String("qrc")) {
-        const QString path = url.isLocalFile() ? url.toLocalFile() : QLatin1Char(':') + url.path();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            // Reported after the start, as the phone does, so callers see the same order.
-            Timer::after(0, this, [this] {
-                fail(kFileDoesNotExist, QStringLiteral("The requested URL was not found"));
-            });
-            return;
-        }
-        const QByteArray body = file.readAll();
-        Timer::after(0, this, [this, body, path] {
-            display(body, isPicture(QString(), path) ? QStringLiteral("image/") : QStringLiteral("text/html"));
-            finish();
-        });
+    begin();
+    const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
+    if (!web && !url.isLocalFile() && scheme != QLatin1String("qrc")) {
+        failLater(kUnsupportedUrl, QStringLiteral("unsupported URL"));
         return;
     }
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        Timer::after(0, this, [this] { fail(kUnsupportedUrl, QStringLiteral("unsupported URL")); });
+    // Nothing leaves the machine while the network is down: the phone answers at once.
+    if (web && !Reachability::hasInternetAccess()) {
+        failLater(kNotConnected, QStringLiteral("The Internet connection appears to be offline."));
         return;
     }
-    if (!Reachability::hasInternetAccess()) {
-        Timer::after(0, this, [this] {
-            fail(kNotConnected, QStringLiteral("The Internet connection appears to be offline."));
-        });
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) {
+        failLater(kFileDoesNotExist, QStringLiteral("The requested URL was not found"));
         return;
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    m_reply = m_network->get(request);
-    QNetworkReply* reply = m_reply;
-    m_timeout = Timer::scheduledTimer(kTimeoutSeconds, false, reply, [this] {
+    if (m_scalesPageToFit && isPicture(url)) {
+        // A picture on its own is shown at its own size: put it in a page that fits it to the width.
+        m_view->setHtml(QStringLiteral("<html><body style=\"margin:0\"><img src=\"%1\" style=\"width:100%\">"
+                                       "</body></html>")
+                            .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped()),
+                        url);
+        return;
+    }
+    m_view->load(url);
+}
+
+void WebView::begin() {
+    ++m_generation;
+    m_loading = true;
+    m_timeout = Timer::scheduledTimer(kTimeoutSeconds, false, this, [this] {
         clearLoad();
         fail(kTimedOut, QStringLiteral("The request timed out."));
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        if (reply != m_reply) return;
-        const QNetworkReply::NetworkError error = reply->error();
+    Q_EMIT didStartLoad();
+}
+
+void WebView::loadingChanged(const QWebEngineLoadingInfo& info) {
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        // A load the page started itself (a link, a script): reported like one of ours.
+        if (m_loading) return;
+        m_url = info.url();
+        begin();
+        return;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        return; // stopped by us or replaced by a newer load: no report, as on the phone
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        finish();
+        return;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        if (!m_loading || info.errorCode() == -3) return; // aborted for a newer load
         // An answer with an error status is still a page the view shows, as the phone does.
-        const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-        const QByteArray body = reply->readAll();
-        const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-        const QString description = reply->errorString();
-        clearLoad();
-        if (error != QNetworkReply::NoError && !answered) {
-            fail(codeOf(error), description);
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+            finish();
             return;
         }
-        display(body, contentType);
-        finish();
-    });
+        clearLoad();
+        fail(codeOf(info.errorCode()), info.errorString());
+        return;
+    }
 }
 
 void WebView::loadResource(const QString& fileName) {
@@ -171,39 +173,40 @@ QString WebView::stringByEvaluatingJavaScriptFromString(const QString& script) c
     return script.trimmed() == QLatin1String("document.title") ? m_title : QString();
 }
 
-QString WebView::plainText() const {
-    return m_browser->toPlainText();
-}
-
-void WebView::display(const QByteArray& body, const QString& contentType) {
-    if (isPicture(contentType, m_url.path())) {
-        const QImage picture = QImage::fromData(body);
-        QTextDocument* document = m_browser->document();
-        document->clear();
-        document->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("webview:picture")), picture);
-        const int shown =
-            m_scalesPageToFit ? qMax(1, width() - 2 * int(document->documentMargin())) : picture.width();
-        m_browser->setHtml(QStringLiteral("<img src=\"webview:picture\" width=\"%1\">").arg(shown));
-        m_title = QString();
-        return;
-    }
-    m_browser->setHtml(textOf(body, contentType));
-    m_title = m_browser->document()->metaInformation(QTextDocument::DocumentTitle);
-}
-
 void WebView::finish() {
-    Q_EMIT didFinishLoad();
+    if (!m_loading) return;
+    if (m_timeout) delete m_timeout.data();
+    // The load counts as finished once its title and text are read, so that whoever hears of it
+    // reads the page it shows.
+    const int generation = m_generation;
+    m_view->page()->runJavaScript(kReadPage, [this, generation](const QVariant& result) {
+        if (generation != m_generation || !m_loading) return;
+        const QVariantList parts = result.toList();
+        m_title = parts.value(0).toString();
+        m_plainText = parts.value(1).toString();
+        m_loading = false;
+        Q_EMIT didFinishLoad();
+    });
 }
 
 void WebView::fail(int code, const QString& description) {
     Q_EMIT didFailLoadWithError(code, description);
 }
 
+void WebView::failLater(int code, const QString& description) {
+    // Reported after the start, as the phone does, so callers see the same order.
+    m_loading = false;
+    if (m_timeout) delete m_timeout.data();
+    const int generation = m_generation;
+    Timer::after(0, this, [this, generation, code, description] {
+        if (generation == m_generation) fail(code, description);
+    });
+}
+
 void WebView::clearLoad() {
     if (m_timeout) delete m_timeout.data();
-    if (QNetworkReply* reply = m_reply) {
-        m_reply = nullptr;
-        reply->abort();
-        reply->deleteLater();
+    if (m_loading) {
+        m_loading = false;
+        m_view->stop();
     }
 }

@@ -5,19 +5,17 @@
 #include <QUrl>
 #include <QWidget>
 
-#include <QNetworkReply>
-#include <QTimer>
+class QTimer;
+class QWebEngineLoadingInfo;
+class QWebEngineView;
 
-class QNetworkAccessManager;
-class QTextBrowser;
-
-// The phone's web view, kept to what the app's pages use: it loads an address (http, https, a
-// local file or a resource of the app) and shows the page, reports the load's start, end and
-// failure with the phone's URL-loading codes (-1009 with no network, -1001 after the time-out,
-// -1004 when the host refuses, -999 when stopped), stops a load, answers the script
-// "document.title" and hands "tel:" addresses to the dialer. Pages are drawn as rich text (HTML
-// without scripts); a picture is shown scaled to the view's width when scalesPageToFit is set.
-// Links followed inside the page load in the same view.
+// The phone's web view, kept to what the app's pages use, on Qt WebEngine: it loads an address
+// (http, https, a local file or a resource of the app) and shows the page, reports the load's
+// start, end and failure with the phone's URL-loading codes (-1009 with no network, -1001 after
+// the time-out, -1004 when the host refuses, -1003 for an unknown host), stops a load, answers
+// the script "document.title" and hands "tel:" addresses to the dialer. A picture is shown scaled
+// to the view's width when scalesPageToFit is set. Links followed inside the page load in the
+// same view and are reported as loads of their own.
 class WebView final : public QWidget {
     Q_OBJECT
 public:
@@ -36,13 +34,14 @@ public:
     void loadResource(const QString& fileName);
     void stopLoading();
     void reload();
-    bool isLoading() const { return m_reply != nullptr; }
+    bool isLoading() const { return m_loading; }
     QUrl url() const { return m_url; }
 
-    // The page's title for "document.title"; any other script gives "".
+    // The page's title for "document.title" (as the page's script reads it: "" without a
+    // <title>); any other script gives "".
     QString stringByEvaluatingJavaScriptFromString(const QString& script) const;
-    // What the page shows, as plain text (for tests and the log).
-    QString plainText() const;
+    // What the page shows, as plain text (for tests and the log), as of the last finished load.
+    QString plainText() const { return m_plainText; }
 
 Q_SIGNALS:
     void didStartLoad();
@@ -53,16 +52,20 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void begin();
+    void loadingChanged(const QWebEngineLoadingInfo& info);
     void finish();
     void fail(int code, const QString& description);
-    void display(const QByteArray& body, const QString& contentType);
+    void failLater(int code, const QString& description);
     void clearLoad();
 
-    QTextBrowser* m_browser;
-    QNetworkAccessManager* m_network;
-    QPointer<QNetworkReply> m_reply;
+    QWebEngineView* m_view;
     QPointer<QTimer> m_timeout;
     QUrl m_url;
     QString m_title;
+    QString m_plainText;
+    bool m_loading = false;
     bool m_scalesPageToFit = false;
+    // Counts the loads, so that the page's answer to a script run for an earlier load is dropped.
+    int m_generation = 0;
 };
