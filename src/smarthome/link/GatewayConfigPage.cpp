@@ -97,7 +97,12 @@ void GatewayConfigPage::didSetAPWith(const QVariantMap& message) {
         return;
     }
     ProgressHUD::showSuccess(text, 1.0);
-    Timer::after(kBackDelay, this, [this] { setSucBack(); });
+    Timer::after(kBackDelay, this, [this, text] {
+        setSucBack();
+        // The leaving page ends the busy indicator: the text keeps the rest of its second over the
+        // settings table.
+        ProgressHUD::showSuccess(text, 1.0 - kBackDelay);
+    });
 }
 
 void GatewayConfigPage::setSucBack() {

@@ -247,8 +247,10 @@ void PVNewAPSetHomePageVC::mqttAndLocal(const QVariantMap& message) {
     } else if (result == QLatin1String("300")) {
         ProgressHUD::showError(text, 1.0);
     } else {
-        ProgressHUD::showSuccess(text, 1.0);
+        // Back first: the leaving page ends the busy indicator, and the text must stay in sight
+        // over the settings table.
         if (type != kUploadUserMsg) back(nullptr);
+        ProgressHUD::showSuccess(text, 1.0);
     }
 }
 
