@@ -281,7 +281,7 @@ private Q_SLOTS:
             QCOMPARE(form->imageArry().size(), 2);
         } else {
             QTRY_COMPARE(m_stack->top(), list);
-            QVERIFY(server().requestsTo(kList).size() > listLoads);
+            QTRY_VERIFY(server().requestsTo(kList).size() > listLoads); // the reload is on its way
         }
     }
 };
