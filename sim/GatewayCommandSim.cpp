@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -83,7 +84,14 @@ void GatewayCommandSim::readFrom(QTcpSocket* socket) {
 void GatewayCommandSim::record(QTcpSocket* socket) {
     const QByteArray text = m_pending.value(socket);
     m_commands.append(text);
-    if (m_logging) Log::write(QStringLiteral("gateway: command %1").arg(QString::fromUtf8(text)));
+    if (m_logging) {
+        // The administration messages carry the gateway's passwords ("PW", "NP") and the Wi-Fi's
+        // ("KY"): the log shows them masked.
+        static const QRegularExpression secret(QStringLiteral(R"re("(PW|NP|KY)":"(?:[^"\\]|\\.)*")re"));
+        QString shown = QString::fromUtf8(text);
+        shown.replace(secret, QStringLiteral("\"\\1\":\"%1\"").arg(Log::kMask));
+        Log::write(QStringLiteral("gateway: command %1").arg(shown));
+    }
     Q_EMIT commandReceived(text);
 }
 
@@ -96,17 +104,20 @@ void GatewayCommandSim::answer(QTcpSocket* socket, const GatewayAnswer& answer) 
             target->disconnectFromHost();
             return;
         }
-        sendPieces(target, answer.pieces(), answer.pause);
+        sendPieces(target, answer.pieces(), answer.pause, answer.closeAfter);
     });
 }
 
-void GatewayCommandSim::sendPieces(QTcpSocket* socket, QList<QByteArray> pieces, double pause) {
+void GatewayCommandSim::sendPieces(QTcpSocket* socket, QList<QByteArray> pieces, double pause, bool close) {
     if (pieces.isEmpty()) return;
     socket->write(pieces.takeFirst());
     socket->flush();
-    if (pieces.isEmpty()) return;
+    if (pieces.isEmpty()) {
+        if (close) socket->disconnectFromHost();
+        return;
+    }
     const QPointer<QTcpSocket> target(socket);
-    Timer::after(pause, socket, [target, pieces, pause] {
-        if (target) sendPieces(target, pieces, pause);
+    Timer::after(pause, socket, [target, pieces, pause, close] {
+        if (target) sendPieces(target, pieces, pause, close);
     });
 }

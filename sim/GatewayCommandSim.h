@@ -47,7 +47,7 @@ private:
     void readFrom(QTcpSocket* socket);
     void record(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const GatewayAnswer& answer);
-    static void sendPieces(QTcpSocket* socket, QList<QByteArray> pieces, double pause);
+    static void sendPieces(QTcpSocket* socket, QList<QByteArray> pieces, double pause, bool close);
 
     QTcpServer* m_server = nullptr;
     quint16 m_port = 0;

@@ -1,5 +1,7 @@
 #include "GatewayScript.h"
 
+#include "GatewaySettings.h"
+
 #include "platform/foundation/Foundation.h"
 
 #include <QJsonArray>
@@ -59,6 +61,12 @@ GatewayAnswer GatewayAnswer::split(int pieces, double pauseSeconds) const {
     return answer;
 }
 
+GatewayAnswer GatewayAnswer::thenClosed() const {
+    GatewayAnswer answer = *this;
+    answer.closeAfter = true;
+    return answer;
+}
+
 QList<QByteArray> GatewayAnswer::pieces() const {
     const int count = int(std::min<qsizetype>(std::max(parts, 1), std::max<qsizetype>(bytes.size(), 1)));
     QList<QByteArray> out;
@@ -72,6 +80,7 @@ QList<QByteArray> GatewayAnswer::pieces() const {
 }
 
 void GatewayScript::clear() {
+    m_administration.reset();
     m_responder = {};
     m_answers.clear();
     m_default.reset();
@@ -87,6 +96,8 @@ std::optional<QVariantMap> GatewayScript::decode(const QByteArray& command) {
 GatewayAnswer GatewayScript::answerTo(const QByteArray& command) const {
     const std::optional<QVariantMap> decoded = decode(command);
     if (!decoded) return GatewayAnswer::silent();
+    if (m_administration)
+        if (std::optional<GatewayAnswer> answer = m_administration->answer(*decoded)) return *answer;
     if (m_responder)
         if (std::optional<GatewayAnswer> answer = m_responder(*decoded)) return *answer;
     const QString mt = decoded->value(QStringLiteral("MT")).toString();

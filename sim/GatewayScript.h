@@ -7,7 +7,10 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class GatewaySettings;
 
 // What the simulated gateway sends back for one command, and how.
 struct GatewayAnswer {
@@ -26,6 +29,8 @@ struct GatewayAnswer {
     // the answer); over MQTT an answer is one message.
     int parts = 1;
     double pause = 0;
+    // The command port closes the connection after the last piece (over MQTT: nothing more).
+    bool closeAfter = false;
 
     // {"MT":mt,"RS":rs} followed by "TT" (a text) and "DA" (any JSON value) when given, in this
     // order, compact, as UTF-8.
@@ -38,6 +43,7 @@ struct GatewayAnswer {
 
     GatewayAnswer late(double seconds) const;
     GatewayAnswer split(int pieces, double pauseSeconds) const;
+    GatewayAnswer thenClosed() const;
     // The pieces the bytes go out in (one when not split).
     QList<QByteArray> pieces() const;
 };
@@ -45,10 +51,11 @@ struct GatewayAnswer {
 Q_DECLARE_METATYPE(GatewayAnswer)
 
 // How the simulated gateway answers commands, shared by its command server (TCP) and the MQTT
-// broker that passes commands on to it. A command is asked of, in order: the responder (where a
-// whole gateway, such as the demo house's, plugs in), the answer set for its "MT", the default
-// answer. The default answers {"MT":<the command's MT>,"RS":"200"}; a text that is no JSON
-// object gets no answer.
+// broker that passes commands on to it. A command is asked of, in order: the gateway's
+// administration side (its settings login, reboot, reset, unbind and settings change, when one is
+// set), the responder (where a whole gateway, such as the demo house's, plugs in), the answer set
+// for its "MT", the default answer. The default answers {"MT":<the command's MT>,"RS":"200"}; a text that is
+// no JSON object gets no answer.
 class GatewayScript final {
 public:
     using Responder = std::function<std::optional<GatewayAnswer>(const QVariantMap& command)>;
@@ -56,6 +63,10 @@ public:
     void setAnswer(const QString& mt, const GatewayAnswer& answer) { m_answers.insert(mt, answer); }
     void setDefaultAnswer(const GatewayAnswer& answer) { m_default = answer; }
     void setResponder(Responder responder) { m_responder = std::move(responder); }
+    void setAdministration(std::shared_ptr<GatewaySettings> settings) {
+        m_administration = std::move(settings);
+    }
+    GatewaySettings* administration() const { return m_administration.get(); }
     void clear();
 
     GatewayAnswer answerTo(const QByteArray& command) const;
@@ -63,6 +74,7 @@ public:
     static std::optional<QVariantMap> decode(const QByteArray& command);
 
 private:
+    std::shared_ptr<GatewaySettings> m_administration;
     Responder m_responder;
     QHash<QString, GatewayAnswer> m_answers;
     std::optional<GatewayAnswer> m_default;

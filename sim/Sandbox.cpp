@@ -7,6 +7,7 @@
 #include "DemoWebPages.h"
 #include "DoorModuleSim.h"
 #include "GatewayCommandSim.h"
+#include "GatewaySettings.h"
 #include "GatewayUdpSim.h"
 #include "LoopbackEndpoints.h"
 #include "MallApiServerSim.h"
@@ -116,6 +117,15 @@ bool Sandbox::startGateways() {
         m_gatewayUdp->setDiscovery(gateway.houseKey(), GatewayUdpSim::Discovery::LoggedIn,
                                    gateway.gatewayId(), owner);
         cloud->addGatewayHouse(gateway.houseKey());
+    }
+    // The command port is one gateway's: the first demo gateway's settings answer its
+    // administration messages (its settings login takes its password, which the log tells).
+    if (!m_gateways.isEmpty()) {
+        const DemoGateway& gateway = m_gateways.first();
+        m_gatewayCommands->script().setAdministration(std::make_shared<GatewaySettings>(
+            gateway.houseKey(), gateway.password(), gateway.wifiName(), gateway.wifiPassword()));
+        Log::write(QStringLiteral("gateway: settings login of house %1 takes the password %2")
+                       .arg(gateway.houseKey(), gateway.password()));
     }
     // Each gateway's demo alarm, once, a few seconds after its first discovery answer.
     QObject::connect(m_gatewayUdp.get(), &GatewayUdpSim::discoveryAnswered, m_gatewayUdp.get(),

@@ -6,6 +6,7 @@
 #include "mall/home/MallHomeScenes.h"
 #include "property/PropertyScenes.h"
 #include "shell/ShellScenes.h"
+#include "smarthome/link/SmartHomeLinkScenes.h"
 #include "ui/UiNibs.h"
 
 void registerAllScenes() {
@@ -16,4 +17,5 @@ void registerAllScenes() {
     registerAccountScenes();
     registerPropertyScenes();
     registerDoorScenes();
+    registerSmartHomeLinkScenes();
 }

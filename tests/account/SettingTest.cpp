@@ -8,6 +8,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Tag.h"
 #include "shell/PlaceholderPage.h"
+#include "smarthome/link/PVAPSetingVC.h"
 #include "store/PVDoorShortKeyAPI.h"
 
 #include <QDir>
@@ -20,20 +21,6 @@
 using namespace AccountTest;
 
 namespace {
-// Stands for the gateway settings login page where this build has none.
-class GatewayLoginPage final : public ViewController {
-    Q_OBJECT
-    Q_PROPERTY(QString serverIP MEMBER m_serverIP)
-public:
-    QString m_serverIP;
-};
-
-void registerGatewayScene() {
-    if (!Storyboard::hasScene(PVSettingTVC::kGatewayStoryboard, PVSettingTVC::kGatewayScene))
-        Storyboard::registerSceneClass<GatewayLoginPage>(PVSettingTVC::kGatewayStoryboard,
-                                                         PVSettingTVC::kGatewayScene);
-}
-
 void writeCacheFile(qint64 bytes) {
     QDir().mkpath(RemoteImageLoader::diskCacheFolder());
     QFile file(QDir(RemoteImageLoader::diskCacheFolder()).filePath(QStringLiteral("picture")));
@@ -106,7 +93,6 @@ class SettingTest final : public QObject {
 private Q_SLOTS:
     void init() {
         m_f = std::make_unique<PageFixture>();
-        registerGatewayScene();
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
         defaults->setObject(QStringLiteral("101"), QStringLiteral("chooseRoomVID"));
         defaults->setObject(QStringLiteral("6001"), QStringLiteral("chooseRoomID"));
@@ -200,7 +186,7 @@ private Q_SLOTS:
         SettingsPage settings;
         settings.tap(3, 0);
         QCOMPARE(ProgressHUD::status(), UserAPI::kBusyStatus);
-        QTRY_VERIFY(qobject_cast<GatewayLoginPage*>(settings.stack.top()));
+        QTRY_VERIFY(qobject_cast<PVAPSetingVC*>(settings.stack.top()));
         QCOMPARE(settings.stack.top()->property("serverIP").toString(), QStringLiteral("127.0.0.1"));
         QCOMPARE(settings.page->serverIP(), QStringLiteral("127.0.0.1"));
         QCOMPARE(QJsonDocument::fromJson(gateway.scans.value(0)).toVariant(),
@@ -223,7 +209,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_f->told(PVSettingTVC::kNoGateway));
         QCOMPARE(settings->stack.top(), settings->page.data());
         gateway.answerNow();
-        QTRY_VERIFY(qobject_cast<GatewayLoginPage*>(settings->stack.top()));
+        QTRY_VERIFY(qobject_cast<PVAPSetingVC*>(settings->stack.top()));
 
         settings = std::make_unique<SettingsPage>();
         settings->tap(3, 0);

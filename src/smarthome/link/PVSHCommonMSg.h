@@ -82,6 +82,20 @@ public:
                                            const PVSHDevice::List& linkageDeviceArr); // AAL / MAL
     void getOneSceneDeviceArr(const QString& sceneId, const QString& sceneType);      // GSD
 
+    // The fragments of the gateway's settings change (MRC, PVAPSetHelper): each is one member of
+    // the message without its opening quote, its value an array of one object whose values are
+    // JSON strings in a fixed member order, whatever the order of the settings it is made from (a
+    // missing or null value goes as ""):
+    //   WS":[{"DN","GW","IP","MK","PT":"ST"}]  or  [{"UN","PW","PT":"PP"}]  or  [{"PT":"DH"}]
+    // from the WAN settings of the gateway's settings login; none (a null text) for another "PT";
+    QString setAPGetWanData(const QVariantMap& wan);
+    //   LS":[{"IP","MK"}] from the LAN settings;
+    QString setAPGetLanData(const QVariantMap& lan);
+    //   WF":[{"KY","SD"}] from the Wi-Fi settings (its password and name);
+    QString setAPGetWLanData(const QVariantMap& wlan);
+    //   DT":[{"DT":yyyy-MM-dd,"TM":HH:mm:ss}] the phone's local date and time now (Clock).
+    QString setApGetTime();
+
     // Four texts make a valid IPv4 address: none empty, the first's number 1 to 255, the others'
     // 0 to 255 (a text that is no number counts as 0).
     bool isValidatIP(const QStringList& parts);

@@ -1,0 +1,193 @@
+#include "PVAPSetHelper.h"
+
+#include "GatewayCommand.h"
+#include "PVSHAPHelper.h"
+#include "PVSHCommonMSg.h"
+#include "net/AppHTTPClient.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/ProgressHUD.h"
+
+#include <QJsonDocument>
+#include <QTimer>
+#include <memory>
+
+namespace {
+// The two app-wide slots, dropped with every singleton between tests.
+struct Slots final {
+    std::unique_ptr<PVAPSetHelper> helper;
+    std::unique_ptr<TcpClient> connection;
+};
+
+Slots* slots() {
+    return Singleton<Slots>::instance();
+}
+} // namespace
+
+PVAPSetHelper::PVAPSetHelper(QObject* parent)
+    : QObject(parent) {}
+
+PVAPSetHelper::~PVAPSetHelper() = default;
+
+PVAPSetHelper* PVAPSetHelper::shared() {
+    return slots()->helper.get();
+}
+
+PVAPSetHelper* PVAPSetHelper::installShared() {
+    slots()->helper = std::make_unique<PVAPSetHelper>();
+    return slots()->helper.get();
+}
+
+TcpClient* PVAPSetHelper::connection() {
+    return slots()->connection.get();
+}
+
+QString PVAPSetHelper::restartText(const QString& type, const QString& userPassWd, const QString& userId) {
+    return GatewayCommand(type)
+        .text(QStringLiteral("PW"), userPassWd)
+        .text(QStringLiteral("UI"), userId)
+        .toString();
+}
+
+QString PVAPSetHelper::netWorkText(const QString& userId, const QString& userPassWd, const QString& wanSet,
+                                   const QString& lanSet, const QString& wlanSet,
+                                   const QString& userNewPassWd, const QString& dateSet) {
+    // {"MT":"MRC","UI":..,"PW":..,"<WS fragment>,"<LS>,"<WF>,"NP":..,"<DT>}: each fragment is a
+    // member without its opening quote.
+    QString text = GatewayCommand(kSettings)
+                       .text(QStringLiteral("UI"), userId)
+                       .text(QStringLiteral("PW"), userPassWd)
+                       .toString();
+    text.chop(1);
+    const QString quote = QStringLiteral(",\"");
+    text += quote + wanSet + quote + lanSet + quote + wlanSet + QStringLiteral(",\"NP\":") +
+            Foundation::jsonQuoted(userNewPassWd) + quote + dateSet + QLatin1Char('}');
+    return text;
+}
+
+void PVAPSetHelper::apsetRestart(const QString& type, const QString& userPassWd, const QString& userId,
+                                 const QString& tcpIP) {
+    send(type, restartText(type, userPassWd, userId), tcpIP);
+}
+
+void PVAPSetHelper::apsetNetWork(const QString& userId, const QString& userPassWd, const QString& wanSet,
+                                 const QString& lanSet, const QString& wlanSet, const QString& userNewPassWd,
+                                 const QString& dateSet, const QString& tcpIP) {
+    if (wanSet.isEmpty()) {
+        // The gateway's WAN settings are of a kind the message cannot carry back.
+        fail();
+        return;
+    }
+    send(kSettings, netWorkText(userId, userPassWd, wanSet, lanSet, wlanSet, userNewPassWd, dateSet), tcpIP);
+}
+
+bool PVAPSetHelper::isWaiting() const {
+    const TcpClient* sock = connection();
+    return sock && sock->delegate() == this && !m_answered && !sock->isDisconnected();
+}
+
+void PVAPSetHelper::send(const QString& type, const QString& text, const QString& tcpIP) {
+    stopDeadline();
+    m_buffer.clear();
+    m_answered = false;
+    // The connection before goes, with its answer unheard.
+    slots()->connection = std::make_unique<TcpClient>(this);
+    TcpClient* sock = connection();
+    TcpError error;
+    if (!sock->connectToHost(tcpIP, EndpointTable::port(EndpointTable::Port::GatewayCommand), &error)) {
+        Log::write(QStringLiteral("gateway settings: %1 not sent: %2").arg(type, error.text()));
+        slots()->connection.reset();
+        fail();
+        return;
+    }
+    Log::write(QStringLiteral("gateway settings: %1 to %2").arg(type, tcpIP));
+    sock->writeData(text.toUtf8(), -1, kTag);
+    sock->readData(-1, kTag);
+}
+
+void PVAPSetHelper::socketDidConnectToHost(TcpClient*, const QString&, quint16) {
+    // The answer's time starts once the connection is up, as a read's does.
+    stopDeadline();
+    m_deadline = Timer::scheduledTimer(kReadTimeout, false, this, [this] { readTimedOut(); });
+}
+
+void PVAPSetHelper::socketDidReadData(TcpClient* sock, const QByteArray& data, long) {
+    m_buffer += data;
+    QJsonParseError error;
+    QJsonDocument::fromJson(m_buffer, &error);
+    if (error.error != QJsonParseError::NoError) {
+        // Not all of it yet.
+        sock->readData(-1, kTag);
+        return;
+    }
+    stopDeadline();
+    m_answered = true;
+    const QByteArray bytes = m_buffer;
+    m_buffer.clear();
+    sock->disconnect();
+    answer(bytes);
+}
+
+void PVAPSetHelper::answer(const QByteArray& bytes) {
+    const std::optional<QVariantMap> decoded = PVSHCommonMSg::decodeMessage(bytes);
+    if (!decoded) {
+        Log::write(QStringLiteral("gateway settings: the answer is no JSON object"));
+        ProgressHUD::dismiss();
+        return;
+    }
+    const QVariantMap& message = *decoded;
+    const QString type = Foundation::textOf(message.value(QStringLiteral("MT")));
+    const QString text = Foundation::textOf(message.value(QStringLiteral("TT")));
+    const QString result = Foundation::textOf(message.value(QStringLiteral("RS")));
+    Log::write(QStringLiteral("gateway settings: answer %1 %2").arg(type, result));
+    bool posted = false;
+    if (text.isEmpty()) {
+        ProgressHUD::dismiss();
+        posted = result == QLatin1String("200");
+    } else if (result == QLatin1String("201")) {
+        ProgressHUD::showSuccess(text, 1.0);
+        posted = true;
+    } else {
+        ProgressHUD::showError(text, 1.0);
+    }
+    if (posted) NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kLocal, {}, message);
+}
+
+void PVAPSetHelper::socketDidDisconnect(TcpClient*, const TcpError& error) {
+    stopDeadline();
+    PVSHAPHelper::saveAPConnectStatus(false);
+    if (m_answered || !error) return;
+    Log::write(QStringLiteral("gateway settings: connection ended: %1").arg(error.text()));
+    if (!m_buffer.isEmpty()) {
+        // The gateway closed on an answer that never made JSON.
+        m_buffer.clear();
+        ProgressHUD::dismiss();
+        return;
+    }
+    fail();
+}
+
+void PVAPSetHelper::readTimedOut() {
+    Log::write(QStringLiteral("gateway settings: no answer within %1 s").arg(kReadTimeout));
+    m_buffer.clear();
+    slots()->connection.reset();
+    fail();
+}
+
+void PVAPSetHelper::fail() {
+    // On the next turn: the page that sent shows its busy indicator after the call.
+    QMetaObject::invokeMethod(
+        this, [] { ProgressHUD::showError(AppHTTPClient::kFailureText, 1.0); }, Qt::QueuedConnection);
+}
+
+void PVAPSetHelper::stopDeadline() {
+    if (m_deadline) {
+        m_deadline->stop();
+        m_deadline->deleteLater();
+    }
+    m_deadline = nullptr;
+}

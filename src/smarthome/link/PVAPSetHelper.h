@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/net/TcpClient.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+class QTimer;
+
+// The gateway's administration channel, which the gateway settings pages use: one JSON message
+// over a TCP connection of its own straight to the gateway's address at the command port, one
+// answer back. It ignores the link mode, the MQTT link, the reply timer and the cancel flag.
+//
+// Two app-wide slots: shared() is the helper the settings pages use (the settings login and the
+// menu each put a new one in when they load); the connection slot holds the one connection, which
+// every message replaces (an answer still due on the replaced one is lost, silently).
+//
+// A message's connection has no connect or write time-out; its answer is collected until it
+// decodes as JSON, for at most kReadTimeout seconds from the connect. A decoded answer object is
+// shown and posted by its "TT" and "RS":
+//   no "TT" (or an empty one), "RS" "200": the busy indicator dismissed; posted as "Local";
+//   no "TT", another "RS": dismissed; not posted;
+//   a "TT", "RS" "201": the text in the success look for 1 s; posted as "Local";
+//   a "TT", another "RS" ("200" included): the text in the error look for 1 s; not posted.
+// "Local" has no object; its user info is the whole answer. An answer that decodes to no object,
+// or an answer the gateway closes before it decodes, only dismisses the busy indicator. Any other
+// end before an answer (a connect that cannot start, a refused or dropped connection, the time-out)
+// shows kFailureText in the error look for 1 s.
+//
+// Values typed by people (passwords, Wi-Fi names) are written as JSON strings, escaped.
+class PVAPSetHelper final : public QObject, public TcpClientDelegate {
+    Q_OBJECT
+public:
+    static inline const QString kLogin = QStringLiteral("GRC");
+    static inline const QString kFactoryReset = QStringLiteral("RTF");
+    static inline const QString kReboot = QStringLiteral("RBT");
+    static inline const QString kUnbind = QStringLiteral("UNB");
+    static inline const QString kSettings = QStringLiteral("MRC");
+    static constexpr double kReadTimeout = 5;
+    static constexpr long kTag = 1;
+
+    explicit PVAPSetHelper(QObject* parent = nullptr);
+    ~PVAPSetHelper() override;
+
+    // The helper in the app-wide slot (nullptr before a page put one in).
+    static PVAPSetHelper* shared();
+    // Puts a new helper into the slot (the one before goes) and returns it.
+    static PVAPSetHelper* installShared();
+    // The connection of the latest message (nullptr before the first).
+    static TcpClient* connection();
+
+    // GRC, RTF, RBT or UNB: {"MT":type,"PW":password,"UI":house key}.
+    void apsetRestart(const QString& type, const QString& userPassWd, const QString& userId,
+                      const QString& tcpIP);
+    // MRC from the fragments of PVSHCommonMSg (setAPGetWanData, ...). Without a WAN fragment (a
+    // connection type the gateway does not define) nothing is sent and kFailureText is shown.
+    void apsetNetWork(const QString& userId, const QString& userPassWd, const QString& wanSet,
+                      const QString& lanSet, const QString& wlanSet, const QString& userNewPassWd,
+                      const QString& dateSet, const QString& tcpIP);
+
+    // The message texts.
+    static QString restartText(const QString& type, const QString& userPassWd, const QString& userId);
+    static QString netWorkText(const QString& userId, const QString& userPassWd, const QString& wanSet,
+                               const QString& lanSet, const QString& wlanSet, const QString& userNewPassWd,
+                               const QString& dateSet);
+
+    // True from a message until its connection ends (answered or not).
+    bool isWaiting() const;
+
+    // TcpClientDelegate, on the main thread.
+    void socketDidConnectToHost(TcpClient* sock, const QString& host, quint16 port) override;
+    void socketDidReadData(TcpClient* sock, const QByteArray& data, long tag) override;
+    void socketDidDisconnect(TcpClient* sock, const TcpError& error) override;
+
+private:
+    void send(const QString& type, const QString& text, const QString& tcpIP);
+    void answer(const QByteArray& bytes);
+    void readTimedOut();
+    // The connection ended before an answer: the message, on the next turn.
+    void fail();
+    void stopDeadline();
+
+    QByteArray m_buffer;
+    bool m_answered = false;
+    QPointer<QTimer> m_deadline;
+};

@@ -1,0 +1,16 @@
+#include "SmartHomeLinkScenes.h"
+
+#include "PVAPSearchVC.h"
+#include "PVAPSetingVC.h"
+#include "PVNewAPSetHomePageVC.h"
+#include "PVNewChangeAPSetWiFiVC.h"
+#include "platform/ui/Storyboard.h"
+
+void registerSmartHomeLinkScenes() {
+    const QString storyboard = QStringLiteral("NewSmartHomeStoryboard");
+    Storyboard::registerSceneClass<PVAPSearchVC>(storyboard, QStringLiteral("PVAPSearchVC"));
+    Storyboard::registerSceneClass<PVAPSetingVC>(storyboard, QStringLiteral("PVAPSetingVC"));
+    Storyboard::registerSceneClass<PVNewAPSetHomePageVC>(storyboard, QStringLiteral("PVNewAPSetHomePageVC"));
+    Storyboard::registerSceneClass<PVNewChangeAPSetWiFiVC>(storyboard,
+                                                           QStringLiteral("PVNewChangeAPSetWiFiVC"));
+}

@@ -1,0 +1,484 @@
+#include "GatewaySettingsFixture.h"
+#include "account/AccountFixture.h"
+#include "account/PVSettingTVC.h"
+#include "net/AppHTTPClient.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Tag.h"
+#include "shell/PVAppDelegate.h"
+#include "sim/GatewayUdpSim.h"
+#include "smarthome/link/PVAPSearchVC.h"
+#include "smarthome/link/PVAPSetHelper.h"
+#include "smarthome/link/PVAPSetingVC.h"
+#include "smarthome/link/PVNewAPSetHomePageVC.h"
+#include "smarthome/link/PVNewChangeAPLoginPassWdVC.h"
+#include "smarthome/link/PVNewChangeAPSetWiFiVC.h"
+#include "smarthome/link/PVSHAPHelper.h"
+
+using namespace GatewaySettingsTest;
+
+namespace {
+const QString kLoopback = QStringLiteral("127.0.0.1");
+
+void type(ViewController* page, const char* field, const QString& text) {
+    auto* edit = page->view()->findChild<QLineEdit*>(QLatin1String(field));
+    QVERIFY2(edit, field);
+    edit->setText(text);
+}
+
+void click(ViewController* page, const char* button) {
+    auto* pushButton = page->view()->findChild<QPushButton*>(QLatin1String(button));
+    QVERIFY2(pushButton, button);
+    QTest::mouseClick(pushButton, Qt::LeftButton);
+}
+
+AlertController* shownAlert() {
+    const QList<AlertController*> alerts = AlertController::visibleAlerts();
+    return alerts.isEmpty() ? nullptr : alerts.last();
+}
+
+// The settings table over a root page, and the gateway's settings login over it.
+struct Flow {
+    AccountTest::Stack stack{AccountTest::rootPage()};
+    QPointer<ViewController> settings;
+    QPointer<PVAPSetingVC> login;
+
+    Flow() {
+        settings = Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("SettingTVC"));
+        stack.push(settings.data());
+        login = qobject_cast<PVAPSetingVC*>(Storyboard::instantiate(QStringLiteral("NewSmartHomeStoryboard"),
+                                                                    QStringLiteral("PVAPSetingVC")));
+        login->setProperty("serverIP", kLoopback);
+        stack.push(login.data());
+    }
+    template <class Page> Page* top() const { return qobject_cast<Page*>(stack.top()); }
+
+    // Logs in with the password and waits for the menu.
+    PVNewAPSetHomePageVC* openMenu(const QString& password = kPassword) {
+        type(login, "apPasswdText", password);
+        click(login, "saveBtnOutlet");
+        if (!QTest::qWaitFor([this] { return top<PVNewAPSetHomePageVC>() != nullptr; })) return nullptr;
+        return top<PVNewAPSetHomePageVC>();
+    }
+    void tapRow(int row) { AccountTest::tapRow(top<PVNewAPSetHomePageVC>()->tableViewOutlet(), row, 0); }
+
+    // Logs in, opens the menu's row and waits for its page.
+    template <class Page> Page* openConfigPage(int row) {
+        if (!openMenu()) return nullptr;
+        tapRow(row);
+        if (!QTest::qWaitFor([this] { return top<Page>() != nullptr; })) return nullptr;
+        return top<Page>();
+    }
+};
+
+// Types the three fields (top to bottom) and confirms.
+void fillAndConfirm(ViewController* page, const QStringList& fields, const QStringList& texts) {
+    for (int i = 0; i < fields.size(); ++i)
+        type(page, fields.at(i).toLatin1().constData(), texts.value(i));
+    click(page, "sureBtnOutlet");
+}
+
+const QStringList kPasswordFields{"oldPassWdTextFieldOutlet", "oneNewPassWdOutlet", "twoNewPassWdOutlet"};
+const QStringList kWifiFields{"wifiNameTextFieldOutlet", "oneNewPassWdOutlet", "twoNewPassWdOutlet"};
+} // namespace
+
+// The gateway settings pages: the settings login, the menu and its confirmations, the password
+// and Wi-Fi pages with their rules, and the way from the settings table and back to it.
+class GatewaySettingsPagesTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<GatewayFixture> m_f;
+
+private Q_SLOTS:
+    void init() {
+        m_f = std::make_unique<GatewayFixture>();
+        AccountTest::registerScenes();
+        AccountTest::logInAs(QStringLiteral("42"));
+    }
+    void cleanup() { m_f.reset(); }
+
+    // The accepted login opens the menu with the gateway's settings, its password and address.
+    void loginOpensMenu() {
+        m_f->install();
+        Reachability::setSimulatedNetwork(Reachability::ReachableViaWWAN);
+        Flow flow;
+        QCOMPARE(flow.login->title(), QStringLiteral("家庭网关设置"));
+        QCOMPARE(flow.login->apNameLbl()->text(), PVAPSetingVC::kNoWifiName);
+        PVNewAPSetHomePageVC* menu = flow.openMenu();
+        QVERIFY(menu);
+        QCOMPARE(m_f->command(0), (QVariantMap{{"MT", "GRC"}, {"PW", kPassword}, {"UI", kHouseKey}}));
+        QCOMPARE(menu->title(), QStringLiteral("家庭网关设置"));
+        QCOMPARE(menu->netWorkPasswd(), kPassword);
+        QCOMPARE(menu->tcpServerIP(), kLoopback);
+        QCOMPARE(menu->daDic().value("WF").toMap().value("SD").toString(), QStringLiteral("QIMU-101"));
+        QCOMPARE(menu->daDic().value("WS").toMap(), m_f->settings->wan());
+        QCOMPARE(menu->daDic().value("LS").toMap(), m_f->settings->lan());
+        // Five rows of 50 points, their texts and pictures by tag, the line on the last only.
+        TableView* table = menu->tableViewOutlet();
+        QCOMPARE(table->numberOfRowsInSection(0), 5);
+        const QStringList texts{"网关设置登录密码修改", "WIFI设置", "手动上传用户配置", "恢复出厂设置",
+                                "重启"};
+        for (int row = 0; row < 5; ++row) {
+            TableViewCell* cell = table->cellForRowAtIndexPath({0, row});
+            QVERIFY(cell);
+            QCOMPARE(cell->height(), 50);
+            QCOMPARE(qobject_cast<QLabel*>(Tag::find(cell, PVNewAPSetHomePageVC::kTextTag))->text(),
+                     texts.at(row));
+            QVERIFY(
+                !qobject_cast<QLabel*>(Tag::find(cell, PVNewAPSetHomePageVC::kImageTag))->pixmap().isNull());
+            QCOMPARE(Tag::find(cell, PVNewAPSetHomePageVC::kLineTag)->isVisibleTo(cell), row == 4);
+        }
+    }
+
+    // A refused login (an empty password too) shows the gateway's text and stays; the Wi-Fi label
+    // names the phone's Wi-Fi.
+    void loginRefused_data() {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("wrong") << "888889";
+        QTest::newRow("empty") << "";
+    }
+    void loginRefused() {
+        QFETCH(QString, password);
+        m_f->install();
+        Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, QStringLiteral("home"));
+        Flow flow;
+        QCOMPARE(flow.login->apNameLbl()->text(), QStringLiteral("home"));
+        type(flow.login, "apPasswdText", password);
+        click(flow.login, "saveBtnOutlet");
+        QTRY_VERIFY(m_f->told(GatewaySettings::kWrongPassword));
+        QCOMPARE(m_f->shown(GatewaySettings::kWrongPassword).kind, ProgressHUD::Kind::Error);
+        QCOMPARE(m_f->command(0).value("PW").toString(), password);
+        pass(0.5);
+        QCOMPARE(flow.stack.top(), flow.login.data());
+        QVERIFY(!m_f->told(PVAPSetingVC::kLoginFailed));
+    }
+
+    // Another answer while the login is shown is a failed login; a second tap while the login is
+    // on its way sends nothing.
+    void otherAnswersAndRepeatedTaps() {
+        m_f->gateway.script().setAnswer(QStringLiteral("GRC"), GatewayAnswer::silent());
+        Flow flow;
+        click(flow.login, "saveBtnOutlet");
+        QVERIFY(m_f->gateway.waitForCommands(1));
+        click(flow.login, "saveBtnOutlet");
+        NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kLocal, {}, {{"MT", "NoAPReply"}});
+        QTRY_VERIFY(m_f->told(PVAPSetingVC::kLoginFailed));
+        QCOMPARE(m_f->shown(PVAPSetingVC::kLoginFailed).kind, ProgressHUD::Kind::Error);
+        QCOMPARE(m_f->gateway.connectionsAccepted(), 1);
+        QCOMPARE(flow.stack.top(), flow.login.data());
+    }
+
+    // Each confirmation: "取消" sends nothing; "确定" shows the busy indicator and sends its message
+    // with the gateway's password; the answer decides whether the menu stays or the settings table
+    // comes back.
+    void confirmations_data() {
+        QTest::addColumn<int>("row"); // -1: the unbind button
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<GatewayAnswer>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("upload, 200 with text")
+            << 2 << "您是否确定手动上传用户配置"
+            << "MSD" << GatewayAnswer::reply("MSD", "200", "已上传") << "已上传" << true;
+        QTest::newRow("factory reset, 201 with text")
+            << 3 << "您是否确定恢复出厂设置"
+            << "RTF" << GatewayAnswer::reply("RTF", "201", "已恢复") << "已恢复" << false;
+        QTest::newRow("reboot, 201 with text")
+            << 4 << "您是否确定重启设备"
+            << "RBT" << GatewayAnswer::reply("RBT", "201", "重启中") << "重启中" << false;
+        QTest::newRow("reboot refused")
+            << 4 << "您是否确定重启设备"
+            << "RBT" << GatewayAnswer::reply("RBT", "300", "密码错误") << "密码错误" << true;
+        QTest::newRow("unbind, 200") << -1 << "您是否确定解除绑定"
+                                     << "UNB" << GatewayAnswer::reply("UNB", "200") << "" << false;
+    }
+    void confirmations() {
+        QFETCH(int, row);
+        QFETCH(QString, message);
+        QFETCH(QString, type);
+        QFETCH(GatewayAnswer, answer);
+        QFETCH(QString, shown);
+        QFETCH(bool, stays);
+        m_f->install();
+        // MSD goes through the codec on the home network to the same gateway.
+        PVAppDelegate::shared()->setServerOrWifi(QStringLiteral("wifi"));
+        PVSHAPHelper::saveHost(kLoopback);
+        Flow flow;
+        PVNewAPSetHomePageVC* menu = flow.openMenu();
+        QVERIFY(menu);
+        m_f->gateway.script().setAdministration({});
+        m_f->gateway.script().setAnswer(type, answer);
+        m_f->gateway.clearCommands();
+        const auto ask = [&] {
+            if (row < 0)
+                click(menu, "clearUserMsgOutlet");
+            else
+                flow.tapRow(row);
+            QTRY_VERIFY(shownAlert());
+            QCOMPARE(shownAlert()->title(), QStringLiteral("温馨提示"));
+            QCOMPARE(shownAlert()->message(), message);
+        };
+        ask();
+        QVERIFY(shownAlert()->pressButton(QStringLiteral("取消")));
+        QTRY_VERIFY(!shownAlert());
+        pass(0.3);
+        QVERIFY(m_f->gateway.commands().isEmpty());
+        QVERIFY(!ProgressHUD::isVisible());
+
+        ask();
+        QVERIFY(shownAlert()->pressButton(QStringLiteral("确定")));
+        QVERIFY(m_f->gateway.waitForCommands(1));
+        QCOMPARE(m_f->shown(QStringLiteral("请稍后...")).kind, ProgressHUD::Kind::Busy);
+        QCOMPARE(m_f->command(0).value("MT").toString(), type);
+        QCOMPARE(m_f->command(0).value("PW").toString(), kPassword);
+        QCOMPARE(m_f->command(0).value("UI").toString(), kHouseKey);
+        if (!shown.isEmpty()) QTRY_VERIFY(m_f->told(shown));
+        if (stays) {
+            pass(1.5);
+            QCOMPARE(flow.stack.top(), menu);
+        } else {
+            QTRY_COMPARE(flow.stack.top(), flow.settings.data());
+            QTRY_VERIFY(!flow.login);
+        }
+    }
+
+    // No answer to the upload in time: "请检查网络连接", also after the busy indicator was cancelled;
+    // the menu's back button returns to the settings table.
+    void uploadUnansweredAndBack() {
+        m_f->install();
+        PVAppDelegate::shared()->setServerOrWifi(QStringLiteral("wifi"));
+        PVSHAPHelper::saveHost(kLoopback);
+        Flow flow;
+        PVNewAPSetHomePageVC* menu = flow.openMenu();
+        QVERIFY(menu);
+        m_f->gateway.script().setAdministration({});
+        m_f->gateway.script().setAnswer(QStringLiteral("MSD"), GatewayAnswer::silent());
+        menu->alertViewClickedButtonAtIndex(PVNewAPSetHomePageVC::UploadUserMsg, 1);
+        QVERIFY(m_f->gateway.waitForCommands(2));
+        // Its cancel stops the codec from listening; the missing answer is still told.
+        QVERIFY(ProgressHUD::hasCancel());
+        QVERIFY(ProgressHUD::pressCancel());
+        QVERIFY(PVSHCommonMSg::share()->getRequestTimeOut());
+        QTRY_VERIFY(m_f->told(PVNewAPSetHomePageVC::kCheckNetwork));
+        QCOMPARE(flow.stack.top(), menu);
+        auto* backButton =
+            qobject_cast<QPushButton*>(menu->navigationItem()->leftBarButtonItem()->customView());
+        QVERIFY(backButton && backButton->isVisible());
+        QTest::mouseClick(backButton, Qt::LeftButton);
+        QTRY_COMPARE(flow.stack.top(), flow.settings.data());
+    }
+
+    // The password page's rules in their order; a change that passes keeps the network settings
+    // and lands on the settings table, where the next login takes the new password.
+    void passwordRules_data() {
+        QTest::addColumn<QString>("newPassword");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("five") << "12345"
+                              << "12345" << kPassword << PVNewChangeAPLoginPassWdVC::kShort;
+        QTest::newRow("six") << "123456"
+                             << "123456" << kPassword << "";
+        QTest::newRow("blank, short too") << "1 2"
+                                          << "1 2" << kPassword << PVNewChangeAPLoginPassWdVC::kBlank;
+        QTest::newRow("blank") << "1234 5678"
+                               << "1234 5678" << kPassword << PVNewChangeAPLoginPassWdVC::kBlank;
+        QTest::newRow("mismatch before current") << "123456"
+                                                 << "123457"
+                                                 << "wrong" << PVNewChangeAPLoginPassWdVC::kMismatch;
+        QTest::newRow("wrong current") << "123456"
+                                       << "123456"
+                                       << "wrong" << PVNewChangeAPLoginPassWdVC::kWrongCurrent;
+        QTest::newRow("long, with a quote") << "abc\"defghijklmnopqrstu"
+                                            << "abc\"defghijklmnopqrstu" << kPassword << "";
+    }
+    void passwordRules() {
+        QFETCH(QString, newPassword);
+        QFETCH(QString, again);
+        QFETCH(QString, current);
+        QFETCH(QString, refusal);
+        m_f->install();
+        m_f->settings->setWan(
+            {{"PT", "ST"}, {"DN", "8.8.8.8"}, {"GW", "10.0.0.1"}, {"IP", "10.0.0.9"}, {"MK", "m"}});
+        Flow flow;
+        auto* page = flow.openConfigPage<PVNewChangeAPLoginPassWdVC>(0);
+        QVERIFY(page);
+        QCOMPARE(page->title(), QStringLiteral("登录密码修改"));
+        m_f->gateway.clearCommands();
+        fillAndConfirm(page, kPasswordFields, {current, newPassword, again});
+        if (!refusal.isEmpty()) {
+            QCOMPARE(ProgressHUD::status(), refusal);
+            pass(0.3);
+            QVERIFY(m_f->gateway.commands().isEmpty());
+            QCOMPARE(flow.stack.top(), page);
+            return;
+        }
+        QVERIFY(m_f->gateway.waitForCommands(1));
+        const QVariantMap sent = m_f->command(0);
+        QCOMPARE(sent.value("MT").toString(), QStringLiteral("MRC"));
+        QCOMPARE(sent.value("PW").toString(), kPassword);
+        QCOMPARE(sent.value("NP").toString(), newPassword);
+        QCOMPARE(sent.value("WS").toList(), QVariantList{m_f->settings->wan()});
+        QTRY_VERIFY(m_f->told(GatewaySettings::kChanged));
+        QCOMPARE(m_f->shown(GatewaySettings::kChanged).kind, ProgressHUD::Kind::Success);
+        QTRY_COMPARE(flow.stack.top(), flow.settings.data());
+        QCOMPARE(m_f->settings->password(), newPassword);
+        QCOMPARE(m_f->settings->wan().value("DN").toString(), QStringLiteral("8.8.8.8"));
+    }
+
+    // The Wi-Fi page's rules in their order (lengths in UTF-16 units; blanks allowed); a change
+    // keeps the login password ("NP" is "PW").
+    void wifiRules_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<QString>("refusal");
+        const QString fifteen = QStringLiteral("123456789012345");
+        QTest::newRow("password of 7") << "Home"
+                                       << "1234567"
+                                       << "1234567" << PVNewChangeAPSetWiFiVC::kPasswordLength;
+        QTest::newRow("password of 8") << "Home"
+                                       << "12345678"
+                                       << "12345678"
+                                       << "";
+        QTest::newRow("password of 15") << "Home" << fifteen << fifteen << "";
+        QTest::newRow("password of 16")
+            << "Home" << fifteen + "6" << fifteen + "6" << PVNewChangeAPSetWiFiVC::kPasswordLength;
+        QTest::newRow("mismatch before the name") << ""
+                                                  << "12345678"
+                                                  << "12345679" << PVNewChangeAPSetWiFiVC::kMismatch;
+        QTest::newRow("empty name") << ""
+                                    << "12345678"
+                                    << "12345678" << PVNewChangeAPSetWiFiVC::kNameLength;
+        QTest::newRow("name of 15") << "ABCDEFGHIJKLMNO"
+                                    << "12345678"
+                                    << "12345678"
+                                    << "";
+        QTest::newRow("name of 16") << "ABCDEFGHIJKLMNOP"
+                                    << "12345678"
+                                    << "12345678" << PVNewChangeAPSetWiFiVC::kNameLength;
+        QTest::newRow("blanks") << "My Home 5G"
+                                << "1234 678"
+                                << "1234 678"
+                                << "";
+        // Each emoji is two UTF-16 units: 8 of them make 16.
+        QTest::newRow("emoji name of 16 units") << QString("🏠").repeated(8) << "12345678"
+                                                << "12345678" << PVNewChangeAPSetWiFiVC::kNameLength;
+    }
+    void wifiRules() {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QString, again);
+        QFETCH(QString, refusal);
+        m_f->install();
+        Flow flow;
+        auto* page = flow.openConfigPage<PVNewChangeAPSetWiFiVC>(1);
+        QVERIFY(page);
+        QCOMPARE(page->title(), QStringLiteral("WIFI设置"));
+        m_f->gateway.clearCommands();
+        fillAndConfirm(page, kWifiFields, {name, password, again});
+        if (!refusal.isEmpty()) {
+            QCOMPARE(ProgressHUD::status(), refusal);
+            pass(0.3);
+            QVERIFY(m_f->gateway.commands().isEmpty());
+            return;
+        }
+        QVERIFY(m_f->gateway.waitForCommands(1));
+        const QVariantMap sent = m_f->command(0);
+        QCOMPARE(sent.value("NP").toString(), kPassword);
+        QCOMPARE(sent.value("PW").toString(), kPassword);
+        QCOMPARE(sent.value("WF").toList(), (QVariantList{QVariantMap{{"KY", password}, {"SD", name}}}));
+        QTRY_COMPARE(flow.stack.top(), flow.settings.data());
+        QCOMPARE(m_f->settings->wifiName(), name);
+        QCOMPARE(m_f->settings->wifiPassword(), password);
+    }
+
+    // A refused change shows the gateway's text as an error and the page stays; an answer
+    // without a text only ends the busy indicator.
+    void changeRefusedOrSilent_data() {
+        QTest::addColumn<GatewayAnswer>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("300") << GatewayAnswer::reply("MRC", "300", "参数错误") << "参数错误";
+        QTest::newRow("200 without text") << GatewayAnswer::reply("MRC", "200") << "";
+    }
+    void changeRefusedOrSilent() {
+        QFETCH(GatewayAnswer, answer);
+        QFETCH(QString, shown);
+        m_f->install();
+        Flow flow;
+        auto* page = flow.openConfigPage<PVNewChangeAPSetWiFiVC>(1);
+        QVERIFY(page);
+        m_f->gateway.script().setAdministration({});
+        m_f->gateway.script().setAnswer(QStringLiteral("MRC"), answer);
+        fillAndConfirm(page, kWifiFields,
+                       {QStringLiteral("Home"), QStringLiteral("12345678"), QStringLiteral("12345678")});
+        QTRY_VERIFY(ProgressHUD::kind() != ProgressHUD::Kind::Busy);
+        if (!shown.isEmpty()) QCOMPARE(m_f->shown(shown).kind, ProgressHUD::Kind::Error);
+        pass(1.5);
+        QCOMPARE(flow.stack.top(), page);
+        QVERIFY(!ProgressHUD::isVisible());
+    }
+
+    // The search page leads to the settings login without an address, whose login then cannot
+    // be delivered; its cancel button pops it.
+    void searchPage() {
+        AccountTest::Stack stack;
+        auto* search = qobject_cast<PVAPSearchVC*>(Storyboard::instantiate(
+            QStringLiteral("NewSmartHomeStoryboard"), QStringLiteral("PVAPSearchVC")));
+        stack.push(search);
+        QCOMPARE(search->title(), QStringLiteral("无线家庭网关设置"));
+        click(search, "searchBtn");
+        QTRY_VERIFY(qobject_cast<PVAPSetingVC*>(stack.top()));
+        auto* login = qobject_cast<PVAPSetingVC*>(stack.top());
+        QVERIFY(login->serverIP().isEmpty());
+        click(login, "saveBtnOutlet");
+        QTRY_VERIFY(m_f->told(AppHTTPClient::kFailureText));
+        stack.nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(stack.top(), search);
+        click(search, "cancelBtn");
+        QTRY_VERIFY(stack.top() != search);
+    }
+
+    // From the settings table's gateway row: the scan finds the gateway, the login opens the menu,
+    // the Wi-Fi page changes the name, and the settings table is back; the next login shows the
+    // new name.
+    void fromTheSettingsTable() {
+        m_f->install();
+        Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, QStringLiteral("home"));
+        GatewayUdpSim udp;
+        QVERIFY(udp.listen(EndpointTable::port(EndpointTable::Port::GatewayDiscovery)));
+        udp.setDiscovery(kHouseKey, GatewayUdpSim::Discovery::LoggedIn, QStringLiteral("5CCF7F0A6001"),
+                         QStringLiteral("42"));
+        AccountTest::Stack stack;
+        auto* settings = qobject_cast<PVSettingTVC*>(
+            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("SettingTVC")));
+        stack.push(settings);
+        QTRY_VERIFY(settings->settingTableView()->cellForRowAtIndexPath({3, 0}));
+        AccountTest::tapRow(settings->settingTableView(), 0, 3);
+        QTRY_VERIFY(qobject_cast<PVAPSetingVC*>(stack.top()));
+        auto* login = qobject_cast<PVAPSetingVC*>(stack.top());
+        QCOMPARE(login->serverIP(), kLoopback);
+        type(login, "apPasswdText", kPassword);
+        click(login, "saveBtnOutlet");
+        QTRY_VERIFY(qobject_cast<PVNewAPSetHomePageVC*>(stack.top()));
+        AccountTest::tapRow(qobject_cast<PVNewAPSetHomePageVC*>(stack.top())->tableViewOutlet(), 1, 0);
+        QTRY_VERIFY(qobject_cast<PVNewChangeAPSetWiFiVC*>(stack.top()));
+        fillAndConfirm(stack.top(), kWifiFields,
+                       {QStringLiteral("栖木新网"), QStringLiteral("newpass1"), QStringLiteral("newpass1")});
+        QTRY_COMPARE(stack.top(), settings);
+        QCOMPARE(stack.nav->viewControllers().size(), 2);
+        QCOMPARE(m_f->settings->wifiName(), QStringLiteral("栖木新网"));
+
+        LocalAnswers local;
+        PVAPSetHelper::installShared()->apsetRestart(PVAPSetHelper::kLogin, kPassword, kHouseKey, kLoopback);
+        QTRY_COMPARE(local.posted.size(), 1);
+        QCOMPARE(local.posted.first().value("DA").toMap().value("WF").toMap().value("SD").toString(),
+                 QStringLiteral("栖木新网"));
+    }
+};
+
+NW_TEST(GatewaySettingsPagesTest)
+#include "GatewaySettingsPagesTest.moc"
