@@ -92,7 +92,8 @@ void LSMyMessageViewController::viewDidLoad() {
         getNeedView();
     }));
     m_tableView->setRefreshFooter(new RefreshFooter([this] { loadMore(); }));
-    view()->setStyleSheet(QString());
+    view()->setAttribute(Qt::WA_StyledBackground, true);
+    view()->setStyleSheet(QStringLiteral("background: %1;").arg(kBackground.name()));
     m_tableView->setBackgroundColor(kBackground);
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_tableView->setTableFooterView(new QWidget);

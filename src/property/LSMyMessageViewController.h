@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/RichTextLabel.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "shell/LSBaseViewController.h"
@@ -9,7 +10,6 @@
 #include <QVariantList>
 
 class QPushButton;
-class TableView;
 
 // "商城消息" (scene "LSMyMessageViewController" of "MainStoryboard"): the mall's messages to the
 // resident from "users/messages", in windows of ten by "start" (pull up for the next window

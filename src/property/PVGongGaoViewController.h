@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
@@ -10,7 +11,6 @@
 #include <QVariantList>
 
 class HttpError;
-class TableView;
 
 // One list of the message centre, made directly; typeNum chooses it: "0" village notices
 // ("小区公告"), "1" system messages ("系统消息"), "2" device alarms ("设备报警"). Set typeNum

@@ -96,11 +96,11 @@ private Q_SLOTS:
         QCOMPARE(first.form.value("start").toString(), QStringLiteral("0"));
         QCOMPARE(first.form.value("count").toString(), QStringLiteral("10"));
         QVERIFY(first.form.contains("phone"));
-        for (const int rows : {20, 25}) {
+        for (const auto& [start, rows] : {std::pair{10, 20}, {20, 25}}) {
             page->tableView()->refreshFooter()->beginRefreshing();
             QTRY_COMPARE(page->tableView()->numberOfRowsInSection(0), rows);
             QCOMPARE(server().requestsTo(kList).last().form.value("start").toString(),
-                     QString::number(rows - 10));
+                     QString::number(start));
         }
         QTRY_VERIFY(!ProgressHUD::isVisible());
         page->tableView()->refreshFooter()->beginRefreshing();
@@ -240,9 +240,14 @@ private Q_SLOTS:
         QFETCH(int, code);
         QFETCH(QString, shown);
         m_messages = {message(1)};
-        if (code == 200) server().setPayload(kClear, QVariant());
-        if (code == 300) server().setMessage(kClear, 300, shown == "数据异常" ? QString() : shown);
-        if (code == 0) server().setReply(kClear, SimResponse::drop());
+        // Each answer comes a little late, so that the button is seen disabled while it runs.
+        if (code == 200)
+            server().setReply(kClear, SimResponse::json(server().successEnvelope(QVariant())).withDelay(200));
+        if (code == 300)
+            server().setReply(kClear, SimResponse::json(server().messageEnvelope(
+                                                            300, shown == "数据异常" ? QString() : shown))
+                                          .withDelay(200));
+        if (code == 0) server().setReply(kClear, SimResponse::drop(200));
         LSMyMessageViewController* page = open();
         QVERIFY(page);
         tap(page->deleteBtn());
@@ -252,7 +257,7 @@ private Q_SLOTS:
         tap(page->deleteBtn());
         QTRY_VERIFY(alert());
         QVERIFY(alert()->pressButton("确定"));
-        QVERIFY(!page->deleteBtn()->isEnabled());
+        QTRY_VERIFY(!page->deleteBtn()->isEnabled());
         QTRY_VERIFY(!server().requestsTo(kClear).isEmpty());
         QCOMPARE(server().requestsTo(kClear).first().form.value("userId").toString(),
                  QStringLiteral("10001"));

@@ -43,7 +43,7 @@ class MessageHubTest final : public QObject {
         return shown;
     }
 
-    QStringList counters() {
+    QStringList storedCounters() {
         QStringList values;
         for (const QString* key : kCounterKeys) {
             const QVariant value = UserDefaults::standardUserDefaults()->objectForKey(*key);
@@ -124,7 +124,7 @@ private Q_SLOTS:
         m_stack->nav->pushViewController(rootPage("其他"), false);
         m_stack->nav->popViewControllerAnimated(false);
         QTRY_COMPARE(badges(hub), shown);
-        QTRY_COMPARE(counters(), stored);
+        QTRY_COMPARE(storedCounters(), stored);
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadMsgNum), total);
         QVERIFY(!alert());
     }

@@ -3,6 +3,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
 #include "property/AlarmRecord.h"
 #include "property/DetailNoticeVC.h"
 #include "property/PVGongGaoViewController.h"
