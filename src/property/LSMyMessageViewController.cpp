@@ -92,8 +92,10 @@ void LSMyMessageViewController::viewDidLoad() {
         getNeedView();
     }));
     m_tableView->setRefreshFooter(new RefreshFooter([this] { loadMore(); }));
-    view()->setAttribute(Qt::WA_StyledBackground, true);
-    view()->setStyleSheet(QStringLiteral("background: %1;").arg(kBackground.name()));
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    view()->setPalette(palette);
+    view()->setAutoFillBackground(true);
     m_tableView->setBackgroundColor(kBackground);
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_tableView->setTableFooterView(new QWidget);

@@ -98,8 +98,10 @@ void PVMyMessageViewController::loadView() {
 void PVMyMessageViewController::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
     setTitle(kTitle);
-    view()->setAttribute(Qt::WA_StyledBackground, true);
-    view()->setStyleSheet(QStringLiteral("background: white;"));
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view()->setPalette(palette);
+    view()->setAutoFillBackground(true);
     // The notices' title colour, as the scene gives it.
     m_gongGaoBtn->setStyleSheet(
         QStringLiteral("QPushButton { color: %1; }").arg(QColor::fromRgbF(0.98f, 0.745f, 0.196f).name()));
