@@ -36,6 +36,7 @@ struct Paging {
 // What the estate says when it refuses (code 300).
 const QString kNotLoggedIn = QStringLiteral("请先登录");
 const QString kNoFeedback = QStringLiteral("该意见不存在");
+const QString kBadMessageType = QStringLiteral("消息类型有误");
 const QString kBadFeedback = QStringLiteral("请输入6～70个字符");
 const QString kNoUser = QStringLiteral("用户不存在");
 const QString kLoginFields = QStringLiteral("请输入账号和密码");
@@ -150,7 +151,8 @@ public:
     Service(const DemoEstateServer& server, DemoEstate estate)
         : m_server(server)
         , m_estate(std::move(estate))
-        , m_office(DemoOffice::load(DemoEstate::kResourcePath).value_or(DemoOffice())) {
+        , m_office(DemoOffice::load(DemoEstate::kResourcePath).value_or(DemoOffice()))
+        , m_messages(DemoMessages::load(DemoEstate::kResourcePath).value_or(DemoMessages())) {
         m_handlers = {
             {QStringLiteral("user/login"), &Service::login},
             {QStringLiteral("user/register"), &Service::registerUser},
@@ -189,10 +191,14 @@ public:
             {QStringLiteral("feedback/list"), &Service::feedbackList},
             {QStringLiteral("feedback/delete"), &Service::deleteFeedback},
             {QStringLiteral("other/feedback"), &Service::sendFeedback},
+            {QStringLiteral("user/msg/load"), &Service::messageList},
+            {QStringLiteral("msg/check/news"), &Service::unreadCounts},
         };
     }
 
     const DemoEstate& estate() const { return m_estate; }
+    DemoMessages& messages() { return m_messages; }
+    const DemoMessages& messages() const { return m_messages; }
     QList<Session> sessions() const { return m_sessions; }
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -911,6 +917,41 @@ private:
         return ok(m_office.contactsOf(idField(fields, QStringLiteral("vid")).value_or(0)));
     }
 
+    // The user's messages of one kind ("type" 0 notices, 1 system, 2 alarms) by pages; serving the
+    // first page reads the kind.
+    SimResponse messageList(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        const std::optional<DemoMessages::Kind> kind =
+            DemoMessages::kindOf(text(fields, QStringLiteral("type")));
+        if (!kind) return refuse(kBadMessageType);
+        QList<qint64> houses;
+        QList<qint64> villages;
+        for (const DemoEstate::Binding& binding : m_estate.bindingsOf(account->id)) {
+            houses.append(binding.hid);
+            villages.append(m_estate.houseRecord(binding.hid).value(QStringLiteral("vid")).toLongLong());
+        }
+        const QVariantList rows = m_messages.rows(*kind, villages, houses, [this](qint64 vid) {
+            const std::optional<DemoEstate::Village> village = m_estate.village(vid);
+            return village ? village->des : QString();
+        });
+        const Paging paging(fields, rows.size());
+        if (paging.pageNo == 1) m_messages.markRead(account->id, *kind);
+        const QVariantList page = rows.mid(paging.first, paging.last - paging.first);
+        return ok(QVariantMap{
+            {QStringLiteral("pageNo"), paging.pageNo},
+            {QStringLiteral("totalPage"), paging.totalPage},
+            {QStringLiteral("result"), page.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(page)}});
+    }
+
+    SimResponse unreadCounts(const QVariantMap& fields) {
+        QString refusal;
+        const std::optional<Account> account = user(fields, &refusal);
+        if (!account) return refuse(refusal);
+        return ok(m_messages.unreadText(account->id));
+    }
+
     SimResponse feedbackList(const QVariantMap& fields) {
         QString refusal;
         const std::optional<Account> account = user(fields, &refusal);
@@ -1144,6 +1185,7 @@ private:
     const DemoEstateServer& m_server;
     DemoEstate m_estate;
     DemoOffice m_office;
+    DemoMessages m_messages;
     DemoStoredFiles m_files;
     const SimRequest* m_request = nullptr;
     QHash<QString, Handler> m_handlers;
@@ -1178,6 +1220,14 @@ DemoEstateServer::~DemoEstateServer() = default;
 
 const DemoEstate& DemoEstateServer::estate() const {
     return m_service->estate();
+}
+
+DemoMessages& DemoEstateServer::messages() {
+    return m_service->messages();
+}
+
+const DemoMessages& DemoEstateServer::messages() const {
+    return m_service->messages();
 }
 
 QStringList DemoEstateServer::answeredPaths() const {

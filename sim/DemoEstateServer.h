@@ -2,6 +2,7 @@
 
 #include "BaseServerSim.h"
 #include "DemoEstate.h"
+#include "DemoMessages.h"
 
 #include <QDateTime>
 #include <QList>
@@ -35,6 +36,10 @@
 // for a village where the user has a house. Polls: "user/votes/load" gives the polls of the user's
 // villages by pages; "user/vote/sub" counts a vote into "res" and "num" once per user and poll.
 //
+// Messages (DemoMessages): "user/msg/load" gives the notices of the user's villages, the system
+// messages or the alarms of the user's houses by pages (serving page 1 reads the kind);
+// "msg/check/news" gives the unread counts "notices,system,alarms".
+//
 // Profile: "app/update/sex" ("0" or "1"), "user/alias/update" (a nickname that is not blank) and
 // "user/head/update" (the picture of the file part "file", kept and served as
 // "heads/<user name>-<n>.jpg", its path the reply's "result") change the account of "uid" when
@@ -48,6 +53,9 @@ public:
     ~DemoEstateServer() override;
 
     const DemoEstate& estate() const;
+    // The message centre's messages and unread counts, which the mall API server's answers share.
+    DemoMessages& messages();
+    const DemoMessages& messages() const;
     // The paths answered from the estate, below "/ci".
     QStringList answeredPaths() const;
 

@@ -25,20 +25,22 @@ int integer(const QVariantMap& figures, const char* key) {
 
 void serve(const DemoEstateServer* estate, MallApiServerSim* mallApi, AdvertServerSim* advert) {
     QPointer<const DemoEstateServer> source(estate);
-    mallApi->route(
-        QStringLiteral("POST"), mallApi->fullPath(QStringLiteral("member/userCenterData")),
-        [source, mallApi](const SimRequest& request) {
-            const auto account = accountOf(source, request.form.value(QStringLiteral("userId")));
-            if (!account) return SimResponse::json(mallApi->messageEnvelope(kUnknownUserCode, kUnknownUser));
-            const QVariantMap& figures = account->userCenter;
-            const QVariantMap o2o{{QStringLiteral("proCount"), integer(figures, "proCount")},
-                                  {QStringLiteral("orderCount"), integer(figures, "orderCount")},
-                                  {QStringLiteral("messageCount"), integer(figures, "messageCount")}};
-            const QVariantMap data{{QStringLiteral("o2o"), o2o},
-                                   {QStringLiteral("base"),
-                                    figures.value(QStringLiteral("base"), QStringLiteral("0")).toString()}};
-            return SimResponse::json(mallApi->successEnvelope(data));
-        });
+    mallApi->route(QStringLiteral("POST"), mallApi->fullPath(QStringLiteral("member/userCenterData")),
+                   [source, mallApi](const SimRequest& request) {
+                       const auto account = accountOf(source, request.form.value(QStringLiteral("userId")));
+                       if (!account)
+                           return SimResponse::json(mallApi->messageEnvelope(kUnknownUserCode, kUnknownUser));
+                       const QVariantMap& figures = account->userCenter;
+                       // The message counts are the estate's unread counts, which reading the lists lowers.
+                       const DemoMessages& messages = source->messages();
+                       const QVariantMap o2o{
+                           {QStringLiteral("proCount"), integer(figures, "proCount")},
+                           {QStringLiteral("orderCount"), integer(figures, "orderCount")},
+                           {QStringLiteral("messageCount"), messages.mallUnread(account->id)}};
+                       const QVariantMap data{{QStringLiteral("o2o"), o2o},
+                                              {QStringLiteral("base"), messages.unreadText(account->id)}};
+                       return SimResponse::json(mallApi->successEnvelope(data));
+                   });
     advert->route(QStringLiteral("POST"), advert->fullPath(QStringLiteral("cash/total")),
                   [source, advert](const SimRequest& request) {
                       const auto account = accountOf(source, request.form.value(QStringLiteral("uid")));

@@ -3,6 +3,7 @@
 #include "AdvertServerSim.h"
 #include "CloudServerSim.h"
 #include "DemoEstateServer.h"
+#include "DemoMallMessages.h"
 #include "DemoUserCenter.h"
 #include "DemoWebPages.h"
 #include "DoorModuleSim.h"
@@ -84,6 +85,8 @@ bool Sandbox::start() {
     DemoUserCenter::serve(demoEstate(),
                           static_cast<MallApiServerSim*>(server(EndpointTable::Server::MallApi)),
                           static_cast<AdvertServerSim*>(server(EndpointTable::Server::Advert)));
+    DemoMallMessages::serve(demoEstate(),
+                            static_cast<MallApiServerSim*>(server(EndpointTable::Server::MallApi)));
     m_doorModule = std::make_unique<DoorModuleSim>();
     m_doorModule->setDoorId(m_doorModuleDoor);
     m_doorModule->setLogging(true);

@@ -5,7 +5,6 @@
 #include "shell/ShellScenes.h"
 
 #include <tuple>
-#include <utility>
 
 namespace {
 void registerPlaceholder(const QString& storyboard, const QString& identifier, const QString& title) {
@@ -15,20 +14,12 @@ void registerPlaceholder(const QString& storyboard, const QString& identifier, c
 } // namespace
 
 void registerPlaceholderScenes() {
-    const QString main = QStringLiteral("MainStoryboard");
     // The tabs' root pages (home, mall, life services, the village tab root).
     const QStringList titles{QStringLiteral("首页"), QStringLiteral("商城"), QStringLiteral("生活服务"),
                              QStringLiteral("我的小区")};
     const QStringList identifiers = tabRootIdentifiers();
     for (int index = 0; index < identifiers.size(); ++index)
         registerPlaceholder(QStringLiteral("Main"), identifiers.at(index), titles.value(index));
-
-    // The pages that push messages open.
-    const std::pair<const char*, const char*> messagePages[] = {
-        {"LSMyMessageViewController", "商城消息"},
-    };
-    for (const auto& [identifier, title] : messagePages)
-        registerPlaceholder(main, QString::fromLatin1(identifier), QString::fromUtf8(title));
 
     // The pages of the user-centre drawer's menu and of the title bar's product button.
     const std::tuple<const char*, const char*, const char*> drawerPages[] = {
@@ -38,7 +29,6 @@ void registerPlaceholderScenes() {
         {"MainStoryboard", "Mall_MyEvaluateViewController", "我的评价"},
         {"MainStoryboard", "PVKatableViewController", "我的卡券"},
         {"CommunityService", "O2O_addressListViewController", "我的收货地址"},
-        {"MainStoryboard", "PVMyMessageViewController", "通知消息"},
         {"NewSmartHomeStoryboard", "PVNewSmartHomeFirstPageVC", "智能家居"},
         {"NewSmartHomeStoryboard", "PVMainAddAPVC", "添加网关"},
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PhotoColumn.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QImage>
@@ -21,8 +22,7 @@ class PVAddRepairDetailVC final : public PVBaseViewController {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("报修");
-    static inline const QByteArray kAcceptHeader =
-        QByteArrayLiteral("text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,*/*;q=0.8");
+    static inline const QByteArray kAcceptHeader = PhotoColumn::kAcceptHeader;
     static inline const QString kPlaceholder = QStringLiteral("repair_detailDefaultImg");
     static constexpr int kFirstTop = 5;
     static constexpr int kPhotoGap = 10;

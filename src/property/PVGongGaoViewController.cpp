@@ -1,7 +1,74 @@
 #include "PVGongGaoViewController.h"
 
+#include "AlarmRecord.h"
+#include "DetailNoticeVC.h"
+#include "PVUnreadService.h"
+#include "PVXQTableViewCell.h"
+#include "PropertyListPage.h"
+#include "net/ReplyEnvelope.h"
+#include "net/UserAPI.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Tag.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/PVDoorShortKeyAPI.h"
+#include "store/UserInfoHelper.h"
+#include "ui/UIAlertTool.h"
+
+#include <QLabel>
+
+namespace {
+constexpr int kNavigationBarHeight = 64;
+// The failure views of the replies leave room for the bars above and below the list.
+constexpr int kFailureHeightCut = 104;
+constexpr qreal kRowHeight = 81;
+const QString kPlaceTypeSeparator = QStringLiteral("的");
+
+struct ListKind {
+    const char* title;
+    const char* messageType; // the detail's messageType
+    const PVUnreadService::Kind* unread;
+};
+
+const ListKind* kindOf(const QString& typeNum) {
+    static const ListKind kinds[] = {
+        {"小区公告", "gongGaoMessage", &PVUnreadService::Notices},
+        {"系统消息", "systemMessage", &PVUnreadService::SystemMessages},
+        {"设备报警", "warnMessage", &PVUnreadService::DeviceAlarms},
+    };
+    if (typeNum == QLatin1String("0")) return &kinds[0];
+    if (typeNum == QLatin1String("1")) return &kinds[1];
+    if (typeNum == QLatin1String("2")) return &kinds[2];
+    return nullptr;
+}
+
+// A field as the row shows it: "" for a missing or null one.
+QString text(const QVariantMap& row, const QString& key) {
+    const QString value = Foundation::textOf(row.value(key));
+    return value.isNull() ? QString(QLatin1String("")) : value;
+}
+
+int integerOf(const QVariant& value) {
+    return Numbers::clampToInt(Numbers::saturatedInteger(value));
+}
+} // namespace
+
 PVGongGaoViewController::PVGongGaoViewController(QObject* parent)
     : PVBaseViewController(parent) {}
+
+PVGongGaoViewController::~PVGongGaoViewController() {
+    if (m_mTableView) {
+        m_mTableView->setDataSource(nullptr);
+        m_mTableView->setDelegate(nullptr);
+    }
+}
 
 void PVGongGaoViewController::setTypeNum(const QString& typeNum) {
     m_typeNum = typeNum;
@@ -9,8 +76,261 @@ void PVGongGaoViewController::setTypeNum(const QString& typeNum) {
 }
 
 QString PVGongGaoViewController::titleForType(const QString& typeNum) {
-    if (typeNum == QLatin1String("0")) return QStringLiteral("小区公告");
-    if (typeNum == QLatin1String("1")) return QStringLiteral("系统消息");
-    if (typeNum == QLatin1String("2")) return QStringLiteral("设备报警");
-    return {};
+    const ListKind* kind = kindOf(typeNum);
+    return kind ? QString::fromUtf8(kind->title) : QString();
+}
+
+bool PVGongGaoViewController::isAlarmList() const {
+    return m_type == QLatin1String("2");
+}
+
+int PVGongGaoViewController::kindIndex() const {
+    return m_type == QLatin1String("2") ? 2 : m_type == QLatin1String("1") ? 1 : 0;
+}
+
+// The kind's unread count; a count text with fewer parts counts 0 for the missing ones.
+int PVGongGaoViewController::unreadCount() const {
+    return integerOf(m_coutArry.value(kindIndex(), QStringLiteral("0")));
+}
+
+// The scene: the list over the whole page.
+void PVGongGaoViewController::loadView() {
+    auto* view = new QWidget;
+    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    m_mTableView = new TableView(view);
+    m_mTableView->setObjectName(QStringLiteral("mTableView"));
+    m_mTableView->setGeometry(view->rect());
+    setView(view);
+}
+
+void PVGongGaoViewController::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    m_warnMsgData.clear();
+    m_mData.clear();
+    m_mTableView->setDataSource(this);
+    m_mTableView->setDelegate(this);
+    m_mTableView->setSeparatorInset(QMargins());
+    m_userId = UserInfoHelper::share()->getUserId();
+    m_type = m_typeNum;
+    setTitle(titleForType(m_type));
+    m_coutArry = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    PropertyListPage::decorate(
+        m_mTableView,
+        [this] {
+            getUnReadMsg();
+            loadData();
+        },
+        [this] { loadMore(); });
+    // A one-point strip over the rows in place of the property lists' wider one.
+    auto* header = new QWidget;
+    header->resize(320, 1);
+    header->setStyleSheet(QStringLiteral("background: rgb(248, 248, 248);"));
+    m_mTableView->setTableHeaderView(header);
+    m_mTableView->registerCellFactory(PVXQTableViewCell::kIdentifier, [] { return new PVXQTableViewCell; });
+    getUnReadMsg();
+    loadData();
+}
+
+void PVGongGaoViewController::loadMore() {
+    if (!m_hasNext) {
+        m_mTableView->refreshFooter()->endRefreshing();
+        PVSHCommonMSg::share()->showStutaMsg(kNoMore);
+        return;
+    }
+    ++m_pageNum;
+    loadMessageData();
+}
+
+void PVGongGaoViewController::loadData() {
+    m_pageNum = 1;
+    m_warnMsgData = storedAlarms(1);
+    m_mTableView->reloadData();
+    if (!PropertyListPage::hasBoundHouse()) {
+        addloadfaildViewWithYPoint(0, view()->width(), view()->height(), 0, kNoHouse);
+        return;
+    }
+    loadMessageData();
+}
+
+void PVGongGaoViewController::loadMessageData() {
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    const QPointer<PVGongGaoViewController> self(this);
+    const PVUnreadService::Kind* unread = kindOf(m_type) ? kindOf(m_type)->unread : nullptr;
+    UserAPI::loadUserMessageWithUserId(m_userId, m_type, QString::number(m_pageNum), kPageSize, QVariant(),
+                                       [self, unread](const QVariant& reply, const HttpError& error) {
+                                           // The counters are the app's: every reply marks the
+                                           // kind read, also one that comes after the page went.
+                                           if (unread) PVUnreadService::listLoaded(*unread);
+                                           if (self) self->handleReply(reply, error);
+                                       });
+}
+
+void PVGongGaoViewController::getUnReadMsg() {
+    const QPointer<PVGongGaoViewController> self(this);
+    UserAPI::getUserUnReadMesageWithUserId(
+        UserInfoHelper::share()->getUserId(), QStringLiteral(""),
+        [self](const QVariant& reply, const HttpError& error) {
+            if (!self || error || ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
+            // The dots follow as rows are next drawn.
+            self->m_coutArry =
+                Foundation::textOf(reply.toMap().value(ReplyEnvelope::Result)).split(QLatin1Char(','));
+        });
+}
+
+void PVGongGaoViewController::handleReply(const QVariant& reply, const HttpError& error) {
+    m_mTableView->refreshHeader()->endRefreshing();
+    m_mTableView->refreshFooter()->endRefreshing();
+    ProgressHUD::dismiss();
+    if (error) {
+        if (isAlarmList())
+            showStoredAlarms(kNetworkTip, 1);
+        else
+            showFailure(1, kNetworkTip);
+        return;
+    }
+    const int code = ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::LoginTakenOver) {
+        UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
+        return;
+    }
+    if (code != ReplyEnvelope::Success) {
+        if (isAlarmList())
+            showStoredAlarms(kBadDataTip, 0);
+        else
+            showFailure(0, kBadDataTip);
+        return;
+    }
+    const QVariantMap result = reply.toMap().value(ReplyEnvelope::Result).toMap();
+    const QVariant rows = result.value(ReplyEnvelope::Result);
+    if (Foundation::isNil(rows)) {
+        if (!isAlarmList()) {
+            showFailure(0, kEmptyTip);
+            return;
+        }
+        hideFailure();
+        m_warnMsgData = storedAlarms(m_pageNum);
+        m_mData = m_warnMsgData;
+        m_mTableView->reloadData();
+        if (m_warnMsgData.isEmpty()) showFailure(0, kEmptyTip);
+        return;
+    }
+    hideFailure();
+    const int pageNo = integerOf(result.value(QStringLiteral("pageNo")));
+    m_hasNext = pageNo < integerOf(result.value(QStringLiteral("totalPage")));
+    if (pageNo == 1)
+        m_mData = rows.toList();
+    else
+        m_mData.append(rows.toList());
+    if (isAlarmList()) takeAlarms(rows.toList());
+    m_mTableView->reloadData();
+}
+
+// Page 1 of the server's alarms replaces the stored ones; later pages add to them. A row whose
+// content does not have six parts is neither kept nor shown.
+void PVGongGaoViewController::takeAlarms(const QVariantList& rows) {
+    m_mData = rows;
+    PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
+    if (m_pageNum == 1) {
+        m_warnMsgData.clear();
+        store->deleteAllAlarmData();
+    }
+    for (const QVariant& row : rows) {
+        bool roomOk = true;
+        const std::optional<QVariantMap> alarm = AlarmRecord::fromServerRow(row.toMap(), &roomOk);
+        if (!alarm) continue;
+        if (!roomOk) PVSHCommonMSg::share()->showStutaMsg(AlarmRecord::kBadHouseNumber);
+        store->saveOneAlarmMsg(*alarm);
+        m_warnMsgData.append(*alarm);
+    }
+}
+
+// The alarm list without the server's rows: the stored alarms of the page asked for.
+void PVGongGaoViewController::showStoredAlarms(const QString& failureTip, int status) {
+    hideFailure();
+    if (m_pageNum == 1) m_warnMsgData.clear();
+    const QVariantList stored = storedAlarms(m_pageNum);
+    m_warnMsgData.append(stored);
+    m_hasNext = !stored.isEmpty();
+    m_mTableView->reloadData();
+    if (m_warnMsgData.isEmpty()) showFailure(status, failureTip);
+}
+
+QVariantList PVGongGaoViewController::storedAlarms(int page) const {
+    QVariantList alarms;
+    if (!isAlarmList()) return alarms;
+    for (const QVariantMap& alarm :
+         PVDoorShortKeyAPI::share()->getAllAlarmData(QString::number(page), kPageSize))
+        alarms.append(alarm);
+    return alarms;
+}
+
+void PVGongGaoViewController::showFailure(int status, const QString& tip) {
+    addloadfaildViewWithYPoint(0, Screen::width(), Screen::height() - kFailureHeightCut, status, tip);
+}
+
+void PVGongGaoViewController::hideFailure() {
+    if (LoadFailView* failure = loadFaildView()) failure->hide();
+}
+
+void PVGongGaoViewController::reloadData(QAbstractButton*) {
+    loadData();
+}
+
+int PVGongGaoViewController::numberOfRowsInSection(TableView*, int) {
+    return int(isAlarmList() ? m_warnMsgData.size() : m_mData.size());
+}
+
+TableViewCell* PVGongGaoViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                              const IndexPath& indexPath) {
+    auto* cell = static_cast<PVXQTableViewCell*>(
+        tableView->dequeueReusableCellWithIdentifier(PVXQTableViewCell::kIdentifier, indexPath));
+    const QVariantList& rows = isAlarmList() ? m_warnMsgData : m_mData;
+    if (indexPath.row < 0 || indexPath.row >= rows.size()) return cell;
+    const QVariantMap row = rows.at(indexPath.row).toMap();
+    QWidget* content = cell->contentView();
+    auto* title = static_cast<QLabel*>(Tag::find(content, PVXQTableViewCell::kTitleTag));
+    auto* second = static_cast<QLabel*>(Tag::find(content, PVXQTableViewCell::kSecondLineTag));
+    auto* time = static_cast<QLabel*>(Tag::find(content, PVXQTableViewCell::kTimeTag));
+    if (isAlarmList()) {
+        title->setText(AlarmRecord::titleOf(row));
+        second->setText(QStringLiteral("位置:") + text(row, AlarmRecord::AlarmRoomId) + kPlaceTypeSeparator +
+                        text(row, AlarmRecord::AlarmRoom));
+        second->show();
+        time->setText(text(row, AlarmRecord::AlarmTime));
+    } else {
+        title->setText(text(row, QStringLiteral("title")));
+        const bool notice = m_type == QLatin1String("0");
+        second->setText(notice ? QStringLiteral("小区:") + text(row, QStringLiteral("des")) : QString());
+        second->setVisible(notice);
+        time->setText(text(row, QStringLiteral("time")));
+    }
+    Tag::find(content, PVXQTableViewCell::kDotTag)->setVisible(indexPath.row < unreadCount());
+    return cell;
+}
+
+std::optional<qreal> PVGongGaoViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return kRowHeight;
+}
+
+void PVGongGaoViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    const QVariantList& rows = isAlarmList() ? m_warnMsgData : m_mData;
+    if (indexPath.row < 0 || indexPath.row >= rows.size()) return;
+    auto* detail = qobject_cast<DetailNoticeVC*>(
+        Storyboard::instantiate(QStringLiteral("MainStoryboard"), DetailNoticeVC::kIdentifier));
+    if (!detail) return;
+    detail->setDic(rows.at(indexPath.row).toMap());
+    detail->setMessageType(QString::fromLatin1(kindOf(m_type) ? kindOf(m_type)->messageType : ""));
+    if (TableViewCell* cell = tableView->cellForRowAtIndexPath(indexPath)) {
+        QWidget* dot = Tag::find(cell->contentView(), PVXQTableViewCell::kDotTag);
+        if (dot && dot->isVisible()) {
+            dot->hide();
+            const int count = unreadCount();
+            if (count > 0) {
+                while (m_coutArry.size() <= kindIndex())
+                    m_coutArry.append(QStringLiteral("0"));
+                m_coutArry[kindIndex()] = QString::number(count - 1);
+            }
+        }
+    }
+    if (navigationController()) navigationController()->pushViewController(detail, true);
 }

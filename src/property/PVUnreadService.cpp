@@ -13,21 +13,21 @@ const QString kType = QStringLiteral("type");
 } // namespace
 
 const PVUnreadService::Kind PVUnreadService::Repairs{UserDefaultsKeys::UnReadBaoXiuMsgNum,
-                                                     QStringLiteral("2"), true};
+                                                     QStringLiteral("2"), true, false};
 const PVUnreadService::Kind PVUnreadService::Complaints{UserDefaultsKeys::UnReadTouSuMsgNum,
-                                                        QStringLiteral("3"), false};
+                                                        QStringLiteral("3"), false, false};
 const PVUnreadService::Kind PVUnreadService::Polls{UserDefaultsKeys::UnReadYiJianMsgNum, QStringLiteral("1"),
-                                                   true};
+                                                   true, false};
 const PVUnreadService::Kind PVUnreadService::Feedback{UserDefaultsKeys::UnReadTaVimoMsgNum,
-                                                      QStringLiteral("4"), false};
+                                                      QStringLiteral("4"), false, false};
 const PVUnreadService::Kind PVUnreadService::Notices{UserDefaultsKeys::UnReadGongGaoMsgNum,
-                                                     QStringLiteral("0"), true};
+                                                     QStringLiteral("0"), true, true};
 const PVUnreadService::Kind PVUnreadService::SystemMessages{UserDefaultsKeys::UnReadSystemMsgNum,
-                                                            QStringLiteral("8"), true};
+                                                            QStringLiteral("8"), true, true};
 const PVUnreadService::Kind PVUnreadService::DeviceAlarms{UserDefaultsKeys::UnReadDeviceMsgNum,
-                                                          QStringLiteral("9"), true};
+                                                          QStringLiteral("9"), true, true};
 const PVUnreadService::Kind PVUnreadService::MallMessages{UserDefaultsKeys::UnReadMallMsgNum,
-                                                          QStringLiteral("10"), true};
+                                                          QStringLiteral("10"), true, false};
 
 void PVUnreadService::listLoaded(const Kind& kind) {
     UserDefaults::standardUserDefaults()->setObject(QStringLiteral("0"), kind.counterKey);
@@ -39,6 +39,8 @@ void PVUnreadService::listLoaded(const Kind& kind) {
         for (const QVariant& entry : *messages)
             if (Foundation::describe(entry.toMap().value(kType)) != kind.messageType) kept.append(entry);
         app->writeFirstPageMsg(kept);
+    } else if (kind.writesMissingFile) {
+        app->writeFirstPageMsg({});
     }
     if (kind.postsScrollDisplay) NotificationCenter::defaultCenter()->post(NotificationNames::ScrollDisplay);
 }

@@ -6,10 +6,11 @@
 
 #include <QLabel>
 
-PhotoColumn::PhotoColumn(QWidget* area, int firstTop, int gap, const QString& placeholder)
+PhotoColumn::PhotoColumn(QWidget* area, int firstTop, int gap, const QString& placeholder, int widest)
     : QObject(area)
     , m_area(area)
     , m_gap(gap)
+    , m_widest(widest > 0 ? widest : Screen::width() - 20)
     , m_placeholder(Image::named(placeholder))
     , m_placingTop(firstTop)
     , m_arrivalTop(firstTop) {}
@@ -34,7 +35,7 @@ void PhotoColumn::add(const QUrl& url) {
 }
 
 void PhotoColumn::photoLoaded(QLabel* view, const QImage& image) {
-    const int widest = Screen::width() - 20;
+    const int widest = m_widest;
     // Points: a downloaded photo has one pixel per point, our own pictures say their scale.
     QSizeF size = image.deviceIndependentSize();
     if (size.width() > widest) size = QSizeF(widest, widest * size.height() / size.width());

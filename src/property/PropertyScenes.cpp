@@ -1,6 +1,8 @@
 #include "PropertyScenes.h"
 
 #include "AdviceCells.h"
+#include "DetailNoticeVC.h"
+#include "LSMyMessageViewController.h"
 #include "PVAboutPelvarnViewController.h"
 #include "PVAddCompaintViewController.h"
 #include "PVAddRepairDetailVC.h"
@@ -15,6 +17,7 @@
 #include "PVHelpImageDetailViewController.h"
 #include "PVHelpIndexViewController.h"
 #include "PVHelpSubAccessBindVC.h"
+#include "PVMyMessageViewController.h"
 #include "PVRepairVC.h"
 #include "platform/ui/Storyboard.h"
 
@@ -46,4 +49,7 @@ void registerPropertyScenes() {
     Storyboard::registerSceneClass<PVHelpImageDetailViewController>(
         main, QStringLiteral("PVHelpImageDetailViewController"));
     Storyboard::registerSceneClass<PVHelpSubAccessBindVC>(main, QStringLiteral("PVHelpSubAccessBindVC"));
+    Storyboard::registerSceneClass<PVMyMessageViewController>(main, PVMyMessageViewController::kIdentifier);
+    Storyboard::registerSceneClass<DetailNoticeVC>(main, DetailNoticeVC::kIdentifier);
+    Storyboard::registerSceneClass<LSMyMessageViewController>(main, LSMyMessageViewController::kIdentifier);
 }

@@ -159,7 +159,8 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<CloudServerSim*>(sandbox.server(EndpointTable::Server::Cloud)));
         QVERIFY(qobject_cast<MallApiServerSim*>(sandbox.server(EndpointTable::Server::MallApi)));
         QVERIFY(qobject_cast<MallRestServerSim*>(sandbox.server(EndpointTable::Server::MallRest)));
-        QCOMPARE(ask(*sandbox.server(EndpointTable::Server::Base), "GET", "/ci/user/msg/load").reply,
+        // A path the demo estate does not answer gets the base server's default.
+        QCOMPARE(ask(*sandbox.server(EndpointTable::Server::Base), "GET", "/ci/user/pay/list").reply,
                  QVariant(json(R"({"code":200,"result":{}})")));
     }
 };

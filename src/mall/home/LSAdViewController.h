@@ -14,6 +14,8 @@
 // Object names for tests: "webView".
 class LSAdViewController final : public LSBaseViewController {
     Q_OBJECT
+    // Set by name by the pages that open it through the scene "LSAdViewController".
+    Q_PROPERTY(QString advertiseUrl READ advertiseUrl WRITE setAdvertiseUrl)
 public:
     explicit LSAdViewController(QObject* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "MallHomeScenes.h"
 
+#include "LSAdViewController.h"
 #include "LSLivingViewController.h"
 #include "LSShopGoodsViewController.h"
 #include "LSViewController.h"
@@ -12,4 +13,7 @@ void registerMallHomeScenes() {
                                                               QStringLiteral("LSShopGoodsViewController"));
     Storyboard::registerSceneClass<LSLivingViewController>(QStringLiteral("Main"),
                                                            QStringLiteral("LSLivingViewController"));
+    // Made by name by the pages below the mall, which set "advertiseUrl" and the title.
+    Storyboard::registerSceneClass<LSAdViewController>(QStringLiteral("MainStoryboard"),
+                                                       QStringLiteral("LSAdViewController"));
 }

@@ -1,0 +1,149 @@
+#include "DetailNoticeVC.h"
+
+#include "AlarmRecord.h"
+#include "PhotoColumn.h"
+#include "PropertyLook.h"
+#include "net/UserAPI.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "ui/AttributedStringHeight.h"
+
+#include <QLabel>
+#include <QTextDocument>
+#include <QUrl>
+#include <cmath>
+
+namespace {
+constexpr int kMargin = 15;
+constexpr int kNavigationBarHeight = 64;
+constexpr int kFirstImageTop = 5;
+constexpr int kImageGap = 10;
+constexpr qreal kLineSpacing = 6;
+const QString kAlarmTitle = QStringLiteral("报警消息详情");
+const QString kMessageTitle = QStringLiteral("我的消息");
+const QString kAlarmFormat = QStringLiteral(
+    "%@   小区:%@   \n\n   楼栋:%@  \n\n   探头:%@  \n\n发生触发报警,为避免安全隐患，请立即处理！");
+const QString kAlarmGreeting = QStringLiteral("栎邻居智慧社区紧急提醒您：\n\n");
+
+// A field as the page shows it: "" for a missing or null one.
+QString text(const QVariantMap& dic, const QString& key) {
+    const QString value = Foundation::textOf(dic.value(key));
+    return value.isNull() ? QString(QLatin1String("")) : value;
+}
+
+QLabel* named(QLabel* label, const char* name) {
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+} // namespace
+
+DetailNoticeVC::DetailNoticeVC(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+QString DetailNoticeVC::alarmText(const QVariantMap& alarm) {
+    return Foundation::formatted(kAlarmFormat, {kAlarmGreeting, text(alarm, AlarmRecord::AlarmRoomId),
+                                                text(alarm, AlarmRecord::AlarmRoom),
+                                                text(alarm, AlarmRecord::AlarmDevName)});
+}
+
+QUrl DetailNoticeVC::imageUrl(const QString& name) {
+    const QString address = UserAPI::getHeadImageUrl() + name + QStringLiteral("&type=2");
+    return QUrl::fromEncoded(Foundation::percentEncode(address).toUtf8());
+}
+
+// The scene: the title, the date, a line, the text and the image area, one below the other in a
+// scroll view.
+void DetailNoticeVC::loadView() {
+    const int width = Screen::width();
+    auto* view = new QWidget;
+    view->resize(width, Screen::height() - kNavigationBarHeight);
+    m_scrollView = new ScrollView(view);
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setGeometry(view->rect());
+    m_scrollView->setBackgroundColor(Qt::white);
+    m_scrollView->setAlwaysBounceVertical(true);
+    QWidget* content = m_scrollView->contentView();
+    m_titleLb = named(PropertyLook::label(content, 17, PropertyLook::textColor()), "titleLb");
+    m_titleLb->setWordWrap(true);
+    m_dateLb = named(PropertyLook::label(content, 12, PropertyLook::greyColor()), "dateLb");
+    m_lineImageView = named(new QLabel(content), "lineImageView");
+    m_lineImageView->setStyleSheet(QStringLiteral("background: rgb(230, 230, 230);"));
+    m_contentLabel =
+        named(PropertyLook::label(content, 14, PropertyLook::textColor(), Qt::AlignLeft | Qt::AlignTop),
+              "contentLabel");
+    m_contentLabel->setWordWrap(true);
+    m_viewForImage = new QWidget(content);
+    m_viewForImage->setObjectName(QStringLiteral("viewForImage"));
+    setView(view);
+}
+
+void DetailNoticeVC::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    RemoteImageLoader::shared()->setHTTPHeaderValue(PhotoColumn::kAcceptHeader, QByteArrayLiteral("Accept"));
+    if (m_messageType == kWarnMessage)
+        fillAlarm();
+    else
+        fillMessage();
+    setTitle(m_messageType == kWarnMessage ? kAlarmTitle : kMessageTitle);
+}
+
+void DetailNoticeVC::fillAlarm() {
+    m_titleLb->setText(AlarmRecord::titleOf(m_dic));
+    m_contentLabel->setTextFormat(Qt::PlainText);
+    m_contentLabel->setText(alarmText(m_dic));
+    m_contentLabel->resize(Screen::width() - 2 * kMargin, kAlarmTextHeight);
+    m_dateLb->setText(text(m_dic, AlarmRecord::AlarmTime));
+    m_viewForImageHeight = 0;
+    layOut();
+}
+
+void DetailNoticeVC::fillMessage() {
+    m_titleLb->setText(text(m_dic, QStringLiteral("title")));
+    m_dateLb->setText(text(m_dic, QStringLiteral("time")));
+    // The text with 6 points between lines; the label takes the text's height.
+    const int width = Screen::width() - 2 * kMargin;
+    QTextDocument document;
+    document.setDefaultFont(m_contentLabel->font());
+    document.setPlainText(text(m_dic, QStringLiteral("content")));
+    const qreal height = AttributedStringHeight::calculateHeightForString(&document, width, kLineSpacing);
+    m_contentLabel->setTextFormat(Qt::RichText);
+    m_contentLabel->setText(document.toHtml());
+    m_contentLabel->resize(width, int(std::ceil(height)));
+    layOut();
+    const QVariant adj = m_dic.value(QStringLiteral("adj"));
+    // Without "adj" the image area keeps its starting height (none) and nothing is loaded.
+    if (!Foundation::isNil(adj)) loadImages(Foundation::textOf(adj));
+}
+
+void DetailNoticeVC::loadImages(const QString& adj) {
+    if (adj.isEmpty()) {
+        setViewForImageHeight(0);
+        return;
+    }
+    auto* column = new PhotoColumn(m_viewForImage, kFirstImageTop, kImageGap, kPlaceholder, kWidestImage);
+    connect(column, &PhotoColumn::heightChanged, this, &DetailNoticeVC::setViewForImageHeight);
+    for (const QString& name : adj.split(QLatin1Char(','))) {
+        if (!name.isEmpty()) column->add(imageUrl(name));
+    }
+}
+
+void DetailNoticeVC::setViewForImageHeight(int height) {
+    m_viewForImageHeight = height;
+    layOut();
+}
+
+void DetailNoticeVC::layOut() {
+    const int width = Screen::width();
+    const int inner = width - 2 * kMargin;
+    const int titleHeight = qMax(24, m_titleLb->heightForWidth(inner));
+    m_titleLb->setGeometry(kMargin, 15, inner, titleHeight);
+    m_dateLb->setGeometry(kMargin, m_titleLb->geometry().bottom() + 1 + 8, inner, 16);
+    m_lineImageView->setGeometry(kMargin, m_dateLb->geometry().bottom() + 1 + 10, inner, 1);
+    m_contentLabel->move(kMargin, m_lineImageView->geometry().bottom() + 1 + 15);
+    m_viewForImage->setGeometry(0, m_contentLabel->geometry().bottom() + 1 + 10, width, m_viewForImageHeight);
+    const int bottom = m_viewForImage->y() + m_viewForImageHeight + 10;
+    m_scrollView->setContentSize(QSizeF(width, qMax(bottom, Screen::height() - kNavigationBarHeight)));
+}

@@ -1,0 +1,270 @@
+#include "LSMyMessageViewController.h"
+
+#include "LSMessageCenterTableViewCell.h"
+#include "PVUnreadService.h"
+#include "net/AppHTTPClient.h"
+#include "net/ReplyEnvelope.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Numbers.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "shell/LSRequestObj.h"
+#include "shell/SceneLink.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/UserInfoHelper.h"
+#include "ui/PopCancel.h"
+#include "ui/UIAlertTool.h"
+
+#include <QPushButton>
+
+namespace {
+constexpr int kNavigationBarHeight = 64;
+const QString kListPath = QStringLiteral("users/messages");
+const QString kClearPath = QStringLiteral("del/users/messages");
+const QString kBusy = QStringLiteral("请稍后...");
+const QColor kBackground = QColor::fromRgbF(0.9725f, 0.9725f, 0.9725f);
+
+QVariantMap userFields() {
+    UserInfoHelper* helper = UserInfoHelper::share();
+    return {{QStringLiteral("userId"), helper->getUserId()},
+            {QStringLiteral("phone"), helper->getPhoneNum()}};
+}
+
+QString field(const QVariantMap& message, const char* key) {
+    const QString value = Foundation::textOf(message.value(QString::fromLatin1(key)));
+    return value.isNull() ? QString(QLatin1String("")) : value;
+}
+
+void cancelMallRequests() {
+    AppHTTPClient::sharePravo()->cancelAll();
+}
+} // namespace
+
+LSMyMessageViewController::LSMyMessageViewController(QObject* parent)
+    : LSBaseViewController(parent) {}
+
+LSMyMessageViewController::~LSMyMessageViewController() {
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+}
+
+// The scene: the list over the whole page.
+void LSMyMessageViewController::loadView() {
+    auto* view = new QWidget;
+    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    m_tableView = new TableView(view);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setGeometry(view->rect());
+    setView(view);
+}
+
+void LSMyMessageViewController::viewDidLoad() {
+    LSBaseViewController::viewDidLoad();
+    m_mArray.clear();
+    setTitle(kTitle);
+    m_deleteBtn = new QPushButton(QStringLiteral("清空消息"));
+    m_deleteBtn->setObjectName(QStringLiteral("deleteBtn"));
+    m_deleteBtn->setFixedSize(60, 44);
+    m_deleteBtn->setFlat(true);
+    m_deleteBtn->setFocusPolicy(Qt::NoFocus);
+    m_deleteBtn->setFont(Font::systemFontOfSize(13));
+    m_deleteBtn->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }"
+                       "QPushButton:disabled { color: rgb(170, 170, 170); }")
+            .arg(QColor::fromRgbF(0.188f, 0.125f, 0.110f).name()));
+    connect(m_deleteBtn, &QPushButton::clicked, this, &LSMyMessageViewController::deleteBtnClicked);
+    navigationItem()->setRightBarButtonItem(BarButtonItem::withCustomView(m_deleteBtn, this));
+    m_pageStart = 0;
+    NotificationCenter::defaultCenter()->addObserver(this, kRefMessageCenter,
+                                                     [this](const Notification&) { getNeedView(); });
+    m_tableView->setRefreshHeader(new RefreshHeader([this] {
+        m_pageStart = 0;
+        getNeedView();
+    }));
+    m_tableView->setRefreshFooter(new RefreshFooter([this] { loadMore(); }));
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    view()->setPalette(palette);
+    view()->setAutoFillBackground(true);
+    m_tableView->setBackgroundColor(kBackground);
+    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_tableView->setTableFooterView(new QWidget);
+    m_tableView->registerCellFactory(LSMessageCenterTableViewCell::kIdentifier,
+                                     [] { return new LSMessageCenterTableViewCell; });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    getNeedView();
+}
+
+// Each time the page is shown the list starts again at the first window and its rows are
+// replaced, so a return from a message shows what the server has now.
+void LSMyMessageViewController::viewWillAppear(bool animated) {
+    LSBaseViewController::viewWillAppear(animated);
+    PopCancel::initPopToViewcontroller(this, false);
+    m_pageStart = 0;
+    getNeedView();
+}
+
+void LSMyMessageViewController::loadMore() {
+    m_pageStart += kWindow;
+    if (m_pageStart < m_totalElements) {
+        getNeedView();
+        return;
+    }
+    PVSHCommonMSg::share()->showStutaMsg(kNoMoreData);
+    m_tableView->refreshFooter()->endRefreshing();
+    m_pageStart -= kWindow;
+}
+
+void LSMyMessageViewController::getNeedView() {
+    ProgressHUD::show(QString(), kBusy, cancelMallRequests);
+    QVariantMap fields = userFields();
+    fields.insert(QStringLiteral("start"), m_pageStart);
+    fields.insert(QStringLiteral("count"), QString::number(kWindow));
+    const QPointer<LSMyMessageViewController> self(this);
+    const int start = m_pageStart;
+    AppHTTPClient::sharePravo()->postMethod(
+        kListPath, fields,
+        [self, start](const QVariant& result) {
+            // The counter and the message list file are the app's: they follow a reply that
+            // comes after the page has gone too.
+            if (ReplyEnvelope::code(result) == ReplyEnvelope::Success)
+                PVUnreadService::listLoaded(PVUnreadService::MallMessages);
+            if (self) self->handleList(result, start);
+        },
+        [self](const QString&) {
+            if (self) self->listFailed();
+        },
+        false);
+}
+
+void LSMyMessageViewController::handleList(const QVariant& result, int start) {
+    ProgressHUD::dismiss();
+    LSRequestObj::defaultHelper()->endRef(m_tableView, 0);
+    const int code = ReplyEnvelope::code(result);
+    if (code == ReplyEnvelope::LoginTakenOver) {
+        UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
+        return;
+    }
+    const QVariant data = result.toMap().value(ReplyEnvelope::Data);
+    if (code != ReplyEnvelope::Success || data.typeId() != QMetaType::QVariantMap) {
+        showFailure(0, kBadData, kNavigationBarHeight);
+        return;
+    }
+    const QVariantMap pageResult = data.toMap().value(QStringLiteral("pageResultList")).toMap();
+    const QVariantList messages = pageResult.value(QStringLiteral("content")).toList();
+    m_totalElements =
+        Numbers::clampToInt(Numbers::saturatedInteger(pageResult.value(QStringLiteral("totalElements"))));
+    if (start == 0) {
+        m_mArray.clear();
+        if (messages.isEmpty()) showFailure(0, kNoMoreData, 104);
+    }
+    // Messages on the screen: a failure view shown before goes.
+    if (!messages.isEmpty())
+        if (LoadFailView* failure = loadFaildView()) failure->hide();
+    m_mArray.append(messages);
+    m_tableView->reloadData();
+}
+
+void LSMyMessageViewController::listFailed() {
+    ProgressHUD::dismiss();
+    LSRequestObj::defaultHelper()->endRef(m_tableView, 0);
+    showFailure(1, kNetworkTip, kNavigationBarHeight);
+}
+
+void LSMyMessageViewController::showFailure(int status, const QString& tip, int heightCut) {
+    addloadfaildViewWithYPoint(0, Screen::width(), Screen::height() - heightCut, status, tip);
+}
+
+void LSMyMessageViewController::reloadData(QAbstractButton*) {
+    getNeedView();
+}
+
+void LSMyMessageViewController::deleteBtnClicked() {
+    const QPointer<LSMyMessageViewController> self(this);
+    UIAlertTool::shared()->showAlertView(this, kConfirmClear, QString(), QStringLiteral("取消"),
+                                         QStringLiteral("确定"),
+                                         [self] {
+                                             if (self) self->clearAll();
+                                         },
+                                         {});
+}
+
+void LSMyMessageViewController::clearAll() {
+    m_deleteBtn->setEnabled(false);
+    const QPointer<QPushButton> button(m_deleteBtn);
+    ProgressHUD::show(QString(), kBusy, [button] {
+        if (button) button->setEnabled(true);
+        cancelMallRequests();
+    });
+    const QPointer<LSMyMessageViewController> self(this);
+    AppHTTPClient::sharePravo()->postMethod(
+        kClearPath, userFields(),
+        [self, button](const QVariant& result) {
+            if (button) button->setEnabled(true);
+            const int code = ReplyEnvelope::code(result);
+            if (code == ReplyEnvelope::Success) {
+                ProgressHUD::dismiss();
+                if (self && self->navigationController())
+                    self->navigationController()->popViewControllerAnimated(true);
+                return;
+            }
+            if (code == ReplyEnvelope::LoginTakenOver) {
+                ProgressHUD::dismiss();
+                if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
+                return;
+            }
+            const QString message = ReplyEnvelope::message(result);
+            ProgressHUD::showError(message.isEmpty() ? kBadData : message, 1.0);
+        },
+        [button](const QString&) {
+            if (button) button->setEnabled(true);
+            ProgressHUD::showError(kNetworkTip, 1.0);
+        },
+        false);
+}
+
+int LSMyMessageViewController::numberOfRowsInSection(TableView*, int) {
+    return int(m_mArray.size());
+}
+
+TableViewCell* LSMyMessageViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                const IndexPath& indexPath) {
+    auto* cell = static_cast<LSMessageCenterTableViewCell*>(
+        tableView->dequeueReusableCellWithIdentifier(LSMessageCenterTableViewCell::kIdentifier, indexPath));
+    cell->setMessage(m_mArray.value(indexPath.row).toMap(), indexPath.row);
+    cell->labelContent()->setDelegate(this);
+    return cell;
+}
+
+std::optional<qreal> LSMyMessageViewController::heightForRowAtIndexPath(TableView*,
+                                                                        const IndexPath& indexPath) {
+    return LSMessageCenterTableViewCell::rowHeightForText(
+        LSMessageCenterTableViewCell::textOf(m_mArray.value(indexPath.row).toMap()));
+}
+
+void LSMyMessageViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    const QVariantMap message = m_mArray.value(indexPath.row).toMap();
+    const QString address = field(message, "redirectAddress");
+    if (address.isEmpty()) return;
+    ViewController* page =
+        SceneLink::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LSAdViewController"));
+    if (!page) return;
+    page->setProperty("advertiseUrl", address);
+    page->setTitle(field(message, "messageTitle"));
+    if (navigationController()) navigationController()->pushViewController(page, true);
+}
+
+// The kinds of the mall's links ("PAYNOW", "GO", "INTEGRAL") have no page to open yet.
+void LSMyMessageViewController::richTextLabelDidSelectLink(RichTextLabel*, const QString&) {}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "shell/LSBaseViewController.h"
+
+#include <QPointer>
+#include <QVariantList>
+
+class QPushButton;
+
+// "商城消息" (scene "LSMyMessageViewController" of "MainStoryboard"): the mall's messages to the
+// resident from "users/messages", in windows of ten by "start" (pull up for the next window
+// while the server has more; pull down, and each appearance, start again at 0 and replace the
+// rows). Each message is a card; one with a "redirectAddress" opens it in the advertisement page
+// ("LSAdViewController"). "清空消息" deletes them all on the server ("del/users/messages") after
+// "确认删除所有消息" and leaves the page. Every list reply with code 200 marks the mall messages
+// read (PVUnreadService). "refMessageCenter" reloads the window. A tap on a link inside a message
+// does nothing.
+//
+// Object names for tests: "tableView", "deleteBtn".
+class LSMyMessageViewController final : public LSBaseViewController,
+                                        public TableViewDataSource,
+                                        public TableViewDelegate,
+                                        public RichTextLabelDelegate {
+    Q_OBJECT
+public:
+    static inline const QString kIdentifier = QStringLiteral("LSMyMessageViewController");
+    static inline const QString kTitle = QStringLiteral("商城消息");
+    static inline const QString kNoMoreData = QStringLiteral("暂无更多数据");
+    static inline const QString kBadData = QStringLiteral("数据异常");
+    static inline const QString kNetworkTip = QStringLiteral("网络异常，请稍后再试");
+    static inline const QString kConfirmClear = QStringLiteral("确认删除所有消息");
+    static inline const QString kRefMessageCenter = QStringLiteral("refMessageCenter");
+    static constexpr int kWindow = 10;
+
+    explicit LSMyMessageViewController(QObject* parent = nullptr);
+    ~LSMyMessageViewController() override;
+
+    void getNeedView();
+    void deleteBtnClicked();
+    void reloadData(QAbstractButton* sender) override;
+
+    TableView* tableView() const { return m_tableView; }
+    QPushButton* deleteBtn() const { return m_deleteBtn; }
+    QVariantList mArray() const { return m_mArray; }
+    int pageStart() const { return m_pageStart; }
+    int totalElements() const { return m_totalElements; }
+
+    int numberOfRowsInSection(TableView* tableView, int section) override;
+    TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    std::optional<qreal> heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    void richTextLabelDidSelectLink(RichTextLabel* label, const QString& url) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void loadMore();
+    void handleList(const QVariant& result, int start);
+    void listFailed();
+    void showFailure(int status, const QString& tip, int heightCut);
+    void clearAll();
+
+    QPointer<TableView> m_tableView;
+    QPointer<QPushButton> m_deleteBtn;
+    QVariantList m_mArray;
+    int m_pageStart = 0;
+    int m_totalElements = 0;
+};

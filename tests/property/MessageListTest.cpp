@@ -1,0 +1,420 @@
+#include "RepairFixture.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "property/AlarmRecord.h"
+#include "property/DetailNoticeVC.h"
+#include "property/PVGongGaoViewController.h"
+#include "property/PVXQTableViewCell.h"
+#include "sim/BaseServerSim.h"
+#include "store/NotificationNames.h"
+#include "store/PVDoorShortKeyAPI.h"
+#include "support/RoleSimFixture.h"
+#include "support/TestSupport.h"
+
+using namespace RepairTest;
+
+namespace {
+const QString kList = QStringLiteral("user/msg/load");
+const QString kUnread = QStringLiteral("msg/check/news");
+
+QVariantMap page(int pageNo, int totalPage, const QVariant& rows) {
+    return {{"pageNo", pageNo}, {"totalPage", totalPage}, {"result", rows}};
+}
+
+QVariantList notices(int count, int from = 1) {
+    QVariantList rows;
+    for (int i = from; i < from + count; ++i)
+        rows.append(QVariantMap{{"title", QStringLiteral("公告%1").arg(i)},
+                                {"des", QStringLiteral("栖木花园")},
+                                {"time", QStringLiteral("2026-12-0%1 09:00").arg(i % 10)},
+                                {"content", QStringLiteral("内容%1").arg(i)},
+                                {"adj", ""}});
+    return rows;
+}
+
+QVariantMap alarmRow(const QString& houseNo, const QString& content,
+                     const QString& time = "2026-12-11 21:05") {
+    return {{"time", time},
+            {"villageName", QStringLiteral("栖木花园")},
+            {"houseNo", houseNo},
+            {"content", content}};
+}
+
+QVariantMap storedAlarm(const QString& name) {
+    return {{AlarmRecord::AlarmTime, "2026-11-01 08:00"},
+            {AlarmRecord::AlarmRoomId, "栖木花园"},
+            {AlarmRecord::AlarmRoom, "01期01栋01单元01层01号"},
+            {AlarmRecord::AlarmDevId, "7"},
+            {AlarmRecord::AlarmDevName, name},
+            {AlarmRecord::AlarmDevType, "0"},
+            {AlarmRecord::AlarmLateTime, "17"}};
+}
+
+QVariantList messageTypes() {
+    QVariantList types;
+    for (const QVariant& entry :
+         PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()))
+        types.append(entry.toMap().value("type"));
+    return types;
+}
+
+QString text(TableView* table, int row, int tag) {
+    TableViewCell* cell = table->cellForRowAtIndexPath({0, row});
+    auto* label = cell ? qobject_cast<QLabel*>(Tag::find(cell->contentView(), tag)) : nullptr;
+    return label ? label->text() : QString();
+}
+
+bool dotShown(TableView* table, int row) {
+    TableViewCell* cell = table->cellForRowAtIndexPath({0, row});
+    return cell && !Tag::find(cell->contentView(), PVXQTableViewCell::kDotTag)->isHidden();
+}
+} // namespace
+
+// The notice, system-message and alarm lists: the alarm builder, the dots, pages, the stored
+// alarms, the failure views and the unread counters.
+class MessageListTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RoleSimFixture<BaseServerSim>> m_base;
+    std::unique_ptr<Stack> m_stack;
+
+    BaseServerSim& server() { return m_base->server(); }
+
+    PVGongGaoViewController* open(const QString& typeNum) {
+        auto* list = new PVGongGaoViewController;
+        list->setTypeNum(typeNum);
+        return m_stack->push(list);
+    }
+
+    QWidget* failure(PVGongGaoViewController* list) {
+        LoadFailView* view = list->loadFaildView();
+        return view && view->isVisible() ? view : nullptr;
+    }
+    QString failureTip(PVGongGaoViewController* list) {
+        return failure(list) ? list->loadFaildView()->loadFailTipLabel()->text() : QString();
+    }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(20);
+        m_base = std::make_unique<RoleSimFixture<BaseServerSim>>(EndpointTable::Server::Base);
+        m_stack = std::make_unique<Stack>();
+        logInAs(QStringLiteral("10001"), {house()});
+        server().setPayload(kUnread, QStringLiteral("0,0,0"));
+    }
+    void cleanup() {
+        m_stack.reset();
+        m_base.reset();
+    }
+
+    void alarmBuilder_data() {
+        QTest::addColumn<QString>("houseNo");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("built");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<bool>("roomOk");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("ten digits") << "0102030405"
+                                    << "gw===1===12===厨房烟感===1===17" << true << "01期02栋03单元04层05号"
+                                    << true << "厨房烟感探头防拆报警";
+        QTest::newRow("nine digits") << "010203040"
+                                     << "gw===1===12===门磁===0===19" << true << "010203040" << false
+                                     << "门磁探头低压报警";
+        QTest::newRow("restored") << "0101010101"
+                                  << "gw===1===3===门磁===0===20" << true << "01期01栋01单元01层01号" << true
+                                  << "门磁探头恢复报告";
+        QTest::newRow("kind 18") << "0101010101"
+                                 << "gw===1===3===红外===3===18" << true << "01期01栋01单元01层01号" << true
+                                 << "红外探头触发报警";
+        QTest::newRow("five parts") << "0101010101"
+                                    << "gw===1===3===红外===3" << false << "" << true << "";
+        QTest::newRow("seven parts") << "0101010101"
+                                     << "gw===1===3===红外===3===18===x" << false << "" << true << "";
+    }
+    void alarmBuilder() {
+        QFETCH(QString, houseNo);
+        QFETCH(QString, content);
+        QFETCH(bool, built);
+        QFETCH(QString, room);
+        QFETCH(bool, roomOk);
+        QFETCH(QString, title);
+        bool ok = true;
+        const std::optional<QVariantMap> alarm = AlarmRecord::fromServerRow(alarmRow(houseNo, content), &ok);
+        QCOMPARE(alarm.has_value(), built);
+        if (!built) return;
+        QCOMPARE(ok, roomOk);
+        QCOMPARE(alarm->value(AlarmRecord::AlarmRoom).toString(), room);
+        QCOMPARE(alarm->value(AlarmRecord::AlarmRoomId).toString(), QStringLiteral("栖木花园"));
+        QCOMPARE(alarm->value(AlarmRecord::AlarmDevId).toString(), content.split("===").at(2));
+        QCOMPARE(AlarmRecord::titleOf(*alarm), title);
+    }
+
+    // "2,0,5" dots the first two notices, no system message and the first five alarms; a count
+    // text with fewer parts counts 0 for the missing ones.
+    void dotsFollowTheCounts_data() {
+        QTest::addColumn<QString>("typeNum");
+        QTest::addColumn<QString>("counts");
+        QTest::addColumn<int>("dots");
+        QTest::newRow("notices") << "0"
+                                 << "2,0,5" << 2;
+        QTest::newRow("system") << "1"
+                                << "2,0,5" << 0;
+        QTest::newRow("alarms") << "2"
+                                << "2,0,5" << 5;
+        QTest::newRow("alarms, two parts") << "2"
+                                           << "2,1" << 0;
+    }
+    void dotsFollowTheCounts() {
+        QFETCH(QString, typeNum);
+        QFETCH(QString, counts);
+        QFETCH(int, dots);
+        server().setPayload(kUnread, counts);
+        QVariantList rows = notices(6);
+        if (typeNum == "2") {
+            rows.clear();
+            for (int i = 0; i < 6; ++i)
+                rows.append(alarmRow("0101010101", QStringLiteral("gw===1===%1===探头%1===0===18").arg(i)));
+        }
+        server().setPayload(kList, page(1, 1, rows));
+        PVGongGaoViewController* list = open(typeNum);
+        QTRY_COMPARE(list->coutArry(), counts.split(','));
+        QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 6);
+        list->mTableView()->reloadData();
+        for (int row = 0; row < 6; ++row)
+            QTRY_COMPARE(dotShown(list->mTableView(), row), row < dots);
+        const SimRequest unread = server().requestsTo(kUnread).first();
+        QCOMPARE(unread.queryItems.value("uid").toString(), QStringLiteral("10001"));
+        QCOMPARE(unread.queryItems.value("vid").toString(), QString(""));
+    }
+
+    // A tap on a dotted row opens its detail, hides the dot and lowers the count, so the dot stays
+    // hidden when the row is drawn again.
+    void tapLowersTheCount() {
+        server().setPayload(kUnread, QStringLiteral("1,0,0"));
+        server().setPayload(kList, page(1, 1, notices(3)));
+        PVGongGaoViewController* list = open("0");
+        QTRY_COMPARE(list->coutArry().value(0), QStringLiteral("1"));
+        QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 3);
+        list->mTableView()->reloadData();
+        QTRY_VERIFY(dotShown(list->mTableView(), 0));
+        tapRow(list->mTableView(), 0);
+        auto* detail = qobject_cast<DetailNoticeVC*>(m_stack->top());
+        QTRY_VERIFY((detail = qobject_cast<DetailNoticeVC*>(m_stack->top())));
+        QCOMPARE(detail->messageType(), QStringLiteral("gongGaoMessage"));
+        QCOMPARE(detail->dic().value("title").toString(), QStringLiteral("公告1"));
+        QCOMPARE(list->coutArry().value(0), QStringLiteral("0"));
+        m_stack->nav->popViewControllerAnimated(false);
+        list->mTableView()->reloadData();
+        QTRY_VERIFY(list->mTableView()->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(!dotShown(list->mTableView(), 0));
+    }
+
+    // The rows: the notice's village line, the system message without one, the alarm's title,
+    // place and time; the request's fields.
+    void rowsAndRequest() {
+        server().setPayload(kList, page(1, 1, notices(1)));
+        PVGongGaoViewController* list = open("0");
+        QCOMPARE(list->title(), QStringLiteral("小区公告"));
+        QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 1);
+        QTRY_COMPARE(text(list->mTableView(), 0, PVXQTableViewCell::kSecondLineTag),
+                     QStringLiteral("小区:栖木花园"));
+        QCOMPARE(text(list->mTableView(), 0, PVXQTableViewCell::kTitleTag), QStringLiteral("公告1"));
+        const SimRequest request = server().requestsTo(kList).first();
+        QCOMPARE(request.queryItems.value("type").toString(), QStringLiteral("0"));
+        QCOMPARE(request.queryItems.value("pageNo").toString(), QStringLiteral("1"));
+        QCOMPARE(request.queryItems.value("pageSize").toString(), QStringLiteral("10"));
+        QVERIFY(!request.queryItems.contains("vid"));
+
+        server().setPayload(
+            kList, page(1, 1, QVariantList{alarmRow("0102030405", "gw===1===9===阳台红外===3===17")}));
+        PVGongGaoViewController* alarms = open("2");
+        QCOMPARE(alarms->title(), QStringLiteral("设备报警"));
+        QTRY_COMPARE(text(alarms->mTableView(), 0, PVXQTableViewCell::kTitleTag),
+                     QStringLiteral("阳台红外探头防拆报警"));
+        QCOMPARE(text(alarms->mTableView(), 0, PVXQTableViewCell::kSecondLineTag),
+                 QStringLiteral("位置:栖木花园的01期02栋03单元04层05号"));
+        QCOMPARE(text(alarms->mTableView(), 0, PVXQTableViewCell::kTimeTag),
+                 QStringLiteral("2026-12-11 21:05"));
+    }
+
+    // Load-more: a further page is appended; after the last page ("pageNo" equal to "totalPage")
+    // it shows "没有更多" and asks for nothing.
+    void loadMoreStopsAtTheLastPage() {
+        server().setPayload(kList, page(1, 2, notices(10)));
+        PVGongGaoViewController* list = open("1");
+        QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 10);
+        QVERIFY(list->hasNext());
+        server().setPayload(kList, page(2, 2, notices(3, 11)));
+        list->mTableView()->refreshFooter()->beginRefreshing();
+        QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 13);
+        QCOMPARE(server().requestsTo(kList).last().queryItems.value("pageNo").toString(),
+                 QStringLiteral("2"));
+        QVERIFY(!list->hasNext());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        list->mTableView()->refreshFooter()->beginRefreshing();
+        QCOMPARE(status(), PVGongGaoViewController::kNoMore);
+        QCOMPARE(list->pageNum(), 2);
+        QVERIFY(!list->mTableView()->refreshFooter()->isRefreshing());
+    }
+
+    // Offline, the alarm list shows the stored alarms of page 1; the failure view only when none
+    // is stored.
+    void alarmsOffline_data() {
+        QTest::addColumn<int>("stored");
+        QTest::newRow("three stored") << 3;
+        QTest::newRow("none stored") << 0;
+    }
+    void alarmsOffline() {
+        QFETCH(int, stored);
+        for (int i = 0; i < stored; ++i)
+            PVDoorShortKeyAPI::share()->saveOneAlarmMsg(storedAlarm(QStringLiteral("探头%1").arg(i)));
+        server().setReply(kList, SimResponse::drop());
+        PVGongGaoViewController* list = open("2");
+        QCOMPARE(list->mTableView()->numberOfRowsInSection(0), stored); // before the reply
+        QVERIFY(ProgressHUD::isVisible());
+        QTRY_VERIFY(!server().requestsTo(kList).isEmpty());
+        QTRY_VERIFY(!ProgressHUD::isVisible()); // the reply came
+        QCOMPARE(failureTip(list), stored ? QString() : PVGongGaoViewController::kNetworkTip);
+        QCOMPARE(list->mTableView()->numberOfRowsInSection(0), stored);
+        QCOMPARE(list->hasNext(), stored > 0);
+    }
+
+    // A null page: the stored alarms; with none, the empty view. The notices show the empty view.
+    void nullPage_data() {
+        QTest::addColumn<QString>("typeNum");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("alarms, two stored") << "2" << 2 << "";
+        QTest::newRow("alarms, none") << "2" << 0 << "亲，还没有你要的数据哦";
+        QTest::newRow("notices") << "0" << 2 << "亲，还没有你要的数据哦";
+    }
+    void nullPage() {
+        QFETCH(QString, typeNum);
+        QFETCH(int, stored);
+        QFETCH(QString, tip);
+        for (int i = 0; i < stored; ++i)
+            PVDoorShortKeyAPI::share()->saveOneAlarmMsg(storedAlarm(QStringLiteral("探头%1").arg(i)));
+        server().setPayload(kList, page(1, 0, QVariant::fromValue(nullptr)));
+        PVGongGaoViewController* list = open(typeNum);
+        QVERIFY(ProgressHUD::isVisible());
+        QTRY_VERIFY(!server().requestsTo(kList).isEmpty());
+        QTRY_VERIFY(!ProgressHUD::isVisible()); // the reply came
+        QCOMPARE(failureTip(list), tip);
+        QCOMPARE(list->mTableView()->numberOfRowsInSection(0), typeNum == "2" ? stored : 0);
+    }
+
+    // Page 1 of the server's alarms replaces the store: a five-part row is left out, a nine-digit
+    // house keeps its digits and shows the toast.
+    void serverAlarmsReplaceTheStore() {
+        PVDoorShortKeyAPI::share()->saveOneAlarmMsg(storedAlarm(QStringLiteral("旧探头")));
+        server().setPayload(kList, page(1, 1,
+                                        QVariantList{alarmRow("0101010101", "gw===1===1===厨房烟感===1===18"),
+                                                     alarmRow("0101010101", "gw===1===2===坏行===1"),
+                                                     alarmRow("010101010", "gw===1===3===门磁===0===19")}));
+        PVGongGaoViewController* list = open("2");
+        QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 2);
+        const QList<QVariantMap> stored = PVDoorShortKeyAPI::share()->getAllAlarmData("1", "10");
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.at(0).value(AlarmRecord::AlarmDevName).toString(), QStringLiteral("厨房烟感"));
+        QCOMPARE(stored.at(1).value(AlarmRecord::AlarmRoom).toString(), QStringLiteral("010101010"));
+        QCOMPARE(list->warnMsgData().value(1).toMap().value(AlarmRecord::AlarmRoom).toString(),
+                 QStringLiteral("010101010"));
+        QCOMPARE(status(), AlarmRecord::kBadHouseNumber);
+    }
+
+    // Every reply to the list, a failure too, sets the kind's counter to "0", drops the kind's
+    // entries from the message list file and posts "SCROLLDISPLAY".
+    void messageFileAfterEachList_data() {
+        QTest::addColumn<QString>("typeNum");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("counter");
+        QTest::addColumn<QVariantList>("kept");
+        QTest::newRow("notices") << "0"
+                                 << "page" << UserDefaultsKeys::UnReadGongGaoMsgNum
+                                 << QVariantList{"8", "9", "10"};
+        QTest::newRow("system, dropped")
+            << "1"
+            << "drop" << UserDefaultsKeys::UnReadSystemMsgNum << QVariantList{"0", "9", "10"};
+        QTest::newRow("alarms, 300") << "2"
+                                     << "300" << UserDefaultsKeys::UnReadDeviceMsgNum
+                                     << QVariantList{"0", "8", "10"};
+    }
+    void messageFileAfterEachList() {
+        QFETCH(QString, typeNum);
+        QFETCH(QString, reply);
+        QFETCH(QString, counter);
+        QFETCH(QVariantList, kept);
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        for (const QString& key :
+             {UserDefaultsKeys::UnReadGongGaoMsgNum, UserDefaultsKeys::UnReadSystemMsgNum,
+              UserDefaultsKeys::UnReadDeviceMsgNum, UserDefaultsKeys::UnReadMallMsgNum})
+            defaults->setObject("2", key);
+        UserAPI::setNoSeeNum();
+        QVariantList entries;
+        for (const char* type : {"0", "8", "9", "10"})
+            entries.append(QVariantMap{{"msg", QStringLiteral("消息")}, {"type", type}});
+        PVAppDelegate::shared()->writeFirstPageMsg(entries);
+        if (reply == "page") server().setPayload(kList, page(1, 1, notices(1)));
+        if (reply == "drop") server().setReply(kList, SimResponse::drop());
+        if (reply == "300") server().setMessage(kList, 300, "x");
+        NotificationCounter scrolls(NotificationNames::ScrollDisplay);
+        open(typeNum);
+        QTRY_COMPARE(defaults->stringForKey(counter), QStringLiteral("0"));
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadMsgNum), QStringLiteral("6"));
+        QCOMPARE(messageTypes(), kept);
+        QVERIFY(scrolls.count >= 1);
+    }
+
+    // Without a message list file a reply writes an empty one; without a bound house nothing is
+    // asked and the binding is suggested.
+    void noFileAndNoHouse() {
+        server().setPayload(kList, page(1, 1, notices(1)));
+        open("1");
+        QTRY_VERIFY(PVAppDelegate::shared()->getFirstPsgeNotificationMsg().has_value());
+        QCOMPARE(messageTypes(), QVariantList());
+
+        logInAs(QStringLiteral("10002"), {});
+        const qsizetype sent = server().requestsTo(kList).size();
+        PVGongGaoViewController* list = open("0");
+        QCOMPARE(failureTip(list), PVGongGaoViewController::kNoHouse);
+        QCOMPARE(server().requestsTo(kList).size(), sent);
+    }
+
+    // The notices' failure table: no connection, refused, taken over.
+    void noticeFailures_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("dropped") << "drop"
+                                 << "网络异常，请稍后再试";
+        QTest::newRow("300") << "300"
+                             << "数据异常";
+        QTest::newRow("400") << "400"
+                             << "";
+    }
+    void noticeFailures() {
+        QFETCH(QString, reply);
+        QFETCH(QString, tip);
+        if (reply == "drop") server().setReply(kList, SimResponse::drop());
+        if (reply == "300") server().setMessage(kList, 300, "x");
+        if (reply == "400") server().setMessage(kList, 400, "taken over");
+        PVGongGaoViewController* list = open("0");
+        if (tip.isEmpty()) {
+            QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
+            QVERIFY(!failure(list));
+            return;
+        }
+        QTRY_COMPARE(failureTip(list), tip);
+        QCOMPARE(list->loadFaildView()->height(), Screen::height() - 104);
+        server().setPayload(kList, page(1, 1, notices(2)));
+        tap(list->loadFaildView()->reloadBtn());
+        QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 2);
+        QVERIFY(!failure(list));
+    }
+};
+
+NW_TEST(MessageListTest)
+#include "MessageListTest.moc"
