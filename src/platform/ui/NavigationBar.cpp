@@ -170,6 +170,14 @@ void NavigationBar::paintBackground(QPainter& painter, const QRect& barArea) {
         painter.drawPixmap(barArea, image);
     else
         painter.fillRect(barArea, barTintColor());
+    if (m_overlayColor.isValid()) painter.fillRect(barArea, m_overlayColor);
+}
+
+void NavigationBar::setOverlayColor(const QColor& color) {
+    if (color == m_overlayColor) return;
+    m_overlayColor = color;
+    update();
+    if (m_strip) m_strip->update();
 }
 
 void NavigationBar::paintEvent(QPaintEvent*) {
