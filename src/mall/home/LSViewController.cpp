@@ -44,6 +44,7 @@
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/LSTapImageView.h"
+#include "ui/Rbtn.h"
 
 #include <QEvent>
 #include <QHash>
@@ -246,33 +247,22 @@ void LSViewController::setUpButtonViewWithArry() {
     titleFont.setPointSizeF(buttonTitleFontSize(width));
     for (int i = 0; i < count; ++i) {
         const EntryTile& entry = kTiles[i];
-        auto* tile = new QPushButton(buttons);
+        const QRect frame = pixels((i % 4) * tileWidth, (i / 4) * 80.0, tileWidth, tileHeight);
+        auto* tile = new Rbtn(frame, buttons);
         tile->setObjectName(QStringLiteral("entryButton%1").arg(entry.tag));
         Tag::set(tile, entry.tag);
-        tile->setFocusPolicy(Qt::NoFocus);
-        tile->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-        const QRect frame = pixels((i % 4) * tileWidth, (i / 4) * 80.0, tileWidth, tileHeight);
-        tile->setGeometry(frame);
-        // The picture fills the space above the title, aspect-fit.
-        const QPixmap picture = Image::named(QString::fromLatin1(entry.picture));
-        auto* image = new QLabel(tile);
-        image->setObjectName(QStringLiteral("tileImage"));
-        image->setAttribute(Qt::WA_TransparentForMouseEvents);
-        image->setAlignment(Qt::AlignCenter);
-        const int side = qMin(frame.width(), frame.height() - 35);
-        image->setPixmap(picture.isNull()
-                             ? picture
-                             : picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        image->setGeometry(0, 8, frame.width(), frame.height() - 35);
-        auto* title = new QLabel(QString::fromUtf8(entry.title), tile);
+        // The picture shows aspect-fit (the tile's own layout); the title sits 25 above the bottom.
+        tile->setImage(Image::named(QString::fromLatin1(entry.picture)));
+        tile->setTitle(QString::fromUtf8(entry.title));
+        QLabel* title = tile->titleLable();
         title->setObjectName(QStringLiteral("tileTitle"));
-        title->setAttribute(Qt::WA_TransparentForMouseEvents);
         title->setAlignment(Qt::AlignCenter);
         title->setFont(titleFont);
         title->setStyleSheet(QStringLiteral("color: rgb(17, 17, 17);"));
         title->setGeometry(0, frame.height() - 25, frame.width(), 15);
         const int tag = entry.tag;
-        connect(tile, &QPushButton::clicked, this, [this, tag] { btnPressed(tag); });
+        tile->addTarget(
+            this, [this, tag](Rbtn*) { btnPressed(tag); }, Rbtn::kControlEventTouchUpInside);
     }
     buttons->show();
 }

@@ -173,6 +173,13 @@ void NavigationBar::paintBackground(QPainter& painter, const QRect& barArea) {
     if (m_overlayColor.isValid()) painter.fillRect(barArea, m_overlayColor);
 }
 
+void NavigationBar::resetOverlay() {
+    m_backgroundImage.reset();
+    m_overlayColor = QColor();
+    update();
+    if (m_strip) m_strip->update();
+}
+
 void NavigationBar::setOverlayColor(const QColor& color) {
     if (color == m_overlayColor) return;
     m_overlayColor = color;

@@ -62,7 +62,8 @@ public:
     // invalid colour is none.
     QColor overlayColor() const { return m_overlayColor; }
     void setOverlayColor(const QColor& color);
-    void resetOverlay() { setOverlayColor(QColor()); }
+    // Drops the overlay and a background picture set on this bar (the app-wide look shows again).
+    void resetOverlay();
 
     // The items shown: `top` is the page's own, `back` the one below it (nullptr at the root).
     void setItems(NavigationItem* top, NavigationItem* back);

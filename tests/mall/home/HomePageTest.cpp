@@ -36,9 +36,9 @@
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 #include "ui/Finger.h"
+#include "ui/Rbtn.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -245,7 +245,7 @@ private Q_SLOTS:
         Home home;
         if (state > 0) home.logIn(state == 2);
         home.open();
-        Finger::tap(home.page->view()->findChild<QPushButton*>(QStringLiteral("entryButton%1").arg(tag)));
+        Finger::tap(home.page->view()->findChild<Rbtn*>(QStringLiteral("entryButton%1").arg(tag)));
         if (state == 0) {
             QVERIFY(home.page->presentedViewController());
             return;
@@ -270,7 +270,7 @@ private Q_SLOTS:
         NotificationCenter::defaultCenter()->addObserver(
             this, NotificationNames::TabbarSeletedButton,
             [&selected](const Notification& n) { selected << n.object; });
-        Finger::tap(home.page->view()->findChild<QPushButton*>(QStringLiteral("entryButton1004")));
+        Finger::tap(home.page->view()->findChild<Rbtn*>(QStringLiteral("entryButton1004")));
         NotificationCenter::defaultCenter()->removeObserver(this);
         QCOMPARE(selected, QVariantList{1});
         QCOMPARE(home.nav()->viewControllers().size(), 1);
@@ -435,10 +435,10 @@ private Q_SLOTS:
         Home home;
         home.open();
         QCOMPARE(home.banner()->height(), 198);
-        auto* tile = home.page->view()->findChild<QPushButton*>(QStringLiteral("entryButton1005"));
+        auto* tile = home.page->view()->findChild<Rbtn*>(QStringLiteral("entryButton1005"));
         // The second row starts at 80 although the tiles are 94.16 high.
         QCOMPARE(tile->geometry(), QRect(104, 80, 103, 94));
-        auto* title = tile->findChild<QLabel*>(QStringLiteral("tileTitle"));
+        QLabel* title = tile->titleLable();
         QCOMPARE(title->font().pointSizeF(), 14.352);
         QCOMPARE(title->y(), 94 - 25);
         Screen::reset();
@@ -468,6 +468,12 @@ private Q_SLOTS:
                  lightStatusBar ? StatusBar::Style::LightContent : StatusBar::Style::Default);
         scroll->setContentOffset(QPointF(0, 0));
         QCOMPARE(bar->overlayColor().alpha(), 0);
+        QVERIFY(bar->isTranslucent());
+        // A page pushed over the home page gets the bar back as the app draws it.
+        home.page->btnPressed(1003);
+        QTRY_VERIFY(!bar->overlayColor().isValid());
+        QVERIFY(!bar->isTranslucent());
+        QCOMPARE(StatusBar::shared()->style(), StatusBar::Style::Default);
     }
 
     void cartCount_data() {
