@@ -24,19 +24,7 @@ QByteArray headPicture(const QString& path) {
     static const QRegularExpression pattern(QStringLiteral("^heads/([a-z0-9_]+)\\.png$"));
     const QRegularExpressionMatch match = pattern.match(path);
     if (!match.hasMatch()) return {};
-    const QString source = QStringLiteral(":/sim/heads/%1.svg").arg(match.captured(1));
-    if (!QFile::exists(source)) return {};
-    QSvgRenderer renderer(source);
-    if (!renderer.isValid()) return {};
-    QImage picture(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    renderer.render(&painter);
-    painter.end();
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return buffer.data();
+    return DemoStoredFiles::pngOfSvg(QStringLiteral(":/sim/heads/%1.svg").arg(match.captured(1)));
 }
 } // namespace
 
@@ -70,6 +58,22 @@ QStringList DemoStoredFiles::samplePictures() {
 QByteArray DemoStoredFiles::contentTypeFor(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("png")) return QByteArrayLiteral("image/png");
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return QByteArrayLiteral("image/jpeg");
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return QByteArrayLiteral("image/jpeg");
     return QByteArrayLiteral("application/octet-stream");
+}
+
+QByteArray DemoStoredFiles::pngOfSvg(const QString& resource) {
+    if (!QFile::exists(resource)) return {};
+    QSvgRenderer renderer(resource);
+    if (!renderer.isValid()) return {};
+    QImage picture(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    renderer.render(&painter);
+    painter.end();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return buffer.data();
 }

@@ -33,6 +33,8 @@ public:
     static QStringList samplePictures();
     // The content type for a file name, by its suffix (PNG, JPEG; else application/octet-stream).
     static QByteArray contentTypeFor(const QString& path);
+    // The PNG bytes of an SVG drawing (a compiled-in resource); empty when there is none.
+    static QByteArray pngOfSvg(const QString& resource);
 
 private:
     QHash<QString, File> m_files;

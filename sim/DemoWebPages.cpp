@@ -26,6 +26,25 @@ void serve(SimHttpServer& server) {
                             "<p><a href=\"/house/rentAndSale.html\">房屋租售</a></p>"));
     server.route(QStringLiteral("GET"), QStringLiteral("/consult.html"),
                  [consult](const SimRequest&) { return consult; });
+    const SimResponse partner = page(QStringLiteral("栎邻居合伙人"),
+                                     QStringLiteral("<p>成为社区合伙人，和邻居一起经营身边的小生意。</p>"
+                                                    "<p>报名电话：0571-86001002</p>"));
+    server.route(QStringLiteral("GET"), QStringLiteral("/partner.html"),
+                 [partner](const SimRequest&) { return partner; });
+    // The pages the demo mall's adverts open.
+    const std::pair<const char*, const char*> adverts[] = {
+        {"/market.html",
+         "<p>春日邻里市集：本周六 9:00-12:00，栖木花园中心花园。</p><p>二手好物、手作小吃、亲子游戏。</p>"},
+        {"/fruit.html", "<p>当季水果满59元包邮，社区超市当日送达。</p>"},
+        {"/cleaning.html", "<p>家政保洁首单8折，竹溪苑住户专享。</p>"},
+    };
+    const QStringList titles{QStringLiteral("春日邻里市集"), QStringLiteral("当季水果"),
+                             QStringLiteral("家政保洁")};
+    for (int i = 0; i < 3; ++i) {
+        const SimResponse advert = page(titles.at(i), QString::fromUtf8(adverts[i].second));
+        server.route(QStringLiteral("GET"), QString::fromLatin1(adverts[i].first),
+                     [advert](const SimRequest&) { return advert; });
+    }
     server.route(QStringLiteral("GET"), QStringLiteral("/slow.html"), [](const SimRequest&) {
         SimResponse slow = page(QStringLiteral("慢页面"), QStringLiteral("<p>终于到了</p>"));
         slow.delayMs = kSlowMs;

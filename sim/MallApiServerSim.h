@@ -7,7 +7,7 @@
 // The mall API server: paths below "/api", answered in the envelope {"code", "data" | "msg"}.
 // With an accepted token set, a request whose "Cookie" cookie does not hold it is answered with
 // code 400 (the login was taken over), as the server does for a stale login.
-class MallApiServerSim final : public EnvelopeServerSim {
+class MallApiServerSim : public EnvelopeServerSim {
     Q_OBJECT
 public:
     static inline const QString kLoginLostMessage = QStringLiteral("登录已失效，请重新登录");

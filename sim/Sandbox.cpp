@@ -4,6 +4,8 @@
 #include "CloudServerSim.h"
 #include "DemoEstateServer.h"
 #include "DemoMallMessages.h"
+#include "DemoMall.h"
+#include "DemoMallServer.h"
 #include "DemoUserCenter.h"
 #include "DemoWebPages.h"
 #include "DoorModuleSim.h"
@@ -39,7 +41,7 @@ constexpr EndpointTable::Server kHttpRoles[] = {
 };
 
 // Each role's own simulator where there is one; the others answer only what is scripted.
-std::unique_ptr<SimHttpServer> makeServer(EndpointTable::Server role) {
+std::unique_ptr<SimHttpServer> makeServer(EndpointTable::Server role, const DemoEstateServer* estate) {
     switch (role) {
     case EndpointTable::Server::Base:
         return std::make_unique<DemoEstateServer>();
@@ -48,7 +50,7 @@ std::unique_ptr<SimHttpServer> makeServer(EndpointTable::Server role) {
     case EndpointTable::Server::Cloud:
         return std::make_unique<CloudServerSim>();
     case EndpointTable::Server::MallApi:
-        return std::make_unique<MallApiServerSim>();
+        return std::make_unique<DemoMallServer>(estate);
     case EndpointTable::Server::MallRest:
         return std::make_unique<MallRestServerSim>();
     default:
@@ -76,10 +78,18 @@ bool Sandbox::start() {
     }
     m_gateways = *gateways;
     for (EndpointTable::Server role : kHttpRoles) {
-        std::unique_ptr<SimHttpServer> server = makeServer(role);
+        std::unique_ptr<SimHttpServer> server = makeServer(role, demoEstate());
         if (!server->listen()) return false;
         EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), server->port());
         if (role == EndpointTable::Server::Web) DemoWebPages::serve(*server);
+        if (role == EndpointTable::Server::Image) {
+            const std::optional<DemoMall> mall = DemoMall::load(DemoMall::kResourcePath, &error);
+            if (!mall) {
+                Log::write(QStringLiteral("demo mall: ") + error);
+                return false;
+            }
+            mall->servePictures(*server);
+        }
         m_servers[role] = std::move(server);
     }
     DemoUserCenter::serve(demoEstate(),

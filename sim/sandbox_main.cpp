@@ -6,6 +6,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 
 // nestwick-sandbox --endpoints FILE [--seed-user ACCOUNT [--password PASSWORD] --app-home DIR]
@@ -18,7 +19,10 @@
 // the app left it. With --door-module the door module serves door DID; without it no module is
 // in reach (every connection is closed unanswered).
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // The demo mall's pictures are drawn from SVG with text, which needs the GUI's fonts; the
+    // sandbox shows no window, so it runs on the offscreen platform whatever the display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nestwick-sandbox"));
     QCommandLineParser parser;
     parser.addHelpOption();

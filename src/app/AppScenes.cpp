@@ -3,6 +3,7 @@
 #include "PlaceholderScenes.h"
 #include "account/AccountScenes.h"
 #include "door/DoorScenes.h"
+#include "mall/catalog/MallCatalogScenes.h"
 #include "mall/home/MallHomeScenes.h"
 #include "property/PropertyScenes.h"
 #include "shell/ShellScenes.h"
@@ -13,6 +14,7 @@ void registerAllScenes() {
     registerUiNibs();
     registerPlaceholderScenes();
     registerShellScenes();
+    registerMallCatalogScenes();
     registerMallHomeScenes();
     registerAccountScenes();
     registerPropertyScenes();

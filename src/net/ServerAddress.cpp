@@ -44,3 +44,11 @@ QString ServerAddress::imageServer() {
 QString ServerAddress::houseRentAndSalePage() {
     return EndpointTable::origin(Server::Web) + QStringLiteral("/house/rentAndSale.html");
 }
+
+QString ServerAddress::businessConsultationPage() {
+    return EndpointTable::origin(Server::Web) + QStringLiteral("/consult.html");
+}
+
+QString ServerAddress::partnerArticlePage() {
+    return EndpointTable::origin(Server::Web) + QStringLiteral("/partner.html");
+}

@@ -16,4 +16,7 @@ public:
     static QString imageServer();     // the image server's origin; image paths are appended to it
     // The operator's house rent-and-sale site, on the web server.
     static QString houseRentAndSalePage();
+    // The operator's business consultation page and partner article, on the web server.
+    static QString businessConsultationPage();
+    static QString partnerArticlePage();
 };

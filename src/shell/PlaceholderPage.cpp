@@ -13,10 +13,15 @@ PlaceholderPage::PlaceholderPage(const QString& identifier, const QString& title
 
 void PlaceholderPage::viewDidLoad() {
     ViewController::viewDidLoad();
-    auto* label = new QLabel(SceneLink::kNotAvailable, view());
+    addNotBuiltLabel(view());
+}
+
+QLabel* PlaceholderPage::addNotBuiltLabel(QWidget* view) {
+    auto* label = new QLabel(SceneLink::kNotAvailable, view);
     label->setObjectName(QStringLiteral("notBuiltLabel"));
     label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(view()->rect());
+    label->setGeometry(view->rect());
+    return label;
 }
 
 void PlaceholderPage::viewWillAppear(bool animated) {

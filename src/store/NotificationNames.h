@@ -45,4 +45,6 @@ inline const QString KWifiOpenDoorNotification = QStringLiteral("kWifiOpenDoorNo
 inline const QString APNetworkChang = QStringLiteral("APNETWORKCHANG");
 // No object: the user's head picture or nickname changed (the drawer shows them anew).
 inline const QString ChangeUserInfo = QStringLiteral("CHANGEUSERINFO");
+// Object: the new cart count as a number; the cart buttons and badges show it.
+inline const QString RefuBadge = QStringLiteral("refuBadge");
 } // namespace NotificationNames

@@ -44,9 +44,9 @@ class RemoteImageLoaderTest final : public QObject {
 
     QUrl url(const QString& path) const { return m_server->url(path); }
 
-    Loaded load(const QUrl& address) {
+    Loaded load(const QUrl& address, RemoteImageLoader::Options options = RemoteImageLoader::RetryFailed) {
         Loaded loaded;
-        RemoteImageLoader::shared()->loadImageWithURL(address, this, loaded.record());
+        RemoteImageLoader::shared()->loadImageWithURL(address, this, loaded.record(), options);
         [[maybe_unused]] const bool done = QTest::qWaitFor([&] { return loaded.calls > 0; }, 5000);
         return loaded;
     }
@@ -104,6 +104,52 @@ private Q_SLOTS:
         QVERIFY(loaded.image.isNull());
         QCOMPARE(int(loaded.error.kind()), kind);
         QCOMPARE(RemoteImageLoader::shared()->getDiskCount(), 0);
+    }
+
+    // Without RetryFailed an address that failed fails at once, until a download of it succeeds.
+    void retryFailed() {
+        QVERIFY(load(url("/gone.png")).error);
+        QCOMPARE(m_server->requests("/gone.png").size(), 1);
+        QVERIFY(load(url("/gone.png"), {}).error);
+        QCOMPARE(m_server->requests("/gone.png").size(), 1);
+        m_server->script("GET", "/gone.png", SimResponse::bytes(png(Qt::red), "image/png"));
+        QVERIFY(!load(url("/gone.png"), RemoteImageLoader::RetryFailed).error);
+        QCOMPARE(m_server->requests("/gone.png").size(), 2);
+        QVERIFY(!load(url("/gone.png"), {}).error); // from the cache now
+    }
+
+    // RefreshCached downloads again; when that fails the cached copy answers.
+    void refreshCached() {
+        QCOMPARE(load(url("/red.png")).image.pixelColor(1, 1), QColor(Qt::red));
+        m_server->script("GET", "/red.png", SimResponse::bytes(png(Qt::blue), "image/png"));
+        const RemoteImageLoader::Options refresh =
+            RemoteImageLoader::RetryFailed | RemoteImageLoader::RefreshCached;
+        QCOMPARE(load(url("/red.png"), refresh).image.pixelColor(1, 1), QColor(Qt::blue));
+        QCOMPARE(m_server->requests("/red.png").size(), 2);
+        m_server->script("GET", "/red.png", SimResponse::text(QStringLiteral("gone"), 404));
+        const Loaded fallback = load(url("/red.png"), refresh);
+        QVERIFY(!fallback.error);
+        QCOMPARE(fallback.image.pixelColor(1, 1), QColor(Qt::blue));
+        QCOMPARE(m_server->requests("/red.png").size(), 3);
+    }
+
+    // A low-priority download starts once no other download runs.
+    void lowPriorityWaits() {
+        SimResponse late = SimResponse::bytes(png(Qt::red), "image/png");
+        late.delayMs = 300;
+        m_server->script("GET", "/red.png", late);
+        QStringList order;
+        RemoteImageLoader* loader = RemoteImageLoader::shared();
+        loader->loadImageWithURL(url("/red.png"), this,
+                                 [&order](const QImage&, const HttpError&, const QUrl&) { order << "red"; });
+        QTRY_COMPARE(m_server->requests("/red.png").size(), 1);
+        loader->loadImageWithURL(
+            url("/blue.png"), this,
+            [&order](const QImage&, const HttpError&, const QUrl&) { order << "blue"; },
+            RemoteImageLoader::LowPriority);
+        // Blue answers at once and red late: blue can only come second when it waited.
+        QTRY_COMPARE(order.size(), 2);
+        QCOMPARE(order, (QStringList{"red", "blue"}));
     }
 
     // A header set once goes with every later download, also one that turns out to be no picture.

@@ -1,5 +1,6 @@
 #include "LSLivingViewController.h"
 
+#include "HouseGate.h"
 #include "account/FEPopupMenuController.h"
 #include "account/UserCenterHost.h"
 #include "platform/foundation/UserDefaults.h"
@@ -9,9 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "property/LA_ContactTubeViewController.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserDefaultsKeys.h"
-#include "store/UserInfoHelper.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -83,15 +82,7 @@ void LSLivingViewController::viewWillAppear(bool animated) {
 }
 
 bool LSLivingViewController::passesGate() {
-    if (!m_isLogin) {
-        gotoLogin();
-        return false;
-    }
-    if (UserInfoHelper::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList().isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(kBindFirst);
-        return false;
-    }
-    return true;
+    return HouseGate::passes(this, m_isLogin);
 }
 
 void LSLivingViewController::clickCompliant(QAbstractButton*) {
@@ -122,6 +113,5 @@ void LSLivingViewController::clickKuaiDi(QAbstractButton*) {
 }
 
 void LSLivingViewController::gotoLogin() {
-    if (ViewController* login = Storyboard::instantiate(kMainStoryboard, QStringLiteral("LoginNavi")))
-        presentViewController(login, true);
+    HouseGate::presentLogin(this);
 }

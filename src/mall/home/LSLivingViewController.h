@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HouseGate.h"
 #include "account/FEPopupMenuController.h"
 #include "shell/LSBaseViewController.h"
 #include "shell/PVCustomTitleView.h"
@@ -22,7 +23,7 @@ class LSLivingViewController final : public LSBaseViewController {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("生活服务");
-    static inline const QString kBindFirst = QStringLiteral("请先绑定小区");
+    static inline const QString kBindFirst = HouseGate::kBindFirst;
 
     explicit LSLivingViewController(QObject* parent = nullptr);
     ~LSLivingViewController() override;

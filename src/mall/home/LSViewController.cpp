@@ -1,33 +1,64 @@
 #include "LSViewController.h"
 
-#include "account/FEPopupMenuController.h"
+#include "AutoShowView.h"
+#include "HouseGate.h"
+#include "LSAdViewController.h"
+#include "LSAdvertiseNetHelper.h"
+#include "LS_Home_JuHuaSuanControllerViewController.h"
 #include "account/PVchangeResidentialViewController.h"
 #include "account/UserCenterHost.h"
+#include "mall/catalog/LSPVLivingServiceViewController.h"
+#include "mall/order/LSCartCount.h"
+#include "net/AppHTTPClient.h"
+#include "net/MallRequest.h"
 #include "net/ServerAddress.h"
 #include "platform/app/Bundle.h"
+#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/BannerCarousel.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/Tag.h"
+#include "platform/ui/Window.h"
+#include "property/PVGongGaoViewController.h"
+#include "property/PVKQWebViewController.h"
 #include "property/PVWebViewVC.h"
+#include "shell/LSRequestObj.h"
+#include "shell/LSTabBarViewController.h"
+#include "shell/LSTabbarButton.h"
 #include "shell/LogoutCleanUp.h"
 #include "shell/PVAppDelegate.h"
 #include "shell/PVFirstViewController.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
-#include "ui/CycleNotificationView.h"
+#include "store/UserInfoHelper.h"
+#include "ui/LSTapImageView.h"
+#include "ui/Rbtn.h"
 
+#include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
+#include <QUrl>
+#include <cmath>
+#include <iterator>
 
 namespace {
-const int kNoticeTop = 64;
 const int kNoticeHeight = 36;
 const double kNoticeInterval = 2.0;
+const QString kMainStoryboard = QStringLiteral("MainStoryboard");
+const QString kBannerPlaceholder = QStringLiteral("moren_banner");
 
 QVariantList messageList() {
     return PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList());
@@ -39,7 +70,71 @@ QLabel* noticeLabel() {
     label->setStyleSheet(QStringLiteral("QLabel { color: rgb(128, 128, 128); }"));
     return label;
 }
+
+void paint(QWidget* widget, const QColor& color) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
+struct EntryTile {
+    int tag;
+    const char* title;
+    const char* picture;
+};
+// The eight tiles, in their order on the page.
+const EntryTile kTiles[] = {
+    {1000, "投诉建议", "LSViewController_TouSuJianYi"},
+    {1001, "报事报修", "LSViewController_BaoShiBaoXiu"},
+    {1002, "意见征集", "LSViewController_YiJianZhengJi"},
+    {1003, "业务咨询", "LSViewController_YeWuZiXun"},
+    {1004, "社区超市", "LSViewController_shequchaoshi"},
+    {1005, "水果生鲜", "LSViewController_shuiguoshegnxian"},
+    {1006, "上门服务", "LSViewController_shagnmenfuwu"},
+    {1007, "房屋租售", "LSViewController_jingqingqidai"},
+};
+
+// A frame of computed points on Qt's whole-pixel grid.
+QRect pixels(double x, double y, double width, double height) {
+    const int left = static_cast<int>(std::lround(x));
+    const int top = static_cast<int>(std::lround(y));
+    return QRect(left, top, static_cast<int>(std::lround(x + width)) - left,
+                 static_cast<int>(std::lround(y + height)) - top);
+}
+
+// The mall API server's "code" as an integer (200 or "200").
+int codeOf(const QVariantMap& reply) {
+    return Foundation::describe(reply.value(QStringLiteral("code"))).toInt();
+}
 } // namespace
+
+QColor LSViewController::accentColor() {
+    return QColor::fromRgbF(1.0f, 0.753f, 0.0f);
+}
+
+double LSViewController::bannerHeight(double width) {
+    return width * 153 / 320;
+}
+
+double LSViewController::buttonViewHeightFor(double width, int buttons) {
+    const bool two = buttons >= 5;
+    double height = two ? 155 : 68;
+    if (width > 375) height += two ? (width / 375 - 1) * 80 + 20 : (width / 375 - 1) * 40 + 10;
+    return height;
+}
+
+double LSViewController::buttonHeight(double width) {
+    return width > 375 ? 80 + (width / 375 - 1) * 40 + 10 : 80;
+}
+
+double LSViewController::buttonTitleFontSize(double width) {
+    return width > 375 ? width * 13 / 375 : 13;
+}
+
+double LSViewController::merchantBandHeight(double width) {
+    return width * 0.48 + 20;
+}
 
 LSViewController::LSViewController(QObject* parent)
     : LSBaseViewController(parent) {
@@ -58,56 +153,129 @@ LSViewController::~LSViewController() = default;
 
 void LSViewController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
+    if (NavigationController* nav = navigationController()) {
+        nav->navigationBar()->setTranslucent(true);
+        nav->navigationBar()->setOverlayColor(Qt::transparent);
+    }
+    auto* scroll = new ScrollView(view());
+    scroll->setObjectName(QStringLiteral("baseScrollerView"));
+    scroll->setGeometry(view()->rect());
+    // The scroll view fills the page's view at every size.
+    view()->installEventFilter(this);
+    scroll->setAlwaysBounceVertical(true);
+    scroll->setBackgroundColor(QColor(248, 248, 248));
+    scroll->setDelegate(this);
+    m_baseScrollerView = scroll;
+
     const UserCenterHost::TitleBar bar = UserCenterHost::installTabTitleBar(this);
     m_drawer = bar.drawer;
     m_customTitleView = bar.titleView;
+    setTitle(QStringLiteral("首页"));
+
+    QPointer<LSViewController> self(this);
+    scroll->setRefreshHeader(new RefreshHeader([self] {
+        if (self) self->pullToRefresh();
+    }));
+
+    setUpContainerView();
+    setUpAdImageView();
+    setUpButtonViewWithArry();
     nitifiCenterViewInit();
     setUpNotificationViewWithHeigh(kNoticeHeight, messageList());
-    setUpEntryButtons();
+    m_nitifiCenterView->setChickResult([self](qint64 position) {
+        if (self) self->chickNotificationView(static_cast<int>(position));
+    });
+    // Until the merchants answer, the panel sits under the notice line.
+    setUpJuHuaSuanWithView();
+    layoutContent();
+
+    getAdvertiseImageIsFirst(true);
+    getImageWithArray();
+    NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::ChangeCommunity,
+                                                     [this](const Notification&) { reFreshData(); });
+    loadData();
 }
 
-// The entry tiles built so far: 1007, the house rent and sale site.
-void LSViewController::setUpEntryButtons() {
-    const int width = Screen::width() / 4;
-    auto* tile = new QPushButton(view());
-    tile->setObjectName(QStringLiteral("entryButton1007"));
-    tile->setFocusPolicy(Qt::NoFocus);
-    tile->setIcon(QIcon(Image::named(QStringLiteral("LSViewController_jingqingqidai"))));
-    tile->setIconSize(QSize(40, 40));
-    tile->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; padding-bottom: 25px; }"));
-    tile->setGeometry(0, kNoticeTop + kNoticeHeight + 10, width, 80);
-    auto* title = new QLabel(QStringLiteral("房屋租售"), tile);
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(Font::systemFontOfSize(13));
-    title->setStyleSheet(QStringLiteral("color: rgb(17,17,17);"));
-    title->setGeometry(0, 80 - 25, width, 15);
-    tile->show();
-    connect(tile, &QPushButton::clicked, this, [this] { btnPressed(1007); });
+bool LSViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && isViewLoaded() && watched == view() && m_baseScrollerView)
+        m_baseScrollerView->setGeometry(view()->rect());
+    return LSBaseViewController::eventFilter(watched, event);
 }
 
-void LSViewController::btnPressed(int tag) {
-    if (tag != 1007 || !navigationController()) return;
-    auto* page = new PVWebViewVC;
-    page->setUrlSt(ServerAddress::houseRentAndSalePage());
-    navigationController()->pushViewController(page, true);
+// --- the scroll content ---
+
+void LSViewController::setUpContainerView() {
+    auto* container = new QWidget(m_baseScrollerView->contentView());
+    container->setObjectName(QStringLiteral("containerView"));
+    container->setGeometry(0, 0, Screen::width(), 372);
+    container->show();
+    m_containerView = container;
+}
+
+void LSViewController::setUpAdImageView() {
+    const double width = Screen::width();
+    auto* banner = new BannerCarousel(m_baseScrollerView->contentView());
+    banner->setObjectName(QStringLiteral("adImageScrollView"));
+    banner->setGeometry(pixels(0, 0, width, bannerHeight(width)));
+    banner->setInterval(kBannerInterval);
+    QPointer<LSViewController> self(this);
+    banner->setTapAction([self](int index) {
+        if (self) self->openAdvert(index);
+    });
+    auto* placeholder = new QLabel(banner);
+    placeholder->setObjectName(QStringLiteral("bannerPlaceholder"));
+    placeholder->setScaledContents(true);
+    placeholder->setPixmap(Image::named(kBannerPlaceholder));
+    placeholder->setGeometry(banner->rect());
+    banner->show();
+    m_adImageScrollView = banner;
+    m_bannerPlaceholder = placeholder;
+}
+
+void LSViewController::setUpButtonViewWithArry() {
+    const double width = Screen::width();
+    const int count = static_cast<int>(std::size(kTiles));
+    m_buttonViewHeight = buttonViewHeightFor(width, count);
+    auto* buttons = new QWidget(m_containerView);
+    buttons->setObjectName(QStringLiteral("butotnView"));
+    paint(buttons, Qt::white);
+    m_butotnView = buttons;
+
+    const double tileWidth = width / 4;
+    const double tileHeight = buttonHeight(width);
+    QFont titleFont = Font::systemFontOfSize(13);
+    titleFont.setPointSizeF(buttonTitleFontSize(width));
+    for (int i = 0; i < count; ++i) {
+        const EntryTile& entry = kTiles[i];
+        const QRect frame = pixels((i % 4) * tileWidth, (i / 4) * 80.0, tileWidth, tileHeight);
+        auto* tile = new Rbtn(frame, buttons);
+        tile->setObjectName(QStringLiteral("entryButton%1").arg(entry.tag));
+        Tag::set(tile, entry.tag);
+        // The picture shows aspect-fit (the tile's own layout); the title sits 25 above the bottom.
+        tile->setImage(Image::named(QString::fromLatin1(entry.picture)));
+        tile->setTitle(QString::fromUtf8(entry.title));
+        QLabel* title = tile->titleLable();
+        title->setObjectName(QStringLiteral("tileTitle"));
+        title->setAlignment(Qt::AlignCenter);
+        title->setFont(titleFont);
+        title->setStyleSheet(QStringLiteral("color: rgb(17, 17, 17);"));
+        title->setGeometry(0, frame.height() - 25, frame.width(), 15);
+        const int tag = entry.tag;
+        tile->addTarget(
+            this, [this, tag](Rbtn*) { btnPressed(tag); }, Rbtn::kControlEventTouchUpInside);
+    }
+    buttons->show();
 }
 
 void LSViewController::nitifiCenterViewInit() {
     const int width = Screen::width();
-    auto* banner = new CycleNotificationView(view());
+    auto* banner = new CycleNotificationView(m_containerView);
     banner->setObjectName(QStringLiteral("noticeLine"));
-    banner->setAutoFillBackground(true);
-    QPalette palette = banner->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    banner->setPalette(palette);
-    banner->setGeometry(0, kNoticeTop, width, kNoticeHeight);
+    paint(banner, Qt::white);
+    banner->setGeometry(0, 0, width, kNoticeHeight);
 
     auto* separator = new QWidget(banner);
-    separator->setAutoFillBackground(true);
-    palette.setColor(QPalette::Window, QColor(217, 217, 217));
-    separator->setPalette(palette);
+    paint(separator, QColor(217, 217, 217));
     separator->setGeometry(0, 0, width, 1);
 
     auto* ignore = new QPushButton(QStringLiteral("忽略   "), banner);
@@ -121,6 +289,205 @@ void LSViewController::nitifiCenterViewInit() {
     banner->show();
     m_nitifiCenterView = banner;
 }
+
+// Top to bottom from the banner's bottom: the tiles, 0.5 gap, the notice line, 10 gap, the
+// merchants' band (while shown), 10 gap, the panel's host and 15 below it; the container (at
+// least 372 high) and with it the scroll range follow.
+void LSViewController::layoutContent() {
+    if (!m_containerView || !m_butotnView || !m_nitifiCenterView) return;
+    const double width = Screen::width();
+    double y = bannerHeight(width);
+    m_butotnView->setGeometry(pixels(0, y, width, m_buttonViewHeight));
+    y += m_buttonViewHeight + 0.5;
+    m_nitifiCenterView->setGeometry(pixels(0, y, width, m_noticeHeight));
+    y += m_noticeHeight;
+    if (m_pinPaiShowView) {
+        y += 10;
+        m_pinPaiShowView->setGeometry(pixels(0, y, width, merchantBandHeight(width)));
+        y += merchantBandHeight(width);
+    }
+    if (m_juHuaSuanHost) {
+        y += 10;
+        m_juHuaSuanHost->setGeometry(pixels(0, y, width, m_juHuaSuanHeight));
+        if (m_juHuaSuanViewController && m_juHuaSuanViewController->isViewLoaded())
+            m_juHuaSuanViewController->view()->setGeometry(m_juHuaSuanHost->rect());
+        y += m_juHuaSuanHeight;
+    }
+    const double height = qMax(372.0, y + 15);
+    m_containerView->setGeometry(pixels(0, 0, width, height));
+    m_baseScrollerView->setContentSize(QSizeF(width, std::ceil(height)));
+    // The banner lies over the container's clear top.
+    m_adImageScrollView->raise();
+}
+
+// --- the banner ---
+
+void LSViewController::getAdvertiseImageIsFirst(bool isFirst) {
+    Q_UNUSED(isFirst);
+    QPointer<LSViewController> self(this);
+    LSAdvertiseNetHelper::getAdvertiseImage(
+        0,
+        [self](const QVariant& reply) {
+            if (!self) return;
+            const QVariantMap envelope = reply.toMap();
+            if (Foundation::describe(envelope.value(QStringLiteral("code"))) != QLatin1String("200")) {
+                self->showDefaultAd();
+                return;
+            }
+            self->homeEndRefreshing();
+            const QVariant data = envelope.value(QStringLiteral("data"));
+            if (data.typeId() != QMetaType::QVariantMap) return; // the banner keeps what it shows
+            const QList<LSADImage> records =
+                LSADImage::recordsFromList(data.toMap().value(QStringLiteral("resultList")));
+            // A list without one advert (null, missing, empty, or nothing but non-dictionaries)
+            // shows the default banner rather than an empty one.
+            if (records.isEmpty()) {
+                self->showDefaultAd();
+                return;
+            }
+            self->m_images = records;
+            self->adImageViewCongfig(records);
+        },
+        [self](const FailedRequest&) {
+            if (self) self->showDefaultAd();
+        });
+}
+
+void LSViewController::adImageViewCongfig(const QList<LSADImage>& images) {
+    m_imageViews.clear();
+    const double width = Screen::width();
+    const QPixmap placeholder = Image::named(kBannerPlaceholder);
+    const RemoteImageLoader::Options options =
+        RemoteImageLoader::RetryFailed | RemoteImageLoader::LowPriority | RemoteImageLoader::RefreshCached;
+    auto pictureOf = [&](const LSADImage& advert) {
+        auto* picture = new QLabel;
+        picture->setScaledContents(true);
+        picture->setGeometry(pixels(0, 0, width, bannerHeight(width)));
+        RemoteImageLoader::shared()->setImageWithURL(
+            picture, QUrl(ServerAddress::imageServer() + advert.contentImage), placeholder, {}, options);
+        return picture;
+    };
+    for (const LSADImage& advert : images)
+        m_imageViews << pictureOf(advert);
+    // The banner shows a page's neighbours beside it while it turns: two adverts need a second
+    // view each (A, B, A, B).
+    if (images.size() == 2) {
+        m_imageViews.insert(0, pictureOf(images.at(0)));
+        m_imageViews.insert(1, pictureOf(images.at(1)));
+    }
+    for (int i = 0; i < m_imageViews.size(); ++i)
+        m_imageViews.at(i)->setObjectName(QStringLiteral("advertPage%1").arg(i));
+    m_adImageScrollView->setDefaultImageMode(false);
+    showAdImages(static_cast<int>(images.size()));
+}
+
+void LSViewController::showDefaultAd() {
+    m_imageViews.clear();
+    m_images.clear();
+    m_adImageScrollView->setDefaultImageMode(true);
+    auto* picture = new LSTapImageView;
+    picture->setObjectName(QStringLiteral("defaultBanner"));
+    picture->setScaledContents(true);
+    picture->setPixmap(Image::named(QStringLiteral("defaultBanner")));
+    const double width = Screen::width();
+    picture->setGeometry(pixels(0, 0, width, bannerHeight(width)));
+    QPointer<LSViewController> self(this);
+    picture->setTapBlock([self] {
+        if (self) self->defaultBannerTapAction();
+    });
+    m_imageViews << picture;
+    showAdImages(1);
+}
+
+void LSViewController::showAdImages(int dots) {
+    if (m_bannerPlaceholder) m_bannerPlaceholder->deleteLater();
+    m_adImageScrollView->stopTimer();
+    m_adImageScrollView->setNumberOfDots(qMax(1, dots));
+    m_adImageScrollView->setInterval(kBannerInterval);
+    const QList<QPointer<QLabel>> views = m_imageViews;
+    m_adImageScrollView->setPages(static_cast<int>(views.size()),
+                                  [views](int index) -> QWidget* { return views.value(index); });
+}
+
+void LSViewController::openAdvert(int index) {
+    const int advert = m_images.size() == 2 ? index % 2 : index;
+    if (advert < 0 || advert >= m_images.size()) return;
+    const LSADImage& record = m_images.at(advert);
+    if (record.redirectpath.isEmpty()) return;
+    auto* page = new LSAdViewController;
+    page->setAdvertiseUrl(record.redirectpath);
+    page->setTitle(record.contentName);
+    push(page, true);
+}
+
+void LSViewController::defaultBannerTapAction() {
+    auto* page = new LSAdViewController;
+    page->setAdvertiseUrl(ServerAddress::partnerArticlePage());
+    page->setTitle(kPartnerTitle);
+    push(page, true);
+}
+
+// --- entry tiles ---
+
+void LSViewController::push(ViewController* page, bool hidesBottomBar) {
+    if (!page) return;
+    if (!navigationController()) {
+        page->deleteLater();
+        return;
+    }
+    if (hidesBottomBar) page->setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(page, true);
+}
+
+void LSViewController::gotoLogin() {
+    HouseGate::presentLogin(this);
+}
+
+void LSViewController::btnPressed(int tag) {
+    switch (tag) {
+    case 1000:
+    case 1001:
+    case 1002: {
+        if (!HouseGate::passes(this, m_isLogin)) return;
+        static const QStringList scenes{QStringLiteral("PVComplaintViewController"),
+                                        QStringLiteral("RepairVC"), QStringLiteral("AdviceVC")};
+        push(Storyboard::instantiate(kMainStoryboard, scenes.at(tag - 1000)));
+        return;
+    }
+    case 1003: {
+        auto* page = new PVKQWebViewController;
+        page->setUrlSt(ServerAddress::businessConsultationPage());
+        page->setIsFromYw(true);
+        push(page);
+        return;
+    }
+    case 1004:
+        NotificationCenter::defaultCenter()->post(NotificationNames::TabbarSeletedButton, 1);
+        return;
+    case 1005:
+        LSRequestObj::defaultHelper()->setProductType(QStringLiteral("0101"));
+        push(Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Second")), true);
+        return;
+    case 1006: {
+        auto* page = new LSPVLivingServiceViewController;
+        page->setVid(UserInfoHelper::share()->getSelectVillageId());
+        page->setCategoryId(QVariant());
+        page->setTagIndex(0);
+        push(page);
+        return;
+    }
+    case 1007: {
+        auto* page = new PVWebViewVC;
+        page->setUrlSt(ServerAddress::houseRentAndSalePage());
+        push(page);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// --- the notice line ---
 
 void LSViewController::setUpNotificationViewWithHeigh(int height, const QVariantList& list) {
     changeNotificationHeight(height);
@@ -137,76 +504,8 @@ void LSViewController::setUpNotificationViewWithHeigh(int height, const QVariant
 }
 
 void LSViewController::changeNotificationHeight(int height) {
-    if (!m_nitifiCenterView) return;
-    m_nitifiCenterView->setGeometry(0, kNoticeTop, Screen::width(), height);
-}
-
-void LSViewController::viewWillAppear(bool animated) {
-    LSBaseViewController::viewWillAppear(animated);
-    if (m_customTitleView) m_customTitleView->setNeedsDisplay();
-    // The rest of the appearance waits until the page comes on screen again after the guide.
-    if (customSetupStartVC()) return;
-    // Every service of the home tab works for a selected village: ask for one until there is one.
-    if (UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid()) return;
-    toChangeResidentialVC();
-}
-
-bool LSViewController::customSetupStartVC() {
-    const QString version = Bundle::mainBundle()->shortVersionString();
-    UserDefaults* defaults = UserDefaults::standardUserDefaults();
-    if (defaults->stringForKey(UserDefaultsKeys::LoginMsg) == version) return false;
-    defaults->setObject(version, UserDefaultsKeys::LoginMsg);
-    defaults->synchronize();
-    showCustomIntro();
-    return true;
-}
-
-void LSViewController::showCustomIntro() {
-    presentViewController(new PVFirstViewController(PVFirstViewController::nibNameForScreen()), false);
-}
-
-void LSViewController::toChangeResidentialVC() {
-    pushVillagePicker(QStringLiteral("firstVC"));
-}
-
-void LSViewController::registerSucess(const Notification& notification) {
-    Q_UNUSED(notification);
-    if (!navigationController()) return;
-    if (UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid()) {
-        ViewController* bind =
-            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("BindingHouseVC"));
-        if (bind) navigationController()->pushViewController(bind, true);
-        return;
-    }
-    pushVillagePicker(QStringLiteral("bindVC"));
-}
-
-void LSViewController::pushVillagePicker(const QString& mode) {
-    if (!navigationController()) return;
-    auto* picker = qobject_cast<PVchangeResidentialViewController*>(Storyboard::instantiate(
-        QStringLiteral("MainStoryboard"), QStringLiteral("ChangeResidentialViewController")));
-    if (!picker) return;
-    picker->setToVc(mode);
-    picker->setBlock([](const QString&, const QString&) {});
-    navigationController()->pushViewController(picker, true);
-}
-
-void LSViewController::loginOut(const Notification& notification) {
-    Q_UNUSED(notification);
-    setTitle(PVCustomTitleView::kChooseVillage);
-    if (m_customTitleView) m_customTitleView->setTitleLableText(PVCustomTitleView::kChooseVillage);
-    m_doorList.clear();
-    m_isLogin = false;
-    UserDefaults::standardUserDefaults()->setObject(QVariantMap(), UserDefaultsKeys::DidGetDeviceMess);
-    LogoutCleanUp::clearLoggedInState();
-}
-
-void LSViewController::loginOk(const Notification& notification) {
-    Q_UNUSED(notification);
-    PVAppDelegate* delegate = PVAppDelegate::shared();
-    if (!delegate->loginFlag()) return;
-    delegate->setLoginFlag(false);
-    m_isLogin = true;
+    m_noticeHeight = height;
+    layoutContent();
 }
 
 void LSViewController::ScrollDisplayUpdate(const Notification& notification) {
@@ -240,6 +539,29 @@ void LSViewController::ScrollDisplayUpdate(const Notification& notification) {
     }
 }
 
+void LSViewController::chickNotificationView(int index) {
+    // The list is read afresh: a notice dismissed or replaced meanwhile opens nothing.
+    const QVariantList list = messageList();
+    if (index < 0 || index >= list.size()) return;
+    const QString type = Foundation::textOf(list.at(index).toMap().value(QStringLiteral("type")));
+    static const QHash<QString, QString> messageLists{{QStringLiteral("9"), QStringLiteral("2")},
+                                                      {QStringLiteral("0"), QStringLiteral("0")},
+                                                      {QStringLiteral("8"), QStringLiteral("1")}};
+    if (messageLists.contains(type)) {
+        auto* page = new PVGongGaoViewController;
+        page->setTypeNum(messageLists.value(type));
+        push(page);
+    } else if (type == QLatin1String("3")) {
+        push(Storyboard::instantiate(kMainStoryboard, QStringLiteral("PVComplaintViewController")));
+    } else if (type == QLatin1String("2")) {
+        push(Storyboard::instantiate(kMainStoryboard, QStringLiteral("RepairVC")), true);
+    } else if (type == QLatin1String("1")) {
+        push(Storyboard::instantiate(kMainStoryboard, QStringLiteral("AdviceVC")), true);
+    } else if (type == QLatin1String("10")) {
+        push(Storyboard::instantiate(kMainStoryboard, QStringLiteral("LSMyMessageViewController")));
+    }
+}
+
 void LSViewController::deleteNitifiCenter() {
     Log::write(QStringLiteral("忽略通知-----"));
     QVariantList list = messageList();
@@ -249,4 +571,261 @@ void LSViewController::deleteNitifiCenter() {
     if (list.isEmpty()) changeNotificationHeight(0);
     m_isFlagNotiFicationMore = list.size() > 1;
     PVAppDelegate::shared()->writeFirstPageMsg(list);
+}
+
+// --- merchants and the flash-sale panel ---
+
+void LSViewController::getImageWithArray() {
+    const QString vid = UserInfoHelper::share()->getSelectVillageId();
+    if (vid.isEmpty()) return;
+    const QVariantMap fields{{QStringLiteral("vid"), vid},
+                             {QStringLiteral("pageNo"), QStringLiteral("1")},
+                             {QStringLiteral("pageSize"), QStringLiteral("6")}};
+    QPointer<LSViewController> self(this);
+    MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), kMerchantsPath, fields,
+                      [self](const QVariant& reply, const FailedRequest& failure) {
+                          if (!self) return;
+                          const QVariantMap envelope = reply.toMap();
+                          const QVariant data = envelope.value(QStringLiteral("data"));
+                          const QVariant result = data.toMap().value(QStringLiteral("result"));
+                          if (failure.isFailure() || codeOf(envelope) != 200 ||
+                              data.typeId() != QMetaType::QVariantMap ||
+                              result.typeId() != QMetaType::QVariantList) {
+                              self->removePinShowView();
+                              return;
+                          }
+                          self->m_pinPaiArry = result.toList();
+                          self->setUpPinPaiShowView();
+                      });
+}
+
+void LSViewController::setUpPinPaiShowView() {
+    const double width = Screen::width();
+    if (!m_pinPaiShowView) {
+        m_pinPaiShowView =
+            new AutoShowView(this, pixels(0, 0, width, merchantBandHeight(width)), m_containerView);
+        m_pinPaiShowView->setObjectName(QStringLiteral("pinPaiShowView"));
+    }
+    m_pinPaiShowView->setImageArray(m_pinPaiArry);
+    m_pinPaiShowView->show();
+    layoutContent();
+    m_pinPaiShowView->reload();
+    setUpJuHuaSuanWithView();
+}
+
+void LSViewController::removePinShowView() {
+    if (m_pinPaiShowView) {
+        m_pinPaiArry.clear();
+        m_pinPaiShowView->setImageArray({});
+        m_pinPaiShowView->reload();
+        m_pinPaiShowView->hide();
+        m_pinPaiShowView->deleteLater();
+        m_pinPaiShowView = nullptr;
+    }
+    setUpJuHuaSuanWithView();
+}
+
+void LSViewController::setUpJuHuaSuanWithView() {
+    if (!m_juHuaSuanViewController) {
+        m_juHuaSuanViewController = new LS_Home_JuHuaSuanControllerViewController(false, this);
+        m_juHuaSuanViewController->setMyParentVC(this);
+    }
+    if (!m_juHuaSuanHost) {
+        auto* host = new QWidget(m_containerView);
+        host->setObjectName(QStringLiteral("juHuaSuanHost"));
+        Tag::set(host, kHostTag);
+        host->show();
+        m_juHuaSuanHost = host;
+        QPointer<LSViewController> self(this);
+        m_juHuaSuanViewController->setCalculateJuHuaHeight([self](double height) {
+            if (!self) return;
+            self->m_juHuaSuanHeight = height;
+            self->layoutContent();
+        });
+    }
+    QWidget* panel = m_juHuaSuanViewController->view();
+    panel->setParent(m_juHuaSuanHost);
+    panel->show();
+    layoutContent();
+    m_juHuaSuanViewController->refreshDataForLSView();
+}
+
+// --- cart count, refresh, village change ---
+
+void LSViewController::loadData() {
+    m_isLogin = UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin);
+    if (!m_isLogin) return;
+    getUserShopCarGoodsNum(UserInfoHelper::share()->getUserId(),
+                           UserInfoHelper::share()->getSelectVillageId());
+}
+
+void LSViewController::getUserShopCarGoodsNum(const QString& userId, const QString& villageId) {
+    const QVariantMap fields{{QStringLiteral("userId"), MallRequest::text(userId)},
+                             {QStringLiteral("villageId"), MallRequest::text(villageId)}};
+    QPointer<LSViewController> self(this);
+    MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), kCartCountPath, fields,
+                      [self](const QVariant& reply, const FailedRequest& failure) {
+                          if (!self || failure.isFailure()) return; // a failed request changes nothing
+                          const QVariantMap envelope = reply.toMap();
+                          if (codeOf(envelope) != 200) {
+                              LSCartCount::announceStored();
+                              return;
+                          }
+                          const QVariant data = envelope.value(QStringLiteral("data"));
+                          if (data.typeId() != QMetaType::QVariantMap) return;
+                          LSCartCount::write(data.toMap().value(QStringLiteral("result")).toLongLong());
+                      });
+}
+
+void LSViewController::reFreshData() {
+    loadData();
+    getAdvertiseImageIsFirst(false);
+    getImageWithArray();
+}
+
+void LSViewController::pullToRefresh() {
+    reFreshData();
+    QPointer<LSViewController> self(this);
+    Timer::after(kEndRefreshSeconds, this, [self] {
+        if (self) self->homeEndRefreshing();
+    });
+}
+
+void LSViewController::homeEndRefreshing() {
+    if (!m_baseScrollerView) return;
+    if (RefreshHeader* header = m_baseScrollerView->refreshHeader(); header && header->isRefreshing())
+        header->endRefreshing();
+}
+
+// --- the navigation bar's look ---
+
+void LSViewController::scrollViewDidScroll(ScrollView* scrollView) {
+    Q_UNUSED(scrollView);
+    applyScrollLook();
+}
+
+void LSViewController::applyScrollLook() {
+    NavigationController* nav = navigationController();
+    if (!nav || !m_baseScrollerView) return;
+    NavigationBar* bar = nav->navigationBar();
+    const double y = m_baseScrollerView->contentOffset().y();
+    QColor overlay = accentColor();
+    if (y > 0) {
+        const double alpha = qMin(1.0, y / 32);
+        StatusBar::shared()->setStyle(alpha < 1 ? StatusBar::Style::LightContent : StatusBar::Style::Default);
+        if (m_customTitleView) m_customTitleView->changeTitleStyleWithBool(alpha < 1);
+        overlay.setAlphaF(static_cast<float>(alpha));
+        bar->setOverlayColor(overlay);
+        bar->setBackgroundImage(QPixmap());
+        return;
+    }
+    if (m_customTitleView) m_customTitleView->changeTitleStyleWithBool(true);
+    overlay.setAlphaF(0);
+    bar->setOverlayColor(overlay);
+    bar->setBackgroundImage(Image::named(QStringLiteral("index_navigationBar")));
+}
+
+// --- appearance ---
+
+void LSViewController::viewWillAppear(bool animated) {
+    LSBaseViewController::viewWillAppear(animated);
+    StatusBar::shared()->setStyle(StatusBar::Style::LightContent);
+    if (m_customTitleView) {
+        m_customTitleView->changeTitleStyleWithBool(true);
+        m_customTitleView->setNeedsDisplay();
+    }
+    if (NavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(true);
+    applyScrollLook();
+    m_isLogin = UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin);
+    // The rest of the appearance waits until the page comes on screen again after the guide.
+    if (customSetupStartVC()) return;
+    if (m_adImageScrollView && m_adImageScrollView->timer())
+        Timer::resumeTimerAfterTimeInterval(m_adImageScrollView->timer(), kBannerInterval);
+    // Every service of the home tab works for a selected village: ask for one until there is one.
+    if (UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid()) return;
+    toChangeResidentialVC();
+}
+
+void LSViewController::viewWillDisappear(bool animated) {
+    LSBaseViewController::viewWillDisappear(animated);
+    if (m_juHuaSuanViewController) m_juHuaSuanViewController->stopTimerActiviView();
+    // Towards the mall tab, which shares the look, the bar stays as it is.
+    auto* tabs =
+        PVAppDelegate::shared()->window()
+            ? qobject_cast<LSTabBarViewController*>(PVAppDelegate::shared()->window()->rootViewController())
+            : nullptr;
+    if (tabs && tabs->selectedButton() &&
+        Tag::of(tabs->selectedButton()) == LSTabBarViewController::kButtonTagBase + 1)
+        return;
+    StatusBar::shared()->setStyle(StatusBar::Style::Default);
+    if (m_customTitleView) m_customTitleView->changeTitleStyleWithBool(false);
+    if (NavigationController* nav = navigationController()) {
+        nav->navigationBar()->resetOverlay();
+        nav->navigationBar()->setTranslucent(false);
+    }
+}
+
+void LSViewController::viewDidDisappear(bool animated) {
+    LSBaseViewController::viewDidDisappear(animated);
+    if (m_adImageScrollView && m_adImageScrollView->timer()) Timer::pauseTimer(m_adImageScrollView->timer());
+    homeEndRefreshing();
+}
+
+// --- the first-launch guide, the village, the account ---
+
+bool LSViewController::customSetupStartVC() {
+    const QString version = Bundle::mainBundle()->shortVersionString();
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    if (defaults->stringForKey(UserDefaultsKeys::LoginMsg) == version) return false;
+    defaults->setObject(version, UserDefaultsKeys::LoginMsg);
+    defaults->synchronize();
+    showCustomIntro();
+    return true;
+}
+
+void LSViewController::showCustomIntro() {
+    presentViewController(new PVFirstViewController(PVFirstViewController::nibNameForScreen()), false);
+}
+
+void LSViewController::toChangeResidentialVC() {
+    pushVillagePicker(QStringLiteral("firstVC"));
+}
+
+void LSViewController::registerSucess(const Notification& notification) {
+    Q_UNUSED(notification);
+    if (!navigationController()) return;
+    if (UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid()) {
+        ViewController* bind = Storyboard::instantiate(kMainStoryboard, QStringLiteral("BindingHouseVC"));
+        if (bind) navigationController()->pushViewController(bind, true);
+        return;
+    }
+    pushVillagePicker(QStringLiteral("bindVC"));
+}
+
+void LSViewController::pushVillagePicker(const QString& mode) {
+    if (!navigationController()) return;
+    auto* picker = qobject_cast<PVchangeResidentialViewController*>(
+        Storyboard::instantiate(kMainStoryboard, QStringLiteral("ChangeResidentialViewController")));
+    if (!picker) return;
+    picker->setToVc(mode);
+    picker->setBlock([](const QString&, const QString&) {});
+    navigationController()->pushViewController(picker, true);
+}
+
+void LSViewController::loginOut(const Notification& notification) {
+    Q_UNUSED(notification);
+    setTitle(PVCustomTitleView::kChooseVillage);
+    if (m_customTitleView) m_customTitleView->setTitleLableText(PVCustomTitleView::kChooseVillage);
+    m_doorList.clear();
+    m_isLogin = false;
+    UserDefaults::standardUserDefaults()->setObject(QVariantMap(), UserDefaultsKeys::DidGetDeviceMess);
+    LogoutCleanUp::clearLoggedInState();
+}
+
+void LSViewController::loginOk(const Notification& notification) {
+    Q_UNUSED(notification);
+    PVAppDelegate* delegate = PVAppDelegate::shared();
+    if (!delegate->loginFlag()) return;
+    delegate->setLoginFlag(false);
+    m_isLogin = true;
 }

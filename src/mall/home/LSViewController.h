@@ -1,29 +1,65 @@
 #pragma once
 
+#include "AutoShowView.h"
+#include "HouseGate.h"
+#include "LSADImage.h"
+#include "LS_Home_JuHuaSuanControllerViewController.h"
 #include "account/FEPopupMenuController.h"
+#include "platform/ui/BannerCarousel.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ScrollViewDelegate.h"
 #include "shell/LSBaseViewController.h"
 #include "shell/PVCustomTitleView.h"
 #include "ui/CycleNotificationView.h"
 
+#include <QList>
 #include <QPointer>
+#include <QVariantList>
 
+class QLabel;
 struct Notification;
 
-// The home tab's root page ("LSViewController" of "Main"). What it does so far is the app-wide
-// part: it follows the login ("LoginOk", "LoginOut", "RegistOK") and the message list file
-// ("SCROLLDISPLAY") from the moment it is made, and sends the user to the village picker each
-// time it comes on screen while no village is selected. Its notice line is a rotating banner of
-// the list's "msg" texts, 36 points high while the list holds any and 0 when it is empty; its
-// "忽略" button drops the message shown from the list file. Its title bar (PVCustomTitleView) opens
-// the user-centre drawer, which a drag from the left edge opens too.
+// The home tab's root page ("LSViewController" of "Main"): one vertically scrolling page for the
+// selected village. Top to bottom: the advert banner of the home channel ("SY01"), turning every
+// 5 s; eight entry tiles (tags 1000 ... 1007) into the estate and mall services; the notice line,
+// a rotating banner of the message list file's "msg" texts, 36 points high while the list holds
+// any and 0 when it is empty, whose "忽略" drops the message shown; the band of recommended
+// merchants (AutoShowView) while the village has some; and the flash-sale panel, hosted in a view
+// tagged 1234. Frames are computed from the screen width W: the banner is W×153/320 high, the
+// tiles W/4 wide, the merchants' band W×0.48+20; the scroll range follows the content.
 //
-// The entry tile 1007 "房屋租售" opens the house rent and sale page (PVWebViewVC) on the
-// operator's site.
+// It keeps the mall cart count fresh for the village (LSCartCount), reloads the cart count, the
+// adverts and the merchants on pull-to-refresh and on "ChangeCommunity", and paints the
+// navigation bar in the accent colour as the page scrolls (fully at 32 points).
 //
-// Object names for tests: "noticeLine" (the banner), "noticeIgnoreBtn", "entryButton1007".
-class LSViewController final : public LSBaseViewController {
+// The app-wide part: it follows the login ("LoginOk", "LoginOut", "RegistOK") and the message list
+// file ("SCROLLDISPLAY"), shows the first-launch guide once per version and sends the user to the
+// village picker each time it comes on screen while no village is selected. Its title bar
+// (PVCustomTitleView) opens the user-centre drawer, which a drag from the left edge opens too.
+//
+// Object names for tests: "baseScrollerView", "adImageScrollView", "butotnView",
+// "entryButton<tag>", "noticeLine", "noticeIgnoreBtn", "pinPaiShowView", "juHuaSuanHost",
+// "defaultBanner" (the default banner's picture), "advertPage<i>".
+class LSViewController final : public LSBaseViewController, private ScrollViewDelegate {
     Q_OBJECT
 public:
+    // The navigation bar's accent colour (red 1, green 0.753, blue 0).
+    static QColor accentColor();
+    static inline const QString kPartnerTitle = QStringLiteral("栎邻居合伙人");
+    static inline const QString kBindFirst = HouseGate::kBindFirst;
+    static inline const QString kMerchantsPath = QStringLiteral("ci/merchant/merchant/has/recommend");
+    static inline const QString kCartCountPath = QStringLiteral("shoppingCart/queryShoppingCartProductNum");
+    static constexpr int kHostTag = 1234;
+    static constexpr double kBannerInterval = 5;
+    static constexpr double kEndRefreshSeconds = 1.5;
+
+    // Geometry for a screen W points wide (points, not rounded).
+    static double bannerHeight(double width);
+    static double buttonViewHeightFor(double width, int buttons);
+    static double buttonHeight(double width);
+    static double buttonTitleFontSize(double width);
+    static double merchantBandHeight(double width);
+
     explicit LSViewController(QObject* parent = nullptr);
     ~LSViewController() override;
 
@@ -38,6 +74,8 @@ public:
     void ScrollDisplayUpdate(const Notification& notification);
     // The "忽略" button: drops the message shown from the list and writes the rest back.
     void deleteNitifiCenter();
+    // A tap on the notice line showing item `index`: the list page of the item's kind.
+    void chickNotificationView(int index);
     // Observer of "RegistOK": with a selected village the bind page, else the village picker in
     // its binding mode, pushed on this page's navigation controller.
     void registerSucess(const Notification& notification);
@@ -49,29 +87,88 @@ public:
     void toChangeResidentialVC();
     // An entry tile's action, by the tile's tag.
     void btnPressed(int tag);
+    // Presents the login page.
+    void gotoLogin();
+
+    // The banner's adverts (the argument is not read).
+    void getAdvertiseImageIsFirst(bool isFirst);
+    // The recommended merchants (nothing without a selected village).
+    void getImageWithArray();
+    // "isLogin" again and, logged in, the cart count.
+    void loadData();
+    void getUserShopCarGoodsNum(const QString& userId, const QString& villageId);
+    // Observer of "ChangeCommunity": the cart count, the adverts and the merchants again.
+    void reFreshData();
+    // Pull-to-refresh: as reFreshData, the header ending 1.5 s later at the latest.
+    void pullToRefresh();
+    void homeEndRefreshing();
+    // The navigation bar's look for the scroll view's offset.
+    void applyScrollLook();
 
     bool isLogin() const { return m_isLogin; }
     QList<QVariantMap> doorList() const { return m_doorList; }
     CycleNotificationView* nitifiCenterView() const { return m_nitifiCenterView; }
     FEPopupMenuController* drawer() const { return m_drawer; }
     PVCustomTitleView* customTitleView() const { return m_customTitleView; }
+    ScrollView* baseScrollerView() const { return m_baseScrollerView; }
+    BannerCarousel* adImageScrollView() const { return m_adImageScrollView; }
+    QList<LSADImage> images() const { return m_images; }
+    QList<QPointer<QLabel>> imageViews() const { return m_imageViews; }
+    AutoShowView* pinPaiShowView() const { return m_pinPaiShowView; }
+    QVariantList pinPaiArry() const { return m_pinPaiArry; }
+    LS_Home_JuHuaSuanControllerViewController* juHuaSuanViewController() const {
+        return m_juHuaSuanViewController;
+    }
+    QWidget* containerView() const { return m_containerView; }
+    double buttonViewHeight() const { return m_buttonViewHeight; }
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void scrollViewDidScroll(ScrollView* scrollView) override;
+
+    void setUpContainerView();
+    void setUpAdImageView();
+    void setUpButtonViewWithArry();
     void nitifiCenterViewInit();
-    void setUpEntryButtons();
     void setUpNotificationViewWithHeigh(int height, const QVariantList& list);
     void changeNotificationHeight(int height);
+    void adImageViewCongfig(const QList<LSADImage>& images);
+    void showDefaultAd();
+    void showAdImages(int dots);
+    void defaultBannerTapAction();
+    void openAdvert(int index);
+    void setUpPinPaiShowView();
+    void removePinShowView();
+    void setUpJuHuaSuanWithView();
+    void layoutContent();
     void pushVillagePicker(const QString& mode);
+    void push(ViewController* page, bool hidesBottomBar = false);
 
     bool m_isLogin = false;
     QPointer<FEPopupMenuController> m_drawer;
     QPointer<PVCustomTitleView> m_customTitleView;
     QList<QVariantMap> m_doorList;
+    QPointer<ScrollView> m_baseScrollerView;
+    QPointer<QWidget> m_containerView;
+    QPointer<BannerCarousel> m_adImageScrollView;
+    QPointer<QLabel> m_bannerPlaceholder;
+    QList<QPointer<QLabel>> m_imageViews;
+    QList<LSADImage> m_images;
+    QPointer<QWidget> m_butotnView;
+    double m_buttonViewHeight = 0;
     QPointer<CycleNotificationView> m_nitifiCenterView;
+    int m_noticeHeight = 0;
     // The banner was given more than one message and rotates.
     bool m_isFlagNotiFicationMore = false;
+    QPointer<AutoShowView> m_pinPaiShowView;
+    QVariantList m_pinPaiArry;
+    QPointer<LS_Home_JuHuaSuanControllerViewController> m_juHuaSuanViewController;
+    QPointer<QWidget> m_juHuaSuanHost;
+    double m_juHuaSuanHeight = 400;
 };

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QSaveFile>
+#include <utility>
 
 namespace {
 
@@ -80,7 +81,8 @@ QString RemoteImageLoader::cachePathForKey(const QString& key) const {
     return diskCacheFolder() + u'/' + Foundation::md5Hex(key);
 }
 
-void RemoteImageLoader::loadImageWithURL(const QUrl& url, QObject* context, Completion completion) {
+void RemoteImageLoader::loadImageWithURL(const QUrl& url, QObject* context, Completion completion,
+                                         Options options) {
     const QString key = keyFor(url);
     QList<Waiter>& waiters = m_waiting[key];
     waiters.append(Waiter{QPointer<QObject>(context), context != nullptr, std::move(completion)});
@@ -96,6 +98,21 @@ void RemoteImageLoader::loadImageWithURL(const QUrl& url, QObject* context, Comp
         });
         return;
     }
+    if (!(options & RetryFailed) && m_failed.contains(key)) {
+        MainQueue::async([self, url] {
+            if (self)
+                self->finishLoad(url, QImage(),
+                                 HttpError(HttpError::Kind::Network, HttpError::kUnknownCode,
+                                           QStringLiteral("failed before")));
+        });
+        return;
+    }
+    const bool lowPriority = options & LowPriority;
+    if (options & RefreshCached) {
+        m_refreshing.insert(key, true);
+        download(url, lowPriority);
+        return;
+    }
     if (QImage* cached = m_memory.object(key)) {
         const QImage image = *cached;
         MainQueue::async([self, url, image] {
@@ -104,13 +121,13 @@ void RemoteImageLoader::loadImageWithURL(const QUrl& url, QObject* context, Comp
         return;
     }
     const QString path = cachePathForKey(key);
-    GlobalQueue::async([self, url, path] {
+    GlobalQueue::async([self, url, path, lowPriority] {
         QFile file(path);
         const QImage image = file.open(QIODevice::ReadOnly) ? decode(file.readAll()) : QImage();
-        MainQueue::async([self, url, image] {
+        MainQueue::async([self, url, image, lowPriority] {
             if (!self) return;
             if (image.isNull()) {
-                self->download(url);
+                self->download(url, lowPriority);
                 return;
             }
             self->m_memory.insert(keyFor(url), new QImage(image), image.sizeInBytes());
@@ -119,12 +136,18 @@ void RemoteImageLoader::loadImageWithURL(const QUrl& url, QObject* context, Comp
     });
 }
 
-void RemoteImageLoader::download(const QUrl& url) {
+void RemoteImageLoader::download(const QUrl& url, bool lowPriority) {
+    if (lowPriority && m_normalDownloads > 0) {
+        m_lowPriorityQueue << url;
+        return;
+    }
+    if (!lowPriority) ++m_normalDownloads;
     const QPointer<RemoteImageLoader> self(this);
     const QString path = cachePathForKey(keyFor(url));
     m_downloader->GET(keyFor(url), QVariant(),
-                      [self, url, path](const QVariant& reply, const HttpError& error) {
+                      [self, url, path, lowPriority](const QVariant& reply, const HttpError& error) {
                           if (!self) return;
+                          self->downloadFinished(lowPriority);
                           if (error) {
                               self->finishLoad(url, QImage(), error);
                               return;
@@ -146,8 +169,38 @@ void RemoteImageLoader::download(const QUrl& url) {
                       });
 }
 
-void RemoteImageLoader::finishLoad(const QUrl& url, const QImage& image, const HttpError& error) {
-    const QList<Waiter> waiters = m_waiting.take(keyFor(url));
+void RemoteImageLoader::downloadFinished(bool lowPriority) {
+    if (!lowPriority) --m_normalDownloads;
+    if (m_normalDownloads > 0) return;
+    const QList<QUrl> waiting = std::exchange(m_lowPriorityQueue, {});
+    for (const QUrl& url : waiting)
+        download(url, true);
+}
+
+QImage RemoteImageLoader::cachedCopy(const QString& key) const {
+    const QImage memory = imageFromMemoryCacheForKey(key);
+    return memory.isNull() ? imageFromDiskCacheForKey(key) : memory;
+}
+
+void RemoteImageLoader::finishLoad(const QUrl& url, const QImage& loaded, const HttpError& loadError) {
+    const QString key = keyFor(url);
+    QImage image = loaded;
+    HttpError error = loadError;
+    const bool refreshed = m_refreshing.take(key);
+    if (!image.isNull()) {
+        m_failed.remove(key);
+    } else if (url.isValid() && !url.isEmpty()) {
+        m_failed.insert(key);
+        // A refresh that failed falls back on the copy it skipped.
+        if (refreshed) {
+            const QImage cached = cachedCopy(key);
+            if (!cached.isNull()) {
+                image = cached;
+                error = HttpError();
+            }
+        }
+    }
+    const QList<Waiter> waiters = m_waiting.take(key);
     for (const Waiter& waiter : waiters) {
         if (waiter.hasContext && !waiter.context) continue;
         if (waiter.completion) waiter.completion(image, error, url);
@@ -155,18 +208,20 @@ void RemoteImageLoader::finishLoad(const QUrl& url, const QImage& image, const H
 }
 
 void RemoteImageLoader::setImageWithURL(QLabel* imageView, const QUrl& url, const QPixmap& placeholder,
-                                        Completion completion) {
+                                        Completion completion, Options options) {
     if (!imageView) return;
     imageView->setPixmap(placeholder);
     imageView->setProperty(kViewUrlProperty, url);
     const QPointer<QLabel> view(imageView);
-    loadImageWithURL(url, imageView,
-                     [view, completion = std::move(completion)](const QImage& image, const HttpError& error,
-                                                                const QUrl& loaded) {
-                         if (!view || view->property(kViewUrlProperty).toUrl() != loaded) return;
-                         if (!image.isNull()) view->setPixmap(QPixmap::fromImage(image));
-                         if (completion) completion(image, error, loaded);
-                     });
+    loadImageWithURL(
+        url, imageView,
+        [view, completion = std::move(completion)](const QImage& image, const HttpError& error,
+                                                   const QUrl& loaded) {
+            if (!view || view->property(kViewUrlProperty).toUrl() != loaded) return;
+            if (!image.isNull()) view->setPixmap(QPixmap::fromImage(image));
+            if (completion) completion(image, error, loaded);
+        },
+        options);
 }
 
 QImage RemoteImageLoader::imageFromMemoryCacheForKey(const QString& key) const {

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -39,6 +40,15 @@ public:
     using Completion = std::function<void(const QImage& image, const HttpError& error, const QUrl& url)>;
 
     static constexpr double kDownloadTimeout = 15;
+
+    // How a load treats earlier failures, its turn and the cached copy:
+    // - RetryFailed: an address whose download failed before is tried again (without it, such an
+    //   address fails at once until a download of it succeeds);
+    // - LowPriority: the download waits until no download without this option runs;
+    // - RefreshCached: the image is downloaded again even when a copy is cached; the cached copy
+    //   answers only when that download fails.
+    enum Option { RetryFailed = 0x1, LowPriority = 0x2, RefreshCached = 0x4 };
+    Q_DECLARE_FLAGS(Options, Option)
     static inline const QString kDiskCacheFolderName = QStringLiteral("RemoteImageCache");
 
     static RemoteImageLoader* shared();
@@ -53,12 +63,13 @@ public:
 
     // The image at `url`, from a cache or downloaded (and then cached). Data that is no image is
     // an error of kind BadReply.
-    void loadImageWithURL(const QUrl& url, QObject* context, Completion completion);
+    void loadImageWithURL(const QUrl& url, QObject* context, Completion completion,
+                          Options options = RetryFailed);
     // Shows `placeholder` in the view at once and the image once it is loaded; a failed load
     // leaves the placeholder. A later call for the same view replaces this one: its image and
     // completion are then dropped. The completion runs after the view was set.
     void setImageWithURL(QLabel* imageView, const QUrl& url, const QPixmap& placeholder,
-                         Completion completion = {});
+                         Completion completion = {}, Options options = RetryFailed);
 
     // --- the caches ---
 
@@ -90,10 +101,19 @@ private:
     };
 
     void finishLoad(const QUrl& url, const QImage& image, const HttpError& error);
-    void download(const QUrl& url);
+    void download(const QUrl& url, bool lowPriority);
+    void downloadFinished(bool lowPriority);
+    // The cached copy (memory, else disk) of a refreshed address whose download failed.
+    QImage cachedCopy(const QString& key) const;
     static QString keyFor(const QUrl& url);
 
     HttpClient* m_downloader;
     QCache<QString, QImage> m_memory;
     QHash<QString, QList<Waiter>> m_waiting; // by key: the loads running for that address
+    QSet<QString> m_failed;                  // by key: addresses whose last download failed
+    QHash<QString, bool> m_refreshing;       // by key: loads that skipped the caches
+    int m_normalDownloads = 0;               // downloads without LowPriority running now
+    QList<QUrl> m_lowPriorityQueue;          // low-priority downloads waiting for their turn
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(RemoteImageLoader::Options)

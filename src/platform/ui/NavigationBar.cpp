@@ -170,6 +170,21 @@ void NavigationBar::paintBackground(QPainter& painter, const QRect& barArea) {
         painter.drawPixmap(barArea, image);
     else
         painter.fillRect(barArea, barTintColor());
+    if (m_overlayColor.isValid()) painter.fillRect(barArea, m_overlayColor);
+}
+
+void NavigationBar::resetOverlay() {
+    m_backgroundImage.reset();
+    m_overlayColor = QColor();
+    update();
+    if (m_strip) m_strip->update();
+}
+
+void NavigationBar::setOverlayColor(const QColor& color) {
+    if (color == m_overlayColor) return;
+    m_overlayColor = color;
+    update();
+    if (m_strip) m_strip->update();
 }
 
 void NavigationBar::paintEvent(QPaintEvent*) {

@@ -58,6 +58,12 @@ public:
     void setTranslucent(bool translucent);
     QPixmap backgroundImage() const;
     void setBackgroundImage(const QPixmap& image);
+    // A colour (with its alpha) laid over the bar's background, strip included, until reset; an
+    // invalid colour is none.
+    QColor overlayColor() const { return m_overlayColor; }
+    void setOverlayColor(const QColor& color);
+    // Drops the overlay and a background picture set on this bar (the app-wide look shows again).
+    void resetOverlay();
 
     // The items shown: `top` is the page's own, `back` the one below it (nullptr at the root).
     void setItems(NavigationItem* top, NavigationItem* back);
@@ -99,6 +105,7 @@ private:
     std::optional<QFont> m_titleFont;
     std::optional<bool> m_translucent;
     std::optional<QPixmap> m_backgroundImage;
+    QColor m_overlayColor;
 
     QPointer<NavigationItem> m_top;
     QPointer<NavigationItem> m_back;

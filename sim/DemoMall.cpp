@@ -1,0 +1,122 @@
+#include "DemoMall.h"
+
+#include "DemoStoredFiles.h"
+#include "SimHttpServer.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+const QString kWeb = QStringLiteral("{web}");
+
+QVariant withWebOrigin(const QVariant& value, const QString& origin) {
+    if (value.typeId() == QMetaType::QString) return value.toString().replace(kWeb, origin);
+    if (value.typeId() == QMetaType::QVariantMap) {
+        QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            it.value() = withWebOrigin(it.value(), origin);
+        return map;
+    }
+    if (value.typeId() == QMetaType::QVariantList) {
+        QVariantList list = value.toList();
+        for (QVariant& element : list)
+            element = withWebOrigin(element, origin);
+        return list;
+    }
+    return value;
+}
+
+void collectPictures(const QVariant& value, QSet<QString>* paths) {
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (text.startsWith(DemoMall::kPicturePrefix) && text.endsWith(QLatin1String(".png")))
+            paths->insert(text);
+    } else if (value.typeId() == QMetaType::QVariantMap) {
+        for (const QVariant& member : value.toMap())
+            collectPictures(member, paths);
+    } else if (value.typeId() == QMetaType::QVariantList) {
+        for (const QVariant& element : value.toList())
+            collectPictures(element, paths);
+    }
+}
+} // namespace
+
+std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = QStringLiteral("cannot read %1").arg(path);
+        return std::nullopt;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!document.isObject()) {
+        if (error) *error = QStringLiteral("%1: %2").arg(path, parseError.errorString());
+        return std::nullopt;
+    }
+    const QVariantMap root = document.toVariant().toMap();
+    DemoMall mall;
+    mall.m_villages = root.value(QStringLiteral("villages")).toMap();
+    mall.m_categories = root.value(QStringLiteral("categories")).toList();
+    mall.m_products = root.value(QStringLiteral("products")).toList();
+    const QVariantMap carts = root.value(QStringLiteral("carts")).toMap();
+    for (auto it = carts.cbegin(); it != carts.cend(); ++it)
+        mall.m_carts.insert(it.key().toLongLong(), it.value().toList());
+    return mall;
+}
+
+QVariantList DemoMall::adverts(const QString& vid, const QString& channel, const QString& webOrigin) const {
+    const QVariantMap byChannel = m_villages.value(vid).toMap().value(QStringLiteral("adverts")).toMap();
+    return withWebOrigin(byChannel.value(channel), webOrigin).toList();
+}
+
+QVariantList DemoMall::templates(const QString& vid) const {
+    return m_villages.value(vid).toMap().value(QStringLiteral("templates")).toList();
+}
+
+QVariantList DemoMall::merchants(const QString& vid) const {
+    return m_villages.value(vid).toMap().value(QStringLiteral("merchants")).toList();
+}
+
+QVariantList DemoMall::categories(const QString& parent) const {
+    QVariantList types;
+    for (const QVariant& type : m_categories)
+        if (type.toMap().value(QStringLiteral("parent")).toString() == parent) types << type;
+    return types;
+}
+
+QVariantList DemoMall::cartLines(qint64 uid, const QString& vid) const {
+    QVariantList lines;
+    for (const QVariant& line : m_carts.value(uid))
+        if (line.toMap().value(QStringLiteral("villageId")).toString() == vid) lines << line;
+    return lines;
+}
+
+qint64 DemoMall::cartCount(qint64 uid, const QString& vid) const {
+    qint64 count = 0;
+    for (const QVariant& line : cartLines(uid, vid))
+        count += line.toMap().value(QStringLiteral("productQuantity")).toLongLong();
+    return count;
+}
+
+QStringList DemoMall::picturePaths() const {
+    QSet<QString> paths;
+    collectPictures(m_villages, &paths);
+    collectPictures(m_products, &paths);
+    QStringList sorted(paths.cbegin(), paths.cend());
+    sorted.sort();
+    return sorted;
+}
+
+void DemoMall::servePictures(SimHttpServer& server) const {
+    for (const QString& path : picturePaths()) {
+        const QString name = path.mid(kPicturePrefix.size()).chopped(4);
+        const QByteArray png = DemoStoredFiles::pngOfSvg(QStringLiteral(":/sim/mall/%1.svg").arg(name));
+        if (png.isEmpty()) continue;
+        server.route(QStringLiteral("GET"), path, [png](const SimRequest&) {
+            return SimResponse::bytes(png, QByteArrayLiteral("image/png"));
+        });
+    }
+}

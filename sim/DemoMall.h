@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <optional>
+
+class SimHttpServer;
+
+// The demo mall (sim/demo-mall.json, compiled in as kResourcePath): per village the adverts by
+// channel, the mall home's templates and the recommended merchants; the product types and
+// products; each account's e-business cart. It changes in memory only (carts). "{web}" in a
+// text stands for the web server's origin, filled in when it is read.
+class DemoMall final {
+public:
+    static inline const QString kResourcePath = QStringLiteral(":/sim/demo-mall.json");
+    // Where the pictures lie on the image server: "/mall/<name>.png".
+    static inline const QString kPicturePrefix = QStringLiteral("/mall/");
+
+    static std::optional<DemoMall> load(const QString& path = kResourcePath, QString* error = nullptr);
+
+    // The adverts of a village's channel, in order (none for an unknown village or channel).
+    QVariantList adverts(const QString& vid, const QString& channel, const QString& webOrigin) const;
+    QVariantList templates(const QString& vid) const;
+    QVariantList merchants(const QString& vid) const;
+    // The product types below `parent` ("" the first level).
+    QVariantList categories(const QString& parent) const;
+    QVariantList products() const { return m_products; }
+    // The cart lines of an account in a village, and the sum of their quantities.
+    QVariantList cartLines(qint64 uid, const QString& vid) const;
+    qint64 cartCount(qint64 uid, const QString& vid) const;
+
+    // The picture paths the data names, in name order.
+    QStringList picturePaths() const;
+    // Routes every picture path on the image server (PNG drawn from sim/mall/<name>.svg).
+    void servePictures(SimHttpServer& server) const;
+
+private:
+    QVariantMap m_villages;
+    QVariantList m_categories;
+    QVariantList m_products;
+    QHash<qint64, QVariantList> m_carts;
+};

@@ -1,0 +1,75 @@
+#include "DemoMallServer.h"
+
+#include "DemoEstateServer.h"
+#include "net/EndpointTable.h"
+#include "net/ReplyEnvelope.h"
+#include "net/ServerPaths.h"
+
+namespace {
+// A field of a form or JSON body, as text.
+QString field(const SimRequest& request, const char* name) {
+    const QString key = QLatin1String(name);
+    if (request.form.contains(key)) return request.form.value(key).toString();
+    return request.json.toMap().value(key).toString();
+}
+
+QVariantMap resultList(const QVariantList& records) {
+    return {{QStringLiteral("resultList"), records}};
+}
+} // namespace
+
+DemoMallServer::DemoMallServer(const DemoEstateServer* estate, QObject* parent)
+    : DemoMallServer(DemoMall::load().value_or(DemoMall()), estate, parent) {}
+
+DemoMallServer::DemoMallServer(DemoMall mall, const DemoEstateServer* estate, QObject* parent)
+    : MallApiServerSim(parent)
+    , m_mall(std::move(mall))
+    , m_estate(estate) {}
+
+DemoMallServer::~DemoMallServer() = default;
+
+std::optional<SimResponse> DemoMallServer::screen(const SimRequest& request) const {
+    if (std::optional<SimResponse> screened = MallApiServerSim::screen(request)) return screened;
+    const QString token = request.cookies.value(ServerPaths::MallTokenCookie).toString();
+    if (token.isEmpty() || !m_estate) return std::nullopt;
+    for (const DemoEstateServer::Session& session : m_estate->sessions())
+        if (session.token == token && !session.current)
+            return SimResponse::json(messageEnvelope(ReplyEnvelope::LoginTakenOver, kLoginLostMessage));
+    return std::nullopt;
+}
+
+bool DemoMallServer::knowsUser(const QVariant& userId) const {
+    bool ok = false;
+    const qint64 id = userId.toString().toLongLong(&ok);
+    return ok && m_estate && m_estate->estate().account(id).has_value();
+}
+
+SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
+    const QString path = request.path.mid(ServerPaths::MallApi.size() + 1);
+    if (path == QLatin1String("advertisements")) {
+        return SimResponse::json(successEnvelope(
+            resultList(m_mall.adverts(field(request, "contentVillage"), field(request, "channelNum"),
+                                      EndpointTable::origin(EndpointTable::Server::Web)))));
+    }
+    if (path == QLatin1String("advertisements/templates"))
+        return SimResponse::json(
+            successEnvelope(resultList(m_mall.templates(field(request, "contentVillage")))));
+    if (path == QLatin1String("ci/merchant/merchant/has/recommend")) {
+        const QVariantList merchants = m_mall.merchants(field(request, "vid"));
+        const int pageNo = qMax(1, field(request, "pageNo").toInt());
+        const int pageSize = field(request, "pageSize").toInt() > 0 ? field(request, "pageSize").toInt() : 10;
+        const QVariantList page = merchants.mid(qint64(pageNo - 1) * pageSize, pageSize);
+        return SimResponse::json(successEnvelope(QVariantMap{{QStringLiteral("result"), page}}));
+    }
+    if (path == QLatin1String("product/categories")) {
+        return SimResponse::json(successEnvelope(QVariantMap{
+            {QStringLiteral("typeList"), m_mall.categories(field(request, "productTypeParentsCode"))}}));
+    }
+    if (path == QLatin1String("shoppingCart/queryShoppingCartProductNum")) {
+        const QString userId = field(request, "userId");
+        if (!knowsUser(userId)) return SimResponse::json(messageEnvelope(kUnknownUserCode, kUnknownUser));
+        return SimResponse::json(successEnvelope(QVariantMap{
+            {QStringLiteral("result"), m_mall.cartCount(userId.toLongLong(), field(request, "villageId"))}}));
+    }
+    return MallApiServerSim::defaultReply(request);
+}

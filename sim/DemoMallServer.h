@@ -1,0 +1,46 @@
+#pragma once
+
+#include "DemoMall.h"
+#include "MallApiServerSim.h"
+
+#include <QPointer>
+
+class DemoEstateServer;
+
+// The sandbox's mall API server, answering from the demo mall (DemoMall) what no route or script
+// answers (a test's scripts still come first):
+//
+// - "advertisements" and "advertisements/templates" (JSON "channelNum", "contentVillage"): the
+//   village's records as {"resultList": [...]};
+// - "ci/merchant/merchant/has/recommend" ("vid", "pageNo", "pageSize"): that page of the
+//   village's recommended merchants as {"result": [...]};
+// - "product/categories" ("productTypeParentsCode"): the types below it as {"typeList": [...]};
+// - "shoppingCart/queryShoppingCartProductNum" ("userId", "villageId"): {"result": the sum of the
+//   quantities of the account's cart lines in the village}; an unknown "userId" gets code 300.
+//
+// A request whose token cookie belongs to a base-server session that a later login ended gets
+// code 400 (the login was taken over), as every mall path does on the operator's server.
+class DemoMallServer final : public MallApiServerSim {
+    Q_OBJECT
+public:
+    static inline const QString kUnknownUser = QStringLiteral("用户不存在");
+    static constexpr int kUnknownUserCode = 300;
+
+    // Serves the compiled-in mall; the estate tells accounts and sessions (may be null: every
+    // "userId" is then unknown).
+    explicit DemoMallServer(const DemoEstateServer* estate, QObject* parent = nullptr);
+    DemoMallServer(DemoMall mall, const DemoEstateServer* estate, QObject* parent = nullptr);
+    ~DemoMallServer() override;
+
+    const DemoMall& mall() const { return m_mall; }
+
+protected:
+    std::optional<SimResponse> screen(const SimRequest& request) const override;
+    SimResponse defaultReply(const SimRequest& request) const override;
+
+private:
+    bool knowsUser(const QVariant& userId) const;
+
+    DemoMall m_mall;
+    QPointer<const DemoEstateServer> m_estate;
+};

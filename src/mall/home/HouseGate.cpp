@@ -1,0 +1,28 @@
+#include "HouseGate.h"
+
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/UserInfoHelper.h"
+
+namespace HouseGate {
+
+void presentLogin(ViewController* page) {
+    if (ViewController* login =
+            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi")))
+        page->presentViewController(login, true);
+}
+
+bool passes(ViewController* page, bool isLogin) {
+    if (!isLogin) {
+        presentLogin(page);
+        return false;
+    }
+    if (UserInfoHelper::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList().isEmpty()) {
+        PVSHCommonMSg::share()->showStutaMsg(kBindFirst);
+        return false;
+    }
+    return true;
+}
+
+} // namespace HouseGate

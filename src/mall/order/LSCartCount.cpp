@@ -1,0 +1,28 @@
+#include "LSCartCount.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "shell/LSCartBadgeNumber.h"
+#include "store/NotificationNames.h"
+#include "store/UserDefaultsKeys.h"
+
+void LSCartCount::write(qlonglong count, bool setHolder) {
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    defaults->setObject(QString::number(count), UserDefaultsKeys::ShoppingCartProductNum);
+    defaults->synchronize();
+    if (setHolder) LSCartBadgeNumber::shareBadge()->setCartNumber(QString::number(count));
+    NotificationCenter::defaultCenter()->post(NotificationNames::RefuBadge, count);
+}
+
+qlonglong LSCartCount::stored() {
+    bool ok = false;
+    const qlonglong count = UserDefaults::standardUserDefaults()
+                                ->objectForKey(UserDefaultsKeys::ShoppingCartProductNum)
+                                .toString()
+                                .toLongLong(&ok);
+    return ok ? count : 0;
+}
+
+void LSCartCount::announceStored() {
+    NotificationCenter::defaultCenter()->post(NotificationNames::RefuBadge, stored());
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The one rule that writes the mall's cart count: every page that learns a new count hands it
+// here, so the stored text, the process-wide holder and the cart buttons never disagree.
+class LSCartCount final {
+public:
+    // Stores the count as decimal text under "shoppingCartProductNum", synchronises, keeps it in
+    // LSCartBadgeNumber when `setHolder` (the writers that feed the bottom bar's badge) and posts
+    // "refuBadge" with the count as a number.
+    static void write(qlonglong count, bool setHolder = false);
+    // The stored count as a number: 0 when none is stored or the text is no number.
+    static qlonglong stored();
+    // Posts "refuBadge" with the stored count (a refused count query keeps the badges as they are).
+    static void announceStored();
+};

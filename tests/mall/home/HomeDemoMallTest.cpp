@@ -1,0 +1,74 @@
+#include "app/AppScenes.h"
+#include "mall/home/AutoShowView.h"
+#include "mall/home/LSViewController.h"
+#include "platform/app/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/BannerCarousel.h"
+#include "platform/ui/PagedFlowView.h"
+#include "platform/ui/Window.h"
+#include "shell/MLNavigationController.h"
+#include "shell/PVAppDelegate.h"
+#include "sim/Sandbox.h"
+#include "store/NotificationNames.h"
+#include "store/UserDefaultsKeys.h"
+#include "support/TestSupport.h"
+
+#include <QLabel>
+#include <QTest>
+
+// The home tab against the sandbox: the demo account in 栖木花园 sees the village's adverts, its
+// recommended merchants and its cart count.
+class HomeDemoMallTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(50);
+    }
+
+    void demoSeesTheVillagesMall() {
+        static const bool registered = (registerAllScenes(), true);
+        Q_UNUSED(registered);
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        QString error;
+        QVERIFY2(sandbox.seedLoggedInUser(QStringLiteral("demo"), QStringLiteral("123456"), &error),
+                 qPrintable(error));
+        UserDefaults::standardUserDefaults()->setObject(Bundle::mainBundle()->shortVersionString(),
+                                                        UserDefaultsKeys::LoginMsg);
+        QVariantList badges;
+        NotificationCenter::defaultCenter()->addObserver(
+            this, NotificationNames::RefuBadge, [&badges](const Notification& n) { badges << n.object; });
+        auto* window = new Window;
+        PVAppDelegate::shared()->setWindow(window);
+        auto* page = new LSViewController;
+        window->setRootViewController(new MLNavigationController(page));
+        window->show();
+
+        // Two adverts: four pages, two dots; their pictures come from the image server.
+        BannerCarousel* banner = page->adImageScrollView();
+        QTRY_COMPARE(banner->totalPages(), 4);
+        QCOMPARE(banner->numberOfDots(), 2);
+        QCOMPARE(page->images().first().contentName, QStringLiteral("春日邻里市集"));
+        auto* first = qobject_cast<QLabel*>(banner->pageView(0));
+        QTRY_COMPARE(first->pixmap().size(),
+                     QSize(640, 306)); // the advert picture, no longer the placeholder
+
+        // Six of the village's merchants, by name.
+        QTRY_VERIFY(page->pinPaiShowView());
+        QTRY_COMPARE(page->pinPaiShowView()->pageFlowView()->numberOfPages(), 6);
+        QCOMPARE(page->pinPaiShowView()->indicateLabel()->text(), QStringLiteral("洁衣坊洗衣"));
+
+        // demo's cart in 栖木花园 holds three pieces.
+        QTRY_COMPARE(badges, QVariantList{3});
+        QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum),
+                 QStringLiteral("3"));
+        NotificationCenter::defaultCenter()->removeObserver(this);
+        delete window;
+    }
+};
+
+NW_TEST(HomeDemoMallTest)
+#include "HomeDemoMallTest.moc"

@@ -1,0 +1,187 @@
+#include "sim/DemoMall.h"
+#include "DemoEstateClient.h"
+#include "sim/DemoMallServer.h"
+#include "sim/SimHttpServer.h"
+#include "support/SimFixture.h"
+#include "support/TestSupport.h"
+
+#include <QImage>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+#include <QUrlQuery>
+
+namespace {
+// The demo estate's base server and the demo mall on loopback.
+struct Mall {
+    RoleSimFixture<DemoEstateServer> base{EndpointTable::Server::Base};
+    DemoMallServer* mall = new DemoMallServer(&base.server());
+    SimFixture fixture{EndpointTable::Server::MallApi, std::unique_ptr<SimHttpServer>(mall)};
+    QNetworkAccessManager network;
+
+    // A form POST (or JSON with `json`) below "/api", with the token cookie when one is given.
+    QVariantMap post(const QString& path, const QVariantMap& fields, const QString& token = {},
+                     bool json = false) {
+        QNetworkRequest request(mall->url(mall->fullPath(path)));
+        QByteArray body;
+        if (json) {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+            body = QJsonDocument::fromVariant(fields).toJson();
+        } else {
+            request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QStringLiteral("application/x-www-form-urlencoded"));
+            QUrlQuery form;
+            for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+                form.addQueryItem(it.key(), it.value().toString());
+            body = form.toString(QUrl::FullyEncoded).toUtf8();
+        }
+        if (!token.isEmpty()) request.setRawHeader("Cookie", "Cookie=" + token.toUtf8());
+        QNetworkReply* reply = network.post(request, body);
+        [[maybe_unused]] const bool done = QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
+        const QVariantMap envelope = QJsonDocument::fromJson(reply->readAll()).toVariant().toMap();
+        reply->deleteLater();
+        return envelope;
+    }
+    QVariantMap adverts(const QString& vid) {
+        return post(QStringLiteral("advertisements"),
+                    {{"channelNum", "SY01"}, {"channelType", "A"}, {"contentVillage", vid}}, {}, true);
+    }
+};
+
+QVariantList list(const QVariantMap& envelope, const char* key) {
+    return envelope.value("data").toMap().value(QLatin1String(key)).toList();
+}
+} // namespace
+
+// The demo mall on the sandbox's mall API role: adverts, merchants, categories and the cart count
+// per village and account, the login check and the pictures.
+class DemoMallTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    void advertsByVillage_data() {
+        QTest::addColumn<QString>("vid");
+        QTest::addColumn<int>("count");
+        QTest::newRow("栖木花园") << "101" << 2;
+        QTest::newRow("竹溪苑") << "102" << 1;
+        QTest::newRow("云栖里") << "103" << 0;
+        QTest::newRow("no village") << "" << 0;
+    }
+    void advertsByVillage() {
+        QFETCH(QString, vid);
+        QFETCH(int, count);
+        Mall m;
+        const QVariantMap envelope = m.adverts(vid);
+        QCOMPARE(envelope.value("code").toInt(), 200);
+        const QVariantList adverts = list(envelope, "resultList");
+        QCOMPARE(adverts.size(), count);
+        // The pages they open lie on the web server.
+        for (const QVariant& advert : adverts)
+            QVERIFY(advert.toMap()
+                        .value("redirectpath")
+                        .toString()
+                        .startsWith(EndpointTable::origin(EndpointTable::Server::Web) + "/"));
+    }
+
+    void merchantsByPage() {
+        Mall m;
+        const QVariantList first = list(m.post("ci/merchant/merchant/has/recommend",
+                                               {{"vid", "101"}, {"pageNo", "1"}, {"pageSize", "6"}}),
+                                        "result");
+        QCOMPARE(first.size(), 6);
+        const QVariantList second = list(m.post("ci/merchant/merchant/has/recommend",
+                                                {{"vid", "101"}, {"pageNo", "2"}, {"pageSize", "6"}}),
+                                         "result");
+        QCOMPARE(second.size(), 1);
+        QStringList statuses;
+        for (const QVariant& merchant : first + second)
+            statuses << merchant.toMap().value("status").toString();
+        QVERIFY(statuses.contains("CLOSE") && statuses.contains("CLOSURE"));
+        QVERIFY(list(m.post("ci/merchant/merchant/has/recommend", {{"vid", "103"}}), "result").isEmpty());
+    }
+
+    void categoriesByParent() {
+        Mall m;
+        QStringList codes;
+        for (const QVariant& type :
+             list(m.post("product/categories", {{"productTypeParentsCode", "01"}}), "typeList"))
+            codes << type.toMap().value("productTypeCode").toString();
+        QCOMPARE(codes, (QStringList{"0101", "0102"}));
+    }
+
+    void cartCount_data() {
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<QString>("vid");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("count");
+        QTest::newRow("demo in 栖木花园") << "10001"
+                                          << "101" << 200 << 3;
+        QTest::newRow("family in 栖木花园") << "10003"
+                                            << "101" << 200 << 1;
+        QTest::newRow("demo in 竹溪苑") << "10001"
+                                        << "102" << 200 << 0;
+        QTest::newRow("guest, empty cart") << "10002"
+                                           << "101" << 200 << 0;
+        QTest::newRow("unknown user") << "99999"
+                                      << "101" << 300 << -1;
+        QTest::newRow("no user") << ""
+                                 << "101" << 300 << -1;
+    }
+    void cartCount() {
+        QFETCH(QString, userId);
+        QFETCH(QString, vid);
+        QFETCH(int, code);
+        QFETCH(int, count);
+        Mall m;
+        const QVariantMap envelope =
+            m.post("shoppingCart/queryShoppingCartProductNum", {{"userId", userId}, {"villageId", vid}});
+        QCOMPARE(envelope.value("code").toInt(), code);
+        if (count >= 0)
+            QCOMPARE(envelope.value("data").toMap().value("result").toInt(), count);
+        else
+            QCOMPARE(envelope.value("msg").toString(), DemoMallServer::kUnknownUser);
+    }
+
+    // A token whose session a later login of the same account ended gets 400; the new one is served.
+    void endedSessionGets400() {
+        Mall m;
+        QVERIFY(DemoEstateClient::logIn("demo", "123456", "dev-1").answered);
+        const QString first = UserInfoHelper::share()->getToken();
+        QVERIFY(DemoEstateClient::logIn("demo", "123456", "dev-2").answered);
+        const QString second = UserInfoHelper::share()->getToken();
+        QVERIFY(!first.isEmpty() && first != second);
+        QCOMPARE(m.adverts("101").value("code").toInt(), 200);
+        const QVariantMap ended = m.post("advertisements", {{"contentVillage", "101"}}, first, true);
+        QCOMPARE(ended.value("code").toInt(), 400);
+        QCOMPARE(m.post("advertisements", {{"contentVillage", "101"}}, second, true).value("code").toInt(),
+                 200);
+    }
+
+    void scriptsComeFirst() {
+        Mall m;
+        m.mall->setMessage("advertisements", 300, QStringLiteral("维护中"));
+        QCOMPARE(m.adverts("101").value("code").toInt(), 300);
+    }
+
+    void picturesAreServed() {
+        const std::optional<DemoMall> mall = DemoMall::load();
+        QVERIFY(mall);
+        SimHttpServer images;
+        QVERIFY(images.listen());
+        mall->servePictures(images);
+        const QStringList paths = mall->picturePaths();
+        QVERIFY(paths.size() >= 10);
+        QNetworkAccessManager network;
+        for (const QString& path : paths) {
+            QNetworkReply* reply = network.get(QNetworkRequest(images.url(path)));
+            QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000));
+            QVERIFY2(!QImage::fromData(reply->readAll()).isNull(), qPrintable(path));
+            reply->deleteLater();
+        }
+    }
+};
+
+NW_TEST(DemoMallTest)
+#include "DemoMallTest.moc"
