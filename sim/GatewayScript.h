@@ -26,6 +26,10 @@ struct GatewayAnswer {
     // the answer); over MQTT an answer is one message.
     int parts = 1;
     double pause = 0;
+    // Messages the gateway sends on its own once the answer is out (the device-state messages of
+    // what the command changed): over the home network as broadcasts to the app's listener
+    // (GatewayCommandSim::gatewayMessage), over the cloud pushed to the client that asked.
+    QList<QByteArray> followUps;
 
     // {"MT":mt,"RS":rs} followed by "TT" (a text) and "DA" (any JSON value) when given, in this
     // order, compact, as UTF-8.
@@ -37,6 +41,7 @@ struct GatewayAnswer {
     static GatewayAnswer neverValid();
 
     GatewayAnswer late(double seconds) const;
+    GatewayAnswer then(const QByteArray& message) const;
     GatewayAnswer split(int pieces, double pauseSeconds) const;
     // The pieces the bytes go out in (one when not split).
     QList<QByteArray> pieces() const;

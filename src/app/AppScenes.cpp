@@ -6,6 +6,8 @@
 #include "mall/home/MallHomeScenes.h"
 #include "property/PropertyScenes.h"
 #include "shell/ShellScenes.h"
+#include "smarthome/devices/SmartHomeDeviceScenes.h"
+#include "smarthome/pages/SmartHomePagesScenes.h"
 #include "ui/UiNibs.h"
 
 void registerAllScenes() {
@@ -16,4 +18,6 @@ void registerAllScenes() {
     registerAccountScenes();
     registerPropertyScenes();
     registerDoorScenes();
+    registerSmartHomePagesScenes();
+    registerSmartHomeDeviceScenes();
 }
