@@ -50,9 +50,9 @@ DemoGatewayHouses::DemoGatewayHouses(const QList<DemoGateway>& gateways) {
     }
 }
 
-QByteArray DemoGatewayHouses::stateMessage(const QString& id, const QString& controlType,
-                                           const QString& state) {
-    const QJsonObject da{{"DI", id}, {"CT", controlType}, {"DS", state}};
+QByteArray DemoGatewayHouses::stateMessage(const QString& houseKey, const QString& id,
+                                           const QString& controlType, const QString& state) {
+    const QJsonObject da{{"UI", houseKey}, {"DI", id}, {"CT", controlType}, {"DS", state}};
     return QJsonDocument(QJsonObject{{"MT", "DSC"}, {"RS", "200"}, {"DA", da}})
         .toJson(QJsonDocument::Compact);
 }
@@ -119,7 +119,8 @@ GatewayAnswer DemoGatewayHouses::switchOne(House& house, const QString& type, co
     ++house.changes;
     const QString text = scene ? (state == kOn ? QStringLiteral("已开启") : QStringLiteral("已关闭"))
                                : QStringLiteral("操作成功");
-    return GatewayAnswer::reply(type, QStringLiteral("200"), text).then(stateMessage(id, controlType, state));
+    return GatewayAnswer::reply(type, QStringLiteral("200"), text)
+        .then(stateMessage(house.gateway.houseKey(), id, controlType, state));
 }
 
 GatewayAnswer DemoGatewayHouses::switchAll(House& house, const QString& type) {
@@ -129,6 +130,6 @@ GatewayAnswer DemoGatewayHouses::switchAll(House& house, const QString& type) {
             house.states.insert(it.key(), QLatin1String(action.state));
     ++house.changes;
     return GatewayAnswer::reply(type, QStringLiteral("200"), QString::fromUtf8(action.text))
-        .then(stateMessage(QLatin1String(action.id), QLatin1String(action.controlType),
-                           QLatin1String(action.state)));
+        .then(stateMessage(house.gateway.houseKey(), QLatin1String(action.id),
+                           QLatin1String(action.controlType), QLatin1String(action.state)));
 }

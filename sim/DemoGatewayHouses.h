@@ -28,8 +28,9 @@ public:
     QString state(const QString& houseKey, const QString& id) const;
     QString updateFlag(const QString& houseKey) const;
 
-    // A device-state message: {"MT":"DSC","RS":"200","DA":{"DI","CT","DS"}}.
-    static QByteArray stateMessage(const QString& id, const QString& controlType, const QString& state);
+    // A device-state message: {"MT":"DSC","RS":"200","DA":{"UI","DI","CT","DS"}}.
+    static QByteArray stateMessage(const QString& houseKey, const QString& id, const QString& controlType,
+                                   const QString& state);
 
 private:
     struct House {

@@ -70,6 +70,7 @@ QStringList DemoStoredFiles::samplePictures() {
 QByteArray DemoStoredFiles::contentTypeFor(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("png")) return QByteArrayLiteral("image/png");
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return QByteArrayLiteral("image/jpeg");
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return QByteArrayLiteral("image/jpeg");
     return QByteArrayLiteral("application/octet-stream");
 }

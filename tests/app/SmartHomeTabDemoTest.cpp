@@ -2,12 +2,14 @@
 #include "platform/foundation/Timer.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Tag.h"
 #include "sim/MqttBrokerSim.h"
 #include "sim/Sandbox.h"
 #include "smarthome/pages/FirstPageTileCell.h"
 #include "smarthome/pages/PVNewSmartHomeFirstPageVC.h"
+#include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
 
 #include <QLineEdit>
@@ -79,11 +81,18 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist),
             QStringLiteral("1"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!delegate->tabbarVC()->presentedViewController(), 5000);
-
+        // The login page goes once the login is through.
+        const QPointer<NavigationController> loginPage(login);
+        QTRY_VERIFY_WITH_TIMEOUT(!loginPage || !loginPage->presentingViewController(), 10000);
+        // At home the gateway's demo alarm follows its first discovery answer; its status message
+        // covers the window for a while.
+        if (atHome)
+            QTRY_COMPARE_WITH_TIMEOUT(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size(), 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
         ShellTest::tapInWindow(
             Tag::find(delegate->tabbarVC()->tabbarView(), LSTabBarViewController::kSmartHomeTag));
         PVNewSmartHomeFirstPageVC* page = nullptr;
+
         QTRY_VERIFY_WITH_TIMEOUT(
             page = qobject_cast<PVNewSmartHomeFirstPageVC*>(
                 selectedNav(delegate) ? selectedNav(delegate)->topViewController() : nullptr),
@@ -100,10 +109,16 @@ private Q_SLOTS:
 
         // The ceiling lamp is on: a tap switches it off once the gateway says so.
         QCOMPARE(stateOf(page, "11"), QStringLiteral("2"));
+        // The answer's text covers the window for 1 s.
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
         ShellTest::tapInWindow(tile(page->shortCutCollectionViewOutlet(), QStringLiteral("吸顶灯")));
         QTRY_COMPARE_WITH_TIMEOUT(stateOf(page, "11"), QStringLiteral("1"), 5000);
+        // The answer's text covers the window for 1 s.
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
         ShellTest::tapInWindow(tile(page->shortCutCollectionViewOutlet(), QStringLiteral("吸顶灯")));
         QTRY_COMPARE_WITH_TIMEOUT(stateOf(page, "11"), QStringLiteral("2"), 5000);
+        // The answer's text covers the window for 1 s.
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
         ShellTest::tapInWindow(tile(page->shortCutCollectionViewOutlet(), QStringLiteral("全关")));
         QTRY_COMPARE_WITH_TIMEOUT(stateOf(page, "11"), QStringLiteral("1"), 5000);
         if (!atHome) QVERIFY(!sandbox.mqttBroker()->published().isEmpty());

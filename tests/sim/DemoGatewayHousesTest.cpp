@@ -69,6 +69,7 @@ private Q_SLOTS:
         if (!followUp.isEmpty()) {
             const QVariantMap dsc = decoded(answer->followUps.first());
             QCOMPARE(dsc.value("MT"), QVariant("DSC"));
+            followUp.insert("UI", kHouse);
             QCOMPARE(dsc.value("DA").toMap(), followUp);
         }
     }
