@@ -252,6 +252,8 @@ bool PVNewSmartHomeFirstPageVC::eventFilter(QObject* watched, QEvent* event) {
 
 void PVNewSmartHomeFirstPageVC::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
+    // The title view lives in the navigation bar, which the tab root pages may have hidden.
+    if (NavigationController* bar = navigationController()) bar->setNavigationBarHidden(false);
     if (auto* nav = qobject_cast<MLNavigationController*>(navigationController())) {
         m_navCouldDragBack = nav->canDragBack();
         nav->setCanDragBack(false);
