@@ -98,13 +98,15 @@ void GatewayCommandSim::record(QTcpSocket* socket) {
 void GatewayCommandSim::answer(QTcpSocket* socket, const GatewayAnswer& answer) {
     if (answer.kind == GatewayAnswer::Kind::Silent) return;
     const QPointer<QTcpSocket> target(socket);
-    Timer::after(answer.delay, socket, [target, answer] {
+    Timer::after(answer.delay, socket, [this, target, answer] {
         if (!target) return;
         if (answer.kind == GatewayAnswer::Kind::CloseUnanswered) {
             target->disconnectFromHost();
             return;
         }
         sendPieces(target, answer.pieces(), answer.pause, answer.closeAfter);
+        for (const QByteArray& message : answer.followUps)
+            Q_EMIT gatewayMessage(message);
     });
 }
 

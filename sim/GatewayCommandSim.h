@@ -41,6 +41,9 @@ public:
 
 Q_SIGNALS:
     void commandReceived(const QByteArray& command);
+    // A message the gateway sends on its own after an answer (GatewayAnswer::followUps), for the
+    // home network's broadcast.
+    void gatewayMessage(const QByteArray& message);
 
 private:
     void accept();

@@ -48,6 +48,12 @@ GatewayAnswer GatewayAnswer::neverValid() {
     return answer;
 }
 
+GatewayAnswer GatewayAnswer::then(const QByteArray& message) const {
+    GatewayAnswer copy = *this;
+    copy.followUps.append(message);
+    return copy;
+}
+
 GatewayAnswer GatewayAnswer::late(double seconds) const {
     GatewayAnswer answer = *this;
     answer.delay = seconds;

@@ -31,6 +31,10 @@ struct GatewayAnswer {
     double pause = 0;
     // The command port closes the connection after the last piece (over MQTT: nothing more).
     bool closeAfter = false;
+    // Messages the gateway sends on its own once the answer is out (the device-state messages of
+    // what the command changed): over the home network as broadcasts to the app's listener
+    // (GatewayCommandSim::gatewayMessage), over the cloud pushed to the client that asked.
+    QList<QByteArray> followUps;
 
     // {"MT":mt,"RS":rs} followed by "TT" (a text) and "DA" (any JSON value) when given, in this
     // order, compact, as UTF-8.
@@ -42,6 +46,7 @@ struct GatewayAnswer {
     static GatewayAnswer neverValid();
 
     GatewayAnswer late(double seconds) const;
+    GatewayAnswer then(const QByteArray& message) const;
     GatewayAnswer split(int pieces, double pauseSeconds) const;
     GatewayAnswer thenClosed() const;
     // The pieces the bytes go out in (one when not split).

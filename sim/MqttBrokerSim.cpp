@@ -167,6 +167,8 @@ void MqttBrokerSim::answerCommand(QTcpSocket* socket, const QString& clientId, c
             return;
         }
         target->write(MqttPacket::publish(clientId, answer.bytes).serialize());
+        for (const QByteArray& message : answer.followUps)
+            target->write(MqttPacket::publish(clientId, message).serialize());
     });
 }
 

@@ -113,7 +113,13 @@ bool Sandbox::start() {
     if (!m_mqttBroker->listen()) return false;
     EndpointTable::setServer(EndpointTable::Server::Mqtt, QStringLiteral("127.0.0.1"), m_mqttBroker->port());
     m_mqttBroker->answerFrom(&m_gatewayCommands->script());
-    return startGateways();
+    m_houses = std::make_unique<DemoGatewayHouses>(m_gateways);
+    m_gatewayCommands->script().setResponder(
+        [houses = m_houses.get()](const QVariantMap& command) { return houses->answer(command); });
+    if (!startGateways()) return false;
+    QObject::connect(m_gatewayCommands.get(), &GatewayCommandSim::gatewayMessage, m_gatewayUdp.get(),
+                     [udp = m_gatewayUdp.get()](const QByteArray& message) { udp->broadcast(message); });
+    return true;
 }
 
 bool Sandbox::startGateways() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DemoGateway.h"
+#include "DemoGatewayHouses.h"
 #include "net/EndpointTable.h"
 
 #include <QSet>
@@ -29,7 +30,9 @@ class SimHttpServer;
 // first answers, it broadcasts its demo alarm (a sensor's "BCM") to the app's listener. The
 // gateway's command port and the cloud's MQTT broker listen and log every command; the broker
 // hands published commands to the command port's script, so one gateway answers at home and
-// through the cloud; until a gateway answers from that script, commands get no answer.
+// through the cloud: the demo gateways answer from there (DemoGatewayHouses), the device-state
+// messages that follow an answer go out as broadcasts at home and as pushes through the cloud;
+// commands for other houses get no answer.
 class Sandbox final {
 public:
     Sandbox();
@@ -75,6 +78,7 @@ private:
 
     std::map<EndpointTable::Server, std::unique_ptr<SimHttpServer>> m_servers;
     QList<DemoGateway> m_gateways;
+    std::unique_ptr<DemoGatewayHouses> m_houses;
     std::optional<quint32> m_doorModuleDoor;
     std::unique_ptr<DoorModuleSim> m_doorModule;
     std::unique_ptr<GatewayCommandSim> m_gatewayCommands;

@@ -8,6 +8,8 @@
 #include "property/PropertyScenes.h"
 #include "shell/ShellScenes.h"
 #include "smarthome/link/SmartHomeLinkScenes.h"
+#include "smarthome/devices/SmartHomeDeviceScenes.h"
+#include "smarthome/pages/SmartHomePagesScenes.h"
 #include "ui/UiNibs.h"
 
 void registerAllScenes() {
@@ -20,4 +22,6 @@ void registerAllScenes() {
     registerPropertyScenes();
     registerDoorScenes();
     registerSmartHomeLinkScenes();
+    registerSmartHomePagesScenes();
+    registerSmartHomeDeviceScenes();
 }

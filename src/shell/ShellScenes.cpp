@@ -14,9 +14,19 @@ const QString kMain = QStringLiteral("Main");
 ViewController* makeTableBar() {
     auto* tabs = new LSTabBarViewController;
     QList<ViewController*> pages;
-    for (const QString& identifier : tabRootIdentifiers()) {
+    const QStringList roots = tabRootIdentifiers();
+    for (const QString& identifier : roots) {
         ViewController* root = Storyboard::instantiate(kMain, identifier);
         if (!root) Log::write(QStringLiteral("TableBar: tab \"%1\" has no root page").arg(identifier));
+        if (identifier == roots.last() && Storyboard::hasScene(kMain, kSmartHomeTabNavigation)) {
+            auto* nav =
+                qobject_cast<NavigationController*>(Storyboard::instantiate(kMain, kSmartHomeTabNavigation));
+            if (nav) {
+                if (root) nav->setViewControllers({root});
+                pages.append(nav);
+                continue;
+            }
+        }
         pages.append(new MLNavigationController(root));
     }
     tabs->setViewControllers(pages);

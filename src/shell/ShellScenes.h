@@ -7,6 +7,10 @@
 // the scenes).
 void registerShellScenes();
 
+// The smart-home tab's navigation controller in "Main": when a folder above registers it, the root
+// tab bar uses it for the smart-home tab (the last), else a plain MLNavigationController.
+inline const QString kSmartHomeTabNavigation = QStringLiteral("ChangeRootNavigationController");
+
 // The identifiers, in "Main", of the tabs' root pages, in tab order: home, mall, life services,
 // smart home (the village tab root).
 QStringList tabRootIdentifiers();

@@ -122,8 +122,12 @@ private Q_SLOTS:
         if (pushed.isEmpty()) {
             QCOMPARE(f->stack.top(), static_cast<ViewController*>(f->host.data()));
         } else {
-            QTRY_VERIFY(qobject_cast<PlaceholderPage*>(f->stack.top()));
-            QCOMPARE(qobject_cast<PlaceholderPage*>(f->stack.top())->identifier(), pushed);
+            // The scene's page, or its stand-in while the page is not built.
+            QTRY_VERIFY(f->stack.top() != static_cast<ViewController*>(f->host.data()));
+            auto* standIn = qobject_cast<PlaceholderPage*>(f->stack.top());
+            QCOMPARE(standIn ? standIn->identifier()
+                             : QString::fromLatin1(f->stack.top()->metaObject()->className()),
+                     pushed);
         }
         QCOMPARE(bool(f->host->presentedViewController()), login);
     }

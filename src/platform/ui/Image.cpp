@@ -13,6 +13,11 @@ QString resourcePath(const QString& name) {
         const QString path = QStringLiteral(":/images/") + name + QLatin1String(suffix);
         if (QFile::exists(path)) return path;
     }
+    // The app names some pictures with their ".png"; our drawing of that name may be an SVG.
+    if (name.endsWith(QLatin1String(".png"))) {
+        const QString drawing = QStringLiteral(":/images/") + name.chopped(4) + QLatin1String(".svg");
+        if (QFile::exists(drawing)) return drawing;
+    }
     return {};
 }
 } // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "DevicePageStandIn.h"
+
+// The set-top box's remote panel ("PVNewJidingBoxVC" of "NewSmartHomeStoryboard"), until its own page is
+// built: it shows the item it was opened for and sends nothing.
+class PVNewJidingBoxVC final : public DevicePageStandIn {
+    Q_OBJECT
+public:
+    explicit PVNewJidingBoxVC(QObject* parent = nullptr);
+
+    void setIsDuimaFlag(const QString& flag) override { m_isDuimaFlag = flag; }
+    QString isDuimaFlag() const { return m_isDuimaFlag; }
+
+private:
+    QString m_isDuimaFlag;
+};

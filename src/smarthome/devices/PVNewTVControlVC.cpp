@@ -1,0 +1,4 @@
+#include "PVNewTVControlVC.h"
+
+PVNewTVControlVC::PVNewTVControlVC(QObject* parent)
+    : DevicePageStandIn(QStringLiteral("电视"), parent) {}

@@ -1,0 +1,219 @@
+#include "PVChooseRoomVC.h"
+
+#include "SmartHomePageSupport.h"
+#include "account/TaggedCell.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Tag.h"
+#include "shell/PVAppDelegate.h"
+#include "shell/PlaceholderPage.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/NotificationNames.h"
+#include "store/UserDefaultsKeys.h"
+
+#include <QEvent>
+#include <QLabel>
+
+using namespace SmartHomePageSupport;
+
+namespace {
+const QString kTitleCell = QStringLiteral("titleCell");
+const QString kContentCell = QStringLiteral("contentCell");
+constexpr int kCountTag = 2001;
+constexpr int kCheckTag = 1000;
+constexpr int kDesTag = 1001;
+constexpr int kDetTag = 1002;
+constexpr qreal kTitleRowHeight = 30;
+constexpr qreal kContentRowHeight = 55;
+constexpr qreal kDesignWidth = 375;
+
+bool s_chooserCanGoBack = true;
+
+QString text(const QVariantMap& entry, const char* key) {
+    return Foundation::textOf(entry.value(QLatin1String(key)));
+}
+
+// The first page of the class on the stack, from the bottom.
+template <class Test> ViewController* firstOnStack(NavigationController* nav, Test isWanted) {
+    for (ViewController* page : nav->viewControllers())
+        if (isWanted(page)) return page;
+    return nullptr;
+}
+
+bool isScene(ViewController* page, const QString& identifier) {
+    // A page of the scene: its class carries the scene's name, a stand-in knows its scene.
+    if (auto* standIn = qobject_cast<PlaceholderPage*>(page)) return standIn->identifier() == identifier;
+    return QLatin1String(page->metaObject()->className()) == identifier;
+}
+} // namespace
+
+PVChooseRoomVC::PVChooseRoomVC(QObject* parent)
+    : PVBaseViewController(parent) {
+    setHidesBottomBarWhenPushed(true);
+}
+
+PVChooseRoomVC* PVChooseRoomVC::openFrom(ViewController* page, const QString& isChooseRoomStr,
+                                         const QString& isFisrtPage) {
+    NavigationController* nav = page ? page->navigationController() : nullptr;
+    auto* chooser = qobject_cast<PVChooseRoomVC*>(Storyboard::instantiate(kStoryboard, kChooseRoomPage));
+    if (!chooser || !nav) {
+        delete chooser;
+        return nullptr;
+    }
+    chooser->setIsChooseRoomStr(isChooseRoomStr);
+    chooser->setIsFisrtPage(isFisrtPage);
+    nav->pushViewController(chooser, true);
+    return chooser;
+}
+
+bool PVChooseRoomVC::chooserCanGoBack() {
+    return s_chooserCanGoBack;
+}
+
+void PVChooseRoomVC::loadView() {
+    PVBaseViewController::loadView();
+    m_tableView = new TableView(view());
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setGeometry(view()->rect());
+    m_tableView->registerCellFactory(kTitleCell, [] {
+        auto* cell = new TaggedCell(kTitleCell);
+        cell->addLabel(kCountTag, TaggedCell::stretched(15, TaggedCell::kCentred, 15, 20), 13,
+                       QColor(120, 120, 120));
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        cell->finish();
+        return cell;
+    });
+    m_tableView->registerCellFactory(kContentCell, [] {
+        auto* cell = new TaggedCell(kContentCell);
+        cell->addLabel(kDesTag, TaggedCell::stretched(15, 8, 50, 20), 15, QColor(40, 40, 40));
+        cell->addLabel(kDetTag, TaggedCell::stretched(15, 30, 50, 18), 13, QColor(120, 120, 120));
+        auto* check = new QLabel(QStringLiteral("✓"));
+        check->setStyleSheet(QStringLiteral("color: rgb(255, 153, 0); font-size: 20px;"));
+        cell->addView(check, kCheckTag, TaggedCell::atRight(15, TaggedCell::kCentred, 24, 24));
+        cell->addBottomLine(QColor(230, 230, 230), 15);
+        cell->finish();
+        return cell;
+    });
+}
+
+void PVChooseRoomVC::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    ProgressHUD::dismiss();
+    s_chooserCanGoBack = true;
+    m_bindingInfo = PVSHCommonMSg::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList();
+    setTitle(kTitle);
+    m_tableView->setGeometry(view()->rect());
+    // Pulling only shows the strip for 1.5 s; the list is not loaded again.
+    QPointer<TableView> table(m_tableView);
+    m_tableView->setRefreshHeader(new RefreshHeader([this, table] {
+        Timer::after(kRefreshEndDelay, this, [table] {
+            if (table && table->refreshHeader()) table->refreshHeader()->endRefreshing();
+        });
+    }));
+    m_tableView->setTableFooterView(new QWidget);
+    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+}
+
+bool PVChooseRoomVC::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewIfLoaded() && event->type() == QEvent::Resize && m_tableView)
+        m_tableView->setGeometry(view()->rect());
+    return PVBaseViewController::eventFilter(watched, event);
+}
+
+void PVChooseRoomVC::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    slideBottomBar(this, false);
+}
+
+int PVChooseRoomVC::numberOfRowsInSection(TableView* tableView, int section) {
+    Q_UNUSED(tableView);
+    Q_UNUSED(section);
+    return int(m_bindingInfo.size()) + 1;
+}
+
+TableViewCell* PVChooseRoomVC::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    if (indexPath.row == 0) {
+        auto* cell =
+            static_cast<TaggedCell*>(tableView->dequeueReusableCellWithIdentifier(kTitleCell, indexPath));
+        cell->tagged<QLabel>(kCountTag)->setText(
+            QString(kCountText).replace(QLatin1String("%ld"), QString::number(m_bindingInfo.size())));
+        return cell;
+    }
+    auto* cell =
+        static_cast<TaggedCell*>(tableView->dequeueReusableCellWithIdentifier(kContentCell, indexPath));
+    const QVariantMap entry = m_bindingInfo.value(indexPath.row - 1).toMap();
+    cell->tagged<QLabel>(kDesTag)->setText(text(entry, "des"));
+    cell->tagged<QLabel>(kDetTag)->setText(text(entry, "det"));
+    Tag::find(cell->contentView(), kCheckTag)
+        ->setVisible(m_isChooseRoomStr == text(entry, "des") + text(entry, "det"));
+    return cell;
+}
+
+std::optional<qreal> PVChooseRoomVC::heightForRowAtIndexPath(TableView* tableView,
+                                                             const IndexPath& indexPath) {
+    Q_UNUSED(tableView);
+    const qreal height = indexPath.row == 0 ? kTitleRowHeight : kContentRowHeight;
+    const qreal width = Screen::width();
+    return width > kDesignWidth ? height * (width / kDesignWidth) : height;
+}
+
+void PVChooseRoomVC::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (indexPath.row == 0 || !s_chooserCanGoBack) return;
+    choose(m_bindingInfo.value(indexPath.row - 1).toMap());
+}
+
+void PVChooseRoomVC::choose(const QVariantMap& house) {
+    s_chooserCanGoBack = false;
+    m_tableView->setEnabled(false);
+    PVAppDelegate* app = PVAppDelegate::shared();
+    app->setServerOrWifi(PVAppDelegate::kLinkServer);
+    app->invalidateReSendMsgTimer();
+    // The smart-home pages of the new house refresh for it when they appear.
+    app->setChangRoomFlag(true);
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    defaults->setObject(text(house, "hid"), UserDefaultsKeys::ChooseRoomID);
+    defaults->setObject(text(house, "vid"), UserDefaultsKeys::ChooseRoomVID);
+    defaults->setObject(QStringLiteral("0"), UserDefaultsKeys::IsAPExist);
+    defaults->synchronize();
+    NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
+    Timer::after(kTishiDelay, this, [this] { tishi(); });
+    Timer::after(kYanshiDelay, this, [this] { yanshi({}); });
+    m_tableView->reloadData();
+}
+
+void PVChooseRoomVC::tishi() {
+    PVSHCommonMSg::share()->showStutaMsg(kWaitText);
+}
+
+void PVChooseRoomVC::yanshi(const QVariantMap& unused) {
+    Q_UNUSED(unused);
+    NavigationController* nav = navigationController();
+    if (!nav) return;
+    const bool nullAP = PVAppDelegate::shared()->serverOrWifi() == PVAppDelegate::kLinkNullAP;
+    const bool hasGateway =
+        UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist) == QLatin1String("1");
+    const QString target = !nullAP && hasGateway ? kFirstPage : kAddGatewayPage;
+    if (ViewController* found =
+            firstOnStack(nav, [&target](ViewController* page) { return isScene(page, target); })) {
+        nav->popToViewController(found, true);
+        return;
+    }
+    if (ViewController* page = Storyboard::instantiate(kStoryboard, target))
+        nav->pushViewController(page, true);
+}
+
+void PVChooseRoomVC::back(QAbstractButton* sender) {
+    if (!s_chooserCanGoBack) return;
+    PVBaseViewController::back(sender);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "shell/PVBaseViewController.h"
+
+#include <QPointer>
+#include <QVariantList>
+
+// The house chooser ("PVChooseRoomVC" of "NewSmartHomeStoryboard"): "目前已绑定%ld个房间" over the
+// user's bound houses, the current one checked (its "des" followed by its "det" equals
+// isChooseRoomStr). Choosing a house makes it the current house, sets "isAPExist" to "0", stops the
+// reply timer, puts the link on "server" and posts "MQTTReLogin" for a new link choice; 0.5 s
+// later it tells the resident to wait, and 2.5 s after the tap it goes to the home page or the
+// add-gateway page of the new house (popping back to one already on the stack). Between the
+// choice and that move the list and the back button do nothing.
+//
+// Object name of the list: "tableView".
+class PVChooseRoomVC final : public PVBaseViewController,
+                             public TableViewDataSource,
+                             public TableViewDelegate {
+    Q_OBJECT
+public:
+    static inline const QString kTitle = QStringLiteral("请选择房间");
+    static inline const QString kCountText = QStringLiteral("目前已绑定%ld个房间");
+    static inline const QString kWaitText = QStringLiteral("需要等待2秒钟，重新连接服务器");
+    static constexpr double kTishiDelay = 0.5;
+    static constexpr double kYanshiDelay = 2.5;
+
+    explicit PVChooseRoomVC(QObject* parent = nullptr);
+
+    // Makes the chooser from its storyboard with these fields and pushes it (animated) on the
+    // page's navigation stack.
+    static PVChooseRoomVC* openFrom(ViewController* page, const QString& isChooseRoomStr,
+                                    const QString& isFisrtPage);
+
+    // The class-wide flag: YES when a chooser loads, NO once a house was chosen.
+    static bool chooserCanGoBack();
+
+    QString isChooseRoomStr() const { return m_isChooseRoomStr; }
+    void setIsChooseRoomStr(const QString& text) { m_isChooseRoomStr = text; }
+    QString isFisrtPage() const { return m_isFisrtPage; }
+    void setIsFisrtPage(const QString& text) { m_isFisrtPage = text; }
+    QVariantList bindingInfo() const { return m_bindingInfo; }
+    TableView* tableView() const { return m_tableView; }
+
+    void tishi();
+    void yanshi(const QVariantMap& unused);
+    void back(QAbstractButton* sender) override;
+
+    int numberOfRowsInSection(TableView* tableView, int section) override;
+    TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    std::optional<qreal> heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void choose(const QVariantMap& house);
+
+    QPointer<TableView> m_tableView;
+    QVariantList m_bindingInfo;
+    QString m_isChooseRoomStr;
+    QString m_isFisrtPage;
+};

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "PVSHFirstPageTitleView.h"
+#include "account/FEPopupMenuController.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewDataSource.h"
+#include "platform/ui/CollectionViewDelegateFlowLayout.h"
+#include "platform/ui/StoryboardSegue.h"
+#include "shell/PVBaseViewController.h"
+#include "smarthome/link/PVSHDevice.h"
+#include "smarthome/link/PVSHRoom.h"
+
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <QLabel>
+
+class PanGestureRecognizer;
+class QPushButton;
+struct Notification;
+
+// The smart-home tab's home page ("PVNewSmartHomeFirstPageVC" of "NewSmartHomeStoryboard"): the
+// current house's name in the title view, the link's state, a grid of at most seven rooms and a
+// grid of shortcuts (each followed by an add tile), the scene and security buttons.
+//
+// Each time it comes on screen with a known gateway ("isAPExist" "1") it sends CNT and, with the
+// gateway's answer, stores and shows the rooms and shortcuts; with "600" or no answer in time
+// ("NoAPReply", the link then shows "离线") it shows the stored copy. A shortcut tap switches a
+// device (HDD), runs a scene (HDS/HDT/HAL) or a house-wide action (OKA/OKU/ALO/ALN) or opens a
+// device panel; device-state messages (DSC) update the shortcuts. Without a known gateway it goes to
+// the add-gateway page and sends nothing. It listens to the gateway only while it is on screen.
+//
+// Object names: "networkStateImgOutlet", "networkStateLblOutlet", "roomTitleViewOutlet",
+// "roomNumLblOutlet", "roomCollectionViewOutlet", "shortCutCollectionViewOutlet" (tag 8000),
+// "scrollViewOutlet", "sceneButton", "anFangButton".
+class PVNewSmartHomeFirstPageVC final : public PVBaseViewController,
+                                        public CollectionViewDataSource,
+                                        public CollectionViewDelegateFlowLayout,
+                                        public StoryboardSegue::Source {
+    Q_OBJECT
+    Q_PROPERTY(bool isCanScroll READ isCanScroll WRITE setIsCanScroll)
+public:
+    static constexpr int kShortCutGridTag = 8000;
+    static constexpr int kMaxRoomTiles = 7;
+    static constexpr double kPanEdge = 80;
+    static inline const QString kOffline = QStringLiteral("离线");
+    static inline const QString kInternetOnline = QStringLiteral("因特网在线");
+    static inline const QString kLanOnline = QStringLiteral("局域网在线");
+    static inline const QString kCheckGateway = QStringLiteral("请检查网络或智能网关是否在线");
+    static inline const QString kRoomCount = QStringLiteral("共有%d个房间");
+    static inline const QString kToAddGateway = QStringLiteral("SmartHomeFirstToMainAddVC");
+    static inline const QString kToRoomList = QStringLiteral("SmartHomeFirstPageToRoomListVC");
+    static inline const QString kToRoomDevices = QStringLiteral("SmartHomeFirstPageToSHRoomDeviceListVC");
+    static inline const QString kToSceneList = QStringLiteral("SmartHomeFirstPageVCToNewSceneListTVC");
+    static inline const QString kToAnFang = QStringLiteral("SmartHomeFirstPageToNewAnFangDeviceListVC");
+    static inline const QString kToAddShortCut = QStringLiteral("SmartHomeFirstPageToNewSHAddShortCutListVC");
+
+    explicit PVNewSmartHomeFirstPageVC(QObject* parent = nullptr);
+    ~PVNewSmartHomeFirstPageVC() override;
+
+    // Registers the title view's nib and the page's segues (the scene registration calls it).
+    static void registerNibAndSegues();
+
+    void refreshData();
+    void mqttAndLocal(const Notification& notification);
+    void didConnectApWithDic(const QVariantMap& dic);
+    void didNoAPReplyWithDic(const QVariantMap& dic);
+    void deviceStateDidChange(const QVariantMap& message);
+    void refreshShortCut();
+    void initTitle();
+    void remoteConnectError(const Notification& notification);
+    void changeSHFirstPageTitle();
+    void handleViewListern();
+    void backViewListern();
+    void roomTitleViewTap();
+    void chickSceneBtnListern(QPushButton* sender);
+    void chickAnFangBtnListern(QPushButton* sender);
+    void panAction(PanGestureRecognizer* pan);
+    void homeEndRefreshing();
+
+    bool isCanScroll() const { return m_isCanScroll; }
+    void setIsCanScroll(bool value) { m_isCanScroll = value; }
+
+    PVSHFirstPageTitleView* customTitleView() const { return m_customTitleView; }
+    FEPopupMenuController* drawer() const { return m_drawer; }
+    QLabel* networkStateLblOutlet() const { return m_networkStateLblOutlet; }
+    QLabel* networkStateImgOutlet() const { return m_networkStateImgOutlet; }
+    QString networkStateImageName() const { return m_networkStateImageName; }
+    QLabel* roomNumLblOutlet() const { return m_roomNumLblOutlet; }
+    CollectionView* roomCollectionViewOutlet() const { return m_roomCollectionViewOutlet; }
+    CollectionView* shortCutCollectionViewOutlet() const { return m_shortCutCollectionViewOutlet; }
+    ScrollView* scrollViewOutlet() const { return m_scrollViewOutlet; }
+    int roomCollectionViewHeight() const { return m_roomCollectionViewHeight; }
+    int shortCutColletionViewHeight() const { return m_shortCutColletionViewHeight; }
+    PVSHRoom::List roomArrMsg() const { return m_roomArrMsg; }
+    QVariantList shortCutArr() const { return m_shortCutArr; }
+    PVSHDevice::List shortCutCollectionDataArr() const { return m_shortCutCollectionDataArr; }
+    QString houseTitleText() const { return m_houseTitleText; }
+
+    // CollectionViewDataSource / delegate: both grids, told apart by the shortcut grid's tag.
+    int numberOfItemsInSection(CollectionView* collectionView, int section) override;
+    CollectionViewCell* cellForItemAtIndexPath(CollectionView* collectionView,
+                                               const IndexPath& indexPath) override;
+    std::optional<QSizeF> sizeForItemAtIndexPath(CollectionView* collectionView, CollectionViewLayout* layout,
+                                                 const IndexPath& indexPath) override;
+    std::optional<QMarginsF> insetForSectionAtIndex(CollectionView* collectionView,
+                                                    CollectionViewLayout* layout, int section) override;
+    void didSelectItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath) override;
+
+    void prepareForSegue(StoryboardSegue& segue, QObject* sender) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void loadTitleView();
+    void setLinkState(const QString& imageName, const QString& text);
+    void showLinkModeState();
+    void showRoomCount();
+    void fillRoomsFromStore();
+    void fillShortCutsFromStore();
+    void layoutContent();
+    void tapShortCut(int index);
+    void tapRoom(int index);
+    void showCommandWait();
+    bool isRoomAddTile(int index) const;
+    void pushFromStoryboard(const QString& identifier, const PVSHDevice::Ptr& device = {});
+
+    QPointer<PVSHFirstPageTitleView> m_customTitleView;
+    QPointer<FEPopupMenuController> m_drawer;
+    QPointer<QLabel> m_networkStateImgOutlet;
+    QPointer<QLabel> m_networkStateLblOutlet;
+    QString m_networkStateImageName;
+    QPointer<QWidget> m_roomTitleViewOutlet;
+    QPointer<QLabel> m_roomNumLblOutlet;
+    QPointer<CollectionView> m_roomCollectionViewOutlet;
+    QPointer<QWidget> m_shortCutTitleView;
+    QPointer<CollectionView> m_shortCutCollectionViewOutlet;
+    QPointer<ScrollView> m_scrollViewOutlet;
+    QPointer<QWidget> m_buttonsView;
+    int m_roomCollectionViewHeight = 68;
+    int m_shortCutColletionViewHeight = 85;
+    PVSHRoom::List m_roomArrMsg;
+    QVariantList m_shortCutArr;
+    PVSHDevice::List m_shortCutCollectionDataArr;
+    QString m_houseTitleText;
+    bool m_isCanScroll = false;
+    // The navigation controller's drag-back while this page covers it (the page's own left-edge
+    // drag opens the drawer instead).
+    bool m_navCouldDragBack = false;
+};

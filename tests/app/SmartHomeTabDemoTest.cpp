@@ -1,0 +1,129 @@
+#include "LaunchFixture.h"
+#include "platform/foundation/Timer.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Tag.h"
+#include "sim/MqttBrokerSim.h"
+#include "sim/Sandbox.h"
+#include "smarthome/pages/FirstPageTileCell.h"
+#include "smarthome/pages/PVNewSmartHomeFirstPageVC.h"
+#include "store/PVDoorShortKeyAPI.h"
+#include "support/TestSupport.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace LaunchTest;
+
+namespace {
+// The tile with that text, or nullptr.
+CollectionViewCell* tile(CollectionView* grid, const QString& text) {
+    for (int item = 0; item < grid->numberOfItemsInSection(0); ++item) {
+        auto* cell =
+            qobject_cast<FirstPageTileCell*>(grid->cellForItemAtIndexPath(IndexPath::forItem(item, 0)));
+        if (cell && cell->label()->text() == text) return cell;
+    }
+    return nullptr;
+}
+QStringList texts(CollectionView* grid) {
+    QStringList list;
+    for (int item = 0; item < grid->numberOfItemsInSection(0); ++item)
+        if (auto* cell =
+                qobject_cast<FirstPageTileCell*>(grid->cellForItemAtIndexPath(IndexPath::forItem(item, 0))))
+            list << cell->label()->text();
+    return list;
+}
+QString stateOf(const PVNewSmartHomeFirstPageVC* page, const QString& id) {
+    for (const QVariant& entry : page->shortCutArr())
+        if (entry.toMap().value("DI").toString() == id) return entry.toMap().value("DS").toString();
+    return QStringLiteral("(none)");
+}
+} // namespace
+
+// End to end against the sandbox: demo logs in, opens the smart-home tab and sees the rooms and
+// shortcuts of 101室 with the link state; a lamp switches and "全关" switches it off once the
+// gateway's device-state message is in, at home (broadcasts) and through the cloud (MQTT pushes).
+class SmartHomeTabDemoTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        // At the real rate: the link choice waits its 1.5 s for the gateway on a loaded machine too.
+        Timer::setRate(1);
+    }
+
+    void demoSwitchesALamp_data() {
+        QTest::addColumn<bool>("atHome");
+        QTest::addColumn<QString>("linkText");
+        QTest::newRow("home Wi-Fi") << true << PVNewSmartHomeFirstPageVC::kLanOnline;
+        QTest::newRow("mobile data") << false << PVNewSmartHomeFirstPageVC::kInternetOnline;
+    }
+    void demoSwitchesALamp() {
+        QFETCH(bool, atHome);
+        QFETCH(QString, linkText);
+        if (!atHome) Reachability::setSimulatedNetwork(Reachability::ReachableViaWWAN);
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        UserInfoHelper::share()->saveSelectVillageDic({{"vid", "101"}, {"des", "栖木花园"}});
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(!delegate->launchImaView());
+        auto* login = qobject_cast<NavigationController*>(
+            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi")));
+        QVERIFY(login);
+        delegate->tabbarVC()->presentViewController(login, false);
+        QWidget* form = login->topViewController()->view();
+        form->findChild<QLineEdit*>("userNameTfd")->setText(QStringLiteral("demo"));
+        form->findChild<QLineEdit*>("pwdTfd")->setText(QStringLiteral("123456"));
+        ShellTest::tapInWindow(form->findChild<QPushButton*>("loginBtn"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist),
+            QStringLiteral("1"), 10000);
+        // The login page goes once the login is through.
+        const QPointer<NavigationController> loginPage(login);
+        QTRY_VERIFY_WITH_TIMEOUT(!loginPage || !loginPage->presentingViewController(), 10000);
+        // At home the gateway's demo alarm follows its first discovery answer; its status message
+        // covers the window for a while.
+        if (atHome)
+            QTRY_COMPARE_WITH_TIMEOUT(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size(), 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
+        ShellTest::tapInWindow(
+            Tag::find(delegate->tabbarVC()->tabbarView(), LSTabBarViewController::kSmartHomeTag));
+        PVNewSmartHomeFirstPageVC* page = nullptr;
+
+        QTRY_VERIFY_WITH_TIMEOUT(
+            page = qobject_cast<PVNewSmartHomeFirstPageVC*>(
+                selectedNav(delegate) ? selectedNav(delegate)->topViewController() : nullptr),
+            5000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->roomArrMsg().size(), 5, 10000);
+        QCOMPARE(page->networkStateLblOutlet()->text(), linkText);
+        QCOMPARE(page->customTitleView()->titleLabel()->text(), QStringLiteral("栖木花园"));
+        QCOMPARE(texts(page->roomCollectionViewOutlet()),
+                 (QStringList{"书房", "客厅", "主卧", "次卧", "厨房", "添加"}));
+        const QStringList shortcuts = texts(page->shortCutCollectionViewOutlet());
+        for (const char* name : {"吸顶灯", "客厅空调", "客厅窗帘", "回家", "离家", "全关", "添加"})
+            QVERIFY2(shortcuts.contains(QString::fromUtf8(name)), name);
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
+
+        // The ceiling lamp is on: a tap switches it off once the gateway says so.
+        QCOMPARE(stateOf(page, "11"), QStringLiteral("2"));
+        // The answer's text covers the window for 1 s.
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
+        ShellTest::tapInWindow(tile(page->shortCutCollectionViewOutlet(), QStringLiteral("吸顶灯")));
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(page, "11"), QStringLiteral("1"), 5000);
+        // The answer's text covers the window for 1 s.
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
+        ShellTest::tapInWindow(tile(page->shortCutCollectionViewOutlet(), QStringLiteral("吸顶灯")));
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(page, "11"), QStringLiteral("2"), 5000);
+        // The answer's text covers the window for 1 s.
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
+        ShellTest::tapInWindow(tile(page->shortCutCollectionViewOutlet(), QStringLiteral("全关")));
+        QTRY_COMPARE_WITH_TIMEOUT(stateOf(page, "11"), QStringLiteral("1"), 5000);
+        if (!atHome) QVERIFY(!sandbox.mqttBroker()->published().isEmpty());
+    }
+};
+
+NW_TEST(SmartHomeTabDemoTest)
+#include "SmartHomeTabDemoTest.moc"

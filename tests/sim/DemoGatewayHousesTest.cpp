@@ -1,0 +1,104 @@
+#include "sim/DemoGatewayHouses.h"
+#include "sim/DemoEstate.h"
+#include "support/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+namespace {
+const QString kHouse = QStringLiteral("00000000000001016001");
+
+QVariantMap decoded(const QByteArray& bytes) {
+    return QJsonDocument::fromJson(bytes).toVariant().toMap();
+}
+QVariantMap command(const QVariantMap& fields) {
+    QVariantMap map = fields;
+    map.insert("UI", kHouse);
+    return map;
+}
+} // namespace
+
+// The demo houses' gateways at work: what they answer and which state messages follow.
+class DemoGatewayHousesTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<DemoGatewayHouses> houses;
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        const auto gateways = DemoGateway::load(DemoEstate::kResourcePath);
+        QVERIFY(gateways && !gateways->isEmpty());
+        houses = std::make_unique<DemoGatewayHouses>(*gateways);
+    }
+
+    void commands_data() {
+        QTest::addColumn<QVariantMap>("fields");
+        QTest::addColumn<QString>("rs");
+        QTest::addColumn<QString>("tt");
+        QTest::addColumn<QVariantMap>("followUp"); // the DSC's "DA", empty for none
+        QTest::newRow("lamp off") << QVariantMap{{"MT", "HDD"}, {"DI", "11"}, {"HN", "1"}} << "200"
+                                  << "操作成功" << QVariantMap{{"DI", "11"}, {"CT", "3"}, {"DS", "1"}};
+        QTest::newRow("unknown device") << QVariantMap{{"MT", "HDD"}, {"DI", "99"}, {"HN", "1"}} << "300"
+                                        << "设备不存在" << QVariantMap{};
+        QTest::newRow("a scene id is no device")
+            << QVariantMap{{"MT", "HDD"}, {"DI", "3"}, {"HN", "1"}} << "300"
+            << "设备不存在" << QVariantMap{};
+        QTest::newRow("timed scene off") << QVariantMap{{"MT", "HDT"}, {"TI", "3"}, {"HN", "1"}} << "200"
+                                         << "已关闭" << QVariantMap{{"DI", "3"}, {"CT", "17"}, {"DS", "1"}};
+        QTest::newRow("linkage scene on") << QVariantMap{{"MT", "HAL"}, {"AI", "4"}, {"HN", "2"}} << "200"
+                                          << "已开启" << QVariantMap{{"DI", "4"}, {"CT", "33"}, {"DS", "2"}};
+        QTest::newRow("common scene") << QVariantMap{{"MT", "HDS"}, {"SI", "1"}} << "200"
+                                      << "场景执行成功" << QVariantMap{};
+        QTest::newRow("all off") << QVariantMap{{"MT", "ALN"}} << "200"
+                                 << "全关成功" << QVariantMap{{"DI", "258"}, {"CT", "37"}, {"DS", "1"}};
+        QTest::newRow("arm") << QVariantMap{{"MT", "OKA"}} << "200"
+                             << "布防成功" << QVariantMap{{"DI", "255"}, {"CT", "34"}, {"DS", "2"}};
+    }
+    void commands() {
+        QFETCH(QVariantMap, fields);
+        QFETCH(QString, rs);
+        QFETCH(QString, tt);
+        QFETCH(QVariantMap, followUp);
+        const std::optional<GatewayAnswer> answer = houses->answer(command(fields));
+        QVERIFY(answer);
+        const QVariantMap reply = decoded(answer->bytes);
+        QCOMPARE(reply.value("MT"), fields.value("MT"));
+        QCOMPARE(reply.value("RS").toString(), rs);
+        QCOMPARE(reply.value("TT").toString(), tt);
+        QCOMPARE(answer->followUps.size(), followUp.isEmpty() ? 0 : 1);
+        if (!followUp.isEmpty()) {
+            const QVariantMap dsc = decoded(answer->followUps.first());
+            QCOMPARE(dsc.value("MT"), QVariant("DSC"));
+            followUp.insert("UI", kHouse);
+            QCOMPARE(dsc.value("DA").toMap(), followUp);
+        }
+    }
+
+    // CNT gives the current states and a flag that grows with each change; a current flag "600".
+    void connectFollowsTheStates() {
+        const QString flag = houses->updateFlag(kHouse);
+        auto shortcutState = [this](const QString& uf, const QString& id) {
+            const QVariantMap reply = decoded(houses->answer(command({{"MT", "CNT"}, {"UF", uf}}))->bytes);
+            for (const QVariant& entry : reply.value("DA").toMap().value("CD").toList())
+                if (entry.toMap().value("DI").toString() == id) return entry.toMap().value("DS").toString();
+            return reply.value("RS").toString();
+        };
+        QCOMPARE(shortcutState("0", "11"), QStringLiteral("2"));
+        QCOMPARE(shortcutState(flag, "11"), QStringLiteral("600"));
+        houses->answer(command({{"MT", "ALN"}}));
+        QCOMPARE(houses->state(kHouse, "12"), QStringLiteral("1"));
+        QVERIFY(houses->updateFlag(kHouse) != flag);
+        QCOMPARE(shortcutState(flag, "11"), QStringLiteral("1"));
+        const QVariantMap reply = decoded(houses->answer(command({{"MT", "CNT"}, {"UF", "0"}}))->bytes);
+        QCOMPARE(reply.value("DA").toMap().value("CR").toList().size(), 7);
+        QCOMPARE(reply.value("DA").toMap().value("UF").toString(), houses->updateFlag(kHouse));
+    }
+
+    void otherHousesAndCommandsAreLeftToTheScript() {
+        QVERIFY(!houses->answer({{"MT", "CNT"}, {"UI", "00000000000000099999"}}));
+        QVERIFY(!houses->answer(command({{"MT", "LCD"}, {"RI", "3"}})));
+    }
+};
+
+NW_TEST(DemoGatewayHousesTest)
+#include "DemoGatewayHousesTest.moc"
