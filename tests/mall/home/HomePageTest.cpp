@@ -27,7 +27,6 @@
 #include "shell/LSRequestObj.h"
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
-#include "shell/PlaceholderPage.h"
 #include "sim/MallApiServerSim.h"
 #include "sim/SimRequest.h"
 #include "store/NotificationNames.h"
@@ -318,7 +317,7 @@ private Q_SLOTS:
                               << "PVAdviceVC"
                               << "";
         QTest::newRow("mall") << "10"
-                              << "PlaceholderPage"
+                              << "LSMyMessageViewController"
                               << "";
         QTest::newRow("feedback") << "4"
                                   << ""
@@ -341,7 +340,9 @@ private Q_SLOTS:
         ViewController* top = home.nav()->topViewController();
         QCOMPARE(QString::fromLatin1(top->metaObject()->className()), opened);
         if (auto* list = qobject_cast<PVGongGaoViewController*>(top)) QCOMPARE(list->typeNum(), typeNum);
-        QCOMPARE(top->hidesBottomBarWhenPushed(), type == "2" || type == "1");
+        // Repairs and polls are pushed with the bottom bar hidden; the mall messages page, as every
+        // mall page, hides it itself.
+        QCOMPARE(top->hidesBottomBarWhenPushed(), type == "2" || type == "1" || type == "10");
     }
 
     // The list is read afresh: a notice dismissed since it was shown opens nothing.
