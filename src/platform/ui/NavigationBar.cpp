@@ -56,7 +56,7 @@ QString buttonStyle(const QColor& tint) {
 NavigationBar::NavigationBar(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("NavigationBar"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Not opaque: a background picture or overlay with see-through parts shows the page beneath.
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("NavigationBarTitle"));
     m_titleLabel->setTextFormat(Qt::PlainText); // titles can be server texts (a village's name)
@@ -241,7 +241,6 @@ void NavigationBar::syncStrip() {
     if (!m_strip) {
         m_strip = new QWidget(parent);
         m_strip->setObjectName(QStringLiteral("NavigationBarStatusStrip"));
-        m_strip->setAttribute(Qt::WA_OpaquePaintEvent);
         m_strip->installEventFilter(this);
     } else if (m_strip->parentWidget() != parent) {
         m_strip->setParent(parent);
