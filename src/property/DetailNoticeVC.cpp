@@ -18,7 +18,6 @@
 
 namespace {
 constexpr int kMargin = 15;
-constexpr int kNavigationBarHeight = 64;
 constexpr int kFirstImageTop = 5;
 constexpr int kImageGap = 10;
 constexpr qreal kLineSpacing = 6;
@@ -57,14 +56,9 @@ QUrl DetailNoticeVC::imageUrl(const QString& name) {
 // The scene: the title, the date, a line, the text and the image area, one below the other in a
 // scroll view.
 void DetailNoticeVC::loadView() {
-    const int width = Screen::width();
-    auto* view = new QWidget;
-    view->resize(width, Screen::height() - kNavigationBarHeight);
-    m_scrollView = new ScrollView(view);
-    m_scrollView->setObjectName(QStringLiteral("scrollView"));
-    m_scrollView->setGeometry(view->rect());
-    m_scrollView->setBackgroundColor(Qt::white);
-    m_scrollView->setAlwaysBounceVertical(true);
+    const PropertyLook::DetailPage page = PropertyLook::detailPage();
+    QWidget* view = page.view;
+    m_scrollView = page.scrollView;
     QWidget* content = m_scrollView->contentView();
     m_titleLb = named(PropertyLook::label(content, 17, PropertyLook::textColor()), "titleLb");
     m_titleLb->setWordWrap(true);
@@ -145,5 +139,5 @@ void DetailNoticeVC::layOut() {
     m_contentLabel->move(kMargin, m_lineImageView->geometry().bottom() + 1 + 15);
     m_viewForImage->setGeometry(0, m_contentLabel->geometry().bottom() + 1 + 10, width, m_viewForImageHeight);
     const int bottom = m_viewForImage->y() + m_viewForImageHeight + 10;
-    m_scrollView->setContentSize(QSizeF(width, qMax(bottom, Screen::height() - kNavigationBarHeight)));
+    PropertyLook::fitDetailContent(m_scrollView, bottom);
 }

@@ -15,7 +15,6 @@
 
 namespace {
 constexpr int kMargin = 12;
-constexpr int kNavigationBarHeight = 64;
 // The photo area's height in the scene, kept while no photo is added.
 constexpr int kSceneImageAreaHeight = 120;
 constexpr qreal kLineSpacing = 6;
@@ -35,13 +34,9 @@ PVAddRepairDetailVC::PVAddRepairDetailVC(QObject* parent)
 // one below the other in a scroll view.
 void PVAddRepairDetailVC::loadView() {
     const int width = Screen::width();
-    auto* view = new QWidget;
-    view->resize(width, Screen::height() - kNavigationBarHeight);
-    m_scrollView = new ScrollView(view);
-    m_scrollView->setObjectName(QStringLiteral("scrollView"));
-    m_scrollView->setGeometry(view->rect());
-    m_scrollView->setBackgroundColor(Qt::white);
-    m_scrollView->setAlwaysBounceVertical(true);
+    const PropertyLook::DetailPage page = PropertyLook::detailPage();
+    QWidget* view = page.view;
+    m_scrollView = page.scrollView;
     QWidget* content = m_scrollView->contentView();
 
     m_titleLabel = named(PropertyLook::label(content, 16, kTextColour), "titleLabel");
@@ -124,6 +119,5 @@ void PVAddRepairDetailVC::setViewForImageHeight(int height) {
     m_viewForImageHeight = height;
     m_viewForImage->resize(Screen::width(), height);
     const int bottom = m_viewForImage->y() + height + 10;
-    m_scrollView->setContentSize(
-        QSizeF(Screen::width(), qMax(bottom, Screen::height() - kNavigationBarHeight)));
+    PropertyLook::fitDetailContent(m_scrollView, bottom);
 }

@@ -15,7 +15,6 @@
 
 namespace {
 constexpr int kMargin = 12;
-constexpr int kNavigationBarHeight = 64;
 constexpr int kFirstPhotoTop = 10;
 constexpr int kSceneAnswerHeight = 120;
 constexpr qreal kLineSpacing = 6;
@@ -46,13 +45,9 @@ PVComplaintDetailViewController::PVComplaintDetailViewController(QObject* parent
 // below the other in a scroll view.
 void PVComplaintDetailViewController::loadView() {
     const int width = Screen::width();
-    auto* view = new QWidget;
-    view->resize(width, Screen::height() - kNavigationBarHeight);
-    m_scrollView = new ScrollView(view);
-    m_scrollView->setObjectName(QStringLiteral("scrollView"));
-    m_scrollView->setGeometry(view->rect());
-    m_scrollView->setBackgroundColor(Qt::white);
-    m_scrollView->setAlwaysBounceVertical(true);
+    const PropertyLook::DetailPage page = PropertyLook::detailPage();
+    QWidget* view = page.view;
+    m_scrollView = page.scrollView;
     QWidget* content = m_scrollView->contentView();
 
     m_titleLabel = named(PropertyLook::label(content, 16, kTextColour), "titleLabel");
@@ -160,5 +155,5 @@ void PVComplaintDetailViewController::layoutParts() {
     top += 28;
     m_repeatContentLanel->move(kMargin, top);
     const int bottom = m_repeatContentLanel->geometry().bottom() + 1 + 20;
-    m_scrollView->setContentSize(QSizeF(width, qMax(bottom, Screen::height() - kNavigationBarHeight)));
+    PropertyLook::fitDetailContent(m_scrollView, bottom);
 }

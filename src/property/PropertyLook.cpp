@@ -2,6 +2,8 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -53,6 +55,26 @@ QPixmap aspectFill(const QImage& image, const QSize& size) {
                                                     pixels.height()));
     pixmap.setDevicePixelRatio(2.0);
     return pixmap;
+}
+
+namespace {
+constexpr int kNavigationBarHeight = 64;
+} // namespace
+
+DetailPage detailPage() {
+    auto* view = new QWidget;
+    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    auto* scrollView = new ScrollView(view);
+    scrollView->setObjectName(QStringLiteral("scrollView"));
+    scrollView->setGeometry(view->rect());
+    scrollView->setBackgroundColor(Qt::white);
+    scrollView->setAlwaysBounceVertical(true);
+    return {view, scrollView};
+}
+
+void fitDetailContent(ScrollView* scrollView, int bottom) {
+    scrollView->setContentSize(
+        QSizeF(Screen::width(), qMax(bottom, Screen::height() - kNavigationBarHeight)));
 }
 
 } // namespace PropertyLook

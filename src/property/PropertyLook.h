@@ -8,6 +8,7 @@
 
 class QLabel;
 class QWidget;
+class ScrollView;
 
 // The small pieces of look that the property pages share.
 namespace PropertyLook {
@@ -23,6 +24,15 @@ QLabel* label(QWidget* parent, qreal fontSize, const QColor& colour,
               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 // A plain widget filled with one colour.
 QWidget* filled(QWidget* parent, const QColor& colour);
+// A detail page's view (the screen below the navigation bar) filled by a white scroll view that
+// bounces vertically ("scrollView").
+struct DetailPage {
+    QWidget* view;
+    ScrollView* scrollView;
+};
+DetailPage detailPage();
+// The scroll view's content: the screen's width and `bottom` points, at least the page's height.
+void fitDetailContent(ScrollView* scrollView, int bottom);
 // The image scaled to cover `size` and cut to it around its middle (a clipped aspect-fill view).
 QPixmap aspectFill(const QImage& image, const QSize& size);
 
