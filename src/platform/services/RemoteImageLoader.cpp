@@ -147,17 +147,20 @@ void RemoteImageLoader::download(const QUrl& url, bool lowPriority) {
     m_downloader->GET(keyFor(url), QVariant(),
                       [self, url, path, lowPriority](const QVariant& reply, const HttpError& error) {
                           if (!self) return;
-                          self->downloadFinished(lowPriority);
                           if (error) {
+                              self->downloadFinished(lowPriority);
                               self->finishLoad(url, QImage(), error);
                               return;
                           }
                           const QByteArray data = reply.toByteArray();
-                          GlobalQueue::async([self, url, path, data] {
+                          // A download counts as running until its picture is decoded, so
+                          // waiting low-priority ones start only after it has answered.
+                          GlobalQueue::async([self, url, path, data, lowPriority] {
                               const QImage image = decode(data);
                               if (!image.isNull()) writeFile(path, data);
-                              MainQueue::async([self, url, image] {
+                              MainQueue::async([self, url, image, lowPriority] {
                                   if (!self) return;
+                                  self->downloadFinished(lowPriority);
                                   if (image.isNull()) {
                                       self->finishLoad(url, image, notAnImage(url));
                                       return;
