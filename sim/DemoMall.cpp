@@ -64,6 +64,7 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
     const QVariantMap carts = root.value(QStringLiteral("carts")).toMap();
     for (auto it = carts.cbegin(); it != carts.cend(); ++it)
         mall.m_carts.insert(it.key().toLongLong(), it.value().toList());
+    mall.m_reviews = root.value(QStringLiteral("reviews")).toMap();
     return mall;
 }
 
@@ -101,10 +102,31 @@ qint64 DemoMall::cartCount(qint64 uid, const QString& vid) const {
     return count;
 }
 
+QVariantList DemoMall::reviews(const QString& productId, const QString& grade, const QDate& today) const {
+    static const QRegularExpression day(QStringLiteral("\\{today(?:-(\\d+))?\\}"));
+    QVariantList listed;
+    for (const QVariant& element : m_reviews.value(productId).toList()) {
+        QVariantMap review = element.toMap();
+        if (!grade.isEmpty() && review.value(QStringLiteral("appraisalStatus")).toString() != grade) continue;
+        for (const char* key : {"appraisalTime", "rowAddTime"}) {
+            QString time = review.value(QLatin1String(key)).toString();
+            const QRegularExpressionMatch match = day.match(time);
+            if (!match.hasMatch()) continue;
+            const QDate date = today.addDays(-match.captured(1).toLongLong());
+            time.replace(match.capturedStart(), match.capturedLength(),
+                         date.toString(QStringLiteral("yyyy-MM-dd")));
+            review.insert(QLatin1String(key), time);
+        }
+        listed << review;
+    }
+    return listed;
+}
+
 QStringList DemoMall::picturePaths() const {
     QSet<QString> paths;
     collectPictures(m_villages, &paths);
     collectPictures(m_products, &paths);
+    collectPictures(m_reviews, &paths);
     QStringList sorted(paths.cbegin(), paths.cend());
     sorted.sort();
     return sorted;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,10 @@ public:
     // The cart lines of an account in a village, and the sum of their quantities.
     QVariantList cartLines(qint64 uid, const QString& vid) const;
     qint64 cartCount(qint64 uid, const QString& vid) const;
+    // The reviews of a product, in the server's order: those of one grade ("GOOD", "MIDDLE",
+    // "BAD"; every grade for an empty one), with "{today}" and "{today-N}" in their times made
+    // dates counted back from `today`.
+    QVariantList reviews(const QString& productId, const QString& grade, const QDate& today) const;
 
     // The picture paths the data names, in name order.
     QStringList picturePaths() const;
@@ -42,4 +47,5 @@ private:
     QVariantList m_categories;
     QVariantList m_products;
     QHash<qint64, QVariantList> m_carts;
+    QVariantMap m_reviews;
 };

@@ -4,6 +4,7 @@
 #include "net/EndpointTable.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerPaths.h"
+#include "platform/foundation/Clock.h"
 
 namespace {
 // A field of a form or JSON body, as text.
@@ -24,7 +25,8 @@ DemoMallServer::DemoMallServer(const DemoEstateServer* estate, QObject* parent)
 DemoMallServer::DemoMallServer(DemoMall mall, const DemoEstateServer* estate, QObject* parent)
     : MallApiServerSim(parent)
     , m_mall(std::move(mall))
-    , m_estate(estate) {}
+    , m_estate(estate)
+    , m_startDay(Clock::now().toLocalTime().date()) {}
 
 DemoMallServer::~DemoMallServer() = default;
 
@@ -71,5 +73,24 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
         return SimResponse::json(successEnvelope(QVariantMap{
             {QStringLiteral("result"), m_mall.cartCount(userId.toLongLong(), field(request, "villageId"))}}));
     }
+    if (path == QLatin1String("appraisal/product/page")) return reviewPage(request);
     return MallApiServerSim::defaultReply(request);
+}
+
+// A window of a product's reviews of one grade ("appraisalStatus") by "start" and "count", with
+// the counts of all three grades.
+SimResponse DemoMallServer::reviewPage(const SimRequest& request) const {
+    const QString productId = field(request, "productId");
+    const auto count = [&](const char* grade) {
+        return m_mall.reviews(productId, QLatin1String(grade), m_startDay).size();
+    };
+    const QVariantList all = m_mall.reviews(productId, field(request, "appraisalStatus"), m_startDay);
+    const int start = qMax(0, field(request, "start").toInt());
+    const int window = qBound(1, field(request, "count").toInt(), 100);
+    const QVariantMap data{
+        {QStringLiteral("page"), QVariantMap{{QStringLiteral("content"), all.mid(start, window)}}},
+        {QStringLiteral("GOOD"), count("GOOD")},
+        {QStringLiteral("middleNum"), count("MIDDLE")},
+        {QStringLiteral("BAD"), count("BAD")}};
+    return SimResponse::json(successEnvelope(data));
 }

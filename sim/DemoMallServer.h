@@ -16,7 +16,10 @@ class DemoEstateServer;
 //   village's recommended merchants as {"result": [...]};
 // - "product/categories" ("productTypeParentsCode"): the types below it as {"typeList": [...]};
 // - "shoppingCart/queryShoppingCartProductNum" ("userId", "villageId"): {"result": the sum of the
-//   quantities of the account's cart lines in the village}; an unknown "userId" gets code 300.
+//   quantities of the account's cart lines in the village}; an unknown "userId" gets code 300;
+// - "appraisal/product/page" (JSON "productId", "appraisalStatus", "start", "count"): that window
+//   of the product's reviews of the grade as {"page": {"content"}}, with the three grades'
+//   counts "GOOD", "middleNum" and "BAD"; review times count from the day the server started.
 //
 // A request whose token cookie belongs to a base-server session that a later login ended gets
 // code 400 (the login was taken over), as every mall path does on the operator's server.
@@ -40,7 +43,9 @@ protected:
 
 private:
     bool knowsUser(const QVariant& userId) const;
+    SimResponse reviewPage(const SimRequest& request) const;
 
     DemoMall m_mall;
     QPointer<const DemoEstateServer> m_estate;
+    QDate m_startDay;
 };

@@ -1,0 +1,13 @@
+#include "MallMemberScenes.h"
+
+#include "MY_integralMessViewController.h"
+#include "MY_integralRuleViewController.h"
+#include "platform/ui/Storyboard.h"
+
+void registerMallMemberScenes() {
+    const QString storyboard = QStringLiteral("MainStoryboard");
+    Storyboard::registerSceneClass<MY_integralMessViewController>(storyboard,
+                                                                  MY_integralMessViewController::kIdentifier);
+    Storyboard::registerSceneClass<MY_integralRuleViewController>(storyboard,
+                                                                  MY_integralRuleViewController::kIdentifier);
+}
