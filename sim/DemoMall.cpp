@@ -8,25 +8,46 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 
 namespace {
 const QString kWeb = QStringLiteral("{web}");
 
-QVariant withWebOrigin(const QVariant& value, const QString& origin) {
-    if (value.typeId() == QMetaType::QString) return value.toString().replace(kWeb, origin);
+// The value with every text in it, at any depth, passed through `change`.
+QVariant mapTexts(const QVariant& value, const std::function<QString(QString)>& change) {
+    if (value.typeId() == QMetaType::QString) return change(value.toString());
     if (value.typeId() == QMetaType::QVariantMap) {
         QVariantMap map = value.toMap();
         for (auto it = map.begin(); it != map.end(); ++it)
-            it.value() = withWebOrigin(it.value(), origin);
+            it.value() = mapTexts(it.value(), change);
         return map;
     }
     if (value.typeId() == QMetaType::QVariantList) {
         QVariantList list = value.toList();
         for (QVariant& element : list)
-            element = withWebOrigin(element, origin);
+            element = mapTexts(element, change);
         return list;
     }
     return value;
+}
+
+QVariant withWebOrigin(const QVariant& value, const QString& origin) {
+    return mapTexts(value, [&origin](QString text) { return text.replace(kWeb, origin); });
+}
+
+// "{today}", "{today+N}" and "{today-N}" in every text made the day N days after or before
+// `today` ("yyyy-MM-dd").
+QVariant dated(const QVariant& value, const QDate& today) {
+    static const QRegularExpression day(QStringLiteral("\\{today(?:([+-])(\\d+))?\\}"));
+    return mapTexts(value, [&today](QString text) {
+        for (QRegularExpressionMatch match = day.match(text); match.hasMatch(); match = day.match(text)) {
+            const qint64 offset = match.captured(2).toLongLong();
+            const QDate date = today.addDays(match.captured(1) == QLatin1String("-") ? -offset : offset);
+            text.replace(match.capturedStart(), match.capturedLength(),
+                         date.toString(QStringLiteral("yyyy-MM-dd")));
+        }
+        return text;
+    });
 }
 
 void collectPictures(const QVariant& value, QSet<QString>* paths) {
@@ -65,6 +86,10 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
     for (auto it = carts.cbegin(); it != carts.cend(); ++it)
         mall.m_carts.insert(it.key().toLongLong(), it.value().toList());
     mall.m_reviews = root.value(QStringLiteral("reviews")).toMap();
+    const QVariantMap cards = root.value(QStringLiteral("cards")).toMap();
+    for (auto it = cards.cbegin(); it != cards.cend(); ++it)
+        mall.m_cards.insert(it.key().toLongLong(), it.value().toList());
+    mall.m_sellers = root.value(QStringLiteral("sellers")).toMap();
     return mall;
 }
 
@@ -103,23 +128,19 @@ qint64 DemoMall::cartCount(qint64 uid, const QString& vid) const {
 }
 
 QVariantList DemoMall::reviews(const QString& productId, const QString& grade, const QDate& today) const {
-    static const QRegularExpression day(QStringLiteral("\\{today(?:-(\\d+))?\\}"));
     QVariantList listed;
-    for (const QVariant& element : m_reviews.value(productId).toList()) {
-        QVariantMap review = element.toMap();
-        if (!grade.isEmpty() && review.value(QStringLiteral("appraisalStatus")).toString() != grade) continue;
-        for (const char* key : {"appraisalTime", "rowAddTime"}) {
-            QString time = review.value(QLatin1String(key)).toString();
-            const QRegularExpressionMatch match = day.match(time);
-            if (!match.hasMatch()) continue;
-            const QDate date = today.addDays(-match.captured(1).toLongLong());
-            time.replace(match.capturedStart(), match.capturedLength(),
-                         date.toString(QStringLiteral("yyyy-MM-dd")));
-            review.insert(QLatin1String(key), time);
-        }
-        listed << review;
-    }
-    return listed;
+    for (const QVariant& review : m_reviews.value(productId).toList())
+        if (grade.isEmpty() || review.toMap().value(QStringLiteral("appraisalStatus")).toString() == grade)
+            listed << review;
+    return dated(listed, today).toList();
+}
+
+QVariantList DemoMall::cards(qint64 uid, const QDate& today) const {
+    return dated(m_cards.value(uid), today).toList();
+}
+
+QVariantMap DemoMall::seller(const QString& aduid) const {
+    return m_sellers.value(aduid).toMap();
 }
 
 QStringList DemoMall::picturePaths() const {

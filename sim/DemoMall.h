@@ -36,6 +36,10 @@ public:
     // "BAD"; every grade for an empty one), with "{today}" and "{today-N}" in their times made
     // dates counted back from `today`.
     QVariantList reviews(const QString& productId, const QString& grade, const QDate& today) const;
+    // An account's coupon cards in the server's order, dated from `today` as the reviews are.
+    QVariantList cards(qint64 uid, const QDate& today) const;
+    // A card merchant by its "aduid": {"sname", "introduce", "stores"}; empty for an unknown one.
+    QVariantMap seller(const QString& aduid) const;
 
     // The picture paths the data names, in name order.
     QStringList picturePaths() const;
@@ -48,4 +52,6 @@ private:
     QVariantList m_products;
     QHash<qint64, QVariantList> m_carts;
     QVariantMap m_reviews;
+    QHash<qint64, QVariantList> m_cards;
+    QVariantMap m_sellers;
 };

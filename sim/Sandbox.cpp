@@ -2,9 +2,10 @@
 
 #include "AdvertServerSim.h"
 #include "CloudServerSim.h"
+#include "DemoCards.h"
 #include "DemoEstateServer.h"
-#include "DemoMallMessages.h"
 #include "DemoMall.h"
+#include "DemoMallMessages.h"
 #include "DemoMallServer.h"
 #include "DemoUserCenter.h"
 #include "DemoWebPages.h"
@@ -17,6 +18,7 @@
 #include "MallRestServerSim.h"
 #include "MqttBrokerSim.h"
 #include "SimHttpServer.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
@@ -97,6 +99,9 @@ bool Sandbox::start() {
                           static_cast<AdvertServerSim*>(server(EndpointTable::Server::Advert)));
     DemoMallMessages::serve(demoEstate(),
                             static_cast<MallApiServerSim*>(server(EndpointTable::Server::MallApi)));
+    DemoCards::serve(static_cast<DemoMallServer*>(server(EndpointTable::Server::MallApi))->mall(),
+                     static_cast<AdvertServerSim*>(server(EndpointTable::Server::Advert)),
+                     Clock::now().toLocalTime().date());
     m_doorModule = std::make_unique<DoorModuleSim>();
     m_doorModule->setDoorId(m_doorModuleDoor);
     m_doorModule->setLogging(true);

@@ -27,7 +27,6 @@ void registerPlaceholderScenes() {
         {"MainStoryboard", "Mall_orderListViewController", "我的订单"},
         {"MainStoryboard", "Mall_ShopCarViewController", "我的购物车"},
         {"MainStoryboard", "Mall_MyEvaluateViewController", "我的评价"},
-        {"MainStoryboard", "PVKatableViewController", "我的卡券"},
         {"CommunityService", "O2O_addressListViewController", "我的收货地址"},
         {"NewSmartHomeStoryboard", "PVNewSmartHomeFirstPageVC", "智能家居"},
         {"NewSmartHomeStoryboard", "PVMainAddAPVC", "添加网关"},

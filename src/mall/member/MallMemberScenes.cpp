@@ -2,6 +2,7 @@
 
 #include "MY_integralMessViewController.h"
 #include "MY_integralRuleViewController.h"
+#include "PVKatableViewController.h"
 #include "platform/ui/Storyboard.h"
 
 void registerMallMemberScenes() {
@@ -10,4 +11,5 @@ void registerMallMemberScenes() {
                                                                   MY_integralMessViewController::kIdentifier);
     Storyboard::registerSceneClass<MY_integralRuleViewController>(storyboard,
                                                                   MY_integralRuleViewController::kIdentifier);
+    Storyboard::registerSceneClass<PVKatableViewController>(storyboard, PVKatableViewController::kIdentifier);
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the member pages' scenes: "MY_integralMessViewController" and
-// "MY_integralRuleViewController" of "MainStoryboard".
+// Registers the member pages' scenes of "MainStoryboard": "MY_integralMessViewController",
+// "MY_integralRuleViewController" and "PVKatableViewController".
 void registerMallMemberScenes();

@@ -1,0 +1,222 @@
+#include "CardRows.h"
+
+#include "CardRecord.h"
+#include "PVKDaiJTableViewCell.h"
+#include "PVKJLipinTableViewCell.h"
+#include "PVMineViewCell.h"
+#include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Tag.h"
+
+namespace CardRows {
+
+namespace {
+using CardRecord::Kind;
+
+const QString kLogoPlaceholder = QStringLiteral("PVK_Head");
+
+struct KindLook {
+    const char* background;
+    QColor badge;
+};
+
+KindLook lookOf(Kind kind) {
+    switch (kind) {
+    case Kind::Gift:
+        return {"public_openDoorRedPrefrenceBG0", QColor(192, 180, 209)};
+    case Kind::Discount:
+        return {"public_openDoorRedPrefrenceBG3", QColor(112, 197, 198)};
+    case Kind::Reduction:
+        return {"public_openDoorRedPrefrenceBG1", QColor(204, 169, 214)};
+    case Kind::Cash:
+        break;
+    }
+    return {"public_openDoorRedPrefrenceBG2", QColor(204, 166, 51)};
+}
+
+void setColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+void setFontSize(QLabel* label, qreal size) {
+    label->setFont(Font::systemFontOfSize(size));
+}
+
+// White, corner radius 3, clipped; the merchant's logo through the image loader.
+void showLogo(QLabel* logo, const QVariantMap& card) {
+    Layer* layer = Layer::of(logo);
+    layer->setBackgroundColor(Qt::white);
+    layer->setCornerRadius(3);
+    layer->setMasksToBounds(true);
+    RemoteImageLoader::shared()->setImageWithURL(logo, QUrl(CardRecord::text(card, "logo")),
+                                                 Image::named(kLogoPlaceholder));
+}
+
+void clearBackground(QWidget* container) {
+    container->setAutoFillBackground(false);
+}
+
+// The badge of the expired list: grey text on white at opacity 0.3.
+void greyBadge(QLabel* badge) {
+    badge->setStyleSheet(
+        QStringLiteral("color: rgba(153, 153, 153, 255); background: rgba(255, 255, 255, 77);"));
+}
+
+QString giftOffer(const QVariantMap& card) {
+    return QStringLiteral("可兑换%1%2%3")
+        .arg(CardRecord::text(card, "gifName"), CardRecord::text(card, "giftNum"),
+             CardRecord::text(card, "giftUnit"));
+}
+
+// The unit right after the value, whatever the value's width.
+void placeUnit(QLabel* value, QLabel* unit) {
+    value->resize(value->sizeHint().width(), value->height());
+    unit->move(value->geometry().right() + 3, unit->y());
+}
+
+// The expiry tag as the row shows it: empty when there is none.
+QString rowTag(const QVariantMap& card, const QString& today) {
+    const QString tag = CardRecord::expiryTag(card, today);
+    return tag.isNull() ? QString(QLatin1String("")) : tag;
+}
+} // namespace
+
+void registerRows(TableView* table) {
+    table->registerCellFactory(PVMineViewCell::kIdentifier, [] { return new PVMineViewCell; });
+    table->registerCellFactory(PVKDaiJTableViewCell::kIdentifier, [] { return new PVKDaiJTableViewCell; });
+    table->registerCellFactory(PVKJLipinTableViewCell::kIdentifier,
+                               [] { return new PVKJLipinTableViewCell; });
+}
+
+TableViewCell* validRow(TableView* table, const IndexPath& indexPath, const QVariantMap& card) {
+    const Kind kind = CardRecord::kindOf(card);
+    const KindLook look = lookOf(kind);
+    if (kind == Kind::Gift || kind == Kind::Discount) {
+        auto* cell = static_cast<PVKJLipinTableViewCell*>(
+            table->dequeueReusableCellWithIdentifier(PVKJLipinTableViewCell::kIdentifier, indexPath));
+        clearBackground(cell->lableView());
+        cell->backImgOutlet()->setPixmap(Image::named(QLatin1String(look.background)));
+        cell->tapyLable()->setStyleSheet(QString());
+        cell->tapyLable()->setText(CardRecord::badgeText(kind));
+        setColour(cell->tapyLable(), look.badge);
+        cell->businessLblOutlet()->setText(CardRecord::text(card, "companyname"));
+        if (kind == Kind::Gift) {
+            const QString unit = CardRecord::text(card, "giftUnit");
+            cell->numLblOutlet()->setText(CardRecord::text(card, "giftNum"));
+            cell->unitLblOutlet()->setText(unit == QLatin1String("0") ? QStringLiteral("无") : unit);
+            setFontSize(cell->cardMsgLblOutlet(), 7);
+            cell->cardMsgLblOutlet()->setText(giftOffer(card));
+            cell->timeUserMsgLblOutlet()->setText(rowTag(card, CardRecord::kToday));
+        } else {
+            cell->numLblOutlet()->setText(CardRecord::discountText(card));
+            cell->unitLblOutlet()->setText(QStringLiteral("折"));
+            setFontSize(cell->cardMsgLblOutlet(), 12);
+            cell->cardMsgLblOutlet()->setText(CardRecord::thresholdText(card));
+            cell->timeUserMsgLblOutlet()->setText(rowTag(card, CardRecord::kTodayFullWidth));
+        }
+        cell->timeUserMsgLblOutlet()->setVisible(true);
+        cell->userEdImgOutlet()->setVisible(true);
+        cell->userEdTimeLblOutlet()->setVisible(true);
+        placeUnit(cell->numLblOutlet(), cell->unitLblOutlet());
+        cell->useTimeLblOutlet()->setText(CardRecord::validityText(card));
+        showLogo(cell->logoImgOutlet(), card);
+        return cell;
+    }
+    auto* cell = static_cast<PVMineViewCell*>(
+        table->dequeueReusableCellWithIdentifier(PVMineViewCell::kIdentifier, indexPath));
+    clearBackground(cell->LableView());
+    cell->backGroudImage()->setPixmap(Image::named(QLatin1String(look.background)));
+    cell->tapyLable()->setStyleSheet(QString());
+    cell->tapyLable()->setText(CardRecord::badgeText(kind));
+    setColour(cell->tapyLable(), look.badge);
+    cell->shangJiaLable()->setText(CardRecord::text(card, "companyname"));
+    setFontSize(cell->jinLable(), 22);
+    cell->jinLable()->setText(CardRecord::text(card, "lessPrice"));
+    cell->youhuiLable()->setText(CardRecord::thresholdText(card));
+    cell->timeLable()->setText(CardRecord::validityText(card));
+    cell->qiDayLable()->setText(rowTag(card, CardRecord::kToday));
+    cell->cardTempImgOutlet()->setVisible(true);
+    cell->cardUserLblOutlet()->setVisible(true);
+    showLogo(cell->headImage(), card);
+    return cell;
+}
+
+TableViewCell* expiredRow(TableView* table, const IndexPath& indexPath, const QVariantMap& card) {
+    const Kind kind = CardRecord::kindOf(card);
+    const QPixmap background =
+        Image::named(CardRecord::text(card, "status") == QLatin1String("1") ? QStringLiteral("PVKSXlinpin")
+                                                                            : QStringLiteral("PVKSXdaijin"));
+    if (kind == Kind::Gift) {
+        auto* cell = static_cast<PVKJLipinTableViewCell*>(
+            table->dequeueReusableCellWithIdentifier(PVKJLipinTableViewCell::kIdentifier, indexPath));
+        clearBackground(cell->lableView());
+        cell->backImgOutlet()->setPixmap(background);
+        greyBadge(cell->tapyLable());
+        setFontSize(cell->cardMsgLblOutlet(), 7);
+        cell->cardMsgLblOutlet()->setText(giftOffer(card));
+        cell->numLblOutlet()->setText(CardRecord::text(card, "giftNum"));
+        cell->unitLblOutlet()->setText(CardRecord::text(card, "giftUnit"));
+        placeUnit(cell->numLblOutlet(), cell->unitLblOutlet());
+        cell->useTimeLblOutlet()->setText(CardRecord::validityText(card));
+        cell->businessLblOutlet()->setText(CardRecord::text(card, "companyname"));
+        showLogo(cell->logoImgOutlet(), card);
+        cell->userEdImgOutlet()->setVisible(false);
+        cell->userEdTimeLblOutlet()->setVisible(false);
+        cell->timeUserMsgLblOutlet()->setVisible(false);
+        return cell;
+    }
+    auto* cell = static_cast<PVMineViewCell*>(
+        table->dequeueReusableCellWithIdentifier(PVMineViewCell::kIdentifier, indexPath));
+    clearBackground(cell->LableView());
+    cell->backGroudImage()->setPixmap(background);
+    greyBadge(cell->tapyLable());
+    cell->cardTempImgOutlet()->setVisible(false);
+    cell->cardUserLblOutlet()->setVisible(false);
+    showLogo(cell->headImage(), card);
+    cell->timeLable()->setText(CardRecord::validityText(card));
+    cell->tapyLable()->setText(CardRecord::badgeText(kind));
+    if (kind == Kind::Discount) {
+        // The rate large, "折" small, in one text.
+        setFontSize(cell->jinLable(), 45);
+        cell->jinLable()->setTextFormat(Qt::RichText);
+        cell->jinLable()->setText(QStringLiteral("%1<span style=\"font-size:10pt\">折</span>")
+                                      .arg(CardRecord::discountText(card).toHtmlEscaped()));
+    } else {
+        setFontSize(cell->jinLable(), 22);
+        cell->jinLable()->setTextFormat(Qt::PlainText);
+        cell->jinLable()->setText(CardRecord::text(card, "lessPrice"));
+    }
+    cell->shangJiaLable()->setText(CardRecord::text(card, "companyname"));
+    cell->qiDayLable()->setText(QString());
+    cell->youhuiLable()->setText(CardRecord::thresholdText(card));
+    return cell;
+}
+
+void connectButtons(TableViewCell* cell, int row, QObject* context, ButtonAction detail, ButtonAction web) {
+    QPushButton* buttons[2] = {};
+    if (auto* gift = qobject_cast<PVKJLipinTableViewCell*>(cell)) {
+        buttons[0] = gift->xiangBtn();
+        buttons[1] = gift->webBtn();
+    } else if (auto* plain = qobject_cast<PVMineViewCell*>(cell)) {
+        buttons[0] = plain->xiangBtn();
+        buttons[1] = plain->webBtn();
+    }
+    const ButtonAction actions[2] = {std::move(detail), std::move(web)};
+    for (int i = 0; i < 2; ++i) {
+        QPushButton* button = buttons[i];
+        if (!button) continue;
+        Tag::set(button, row);
+        // A reused row keeps one connection to its list: the one for its current row.
+        QObject::disconnect(button, &QPushButton::clicked, context, nullptr);
+        QObject::connect(button, &QPushButton::clicked, context, [button, action = actions[i]] {
+            if (action) action(Tag::of(button));
+        });
+    }
+}
+
+} // namespace CardRows

@@ -1,0 +1,143 @@
+#include "PVKShangjiaViewController.h"
+
+#include "CardRecord.h"
+#include "net/ReplyEnvelope.h"
+#include "net/UserAPI.h"
+#include "platform/net/HttpError.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableViewCell.h"
+#include "store/UserInfoHelper.h"
+
+namespace {
+constexpr int kNavigationBarHeight = 64;
+const QString kCellIdentifier = QStringLiteral("merchantCell");
+const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
+const QString kNetworkTip = QStringLiteral("亲，网络好像不给力哦！");
+const QString kNoMerchants = QStringLiteral("暂无商家");
+
+// A row: the name (with its card count) in 14-point text over a light grey line.
+class MerchantCell final : public TableViewCell {
+public:
+    MerchantCell()
+        : TableViewCell(Style::Default, kCellIdentifier) {
+        textLabel()->setFont(Font::systemFontOfSize(14));
+        m_line = new QWidget(contentView());
+        Layer::of(m_line)->setBackgroundColor(QColor::fromRgbF(0.933f, 0.933f, 0.933f));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        TableViewCell::resizeEvent(event);
+        m_line->setGeometry(0, height() - 1, width(), 1);
+    }
+
+private:
+    QWidget* m_line;
+};
+} // namespace
+
+PVKShangjiaViewController::PVKShangjiaViewController(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+PVKShangjiaViewController::~PVKShangjiaViewController() {
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+}
+
+void PVKShangjiaViewController::loadView() {
+    auto* view = new QWidget;
+    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    m_tableView = new TableView(view);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setGeometry(view->rect());
+    m_failPanel = new CardFailPanel(view);
+    connect(m_failPanel, &CardFailPanel::reloadRequested, this, [this] { reloadData(nullptr); });
+    setView(view);
+}
+
+void PVKShangjiaViewController::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    setTitle(kTitle);
+    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_tableView->registerCellFactory(kCellIdentifier, [] { return new MerchantCell; });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->setRefreshHeader(new RefreshHeader([this] { getBusinessListMsg(); }));
+    getBusinessListMsg();
+}
+
+void PVKShangjiaViewController::getBusinessListMsg() {
+    // Cancelling only closes the indicator: the reply is still handled.
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    const QVariantMap fields{{QStringLiteral("uid"), UserInfoHelper::share()->getUserId()},
+                             {QStringLiteral("status"), m_businessStatus}};
+    const QPointer<PVKShangjiaViewController> self(this);
+    UserAPI::getOrPostOpenRedAD(1, kPath, fields, [self](const QVariant& reply, const HttpError& error) {
+        if (!self) {
+            ProgressHUD::dismiss();
+            return;
+        }
+        self->handleReply(reply, error);
+    });
+}
+
+void PVKShangjiaViewController::handleReply(const QVariant& reply, const HttpError& error) {
+    if (RefreshHeader* header = m_tableView->refreshHeader()) header->endRefreshing();
+    m_failPanel->hide();
+    if (error.isError()) {
+        ProgressHUD::showError(kNetworkError);
+        showFailure(kNetworkTip);
+        return;
+    }
+    ProgressHUD::dismiss();
+    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+        showFailure(kNoMerchants);
+        return;
+    }
+    m_nameArr = {
+        QVariantMap{{QStringLiteral("companyname"), kAllMerchants}, {QStringLiteral("num"), QString()}}};
+    m_nameArr.append(reply.toMap().value(ReplyEnvelope::Result).toList());
+    m_tableView->reloadData();
+}
+
+void PVKShangjiaViewController::showFailure(const QString& tips) {
+    const QRect table = m_tableView->geometry();
+    m_failPanel->showIn(QRect(table.x(), table.y(), table.width(), view()->height() - table.y()), 1, tips);
+}
+
+void PVKShangjiaViewController::reloadData(QAbstractButton*) {
+    m_nameArr.clear();
+    getBusinessListMsg();
+}
+
+int PVKShangjiaViewController::numberOfRowsInSection(TableView*, int) {
+    return int(m_nameArr.size());
+}
+
+TableViewCell* PVKShangjiaViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                const IndexPath& indexPath) {
+    TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier, indexPath);
+    const QVariantMap merchant = m_nameArr.value(indexPath.row).toMap();
+    const QString name = CardRecord::text(merchant, "companyname");
+    cell->textLabel()->setText(
+        indexPath.row == 0 ? name : QStringLiteral("%1(%2)").arg(name, CardRecord::text(merchant, "num")));
+    return cell;
+}
+
+std::optional<qreal> PVKShangjiaViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return kRowHeight;
+}
+
+void PVKShangjiaViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (!m_block) return;
+    m_block(CardRecord::text(m_nameArr.value(indexPath.row).toMap(), "companyname"));
+    if (navigationController()) navigationController()->popViewControllerAnimated(true);
+}
