@@ -78,14 +78,17 @@ private Q_SLOTS:
     void deleting() {
         QFETCH(QList<Qt::GlobalColor>, before);
         QFETCH(QList<Qt::GlobalColor>, after);
+        // At the real rate the page is still there, sliding out, when the answer has been handled;
+        // once out of the stack it is deleted soon after.
+        Timer::setRate(1);
         Opened o(before);
         const QPointer<LSBigImageViewController> viewer(o.viewer);
         o.answer(QStringLiteral("确定"));
-        QTRY_COMPARE(o.navigation->viewControllers().size(), 1); // after the answer, it leaves
-        QCOMPARE(LSRequestObj::defaultHelper()->imagesArray(), pictures(after));
+        QTRY_COMPARE(LSRequestObj::defaultHelper()->imagesArray(), pictures(after));
         QVERIFY(viewer);
         const QImage shown = viewer->bigImageView()->pixmap().toImage();
         QCOMPARE(shown, after.size() >= 2 ? picture(after.at(1)) : picture(Qt::red));
+        QTRY_COMPARE(o.navigation->viewControllers().size(), 1); // after the answer, it leaves
         QTRY_VERIFY(!LSRequestObj::defaultHelper()->image()); // cleared on disappearance
     }
 
