@@ -3,14 +3,21 @@
 #include "AdvertServerSim.h"
 #include "DemoMall.h"
 #include "net/EndpointTable.h"
+#include "net/ReplyEnvelope.h"
+
+#include <QSet>
+#include <memory>
 
 #include <QtMath>
 
 namespace DemoCards {
 
 namespace {
+const QString kUnknownCard = QStringLiteral("卡券不存在");
+const QString kDeleted = QStringLiteral("删除成功");
 const QString kUnknownSeller = QStringLiteral("商家不存在");
 constexpr int kUnknownSellerCode = 300;
+constexpr int kUnknownCardCode = 300;
 
 QString field(const SimRequest& request, const char* name) {
     return request.form.value(QLatin1String(name)).toString();
@@ -21,21 +28,40 @@ bool inGroup(const QVariantMap& card, const QString& status) {
     return status == QLatin1String("0") ? valid : !valid;
 }
 
-// The account's cards of the status group, with the servers' origins filled in.
-QVariantList cardsOf(const DemoMall& mall, const SimRequest& request, const QDate& today) {
+using Deleted = std::shared_ptr<QSet<QString>>;
+
+// Every card of every account that is not deleted, with the servers' origins filled in.
+QVariantList allCards(const DemoMall& mall, const QDate& today, const Deleted& deleted, qint64 uid = -1) {
     const QString web = EndpointTable::origin(EndpointTable::Server::Web);
     const QString image = EndpointTable::origin(EndpointTable::Server::Image);
-    const QString status = field(request, "status");
     QVariantList cards;
-    for (const QVariant& element : mall.cards(field(request, "uid").toLongLong(), today)) {
-        QVariantMap card = element.toMap();
+    for (const qint64 account : mall.cardHolders()) {
+        if (uid >= 0 && account != uid) continue;
+        for (const QVariant& element : mall.cards(account, today)) {
+            QVariantMap card = element.toMap();
+            if (deleted->contains(card.value(QStringLiteral("id")).toString())) continue;
+            for (auto it = card.begin(); it != card.end(); ++it)
+                if (it.value().typeId() == QMetaType::QString)
+                    it.value() = it.value()
+                                     .toString()
+                                     .replace(QLatin1String("{web}"), web)
+                                     .replace(QLatin1String("{image}"), image);
+            cards << card;
+        }
+    }
+    return cards;
+}
+
+// The account's cards of the status group.
+QVariantList cardsOf(const DemoMall& mall, const SimRequest& request, const QDate& today,
+                     const Deleted& deleted) {
+    const QString status = field(request, "status");
+    const qint64 uid = field(request, "uid").toLongLong();
+    if (uid <= 0) return {};
+    QVariantList cards;
+    for (const QVariant& element : allCards(mall, today, deleted, uid)) {
+        const QVariantMap card = element.toMap();
         if (!inGroup(card, status)) continue;
-        for (auto it = card.begin(); it != card.end(); ++it)
-            if (it.value().typeId() == QMetaType::QString)
-                it.value() = it.value()
-                                 .toString()
-                                 .replace(QLatin1String("{web}"), web)
-                                 .replace(QLatin1String("{image}"), image);
         cards << card;
     }
     return cards;
@@ -43,11 +69,12 @@ QVariantList cardsOf(const DemoMall& mall, const SimRequest& request, const QDat
 } // namespace
 
 void serve(const DemoMall& mall, AdvertServerSim* advert, const QDate& today) {
+    const Deleted deleted = std::make_shared<QSet<QString>>();
     advert->route(QStringLiteral("POST"), advert->fullPath(QStringLiteral("user/card/list")),
-                  [mall, advert, today](const SimRequest& request) {
+                  [mall, advert, today, deleted](const SimRequest& request) {
                       QVariantList cards;
                       const QString merchant = field(request, "cname");
-                      for (const QVariant& card : cardsOf(mall, request, today))
+                      for (const QVariant& card : cardsOf(mall, request, today, deleted))
                           if (merchant.isEmpty() ||
                               card.toMap().value(QStringLiteral("companyname")).toString() == merchant)
                               cards << card;
@@ -61,10 +88,10 @@ void serve(const DemoMall& mall, AdvertServerSim* advert, const QDate& today) {
                       return SimResponse::json(advert->successEnvelope(page));
                   });
     advert->route(QStringLiteral("POST"), advert->fullPath(QStringLiteral("seller/list")),
-                  [mall, advert, today](const SimRequest& request) {
+                  [mall, advert, today, deleted](const SimRequest& request) {
                       QStringList names;
                       QHash<QString, int> counts;
-                      for (const QVariant& card : cardsOf(mall, request, today)) {
+                      for (const QVariant& card : cardsOf(mall, request, today, deleted)) {
                           const QString name = card.toMap().value(QStringLiteral("companyname")).toString();
                           if (!counts.contains(name)) names << name;
                           ++counts[name];
@@ -74,6 +101,25 @@ void serve(const DemoMall& mall, AdvertServerSim* advert, const QDate& today) {
                           merchants << QVariantMap{{QStringLiteral("companyname"), name},
                                                    {QStringLiteral("num"), counts.value(name)}};
                       return SimResponse::json(advert->successEnvelope(merchants));
+                  });
+    advert->route(QStringLiteral("POST"), advert->fullPath(QStringLiteral("user/card/info")),
+                  [mall, advert, today, deleted](const SimRequest& request) {
+                      const QString cid = field(request, "cid");
+                      for (const QVariant& card : allCards(mall, today, deleted))
+                          if (card.toMap().value(QStringLiteral("id")).toString() == cid)
+                              return SimResponse::json(advert->successEnvelope(card));
+                      return SimResponse::json(advert->messageEnvelope(kUnknownCardCode, kUnknownCard));
+                  });
+    advert->route(QStringLiteral("POST"), advert->fullPath(QStringLiteral("user/card/dele")),
+                  [mall, advert, today, deleted](const SimRequest& request) {
+                      const QString cid = field(request, "cid");
+                      for (const QVariant& card : allCards(mall, today, deleted))
+                          if (card.toMap().value(QStringLiteral("id")).toString() == cid) {
+                              deleted->insert(cid);
+                              return SimResponse::json(
+                                  advert->messageEnvelope(ReplyEnvelope::Success, kDeleted));
+                          }
+                      return SimResponse::json(advert->messageEnvelope(kUnknownCardCode, kUnknownCard));
                   });
     advert->route(QStringLiteral("POST"), advert->fullPath(QStringLiteral("seller/detial")),
                   [mall, advert](const SimRequest& request) {

@@ -10,6 +10,8 @@ class DemoMall;
 //   name or empty, "pageNo", "pageSize"): {"result": that page, "pageNo", "totalPage"};
 // - "seller/list" ("uid", "status"): the merchants of those cards with their counts
 //   [{"companyname", "num"}], in the order their first card comes;
+// - "user/card/info" ("cid"): the card's full record; "user/card/dele" ("cid"): the card leaves
+//   every list and count ({"code" 200, "msg"}); an unknown "cid" gets code 300 with "msg";
 // - "seller/detial" ("aduid"): the merchant {"sname", "introduce", "stores"}; code 300 for an
 //   unknown one.
 // Card dates count from `today`; "{web}" and "{image}" in a card are the web and image servers'

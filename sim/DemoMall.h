@@ -38,6 +38,8 @@ public:
     QVariantList reviews(const QString& productId, const QString& grade, const QDate& today) const;
     // An account's coupon cards in the server's order, dated from `today` as the reviews are.
     QVariantList cards(qint64 uid, const QDate& today) const;
+    // The accounts that hold cards.
+    QList<qint64> cardHolders() const { return m_cards.keys(); }
     // A card merchant by its "aduid": {"sname", "introduce", "stores"}; empty for an unknown one.
     QVariantMap seller(const QString& aduid) const;
 

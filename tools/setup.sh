@@ -7,7 +7,9 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-svg-dev libqt6svg6 libqt6sql6-sqlite qt6-webengine-dev
-    libmosquitto-dev
+    libmosquitto-dev libqrencode-dev
+    # The QR decoder that the tests read the app's QR codes back with.
+    libzbar-dev
     fonts-wqy-microhei
 )
 case "${1:-}" in

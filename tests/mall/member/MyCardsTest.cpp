@@ -1,3 +1,4 @@
+#include "CardFixture.h"
 #include "account/AccountFixture.h"
 #include "mall/member/CardRecord.h"
 #include "mall/member/PVKJLipinTableViewCell.h"
@@ -18,33 +19,7 @@
 
 using namespace AccountTest;
 
-namespace {
-QVariantMap card(int index, const QString& code = CardRecord::kReductionCode, const QVariantMap& extra = {}) {
-    QVariantMap record{{"id", QStringLiteral("k%1").arg(index)},
-                       {"code", code},
-                       {"companyname", "麦香烘焙"},
-                       {"logo", ""},
-                       {"lessPrice", 10},
-                       {"prerequisite", "0"},
-                       {"startDate", "2026-12-01"},
-                       {"lastDate", "2026-12-31"},
-                       {"nowTime", "2026-12-13"}};
-    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-        record.insert(it.key(), it.value());
-    return record;
-}
-
-QVariantList cards(int count) {
-    QVariantList list;
-    for (int i = 0; i < count; ++i)
-        list << card(i);
-    return list;
-}
-
-QVariantMap cardPage(const QVariant& list, int pageNo, int totalPage) {
-    return {{"result", list}, {"pageNo", pageNo}, {"totalPage", totalPage}};
-}
-} // namespace
+using namespace CardTest;
 
 // The card rules, the my-cards page's replies and buttons, and the whole page against the demo
 // mall.
@@ -336,16 +311,8 @@ private Q_SLOTS:
         m_stack.reset();
         m_advert.reset();
         Sandbox sandbox;
-        QVERIFY(sandbox.start());
-        QString error;
-        QVERIFY2(sandbox.seedLoggedInUser(QStringLiteral("demo"), QStringLiteral("123456"), &error),
-                 qPrintable(error));
-        m_stack = std::make_unique<Stack>();
-        auto* page = qobject_cast<PVKatableViewController*>(
-            Storyboard::instantiate("MainStoryboard", PVKatableViewController::kIdentifier));
-        m_stack->push(page);
-        QTRY_COMPARE(page->mData().size(), 10);
-        QTRY_VERIFY(!ProgressHUD::isVisible());
+        PVKatableViewController* page = openDemoCards(sandbox, m_stack);
+        QVERIFY(page);
         page->kaTableView()->refreshFooter()->beginRefreshing();
         QTRY_COMPARE(page->mData().size(), 13);
         QTRY_VERIFY(!ProgressHUD::isVisible());

@@ -1,0 +1,257 @@
+#include "CardDetailPage.h"
+
+#include "CardRecord.h"
+#include "PVSJJieShaoViewController.h"
+#include "PVSJXiangViewController.h"
+#include "net/ReplyEnvelope.h"
+#include "net/UserAPI.h"
+#include "platform/app/Dialer.h"
+#include "platform/foundation/Timer.h"
+#include "platform/net/HttpError.h"
+#include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/QRCode.h"
+#include "platform/ui/Screen.h"
+#include "store/UserInfoHelper.h"
+
+namespace {
+constexpr int kNavigationBarHeight = 64;
+constexpr int kMargin = 10;
+constexpr int kLogoSize = 56;
+const QString kNone = QStringLiteral("无");
+// The merchant button's title starts after the logo's room.
+const QString kCompanyPrefix = QStringLiteral("           ");
+
+void setColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+// "allowed" in the label's own colour, "not allowed" in red.
+void showRule(QLabel* label, bool allowed, const std::pair<QString, QString>& texts) {
+    label->setText(allowed ? texts.first : texts.second);
+    setColour(label, allowed ? QColor(51, 51, 51) : CardDetailPage::kNotAllowed);
+}
+} // namespace
+
+CardDetailPage::CardDetailPage(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+CardDetailPage::~CardDetailPage() = default;
+
+QString CardDetailPage::getPaymentStr(const QString& pwd) {
+    if (pwd.size() != 12) return QString(QLatin1String(""));
+    return QStringLiteral("%1   %2   %3").arg(pwd.mid(0, 4), pwd.mid(4, 4), pwd.mid(8, 4));
+}
+
+QPixmap CardDetailPage::qrPicture(const QString& text) {
+    return QPixmap::fromImage(QRCode::image(text, QRCode::Level::M, kQRCodeSize));
+}
+
+// A scroll view with the white card: the logo, the merchant's name and phone buttons at the top,
+// the page's own parts, then the rules, the instructions and the introduction button.
+void CardDetailPage::loadView() {
+    auto* view = new QWidget;
+    const int width = Screen::width();
+    view->resize(width, Screen::height() - kNavigationBarHeight);
+    m_myScrollView = new ScrollView(view);
+    m_myScrollView->setObjectName(QStringLiteral("myScrollView"));
+    m_myScrollView->setGeometry(kMargin, kMargin, width - 2 * kMargin, view->height() - 2 * kMargin);
+    m_baseView = new QWidget(m_myScrollView->contentView());
+    m_baseView->setObjectName(QStringLiteral("baseView"));
+    Layer::of(m_baseView)->setBackgroundColor(Qt::white);
+    const int cardWidth = width - 2 * kMargin;
+    m_logoImage = new QLabel(m_baseView);
+    m_logoImage->setObjectName(QStringLiteral("logoImage"));
+    m_logoImage->setScaledContents(true);
+    m_logoImage->setGeometry(kMargin, kMargin, kLogoSize, kLogoSize);
+    m_commpanyBtn = new QPushButton(m_baseView);
+    m_commpanyBtn->setObjectName(QStringLiteral("commpanyBtn"));
+    m_commpanyBtn->setFlat(true);
+    m_commpanyBtn->setFocusPolicy(Qt::NoFocus);
+    m_commpanyBtn->setFont(Font::systemFontOfSize(15));
+    m_commpanyBtn->setStyleSheet(QStringLiteral(
+        "QPushButton { text-align: left; border: none; background: transparent; color: #333333; }"));
+    m_commpanyBtn->setGeometry(kMargin, kMargin, cardWidth - 2 * kMargin, 28);
+    connect(m_commpanyBtn, &QPushButton::clicked, this, &CardDetailPage::commpanyMessAction);
+    m_phoneBtn = new QPushButton(m_baseView);
+    m_phoneBtn->setObjectName(QStringLiteral("phoneBtn"));
+    m_phoneBtn->setFlat(true);
+    m_phoneBtn->setFocusPolicy(Qt::NoFocus);
+    m_phoneBtn->setFont(Font::systemFontOfSize(13));
+    m_phoneBtn->setStyleSheet(QStringLiteral(
+        "QPushButton { text-align: left; border: none; background: transparent; color: #3d8be0; }"));
+    m_phoneBtn->setGeometry(kMargin + kLogoSize + 10, kMargin + 30, cardWidth - kLogoSize - 3 * kMargin, 24);
+    connect(m_phoneBtn, &QPushButton::clicked, this, &CardDetailPage::tellPhoneAction);
+    int top = buildCard(m_baseView, kMargin + kLogoSize + 14);
+    m_isWeakUseLable = addLine(m_baseView, "isWeakUseLable", top, 20, 12);
+    m_isFeastLable = addLine(m_baseView, "isFeastLable", top + 22, 20, 12);
+    auto* instructionsTitle = addLine(m_baseView, "instructionsTitle", top + 50, 20, 13);
+    instructionsTitle->setText(QStringLiteral("使用说明"));
+    m_useMessLable = addLine(m_baseView, "useMessLable", top + 72, 60, 12);
+    m_useMessLable->setWordWrap(true);
+    m_useMessLable->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_introductionBtn = new QPushButton(QStringLiteral("商家介绍"), m_baseView);
+    m_introductionBtn->setObjectName(QStringLiteral("introductionBtn"));
+    m_introductionBtn->setFocusPolicy(Qt::NoFocus);
+    m_introductionBtn->setFont(Font::systemFontOfSize(13));
+    m_introductionBtn->setStyleSheet(
+        QStringLiteral("QPushButton { color: #ff9900; border: 1px solid #ff9900; "
+                       "border-radius: 4px; background: white; }"));
+    m_introductionBtn->setGeometry(kMargin, top + 140, 90, 28);
+    connect(m_introductionBtn, &QPushButton::clicked, this, &CardDetailPage::carMessAction);
+    const int height = top + 140 + 28 + kMargin;
+    m_baseView->setGeometry(0, 0, cardWidth, height);
+    m_myScrollView->setContentSize(QSizeF(cardWidth, height));
+    setView(view);
+}
+
+QLabel* CardDetailPage::addLine(QWidget* card, const char* outlet, int top, int height, qreal size) {
+    auto* label = new QLabel(card);
+    label->setObjectName(QLatin1String(outlet));
+    label->setFont(Font::systemFontOfSize(size));
+    label->setGeometry(kMargin, top, Screen::width() - 4 * kMargin, height);
+    return label;
+}
+
+void CardDetailPage::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    setTitle(kTitle);
+    auto* deleteButton = new QPushButton;
+    deleteButton->setObjectName(QStringLiteral("deleteBtn"));
+    deleteButton->setFixedSize(30, 35);
+    deleteButton->setFlat(true);
+    deleteButton->setFocusPolicy(Qt::NoFocus);
+    deleteButton->setIcon(QIcon(Image::named(QStringLiteral("villageChange_deleteCache"))));
+    deleteButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    connect(deleteButton, &QPushButton::clicked, this, &CardDetailPage::deleteBtnListern);
+    navigationItem()->setRightBarButtonItem(BarButtonItem::withCustomView(deleteButton, this));
+    getUserdCardMsg();
+    for (QWidget* rounded : {static_cast<QWidget*>(m_baseView), static_cast<QWidget*>(m_myScrollView)}) {
+        Layer* layer = Layer::of(rounded);
+        layer->setCornerRadius(6);
+        layer->setMasksToBounds(true);
+    }
+}
+
+void CardDetailPage::getUserdCardMsg() {
+    UserInfoHelper::share()->getUserInfoAndBindInfo();
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus);
+    const QPointer<CardDetailPage> self(this);
+    UserAPI::getOrPostOpenRedAD(1, kInfoPath, QVariantMap{{QStringLiteral("cid"), m_cardCidStr}},
+                                [self](const QVariant& reply, const HttpError& error) {
+                                    if (error.isError()) {
+                                        ProgressHUD::showError(kNetworkError);
+                                        return;
+                                    }
+                                    ProgressHUD::dismiss();
+                                    if (!self) return;
+                                    self->m_resultDic = reply.toMap().value(ReplyEnvelope::Result).toMap();
+                                    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+                                        ProgressHUD::showError(kFailed);
+                                        return;
+                                    }
+                                    self->fillCommon(self->m_resultDic);
+                                    self->fillCard(self->m_resultDic);
+                                });
+}
+
+std::pair<QString, QString> CardDetailPage::feastTexts() const {
+    return {QStringLiteral("允许特殊节假日使用(如情人节、五一劳动节等)"),
+            QStringLiteral("不允许特殊节假日使用(如情人节、五一劳动节等)")};
+}
+
+void CardDetailPage::fillCommon(const QVariantMap& card) {
+    Layer* logo = Layer::of(m_logoImage);
+    logo->setCornerRadius(28);
+    logo->setMasksToBounds(true);
+    logo->setBorderWidth(1.5);
+    logo->setBorderColor(QColor::fromRgbF(0.933f, 0.933f, 0.933f));
+    RemoteImageLoader::shared()->setImageWithURL(m_logoImage, QUrl(CardRecord::text(card, "logo")),
+                                                 Image::named(QStringLiteral("PVKheadImage")));
+    m_commpanyBtn->setText(kCompanyPrefix + CardRecord::text(card, "companyname"));
+    m_phoneBtn->setText(CardRecord::text(card, "phone"));
+    const QString instructions = CardRecord::text(card, "instructions");
+    m_useMessLable->setText(instructions.isEmpty() ? kNone : instructions);
+    showRule(m_isWeakUseLable, CardRecord::text(card, "weekUse") == QLatin1String("1"),
+             {QStringLiteral("允许周末使用"), QStringLiteral("不允许周末使用")});
+    showRule(m_isFeastLable, CardRecord::text(card, "feastUse") == QLatin1String("1"), feastTexts());
+}
+
+void CardDetailPage::tellPhoneAction() {
+    const QString phone = m_phoneBtn->text();
+    if (phone.isEmpty()) return;
+    Dialer::shared()->openURL(QStringLiteral("tel:%1").arg(phone));
+}
+
+void CardDetailPage::commpanyMessAction() {
+    if (!navigationController()) return;
+    auto* merchant = new PVSJXiangViewController;
+    merchant->setAduidStr(CardRecord::text(m_resultDic, "aduid"));
+    navigationController()->pushViewController(merchant, true);
+}
+
+void CardDetailPage::carMessAction() {
+    if (!navigationController()) return;
+    auto* introduction = new PVSJJieShaoViewController;
+    introduction->setAduidStr(CardRecord::text(m_resultDic, "introduction"));
+    navigationController()->pushViewController(introduction, true);
+}
+
+void CardDetailPage::deleteBtnListern() {
+    auto* alert = AlertController::alertControllerWithTitle(kDeleteTitle, kDeleteMessage, AlertController::Style::Alert);
+    alert->addAction(AlertAction(QStringLiteral("取消"), AlertAction::Style::Cancel,
+                                 [this] { alertViewClickedButtonAtIndex(0); }));
+    alert->addAction(AlertAction(QStringLiteral("确定"), AlertAction::Style::Default,
+                                 [this] { alertViewClickedButtonAtIndex(1); }));
+    presentViewController(alert, true);
+}
+
+void CardDetailPage::alertViewClickedButtonAtIndex(int buttonIndex) {
+    if (buttonIndex != 1) return;
+    if (busyBeforeDeleting()) ProgressHUD::show();
+    deleteUserdCardMsg();
+}
+
+QString CardDetailPage::deleteBusyStatus() const {
+    return UserAPI::kBusyStatus;
+}
+
+void CardDetailPage::deleteUserdCardMsg() {
+    UserInfoHelper::share()->getUserInfoAndBindInfo();
+    const QString status = deleteBusyStatus();
+    if (!status.isNull()) ProgressHUD::show(QString(), status);
+    const QPointer<CardDetailPage> self(this);
+    UserAPI::getOrPostOpenRedAD(1, kDeletePath, QVariantMap{{QStringLiteral("cid"), m_cardCidStr}},
+                                [self](const QVariant& reply, const HttpError& error) {
+                                    if (error.isError()) {
+                                        ProgressHUD::showError(kNetworkError);
+                                        return;
+                                    }
+                                    // The text shows even when the page has gone; only the page
+                                    // that is still there leaves.
+                                    const QString message = CardRecord::text(reply.toMap(), "msg");
+                                    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+                                        ProgressHUD::showError(message);
+                                        return;
+                                    }
+                                    ProgressHUD::showSuccess(message);
+                                    Timer::after(kPopDelay, self, [self] {
+                                        if (self) self->backPage();
+                                    });
+                                });
+}
+
+// Leaves when it is still the top of its stack.
+void CardDetailPage::backPage() {
+    NavigationController* navigation = navigationController();
+    if (navigation && navigation->topViewController() == this) navigation->popViewControllerAnimated(true);
+}

@@ -1,0 +1,287 @@
+#include "CardFixture.h"
+#include "account/AccountFixture.h"
+#include "mall/member/PVKaXiangViewController.h"
+#include "mall/member/PVKashixiaoViewController.h"
+#include "mall/member/PVKatableViewController.h"
+#include "mall/member/PVLKSXViewController.h"
+#include "mall/member/PVSJJieShaoViewController.h"
+#include "mall/member/PVSJXiangViewController.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Storyboard.h"
+#include "sim/AdvertServerSim.h"
+#include "sim/Sandbox.h"
+#include "support/RoleSimFixture.h"
+#include "support/TestSupport.h"
+
+using namespace AccountTest;
+using namespace CardTest;
+
+namespace {
+enum class Page { Valid, Gift, Expired };
+
+CardDetailPage* makePage(Page page) {
+    switch (page) {
+    case Page::Valid:
+        return new PVKaXiangViewController;
+    case Page::Gift:
+        return new PVLKSXViewController;
+    case Page::Expired:
+        break;
+    }
+    return new PVKashixiaoViewController;
+}
+
+// The label of a page by its object name.
+QString textOf(CardDetailPage* page, const char* name) {
+    auto* label = page->view()->findChild<QLabel*>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+}
+
+QStringList messagesLogged;
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    messagesLogged << message;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Page)
+
+// The three card detail pages: what each shows of a card, deleting, and the guards.
+class CardDetailsTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RoleSimFixture<AdvertServerSim>> m_advert;
+    std::unique_ptr<Stack> m_stack;
+
+    AdvertServerSim& server() { return m_advert->server(); }
+    QString infoPath() { return server().fullPath(CardDetailPage::kInfoPath); }
+    QString deletePath() { return server().fullPath(CardDetailPage::kDeletePath); }
+
+    // Opens the page over the record and waits until it is filled.
+    CardDetailPage* open(Page kind, const QVariantMap& record, const QString& tag = QString()) {
+        server().script("POST", infoPath(), SimResponse::json(server().successEnvelope(record)));
+        CardDetailPage* page = makePage(kind);
+        page->setCardCidStr(record.value("id").toString());
+        if (auto* valid = qobject_cast<PVKaXiangViewController*>(page)) valid->setQixStr(tag);
+        if (auto* gift = qobject_cast<PVLKSXViewController*>(page)) gift->setQixTime(tag);
+        m_stack->push(page);
+        if (!QTest::qWaitFor([&] { return !page->resultDic().isEmpty() && !ProgressHUD::isVisible(); }))
+            return nullptr;
+        return page;
+    }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(20);
+        m_advert = std::make_unique<RoleSimFixture<AdvertServerSim>>(EndpointTable::Server::Advert);
+        m_stack = std::make_unique<Stack>();
+        logInAs(QStringLiteral("10001"));
+    }
+    void cleanup() {
+        m_stack.reset();
+        m_advert.reset();
+    }
+
+    // Each page's parts from the card's fields, as a table of (page, kind, fields, label, text).
+    void filling_data() {
+        QTest::addColumn<Page>("page");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QVariantMap>("fields");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("text");
+        const QString redu = CardRecord::kReductionCode, disc = CardRecord::kDiscountCode,
+                      gift = CardRecord::kGiftCode;
+        QTest::newRow("pwd of 12") << Page::Valid << redu << QVariantMap{{"pwd", "802612345678"}}
+                                   << "kaquanMimmLable"
+                                   << "8026   1234   5678";
+        QTest::newRow("pwd of 11") << Page::Valid << redu << QVariantMap{{"pwd", "80261234567"}}
+                                   << "kaquanMimmLable"
+                                   << "";
+        QTest::newRow("pwd of 13, gift")
+            << Page::Gift << gift << QVariantMap{{"pwd", "8026123456789"}} << "kaPassLable"
+            << "";
+        QTest::newRow("weekend 0") << Page::Valid << redu << QVariantMap{{"weekUse", "0"}} << "isWeakUseLable"
+                                   << "不允许周末使用";
+        QTest::newRow("weekend missing") << Page::Expired << redu << QVariantMap{} << "isWeakUseLable"
+                                         << "不允许周末使用";
+        QTest::newRow("weekend 1") << Page::Gift << gift << QVariantMap{{"weekUse", "1"}} << "isWeakUseLable"
+                                   << "允许周末使用";
+        QTest::newRow("holiday, valid page")
+            << Page::Valid << redu << QVariantMap{{"feastUse", "1"}} << "isFeastLable"
+            << "允许特殊节假日使用（如情人节、五一劳动节等）";
+        QTest::newRow("holiday, expired page")
+            << Page::Expired << redu << QVariantMap{{"feastUse", "0"}} << "isFeastLable"
+            << "不允许特殊节假日使用(如情人节、五一劳动节等)";
+        QTest::newRow("reduction 0, valid")
+            << Page::Valid << redu << QVariantMap{{"prerequisite", "0"}} << "xianZhiLable"
+            << "无";
+        QTest::newRow("reduction 0, expired")
+            << Page::Expired << redu << QVariantMap{{"prerequisite", "0"}} << "cardMsgLblOutlet"
+            << "无";
+        QTest::newRow("discount 0, valid")
+            << Page::Valid << disc << QVariantMap{{"prerequisite", "0"}, {"discount", 8}} << "xianZhiLable"
+            << "无";
+        QTest::newRow("discount 0, expired")
+            << Page::Expired << disc << QVariantMap{{"prerequisite", "0"}, {"discount", 8}}
+            << "cardMsgLblOutlet"
+            << "无使用限制";
+        QTest::newRow("gift 0") << Page::Gift << gift << QVariantMap{{"prerequisite", "0"}} << "quanXianLable"
+                                << "满0可兑换";
+        QTest::newRow("gift empty") << Page::Gift << gift << QVariantMap{{"prerequisite", ""}}
+                                    << "quanXianLable"
+                                    << "无";
+        QTest::newRow("discount value")
+            << Page::Valid << disc << QVariantMap{{"discount", 85}} << "mianELable"
+            << "85.0折";
+        QTest::newRow("reduction value")
+            << Page::Valid << redu << QVariantMap{{"lessPrice", 20}} << "mianELable"
+            << "20元";
+        QTest::newRow("title line") << Page::Valid << redu << QVariantMap{{"lessPrice", 20}}
+                                    << "shangJiaLable"
+                                    << "麦香烘焙20元满减券";
+        QTest::newRow("gift title line")
+            << Page::Gift << gift << QVariantMap{{"gifName", "面包"}, {"giftNum", 2}, {"giftUnit", "个"}}
+            << "shangjiaLable"
+            << "麦香烘焙 面包2个 礼品券";
+        QTest::newRow("used") << Page::Expired << redu
+                              << QVariantMap{{"status", "1"}, {"time", "2026-12-10 18:20:11"}}
+                              << "userEdTimeLblOutlet"
+                              << "卡券已于2026-12-10 18:20:11使用";
+        QTest::newRow("used state") << Page::Expired << redu << QVariantMap{{"status", "1"}}
+                                    << "cardStatusLblOutlet"
+                                    << "已使用";
+        QTest::newRow("expired") << Page::Expired << redu << QVariantMap{{"status", "2"}}
+                                 << "userEdTimeLblOutlet"
+                                 << "卡券于2026-12-31过期";
+        QTest::newRow("expired gift")
+            << Page::Expired << gift << QVariantMap{{"gifName", "面包"}, {"giftNum", 1}, {"giftUnit", "个"}}
+            << "mianELable"
+            << "礼品名称";
+        QTest::newRow("no instructions")
+            << Page::Valid << redu << QVariantMap{{"instructions", ""}} << "useMessLable"
+            << "无";
+    }
+    void filling() {
+        QFETCH(Page, page);
+        QFETCH(QString, code);
+        QFETCH(QVariantMap, fields);
+        QFETCH(QString, label);
+        QFETCH(QString, text);
+        CardDetailPage* shown = open(page, card(1, code, fields));
+        QVERIFY(shown);
+        QCOMPARE(shown->title(), QStringLiteral("卡券详情"));
+        QCOMPARE(textOf(shown, label.toLatin1().constData()), text);
+    }
+
+    // The red of a rule that does not allow; the merchant button's eleven blanks; the expiry tag
+    // hidden without one; the QR picture of the password.
+    void looks() {
+        CardDetailPage* page = open(
+            Page::Valid, card(1, CardRecord::kReductionCode, {{"weekUse", "0"}, {"pwd", "802612345678"}}));
+        QVERIFY(page);
+        QCOMPARE(page->isWeakUseLable()->palette().color(QPalette::WindowText), CardDetailPage::kNotAllowed);
+        QCOMPARE(page->commpanyBtn()->text(), QStringLiteral("           麦香烘焙"));
+        auto* valid = qobject_cast<PVKaXiangViewController*>(page);
+        QVERIFY(valid->gouQiTime()->isHidden());
+        QCOMPARE(valid->QRCodeImageView()->pixmap().size(), QSize(154, 154));
+        m_stack->nav->popViewControllerAnimated(false);
+        auto* tagged = qobject_cast<PVLKSXViewController*>(
+            open(Page::Gift, card(2, CardRecord::kGiftCode), "(2天后过期)"));
+        QVERIFY(tagged);
+        QVERIFY(!tagged->guoQiTime()->isHidden());
+        QCOMPARE(tagged->guoQiTime()->text(), QStringLiteral("(2天后过期)"));
+        QVERIFY(tagged->QRCodeImageView()->pixmap().isNull()); // no "pwd": no picture
+    }
+
+    // No password reaches the log.
+    void passwordStaysOutOfTheLog() {
+        messagesLogged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+        CardDetailPage* page =
+            open(Page::Valid, card(1, CardRecord::kReductionCode, {{"pwd", "802699998888"}}));
+        qInstallMessageHandler(previous);
+        QVERIFY(page);
+        QVERIFY(!messagesLogged.isEmpty());
+        for (const QString& message : std::as_const(messagesLogged))
+            QVERIFY2(!message.contains("802699998888"), qPrintable(message));
+    }
+
+    // A failed load: the network text; the buttons still work on the empty record.
+    void failedLoad() {
+        server().script("POST", infoPath(), SimResponse::drop());
+        auto* page = m_stack->push(new PVKaXiangViewController);
+        QTRY_COMPARE(ProgressHUD::status(), CardDetailPage::kNetworkError);
+        QVERIFY(page->QRCodeImageView()->pixmap().isNull());
+        page->commpanyMessAction();
+        QTRY_VERIFY(qobject_cast<PVSJXiangViewController*>(m_stack->top()));
+        QTRY_VERIFY(!server().requests(server().fullPath(PVSJXiangViewController::kPath)).isEmpty());
+        QCOMPARE(server()
+                     .requests(server().fullPath(PVSJXiangViewController::kPath))
+                     .first()
+                     .form.value("aduid")
+                     .toString(),
+                 QString());
+        m_stack->nav->popViewControllerAnimated(false);
+        page->carMessAction();
+        QTRY_VERIFY(qobject_cast<PVSJJieShaoViewController*>(m_stack->top()));
+        QCOMPARE(qobject_cast<PVSJJieShaoViewController*>(m_stack->top())->lable()->text(),
+                 QStringLiteral("无"));
+    }
+
+    // Deleting: "取消" sends nothing; a refused or failed delete keeps the page with its text; an
+    // accepted one shows "msg" and leaves 0.3 s later.
+    void deleting() {
+        CardDetailPage* page = open(Page::Expired, card(1));
+        QVERIFY(page);
+        page->deleteBtnListern();
+        QTRY_VERIFY(alert());
+        QCOMPARE(alert()->title(), CardDetailPage::kDeleteTitle);
+        QCOMPARE(alert()->message(), CardDetailPage::kDeleteMessage);
+        QVERIFY(alert()->pressButton("取消"));
+        QTest::qWait(50);
+        QVERIFY(server().requests(deletePath()).isEmpty());
+
+        server().script("POST", deletePath(),
+                        SimResponse::json(server().messageEnvelope(300, "卡券已被使用")));
+        page->alertViewClickedButtonAtIndex(1);
+        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("卡券已被使用"));
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
+        QCOMPARE(server().requests(deletePath()).first().form.value("cid").toString(), QStringLiteral("k1"));
+        server().script("POST", deletePath(), SimResponse::drop());
+        page->alertViewClickedButtonAtIndex(1);
+        QTRY_COMPARE(ProgressHUD::status(), CardDetailPage::kNetworkError);
+        QCOMPARE(m_stack->top(), page);
+
+        server().script("POST", deletePath(), SimResponse::json(server().messageEnvelope(200, "删除成功")));
+        page->alertViewClickedButtonAtIndex(1);
+        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("删除成功"));
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Success);
+        QTRY_VERIFY(m_stack->top() != page);
+    }
+
+    // Against the sandbox: demo deletes a card from its detail page and the list no longer holds it.
+    void demoDeletesACard() {
+        m_stack.reset();
+        m_advert.reset();
+        Sandbox sandbox;
+        PVKatableViewController* list = openDemoCards(sandbox, m_stack);
+        QVERIFY(list);
+        const QString first = list->mData().first().toMap().value("id").toString();
+        list->buttonClickIndex(0);
+        QTRY_VERIFY(qobject_cast<PVLKSXViewController*>(m_stack->top()));
+        auto* detail = qobject_cast<PVLKSXViewController*>(m_stack->top());
+        QTRY_VERIFY(!detail->resultDic().isEmpty());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(detail->kaPassLable()->text().size(), 18); // twelve characters in three groups
+        QVERIFY(!detail->QRCodeImageView()->pixmap().isNull());
+        detail->alertViewClickedButtonAtIndex(1);
+        QTRY_COMPARE(m_stack->top(), list);
+        QTRY_VERIFY(!list->mData().isEmpty() &&
+                    list->mData().first().toMap().value("id").toString() != first);
+        m_stack.reset();
+    }
+};
+
+NW_TEST(CardDetailsTest)
+#include "CardDetailsTest.moc"
