@@ -1,5 +1,6 @@
 #include "CardFixture.h"
 #include "account/AccountFixture.h"
+#include "account/HudRecorder.h"
 #include "mall/member/PVKaXiangViewController.h"
 #include "mall/member/PVKashixiaoViewController.h"
 #include "mall/member/PVKatableViewController.h"
@@ -209,9 +210,10 @@ private Q_SLOTS:
 
     // A failed load: the network text; the buttons still work on the empty record.
     void failedLoad() {
+        HudRecorder hud;
         server().script("POST", infoPath(), SimResponse::drop());
         auto* page = m_stack->push(new PVKaXiangViewController);
-        QTRY_COMPARE(ProgressHUD::status(), CardDetailPage::kNetworkError);
+        QTRY_VERIFY(hud.statuses.contains(CardDetailPage::kNetworkError));
         QVERIFY(page->QRCodeImageView()->pixmap().isNull());
         page->commpanyMessAction();
         QTRY_VERIFY(qobject_cast<PVSJXiangViewController*>(m_stack->top()));
@@ -234,6 +236,7 @@ private Q_SLOTS:
     void deleting() {
         CardDetailPage* page = open(Page::Expired, card(1));
         QVERIFY(page);
+        HudRecorder hud; // a short text may come and go between two looks
         page->deleteBtnListern();
         QTRY_VERIFY(alert());
         QCOMPARE(alert()->title(), CardDetailPage::kDeleteTitle);
@@ -245,18 +248,16 @@ private Q_SLOTS:
         server().script("POST", deletePath(),
                         SimResponse::json(server().messageEnvelope(300, "卡券已被使用")));
         page->alertViewClickedButtonAtIndex(1);
-        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("卡券已被使用"));
-        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
+        QTRY_COMPARE(hud.find(QStringLiteral("卡券已被使用")).kind, ProgressHUD::Kind::Error);
         QCOMPARE(server().requests(deletePath()).first().form.value("cid").toString(), QStringLiteral("k1"));
         server().script("POST", deletePath(), SimResponse::drop());
         page->alertViewClickedButtonAtIndex(1);
-        QTRY_COMPARE(ProgressHUD::status(), CardDetailPage::kNetworkError);
+        QTRY_COMPARE(hud.find(CardDetailPage::kNetworkError).kind, ProgressHUD::Kind::Error);
         QCOMPARE(m_stack->top(), page);
 
         server().script("POST", deletePath(), SimResponse::json(server().messageEnvelope(200, "删除成功")));
         page->alertViewClickedButtonAtIndex(1);
-        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("删除成功"));
-        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Success);
+        QTRY_COMPARE(hud.find(QStringLiteral("删除成功")).kind, ProgressHUD::Kind::Success);
         QTRY_VERIFY(m_stack->top() != page);
     }
 

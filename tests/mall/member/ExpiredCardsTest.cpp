@@ -1,5 +1,6 @@
 #include "CardFixture.h"
 #include "account/AccountFixture.h"
+#include "account/HudRecorder.h"
 #include "mall/member/PVKJLipinTableViewCell.h"
 #include "mall/member/PVKashixiaoViewController.h"
 #include "mall/member/PVMineViewCell.h"
@@ -98,13 +99,14 @@ private Q_SLOTS:
         QTest::newRow("500") << 500 << "获取失败";
     }
     void laterPage() {
+        HudRecorder hud;
         QFETCH(int, code);
         QFETCH(QString, error);
         m_replies << ok(cardPage(cards(10), 1, 2)) << SimResponse::json(QVariantMap{{"code", code}});
         PVSXiaoTableController* page = open();
         QVERIFY(page);
         page->SXtableView()->refreshFooter()->beginRefreshing();
-        QTRY_COMPARE(ProgressHUD::status(), error);
+        QTRY_VERIFY(hud.statuses.contains(error));
         QCOMPARE(page->pageNo(), 1);
         QCOMPARE(page->mData().size(), 10);
     }

@@ -1,5 +1,6 @@
 #include "CardFixture.h"
 #include "account/AccountFixture.h"
+#include "account/HudRecorder.h"
 #include "mall/member/CardRecord.h"
 #include "mall/member/PVKJLipinTableViewCell.h"
 #include "mall/member/PVKShangjiaViewController.h"
@@ -228,13 +229,14 @@ private Q_SLOTS:
     // Failures: a failed first page and a refused one show their panels over the head bar; a
     // refused later page steps the page back.
     void failures() {
+        HudRecorder hud;
         m_replies << cardPage(cards(10), 1, 3);
         PVKatableViewController* page = open();
         QVERIFY(page);
         server().script("POST", server().fullPath(PVKatableViewController::kPath),
                         SimResponse::json(QVariantMap{{"code", 500}, {"ErrorInfo", "busy"}}));
         page->kaTableView()->refreshFooter()->beginRefreshing();
-        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("暂无更多数据"));
+        QTRY_VERIFY(hud.statuses.contains(QStringLiteral("暂无更多数据")));
         QCOMPARE(page->pageNo(), 1);
         QCOMPARE(page->mData().size(), 10);
         page->reloadData(nullptr);

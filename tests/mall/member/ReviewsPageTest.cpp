@@ -1,4 +1,5 @@
 #include "account/AccountFixture.h"
+#include "account/HudRecorder.h"
 #include "mall/member/LSAllEvaluatesCell.h"
 #include "mall/member/LSEvaluateController.h"
 #include "net/EndpointTable.h"
@@ -191,6 +192,7 @@ private Q_SLOTS:
         QTest::newRow("further, no reply") << false << false << QString() << 0 << "网络异常，请稍后再试";
     }
     void outcomes() {
+        HudRecorder hud;
         QFETCH(bool, fresh);
         QFETCH(bool, refused);
         QFETCH(QString, view);
@@ -210,8 +212,7 @@ private Q_SLOTS:
             QTRY_COMPARE(failureTip(page), view);
             QCOMPARE(page->loadFaildView()->y(), viewY);
         } else {
-            QTRY_COMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
-            QCOMPARE(ProgressHUD::status(), error);
+            QTRY_COMPARE(hud.find(error).kind, ProgressHUD::Kind::Error);
             QCOMPARE(failureTip(page), QString());
         }
         QCOMPARE(page->rows(1).size(), 20);
