@@ -3,8 +3,8 @@
 #include "AdvertServerSim.h"
 #include "CloudServerSim.h"
 #include "DemoEstateServer.h"
-#include "DemoMallMessages.h"
 #include "DemoMall.h"
+#include "DemoMallMessages.h"
 #include "DemoMallServer.h"
 #include "DemoUserCenter.h"
 #include "DemoWebPages.h"
@@ -117,6 +117,7 @@ bool Sandbox::start() {
     m_gatewayCommands->script().setResponder(
         [houses = m_houses.get()](const QVariantMap& command) { return houses->answer(command); });
     if (!startGateways()) return false;
+    if (!startFirstLoginsAndRecords()) return false;
     QObject::connect(m_gatewayCommands.get(), &GatewayCommandSim::gatewayMessage, m_gatewayUdp.get(),
                      [udp = m_gatewayUdp.get()](const QByteArray& message) { udp->broadcast(message); });
     return true;
