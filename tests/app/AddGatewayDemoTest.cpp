@@ -40,7 +40,7 @@ void logInThroughThePage(AppDelegate* delegate, const QString& account) {
 
 template <class Page> Page* waitForTop(AppDelegate* delegate) {
     Page* page = nullptr;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             NavigationController* nav = selectedNav(delegate);
             page = qobject_cast<Page*>(nav ? nav->topViewController() : nullptr);
@@ -104,12 +104,17 @@ private Q_SLOTS:
         QCOMPARE(AccountTest::alertMessage(), QStringLiteral("恭喜你已成功绑定该房间"));
         AccountTest::alert()->pressButton(QStringLiteral("确定"));
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), kWait);
+        // Back on the home tab's root, its bottom bar in place again.
+        QTRY_COMPARE_WITH_TIMEOUT(selectedNav(delegate)->viewControllers().size(), 1, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(delegate->tabbarVC()->tabbarView()->x(), 0, kWait);
 
         // The smart-home tab: no gateway known yet.
         ShellTest::tapInWindow(
             Tag::find(delegate->tabbarVC()->tabbarView(), LSTabBarViewController::kSmartHomeTag));
         PVMainAddAPVC* addPage = waitForTop<PVMainAddAPVC>(delegate);
-        QVERIFY(addPage);
+        QVERIFY2(addPage, selectedNav(delegate) && selectedNav(delegate)->topViewController()
+                              ? selectedNav(delegate)->topViewController()->metaObject()->className()
+                              : "no page");
         QCOMPARE(addPage->customTitleView()->titleLabel()->text(), QStringLiteral("栖木花园"));
         ShellTest::tapInWindow(addPage->customTitleView()->titleViewOutlet());
         PVChooseRoomVC* chooser = waitForTop<PVChooseRoomVC>(delegate);

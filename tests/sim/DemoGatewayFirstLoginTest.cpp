@@ -22,7 +22,7 @@ QVariantMap command(const QVariantMap& message) {
     if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000)) return {};
     socket.write(QJsonDocument::fromVariant(message).toJson(QJsonDocument::Compact));
     QVariantMap answer;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             answer = QJsonDocument::fromJson(socket.peek(socket.bytesAvailable())).toVariant().toMap();
             return !answer.isEmpty();
@@ -61,7 +61,7 @@ QString cloudRet(const QString& houseKey) {
     QVariant ret;
     cloud.POST(QStringLiteral("/query"), QVariantMap{{"method", "query_ap"}, {"house_id", houseKey}},
                [&ret](const QVariant& reply, const HttpError&) { ret = reply.toMap().value("ret"); });
-    QTest::qWaitFor([&] { return ret.isValid(); }, 5000);
+    (void)QTest::qWaitFor([&] { return ret.isValid(); }, 5000);
     return ret.toString();
 }
 
@@ -76,7 +76,7 @@ QVariantMap records(const QString& houseId, int pageNo) {
                   reply = answer;
                   done = true;
               });
-    QTest::qWaitFor([&] { return done; }, 5000);
+    (void)QTest::qWaitFor([&] { return done; }, 5000);
     return reply.toMap();
 }
 } // namespace

@@ -63,8 +63,7 @@ void PVFirstApPwdVC::loadView() {
     m_nextBtnOutlet = new QPushButton(QStringLiteral("下一步"), root);
     m_nextBtnOutlet->setObjectName(QStringLiteral("nextBtnOutlet"));
     m_nextBtnOutlet->setGeometry(kSide, 30 + 2 * kRowHeight + 40, width - 2 * kSide, kRowHeight);
-    m_nextBtnOutlet->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: rgb(255, 153, 0); color: white; font-size: 16px; }"));
+    m_nextBtnOutlet->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
     QObject::connect(m_nextBtnOutlet, &QPushButton::clicked, this, [this] { connect(m_nextBtnOutlet); });
     setView(root);
 }
@@ -79,6 +78,7 @@ void PVFirstApPwdVC::viewDidLoad() {
     setTitle(kTitle);
     const QString ssid = PVSHCommonMSg::share()->getWifiSSID();
     m_wifiNameOutlet->setText(ssid.isEmpty() ? kNoWifiName : ssid);
+    Bootstrap::setBackgroundColor(m_nextBtnOutlet, QColor(255, 153, 0), Bootstrap::StateNormal);
     Bootstrap::addDefaultStyleWithHighlighted(m_nextBtnOutlet, true, 3);
 }
 

@@ -39,17 +39,11 @@ inline QString apExists() {
     return UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist);
 }
 
-// The cloud, the gateway's discovery responder and its command port on loopback, a logged-in user
-// with house 301, the network on Wi-Fi, a window with a navigation stack.
-struct Fixture {
+// After a fresh state: the cloud, the gateway's discovery responder and its command port on loopback, a
+// logged-in user with house 301, the network on Wi-Fi, a window with a navigation stack.
+struct Fixture : SmartHomePageTest::FreshState {
     Fixture() {
-        TestSupport::freshState();
         Timer::setRate(10);
-        static const bool registered = [] {
-            registerAllScenes();
-            return true;
-        }();
-        Q_UNUSED(registered);
         delegate = std::make_unique<RecordingDelegate>();
         logIn({bind("301", "青松小区", "3栋301")});
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("0"), UserDefaultsKeys::IsAPExist);

@@ -116,6 +116,8 @@ private Q_SLOTS:
     void returnsToTheHomePageOnTheStack() {
         f->gateway.script().setAnswer("CNT", cntAnswer("200"));
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("1"), UserDefaultsKeys::IsAPExist);
+        f->delegate->setServerOrWifi(PVAppDelegate::kLinkWifi);
+        PVSHAPHelper::saveHost(QStringLiteral("127.0.0.1"));
         auto* home = new PVNewSmartHomeFirstPageVC;
         f->nav->pushViewController(home, false);
         QTRY_COMPARE(f->gateway.commands().size(), 1);
@@ -137,6 +139,8 @@ private Q_SLOTS:
         QCOMPARE(f->nav->topViewController(), page);
         QCOMPARE(apExists(), QStringLiteral("0"));
         QVERIFY(PVDoorShortKeyAPI::share()->getSmartHomeRoomData().isEmpty());
+        // The reason covers the window for 1 s.
+        QTRY_VERIFY(!ProgressHUD::isVisible());
         enter(page, QStringLiteral("wrong again"));
         QTRY_COMPARE(f->gateway.commands().size(), 2);
     }
@@ -148,10 +152,12 @@ private Q_SLOTS:
         enter(page, QStringLiteral("666888"));
         QTRY_COMPARE(f->gateway.commands().size(), 1);
         QVERIFY(!page->sendFlag());
-        Finger::tap(page->nextBtnOutlet());
+        // The busy indicator covers the window; the button's action itself is pressed again.
+        page->connect(page->nextBtnOutlet());
         QTRY_VERIFY(f->hud.statuses.contains(PVFirstApPwdVC::kCheckNetwork));
         QCOMPARE(f->gateway.commands().size(), 1);
         QVERIFY(page->sendFlag());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
         Finger::tap(page->nextBtnOutlet());
         QTRY_COMPARE(f->gateway.commands().size(), 2);
     }

@@ -150,6 +150,8 @@ private Q_SLOTS:
         server->setReply(kPath, SimResponse::drop());
         PVNewSHHandleMsgVC* page = showPage();
         QTRY_VERIFY(page->loadFaildView() && page->loadFaildView()->isVisible());
+        // The error's text covers the window for 1 s.
+        QTRY_VERIFY(!ProgressHUD::isVisible());
         server->setPayload(kPath, onePage({record("3", 15, "11")}));
         const int before = int(requests().size());
         Finger::tap(page->loadFaildView()->reloadBtn());
