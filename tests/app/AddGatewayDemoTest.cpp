@@ -120,6 +120,9 @@ private Q_SLOTS:
         PVChooseRoomVC* chooser = waitForTop<PVChooseRoomVC>(delegate);
         QVERIFY(chooser);
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), kWait);
+        // The push is animated: the rows take taps once the chooser is on screen.
+        QTRY_VERIFY_WITH_TIMEOUT(chooser->appearanceState() == ViewController::AppearanceState::Appeared,
+                                 kWait);
         TableViewCell* row = chooser->tableView()->cellForRowAtIndexPath({0, 1});
         QVERIFY(row);
         ShellTest::tapInWindow(row->contentView());
@@ -127,10 +130,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), kWait);
 
         // The gateway at home has had no first login: the password the sandbox logged.
+        QTRY_VERIFY_WITH_TIMEOUT(addPage->appearanceState() == ViewController::AppearanceState::Appeared,
+                                 kWait);
         ShellTest::tapInWindow(addPage->addButton());
         PVFirstApPwdVC* firstLogin = waitForTop<PVFirstApPwdVC>(delegate);
         QVERIFY(firstLogin);
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(firstLogin->appearanceState() == ViewController::AppearanceState::Appeared,
+                                 kWait);
         firstLogin->pwdTxf()->setText(QStringLiteral("666888"));
         ShellTest::tapInWindow(firstLogin->nextBtnOutlet());
         PVNewSmartHomeFirstPageVC* home = waitForTop<PVNewSmartHomeFirstPageVC>(delegate);
