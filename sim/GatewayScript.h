@@ -68,6 +68,7 @@ public:
     void setAnswer(const QString& mt, const GatewayAnswer& answer) { m_answers.insert(mt, answer); }
     void setDefaultAnswer(const GatewayAnswer& answer) { m_default = answer; }
     void setResponder(Responder responder) { m_responder = std::move(responder); }
+    Responder responder() const { return m_responder; }
     void setAdministration(std::shared_ptr<GatewaySettings> settings) {
         m_administration = std::move(settings);
     }

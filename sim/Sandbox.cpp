@@ -122,6 +122,7 @@ bool Sandbox::start() {
     m_gatewayCommands->script().setResponder(
         [houses = m_houses.get()](const QVariantMap& command) { return houses->answer(command); });
     if (!startGateways()) return false;
+    if (!startFirstLoginsAndRecords()) return false;
     QObject::connect(m_gatewayCommands.get(), &GatewayCommandSim::gatewayMessage, m_gatewayUdp.get(),
                      [udp = m_gatewayUdp.get()](const QByteArray& message) { udp->broadcast(message); });
     return true;

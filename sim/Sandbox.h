@@ -1,7 +1,9 @@
 #pragma once
 
 #include "DemoGateway.h"
+#include "DemoGatewayFirstLogin.h"
 #include "DemoGatewayHouses.h"
+#include "DemoGatewayRecords.h"
 #include "net/EndpointTable.h"
 
 #include <QSet>
@@ -75,10 +77,17 @@ public:
 
 private:
     bool startGateways();
+    // The gateways still waiting for their first login and the operation records
+    // (SandboxGatewayLogins.cpp): they wrap the command port's responder.
+    bool startFirstLoginsAndRecords();
 
     std::map<EndpointTable::Server, std::unique_ptr<SimHttpServer>> m_servers;
     QList<DemoGateway> m_gateways;
     std::unique_ptr<DemoGatewayHouses> m_houses;
+    QList<DemoGateway> m_newGateways;
+    std::unique_ptr<DemoGatewayHouses> m_newHouses;
+    std::unique_ptr<DemoGatewayFirstLogin> m_firstLogin;
+    std::unique_ptr<DemoGatewayRecords> m_records;
     std::optional<quint32> m_doorModuleDoor;
     std::unique_ptr<DoorModuleSim> m_doorModule;
     std::unique_ptr<GatewayCommandSim> m_gatewayCommands;

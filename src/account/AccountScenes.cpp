@@ -1,6 +1,7 @@
 #include "AccountScenes.h"
 
 #include "ChangePhoneNumberVC.h"
+#include "FEPopupMenuController.h"
 #include "PVAccountManageTVC.h"
 #include "PVBindingHouseVC.h"
 #include "PVBindingVertify.h"
@@ -32,6 +33,8 @@ void registerAccountScenes() {
     // The login pages: a navigation controller with the login page at its root.
     Storyboard::registerScene(main, QStringLiteral("LoginNavi"),
                               [] { return new MLNavigationController(new PVNewLoginVC); });
+    Storyboard::registerSceneClass<FEPopupMenuController>(UserCenterDrawer::kStoryboard,
+                                                          UserCenterDrawer::kScene);
     Storyboard::registerSceneClass<PVchangeResidentialViewController>(
         main, QStringLiteral("ChangeResidentialViewController"));
     Storyboard::registerSceneClass<PVBindingHouseVC>(main, QStringLiteral("BindingHouseVC"));

@@ -2,6 +2,7 @@
 
 #include "FEPopView.h"
 #include "shell/PVBaseViewController.h"
+#include "shell/UserCenterDrawer.h"
 
 #include <QPointer>
 
@@ -10,11 +11,11 @@ class PanGestureRecognizer;
 class TapGestureRecognizer;
 struct IndexPath;
 
-// The user-centre drawer: a panel half the screen wide (FEPopView) that slides in from the left
-// over the whole window and dims the rest. A host page makes one in its viewDidLoad, attaches it
-// (showInViewController), opens it from its title bar's user button (toucheShow) and may forward
-// a pan from its left edge to it (panAction). The drawer's full-screen view sits on the window
-// above the pages; closed it is at alpha 0 and takes no touches.
+// The user-centre drawer (also made by name for lower folders: UserCenterDrawer): a panel half the screen
+// wide (FEPopView) that slides in from the left over the whole window and dims the rest. A host page makes
+// one in its viewDidLoad, attaches it (showInViewController), opens it from its title bar's user button
+// (toucheShow) and may forward a pan from its left edge to it (panAction). The drawer's full-screen view sits
+// on the window above the pages; closed it is at alpha 0 and takes no touches.
 //
 // Open, a tap on the dimmed area or any finished drag on the drawer closes it; a menu row or the
 // head closes it and opens its page on the host's navigation controller (every row but "设置"
@@ -27,7 +28,7 @@ struct IndexPath;
 // closing drag ends.
 //
 // Object names: "userCenterDrawer" (the drawer's view), "userCenterPanel" (contentView).
-class FEPopupMenuController final : public PVBaseViewController {
+class FEPopupMenuController final : public PVBaseViewController, public UserCenterDrawer {
     Q_OBJECT
 public:
     static constexpr double kShowDuration = 0.35;
@@ -43,9 +44,9 @@ public:
     explicit FEPopupMenuController(QObject* parent = nullptr);
     ~FEPopupMenuController() override;
 
-    void showInViewController(ViewController* host);
-    void toucheShow();
-    void panAction(PanGestureRecognizer* pan);
+    void showInViewController(ViewController* host) override;
+    void toucheShow() override;
+    void panAction(PanGestureRecognizer* pan) override;
     void panHideAction(PanGestureRecognizer* pan);
     void dismiss();
 

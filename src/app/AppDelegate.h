@@ -179,7 +179,7 @@ public:
     // house and user (nothing without a bound house); initWithHouseID connects the client of
     // "<user name>@<house key>": a new one, the same one again for the same house, or, once the
     // connect under way has ended, a new one in place of another house's.
-    void MQTTLoginServer();
+    void MQTTLoginServer() override;
     void initWithHouseID(const QString& userName, const QString& houseKey);
     // Publishes on the client id, or keeps the text pending and connects; the pending text goes
     // once it has been sent again.

@@ -10,21 +10,10 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "smarthome/link/PVAPTypeTester.h"
+#include "smarthome/link/PVSHAPHelper.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
-
-namespace {
-QString apExists() {
-    return UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist);
-}
-
-void setAPExists(const QString& value) {
-    UserDefaults* defaults = UserDefaults::standardUserDefaults();
-    defaults->setObject(value, UserDefaultsKeys::IsAPExist);
-    defaults->synchronize();
-}
-} // namespace
 
 void AppDelegate::MQTTLogin(const Notification* notification) {
     Q_UNUSED(notification);
@@ -48,7 +37,7 @@ void AppDelegate::scanSerViceAp(const QVariant& argument) {
                                                   QStringLiteral("noNetwork"));
     } else if (net == QLatin1String("3G") || net == QLatin1String("wifi")) {
         const bool onWifi = net == QLatin1String("wifi");
-        if (apExists() == QLatin1String("0")) {
+        if (PVSHAPHelper::apExists() == QLatin1String("0")) {
             queryCloudForGateway(onWifi);
         } else {
             setServerOrWifi(kLinkServer);
@@ -69,16 +58,16 @@ void AppDelegate::queryCloudForGateway(bool thenProbe) {
             if (Foundation::describe(reply.toMap().value(QStringLiteral("ret"))) == QLatin1String("200")) {
                 self->setServerOrWifi(kLinkServer);
                 self->MQTTLoginServer();
-                setAPExists(QStringLiteral("1"));
+                PVSHAPHelper::saveAPExists(QStringLiteral("1"));
             } else {
-                setAPExists(QStringLiteral("0"));
+                PVSHAPHelper::saveAPExists(QStringLiteral("0"));
                 self->setServerOrWifi(kLinkNoNetWork);
             }
             if (thenProbe) PVAPTypeTester::sharedInstance()->testApConnectLocal();
         },
         [self, thenProbe](const QString& failure) {
             Log::write(QStringLiteral("gateway query: %1").arg(failure));
-            setAPExists(QStringLiteral("0"));
+            PVSHAPHelper::saveAPExists(QStringLiteral("0"));
             if (!self) return;
             self->setServerOrWifi(kLinkNoNetWork);
             if (thenProbe) PVAPTypeTester::sharedInstance()->testApConnectLocal();

@@ -69,6 +69,10 @@ void PVAppDelegate::sendData(const QString& text, bool againSend) {
     if (!againSend) m_sendData = text;
 }
 
+void PVAppDelegate::MQTTLoginServer() {
+    Log::write(QStringLiteral("MQTT link: not started"));
+}
+
 void PVAppDelegate::setServerOrWifi(const QString& mode) {
     if (mode != m_serverOrWifi) Log::write(QStringLiteral("smart-home link: %1").arg(mode));
     m_serverOrWifi = mode;

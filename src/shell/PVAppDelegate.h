@@ -124,6 +124,9 @@ public:
     // and connects; `againSend` is YES when the pending command is sent again after a reconnect.
     // The application's delegate runs the link; a plain delegate only keeps the text pending.
     virtual void sendData(const QString& text, bool againSend);
+    // Connects the MQTT link for the current house without waiting for it. The application's
+    // delegate runs the link; a plain delegate does nothing.
+    virtual void MQTTLoginServer();
     QString serverRoomOrScene() const { return m_serverRoomOrScene; }
     void setServerRoomOrScene(const QString& text) { m_serverRoomOrScene = text; }
     bool changRoomFlag() const { return m_changRoomFlag; }

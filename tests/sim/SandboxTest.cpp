@@ -159,7 +159,7 @@ private Q_SLOTS:
                                 EndpointTable::port(EndpointTable::Port::GatewayDiscovery));
         };
 
-        discover(QStringLiteral("00000000000001016002"));
+        discover(QStringLiteral("00000000000001016003")); // 102室 (6002) has a gateway too
         discover(key);
         QTRY_VERIFY(probe.hasPendingDatagrams());
         QByteArray answer(int(probe.pendingDatagramSize()), Qt::Uninitialized);

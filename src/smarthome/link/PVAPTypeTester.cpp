@@ -39,8 +39,9 @@ PVAPTypeTester* PVAPTypeTester::sharedInstance() {
     return Singleton<PVAPTypeTester>::instance();
 }
 
-void PVAPTypeTester::testApConnectLocal() {
+void PVAPTypeTester::testApConnectLocal(double wait) {
     endProbe();
+    m_lastAnswer.reset();
     auto* socket = new QUdpSocket(this);
     m_socket = socket;
     if (!OwnUdpPort::bind(socket, EndpointTable::Port::GatewayProbeLocal))
@@ -59,7 +60,7 @@ void PVAPTypeTester::testApConnectLocal() {
                               EndpointTable::port(EndpointTable::Port::GatewayDiscovery)) < 0)
         Log::write(
             QStringLiteral("gateway probe: the discovery was not sent: %1").arg(socket->errorString()));
-    m_timeout = Timer::scheduledTimer(kProbeTimeout, false, this, [this] { didFindApWithMacAddress({}); });
+    m_timeout = Timer::scheduledTimer(wait, false, this, [this] { didFindApWithMacAddress({}); });
 }
 
 void PVAPTypeTester::udpSocketDidReceiveData(const QByteArray& data, const QHostAddress& address) {
@@ -80,6 +81,7 @@ void PVAPTypeTester::udpSocketDidReceiveData(const QByteArray& data, const QHost
 
 void PVAPTypeTester::didFindApWithMacAddress(const std::optional<QVariantMap>& answer) {
     endProbe();
+    m_lastAnswer = answer;
     PVAppDelegate* app = PVAppDelegate::shared();
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     if (!answer) {

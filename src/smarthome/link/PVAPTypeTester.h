@@ -38,13 +38,18 @@ public:
 
     static PVAPTypeTester* sharedInstance();
 
-    // Starts a probe for the current house.
-    void testApConnectLocal();
+    // Starts a probe for the current house that waits `wait` seconds for an answer. The link
+    // choice uses the shared tester; a page that probes on its own (the add-gateway page, 1 s)
+    // makes a tester of its own, so that neither probe ends the other.
+    void testApConnectLocal(double wait = kProbeTimeout);
     // The probe socket's receive callback: one datagram and its sender. Nothing happens when no
     // probe is under way.
     void udpSocketDidReceiveData(const QByteArray& data, const QHostAddress& address);
     // The probe's end with the gateway's answer (its "ip" the sender's address), or without one.
     void didFindApWithMacAddress(const std::optional<QVariantMap>& answer);
+
+    // The answer that ended the last probe ("ip" its sender), or nothing when none came.
+    std::optional<QVariantMap> lastAnswer() const { return m_lastAnswer; }
 
     // The socket of the probe under way; nullptr when none is.
     QUdpSocket* socket() const { return m_socket; }
@@ -58,4 +63,5 @@ private:
 
     QPointer<QUdpSocket> m_socket;
     QPointer<QTimer> m_timeout;
+    std::optional<QVariantMap> m_lastAnswer;
 };

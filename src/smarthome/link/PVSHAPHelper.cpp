@@ -1,6 +1,7 @@
 #include "PVSHAPHelper.h"
 
 #include "platform/foundation/UserDefaults.h"
+#include "store/UserDefaultsKeys.h"
 
 namespace {
 const QString kHost = QStringLiteral("host");
@@ -25,4 +26,14 @@ void PVSHAPHelper::saveAPConnectStatus(bool connected) {
 
 bool PVSHAPHelper::getApConnectStatus() {
     return UserDefaults::standardUserDefaults()->boolForKey(kApIsConnect);
+}
+
+QString PVSHAPHelper::apExists() {
+    return UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist);
+}
+
+void PVSHAPHelper::saveAPExists(const QString& value) {
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    defaults->setObject(value, UserDefaultsKeys::IsAPExist);
+    defaults->synchronize();
 }

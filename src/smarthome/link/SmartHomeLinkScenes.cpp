@@ -2,6 +2,8 @@
 
 #include "PVAPSearchVC.h"
 #include "PVAPSetingVC.h"
+#include "PVFirstApPwdVC.h"
+#include "PVMainAddAPVC.h"
 #include "PVNewAPSetHomePageVC.h"
 #include "PVNewChangeAPSetWiFiVC.h"
 #include "platform/ui/Storyboard.h"
@@ -13,4 +15,7 @@ void registerSmartHomeLinkScenes() {
     Storyboard::registerSceneClass<PVNewAPSetHomePageVC>(storyboard, QStringLiteral("PVNewAPSetHomePageVC"));
     Storyboard::registerSceneClass<PVNewChangeAPSetWiFiVC>(storyboard,
                                                            QStringLiteral("PVNewChangeAPSetWiFiVC"));
+    Storyboard::registerSceneClass<PVMainAddAPVC>(storyboard, QStringLiteral("PVMainAddAPVC"));
+    Storyboard::registerSceneClass<PVFirstApPwdVC>(storyboard, QStringLiteral("PVFirstApPwdVC"));
+    PVMainAddAPVC::registerNibAndSegues();
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
+#include "smarthome/link/HouseChooserInputs.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -19,7 +20,8 @@
 // Object name of the list: "tableView".
 class PVChooseRoomVC final : public PVBaseViewController,
                              public TableViewDataSource,
-                             public TableViewDelegate {
+                             public TableViewDelegate,
+                             public HouseChooserInputs {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("请选择房间");
@@ -39,9 +41,9 @@ public:
     static bool chooserCanGoBack();
 
     QString isChooseRoomStr() const { return m_isChooseRoomStr; }
-    void setIsChooseRoomStr(const QString& text) { m_isChooseRoomStr = text; }
+    void setIsChooseRoomStr(const QString& text) override { m_isChooseRoomStr = text; }
     QString isFisrtPage() const { return m_isFisrtPage; }
-    void setIsFisrtPage(const QString& text) { m_isFisrtPage = text; }
+    void setIsFisrtPage(const QString& text) override { m_isFisrtPage = text; }
     QVariantList bindingInfo() const { return m_bindingInfo; }
     TableView* tableView() const { return m_tableView; }
 

@@ -1,7 +1,6 @@
 #include "PVNewSmartHomeFirstPageVC.h"
 
 #include "FirstPageTileCell.h"
-#include "PVChooseRoomVC.h"
 #include "PVSHFirstPageTitleView.h"
 #include "SmartHomePageSupport.h"
 #include "account/FEPopupMenuController.h"
@@ -27,6 +26,7 @@
 #include "shell/LSTabBarViewController.h"
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
+#include "smarthome/link/HouseTitle.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/PVSHScene.h"
 #include "smarthome/link/SmartHomePageInputs.h"
@@ -45,8 +45,6 @@ const QString kRemoteConnectError = QStringLiteral("REMOTECONNECTERROR");
 const QString kRoomDeviceList = QStringLiteral("PVNewSHRoomDeviceListTVC");
 const QString kRecordsPage = QStringLiteral("PVNewSHHandleMsgVC");
 const QString kAddRoomPage = QStringLiteral("PVNewSmartHomeAddRoomVC");
-const QString kLoginStoryboard = QStringLiteral("MainStoryboard");
-const QString kLoginNavi = QStringLiteral("LoginNavi");
 const QString kAddTileText = QStringLiteral("添加");
 
 constexpr int kStateHeight = 36;
@@ -310,25 +308,9 @@ void PVNewSmartHomeFirstPageVC::loadTitleView() {
 // --- title and link state -------------------------------------------------------------------------
 
 void PVNewSmartHomeFirstPageVC::initTitle() {
-    const QVariantList binds =
-        PVSHCommonMSg::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList();
-    if (binds.isEmpty()) {
-        m_houseTitleText = kChooseVillage;
-        if (m_customTitleView) m_customTitleView->titleLabel()->setText(kChooseVillage);
-        return;
-    }
-    const QString houseId = defaultsText(UserDefaultsKeys::ChooseRoomID);
-    QVariantMap chosen = binds.last().toMap();
-    for (const QVariant& entry : binds) {
-        const QVariantMap bind = entry.toMap();
-        if (Foundation::describe(bind.value(QStringLiteral("hid"))) == houseId) {
-            chosen = bind;
-            break;
-        }
-    }
-    const QString des = text(chosen, "des");
-    m_houseTitleText = des + text(chosen, "det");
-    if (m_customTitleView) m_customTitleView->titleLabel()->setText(des);
+    const HouseTitle::Title title = HouseTitle::current();
+    m_houseTitleText = title.chooserText;
+    if (m_customTitleView) m_customTitleView->titleLabel()->setText(title.shown);
 }
 
 void PVNewSmartHomeFirstPageVC::setLinkState(const QString& imageName, const QString& text) {
@@ -691,19 +673,7 @@ void PVNewSmartHomeFirstPageVC::backViewListern() {
 }
 
 void PVNewSmartHomeFirstPageVC::changeSHFirstPageTitle() {
-    if (m_houseTitleText == kChooseVillage) {
-        const QVariantMap user = PVSHCommonMSg::share()->getUserInfoAndBindInfo();
-        if (user.isEmpty()) {
-            if (ViewController* login = Storyboard::instantiate(kLoginStoryboard, kLoginNavi))
-                presentViewController(login, true);
-            return;
-        }
-        if (user.value(QStringLiteral("bind")).toList().isEmpty()) {
-            PVSHCommonMSg::share()->showStutaMsg(kBindVillageFirst);
-            return;
-        }
-    }
-    PVChooseRoomVC::openFrom(this, m_houseTitleText, QStringLiteral("1"));
+    HouseTitle::openChooser(this, m_houseTitleText, QStringLiteral("1"));
 }
 
 void PVNewSmartHomeFirstPageVC::prepareForSegue(StoryboardSegue& segue, QObject* sender) {

@@ -1,10 +1,7 @@
 #include "SmartHomePageSupport.h"
 
-#include "platform/ui/Animation.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Screen.h"
-#include "shell/LSRequestObj.h"
-#include "shell/LSTabBarViewController.h"
+#include "smarthome/link/SmartHomeBottomBar.h"
 
 namespace SmartHomePageSupport {
 
@@ -19,12 +16,7 @@ QVariantMap& sharedSelectRoomMsg() {
 }
 
 void slideBottomBar(ViewController* page, bool in) {
-    LSRequestObj::defaultHelper()->setIsNoAnimation(false);
-    auto* tabs = qobject_cast<LSTabBarViewController*>(page->tabBarController());
-    QWidget* bar = tabs ? tabs->tabbarView() : nullptr;
-    if (!bar) return;
-    const QRect target(QPoint(in ? 0 : -Screen::width(), bar->y()), bar->size());
-    Animation::animate(kBarSlideDuration, {Animation::frame(bar, target)});
+    SmartHomeBottomBar::slide(page, in);
 }
 
 void showAnswerText(const QVariantMap& message) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "smarthome/link/HouseTitle.h"
+#include "smarthome/link/SmartHomeBottomBar.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -15,9 +18,9 @@ inline const QString kFirstPage = QStringLiteral("PVNewSmartHomeFirstPageVC");
 inline const QString kAddGatewayPage = QStringLiteral("PVMainAddAPVC");
 inline const QString kChooseRoomPage = QStringLiteral("PVChooseRoomVC");
 inline const QString kWaitStatus = QStringLiteral("请稍后...");
-inline const QString kChooseVillage = QStringLiteral("请选择小区");
-inline const QString kBindVillageFirst = QStringLiteral("请先绑定小区");
-constexpr double kBarSlideDuration = 0.25;
+inline const QString kChooseVillage = HouseTitle::kChooseVillage;
+inline const QString kBindVillageFirst = HouseTitle::kBindVillageFirst;
+constexpr double kBarSlideDuration = SmartHomeBottomBar::kSlideDuration;
 // Pull-to-refresh ends this long after it started, whatever the answer.
 constexpr double kRefreshEndDelay = 1.5;
 

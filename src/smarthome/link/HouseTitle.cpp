@@ -1,0 +1,65 @@
+#include "HouseTitle.h"
+
+#include "HouseChooserInputs.h"
+#include "PVSHCommonMSg.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "store/UserDefaultsKeys.h"
+
+namespace {
+const QString kStoryboard = QStringLiteral("NewSmartHomeStoryboard");
+const QString kChooserPage = QStringLiteral("PVChooseRoomVC");
+const QString kLoginStoryboard = QStringLiteral("MainStoryboard");
+const QString kLoginNavi = QStringLiteral("LoginNavi");
+} // namespace
+
+namespace HouseTitle {
+
+Title current() {
+    const QVariantMap user = PVSHCommonMSg::share()->getUserInfoAndBindInfo();
+    const QVariantList binds = user.value(QStringLiteral("bind")).toList();
+    if (user.isEmpty() || binds.isEmpty()) return {kChooseVillage, kChooseVillage};
+    const QString houseId =
+        UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ChooseRoomID);
+    QVariantMap chosen = binds.last().toMap();
+    for (const QVariant& entry : binds) {
+        const QVariantMap bind = entry.toMap();
+        if (Foundation::describe(bind.value(QStringLiteral("hid"))) == houseId) {
+            chosen = bind;
+            break;
+        }
+    }
+    // The entry's names as texts; a missing or null name shows as nothing.
+    const QString des = Foundation::textOf(chosen.value(QStringLiteral("des")));
+    return {des, des + Foundation::textOf(chosen.value(QStringLiteral("det")))};
+}
+
+void openChooser(ViewController* page, const QString& chooserText, const QString& isFisrtPage) {
+    if (chooserText == kChooseVillage) {
+        const QVariantMap user = PVSHCommonMSg::share()->getUserInfoAndBindInfo();
+        if (user.isEmpty()) {
+            if (ViewController* login = Storyboard::instantiate(kLoginStoryboard, kLoginNavi))
+                page->presentViewController(login, true);
+            return;
+        }
+        if (user.value(QStringLiteral("bind")).toList().isEmpty()) {
+            PVSHCommonMSg::share()->showStutaMsg(kBindVillageFirst);
+            return;
+        }
+    }
+    NavigationController* nav = page->navigationController();
+    ViewController* chooser = Storyboard::instantiate(kStoryboard, kChooserPage);
+    if (!chooser || !nav) {
+        delete chooser;
+        return;
+    }
+    if (auto* inputs = dynamic_cast<HouseChooserInputs*>(chooser)) {
+        inputs->setIsChooseRoomStr(chooserText);
+        inputs->setIsFisrtPage(isFisrtPage);
+    }
+    nav->pushViewController(chooser, true);
+}
+
+} // namespace HouseTitle
