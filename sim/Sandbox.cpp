@@ -3,8 +3,9 @@
 #include "AdvertServerSim.h"
 #include "CloudServerSim.h"
 #include "DemoEstateServer.h"
-#include "DemoMallMessages.h"
 #include "DemoMall.h"
+#include "DemoMallMessages.h"
+#include "DemoMallOrders.h"
 #include "DemoMallServer.h"
 #include "DemoUserCenter.h"
 #include "DemoWebPages.h"
@@ -97,6 +98,8 @@ bool Sandbox::start() {
                           static_cast<AdvertServerSim*>(server(EndpointTable::Server::Advert)));
     DemoMallMessages::serve(demoEstate(),
                             static_cast<MallApiServerSim*>(server(EndpointTable::Server::MallApi)));
+    if (!DemoMallOrders::serve(static_cast<MallApiServerSim*>(server(EndpointTable::Server::MallApi))))
+        return false;
     m_doorModule = std::make_unique<DoorModuleSim>();
     m_doorModule->setDoorId(m_doorModuleDoor);
     m_doorModule->setLogging(true);

@@ -5,10 +5,11 @@
 #include "door/DoorScenes.h"
 #include "mall/catalog/MallCatalogScenes.h"
 #include "mall/home/MallHomeScenes.h"
+#include "mall/order/MallOrderScenes.h"
 #include "property/PropertyScenes.h"
 #include "shell/ShellScenes.h"
-#include "smarthome/link/SmartHomeLinkScenes.h"
 #include "smarthome/devices/SmartHomeDeviceScenes.h"
+#include "smarthome/link/SmartHomeLinkScenes.h"
 #include "smarthome/pages/SmartHomePagesScenes.h"
 #include "ui/UiNibs.h"
 
@@ -16,6 +17,7 @@ void registerAllScenes() {
     registerUiNibs();
     registerPlaceholderScenes();
     registerShellScenes();
+    registerMallOrderScenes();
     registerMallCatalogScenes();
     registerMallHomeScenes();
     registerAccountScenes();
