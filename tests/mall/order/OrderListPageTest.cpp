@@ -268,7 +268,7 @@ private Q_SLOTS:
 
     // A pull-up past the last service page asks nothing.
     void lastServicePage() {
-        serve(1, 10);
+        serve(1, 10, Answer::Orders);
         Mall_orderListViewController* list = open(1);
         QTRY_COMPARE(list->orderList().size(), 10);
         QTRY_VERIFY(!ProgressHUD::isVisible());
