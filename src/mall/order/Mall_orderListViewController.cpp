@@ -252,6 +252,10 @@ void Mall_orderListViewController::switchType(QPushButton* button) {
         m_typeOrder = kind;
         m_titleLabel->setText(titleOfKind(kind));
         placeCheckMark(kind);
+        // The orders of the kind shown before are not rows of this kind: they go at once, so no
+        // reply (a failure, a missing "data") leaves them drawn as orders of the new kind.
+        m_orderList.clear();
+        m_tableView->reloadData();
         m_currPage = 1;
         if (kind == Standard && m_currType == -1) m_currType = 1;
         if (kind == Custom && m_currType == 0) m_currType = 1;

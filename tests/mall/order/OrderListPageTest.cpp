@@ -335,6 +335,9 @@ private Q_SLOTS:
         QPushButton* custom = panel->findChild<QPushButton*>("typeButton1002");
         tap(custom);
         QVERIFY(!panel->isVisible());
+        // The product orders go at once; the custom ones come with their reply.
+        QVERIFY(list->orderList().isEmpty());
+        QCOMPARE(list->mTableView()->numberOfRowsInSection(0), 0);
         QCOMPARE(list->titleLabel()->text(), QStringLiteral("定制服务类"));
         QTRY_COMPARE(requestCount(2), 1);
         QCOMPARE(server().requestsTo(kPaths.at(2)).first().form.value("type").toString(),
