@@ -6,6 +6,7 @@
 #include "DemoEstateServer.h"
 #include "DemoMall.h"
 #include "DemoMallMessages.h"
+#include "DemoMallOrders.h"
 #include "DemoMallServer.h"
 #include "DemoUserCenter.h"
 #include "DemoWebPages.h"
@@ -102,6 +103,8 @@ bool Sandbox::start() {
     DemoCards::serve(static_cast<DemoMallServer*>(server(EndpointTable::Server::MallApi))->mall(),
                      static_cast<AdvertServerSim*>(server(EndpointTable::Server::Advert)),
                      Clock::now().toLocalTime().date());
+    if (!DemoMallOrders::serve(static_cast<MallApiServerSim*>(server(EndpointTable::Server::MallApi))))
+        return false;
     m_doorModule = std::make_unique<DoorModuleSim>();
     m_doorModule->setDoorId(m_doorModuleDoor);
     m_doorModule->setLogging(true);

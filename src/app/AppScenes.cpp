@@ -6,10 +6,11 @@
 #include "mall/catalog/MallCatalogScenes.h"
 #include "mall/home/MallHomeScenes.h"
 #include "mall/member/MallMemberScenes.h"
+#include "mall/order/MallOrderScenes.h"
 #include "property/PropertyScenes.h"
 #include "shell/ShellScenes.h"
-#include "smarthome/link/SmartHomeLinkScenes.h"
 #include "smarthome/devices/SmartHomeDeviceScenes.h"
+#include "smarthome/link/SmartHomeLinkScenes.h"
 #include "smarthome/pages/SmartHomePagesScenes.h"
 #include "ui/UiNibs.h"
 
@@ -17,6 +18,7 @@ void registerAllScenes() {
     registerUiNibs();
     registerPlaceholderScenes();
     registerShellScenes();
+    registerMallOrderScenes();
     registerMallCatalogScenes();
     registerMallHomeScenes();
     registerMallMemberScenes();

@@ -3,6 +3,7 @@
 #include "account/PVBindingHouseVC.h"
 #include "account/PVchangeResidentialViewController.h"
 #include "mall/catalog/LSPVLivingServiceViewController.h"
+#include "mall/order/Mall_orderListViewController.h"
 #include "platform/app/UIApplication.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
@@ -25,14 +26,6 @@
 
 using namespace AccountTest;
 using Picker = PVchangeResidentialViewController;
-
-// The order list page of the mall, as the picker meets it in a navigation stack (the page itself
-// lives in a folder of its own).
-class Mall_orderListViewController final : public ViewController {
-    Q_OBJECT
-public:
-    using ViewController::ViewController;
-};
 
 namespace {
 QVariantMap village(int id, const QString& des, const QVariant& lat = 30.28, const QVariant& lng = 120.15) {
@@ -289,6 +282,7 @@ private Q_SLOTS:
         Stack stack;
         if (below == QLatin1String("Mall_orderListViewController")) {
             stack.push(new Mall_orderListViewController);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
         } else if (below == QLatin1String("LSPVLivingServiceViewController")) {
             auto* living = new LSPVLivingServiceViewController;
             living->setVid(QStringLiteral("7"));

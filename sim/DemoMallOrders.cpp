@@ -1,0 +1,193 @@
+#include "DemoMallOrders.h"
+
+#include "DemoMall.h"
+#include "MallApiServerSim.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSet>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace DemoMallOrders {
+
+namespace {
+const QString kProduct = QStringLiteral("product");
+const QString kStandard = QStringLiteral("standard");
+const QString kCustom = QStringLiteral("custom");
+
+// By account id: {"product", "standard", "custom"}, each a list of orders.
+using Orders = QVariantMap;
+
+QString field(const SimRequest& request, const char* name) {
+    const QString key = QLatin1String(name);
+    if (request.form.contains(key)) return request.form.value(key).toString();
+    return request.json.toMap().value(key).toString();
+}
+
+int number(const SimRequest& request, const char* name, int fallback) {
+    bool ok = false;
+    const int value = field(request, name).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+QVariantList ordersOf(const Orders& orders, const QString& userId, const QString& kind) {
+    return orders.value(userId).toMap().value(kind).toList();
+}
+
+bool isFinishedService(int status) {
+    return QSet<int>{-1, 5, 10, 12, 13}.contains(status);
+}
+
+// The page of a service list with its page count.
+QVariantMap servicePage(const QVariantList& orders, int pageNo, int pageSize) {
+    pageSize = pageSize > 0 ? pageSize : 10;
+    pageNo = qMax(1, pageNo);
+    const int totalPage = int(std::ceil(double(orders.size()) / pageSize));
+    return {{QStringLiteral("result"), orders.mid(qint64(pageNo - 1) * pageSize, pageSize)},
+            {QStringLiteral("totalPage"), totalPage}};
+}
+
+// A row call on an order of one kind: the order with that id in any account, changed (or removed)
+// when `allowed` says its state permits it.
+struct RowCall {
+    QString path;
+    QString kind;
+    QString idKey;
+    std::function<bool(const QVariantMap& order)> allowed;
+    std::function<std::optional<QVariantMap>(QVariantMap order)> change; // nothing: delete it
+};
+
+QString letter(const QVariantMap& order) {
+    return order.value(QStringLiteral("appStatus")).toString();
+}
+
+int statusOf(const QVariantMap& order, const char* key) {
+    return order.value(QLatin1String(key)).toInt();
+}
+
+QVariantMap withLetter(QVariantMap order, const char* code) {
+    order.insert(QStringLiteral("appStatus"), QLatin1String(code));
+    order.insert(QStringLiteral("status"), QLatin1String(code));
+    return order;
+}
+
+QList<RowCall> rowCalls() {
+    const QStringList deletable{"C", "F", "S", "SD", "CD"};
+    return {
+        {QStringLiteral("orders/cancel"), kProduct, QStringLiteral("orderId"),
+         [](const QVariantMap& o) { return letter(o) == QLatin1String("W"); },
+         [](QVariantMap o) { return std::optional(withLetter(o, "F")); }},
+        {QStringLiteral("orders/id"), kProduct, QStringLiteral("orderId"),
+         [deletable](const QVariantMap& o) { return deletable.contains(letter(o)); },
+         [](QVariantMap) { return std::optional<QVariantMap>(); }},
+        {QStringLiteral("orders/confirm"), kProduct, QStringLiteral("orderId"),
+         [](const QVariantMap& o) {
+             return letter(o) == QLatin1String("A") || letter(o) == QLatin1String("P");
+         },
+         [](QVariantMap o) { return std::optional(withLetter(o, "S")); }},
+        {QStringLiteral("ci/order/standard/cancel"), kStandard, QStringLiteral("id"),
+         [](const QVariantMap& o) { return statusOf(o, "status") == 0; },
+         [](QVariantMap o) {
+             o.insert(QStringLiteral("status"), -1);
+             return std::optional(o);
+         }},
+        {QStringLiteral("ci/order/standard/delete"), kStandard, QStringLiteral("id"),
+         [](const QVariantMap& o) {
+             const int status = statusOf(o, "status");
+             return status == -1 || status == 12 || status == 13;
+         },
+         [](QVariantMap) { return std::optional<QVariantMap>(); }},
+        {QStringLiteral("ci/order/delete"), kCustom, QStringLiteral("id"),
+         [](const QVariantMap& o) {
+             const int status = statusOf(o, "orderStatus");
+             return status == 3 || status == 4;
+         },
+         [](QVariantMap) { return std::optional<QVariantMap>(); }},
+    };
+}
+
+SimResponse runRowCall(const RowCall& call, Orders& orders, const QString& orderId,
+                       MallApiServerSim* server) {
+    for (auto account = orders.begin(); account != orders.end(); ++account) {
+        QVariantMap kinds = account.value().toMap();
+        QVariantList list = kinds.value(call.kind).toList();
+        for (int i = 0; i < list.size(); ++i) {
+            const QVariantMap order = list.at(i).toMap();
+            if (order.value(call.idKey).toString() != orderId) continue;
+            if (!call.allowed(order))
+                return SimResponse::json(server->messageEnvelope(kRefusedCode, kNotNow));
+            if (const std::optional<QVariantMap> changed = call.change(order))
+                list[i] = *changed;
+            else
+                list.removeAt(i);
+            kinds.insert(call.kind, list);
+            account.value() = kinds;
+            return SimResponse::json(server->successEnvelope(QVariant()));
+        }
+    }
+    return SimResponse::json(server->messageEnvelope(kRefusedCode, kNoSuchOrder));
+}
+} // namespace
+
+bool serve(MallApiServerSim* mallApi, const QString& path) {
+    QFile file(path.isEmpty() ? DemoMall::kResourcePath : path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject()) return false;
+    auto orders =
+        std::make_shared<Orders>(document.toVariant().toMap().value(QStringLiteral("orders")).toMap());
+    const QString post = QStringLiteral("POST");
+
+    mallApi->route(post, mallApi->fullPath(QStringLiteral("productOrders")),
+                   [orders, mallApi](const SimRequest& r) {
+                       const QString village = field(r, "villageId");
+                       const QString history = field(r, "isHistory");
+                       QVariantList shown;
+                       for (const QVariant& value : ordersOf(*orders, field(r, "buyerUserId"), kProduct)) {
+                           const QVariantMap order = value.toMap();
+                           if (order.value(QStringLiteral("villageId")).toString() != village) continue;
+                           const bool inProgress = QStringList{"W", "A", "P"}.contains(letter(order));
+                           if ((history == QLatin1String("false") && !inProgress) ||
+                               (history == QLatin1String("true") && inProgress))
+                               continue;
+                           shown << order;
+                       }
+                       return SimResponse::json(mallApi->successEnvelope(
+                           shown.mid(qMax(0, number(r, "start", 0)), qMax(0, number(r, "count", 10)))));
+                   });
+    mallApi->route(post, mallApi->fullPath(QStringLiteral("ci/order/standard/app/list")),
+                   [orders, mallApi](const SimRequest& r) {
+                       const int listType = number(r, "listType", 0);
+                       QVariantList shown;
+                       for (const QVariant& value : ordersOf(*orders, field(r, "userId"), kStandard)) {
+                           const bool finished = isFinishedService(statusOf(value.toMap(), "status"));
+                           if ((listType == 1 && finished) || (listType == 2 && !finished)) continue;
+                           shown << value;
+                       }
+                       return SimResponse::json(mallApi->successEnvelope(
+                           servicePage(shown, number(r, "pageNo", 1), number(r, "pageSize", 10))));
+                   });
+    mallApi->route(post, mallApi->fullPath(QStringLiteral("service/custom/order/app")),
+                   [orders, mallApi](const SimRequest& r) {
+                       const int type = number(r, "type", 0);
+                       QVariantList shown;
+                       for (const QVariant& value : ordersOf(*orders, field(r, "userId"), kCustom)) {
+                           const int status = statusOf(value.toMap(), "orderStatus");
+                           if ((type == 1 && status > 2) || (type == 2 && status < 3)) continue;
+                           shown << value;
+                       }
+                       return SimResponse::json(mallApi->successEnvelope(
+                           servicePage(shown, number(r, "pageNo", 1), number(r, "pageSize", 10))));
+                   });
+    for (const RowCall& call : rowCalls()) {
+        mallApi->route(post, mallApi->fullPath(call.path), [call, orders, mallApi](const SimRequest& r) {
+            return runRowCall(call, *orders, field(r, "orderId"), mallApi);
+        });
+    }
+    return true;
+}
+
+} // namespace DemoMallOrders

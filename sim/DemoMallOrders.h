@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class MallApiServerSim;
+
+// Each demo account's own orders ("orders" in sim/demo-mall.json, by account id), on the mall API
+// server; they change in memory only, for the life of the server:
+//
+// - "productOrders" (JSON "buyerUserId", "villageId", "isHistory", "start", "count"): the account's
+//   product orders of the village — "isHistory" "false" those in "appStatus" W, A or P, "true" the
+//   rest, anything else all — as the window from "start" of "count" orders in "data";
+// - "ci/order/standard/app/list" ("userId", "listType", "pageNo", "pageSize"): standard service
+//   orders — "listType" 1 in progress, 2 finished (status -1, 5, 10, 12, 13), else all — as
+//   {"result": the page, "totalPage"};
+// - "service/custom/order/app" ("userId", "type", ...): custom service orders — "type" 1 status 1
+//   and 2, 2 status 3 and 4, else all — in the same form;
+// - the row calls, each with "orderId": "orders/cancel" (W becomes F), "orders/id" (deletes a
+//   product order in C, F, S, SD or CD), "orders/confirm" (A or P becomes S),
+//   "ci/order/standard/cancel" (0 becomes -1), "ci/order/standard/delete" (deletes at -1, 12 or
+//   13), "ci/order/delete" (deletes a custom order at 3 or 4). An order in another state, or none
+//   with that id, gets code 300 with a "msg".
+//
+// An account without orders (guest) gets empty lists.
+namespace DemoMallOrders {
+
+inline constexpr int kRefusedCode = 300;
+inline const QString kNoSuchOrder = QStringLiteral("订单不存在");
+inline const QString kNotNow = QStringLiteral("订单当前状态不能进行此操作");
+
+// Answers the paths above on the server from the orders in the file (the compiled-in demo mall by
+// default). False when the file cannot be read.
+bool serve(MallApiServerSim* mallApi, const QString& path = QString());
+
+} // namespace DemoMallOrders

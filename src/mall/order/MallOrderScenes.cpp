@@ -1,0 +1,9 @@
+#include "MallOrderScenes.h"
+
+#include "Mall_orderListViewController.h"
+#include "platform/ui/Storyboard.h"
+
+void registerMallOrderScenes() {
+    Storyboard::registerSceneClass<Mall_orderListViewController>(QStringLiteral("MainStoryboard"),
+                                                                 Mall_orderListViewController::kIdentifier);
+}

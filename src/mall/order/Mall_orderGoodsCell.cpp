@@ -1,0 +1,33 @@
+#include "Mall_orderGoodsCell.h"
+
+#include "OrderRowSupport.h"
+#include "platform/ui/Screen.h"
+
+#include <QLabel>
+
+using namespace OrderRowSupport;
+
+Mall_orderGoodsCell::Mall_orderGoodsCell(QWidget* parent)
+    : TableViewCell(Style::Default, kIdentifier, parent) {
+    setSelectionStyle(SelectionStyle::None);
+    setBackgroundColor(QColor(250, 250, 250));
+    const int w = Screen::width();
+    m_goodsImageView = pictureView(contentView());
+    m_goodsImageView->setObjectName(QStringLiteral("goodsImageView"));
+    m_goodsImageView->setGeometry(15, 12, 60, 60);
+    m_goodsNameLable = label(contentView(), "goodsNameLable", 14, kDarkText);
+    m_goodsNameLable->setGeometry(88, 14, w - 160, 20);
+    m_goodsNuitLable = label(contentView(), "goodsNuitLable", 12, kGreyText);
+    m_goodsNuitLable->setGeometry(88, 48, w - 160, 18);
+    m_buyCountLable = label(contentView(), "buyCountLable", 13, kDarkText, Qt::AlignRight | Qt::AlignVCenter);
+    m_buyCountLable->setGeometry(w - 75, 14, 60, 20);
+}
+
+void Mall_orderGoodsCell::setGoodsDic(const QVariantMap& goods) {
+    m_goods = goods;
+    m_goodsNameLable->setText(text(goods, QStringLiteral("productName")));
+    m_goodsNuitLable->setText(QStringLiteral("单位:") + text(goods, QStringLiteral("unit")));
+    m_buyCountLable->setText(QStringLiteral("x") + text(goods, QStringLiteral("buyNumber")));
+    loadPicture(m_goodsImageView, componentImageUrl(text(goods, QStringLiteral("productImg"))),
+                kServicePlaceholder);
+}

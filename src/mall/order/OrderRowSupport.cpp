@@ -1,0 +1,142 @@
+#include "OrderRowSupport.h"
+
+#include "net/AppHTTPClient.h"
+#include "net/ReplyEnvelope.h"
+#include "net/ServerAddress.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ViewController.h"
+#include "ui/UIAlertTool.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace OrderRowSupport {
+
+namespace {
+const QColor kAccent = QColor::fromRgbF(1, 0.753f, 0);
+} // namespace
+
+void accent(QPushButton* button) {
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: 1px solid %1; color: white; }")
+            .arg(kAccent.name()));
+}
+
+void outline(QPushButton* button) {
+    button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 0.5px solid %1; "
+                                         "border-radius: 3px; color: %2; }")
+                              .arg(QColor::fromRgbF(0.776f, 0.776f, 0.776f).name(),
+                                   QColor::fromRgbF(0.502f, 0.502f, 0.502f).name()));
+}
+
+void showButton(QPushButton* button, const QString& title, bool accentLook) {
+    button->setText(title);
+    if (accentLook)
+        accent(button);
+    else
+        outline(button);
+    button->show();
+}
+
+QString text(const QVariantMap& order, const QString& key) {
+    const QString value = Foundation::textOf(order.value(key));
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+QVariantList listOf(const QVariant& value) {
+    return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
+}
+
+QString money(double fen) {
+    return QStringLiteral("￥") + QString::asprintf("%.2f", fen / 100);
+}
+
+QUrl directImageUrl(const QString& path) {
+    return QUrl(ServerAddress::imageServer() + path);
+}
+
+QUrl componentImageUrl(const QString& path) {
+    QString base = ServerAddress::imageServer();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    QString component = path;
+    while (component.startsWith(QLatin1Char('/')))
+        component.remove(0, 1);
+    return QUrl(base + QLatin1Char('/') + component);
+}
+
+QLabel* label(QWidget* parent, const char* name, qreal size, const QColor& colour, Qt::Alignment alignment) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(Font::systemFontOfSize(size));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    label->setAlignment(alignment);
+    return label;
+}
+
+QPushButton* button(QWidget* parent, const char* name) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(Font::systemFontOfSize(13));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    return button;
+}
+
+void whiteCard(QWidget* content, const QRect& frame) {
+    auto* card = new QWidget(content);
+    card->setAttribute(Qt::WA_StyledBackground, true);
+    card->setStyleSheet(QStringLiteral("background: white;"));
+    card->setGeometry(frame);
+    card->lower();
+}
+
+QLabel* pictureView(QWidget* parent) {
+    auto* view = new QLabel(parent);
+    view->setScaledContents(true);
+    return view;
+}
+
+void loadPicture(QLabel* view, const QUrl& url, const QString& placeholder, bool lowPriorityRevalidated) {
+    RemoteImageLoader::Options options = RemoteImageLoader::RetryFailed;
+    if (lowPriorityRevalidated) options |= RemoteImageLoader::LowPriority | RemoteImageLoader::RefreshCached;
+    RemoteImageLoader::shared()->setImageWithURL(view, url, Image::named(placeholder), {}, options);
+}
+
+void postOrderCall(const QString& path, const QString& orderId, const QString& successText,
+                   QPointer<ViewController> listPage, QObject* context, std::function<void()> success) {
+    ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
+    const QPointer<QObject> guard(context);
+    AppHTTPClient::sharePravo()->postMethod(
+        path, QVariantMap{{QStringLiteral("orderId"), orderId}},
+        [guard, listPage, successText, success](const QVariant& reply) {
+            const int code = ReplyEnvelope::code(reply);
+            if (code == ReplyEnvelope::Success) {
+                if (successText.isEmpty())
+                    ProgressHUD::dismiss();
+                else
+                    ProgressHUD::showSuccess(successText);
+                if (guard && success) success();
+                return;
+            }
+            if (code == ReplyEnvelope::LoginTakenOver) {
+                ProgressHUD::dismiss();
+                if (listPage) UIAlertTool::showLoginOutAlertView(listPage, {}, {}, false);
+                return;
+            }
+            ProgressHUD::showError(ReplyEnvelope::message(reply));
+        },
+        [](const QString&) { ProgressHUD::showError(kNetworkError); }, false);
+}
+
+void confirm(ViewController* page, const QString& message, const QString& confirmTitle,
+             std::function<void()> confirmed) {
+    UIAlertTool::shared()->showAlertView(page, kAlertTitle, message, kBackTitle, confirmTitle,
+                                         std::move(confirmed), {});
+}
+
+} // namespace OrderRowSupport

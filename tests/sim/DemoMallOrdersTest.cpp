@@ -1,0 +1,141 @@
+#include "sim/DemoMallOrders.h"
+#include "net/EndpointTable.h"
+#include "sim/MallApiServerSim.h"
+#include "support/RoleSimFixture.h"
+#include "support/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSet>
+#include <QTest>
+#include <QUrlQuery>
+
+namespace {
+// demo's orders on a mall API server of their own.
+struct Orders {
+    RoleSimFixture<MallApiServerSim> mall{EndpointTable::Server::MallApi};
+    QNetworkAccessManager network;
+    bool served = DemoMallOrders::serve(&mall.server());
+
+    QVariantMap post(const QString& path, const QVariantMap& fields, bool json = false) {
+        QNetworkRequest request(mall->url(mall->fullPath(path)));
+        QByteArray body;
+        if (json) {
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+            body = QJsonDocument::fromVariant(fields).toJson();
+        } else {
+            request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QStringLiteral("application/x-www-form-urlencoded"));
+            QUrlQuery form;
+            for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+                form.addQueryItem(it.key(), it.value().toString());
+            body = form.toString(QUrl::FullyEncoded).toUtf8();
+        }
+        QNetworkReply* reply = network.post(request, body);
+        [[maybe_unused]] const bool done = QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
+        const QVariantMap envelope = QJsonDocument::fromJson(reply->readAll()).toVariant().toMap();
+        reply->deleteLater();
+        return envelope;
+    }
+    QVariantList products(const QString& user, const QString& history, int start = 0, int count = 50) {
+        return post("productOrders",
+                    {{"buyerUserId", user},
+                     {"villageId", "101"},
+                     {"isHistory", history},
+                     {"start", start},
+                     {"count", count}},
+                    true)
+            .value("data")
+            .toList();
+    }
+    QVariantMap servicePage(const QString& path, const QString& field, int filter, int pageNo = 1) {
+        return post(path, {{"userId", "10001"}, {field, filter}, {"pageNo", pageNo}, {"pageSize", 10}})
+            .value("data")
+            .toMap();
+    }
+    QStringList statuses(const QVariantList& orders, const char* key) {
+        QStringList shown;
+        for (const QVariant& order : orders)
+            shown << order.toMap().value(QLatin1String(key)).toString();
+        return shown;
+    }
+};
+} // namespace
+
+// The demo orders: each list's filters and pages, and the row calls that change an order only in a
+// state that allows them.
+class DemoMallOrdersTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    void listsByFilter() {
+        Orders o;
+        QVERIFY(o.served);
+        const QStringList inProgress = o.statuses(o.products("10001", "false"), "appStatus");
+        QCOMPARE(inProgress.size(), 11);
+        QCOMPARE(QSet<QString>(inProgress.cbegin(), inProgress.cend()), (QSet<QString>{"W", "A", "P"}));
+        const QStringList history = o.statuses(o.products("10001", "true"), "appStatus");
+        QCOMPARE(QSet<QString>(history.cbegin(), history.cend()),
+                 (QSet<QString>{"C", "F", "S", "AR", "AW", "AC", "CD", "SD"}));
+        QCOMPARE(o.products("10001", "").size(), 19);
+        QCOMPARE(o.products("10001", "false", 10, 10).size(), 1);
+        QVERIFY(o.products("10002", "").isEmpty());
+
+        QCOMPARE(o.servicePage("ci/order/standard/app/list", "listType", 0).value("totalPage").toInt(), 2);
+        QCOMPARE(
+            o.servicePage("ci/order/standard/app/list", "listType", 1, 2).value("result").toList().size(), 1);
+        QCOMPARE(
+            o.statuses(o.servicePage("ci/order/standard/app/list", "listType", 2).value("result").toList(),
+                       "status"),
+            (QStringList{"-1", "5", "10", "12", "13"}));
+        QCOMPARE(o.statuses(o.servicePage("service/custom/order/app", "type", 1).value("result").toList(),
+                            "orderStatus"),
+                 (QStringList{"1", "2", "2"}));
+        QCOMPARE(o.statuses(o.servicePage("service/custom/order/app", "type", 2).value("result").toList(),
+                            "orderStatus"),
+                 (QStringList{"3", "4"}));
+    }
+
+    // Each call: refused (300 with a text) in a state it does not allow, done in one it does.
+    void rowCalls_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("refusedId");
+        QTest::addColumn<QString>("allowedId");
+        QTest::newRow("orders/cancel") << "orders/cancel"
+                                       << "2026112081008"
+                                       << "2026112001000";
+        QTest::newRow("orders/id") << "orders/id"
+                                   << "2026112001000"
+                                   << "2026112111011";
+        QTest::newRow("orders/confirm") << "orders/confirm"
+                                        << "2026112001000"
+                                        << "2026112041004";
+        QTest::newRow("standard cancel") << "ci/order/standard/cancel"
+                                         << "6001"
+                                         << "6002";
+        QTest::newRow("standard delete") << "ci/order/standard/delete"
+                                         << "6002"
+                                         << "6014";
+        QTest::newRow("custom delete") << "ci/order/delete"
+                                       << "7001"
+                                       << "7005";
+    }
+    void rowCalls() {
+        QFETCH(QString, path);
+        QFETCH(QString, refusedId);
+        QFETCH(QString, allowedId);
+        Orders o;
+        QVariantMap refused = o.post(path, {{"orderId", refusedId}});
+        QCOMPARE(refused.value("code").toInt(), 300);
+        QCOMPARE(refused.value("msg").toString(), DemoMallOrders::kNotNow);
+        QCOMPARE(o.post(path, {{"orderId", allowedId}}).value("code").toInt(), 200);
+        // Done once: the order has left the state the call needs.
+        QCOMPARE(o.post(path, {{"orderId", allowedId}}).value("code").toInt(), 300);
+        QCOMPARE(o.post(path, {{"orderId", "nope"}}).value("msg").toString(), DemoMallOrders::kNoSuchOrder);
+    }
+};
+
+NW_TEST(DemoMallOrdersTest)
+#include "DemoMallOrdersTest.moc"
