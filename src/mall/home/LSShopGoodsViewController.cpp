@@ -370,6 +370,11 @@ void LSShopGoodsViewController::viewWillDisappear(bool animated) {
     MallBarLook::restoreUnlessTab(this, LSTabBarViewController::kButtonTagBase, m_customTitleView);
 }
 
+void LSShopGoodsViewController::viewDidDisappear(bool animated) {
+    NLMainTableViewController::viewDidDisappear(animated);
+    if (m_adImageScrollView && m_adImageScrollView->timer()) Timer::pauseTimer(m_adImageScrollView->timer());
+}
+
 // --- the entries ---
 
 void LSShopGoodsViewController::push(ViewController* page, bool hidesBottomBar) {

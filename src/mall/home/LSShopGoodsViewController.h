@@ -41,6 +41,8 @@ class QPushButton;
 // "weekProductView", "tempContentView".
 class LSShopGoodsViewController final : public NLMainTableViewController {
     Q_OBJECT
+    // Set while a pan that began at the left edge goes to the drawer (UserCenterHost, the drawer).
+    Q_PROPERTY(bool isCanScroll READ isCanScroll WRITE setIsCanScroll)
 public:
     static inline const QString kTitle = QStringLiteral("商城");
     static inline const QString kRecommendationPath = QStringLiteral("products/recommendation");
@@ -101,6 +103,7 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

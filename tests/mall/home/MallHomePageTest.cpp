@@ -1,4 +1,5 @@
 #include "MallHomeFixture.h"
+#include "mall/catalog/LSSearchController.h"
 #include "mall/catalog/LSSecondViewController.h"
 #include "mall/catalog/LSShopViewController.h"
 #include "mall/catalog/PVMallTypeVC.h"
@@ -14,7 +15,9 @@
 #include "sim/SimRequest.h"
 #include "store/NotificationNames.h"
 #include "support/TestSupport.h"
+#include "ui/Finger.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -252,6 +255,28 @@ private Q_SLOTS:
         QCOMPARE(home.nav()->viewControllers().size(), 2);
         QVERIFY(home.pushed<PVMallTypeVC>()->hidesBottomBarWhenPushed());
         QTRY_VERIFY(button->isEnabled());
+    }
+
+    // The search field never takes the keyboard: a tap opens the search page, as the title bar's
+    // right-hand button does.
+    void searchOpensTheSearchPage_data() {
+        QTest::addColumn<bool>("fromField");
+        QTest::newRow("search field") << true;
+        QTest::newRow("title bar") << false;
+    }
+    void searchOpensTheSearchPage() {
+        QFETCH(bool, fromField);
+        MallHome home;
+        home.open();
+        auto* field = home.page->view()->findChild<QLineEdit*>(QStringLiteral("searchField"));
+        QVERIFY(field);
+        if (fromField)
+            Finger::tap(field);
+        else
+            Finger::tap(home.page->customTitleView()->rightButton());
+        QTRY_VERIFY(home.pushed<LSSearchController>());
+        QVERIFY(!field->hasFocus());
+        QCOMPARE(field->text(), QString());
     }
 
     void barFades_data() {
