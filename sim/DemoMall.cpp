@@ -98,8 +98,18 @@ QVariantList DemoMall::adverts(const QString& vid, const QString& channel, const
     return withWebOrigin(byChannel.value(channel), webOrigin).toList();
 }
 
-QVariantList DemoMall::templates(const QString& vid) const {
-    return m_villages.value(vid).toMap().value(QStringLiteral("templates")).toList();
+QVariantList DemoMall::templates(const QString& vid, const QString& webOrigin) const {
+    return withWebOrigin(m_villages.value(vid).toMap().value(QStringLiteral("templates")), webOrigin)
+        .toList();
+}
+
+QVariantList DemoMall::interested(const QString& vid) const {
+    QVariantList suggested;
+    for (const QVariant& id : m_villages.value(vid).toMap().value(QStringLiteral("interested")).toList()) {
+        for (const QVariant& product : m_products)
+            if (product.toMap().value(QStringLiteral("productId")) == id) suggested << product;
+    }
+    return suggested;
 }
 
 QVariantList DemoMall::merchants(const QString& vid) const {

@@ -24,7 +24,10 @@ public:
 
     // The adverts of a village's channel, in order (none for an unknown village or channel).
     QVariantList adverts(const QString& vid, const QString& channel, const QString& webOrigin) const;
-    QVariantList templates(const QString& vid) const;
+    // The mall home's templates of a village, "{web}" in their texts filled in.
+    QVariantList templates(const QString& vid, const QString& webOrigin) const;
+    // The products the mall home suggests to a village ("interested"), in order.
+    QVariantList interested(const QString& vid) const;
     QVariantList merchants(const QString& vid) const;
     // The product types below `parent` ("" the first level).
     QVariantList categories(const QString& parent) const;

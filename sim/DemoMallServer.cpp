@@ -54,8 +54,11 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
                                       EndpointTable::origin(EndpointTable::Server::Web)))));
     }
     if (path == QLatin1String("advertisements/templates"))
-        return SimResponse::json(
-            successEnvelope(resultList(m_mall.templates(field(request, "contentVillage")))));
+        return SimResponse::json(successEnvelope(resultList(m_mall.templates(
+            field(request, "contentVillage"), EndpointTable::origin(EndpointTable::Server::Web)))));
+    if (path == QLatin1String("products/recommendation") &&
+        field(request, "recommendType") == QLatin1String("interested"))
+        return SimResponse::json(successEnvelope(resultList(m_mall.interested(field(request, "villageId")))));
     if (path == QLatin1String("ci/merchant/merchant/has/recommend")) {
         const QVariantList merchants = m_mall.merchants(field(request, "vid"));
         const int pageNo = qMax(1, field(request, "pageNo").toInt());

@@ -12,6 +12,8 @@ class DemoEstateServer;
 //
 // - "advertisements" and "advertisements/templates" (JSON "channelNum", "contentVillage"): the
 //   village's records as {"resultList": [...]};
+// - "products/recommendation" with "recommendType" "interested" (form "villageId"): the products
+//   the mall home suggests to the village as {"resultList": [...]};
 // - "ci/merchant/merchant/has/recommend" ("vid", "pageNo", "pageSize"): that page of the
 //   village's recommended merchants as {"result": [...]};
 // - "product/categories" ("productTypeParentsCode"): the types below it as {"typeList": [...]};

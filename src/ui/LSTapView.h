@@ -10,7 +10,7 @@ class TapGestureRecognizer;
 // it. It is laid out by a nib: once the nib has put its subviews in place it calls awakeFromNib(),
 // which makes the subviews take no touches (a tap on a picture or a label of the tile is the
 // tile's) and gives the tile its tap recogniser. Without a callback a tap does nothing.
-class LSTapView final : public QWidget {
+class LSTapView : public QWidget {
     Q_OBJECT
 public:
     explicit LSTapView(QWidget* parent = nullptr);

@@ -85,6 +85,44 @@ private Q_SLOTS:
                         .startsWith(EndpointTable::origin(EndpointTable::Server::Web) + "/"));
     }
 
+    // The mall home's templates and suggested products by village; a web tile's address lies
+    // on the web server.
+    void mallHomeByVillage_data() {
+        QTest::addColumn<QString>("vid");
+        QTest::addColumn<int>("templates");
+        QTest::addColumn<QStringList>("suggested");
+        QTest::newRow("栖木花园") << "101" << 4 << QStringList{"p1001", "p1002", "p1003", "p1004", "p1005"};
+        QTest::newRow("竹溪苑") << "102" << 2 << QStringList{"p1004", "p1002"};
+        QTest::newRow("云栖里") << "103" << 0 << QStringList();
+    }
+    void mallHomeByVillage() {
+        QFETCH(QString, vid);
+        QFETCH(int, templates);
+        QFETCH(QStringList, suggested);
+        Mall m;
+        const QVariantList records =
+            list(m.post(QStringLiteral("advertisements/templates"),
+                        {{"channelNum", "PVCS"}, {"channelType", "A"}, {"contentVillage", vid}}, {}, true),
+                 "resultList");
+        QCOMPARE(records.size(), templates);
+        for (const QVariant& record : records) {
+            for (const QVariant& tile : record.toMap().value("channelTemplateContentList").toList()) {
+                if (tile.toMap().value("redirectType") != QVariant("HTML")) continue;
+                QVERIFY(tile.toMap()
+                            .value("redirectPath")
+                            .toString()
+                            .startsWith(EndpointTable::origin(EndpointTable::Server::Web) + "/"));
+            }
+        }
+        const QVariantMap reply = m.post(QStringLiteral("products/recommendation"),
+                                         {{"villageId", vid}, {"recommendType", "interested"}});
+        QCOMPARE(reply.value("code").toInt(), 200);
+        QStringList ids;
+        for (const QVariant& product : list(reply, "resultList"))
+            ids << product.toMap().value("productId").toString();
+        QCOMPARE(ids, suggested);
+    }
+
     void merchantsByPage() {
         Mall m;
         const QVariantList first = list(m.post("ci/merchant/merchant/has/recommend",

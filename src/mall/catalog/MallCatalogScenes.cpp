@@ -2,10 +2,14 @@
 
 #include "CS_containerViewController.h"
 #include "LSSecondViewController.h"
+#include "LSViewBottomCell.h"
+#include "platform/ui/Nib.h"
 #include "platform/ui/Storyboard.h"
 
 void registerMallCatalogScenes() {
     Storyboard::registerSceneClass<LSSecondViewController>(QStringLiteral("Main"), QStringLiteral("Second"));
     Storyboard::registerSceneClass<CS_containerViewController>(QStringLiteral("CommunityService"),
                                                                QStringLiteral("CS_containerViewController"));
+    Nib::registerNib(QLatin1String(LSViewBottomCell::kNibName),
+                     [] { return LSViewBottomCell::loadFromNib(); });
 }

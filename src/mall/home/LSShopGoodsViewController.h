@@ -1,31 +1,148 @@
 #pragma once
 
+#include "LSADImage.h"
 #include "account/FEPopupMenuController.h"
-#include "shell/LSBaseViewController.h"
+#include "mall/catalog/NLMainTableViewController.h"
+#include "platform/ui/BannerCarousel.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/ScrollView.h"
 #include "shell/PVCustomTitleView.h"
+#include "ui/LSTapImageView.h"
+#include "ui/LSTapView.h"
 
+#include <QList>
 #include <QPointer>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
 
-// The mall tab's root page ("LSShopGoodsViewController" of "Main"). The mall's home is not built
-// yet: under its title bar (PVCustomTitleView, with the user-centre drawer, which a drag from the
-// left edge opens too) the page says so.
-class LSShopGoodsViewController final : public LSBaseViewController {
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The mall tab's root page ("LSShopGoodsViewController" of "Main"), one outer scroll view
+// ("scroller") for the selected village. Top to bottom: the fixed top (the advert banner, the
+// search field, the entry buttons 12600 ... 12603 with the small category tile, and the four
+// promotion tiles: group buy, recommended goods, top sellers, weekly new goods); then, in
+// "tempContentView", the page templates of the mall channel (LSTemplateViewA ... E stacked with
+// gaps of 13 points above "temp00" and 5 above the others) followed by the base page's strip and
+// "guess you like" grid.
+//
+// It loads the templates and the suggested products ("products/recommendation", "interested")
+// when it loads, on pull-down (the refresh ends 1.5 s later at the latest) and on
+// "ChangeCommunity", the template stack height set to 0 first. Tiles and adverts open their
+// targets through the mall's redirect rule (configAndPush, pushToCategory). The navigation bar
+// fades into the accent colour as the page scrolls (fully at 32 points); its title bar shows the
+// village, opens the user-centre drawer (a drag from the left edge too) and the search.
+//
+// Object names for tests: "scroller", "adImageScrollView", "bannerPlaceholder", "searchField",
+// "entryButton<tag>", "imageViewG1", "juHuaSuanView", "tuiJianView", "hotSellView",
+// "weekProductView", "tempContentView".
+class LSShopGoodsViewController final : public NLMainTableViewController {
     Q_OBJECT
+    // Set while a pan that began at the left edge goes to the drawer (UserCenterHost, the drawer).
+    Q_PROPERTY(bool isCanScroll READ isCanScroll WRITE setIsCanScroll)
 public:
     static inline const QString kTitle = QStringLiteral("商城");
-    static inline const QString kNotBuilt = QStringLiteral("商城即将上线，敬请期待");
+    static inline const QString kRecommendationPath = QStringLiteral("products/recommendation");
+    static inline const QString kInterested = QStringLiteral("interested");
+    static constexpr int kCategoriesTag = 12600;
+    static constexpr int kGroupBuyTag = 12601;
+    static constexpr int kEightPmTag = 12602;
+    static constexpr int kTryTag = 12603;
+    static constexpr double kEndRefreshSeconds = 1.5;
+    static constexpr double kCategoriesPause = 0.1;
+    // The gap above a template of the number, or nothing for a number that has no view.
+    static std::optional<int> gapAbove(const QString& templateNum);
 
     explicit LSShopGoodsViewController(QObject* parent = nullptr);
     ~LSShopGoodsViewController() override;
 
+    // The redirect rule for a template tile and for an advert record.
+    void configAndPush(const QVariantMap& tile);
+    void pushToCategory(const LSADImage& record);
+    // The product list ("Second" of "Main") titled `title`, for the mall state's product type.
+    void pushToShopList(const QString& title);
+
+    // The entry buttons' action, by the sender's tag.
+    void btnClickAction(QAbstractButton* sender);
+    void clickJuHuaSuan();
+    void tuijianAcion();
+    void hotSellAction();
+    void weekProdcut();
+    // The search field's gate: pushes the search page and never lets the field edit.
+    bool textFieldShouldBeginEditing(QLineEdit* textField);
+
+    // The three loads again (the adverts are not loaded yet), the stack height first set to 0.
+    void reFreshData();
+    void getNeedData();
+    void getTemplateDatas();
+    void homeEndRefreshing();
+    void configOtherViews(const QList<LSADImage>& records);
+    void getViewFromTemplate(const LSADImage& record);
+    void removeTempView();
+    // The navigation bar's look for the scroller's offset.
+    void applyScrollLook();
+
+    ScrollView* scroller() const { return m_scroller; }
+    QWidget* tempContentView() const { return m_tempContentView; }
+    BannerCarousel* adImageScrollView() const { return m_adImageScrollView; }
+    LSTapImageView* imageViewG1() const { return m_imageViewG1; }
     FEPopupMenuController* drawer() const { return m_drawer; }
     PVCustomTitleView* customTitleView() const { return m_customTitleView; }
+    bool isCanScroll() const { return m_isCanScroll; }
+    void setIsCanScroll(bool on) { m_isCanScroll = on; }
+    // The try-your-luck link and its title (set by the adverts).
+    QString tryUrl() const { return m_tryUrl; }
+    QString tryTitle() const { return m_tryTitle; }
+    // The template views in the container, top to bottom.
+    QList<QWidget*> templateViews() const;
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void scrollViewDidScroll(ScrollView* scrollView) override;
+    void makeScene();
+    QWidget* makeTopView();
+    QWidget* makeTopView2();
+    LSTapView* makeTile(QWidget* parent, const char* name, const QString& title, const QString& subtitle,
+                        const QColor& color, const QString& placeholder, QPointer<QLabel>* image);
+    void decorateTiles();
+    void layoutScene();
+    void showTypeBtn();
+    void navTabarTouchAction(QAbstractButton* sender);
+    void pullToRefresh();
+    void takeOutTemplates();
+    void redirect(const QString& type, const QString& path, const QString& title, const QVariant& productId);
+    void push(ViewController* page, bool hidesBottomBar = false);
+
+    QPointer<ScrollView> m_scroller;
+    QPointer<QWidget> m_topView;
+    QPointer<QWidget> m_topView2;
+    QPointer<BannerCarousel> m_adImageScrollView;
+    QPointer<LayoutConstraint> m_adImageScrollViewHeight;
+    QPointer<QLineEdit> m_searchField;
+    QPointer<LSTapImageView> m_imageViewG1;
+    QPointer<QLabel> m_imageView0;
+    QPointer<QLabel> m_tuijianImgView;
+    QPointer<QLabel> m_hotSellImgView;
+    QPointer<QLabel> m_weekProImgView;
+    QPointer<LSTapView> m_juHuaSuanView;
+    QPointer<LSTapView> m_tuiJianView;
+    QPointer<LSTapView> m_hotSellView;
+    QPointer<LSTapView> m_weekProductView;
+    QPointer<QWidget> m_tempContentView;
+    QPointer<LayoutConstraint> m_contentSIzeHeight;
+    QList<QPointer<QPushButton>> m_entryButtons;
     QPointer<FEPopupMenuController> m_drawer;
     QPointer<PVCustomTitleView> m_customTitleView;
+    bool m_isCanScroll = false;
+    QString m_tryUrl;
+    QString m_tryTitle;
 };

@@ -5,6 +5,7 @@
 #include "LSAdViewController.h"
 #include "LSAdvertiseNetHelper.h"
 #include "LS_Home_JuHuaSuanControllerViewController.h"
+#include "MallBarLook.h"
 #include "account/PVchangeResidentialViewController.h"
 #include "account/UserCenterHost.h"
 #include "mall/catalog/LSPVLivingServiceViewController.h"
@@ -110,7 +111,7 @@ int codeOf(const QVariantMap& reply) {
 } // namespace
 
 QColor LSViewController::accentColor() {
-    return QColor::fromRgbF(1.0f, 0.753f, 0.0f);
+    return MallBarLook::accentColor();
 }
 
 double LSViewController::bannerHeight(double width) {
@@ -705,24 +706,8 @@ void LSViewController::scrollViewDidScroll(ScrollView* scrollView) {
 }
 
 void LSViewController::applyScrollLook() {
-    NavigationController* nav = navigationController();
-    if (!nav || !m_baseScrollerView) return;
-    NavigationBar* bar = nav->navigationBar();
-    const double y = m_baseScrollerView->contentOffset().y();
-    QColor overlay = accentColor();
-    if (y > 0) {
-        const double alpha = qMin(1.0, y / 32);
-        StatusBar::shared()->setStyle(alpha < 1 ? StatusBar::Style::LightContent : StatusBar::Style::Default);
-        if (m_customTitleView) m_customTitleView->changeTitleStyleWithBool(alpha < 1);
-        overlay.setAlphaF(static_cast<float>(alpha));
-        bar->setOverlayColor(overlay);
-        bar->setBackgroundImage(QPixmap());
-        return;
-    }
-    if (m_customTitleView) m_customTitleView->changeTitleStyleWithBool(true);
-    overlay.setAlphaF(0);
-    bar->setOverlayColor(overlay);
-    bar->setBackgroundImage(Image::named(QStringLiteral("index_navigationBar")));
+    if (m_baseScrollerView)
+        MallBarLook::applyForOffset(this, m_baseScrollerView->contentOffset().y(), m_customTitleView);
 }
 
 // --- appearance ---
@@ -750,19 +735,7 @@ void LSViewController::viewWillDisappear(bool animated) {
     LSBaseViewController::viewWillDisappear(animated);
     if (m_juHuaSuanViewController) m_juHuaSuanViewController->stopTimerActiviView();
     // Towards the mall tab, which shares the look, the bar stays as it is.
-    auto* tabs =
-        PVAppDelegate::shared()->window()
-            ? qobject_cast<LSTabBarViewController*>(PVAppDelegate::shared()->window()->rootViewController())
-            : nullptr;
-    if (tabs && tabs->selectedButton() &&
-        Tag::of(tabs->selectedButton()) == LSTabBarViewController::kButtonTagBase + 1)
-        return;
-    StatusBar::shared()->setStyle(StatusBar::Style::Default);
-    if (m_customTitleView) m_customTitleView->changeTitleStyleWithBool(false);
-    if (NavigationController* nav = navigationController()) {
-        nav->navigationBar()->resetOverlay();
-        nav->navigationBar()->setTranslucent(false);
-    }
+    MallBarLook::restoreUnlessTab(this, LSTabBarViewController::kButtonTagBase + 1, m_customTitleView);
 }
 
 void LSViewController::viewDidDisappear(bool animated) {

@@ -3,7 +3,13 @@
 #include "LSAdViewController.h"
 #include "LSLivingViewController.h"
 #include "LSShopGoodsViewController.h"
+#include "LSTemplateViewA.h"
+#include "LSTemplateViewB.h"
+#include "LSTemplateViewC.h"
+#include "LSTemplateViewD.h"
+#include "LSTemplateViewE.h"
 #include "LSViewController.h"
+#include "platform/ui/Nib.h"
 #include "platform/ui/Storyboard.h"
 
 void registerMallHomeScenes() {
@@ -16,4 +22,10 @@ void registerMallHomeScenes() {
     // Made by name by the pages below the mall, which set "advertiseUrl" and the title.
     Storyboard::registerSceneClass<LSAdViewController>(QStringLiteral("MainStoryboard"),
                                                        QStringLiteral("LSAdViewController"));
+    // The mall home's template views.
+    Nib::registerNib(QLatin1String(LSTemplateViewA::kNibName), [] { return LSTemplateViewA::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSTemplateViewB::kNibName), [] { return LSTemplateViewB::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSTemplateViewC::kNibName), [] { return LSTemplateViewC::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSTemplateViewD::kNibName), [] { return LSTemplateViewD::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSTemplateViewE::kNibName), [] { return LSTemplateViewE::loadFromNib(); });
 }

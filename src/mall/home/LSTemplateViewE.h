@@ -1,0 +1,37 @@
+#pragma once
+
+#include "LSADImage.h"
+#include "ui/LSTapView.h"
+
+#include <QPointer>
+
+class LSShopGoodsViewController;
+class QLabel;
+
+// The mall home's template "temp00": one full-width picture, 85 points high on a 320-point screen
+// (it scales with the width), of the template's first tile whatever its sequence; a tap anywhere
+// hands that tile to the page's redirect rule (an empty tile list hands it an empty tile).
+//
+// Object names for tests: "imgView".
+class LSTemplateViewE final : public LSTapView {
+    Q_OBJECT
+public:
+    static constexpr char kNibName[] = "LSTemplateViewE";
+    static inline const QString kPlaceholder = QStringLiteral("moren_temp85H");
+    static constexpr double kDesignHeight = 85;
+
+    explicit LSTemplateViewE(QWidget* parent = nullptr);
+    static LSTemplateViewE* loadFromNib();
+    // The nib's view, whatever the frame.
+    static LSTemplateViewE* initWithFrame(const QRect& frame);
+    static double heightForWidth(double width);
+
+    QLabel* imgView() const { return m_imgView; }
+    void showWithData(const LSADImage& record, LSShopGoodsViewController* ctrl);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QPointer<QLabel> m_imgView;
+};
