@@ -32,12 +32,11 @@ void registerPlaceholderScenes() {
         {"NewSmartHomeStoryboard", "PVNewSmartHomeFirstPageVC", "智能家居"},
         {"NewSmartHomeStoryboard", "PVMainAddAPVC", "添加网关"},
         // The pages the smart-home home page leads to.
-        {"NewSmartHomeStoryboard", "PVSmartHomeRoomListVC", "房间"},
-        {"NewSmartHomeStoryboard", "PVNewSHRoomDeviceListTVC", "房间设备"},
         {"NewSmartHomeStoryboard", "PVNewSceneListTVC", "场景"},
         {"NewSmartHomeStoryboard", "PVNewSHAddShortCutListVC", "快捷方式"},
-        {"NewSmartHomeStoryboard", "PVNewSmartHomeAddRoomVC", "添加房间"},
         {"NewSmartHomeStoryboard", "PVNewSHHandleMsgVC", "操作记录"},
+        // The device editor the room device list leads to.
+        {"NewSmartHomeStoryboard", "PVNewSHAddDeviceVC", "添加设备"},
     };
     for (const auto& [storyboard, identifier, title] : drawerPages)
         registerPlaceholder(QString::fromLatin1(storyboard), QString::fromLatin1(identifier),

@@ -2,7 +2,10 @@
 
 #include "ChangeRootNavigationController.h"
 #include "PVChooseRoomVC.h"
+#include "PVNewSHRoomDeviceListTVC.h"
+#include "PVNewSmartHomeAddRoomVC.h"
 #include "PVNewSmartHomeFirstPageVC.h"
+#include "PVSmartHomeRoomListVC.h"
 #include "SmartHomePageSupport.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/ShellScenes.h"
@@ -13,5 +16,13 @@ void registerSmartHomePagesScenes() {
     Storyboard::registerSceneClass<PVChooseRoomVC>(kStoryboard, kChooseRoomPage);
     Storyboard::registerSceneClass<ChangeRootNavigationController>(QStringLiteral("Main"),
                                                                    kSmartHomeTabNavigation);
+    Storyboard::registerSceneClass<PVSmartHomeRoomListVC>(kStoryboard,
+                                                          QStringLiteral("PVSmartHomeRoomListVC"));
+    Storyboard::registerSceneClass<PVNewSmartHomeAddRoomVC>(kStoryboard,
+                                                            QStringLiteral("PVNewSmartHomeAddRoomVC"));
+    Storyboard::registerSceneClass<PVNewSHRoomDeviceListTVC>(kStoryboard,
+                                                             QStringLiteral("PVNewSHRoomDeviceListTVC"));
     PVNewSmartHomeFirstPageVC::registerNibAndSegues();
+    PVSmartHomeRoomListVC::registerSegues();
+    PVNewSHRoomDeviceListTVC::registerSegues();
 }
