@@ -34,7 +34,7 @@ const HouseAction* actionOf(const QString& type) {
 
 DemoGatewayHouses::DemoGatewayHouses(const QList<DemoGateway>& gateways) {
     for (const DemoGateway& gateway : gateways) {
-        House house{gateway, {}, {}, 0};
+        House house{gateway, {}, {}, 0, gateway.rooms(), gateway.devices(), {}};
         for (const DemoGateway::Device& device : gateway.devices()) {
             house.states.insert(device.id, device.state);
             house.controlType.insert(device.id, device.controlType);
@@ -87,7 +87,7 @@ std::optional<GatewayAnswer> DemoGatewayHouses::answer(const QVariantMap& comman
         return GatewayAnswer::reply(type, QStringLiteral("300"), QStringLiteral("场景不存在"));
     }
     if (actionOf(type)) return switchAll(house, type);
-    return std::nullopt;
+    return answerRoomCommand(house, type, command);
 }
 
 GatewayAnswer DemoGatewayHouses::connect(const House& house, const QVariantMap& command) const {
@@ -102,7 +102,10 @@ GatewayAnswer DemoGatewayHouses::connect(const House& house, const QVariantMap& 
             shortcut.insert(QStringLiteral("DS"), house.states.value(id));
         shortcuts << shortcut;
     }
-    const QVariantMap da{{"CR", house.gateway.roomList()}, {"CD", shortcuts}, {"UF", flag}};
+    QVariantList rooms;
+    for (const DemoGateway::Room& room : house.rooms)
+        rooms << room.object();
+    const QVariantMap da{{"CR", rooms}, {"CD", shortcuts}, {"UF", flag}};
     return GatewayAnswer::reply(QStringLiteral("CNT"), QStringLiteral("200"), {}, da);
 }
 
@@ -117,6 +120,7 @@ GatewayAnswer DemoGatewayHouses::switchOne(House& house, const QString& type, co
                                     scene ? QStringLiteral("场景不存在") : QStringLiteral("设备不存在"));
     house.states.insert(id, state);
     ++house.changes;
+    if (!scene) deviceTouched(house, id);
     const QString text = scene ? (state == kOn ? QStringLiteral("已开启") : QStringLiteral("已关闭"))
                                : QStringLiteral("操作成功");
     return GatewayAnswer::reply(type, QStringLiteral("200"), text)

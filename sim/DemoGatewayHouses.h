@@ -17,7 +17,15 @@
 // OKA / OKU arm and disarm every sensor; ALO / ALN switch every switch on and off. Each answers
 // "200" with a "TT" and is followed by the device-state message ("DSC") of what it changed (a
 // scene's or action's own "CT" and id for scenes and house-wide actions). An unknown device or
-// scene answers "300". Other commands and other houses are left to the script.
+// scene answers "300".
+//
+// Rooms and devices: ADC adds an ordinary room (a new id), MDC renames one and changes its icon,
+// DLC deletes rooms (and their devices), each changing the house's "UF"; LCD lists a room's
+// devices with their current states and times of the last operation ("DL", "UF"; the scene room
+// its "SL", "TL", "AL"), or "600" when the app's "UF" for the room is current; DSD deletes a
+// device. A room's flag grows with every change to it or its devices.
+//
+// Other commands and other houses are left to the script.
 class DemoGatewayHouses final {
 public:
     explicit DemoGatewayHouses(const QList<DemoGateway>& gateways);
@@ -38,11 +46,25 @@ private:
         QHash<QString, QString> states;      // device and timed / linkage scene ids
         QHash<QString, QString> controlType; // of the same ids
         int changes = 0;
+        QList<DemoGateway::Room> rooms;     // as they stand now
+        QList<DemoGateway::Device> devices; // as they stand now (states: above)
+        QHash<QString, int> roomChanges;    // by room id
     };
 
     GatewayAnswer connect(const House& house, const QVariantMap& command) const;
     GatewayAnswer switchOne(House& house, const QString& type, const QString& id, const QString& state);
     GatewayAnswer switchAll(House& house, const QString& type);
+    // Rooms and devices (DemoGatewayRooms.cpp).
+    std::optional<GatewayAnswer> answerRoomCommand(House& house, const QString& type,
+                                                   const QVariantMap& command);
+    GatewayAnswer listRoom(const House& house, const QVariantMap& command) const;
+    GatewayAnswer addRoom(House& house, const QVariantMap& command);
+    GatewayAnswer modifyRoom(House& house, const QVariantMap& command);
+    GatewayAnswer deleteRooms(House& house, const QVariantMap& command);
+    GatewayAnswer deleteDevice(House& house, const QString& id);
+    static QString roomFlag(const House& house, const QString& roomId);
+    // A device's state changed: its time of operation is now and its room's flag grows.
+    static void deviceTouched(House& house, const QString& id);
 
     QHash<QString, House> m_houses; // by house key
 };

@@ -29,11 +29,10 @@ void registerPlaceholderScenes() {
         {"CommunityService", "O2O_addressListViewController", "我的收货地址"},
         {"NewSmartHomeStoryboard", "PVNewSmartHomeFirstPageVC", "智能家居"},
         // The pages the smart-home home page leads to.
-        {"NewSmartHomeStoryboard", "PVSmartHomeRoomListVC", "房间"},
-        {"NewSmartHomeStoryboard", "PVNewSHRoomDeviceListTVC", "房间设备"},
         {"NewSmartHomeStoryboard", "PVNewSceneListTVC", "场景"},
         {"NewSmartHomeStoryboard", "PVNewSHAddShortCutListVC", "快捷方式"},
-        {"NewSmartHomeStoryboard", "PVNewSmartHomeAddRoomVC", "添加房间"},
+        // The device editor the room device list leads to.
+        {"NewSmartHomeStoryboard", "PVNewSHAddDeviceVC", "添加设备"},
     };
     for (const auto& [storyboard, identifier, title] : drawerPages)
         registerPlaceholder(QString::fromLatin1(storyboard), QString::fromLatin1(identifier),

@@ -329,6 +329,38 @@ private Q_SLOTS:
         QCOMPARE(table.contentSize().height(), 88.0);
     }
 
+    // A reloaded section is asked again, its row count and header too; the other sections keep
+    // their cells. A changed count elsewhere is reported and everything is loaded again.
+    void sectionsAreReloaded() {
+        TableView table;
+        table.resize(375, 667);
+        Rows rows(&table);
+        rows.sections = {{"A", "B"}, {"C"}, {"D"}};
+        rows.headerTitles = {"one", "two", "three"};
+        table.show();
+        table.reloadData();
+        TableViewCell* cellOfC = table.cellForRowAtIndexPath({1, 0});
+        QWidget* headerOfFirst = table.headerViewForSection(0);
+        QVERIFY(headerOfFirst);
+
+        rows.sections[0] = QStringList{"A'", "B'", "E"};
+        rows.headerTitles[0] = QStringLiteral("uno");
+        table.reloadSections({0}, TableView::RowAnimation::Fade);
+        QCOMPARE(visibleTexts(table), (QStringList{"A'", "B'", "E", "C", "D"}));
+        QCOMPARE(table.cellForRowAtIndexPath({1, 0}), cellOfC);
+        QCOMPARE(table.rectForRowAtIndexPath({1, 0}).top(), table.rectForHeaderInSection(1).bottom());
+        QCOMPARE(table.headerViewForSection(0)->findChild<QLabel*>()->text(), QStringLiteral("uno"));
+
+        rows.sections[0].clear();
+        table.reloadSections({0});
+        QCOMPARE(visibleTexts(table), (QStringList{"C", "D"}));
+
+        rows.sections[2] << QStringLiteral("F");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("sections changed beyond those reloaded"));
+        table.reloadSections({1});
+        QCOMPARE(visibleTexts(table), (QStringList{"C", "D", "F"}));
+    }
+
     void swipeRevealsTheDeleteButton_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("shown");

@@ -96,7 +96,79 @@ private Q_SLOTS:
 
     void otherHousesAndCommandsAreLeftToTheScript() {
         QVERIFY(!houses->answer({{"MT", "CNT"}, {"UI", "00000000000000099999"}}));
-        QVERIFY(!houses->answer(command({{"MT", "LCD"}, {"RI", "3"}})));
+        QVERIFY(!houses->answer(command({{"MT", "GSD"}, {"SI", "1"}, {"TP", "1"}})));
+    }
+
+    // ADC, MDC and DLC change the rooms that CNT lists and the house's flag; refusals say why.
+    void roomsAreAddedRenamedAndDeleted() {
+        auto rooms = [this] {
+            QStringList names;
+            const QVariantMap reply = decoded(houses->answer(command({{"MT", "CNT"}, {"UF", "0"}}))->bytes);
+            for (const QVariant& entry : reply.value("DA").toMap().value("CR").toList())
+                names << entry.toMap().value("RI").toString() + ":" + entry.toMap().value("RN").toString() +
+                             ":" + entry.toMap().value("II").toString();
+            return names;
+        };
+        auto ask = [this](const QVariantMap& fields) -> QString {
+            const QVariantMap reply = decoded(houses->answer(command(fields))->bytes);
+            return reply.value("RS").toString() + " " + reply.value("TT").toString();
+        };
+        const QString flag = houses->updateFlag(kHouse);
+        QCOMPARE(ask({{"MT", "ADC"}, {"RT", "0"}, {"II", "7"}, {"RN", "书房2"}}),
+                 QStringLiteral("200 添加成功"));
+        QVERIFY(rooms().contains(QStringLiteral("11:书房2:7")));
+        QVERIFY(houses->updateFlag(kHouse) != flag);
+        QCOMPARE(ask({{"MT", "ADC"}, {"RT", "0"}, {"II", "1"}, {"RN", "客厅"}}),
+                 QStringLiteral("300 房间名称已存在"));
+        QCOMPARE(ask({{"MT", "MDC"}, {"II", "9"}, {"RI", "11"}, {"RN", "画室"}}),
+                 QStringLiteral("200 修改成功"));
+        QVERIFY(rooms().contains(QStringLiteral("11:画室:9")));
+        QCOMPARE(ask({{"MT", "MDC"}, {"II", "9"}, {"RI", "1"}, {"RN", "别名"}}),
+                 QStringLiteral("300 房间不存在"));
+        const QVariantList ids{QVariantMap{{"RI", "11"}}, QVariantMap{{"RI", "3"}}};
+        QCOMPARE(ask({{"MT", "DLC"}, {"RL", ids}}), QStringLiteral("200 删除成功"));
+        const QStringList left = rooms();
+        QCOMPARE(left.size(), 6);
+        QVERIFY(!left.join(",").contains("画室") && !left.join(",").contains("客厅"));
+        QCOMPARE(ask({{"MT", "DLC"}, {"RL", ids}}), QStringLiteral("300 房间不存在"));
+        // The living room's devices went with it.
+        QCOMPARE(ask({{"MT", "DSD"}, {"DI", "11"}}), QStringLiteral("300 设备不存在"));
+    }
+
+    // LCD lists a room's devices with their states; a switch or a deletion makes the room's flag
+    // new, a current flag answers "600".
+    void roomListFollowsTheDevices() {
+        auto list = [this](const QString& uf) {
+            return decoded(houses->answer(command({{"MT", "LCD"}, {"RI", "3"}, {"UF", uf}}))->bytes);
+        };
+        QVariantMap reply = list("0");
+        QCOMPARE(reply.value("RS"), QVariant("200"));
+        const QString flag = reply.value("DA").toMap().value("UF").toString();
+        QVariantList devices = reply.value("DA").toMap().value("DL").toList();
+        QVERIFY(!devices.isEmpty());
+        for (const QVariant& device : std::as_const(devices))
+            QCOMPARE(device.toMap().value("RI"), QVariant("3"));
+        QCOMPARE(list(flag).value("RS"), QVariant("600"));
+        houses->answer(command({{"MT", "HDD"}, {"DI", "11"}, {"HN", "1"}}));
+        reply = list(flag);
+        QCOMPARE(reply.value("RS"), QVariant("200"));
+        const QString switched = reply.value("DA").toMap().value("UF").toString();
+        QVERIFY(switched != flag);
+        for (const QVariant& device : reply.value("DA").toMap().value("DL").toList())
+            if (device.toMap().value("DI") == QVariant("11"))
+                QCOMPARE(device.toMap().value("DS"), QVariant("1"));
+        QCOMPARE(decoded(houses->answer(command({{"MT", "DSD"}, {"DI", "11"}}))->bytes).value("RS"),
+                 QVariant("200"));
+        reply = list(switched);
+        QCOMPARE(reply.value("DA").toMap().value("DL").toList().size(), devices.size() - 1);
+        QCOMPARE(
+            decoded(houses->answer(command({{"MT", "LCD"}, {"RI", "99"}, {"UF", "0"}}))->bytes).value("RS"),
+            QVariant("300"));
+        const QVariantMap scenes =
+            decoded(houses->answer(command({{"MT", "LCD"}, {"RI", "1"}, {"UF", "0"}}))->bytes)
+                .value("DA")
+                .toMap();
+        QVERIFY(scenes.contains("SL") && scenes.contains("TL") && scenes.contains("AL"));
     }
 };
 

@@ -735,6 +735,44 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAn
     layoutVisible();
 }
 
+void TableView::reloadSections(const QList<int>& sections, RowAnimation animation) {
+    (void)animation;
+    if (!m_loaded || m_inRowLayout) {
+        reloadData();
+        return;
+    }
+    TableViewDataSource* source = dataSource();
+    const int sectionCount = int(m_sections.size());
+    bool same = source && source->numberOfSections(this) == sectionCount;
+    for (int s : sections)
+        same = same && s >= 0 && s < sectionCount;
+    for (int s = 0; same && s < sectionCount; ++s)
+        same = sections.contains(s) || source->numberOfRowsInSection(this, s) == m_sections[size_t(s)].rows();
+    if (!same) {
+        qWarning("TableView: sections changed beyond those reloaded; reloading everything");
+        reloadData();
+        return;
+    }
+    closeSwipe(false);
+    clearHighlight();
+    if (sections.contains(m_selected.section)) m_selected = IndexPath();
+    for (auto it = m_visibleCells.begin(); it != m_visibleCells.end();) {
+        if (sections.contains(it.key().section)) {
+            enqueueCell(it.value());
+            it = m_visibleCells.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int s : sections) { // their header and footer views are asked again
+        m_visibleHeaders.remove(s);
+        m_visibleFooters.remove(s);
+    }
+    rebuildGeometry();
+    clampOffset();
+    layoutVisible();
+}
+
 void TableView::insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAnimation animation) {
     (void)animation;
     applyRowChanges(indexPaths, true);

@@ -97,6 +97,9 @@ public:
     // Asks the rows again (their heights and cells); row counts must not have changed.
     void reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths,
                                 RowAnimation animation = RowAnimation::Automatic);
+    // Asks the sections again: their headers, footers, row counts and rows (the other sections'
+    // row counts must not have changed; the table reloads instead, with a warning).
+    void reloadSections(const QList<int>& sections, RowAnimation animation = RowAnimation::Automatic);
     // After the data source has changed, tells the table which rows came or went; the other rows
     // keep their cells. Counts that do not add up are reported and the table reloads instead.
     void insertRowsAtIndexPaths(const QList<IndexPath>& indexPaths,

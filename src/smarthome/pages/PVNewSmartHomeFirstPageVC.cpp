@@ -433,19 +433,9 @@ void PVNewSmartHomeFirstPageVC::deviceStateDidChange(const QVariantMap& message)
 }
 
 void PVNewSmartHomeFirstPageVC::fillRoomsFromStore() {
-    QVariantList& shared = sharedRoomArr();
-    shared = QVariantList();
-    for (const QVariantMap& row : PVDoorShortKeyAPI::share()->getSmartHomeRoomData())
-        shared.append(QVariantMap{{QStringLiteral("RI"), row.value(QStringLiteral("ri"))},
-                                  {QStringLiteral("RN"), row.value(QStringLiteral("rn"))},
-                                  {QStringLiteral("RT"), row.value(QStringLiteral("rt"))},
-                                  {QStringLiteral("II"), row.value(QStringLiteral("ii"))}});
-    m_roomArrMsg.clear();
-    for (const QVariant& entry : std::as_const(shared)) {
-        PVSHRoom::Ptr room = PVSHRoom::initWithDic(entry.toMap());
+    m_roomArrMsg = roomsFromStore();
+    for (const PVSHRoom::Ptr& room : std::as_const(m_roomArrMsg))
         Log::write(QStringLiteral("房间名称：") + room->class_name());
-        if (room->class_type() == RoomType::Room) m_roomArrMsg.append(room);
-    }
     m_roomCollectionViewOutlet->reloadData();
 }
 
@@ -571,11 +561,6 @@ void PVNewSmartHomeFirstPageVC::didSelectItemAtIndexPath(CollectionView* collect
 }
 
 // --- taps ---------------------------------------------------------------------------------------------
-
-void PVNewSmartHomeFirstPageVC::showCommandWait() {
-    // Cancelling drops the command's late answer.
-    ProgressHUD::show({}, kWaitStatus, [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
-}
 
 void PVNewSmartHomeFirstPageVC::tapShortCut(int index) {
     if (index >= m_shortCutArr.size()) {

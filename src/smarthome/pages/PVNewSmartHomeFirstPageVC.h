@@ -127,7 +127,6 @@ private:
     void layoutContent();
     void tapShortCut(int index);
     void tapRoom(int index);
-    void showCommandWait();
     bool isRoomAddTile(int index) const;
     void pushFromStoryboard(const QString& identifier, const PVSHDevice::Ptr& device = {});
 

@@ -2,21 +2,107 @@
 
 #include "platform/ui/ProgressHUD.h"
 #include "smarthome/link/SmartHomeBottomBar.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "shell/LSRequestObj.h"
+#include "shell/LSTabBarViewController.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "smarthome/link/SmartHomeTypes.h"
+#include "store/PVDoorShortKeyAPI.h"
+#include "ui/Bootstrap.h"
+
+#include <QPushButton>
 
 namespace SmartHomePageSupport {
 
+namespace {
+struct SharedValues {
+    QVariantList sharedRoomArr;
+    QVariantMap sharedSelectRoomMsg;
+    QString roomListEditMode = QStringLiteral("1");
+    int roomListMarkedCount = 0;
+    QString lastValidNameText;
+    QList<QVariantList> roomDeviceRowTable;
+    QStringList groupOpenFlags;
+    IndexPath openMoreRowPath;
+};
+SharedValues& values() {
+    return *Singleton<SharedValues>::instance();
+}
+} // namespace
+
 QVariantList& sharedRoomArr() {
-    static QVariantList rooms;
-    return rooms;
+    return values().sharedRoomArr;
 }
 
 QVariantMap& sharedSelectRoomMsg() {
-    static QVariantMap room;
-    return room;
+    return values().sharedSelectRoomMsg;
+}
+
+QString& roomListEditMode() {
+    return values().roomListEditMode;
+}
+
+int& roomListMarkedCount() {
+    return values().roomListMarkedCount;
+}
+
+QString& lastValidNameText() {
+    return values().lastValidNameText;
+}
+
+QList<QVariantList>& roomDeviceRowTable() {
+    return values().roomDeviceRowTable;
+}
+
+QStringList& groupOpenFlags() {
+    return values().groupOpenFlags;
+}
+
+IndexPath& openMoreRowPath() {
+    return values().openMoreRowPath;
 }
 
 void slideBottomBar(ViewController* page, bool in) {
     SmartHomeBottomBar::slide(page, in);
+}
+
+PVSHRoom::List roomsFromStore() {
+    QVariantList& shared = sharedRoomArr();
+    shared = QVariantList();
+    for (const QVariantMap& row : PVDoorShortKeyAPI::share()->getSmartHomeRoomData())
+        shared.append(QVariantMap{{QStringLiteral("RI"), row.value(QStringLiteral("ri"))},
+                                  {QStringLiteral("RN"), row.value(QStringLiteral("rn"))},
+                                  {QStringLiteral("RT"), row.value(QStringLiteral("rt"))},
+                                  {QStringLiteral("II"), row.value(QStringLiteral("ii"))}});
+    PVSHRoom::List rooms;
+    for (const QVariant& entry : std::as_const(shared)) {
+        PVSHRoom::Ptr room = PVSHRoom::initWithDic(entry.toMap());
+        if (room->class_type() == RoomType::Room) rooms.append(room);
+    }
+    return rooms;
+}
+
+void showCommandWait() {
+    ProgressHUD::show({}, kWaitStatus, [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
+}
+
+QPushButton* setRightBarButton(ViewController* page, const QString& title) {
+    const QColor ink(48, 32, 28);
+    auto* button = new QPushButton(title);
+    button->setObjectName(QStringLiteral("rightBarButton"));
+    button->resize(33, 24);
+    QFont font = button->font();
+    font.setPixelSize(13);
+    button->setFont(font);
+    button->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
+    Bootstrap::addDefaultStyleWithHighlighted(button, true, 2, ink);
+    page->navigationItem()->setRightBarButtonItem(BarButtonItem::withCustomView(button, page));
+    return button;
 }
 
 void showAnswerText(const QVariantMap& message) {

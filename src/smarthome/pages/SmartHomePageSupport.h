@@ -3,10 +3,16 @@
 #include "smarthome/link/HouseTitle.h"
 #include "smarthome/link/SmartHomeBottomBar.h"
 
+#include "platform/ui/IndexPath.h"
+#include "smarthome/link/PVSHRoom.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
+class QPushButton;
 class ViewController;
 
 // What the smart-home pages share: the storyboard and its scene names, the values shared by all
@@ -24,14 +30,41 @@ constexpr double kBarSlideDuration = SmartHomeBottomBar::kSlideDuration;
 // Pull-to-refresh ends this long after it started, whatever the answer.
 constexpr double kRefreshEndDelay = 1.5;
 
+// The values shared by the smart-home pages for the run of the app (one set, not per page; a
+// test's fresh state starts them anew).
+//
 // The current house's stored rooms as {"RI", "RN", "RT", "II"} and the room the next page is
 // about ({"class_id", "class_name", "class_type"}); written by the home page and the room list.
 QVariantList& sharedRoomArr();
 QVariantMap& sharedSelectRoomMsg();
+// The room list's mode ("1" normal, "0" editing) and its marked rooms, counted up to 2.
+QString& roomListEditMode();
+int& roomListMarkedCount();
+// The last text of a smart-home editor's name field that passed the length rule.
+QString& lastValidNameText();
+// The row bookkeeping of the grouped, expandable tables (room devices, scenes, sensors): per
+// group one {"Cell", "isAttached"} entry per row, the groups' open flags ("1"/"0") and the
+// position of the open more-row (invalid: none). GroupedTableRows keeps them in step.
+QList<QVariantList>& roomDeviceRowTable();
+QStringList& groupOpenFlags();
+IndexPath& openMoreRowPath();
 
 // Clears the shared state object's no-animation flag and slides the tab bar controller's custom
 // bar to x 0 (`in`) or to minus the screen width, same y and size, in 0.25 s.
 void slideBottomBar(ViewController* page, bool in);
+
+// Replaces sharedRoomArr by the current house's stored rooms ({"RI", "RN", "RT", "II"} in store
+// order) and returns the ordinary rooms (type "0") among them.
+PVSHRoom::List roomsFromStore();
+
+// The busy indicator of a command the person started: "请稍后..." with a cancel that makes the
+// codec drop answers until the next command.
+void showCommandWait();
+
+// The 33 x 24 bar button of the room pages ("编辑", "添加"): plain, dark title of system font 13,
+// the app's button look with a highlighted state, corner radius 2 and a border in the title's
+// colour; it becomes the page's right bar item.
+QPushButton* setRightBarButton(ViewController* page, const QString& title);
 
 // A gateway answer's text as the pages show it: the busy indicator closes, showing "TT" for 1 s
 // (as an error when "RS" is "300") when the answer carries one.

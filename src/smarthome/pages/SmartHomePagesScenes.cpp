@@ -3,7 +3,10 @@
 #include "ChangeRootNavigationController.h"
 #include "PVChooseRoomVC.h"
 #include "PVNewSHHandleMsgVC.h"
+#include "PVNewSHRoomDeviceListTVC.h"
+#include "PVNewSmartHomeAddRoomVC.h"
 #include "PVNewSmartHomeFirstPageVC.h"
+#include "PVSmartHomeRoomListVC.h"
 #include "SmartHomePageSupport.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/ShellScenes.h"
@@ -15,5 +18,13 @@ void registerSmartHomePagesScenes() {
     Storyboard::registerSceneClass<PVNewSHHandleMsgVC>(kStoryboard, QStringLiteral("PVNewSHHandleMsgVC"));
     Storyboard::registerSceneClass<ChangeRootNavigationController>(QStringLiteral("Main"),
                                                                    kSmartHomeTabNavigation);
+    Storyboard::registerSceneClass<PVSmartHomeRoomListVC>(kStoryboard,
+                                                          QStringLiteral("PVSmartHomeRoomListVC"));
+    Storyboard::registerSceneClass<PVNewSmartHomeAddRoomVC>(kStoryboard,
+                                                            QStringLiteral("PVNewSmartHomeAddRoomVC"));
+    Storyboard::registerSceneClass<PVNewSHRoomDeviceListTVC>(kStoryboard,
+                                                             QStringLiteral("PVNewSHRoomDeviceListTVC"));
     PVNewSmartHomeFirstPageVC::registerNibAndSegues();
+    PVSmartHomeRoomListVC::registerSegues();
+    PVNewSHRoomDeviceListTVC::registerSegues();
 }

@@ -1,0 +1,191 @@
+#include "PVNewSmartHomeAddRoomVC.h"
+
+#include "RoomIconCell.h"
+#include "SmartHomeNameRule.h"
+#include "SmartHomePageSupport.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextInputMode.h"
+#include "smarthome/link/PVNewAPSetHomePageVC.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace SmartHomePageSupport;
+
+namespace {
+const QString kIconCell = QStringLiteral("chooseImgCell");
+constexpr int kMargin = 15;
+constexpr int kFieldHeight = 44;
+constexpr int kButtonHeight = 40;
+constexpr int kIconCellHeight = 52;
+
+QString text(const QVariantMap& map, const char* key) {
+    return Foundation::textOf(map.value(QLatin1String(key)));
+}
+} // namespace
+
+PVNewSmartHomeAddRoomVC::PVNewSmartHomeAddRoomVC(QObject* parent)
+    : PVBaseViewController(parent) {
+    setHidesBottomBarWhenPushed(true);
+}
+
+PVNewSmartHomeAddRoomVC::~PVNewSmartHomeAddRoomVC() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void PVNewSmartHomeAddRoomVC::loadView() {
+    PVBaseViewController::loadView();
+    QWidget* root = view();
+    root->setStyleSheet(QStringLiteral("background-color: rgb(244, 244, 244);"));
+    m_roomNameOutlet = new QLineEdit(root);
+    m_roomNameOutlet->setObjectName(QStringLiteral("roomNameOutlet"));
+    m_roomNameOutlet->setPlaceholderText(QStringLiteral("请输入房间名称"));
+    m_roomNameOutlet->setStyleSheet(
+        QStringLiteral("background-color: white; border: none; padding: 0 10px;"));
+    auto* layout = new CollectionViewFlowLayout;
+    layout->setMinimumInteritemSpacing(0);
+    layout->setMinimumLineSpacing(0);
+    m_imgCollectionOutlet = new CollectionView(layout, root);
+    m_imgCollectionOutlet->setObjectName(QStringLiteral("imgCollectionOutlet"));
+    m_imgCollectionOutlet->registerCellFactory(kIconCell, [] { return new RoomIconCell; });
+    m_addRoomBtnOutlet = new QPushButton(root);
+    m_addRoomBtnOutlet->setObjectName(QStringLiteral("addRoomBtnOutlet"));
+    m_addRoomBtnOutlet->setStyleSheet(QStringLiteral(
+        "color: white; background-color: rgb(240, 131, 51); border: none; border-radius: 4px;"));
+    QObject::connect(m_addRoomBtnOutlet, &QPushButton::clicked, this,
+                     [this] { addRoomBtnListen(m_addRoomBtnOutlet); });
+}
+
+void PVNewSmartHomeAddRoomVC::layoutContent() {
+    if (!m_imgCollectionOutlet) return;
+    const int width = view()->width();
+    m_roomNameOutlet->setGeometry(0, kMargin, width, kFieldHeight);
+    const int gridTop = kMargin + kFieldHeight + kMargin;
+    m_imgCollectionOutlet->setGeometry(kMargin, gridTop, width - 2 * kMargin, m_chooseImgHeight);
+    m_addRoomBtnOutlet->setGeometry(kMargin, gridTop + m_chooseImgHeight + kMargin, width - 2 * kMargin,
+                                    kButtonHeight);
+}
+
+bool PVNewSmartHomeAddRoomVC::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewIfLoaded() && event->type() == QEvent::Resize) layoutContent();
+    return PVBaseViewController::eventFilter(watched, event);
+}
+
+void PVNewSmartHomeAddRoomVC::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    m_roomIconIndex = 0;
+    m_imgCollectionOutlet->setBackgroundColor(Qt::transparent);
+    m_imgCollectionOutlet->setScrollEnabled(false);
+    setTitle(QStringLiteral("添加房间"));
+    TextInputMode::watch(m_roomNameOutlet);
+    QObject::connect(m_roomNameOutlet, &QLineEdit::textEdited, this, [this] { textFiledEditChanged(); });
+    m_addRoomBtnOutlet->setText(QStringLiteral("保存"));
+    if (m_roomMsg) {
+        setTitle(QStringLiteral("%1[修改]").arg(m_roomMsg->class_name()));
+        m_roomIconIndex = m_roomMsg->icon_id().toInt();
+        m_roomNameOutlet->setText(m_roomMsg->class_name());
+    }
+    m_imgCollectionOutlet->setDataSource(this);
+    m_imgCollectionOutlet->setDelegate(this);
+    layoutContent();
+}
+
+void PVNewSmartHomeAddRoomVC::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    slideBottomBar(this, false);
+    NotificationCenter* center = NotificationCenter::defaultCenter();
+    center->addObserver(this, PVSHCommonMSg::kMQTT, [this](const Notification& n) { mqttAndLocal(n); });
+    center->addObserver(this, PVSHCommonMSg::kLocal, [this](const Notification& n) { mqttAndLocal(n); });
+}
+
+void PVNewSmartHomeAddRoomVC::viewWillDisappear(bool animated) {
+    PVBaseViewController::viewWillDisappear(animated);
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void PVNewSmartHomeAddRoomVC::textFiledEditChanged() {
+    SmartHomeNameRule::textFiledEditChanged(m_roomNameOutlet);
+}
+
+void PVNewSmartHomeAddRoomVC::addRoomBtnListen(QPushButton* sender) {
+    Q_UNUSED(sender);
+    const QString name = m_roomNameOutlet->text();
+    const QString refusal = SmartHomeNameRule::refusal(name, kEnterName);
+    PVSHCommonMSg* codec = PVSHCommonMSg::share();
+    if (!refusal.isEmpty()) {
+        codec->showStutaMsg(refusal);
+        return;
+    }
+    showCommandWait();
+    const QString iconId = QString::number(m_roomIconIndex);
+    if (m_roomMsg)
+        codec->ModifyRoomWithName(name, iconId, m_roomMsg->class_id());
+    else
+        codec->creatRoomWithName(name, iconId);
+}
+
+void PVNewSmartHomeAddRoomVC::mqttAndLocal(const Notification& notification) {
+    const QVariantMap& message = notification.userInfo;
+    const QString type = text(message, "MT");
+    if (type == QLatin1String("ADC") || type == QLatin1String("MDC")) {
+        showAnswerText(message);
+        const QString rs = text(message, "RS");
+        if (rs == QLatin1String("200") || rs == QLatin1String("201")) {
+            Timer::after(kBackDelay, this, [this] { back(nullptr); });
+        }
+    } else if (type == QLatin1String("NoAPReply")) {
+        // The room was not saved: say so, as the gateway pages do for the same event.
+        PVSHCommonMSg::share()->showStutaMsg(PVNewAPSetHomePageVC::kCheckNetwork);
+    } else {
+        ProgressHUD::dismiss();
+    }
+}
+
+// --- icon grid ----------------------------------------------------------------------------------------
+
+int PVNewSmartHomeAddRoomVC::numberOfItemsInSection(CollectionView* collectionView, int section) {
+    Q_UNUSED(collectionView);
+    Q_UNUSED(section);
+    m_chooseImgHeight = kGridHeight;
+    return kIconCount;
+}
+
+CollectionViewCell* PVNewSmartHomeAddRoomVC::cellForItemAtIndexPath(CollectionView* collectionView,
+                                                                    const IndexPath& indexPath) {
+    auto* cell = static_cast<RoomIconCell*>(
+        collectionView->dequeueReusableCellWithReuseIdentifier(kIconCell, indexPath));
+    cell->setIcon(indexPath.item(), indexPath.item() == m_roomIconIndex);
+    return cell;
+}
+
+std::optional<QSizeF> PVNewSmartHomeAddRoomVC::sizeForItemAtIndexPath(CollectionView* collectionView,
+                                                                      CollectionViewLayout* layout,
+                                                                      const IndexPath& indexPath) {
+    Q_UNUSED(collectionView);
+    Q_UNUSED(layout);
+    Q_UNUSED(indexPath);
+    return QSizeF((Screen::width() - 30) / 4.0, kIconCellHeight);
+}
+
+std::optional<QMarginsF> PVNewSmartHomeAddRoomVC::insetForSectionAtIndex(CollectionView* collectionView,
+                                                                         CollectionViewLayout* layout,
+                                                                         int section) {
+    Q_UNUSED(collectionView);
+    Q_UNUSED(layout);
+    Q_UNUSED(section);
+    return QMarginsF();
+}
+
+void PVNewSmartHomeAddRoomVC::didSelectItemAtIndexPath(CollectionView* collectionView,
+                                                       const IndexPath& indexPath) {
+    m_roomIconIndex = indexPath.item();
+    collectionView->reloadData();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewDataSource.h"
+#include "platform/ui/CollectionViewDelegateFlowLayout.h"
+#include "shell/PVBaseViewController.h"
+#include "smarthome/link/PVSHRoom.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+struct Notification;
+
+// Adds a room to the current house or renames one ("PVNewSmartHomeAddRoomVC" of
+// "NewSmartHomeStoryboard"): a name field under the smart-home name rule (SmartHomeNameRule), a
+// grid of the sixteen room icons and "保存". Without a room it is "添加房间" and sends ADC; with
+// one it is "<name>[修改]", preselects the room's icon and sends MDC. A successful answer
+// ("200"/"201") takes the page back 0.5 s later; a refusal shows the gateway's text and keeps
+// what was typed; no answer in time says "请检查网络连接".
+//
+// Object names: "roomNameOutlet", "imgCollectionOutlet", "addRoomBtnOutlet".
+class PVNewSmartHomeAddRoomVC final : public PVBaseViewController,
+                                      public CollectionViewDataSource,
+                                      public CollectionViewDelegateFlowLayout {
+    Q_OBJECT
+public:
+    static constexpr int kIconCount = 16;
+    static constexpr int kGridHeight = 300;
+    static constexpr double kBackDelay = 0.5;
+    static inline const QString kEnterName = QStringLiteral("请输入房间名称");
+
+    explicit PVNewSmartHomeAddRoomVC(QObject* parent = nullptr);
+    ~PVNewSmartHomeAddRoomVC() override;
+
+    void setRoomMsg(const PVSHRoom::Ptr& room) { m_roomMsg = room; }
+    PVSHRoom::Ptr roomMsg() const { return m_roomMsg; }
+    int roomIconIndex() const { return m_roomIconIndex; }
+    QLineEdit* roomNameOutlet() const { return m_roomNameOutlet; }
+    CollectionView* imgCollectionOutlet() const { return m_imgCollectionOutlet; }
+    QPushButton* addRoomBtnOutlet() const { return m_addRoomBtnOutlet; }
+    int chooseImgHeight() const { return m_chooseImgHeight; }
+
+    void textFiledEditChanged();
+    void addRoomBtnListen(QPushButton* sender);
+    void mqttAndLocal(const Notification& notification);
+
+    int numberOfItemsInSection(CollectionView* collectionView, int section) override;
+    CollectionViewCell* cellForItemAtIndexPath(CollectionView* collectionView,
+                                               const IndexPath& indexPath) override;
+    std::optional<QSizeF> sizeForItemAtIndexPath(CollectionView* collectionView, CollectionViewLayout* layout,
+                                                 const IndexPath& indexPath) override;
+    std::optional<QMarginsF> insetForSectionAtIndex(CollectionView* collectionView,
+                                                    CollectionViewLayout* layout, int section) override;
+    void didSelectItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutContent();
+
+    PVSHRoom::Ptr m_roomMsg;
+    int m_roomIconIndex = 0;
+    int m_chooseImgHeight = kGridHeight;
+    QPointer<QLineEdit> m_roomNameOutlet;
+    QPointer<CollectionView> m_imgCollectionOutlet;
+    QPointer<QPushButton> m_addRoomBtnOutlet;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ui/TableViewCell.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+// A device row of the grouped smart-home tables ("roomContentCell"), its parts found by tag as
+// well: 1000 the icon, 1001 the name, 1002 the time of the last operation, 1003 the more button
+// (the table's drawing gives it its action tag), 1004 the separator line.
+class RoomContentCell final : public TableViewCell {
+    Q_OBJECT
+public:
+    explicit RoomContentCell(QWidget* parent = nullptr);
+
+    QLabel* iconView() const { return m_icon; }
+    QLabel* nameLabel() const { return m_name; }
+    QLabel* timeLabel() const { return m_time; }
+    QPushButton* moreButton() const { return m_more; }
+    QWidget* separatorLine() const { return m_line; }
+    // The icon's picture name as last set.
+    QString iconName() const { return m_iconName; }
+    void setIconName(const QString& name);
+    // The separator line's x and width; it lies along the bottom of the row, 1 point high.
+    void setSeparatorSpan(int x, int width);
+
+    void layoutSubviews() override;
+
+private:
+    QPointer<QLabel> m_icon;
+    QPointer<QLabel> m_name;
+    QPointer<QLabel> m_time;
+    QPointer<QPushButton> m_more;
+    QPointer<QWidget> m_line;
+    QString m_iconName;
+    int m_lineX = 15;
+    int m_lineWidth = 0;
+};

@@ -1,0 +1,56 @@
+#include "RoomIconCell.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/Tag.h"
+
+#include <QLabel>
+
+namespace {
+constexpr int kIconSide = 34;
+constexpr int kMarkSide = 16;
+
+QWidget* line(QWidget* parent, int tag) {
+    auto* view = new QWidget(parent);
+    view->setStyleSheet(QStringLiteral("background-color: rgb(238, 238, 238);"));
+    view->setAttribute(Qt::WA_StyledBackground);
+    Tag::set(view, tag);
+    return view;
+}
+} // namespace
+
+RoomIconCell::RoomIconCell(QWidget* parent)
+    : CollectionViewCell(parent) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    m_icon = new QLabel(contentView());
+    m_icon->setObjectName(QStringLiteral("roomIcon"));
+    m_icon->setScaledContents(true);
+    Tag::set(m_icon, 1000);
+    m_chosen = new QLabel(contentView());
+    m_chosen->setObjectName(QStringLiteral("chosenMark"));
+    m_chosen->setScaledContents(true);
+    m_chosen->setPixmap(Image::named(QStringLiteral("SH_addRoomChooseImg")));
+    Tag::set(m_chosen, 1001);
+    m_topLine = line(contentView(), 1002);
+    m_leftLine = line(contentView(), 1004);
+}
+
+void RoomIconCell::setIcon(int n, bool chosen) {
+    m_iconName = QStringLiteral("SH_Class_Room_%1").arg(n);
+    m_icon->setPixmap(Image::named(m_iconName));
+    m_chosen->setVisible(chosen);
+    m_topLine->setVisible(n <= 3);
+    m_leftLine->setVisible(n % 4 == 0);
+}
+
+void RoomIconCell::resizeEvent(QResizeEvent* event) {
+    CollectionViewCell::resizeEvent(event);
+    const int left = (width() - kIconSide) / 2;
+    const int top = (height() - kIconSide) / 2;
+    m_icon->setGeometry(left, top, kIconSide, kIconSide);
+    m_chosen->setGeometry(left + kIconSide - kMarkSide / 2, top - 4, kMarkSide, kMarkSide);
+    m_topLine->setGeometry(0, 0, width(), 1);
+    m_leftLine->setGeometry(0, 0, 1, height());
+}

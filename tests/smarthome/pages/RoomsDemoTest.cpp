@@ -1,0 +1,139 @@
+#include "SmartHomePageFixture.h"
+#include "platform/ui/AlertController.h"
+#include "sim/DemoEstate.h"
+#include "sim/DemoGatewayHouses.h"
+#include "smarthome/pages/PVNewSHRoomDeviceListTVC.h"
+#include "smarthome/pages/PVNewSmartHomeAddRoomVC.h"
+#include "smarthome/pages/PVSmartHomeRoomListVC.h"
+#include "smarthome/pages/RoomContentCell.h"
+#include "smarthome/pages/RoomListCell.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace SmartHomePageTest;
+
+namespace {
+QStringList roomNames(PVSmartHomeRoomListVC* page) {
+    QStringList list;
+    CollectionView* grid = page->roomListCollectionViewOutlet();
+    for (int item = 0; item < grid->numberOfItemsInSection(0); ++item)
+        if (auto* cell =
+                qobject_cast<RoomListCell*>(grid->cellForItemAtIndexPath(IndexPath::forItem(item, 0))))
+            list << cell->nameLabel()->text();
+    return list;
+}
+} // namespace
+
+// The rooms against the demo house's gateway, as a resident goes through them: add a room from
+// the room list, rename it, delete it, then open 客厅 from the home page and switch its lamp.
+class RoomsDemoTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Fixture> f;
+    std::unique_ptr<DemoGatewayHouses> houses;
+    QString houseKey;
+
+    template <class Page> Page* top() {
+        Page* page = nullptr;
+        [&] { QTRY_VERIFY((page = qobject_cast<Page*>(f->nav->topViewController()))); }();
+        [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
+        // Taps count once the page has slid in.
+        [&] { QTRY_COMPARE(page->view()->mapTo(page->view()->window(), QPoint()).x(), 0); }();
+        return page;
+    }
+    void save(const QString& name, int icon) {
+        auto* editor = top<PVNewSmartHomeAddRoomVC>();
+        QVERIFY(editor);
+        editor->roomNameOutlet()->setText(name);
+        tapItem(editor->imgCollectionOutlet(), icon);
+        editor->addRoomBtnOutlet()->click();
+        QTRY_VERIFY(f->nav->topViewController() != editor);
+    }
+
+private Q_SLOTS:
+    void init() {
+        f = std::make_unique<Fixture>();
+        const auto gateways = DemoGateway::load(DemoEstate::kResourcePath);
+        QVERIFY(gateways && !gateways->isEmpty());
+        const DemoGateway& demo = gateways->first();
+        houseKey = demo.houseKey();
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        defaults->setObject(QString::number(demo.houseId()), UserDefaultsKeys::ChooseRoomID);
+        defaults->setObject(QString::number(demo.villageId()), UserDefaultsKeys::ChooseRoomVID);
+        houses = std::make_unique<DemoGatewayHouses>(*gateways);
+        f->gateway.script().setResponder(
+            [this](const QVariantMap& command) { return houses->answer(command); });
+        // What the gateway sends on its own reaches the app as the broadcast listener posts it.
+        connect(&f->gateway, &GatewayCommandSim::gatewayMessage, this, [](const QByteArray& message) {
+            NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kMQTT, {},
+                                                      QJsonDocument::fromJson(message).toVariant().toMap());
+        });
+    }
+    void cleanup() {
+        f.reset();
+        houses.reset();
+    }
+
+    void addRenameDeleteThenSwitchALamp() {
+        PVNewSmartHomeFirstPageVC* home = f->pushHome();
+        QTRY_COMPARE(home->roomArrMsg().size(), 5);
+        QTest::mouseClick(home->view()->findChild<QWidget*>("roomTitleViewOutlet"), Qt::LeftButton);
+        auto* list = top<PVSmartHomeRoomListVC>();
+        QVERIFY(list);
+        const QStringList before = roomNames(list);
+        QCOMPARE(before.size(), 6);
+        QVERIFY(before.contains(QStringLiteral("客厅")));
+        QCOMPARE(before.last(), QStringLiteral("添加"));
+
+        tapItem(list->roomListCollectionViewOutlet(), 5);
+        save(QStringLiteral("书房2"), 7);
+        QCOMPARE(top<PVSmartHomeRoomListVC>(), list);
+        QTRY_VERIFY(roomNames(list).contains(QStringLiteral("书房2")));
+        QCOMPARE(list->roomNumLblOutlet()->text(), QStringLiteral("共有6间房"));
+        const int added = int(roomNames(list).indexOf(QStringLiteral("书房2")));
+        QCOMPARE(list->roomArrMsg().at(added)->icon_id(), QStringLiteral("7"));
+
+        list->editRoomButton()->click();
+        tapItem(list->roomListCollectionViewOutlet(), added);
+        list->editBtnOutlet()->click();
+        save(QStringLiteral("画室"), 8);
+        QCOMPARE(top<PVSmartHomeRoomListVC>(), list);
+        QTRY_VERIFY(roomNames(list).contains(QStringLiteral("画室")));
+        QVERIFY(!roomNames(list).contains(QStringLiteral("书房2")));
+
+        list->editRoomButton()->click();
+        tapItem(list->roomListCollectionViewOutlet(), int(roomNames(list).indexOf(QStringLiteral("画室"))));
+        list->deletBtnOutlet()->click();
+        QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
+        QVERIFY(AlertController::visibleAlerts().first()->pressButton(QStringLiteral("确认")));
+        QTRY_COMPARE(list->roomArrMsg().size(), 5);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(roomNames(list), before);
+
+        f->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(f->nav->topViewController(), home);
+        QTRY_COMPARE(home->roomArrMsg().size(), 5);
+        int livingRoom = -1;
+        for (int i = 0; i < home->roomArrMsg().size(); ++i)
+            if (home->roomArrMsg().at(i)->class_name() == QStringLiteral("客厅")) livingRoom = i;
+        QVERIFY(livingRoom >= 0);
+        tapItem(home->roomCollectionViewOutlet(), livingRoom);
+        auto* devices = top<PVNewSHRoomDeviceListTVC>();
+        QVERIFY(devices);
+        QCOMPARE(devices->title(), QStringLiteral("客厅"));
+        auto* lamp =
+            qobject_cast<RoomContentCell*>(devices->tableViewOutlet()->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(lamp);
+        QCOMPARE(lamp->nameLabel()->text(), QStringLiteral("吸顶灯"));
+        const QString onIcon = lamp->iconName();
+        devices->didSelectRowAtIndexPath(devices->tableViewOutlet(), {0, 0});
+        QTRY_COMPARE(houses->state(houseKey, QStringLiteral("11")), QStringLiteral("1"));
+        QTRY_COMPARE(devices->groups().first().device(0)->dev_status(), QStringLiteral("1"));
+        QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("操作成功")));
+        lamp = qobject_cast<RoomContentCell*>(devices->tableViewOutlet()->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(lamp && lamp->iconName() != onIcon);
+    }
+};
+
+NW_TEST(RoomsDemoTest)
+#include "RoomsDemoTest.moc"
