@@ -64,6 +64,9 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
     const QVariantMap carts = root.value(QStringLiteral("carts")).toMap();
     for (auto it = carts.cbegin(); it != carts.cend(); ++it)
         mall.m_carts.insert(it.key().toLongLong(), it.value().toList());
+    const QVariantMap wallets = root.value(QStringLiteral("wallets")).toMap();
+    for (auto it = wallets.cbegin(); it != wallets.cend(); ++it)
+        mall.m_wallets.insert(it.key().toLongLong(), it.value().toList());
     return mall;
 }
 

@@ -11,8 +11,8 @@ class SimHttpServer;
 
 // The demo mall (sim/demo-mall.json, compiled in as kResourcePath): per village the adverts by
 // channel, the mall home's templates and the recommended merchants; the product types and
-// products; each account's e-business cart. It changes in memory only (carts). "{web}" in a
-// text stands for the web server's origin, filled in when it is read.
+// products; each account's e-business cart and cash wallet records. It changes in memory only (carts).
+// "{web}" in a text stands for the web server's origin, filled in when it is read.
 class DemoMall final {
 public:
     static inline const QString kResourcePath = QStringLiteral(":/sim/demo-mall.json");
@@ -31,6 +31,8 @@ public:
     // The cart lines of an account in a village, and the sum of their quantities.
     QVariantList cartLines(qint64 uid, const QString& vid) const;
     qint64 cartCount(qint64 uid, const QString& vid) const;
+    // The account's cash wallet records, newest first (none for an account without a wallet).
+    QVariantList walletRecords(qint64 uid) const { return m_wallets.value(uid); }
 
     // The picture paths the data names, in name order.
     QStringList picturePaths() const;
@@ -42,4 +44,5 @@ private:
     QVariantList m_categories;
     QVariantList m_products;
     QHash<qint64, QVariantList> m_carts;
+    QHash<qint64, QVariantList> m_wallets;
 };

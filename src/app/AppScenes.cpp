@@ -5,6 +5,7 @@
 #include "door/DoorScenes.h"
 #include "mall/catalog/MallCatalogScenes.h"
 #include "mall/home/MallHomeScenes.h"
+#include "mall/member/MallMemberScenes.h"
 #include "property/PropertyScenes.h"
 #include "shell/ShellScenes.h"
 #include "smarthome/link/SmartHomeLinkScenes.h"
@@ -18,6 +19,7 @@ void registerAllScenes() {
     registerShellScenes();
     registerMallCatalogScenes();
     registerMallHomeScenes();
+    registerMallMemberScenes();
     registerAccountScenes();
     registerPropertyScenes();
     registerDoorScenes();
