@@ -63,7 +63,8 @@ class PayCodeTest final : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        Timer::setRate(60); // 60 s take one real second
+        // Real time: the 2 s panel and the busy indicator's 1 s messages are watched as they come.
+        Timer::setRate(1);
         m_advert = std::make_unique<RoleSimFixture<AdvertServerSim>>(EndpointTable::Server::Advert);
         m_stack = std::make_unique<Stack>();
         m_served = 0;
@@ -125,6 +126,7 @@ private Q_SLOTS:
 
     // Staying on the page fetches a new code every 60 s.
     void renewsEverySixtySeconds() {
+        Timer::setRate(60); // 60 s take one real second
         serveCodes();
         PVNewPaymentVC* page = open();
         QTRY_COMPARE_WITH_TIMEOUT(fetches(), 2, 5000);

@@ -69,8 +69,9 @@ private Q_SLOTS:
         QVERIFY2(grouped.match(code->barcodeLblOutlet()->text()).hasMatch(),
                  qPrintable(code->barcodeLblOutlet()->text()));
         const QString before = code->barcodeLblOutlet()->text().mid(4);
+        QTRY_VERIFY(code->paymentUpdatView1BtnOutlet()->isVisible());
         tap(code->paymentUpdatView1BtnOutlet());
-        QTRY_VERIFY(code->barcodeLblOutlet()->text().startsWith(QLatin1String("付款码 : ")));
+        QTRY_VERIFY(code->barcodeLblOutlet()->text().startsWith(QStringLiteral("付款码 : ")));
         QCOMPARE(code->barcodeLblOutlet()->text().size(),
                  QStringLiteral("付款码 : 1234   5678   9012").size());
         QVERIFY(code->barcodeLblOutlet()->text().mid(6) != before);

@@ -79,7 +79,7 @@ class WalletRecordsTest final : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        Timer::setRate(50);
+        Timer::setRate(1); // the busy indicator's messages stay their second
         m_advert = std::make_unique<RoleSimFixture<AdvertServerSim>>(EndpointTable::Server::Advert);
         m_stack = std::make_unique<Stack>();
         logInAs(kUid);
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         PVNewPaymentDetailVC* wallet = open();
         QCOMPARE(wallet->title(), QStringLiteral("收支明细"));
-        QTRY_VERIFY(failureTip(wallet).startsWith(QLatin1String("      对不起")));
+        QTRY_VERIFY(failureTip(wallet).startsWith(QStringLiteral("      对不起")));
         QTRY_VERIFY(filter(wallet, "paymentAllBtnOutlet")->isEnabled());
         tap(filter(wallet, qPrintable(button)));
         QTRY_COMPARE(recordRequests().size(), 2);
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QTest::newRow("income") << QVariant("1") << QVariant(5) << "+5.00";
         QTest::newRow("other type") << QVariant("2") << QVariant("5") << "+5.00";
         QTest::newRow("no type") << QVariant() << QVariant(5) << "+5.00";
-        QTest::newRow("float rounding") << QVariant("0") << QVariant(0.125) << "-0.12";
+        QTest::newRow("float rounding") << QVariant("0") << QVariant(1.115) << "-1.12";
         QTest::newRow("null price") << QVariant("1") << QVariant::fromValue(nullptr) << "+0.00";
     }
     void recordRowShowsSignedAmount() {
