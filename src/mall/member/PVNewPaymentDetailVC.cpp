@@ -11,6 +11,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
@@ -148,6 +149,13 @@ void PVNewPaymentDetailVC::viewDidLoad() {
     m_tableViewOutlet->setRefreshFooter(new RefreshFooter([this] { loadMore(); }));
     // The line under the chosen filter is a third of the screen wide.
     m_paymentLblOutlet->resize(Screen::width() / 3, kLineHeight);
+}
+
+void PVNewPaymentDetailVC::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    // Opened from the drawer over a title-bar tab, whose see-through bar look may still be set:
+    // the filter bar sits under an opaque bar.
+    if (NavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
 }
 
 void PVNewPaymentDetailVC::loadData() {

@@ -4,6 +4,7 @@
 #include "mall/member/PVNewPaymnetDetailCell.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Storyboard.h"
@@ -185,6 +186,14 @@ private Q_SLOTS:
         pullUp(wallet);
         QTRY_COMPARE(recordRequests().size(), asked + 2);
         QCOMPARE(recordRequests().last().form.value("pageNo").toString(), QStringLiteral("2"));
+    }
+
+    // Opened from a page with the see-through bar look, the page sits under an opaque bar.
+    void sitsUnderAnOpaqueBar() {
+        m_stack->nav->navigationBar()->setTranslucent(true);
+        PVNewPaymentDetailVC* wallet = open();
+        QVERIFY(!m_stack->nav->navigationBar()->isTranslucent());
+        QTRY_COMPARE(wallet->view()->y(), m_stack->nav->navigationBar()->geometry().bottom() + 1);
     }
 
     // Amounts: "-" for an expense, "+" otherwise, "%.2f" of a 32-bit float.
