@@ -12,8 +12,8 @@ class SimHttpServer;
 
 // The demo mall (sim/demo-mall.json, compiled in as kResourcePath): per village the adverts by
 // channel, the mall home's templates and the recommended merchants; the product types and
-// products; each account's e-business cart. It changes in memory only (carts). "{web}" in a
-// text stands for the web server's origin, filled in when it is read.
+// products; each account's e-business cart and cash wallet records. It changes in memory only (carts).
+// "{web}" in a text stands for the web server's origin, filled in when it is read.
 class DemoMall final {
 public:
     static inline const QString kResourcePath = QStringLiteral(":/sim/demo-mall.json");
@@ -45,6 +45,8 @@ public:
     QList<qint64> cardHolders() const { return m_cards.keys(); }
     // A card merchant by its "aduid": {"sname", "introduce", "stores"}; empty for an unknown one.
     QVariantMap seller(const QString& aduid) const;
+    // The account's cash wallet records, newest first (none for an account without a wallet).
+    QVariantList walletRecords(qint64 uid) const { return m_wallets.value(uid); }
 
     // The picture paths the data names, in name order.
     QStringList picturePaths() const;
@@ -59,4 +61,5 @@ private:
     QVariantMap m_reviews;
     QHash<qint64, QVariantList> m_cards;
     QVariantMap m_sellers;
+    QHash<qint64, QVariantList> m_wallets;
 };

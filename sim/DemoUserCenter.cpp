@@ -2,6 +2,7 @@
 
 #include "AdvertServerSim.h"
 #include "DemoEstateServer.h"
+#include "DemoWallet.h"
 #include "MallApiServerSim.h"
 
 #include <QPointer>
@@ -41,14 +42,8 @@ void serve(const DemoEstateServer* estate, MallApiServerSim* mallApi, AdvertServ
                                               {QStringLiteral("base"), messages.unreadText(account->id)}};
                        return SimResponse::json(mallApi->successEnvelope(data));
                    });
-    advert->route(QStringLiteral("POST"), advert->fullPath(QStringLiteral("cash/total")),
-                  [source, advert](const SimRequest& request) {
-                      const auto account = accountOf(source, request.form.value(QStringLiteral("uid")));
-                      if (!account)
-                          return SimResponse::json(advert->messageEnvelope(kUnknownUserCode, kUnknownUser));
-                      return SimResponse::json(advert->successEnvelope(
-                          account->userCenter.value(QStringLiteral("wallet"), 0.0).toDouble()));
-                  });
+    // The wallet's figure and its records come from one source, the demo mall's wallets.
+    if (const std::optional<DemoMall> mall = DemoMall::load()) DemoWallet::serve(estate, *mall, advert);
 }
 
 } // namespace DemoUserCenter

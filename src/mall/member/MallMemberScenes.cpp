@@ -3,6 +3,8 @@
 #include "MY_integralMessViewController.h"
 #include "MY_integralRuleViewController.h"
 #include "PVKatableViewController.h"
+#include "PVNewPaymentDetailVC.h"
+#include "PVNewPaymentVC.h"
 #include "platform/ui/Storyboard.h"
 
 void registerMallMemberScenes() {
@@ -12,4 +14,6 @@ void registerMallMemberScenes() {
     Storyboard::registerSceneClass<MY_integralRuleViewController>(storyboard,
                                                                   MY_integralRuleViewController::kIdentifier);
     Storyboard::registerSceneClass<PVKatableViewController>(storyboard, PVKatableViewController::kIdentifier);
+    Storyboard::registerSceneClass<PVNewPaymentDetailVC>(storyboard, QStringLiteral("PVNewPaymentDetailVC"));
+    Storyboard::registerSceneClass<PVNewPaymentVC>(storyboard, PVNewPaymentVC::kScene);
 }

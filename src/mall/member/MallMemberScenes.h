@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the member pages' scenes of "MainStoryboard": "MY_integralMessViewController",
-// "MY_integralRuleViewController" and "PVKatableViewController".
+// Registers the scenes of the reviews, cards, wallet and addresses pages; called by the app's
+// registerAllScenes().
 void registerMallMemberScenes();

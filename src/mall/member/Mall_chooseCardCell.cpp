@@ -1,0 +1,136 @@
+#include "Mall_chooseCardCell.h"
+
+#include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layer.h"
+
+#include <QLabel>
+#include <QUrl>
+
+namespace {
+constexpr qreal kSignFontSize = 12;
+constexpr qreal kValueFontSize = 26;
+constexpr qreal kLogoSide = 45;
+
+// What a coupon's kind shows.
+struct Kind {
+    qint64 typeId;
+    const char* name;
+    QColor conditionColour;
+    const char* background;
+    bool signFirst; // "￥%@" with the sign small; otherwise "%@折" with "折" small
+};
+
+const Kind kKinds[] = {
+    {CheckoutCoupon::Discount, "打折券", QColor::fromRgbF(0.318f, 0.612f, 0.616f),
+     "public_openDoorRedPrefrenceBG3", false},
+    {CheckoutCoupon::FullReduction, "满减券", QColor::fromRgbF(0.502f, 0.357f, 0.529f),
+     "public_openDoorRedPrefrenceBG1", true},
+    {CheckoutCoupon::CashVoucher, "代金券", QColor::fromRgbF(0.8f, 0.651f, 0.2f),
+     "public_openDoorRedPrefrenceBG2", true},
+};
+
+QLabel* makeLabel(QWidget* parent, const char* name, qreal size, const QColor& colour) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(Font::systemFontOfSize(size));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+void setColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+// A run of rich text in the system font of a size.
+QString run(const QString& text, qreal size) {
+    return QStringLiteral("<span style=\"font-size:%1pt; white-space:pre;\">%2</span>")
+        .arg(size)
+        .arg(text.toHtmlEscaped());
+}
+} // namespace
+
+Mall_chooseCardCell::Mall_chooseCardCell(QWidget* parent)
+    : TableViewCell(Style::Default, kIdentifier, parent) {
+    setSelectionStyle(SelectionStyle::None);
+    QWidget* content = contentView();
+    m_cardBgImageView = makeLabel(content, "cardBgImageView", 12, Qt::white);
+    m_cardBgImageView->setScaledContents(true);
+    Layer::of(m_cardBgImageView)->setCornerRadius(5);
+    Layer::of(m_cardBgImageView)->setMasksToBounds(true);
+    m_useView = new QWidget(content);
+    m_useView->setObjectName(QStringLiteral("useView"));
+    Layer::of(m_useView)->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 0.5));
+    m_cardHeaderImageView = makeLabel(content, "cardHeaderImageView", 12, Qt::white);
+    m_cardHeaderImageView->setScaledContents(true);
+    Layer::of(m_cardHeaderImageView)->setCornerRadius(kLogoSide / 2);
+    Layer::of(m_cardHeaderImageView)->setMasksToBounds(true);
+    m_commpanyNameLable = makeLabel(content, "commpanyNameLable", 15, Qt::white);
+    m_useTiaoJianLable = makeLabel(content, "useTiaoJianLable", 12, Qt::white);
+    m_dateLable = makeLabel(content, "dateLable", 11, Qt::white);
+    m_numLable = makeLabel(content, "numLable", kValueFontSize, Qt::white);
+    m_numLable->setTextFormat(Qt::RichText);
+    m_numLable->setAlignment(Qt::AlignCenter);
+    m_cardNameLable = makeLabel(content, "cardNameLable", 12, Qt::white);
+    m_cardNameLable->setAlignment(Qt::AlignCenter);
+}
+
+void Mall_chooseCardCell::setSousData(const CheckoutCoupon& sousData) {
+    m_sousData = sousData;
+    m_cardHeaderImageView->setPixmap(Image::named(kPlaceholder));
+    m_commpanyNameLable->setText(sousData.companyname());
+    m_useTiaoJianLable->setText(sousData.conditionValue() == 0
+                                    ? QStringLiteral("无门槛使用")
+                                    : QStringLiteral("满%1可用").arg(sousData.condition()));
+    RemoteImageLoader::shared()->setImageWithURL(m_cardHeaderImageView, QUrl(sousData.imgUrl()),
+                                                 Image::named(kPlaceholder));
+    m_dateLable->setText(QStringLiteral("%1-%2").arg(sousData.startDay(), sousData.lastDay()));
+    applyKind();
+}
+
+void Mall_chooseCardCell::applyKind() {
+    // A reused row first loses what the previous coupon's kind showed.
+    m_backgroundName.clear();
+    m_cardBgImageView->setPixmap(QPixmap());
+    m_cardNameLable->clear();
+    m_numLable->clear();
+    setColour(m_useTiaoJianLable, Qt::white);
+
+    const Kind* kind = nullptr;
+    for (const Kind& candidate : kKinds)
+        if (candidate.typeId == m_sousData.typeId()) kind = &candidate;
+    if (!kind) return;
+
+    m_cardNameLable->setText(QString::fromUtf8(kind->name));
+    if (kind->signFirst)
+        m_numLable->setText(run(QStringLiteral("￥"), kSignFontSize) +
+                            run(m_sousData.lessPrice(), kValueFontSize));
+    else
+        m_numLable->setText(run(m_sousData.discount(), kValueFontSize) +
+                            run(QStringLiteral("折"), kSignFontSize));
+    setColour(m_useTiaoJianLable, kind->conditionColour);
+    m_backgroundName = QString::fromLatin1(kind->background);
+    m_cardBgImageView->setPixmap(Image::named(m_backgroundName));
+}
+
+void Mall_chooseCardCell::resizeEvent(QResizeEvent* event) {
+    TableViewCell::resizeEvent(event);
+    const int w = contentView()->width();
+    const int h = contentView()->height();
+    const int right = 90; // the value's column
+    m_cardBgImageView->setGeometry(10, 5, w - 20, h - 10);
+    m_useView->setGeometry(w - 10 - right, 5, right, h - 10);
+    m_cardHeaderImageView->setGeometry(20, (h - int(kLogoSide)) / 2, int(kLogoSide), int(kLogoSide));
+    const int textX = 20 + int(kLogoSide) + 10;
+    const int textWidth = w - 10 - right - textX - 5;
+    m_commpanyNameLable->setGeometry(textX, 12, textWidth, 22);
+    m_useTiaoJianLable->setGeometry(textX, 36, textWidth, 18);
+    m_dateLable->setGeometry(textX, 56, textWidth, 18);
+    m_numLable->setGeometry(w - 10 - right, 12, right, 40);
+    m_cardNameLable->setGeometry(w - 10 - right, 54, right, 20);
+}

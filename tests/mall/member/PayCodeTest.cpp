@@ -1,0 +1,194 @@
+#include "account/AccountFixture.h"
+#include "mall/member/PVNewPaymentDetailVC.h"
+#include "mall/member/PVNewPaymentVC.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Storyboard.h"
+#include "sim/AdvertServerSim.h"
+#include "support/RoleSimFixture.h"
+#include "support/TestSupport.h"
+
+#include <QTimer>
+
+using namespace AccountTest;
+
+namespace {
+QStringList g_log;
+
+void collectLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+    g_log << message;
+}
+
+QString hudText() {
+    return ProgressHUD::isVisible() ? ProgressHUD::status() : QString();
+}
+
+bool running(QTimer* timer) {
+    return timer && timer->isActive();
+}
+} // namespace
+
+// The wallet's pay code: its grouping, the two label forms, renewal every 60 s and on a tap, a
+// failure that stops it, and the timers stopped on leaving.
+class PayCodeTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RoleSimFixture<AdvertServerSim>> m_advert;
+    std::unique_ptr<Stack> m_stack;
+    int m_served = 0;
+
+    AdvertServerSim& server() { return m_advert->server(); }
+    int fetches() { return int(server().requestsTo(PVNewPaymentDetailVC::kPayCodePath).size()); }
+
+    PVNewPaymentVC* open(const QString& code = QStringLiteral("123456789012")) {
+        auto* page =
+            qobject_cast<PVNewPaymentVC*>(Storyboard::instantiate("MainStoryboard", "PVNewPaymentVC"));
+        if (!page) return nullptr;
+        page->setDataDic({{"pwd", code}});
+        m_stack->push(page);
+        return page;
+    }
+    // Codes 000000000001, 000000000002, ... one per request.
+    void serveCodes() {
+        server().route(
+            "POST", server().fullPath(PVNewPaymentDetailVC::kPayCodePath), [this](const SimRequest&) {
+                ++m_served;
+                return SimResponse::json(QJsonObject{
+                    {"code", 200},
+                    {"result",
+                     QJsonObject{{"pwd", QStringLiteral("%1").arg(m_served, 12, 10, QLatin1Char('0'))}}}});
+            });
+    }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        // Real time: the 2 s panel and the busy indicator's 1 s messages are watched as they come.
+        Timer::setRate(1);
+        m_advert = std::make_unique<RoleSimFixture<AdvertServerSim>>(EndpointTable::Server::Advert);
+        m_stack = std::make_unique<Stack>();
+        m_served = 0;
+        logInAs(QStringLiteral("10001"));
+    }
+    void cleanup() {
+        m_stack.reset();
+        m_advert.reset();
+        ProgressHUD::dismiss();
+    }
+
+    void codeIsGroupedByFour_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("11") << "12345678901"
+                            << "";
+        QTest::newRow("12") << "123456789012"
+                            << "1234   5678   9012";
+        QTest::newRow("13") << "1234567890123"
+                            << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void codeIsGroupedByFour() {
+        QFETCH(QString, code);
+        QFETCH(QString, shown);
+        QCOMPARE(PVNewPaymentVC::getPaymentStr(code), shown);
+    }
+
+    // The opener's code with the full-width colon; a tap fetches a new one shown with " : ", the
+    // new-code panel for 2 s, and restarts the 60 s.
+    void tapRenewsWithTheOtherColon() {
+        serveCodes();
+        PVNewPaymentVC* page = open();
+        QCOMPARE(page->title(), QStringLiteral("付款码支付"));
+        QCOMPARE(page->barcodeLblOutlet()->text(), QStringLiteral("付款码：1234   5678   9012"));
+        QVERIFY(page->paymentUpdatView1Outlet()->isVisible());
+        QVERIFY(!page->paymentUpdatView2Outlet()->isVisible());
+        QVERIFY(running(page->paymentTimer()));
+        tap(page->paymentUpdatView1BtnOutlet());
+        QVERIFY(!running(page->paymentTimer()));
+        QCOMPARE(hudText(), QStringLiteral("请稍后..."));
+        QTRY_COMPARE(page->barcodeLblOutlet()->text(), QStringLiteral("付款码 : 0000   0000   0001"));
+        QVERIFY(page->paymentUpdatView2Outlet()->isVisible());
+        QVERIFY(!page->paymentUpdatView1Outlet()->isVisible());
+        QVERIFY(running(page->paymentTimer()));
+        QTRY_VERIFY(!page->paymentUpdatView2Outlet()->isVisible());
+        QVERIFY(page->paymentUpdatView1Outlet()->isVisible());
+        QCOMPARE(server().requestsTo(PVNewPaymentDetailVC::kPayCodePath).first().form.value("uid").toString(),
+                 QStringLiteral("10001"));
+        // A code of another length leaves only the prefix.
+        server().setReply(
+            PVNewPaymentDetailVC::kPayCodePath,
+            SimResponse::json(QJsonObject{{"code", 200}, {"result", QJsonObject{{"pwd", "1234567890123"}}}}));
+        server().removeRoute("POST", server().fullPath(PVNewPaymentDetailVC::kPayCodePath));
+        tap(page->paymentUpdatView1BtnOutlet());
+        QTRY_COMPARE(page->barcodeLblOutlet()->text(), QStringLiteral("付款码 : "));
+    }
+
+    // Staying on the page fetches a new code every 60 s.
+    void renewsEverySixtySeconds() {
+        Timer::setRate(60); // 60 s take one real second
+        serveCodes();
+        PVNewPaymentVC* page = open();
+        QTRY_COMPARE_WITH_TIMEOUT(fetches(), 2, 5000);
+        QTRY_COMPARE(page->barcodeLblOutlet()->text(), QStringLiteral("付款码 : 0000   0000   0002"));
+        QVERIFY(running(page->paymentTimer()));
+    }
+
+    // A failed fetch or another code says so and stops the automatic refresh; a tap starts again.
+    void failureStopsTheRenewal_data() {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("dropped") << true << "亲，网络不好哦！";
+        QTest::newRow("other code") << false << "获取失败";
+    }
+    void failureStopsTheRenewal() {
+        QFETCH(bool, dropped);
+        QFETCH(QString, shown);
+        server().setReply(PVNewPaymentDetailVC::kPayCodePath,
+                          dropped ? SimResponse::drop() : SimResponse::json(QJsonObject{{"code", 500}}));
+        PVNewPaymentVC* page = open();
+        tap(page->paymentUpdatView1BtnOutlet());
+        QTRY_COMPARE(hudText(), shown);
+        QVERIFY(!running(page->paymentTimer()));
+        QVERIFY(!running(page->updateTimer()));
+        QCOMPARE(page->barcodeLblOutlet()->text(), QStringLiteral("付款码：1234   5678   9012"));
+        serveCodes();
+        tap(page->paymentUpdatView1BtnOutlet());
+        QTRY_COMPARE(page->barcodeLblOutlet()->text(), QStringLiteral("付款码 : 0000   0000   0001"));
+        QVERIFY(running(page->paymentTimer()));
+    }
+
+    // Leaving the page stops both timers, and they stay stopped when it comes back.
+    void leavingStopsTheTimers() {
+        serveCodes();
+        PVNewPaymentVC* page = open();
+        tap(page->paymentUpdatView1BtnOutlet());
+        QTRY_VERIFY(running(page->updateTimer()));
+        QVERIFY(running(page->paymentTimer()));
+        m_stack->push(rootPage(QStringLiteral("上面")));
+        QVERIFY(!running(page->paymentTimer()));
+        QVERIFY(!running(page->updateTimer()));
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(m_stack->top(), static_cast<ViewController*>(page));
+        QVERIFY(!running(page->paymentTimer()));
+    }
+
+    // The pay code never reaches the log: replies are logged with "pwd" masked.
+    void codeStaysOutOfTheLog() {
+        serveCodes();
+        PVNewPaymentVC* page = open(QStringLiteral("987654321098"));
+        g_log.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectLog);
+        tap(page->paymentUpdatView1BtnOutlet());
+        QTRY_COMPARE(page->barcodeLblOutlet()->text(), QStringLiteral("付款码 : 0000   0000   0001"));
+        qInstallMessageHandler(previous);
+        QVERIFY(!g_log.isEmpty());
+        for (const QString& line : std::as_const(g_log)) {
+            QVERIFY2(!line.contains(QLatin1String("000000000001")), qPrintable(line));
+            QVERIFY2(!line.contains(QLatin1String("987654321098")), qPrintable(line));
+        }
+    }
+};
+
+NW_TEST(PayCodeTest)
+#include "PayCodeTest.moc"
