@@ -1,6 +1,7 @@
 #include "CardDetailPage.h"
 
 #include "CardRecord.h"
+#include "PVNewPaymentVC.h"
 #include "PVSJJieShaoViewController.h"
 #include "PVSJXiangViewController.h"
 #include "net/ReplyEnvelope.h"
@@ -47,9 +48,9 @@ CardDetailPage::CardDetailPage(QObject* parent)
 
 CardDetailPage::~CardDetailPage() = default;
 
+// The pay code's grouping, one rule for both.
 QString CardDetailPage::getPaymentStr(const QString& pwd) {
-    if (pwd.size() != 12) return QString(QLatin1String(""));
-    return QStringLiteral("%1   %2   %3").arg(pwd.mid(0, 4), pwd.mid(4, 4), pwd.mid(8, 4));
+    return PVNewPaymentVC::getPaymentStr(pwd);
 }
 
 QPixmap CardDetailPage::qrPicture(const QString& text) {
