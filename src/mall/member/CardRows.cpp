@@ -136,6 +136,8 @@ TableViewCell* validRow(TableView* table, const IndexPath& indexPath, const QVar
     setColour(cell->tapyLable(), look.badge);
     cell->shangJiaLable()->setText(CardRecord::text(card, "companyname"));
     setFontSize(cell->jinLable(), 22);
+    cell->jinLable()->setGeometry(PVMineViewCell::kAmountFrame);
+    cell->jinLable()->setTextFormat(Qt::PlainText);
     cell->jinLable()->setText(CardRecord::text(card, "lessPrice"));
     cell->youhuiLable()->setText(CardRecord::thresholdText(card));
     cell->timeLable()->setText(CardRecord::validityText(card));
@@ -183,11 +185,14 @@ TableViewCell* expiredRow(TableView* table, const IndexPath& indexPath, const QV
     if (kind == Kind::Discount) {
         // The rate large, "折" small, in one text.
         setFontSize(cell->jinLable(), 45);
+        // The large rate needs the card's height; other rows keep the label's own place.
+        cell->jinLable()->setGeometry(PVMineViewCell::kAmountFrame.adjusted(0, -12, 10, 12));
         cell->jinLable()->setTextFormat(Qt::RichText);
         cell->jinLable()->setText(QStringLiteral("%1<span style=\"font-size:10pt\">折</span>")
                                       .arg(CardRecord::discountText(card).toHtmlEscaped()));
     } else {
         setFontSize(cell->jinLable(), 22);
+        cell->jinLable()->setGeometry(PVMineViewCell::kAmountFrame);
         cell->jinLable()->setTextFormat(Qt::PlainText);
         cell->jinLable()->setText(CardRecord::text(card, "lessPrice"));
     }

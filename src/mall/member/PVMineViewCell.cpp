@@ -15,7 +15,7 @@ PVMineViewCell::PVMineViewCell(QWidget* parent)
     m_LableView->setGeometry(10, 4, width, 77);
     m_headImage = addPicture(m_LableView, "headImage", QRect(12, 8, 36, 36));
     m_shangJiaLable = addText(m_LableView, "shangJiaLable", QRect(56, 6, block - 66, 18), 13);
-    m_jinLable = addText(m_LableView, "jinLable", QRect(56, 24, 80, 26), 22);
+    m_jinLable = addText(m_LableView, "jinLable", kAmountFrame, 22);
     m_youhuiLable = addText(m_LableView, "youhuiLable", QRect(136, 30, block - 146, 18), 11);
     m_timeLable = addText(m_LableView, "timeLable", QRect(12, 55, 150, 16), 10);
     m_qiDayLable =

@@ -10,6 +10,8 @@ class PVMineViewCell final : public CardCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("cell");
+    // Where the amount stands on the card.
+    static constexpr QRect kAmountFrame{56, 24, 80, 26};
 
     explicit PVMineViewCell(QWidget* parent = nullptr);
 
