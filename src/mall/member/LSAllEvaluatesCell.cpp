@@ -20,7 +20,7 @@ constexpr qreal kTextFontSize = 14;
 constexpr qreal kBaseHeight = 80;
 constexpr qreal kReplyGap = 28;
 constexpr qreal kBottomGap = 5;
-// The texts start below the head picture; order time and specification follow the text.
+// The texts start below the head picture; the order time and the kind bought follow the text.
 constexpr int kTextTop = 55;
 constexpr int kLineHeight = 20;
 const QString kTimePattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -115,7 +115,7 @@ void LSAllEvaluatesCell::layoutLabels() {
     const int textHeight = measured(text).width() > 0 ? qCeil(measured(text).height()) : 0;
     m_contentLabel->setGeometry(kMargin, kTextTop, width, textHeight);
     const int lineTop = kTextTop + textHeight;
-    // The order time is the longer text: the specification takes what is left on its right.
+    // The order time is the longer text: the kind bought takes what is left on its right.
     const int timeWidth = qMin(width, 200);
     m_orderTimeLabel->setGeometry(kMargin, lineTop, timeWidth, kLineHeight);
     m_skuLabel->setGeometry(kMargin + timeWidth, lineTop, width - timeWidth, kLineHeight);

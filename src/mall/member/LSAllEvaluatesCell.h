@@ -8,8 +8,8 @@
 class QLabel;
 
 // One review of a product (reuse identifier "LSAllEvaluatesCell"): the reviewer's round head
-// picture and name, the relative review time, the text, the order time and the specification
-// bought, and the staff answer under "客服回复" when there is one. Its height follows the texts
+// picture and name, the relative review time, the text, the order time and the kind bought, and
+// the staff answer under "客服回复" when there is one. Its height follows the texts
 // (rowHeightWithContentDict), so a list can ask for it before any row exists.
 class LSAllEvaluatesCell final : public TableViewCell {
     Q_OBJECT

@@ -245,7 +245,7 @@ private Q_SLOTS:
     }
 
     // Heights: 85 without text and reply; the text adds its height; a reply adds 28, its own
-    // height and shows "客服回复". A missing specification shows one space.
+    // height and shows "客服回复". A missing kind ("skuName") shows one space.
     void rowHeightsAndLabels() {
         const QVariantMap bare = review(0, {{"description", ""}});
         QCOMPARE(LSAllEvaluatesCell::rowHeightWithContentDict(bare), 85.0);
