@@ -178,7 +178,11 @@ private Q_SLOTS:
         f->gateway.script().setAnswer("CNT", cntAnswer("200"));
         Finger::tap(page->nextBtnOutlet());
         QTRY_COMPARE(f->topScene(), kHome);
-        QCOMPARE(f->gateway.commands().size(), 2);
+        // The home page may ask the gateway for its own data once it shows; the second command
+        // is the new login.
+        QVERIFY(f->gateway.commands().size() >= 2);
+        QCOMPARE(f->commands().at(1).value("MT").toString(), QStringLiteral("CNT"));
+        QCOMPARE(f->commands().at(1).value("PW").toString(), QStringLiteral("666888"));
     }
 };
 
