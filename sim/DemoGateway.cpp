@@ -7,6 +7,7 @@
 #include <QJsonParseError>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -63,6 +64,16 @@ QVariantMap DemoGateway::Scene::object() const {
     }
     putHandled(object, handled);
     return object;
+}
+
+QVariantList DemoGateway::Scene::memberList(const QList<Device>& devices) const {
+    QVariantList list;
+    for (const auto& [deviceId, state] : members)
+        for (const Device& device : devices)
+            if (device.id == deviceId)
+                list << QVariantMap{{"CT", device.controlType}, {"DI", device.id},   {"DN", device.name},
+                                    {"DT", device.type},        {"II", device.icon}, {"DH", state}};
+    return list;
 }
 
 QVariantMap DemoGateway::Shortcut::object() const {
@@ -306,13 +317,33 @@ private:
                 if (!text(item, "id", itemWhere, &scene.id) || !text(item, "name", itemWhere, &scene.name) ||
                     !text(item, "icon", itemWhere, &scene.icon) ||
                     !handled(item, itemWhere, &scene.handled) ||
-                    !readSceneKind(item, itemWhere, gateway, scene))
+                    !readSceneKind(item, itemWhere, gateway, scene) ||
+                    !readMembers(item, itemWhere, gateway, scene))
                     return false;
                 if (ids.contains(scene.id))
                     return fail(itemWhere, QStringLiteral("scene %1 is listed twice").arg(scene.id));
                 ids.insert(scene.id);
                 gateway.m_scenes.append(scene);
             }
+        }
+        return true;
+    }
+
+    // "members" (optional): [{"device": id, "state": state}, ...] of listed devices.
+    bool readMembers(const QJsonObject& item, const QString& where, const DemoGateway& gateway,
+                     Scene& scene) {
+        if (!item.contains(QStringLiteral("members"))) return true;
+        QList<std::pair<QJsonObject, QString>> members;
+        if (!objects(item, "members", where, &members)) return false;
+        for (const auto& [member, memberWhere] : std::as_const(members)) {
+            QString id;
+            QString state;
+            if (!text(member, "device", memberWhere, &id) || !text(member, "state", memberWhere, &state))
+                return false;
+            const bool listed = std::any_of(gateway.m_devices.cbegin(), gateway.m_devices.cend(),
+                                            [&id](const Device& device) { return device.id == id; });
+            if (!listed) return fail(memberWhere, QStringLiteral("no device %1").arg(id));
+            scene.members.append({id, state});
         }
         return true;
     }

@@ -55,10 +55,15 @@ public:
         QString sensorId;   // linkage: the trigger sensor
         QString sensorName; // its name
         std::optional<qint64> handled;
+        // What the scene switches: device ids with the state each is set to (the "DH" of GSD).
+        QList<std::pair<QString, QString>> members;
 
         // Common "SI", "SN", "II", "SD", ["MAC"]; timed "TI", "TN", "II", "ST", "TM", "PD";
         // linkage "AI", "AN", "II", "ST", "DI", "DN"; each with "HT" when handled is set.
         QVariantMap object() const;
+        // The scene's members as GSD lists them: "CT", "DI", "DN", "DT", "II" of each device and
+        // "DH" the state the scene sets; members whose device is not in `devices` are left out.
+        QVariantList memberList(const QList<Device>& devices) const;
     };
 
     // A home-page shortcut: a device, a scene (control type its scene type) or a house-wide action

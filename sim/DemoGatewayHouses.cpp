@@ -34,7 +34,7 @@ const HouseAction* actionOf(const QString& type) {
 
 DemoGatewayHouses::DemoGatewayHouses(const QList<DemoGateway>& gateways) {
     for (const DemoGateway& gateway : gateways) {
-        House house{gateway, {}, {}, 0, gateway.rooms(), gateway.devices(), {}};
+        House house{gateway, {}, {}, 0, gateway.rooms(), gateway.devices(), {}, gateway.scenes()};
         for (const DemoGateway::Device& device : gateway.devices()) {
             house.states.insert(device.id, device.state);
             house.controlType.insert(device.id, device.controlType);
@@ -80,13 +80,8 @@ std::optional<GatewayAnswer> DemoGatewayHouses::answer(const QVariantMap& comman
         return switchOne(house, type, field(command, "TI"), field(command, "HN"));
     if (type == QLatin1String("HAL"))
         return switchOne(house, type, field(command, "AI"), field(command, "HN"));
-    if (type == QLatin1String("HDS")) {
-        for (const DemoGateway::Scene& scene : house.gateway.scenes())
-            if (scene.kind == DemoGateway::Scene::Kind::Common && scene.id == field(command, "SI"))
-                return GatewayAnswer::reply(type, QStringLiteral("200"), QStringLiteral("场景执行成功"));
-        return GatewayAnswer::reply(type, QStringLiteral("300"), QStringLiteral("场景不存在"));
-    }
     if (actionOf(type)) return switchAll(house, type);
+    if (std::optional<GatewayAnswer> answer = answerSceneCommand(house, type, command)) return answer;
     return answerRoomCommand(house, type, command);
 }
 
@@ -98,6 +93,11 @@ GatewayAnswer DemoGatewayHouses::connect(const House& house, const QVariantMap& 
     for (const QVariant& entry : house.gateway.shortcutList()) {
         QVariantMap shortcut = entry.toMap();
         const QString id = shortcut.value(QStringLiteral("DI")).toString();
+        const QString ct = shortcut.value(QStringLiteral("CT")).toString();
+        // A shortcut of a scene that was deleted goes with it.
+        if (ct == QLatin1String("1") && !findScene(house, DemoGateway::Scene::Kind::Common, id)) continue;
+        if ((ct == QLatin1String("17") || ct == QLatin1String("33")) && !house.controlType.contains(id))
+            continue;
         if (house.controlType.value(id) == shortcut.value(QStringLiteral("CT")).toString())
             shortcut.insert(QStringLiteral("DS"), house.states.value(id));
         shortcuts << shortcut;
@@ -120,7 +120,10 @@ GatewayAnswer DemoGatewayHouses::switchOne(House& house, const QString& type, co
                                     scene ? QStringLiteral("场景不存在") : QStringLiteral("设备不存在"));
     house.states.insert(id, state);
     ++house.changes;
-    if (!scene) deviceTouched(house, id);
+    if (scene)
+        ++house.roomChanges[QStringLiteral("1")];
+    else
+        deviceTouched(house, id);
     const QString text = scene ? (state == kOn ? QStringLiteral("已开启") : QStringLiteral("已关闭"))
                                : QStringLiteral("操作成功");
     return GatewayAnswer::reply(type, QStringLiteral("200"), text)
@@ -129,9 +132,13 @@ GatewayAnswer DemoGatewayHouses::switchOne(House& house, const QString& type, co
 
 GatewayAnswer DemoGatewayHouses::switchAll(House& house, const QString& type) {
     const HouseAction& action = *actionOf(type);
-    for (auto it = house.controlType.constBegin(); it != house.controlType.constEnd(); ++it)
-        if (it.value() == QLatin1String(action.devices))
-            house.states.insert(it.key(), QLatin1String(action.state));
+    for (auto it = house.controlType.constBegin(); it != house.controlType.constEnd(); ++it) {
+        if (it.value() != QLatin1String(action.devices)) continue;
+        house.states.insert(it.key(), QLatin1String(action.state));
+        // The rooms' lists change with their devices' states.
+        for (const DemoGateway::Device& device : std::as_const(house.devices))
+            if (device.id == it.key()) ++house.roomChanges[device.room];
+    }
     ++house.changes;
     return GatewayAnswer::reply(type, QStringLiteral("200"), QString::fromUtf8(action.text))
         .then(stateMessage(house.gateway.houseKey(), QLatin1String(action.id),

@@ -21,9 +21,14 @@
 //
 // Rooms and devices: ADC adds an ordinary room (a new id), MDC renames one and changes its icon,
 // DLC deletes rooms (and their devices), each changing the house's "UF"; LCD lists a room's
-// devices with their current states and times of the last operation ("DL", "UF"; the scene room
-// its "SL", "TL", "AL"), or "600" when the app's "UF" for the room is current; DSD deletes a
-// device. A room's flag grows with every change to it or its devices.
+// devices with their current states and times of the last operation ("DL", "UF", "RI"; the scene
+// room its "SL", "TL", "AL"), or "600" when the app's "UF" for the room is current; ADD adds a
+// device to an ordinary room (a new id in "DA"."DI", not yet paired: "MC" "0"), MDD changes a
+// device's name, type, icon and room; DSD deletes a device. A room's flag grows with every change
+// to it or its devices (the scene room's with every change of a scene).
+//
+// Scenes: GSD lists a scene's members ("DA", each with the state "DH" the scene sets); DSS, DTL
+// and DAL delete a common, timed or linkage scene.
 //
 // Other commands and other houses are left to the script.
 class DemoGatewayHouses final {
@@ -49,6 +54,7 @@ private:
         QList<DemoGateway::Room> rooms;     // as they stand now
         QList<DemoGateway::Device> devices; // as they stand now (states: above)
         QHash<QString, int> roomChanges;    // by room id
+        QList<DemoGateway::Scene> scenes;   // as they stand now (states: above)
     };
 
     GatewayAnswer connect(const House& house, const QVariantMap& command) const;
@@ -62,6 +68,16 @@ private:
     GatewayAnswer modifyRoom(House& house, const QVariantMap& command);
     GatewayAnswer deleteRooms(House& house, const QVariantMap& command);
     GatewayAnswer deleteDevice(House& house, const QString& id);
+    GatewayAnswer addDevice(House& house, const QVariantMap& command);
+    GatewayAnswer modifyDevice(House& house, const QVariantMap& command);
+    // Scenes (DemoGatewayScenes.cpp).
+    std::optional<GatewayAnswer> answerSceneCommand(House& house, const QString& type,
+                                                    const QVariantMap& command);
+    GatewayAnswer runScene(const House& house, const QVariantMap& command) const;
+    GatewayAnswer sceneMembers(const House& house, const QVariantMap& command) const;
+    GatewayAnswer deleteScene(House& house, const QString& type, const QVariantMap& command);
+    static const DemoGateway::Scene* findScene(const House& house, DemoGateway::Scene::Kind kind,
+                                               const QString& id);
     static QString roomFlag(const House& house, const QString& roomId);
     // A device's state changed: its time of operation is now and its room's flag grows.
     static void deviceTouched(House& house, const QString& id);

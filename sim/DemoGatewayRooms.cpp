@@ -1,8 +1,9 @@
-// The demo gateways' rooms and device lists: ADC, MDC, DLC, LCD and DSD.
+// The demo gateways' rooms and device lists: ADC, MDC, DLC, LCD, ADD, MDD and DSD.
 
 #include "DemoGatewayHouses.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 namespace {
 const QString kOrdinaryRoom = QStringLiteral("0");
@@ -28,6 +29,8 @@ std::optional<GatewayAnswer> DemoGatewayHouses::answerRoomCommand(House& house, 
     if (type == QLatin1String("MDC")) return modifyRoom(house, command);
     if (type == QLatin1String("DLC")) return deleteRooms(house, command);
     if (type == QLatin1String("DSD")) return deleteDevice(house, field(command, "DI"));
+    if (type == QLatin1String("ADD")) return addDevice(house, command);
+    if (type == QLatin1String("MDD")) return modifyDevice(house, command);
     return std::nullopt;
 }
 
@@ -52,7 +55,7 @@ GatewayAnswer DemoGatewayHouses::listRoom(const House& house, const QVariantMap&
     const QString flag = roomFlag(house, roomId);
     if (flag.isEmpty()) return refused(type, "房间不存在");
     if (field(command, "UF") == flag) return GatewayAnswer::reply(type, QStringLiteral("600"));
-    QVariantMap da{{"UF", flag}};
+    QVariantMap da{{"UF", flag}, {"RI", roomId}};
     if (roomId == kSceneRoom) {
         const std::pair<const char*, DemoGateway::Scene::Kind> kinds[] = {
             {"SL", DemoGateway::Scene::Kind::Common},
@@ -60,7 +63,7 @@ GatewayAnswer DemoGatewayHouses::listRoom(const House& house, const QVariantMap&
             {"AL", DemoGateway::Scene::Kind::Linkage}};
         for (const auto& [key, kind] : kinds) {
             QVariantList scenes;
-            for (const DemoGateway::Scene& scene : house.gateway.scenes()) {
+            for (const DemoGateway::Scene& scene : house.scenes) {
                 if (scene.kind != kind) continue;
                 QVariantMap object = scene.object();
                 if (object.contains(QStringLiteral("ST")))
@@ -139,6 +142,71 @@ GatewayAnswer DemoGatewayHouses::deleteDevice(House& house, const QString& id) {
         house.controlType.remove(id);
         ++house.changes;
         return done(type, "删除成功");
+    }
+    return refused(type, "设备不存在");
+}
+
+GatewayAnswer DemoGatewayHouses::addDevice(House& house, const QVariantMap& command) {
+    const QString type = QStringLiteral("ADD");
+    const QString roomId = field(command, "RI");
+    const QString name = field(command, "DN");
+    const QString controlType = field(command, "CT");
+    if (name.isEmpty()) return refused(type, "设备名称不能为空");
+    if (controlType != QLatin1String("2") && controlType != QLatin1String("3") &&
+        controlType != QLatin1String("5"))
+        return refused(type, "设备类型错误");
+    const bool ordinaryRoom =
+        std::any_of(house.rooms.cbegin(), house.rooms.cend(),
+                    [&roomId](const auto& room) { return room.id == roomId && room.type == kOrdinaryRoom; });
+    if (!ordinaryRoom) return refused(type, "房间不存在");
+    int last = 0;
+    for (const DemoGateway::Device& device : std::as_const(house.devices)) {
+        if (device.room == roomId && device.name == name) return refused(type, "设备名称已存在");
+        last = qMax(last, device.id.toInt());
+    }
+    DemoGateway::Device device;
+    device.id = QString::number(last + 1);
+    device.room = roomId;
+    device.name = name;
+    device.controlType = controlType;
+    device.type = field(command, "DT");
+    device.state = QStringLiteral("1");
+    device.icon = field(command, "II");
+    // Not yet paired with its module: a switch goes on to pairing.
+    device.paired = QStringLiteral("0");
+    device.permanentZone = field(command, "EV");
+    device.alarmDelay = field(command, "DL");
+    device.linked = QStringLiteral("0");
+    house.devices << device;
+    house.states.insert(device.id, device.state);
+    house.controlType.insert(device.id, controlType);
+    ++house.roomChanges[roomId];
+    ++house.changes;
+    return GatewayAnswer::reply(type, QStringLiteral("200"), QStringLiteral("添加成功"),
+                                QVariantMap{{"DI", device.id}});
+}
+
+GatewayAnswer DemoGatewayHouses::modifyDevice(House& house, const QVariantMap& command) {
+    const QString type = QStringLiteral("MDD");
+    const QString id = field(command, "DI");
+    const QString name = field(command, "DN");
+    const QString roomId = field(command, "RI");
+    if (name.isEmpty()) return refused(type, "设备名称不能为空");
+    for (DemoGateway::Device& device : house.devices) {
+        if (device.id != id) continue;
+        const QString newRoom = roomId.isEmpty() ? device.room : roomId;
+        for (const DemoGateway::Device& other : std::as_const(house.devices))
+            if (other.id != id && other.room == newRoom && other.name == name)
+                return refused(type, "设备名称已存在");
+        ++house.roomChanges[device.room];
+        ++house.roomChanges[newRoom];
+        device.room = newRoom;
+        device.name = name;
+        device.type = field(command, "DT");
+        device.icon = field(command, "II");
+        ++house.changes;
+        return GatewayAnswer::reply(type, QStringLiteral("200"), QStringLiteral("修改成功"),
+                                    QVariantMap{{"DI", id}});
     }
     return refused(type, "设备不存在");
 }

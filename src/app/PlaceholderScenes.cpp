@@ -28,10 +28,9 @@ void registerPlaceholderScenes() {
         {"CommunityService", "O2O_addressListViewController", "我的收货地址"},
         {"NewSmartHomeStoryboard", "PVNewSmartHomeFirstPageVC", "智能家居"},
         // The pages the smart-home home page leads to.
-        {"NewSmartHomeStoryboard", "PVNewSceneListTVC", "场景"},
         {"NewSmartHomeStoryboard", "PVNewSHAddShortCutListVC", "快捷方式"},
-        // The device editor the room device list leads to.
-        {"NewSmartHomeStoryboard", "PVNewSHAddDeviceVC", "添加设备"},
+        // The scene editor the scene list leads to.
+        {"NewSmartHomeStoryboard", "PVNewAddSceneVC", "添加场景"},
     };
     for (const auto& [storyboard, identifier, title] : drawerPages)
         registerPlaceholder(QString::fromLatin1(storyboard), QString::fromLatin1(identifier),

@@ -96,7 +96,7 @@ private Q_SLOTS:
 
     void otherHousesAndCommandsAreLeftToTheScript() {
         QVERIFY(!houses->answer({{"MT", "CNT"}, {"UI", "00000000000000099999"}}));
-        QVERIFY(!houses->answer(command({{"MT", "GSD"}, {"SI", "1"}, {"TP", "1"}})));
+        QVERIFY(!houses->answer(command({{"MT", "SNC"}, {"SI", "1"}})));
     }
 
     // ADC, MDC and DLC change the rooms that CNT lists and the house's flag; refusals say why.
@@ -169,6 +169,100 @@ private Q_SLOTS:
                 .value("DA")
                 .toMap();
         QVERIFY(scenes.contains("SL") && scenes.contains("TL") && scenes.contains("AL"));
+        QCOMPARE(scenes.value("RI"), QVariant("1"));
+    }
+
+    // ADD files a new, unpaired device under a new id; MDD changes it; both change the room's list.
+    void devicesAreAddedAndModified() {
+        auto livingRoom = [this] {
+            QStringList devices;
+            const QVariantMap reply =
+                decoded(houses->answer(command({{"MT", "LCD"}, {"RI", "3"}, {"UF", "0"}}))->bytes);
+            for (const QVariant& entry : reply.value("DA").toMap().value("DL").toList()) {
+                const QVariantMap d = entry.toMap();
+                devices << QStringList{d["DI"].toString(), d["DN"].toString(), d["CT"].toString(),
+                                       d["DT"].toString(), d["II"].toString(), d["MC"].toString()}
+                               .join(":");
+            }
+            return devices;
+        };
+        auto ask = [this](const QVariantMap& fields) {
+            return decoded(houses->answer(command(fields))->bytes);
+        };
+        const QVariantMap add{{"MT", "ADD"}, {"DN", "台灯"}, {"CT", "3"}, {"DT", "2"},
+                              {"II", "1"},   {"RI", "3"},    {"EV", "0"}, {"DL", "0"}};
+        QVariantMap reply = ask(add);
+        QCOMPARE(reply.value("RS"), QVariant("200"));
+        const QString id = reply.value("DA").toMap().value("DI").toString();
+        QCOMPARE(id, QStringLiteral("45")); // after the highest id of the file
+        QVERIFY(livingRoom().contains(QStringLiteral("45:台灯:3:2:1:0")));
+        QCOMPARE(ask(add).value("TT"), QVariant("设备名称已存在"));
+        QVariantMap elsewhere = add;
+        elsewhere["RI"] = "1"; // the scene room holds no devices
+        QCOMPARE(ask(elsewhere).value("TT"), QVariant("房间不存在"));
+
+        reply = ask({{"MT", "MDD"},
+                     {"DN", "窗纱"},
+                     {"DT", "0"},
+                     {"II", "1"},
+                     {"RI", "3"},
+                     {"EV", "0"},
+                     {"DL", "0"},
+                     {"DI", "31"}});
+        QCOMPARE(reply.value("TT"), QVariant("修改成功"));
+        QCOMPARE(reply.value("DA").toMap().value("DI"), QVariant("31"));
+        QVERIFY(livingRoom().contains(QStringLiteral("31:窗纱:5:0:1:1")));
+        QCOMPARE(ask({{"MT", "MDD"}, {"DN", "x"}, {"DT", "0"}, {"II", "0"}, {"RI", "3"}, {"DI", "99"}})
+                     .value("RS"),
+                 QVariant("300"));
+    }
+
+    // GSD lists what a scene switches; DSS, DTL and DAL delete scenes from the scene room.
+    void scenesListTheirMembersAndAreDeleted() {
+        QVariantMap reply =
+            decoded(houses->answer(command({{"MT", "GSD"}, {"SI", "1"}, {"TP", "1"}}))->bytes);
+        QCOMPARE(reply.value("RS"), QVariant("200"));
+        const QVariantList members = reply.value("DA").toList();
+        QCOMPARE(members.size(), 2);
+        QCOMPARE(members.first().toMap(),
+                 (QVariantMap{
+                     {"CT", "3"}, {"DI", "11"}, {"DN", "吸顶灯"}, {"DT", "2"}, {"II", "0"}, {"DH", "2"}}));
+        // A scene id asked with another kind's type is not found.
+        reply = decoded(houses->answer(command({{"MT", "GSD"}, {"SI", "1"}, {"TP", "17"}}))->bytes);
+        QCOMPARE(reply.value("RS"), QVariant("300"));
+
+        auto sceneIds = [this] {
+            const QVariantMap da =
+                decoded(houses->answer(command({{"MT", "LCD"}, {"RI", "1"}, {"UF", "0"}}))->bytes)
+                    .value("DA")
+                    .toMap();
+            QStringList ids;
+            for (const char* key : {"SL", "TL", "AL"})
+                for (const QVariant& scene : da.value(key).toList())
+                    for (const char* id : {"SI", "TI", "AI"})
+                        if (scene.toMap().contains(id)) ids << scene.toMap().value(id).toString();
+            return ids;
+        };
+        QCOMPARE(sceneIds(), (QStringList{"1", "2", "3", "4"}));
+        const std::pair<QVariantMap, QString> deletions[] = {
+            {{{"MT", "DTL"}, {"TI", "3"}}, "200"}, {{{"MT", "DTL"}, {"TI", "3"}}, "300"},
+            {{{"MT", "DSS"}, {"SI", "4"}}, "300"}, // 4 is a linkage scene
+            {{{"MT", "DAL"}, {"AI", "4"}}, "200"}, {{{"MT", "DSS"}, {"SI", "1"}}, "200"},
+        };
+        for (const auto& [fields, rs] : deletions)
+            QCOMPARE(decoded(houses->answer(command(fields))->bytes).value("RS").toString(), rs);
+        QCOMPARE(sceneIds(), QStringList{"2"});
+        QCOMPARE(decoded(houses->answer(command({{"MT", "HDS"}, {"SI", "1"}}))->bytes).value("RS"),
+                 QVariant("300"));
+        // The home page's shortcut of the deleted scene goes with it.
+        const QVariantList shortcuts = decoded(houses->answer(command({{"MT", "CNT"}, {"UF", "0"}}))->bytes)
+                                           .value("DA")
+                                           .toMap()
+                                           .value("CD")
+                                           .toList();
+        for (const QVariant& shortcut : shortcuts)
+            QVERIFY(!(shortcut.toMap().value("CT") == QVariant("1") &&
+                      shortcut.toMap().value("DI") == QVariant("1")));
     }
 };
 

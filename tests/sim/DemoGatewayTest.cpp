@@ -212,6 +212,15 @@ private Q_SLOTS:
                 QVariantMap{{"id", "9"}, {"name", "x"}, {"icon", "1"}, {"state", "2"}, {"sensor", "11"}}};
             g["scenes"] = scenes;
         }) << "gateways[0].scenes.linkage[0]: device 11 is no sensor";
+        QTest::newRow("scene member of no device") << withGateway([](QVariantMap& g) {
+            QVariantMap scenes = g["scenes"].toMap();
+            QVariantList common = scenes["common"].toList();
+            QVariantMap first = common.first().toMap();
+            first["members"] = QVariantList{QVariantMap{{"device", "99"}, {"state", "2"}}};
+            common[0] = first;
+            scenes["common"] = common;
+            g["scenes"] = scenes;
+        }) << "gateways[0].scenes.common[0].members[0]: no device 99";
         QTest::newRow("alarm of no device") << withGateway([](QVariantMap& g) {
             g["alarm"] = QVariantMap{{"device", "99"}, {"text", "x"}};
         }) << "gateways[0].alarm: no device 99";

@@ -2,6 +2,7 @@
 
 #include "PVSHDevice.h"
 #include "PVSHRoom.h"
+#include "PVSHScene.h"
 
 #include <QString>
 #include <QVariantList>
@@ -28,4 +29,6 @@ public:
     // The pairing page's item and pairing kind.
     virtual void setDeviceMsg(const PVSHDevice::Ptr& device) { Q_UNUSED(device); }
     virtual void setDuimaType(const QString& type) { Q_UNUSED(type); }
+    // The scene editor's scene (none: a new scene), with its members when it has a list.
+    virtual void setScene(const PVSHScene::Ptr& scene) { Q_UNUSED(scene); }
 };

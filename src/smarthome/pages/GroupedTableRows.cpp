@@ -139,7 +139,13 @@ QColor markColor(const QString& typeId) {
     return {186, 118, 219};
 }
 
-QWidget* headerView(int section, const QString& typeId, const QString& groupName, int itemCount,
+QColor sceneMarkColor(const QString& sceneType) {
+    if (sceneType == QLatin1String("17")) return {100, 135, 250};
+    if (sceneType == QLatin1String("33")) return {186, 118, 219};
+    return {245, 98, 44};
+}
+
+QWidget* headerView(int section, const QColor& mark, const QString& groupName, int itemCount,
                     std::function<void(QPushButton*)> tapped) {
     const int width = Screen::width();
     auto* header = new QWidget;
@@ -151,7 +157,7 @@ QWidget* headerView(int section, const QString& typeId, const QString& groupName
     topLine->setObjectName(QStringLiteral("groupTopLine"));
     topLine->setVisible(section == 0);
     filled(spacer, QRectF(0, 8, width, 1), kLine);
-    filled(header, QRectF(15, 23.5, 5, 21), markColor(typeId))->setObjectName(QStringLiteral("groupMark"));
+    filled(header, QRectF(15, 23.5, 5, 21), mark)->setObjectName(QStringLiteral("groupMark"));
     label(header, QRectF(23, 27, 70, 14), groupName, QColor(52, 52, 52), 14)
         ->setObjectName(QStringLiteral("groupNameLabel"));
     label(header, QRectF(95, 28.5, 100, 11), QStringLiteral("共有%1个%2").arg(itemCount).arg(groupName),

@@ -49,12 +49,14 @@ void moreButtonTapped(TableView* table, const IndexPath& deviceRow);
 // A group header: closes the more-row, flips the group open or closed and closes every other.
 void headerTapped(TableView* table, int section);
 
-// The 59-point header of a group: the spacer with its lines, the mark bar coloured by `typeId`,
-// the name, "共有%d个%@", the arrow (open or closed, when the group has a flag), the bottom line
-// and the button (tag 10000 + section) that runs `tapped`.
-QWidget* headerView(int section, const QString& typeId, const QString& groupName, int itemCount,
+// The 59-point header of a group: the spacer with its lines, the mark bar in `mark`, the name,
+// "共有%d个%@", the arrow (open or closed, when the group has a flag), the bottom line and the
+// button (tag 10000 + section) that runs `tapped`.
+QWidget* headerView(int section, const QColor& mark, const QString& groupName, int itemCount,
                     std::function<void(QPushButton*)> tapped);
+// The mark bar's colour of a device group by control type, of a scene group by scene type.
 QColor markColor(const QString& typeId);
+QColor sceneMarkColor(const QString& sceneType);
 
 // The top content inset that lets the headers scroll away: minus the offset up to the header's
 // height, the current inset when the offset is below 0.

@@ -289,7 +289,8 @@ QWidget* PVNewSHRoomDeviceListTVC::viewForHeaderInSection(TableView* tableView, 
     Q_UNUSED(tableView);
     if (section < 0 || section >= m_groups.size()) return nullptr;
     const PVSHGroup& group = m_groups.at(section);
-    return GroupedTableRows::headerView(section, group.typeId(), group.groupName(), int(group.count()),
+    return GroupedTableRows::headerView(section, GroupedTableRows::markColor(group.typeId()),
+                                        group.groupName(), int(group.count()),
                                         [this](QPushButton* button) { chickBtnListern(button); });
 }
 

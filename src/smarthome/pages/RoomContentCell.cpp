@@ -23,7 +23,10 @@ QLabel* makeLabel(QWidget* parent, int tag, int size, const QColor& colour, cons
 } // namespace
 
 RoomContentCell::RoomContentCell(QWidget* parent)
-    : TableViewCell(Style::Default, QStringLiteral("roomContentCell"), parent) {
+    : RoomContentCell(QStringLiteral("roomContentCell"), false, parent) {}
+
+RoomContentCell::RoomContentCell(const QString& reuseIdentifier, bool withDetail, QWidget* parent)
+    : TableViewCell(Style::Default, reuseIdentifier, parent) {
     m_icon = new QLabel(contentView());
     m_icon->setObjectName(QStringLiteral("deviceIcon"));
     m_icon->setScaledContents(true);
@@ -40,6 +43,7 @@ RoomContentCell::RoomContentCell(QWidget* parent)
     m_line->setStyleSheet(QStringLiteral("background-color: rgb(238, 238, 238);"));
     m_line->setAttribute(Qt::WA_StyledBackground);
     Tag::set(m_line, 1004);
+    if (withDetail) m_detail = makeLabel(contentView(), 1005, 11, QColor(153, 153, 153), "detailLabel");
 }
 
 void RoomContentCell::setIconName(const QString& name) {
@@ -53,8 +57,11 @@ void RoomContentCell::layoutSubviews() {
     m_icon->setGeometry(15, (h - kIconSide) / 2, kIconSide, kIconSide);
     const int textLeft = 15 + kIconSide + 10;
     const int textWidth = qMax(0, width() - textLeft - kMoreWidth - 10);
-    m_name->setGeometry(textLeft, 7, textWidth, 20);
-    m_time->setGeometry(textLeft, 28, textWidth, 14);
+    // A row with a detail line stacks three lines in its 60 points.
+    const int top = m_detail ? 5 : 7;
+    m_name->setGeometry(textLeft, top, textWidth, 20);
+    m_time->setGeometry(textLeft, top + 21, textWidth, 14);
+    if (m_detail) m_detail->setGeometry(textLeft, top + 36, textWidth, 14);
     m_more->setGeometry(width() - kMoreWidth - 5, (h - 30) / 2, kMoreWidth, 30);
     m_line->setGeometry(m_lineX, h - 1, m_lineWidth, 1);
 }

@@ -6,18 +6,23 @@
 #include <QPointer>
 #include <QPushButton>
 
-// A device row of the grouped smart-home tables ("roomContentCell"), its parts found by tag as
+// A device or scene row of the grouped smart-home tables ("roomContentCell"; the scene list's
+// "commonSceneCell", "defineTimeSceneCell" and "linkagSceneCell"), its parts found by tag as
 // well: 1000 the icon, 1001 the name, 1002 the time of the last operation, 1003 the more button
-// (the table's drawing gives it its action tag), 1004 the separator line.
+// (the table's drawing gives it its action tag), 1004 the separator line and, in a row made with
+// one, 1005 the detail line under the time.
 class RoomContentCell final : public TableViewCell {
     Q_OBJECT
 public:
     explicit RoomContentCell(QWidget* parent = nullptr);
+    RoomContentCell(const QString& reuseIdentifier, bool withDetail, QWidget* parent = nullptr);
 
     QLabel* iconView() const { return m_icon; }
     QLabel* nameLabel() const { return m_name; }
     QLabel* timeLabel() const { return m_time; }
     QPushButton* moreButton() const { return m_more; }
+    // The detail line; nullptr in a row made without one.
+    QLabel* detailLabel() const { return m_detail; }
     QWidget* separatorLine() const { return m_line; }
     // The icon's picture name as last set.
     QString iconName() const { return m_iconName; }
@@ -31,6 +36,7 @@ private:
     QPointer<QLabel> m_icon;
     QPointer<QLabel> m_name;
     QPointer<QLabel> m_time;
+    QPointer<QLabel> m_detail;
     QPointer<QPushButton> m_more;
     QPointer<QWidget> m_line;
     QString m_iconName;

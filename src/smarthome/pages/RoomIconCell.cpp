@@ -38,7 +38,11 @@ RoomIconCell::RoomIconCell(QWidget* parent)
 }
 
 void RoomIconCell::setIcon(int n, bool chosen) {
-    m_iconName = QStringLiteral("SH_Class_Room_%1").arg(n);
+    setIcon(QStringLiteral("SH_Class_Room_%1").arg(n), n, chosen);
+}
+
+void RoomIconCell::setIcon(const QString& imageName, int n, bool chosen) {
+    m_iconName = imageName;
     m_icon->setPixmap(Image::named(m_iconName));
     m_chosen->setVisible(chosen);
     m_topLine->setVisible(n <= 3);

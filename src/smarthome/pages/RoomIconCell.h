@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPointer>
 
-// A cell of the room editor's icon grid ("chooseImgCell"), its parts found by tag as well: 1000
-// the icon, 1001 the chosen mark, 1002 the line above the first row, 1004 the line left of the
-// first column.
+// A cell of the room and device editors' icon grids ("chooseImgCell"), its parts found by tag as
+// well: 1000 the icon, 1001 the chosen mark, 1002 the line above the first row, 1004 the line left
+// of the first column.
 class RoomIconCell final : public CollectionViewCell {
     Q_OBJECT
 public:
@@ -19,6 +19,8 @@ public:
 
     // Icon n ("SH_Class_Room_<n>"), chosen or not; the decoration lines by n's place in the grid.
     void setIcon(int n, bool chosen);
+    // The picture of that name as icon n of a grid of four columns, chosen or not.
+    void setIcon(const QString& imageName, int n, bool chosen);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -33,10 +33,10 @@ void textFiledEditChanged(QLineEdit* field) {
     }
 }
 
-QString refusal(const QString& name, const QString& emptyText) {
+QString refusal(const QString& name, const QString& emptyText, const QString& invalidText) {
     if (name.isEmpty()) return emptyText;
     if (PVValidatieTool::stringContainsEmoji(name) || !PVSHCommonMSg::share()->isValidateNum(name))
-        return kInvalidName;
+        return invalidText;
     return {};
 }
 

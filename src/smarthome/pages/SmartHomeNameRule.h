@@ -24,8 +24,8 @@ void textFiledEditChanged(QLineEdit* field);
 // (no half character is left).
 QString leftUnits(const QString& text, int units);
 
-// Why a name may not be saved: `emptyText` for an empty name, kInvalidName for one with an emoji
+// Why a name may not be saved: `emptyText` for an empty name, `invalidText` for one with an emoji
 // or with characters other than letters, digits and CJK ideographs; "" when it may be saved.
-QString refusal(const QString& name, const QString& emptyText);
+QString refusal(const QString& name, const QString& emptyText, const QString& invalidText = kInvalidName);
 
 } // namespace SmartHomeNameRule

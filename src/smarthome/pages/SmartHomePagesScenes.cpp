@@ -2,8 +2,10 @@
 
 #include "ChangeRootNavigationController.h"
 #include "PVChooseRoomVC.h"
+#include "PVNewSHAddDeviceVC.h"
 #include "PVNewSHHandleMsgVC.h"
 #include "PVNewSHRoomDeviceListTVC.h"
+#include "PVNewSceneListTVC.h"
 #include "PVNewSmartHomeAddRoomVC.h"
 #include "PVNewSmartHomeFirstPageVC.h"
 #include "PVSmartHomeRoomListVC.h"
@@ -24,7 +26,11 @@ void registerSmartHomePagesScenes() {
                                                             QStringLiteral("PVNewSmartHomeAddRoomVC"));
     Storyboard::registerSceneClass<PVNewSHRoomDeviceListTVC>(kStoryboard,
                                                              QStringLiteral("PVNewSHRoomDeviceListTVC"));
+    Storyboard::registerSceneClass<PVNewSHAddDeviceVC>(kStoryboard, QStringLiteral("PVNewSHAddDeviceVC"));
+    Storyboard::registerSceneClass<PVNewSceneListTVC>(kStoryboard, QStringLiteral("PVNewSceneListTVC"));
     PVNewSmartHomeFirstPageVC::registerNibAndSegues();
     PVSmartHomeRoomListVC::registerSegues();
     PVNewSHRoomDeviceListTVC::registerSegues();
+    PVNewSHAddDeviceVC::registerSegues();
+    PVNewSceneListTVC::registerSegues();
 }

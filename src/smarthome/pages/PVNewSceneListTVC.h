@@ -1,0 +1,120 @@
+#pragma once
+
+#include "platform/ui/StoryboardSegue.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "shell/PVBaseViewController.h"
+#include "smarthome/link/PVSHGroup.h"
+#include "smarthome/link/PVSHScene.h"
+#include "smarthome/link/SmartHomePageInputs.h"
+
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+
+class QPushButton;
+struct Notification;
+
+// The current house's scenes ("PVNewSceneListTVC" of "NewSmartHomeStoryboard", opened from the
+// home page's 场景): common, timed and linkage scenes in the grouped accordion table
+// (GroupedTableRows), one group open at a time, a detail row with edit, delete (and for a common
+// scene pair) under at most one scene; under the list the four house-wide buttons 全开, 全关, 布防
+// and 撤防 (ALO, ALN, OKA, OKU).
+//
+// Every appearance asks the gateway for the scene room (LCD for room "1") and shows the fresh
+// list, stored first; "600" and no answer in time show the stored scenes. A tap on a scene runs
+// it (HDS) or switches it (HDT, HAL); the gateway's DSC shows the new state. Edit asks for the
+// scene's members (GSD) and opens the scene editor; delete asks first (DSS, DTL, DAL); pair opens
+// the pairing page for the scene key. It listens to the gateway only while on screen.
+//
+// Object names: "tableViewOutlet", "rightBarButton" ("添加"), the fixed buttons
+// "sceneGuDingBtn3000" to "sceneGuDingBtn3003"; rows and headers are RoomContentCell,
+// MoreContentCell and GroupedTableRows::headerView.
+class PVNewSceneListTVC final : public PVBaseViewController,
+                                public SmartHomePageInputs,
+                                public TableViewDataSource,
+                                public TableViewDelegate,
+                                public StoryboardSegue::Source {
+    Q_OBJECT
+public:
+    static inline const QString kToAddScene = QStringLiteral("newSceneListVCToNewAddSceneVC");
+    static inline const QString kEmptyTip =
+        QStringLiteral("亲，您目前暂无场景列表哦~，您现在就可以去添加的呢。");
+    static inline const QString kAddSceneTitle = QStringLiteral("添加场景");
+    static inline const QString kDeleteQuestion = QStringLiteral("您确定要删除%@场景吗？");
+    static constexpr int kFixedButtonTagBase = 3000;
+    // The area under the list that holds the fixed buttons, and the bars above it.
+    static constexpr int kFixedAreaHeight = 87;
+    static constexpr int kBarsHeight = 64;
+    static constexpr int kPairButtonTag = 10003;
+    static constexpr int kCommonRowHeight = 50;
+    static constexpr int kTimedRowHeight = 60;
+
+    explicit PVNewSceneListTVC(QObject* parent = nullptr);
+    ~PVNewSceneListTVC() override;
+
+    static void registerSegues();
+
+    void setRoomArr(const QVariantList& rooms) override { m_roomArr = rooms; }
+    void setSelectRoomMsg(const QVariantMap& room) override { m_selectRoomMsg = room; }
+    TableView* tableViewOutlet() const { return m_tableViewOutlet; }
+    int tableViewHeight() const { return m_tableViewHeight; }
+    const QList<PVSHGroup>& groups() const { return m_groups; }
+    PVSHScene::Ptr editScene() const { return m_editScene; }
+    // The scene a table row stands for (a detail row: the scene above it), or nullptr.
+    PVSHScene::Ptr sceneAt(const IndexPath& indexPath) const;
+    QPushButton* fixedButton(int tag) const;
+
+    void refreshData();
+    void mqttAndLocal(const Notification& notification);
+    void tableViewBtnChick(QPushButton* button);
+    void chickBtnListern(QPushButton* button);
+    void sceneGuDingBtnListern(QPushButton* button);
+    void addScene(QPushButton* button);
+    void reloadData(QAbstractButton* sender) override;
+
+    // TableViewDataSource / TableViewDelegate.
+    int numberOfSections(TableView* tableView) override;
+    int numberOfRowsInSection(TableView* tableView, int section) override;
+    TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    std::optional<qreal> heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    std::optional<qreal> heightForHeaderInSection(TableView* tableView, int section) override;
+    QWidget* viewForHeaderInSection(TableView* tableView, int section) override;
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    void scrollViewDidScroll(ScrollView* scrollView) override;
+
+    void prepareForSegue(StoryboardSegue& segue, QObject* sender) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void didGetSceneListWith(const QVariantMap& message);
+    void didNoAPReplyWithDic();
+    void didGetSceneDeviceArr(const QVariantMap& message);
+    void defineAndLinkageDevstatechange(const QVariantMap& message);
+    void showStoredList();
+    void closeDetailRow();
+    void editSceneAt(const PVSHScene::Ptr& scene);
+    void confirmDelete(const PVSHScene::Ptr& scene);
+    void pairScene(const PVSHScene::Ptr& scene);
+    void endRefreshing();
+    void layoutContent();
+    void fillSceneRow(TableViewCell* cell, const IndexPath& indexPath);
+
+    QVariantList m_roomArr;
+    QVariantMap m_selectRoomMsg;
+    PVSHScene::Ptr m_editScene;
+    QList<PVSHGroup> m_groups;
+    // Whether the detail button of the open detail row is known: an appearance forgets it (the
+    // row and its place stay), so a tap on a scene then leaves the detail row open.
+    bool m_detailButtonKnown = false;
+    int m_tableViewHeight = 0;
+    QPointer<TableView> m_tableViewOutlet;
+    QList<QPointer<QPushButton>> m_fixedButtons;
+};
