@@ -1,5 +1,6 @@
 #include "GroupedTableRows.h"
 
+#include "RoomContentCell.h"
 #include "SmartHomePageSupport.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
@@ -190,6 +191,31 @@ QWidget* headerView(int section, const QColor& mark, const QString& groupName, i
 qreal topInsetFor(qreal offsetY, qreal currentTop) {
     if (offsetY < 0) return currentTop;
     return -qMin(offsetY, qreal(kHeaderHeight));
+}
+
+void keepHeadersScrolling(ScrollView* table) {
+    table->setContentInset(
+        QMarginsF(0, topInsetFor(table->contentOffset().y(), table->contentInset().top()), 0, 0));
+}
+
+IndexPath rowOfButton(TableView* table, const QWidget* button) {
+    if (!table) return {};
+    for (const QWidget* widget = button; widget; widget = widget->parentWidget())
+        if (const auto* cell = qobject_cast<const TableViewCell*>(widget))
+            return table->indexPathForCell(cell);
+    return {};
+}
+
+void finishItemRow(RoomContentCell* cell, const IndexPath& row, int groupSize, int groupCount) {
+    Tag::set(cell->moreButton(), kMoreButtonTag);
+    const int width = Screen::width();
+    if (itemAt(row) == groupSize - 1) {
+        cell->setSeparatorSpan(0, width);
+        cell->separatorLine()->setVisible(row.section != groupCount - 1);
+    } else {
+        cell->setSeparatorSpan(15, width - 30);
+        cell->separatorLine()->setVisible(true);
+    }
 }
 
 } // namespace GroupedTableRows

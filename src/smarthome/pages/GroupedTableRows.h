@@ -9,6 +9,8 @@
 
 class QPushButton;
 class QWidget;
+class RoomContentCell;
+class ScrollView;
 class TableView;
 
 // The grouped, expandable tables of the smart-home lists (room devices, scenes, sensors): one
@@ -61,5 +63,14 @@ QColor sceneMarkColor(const QString& sceneType);
 // The top content inset that lets the headers scroll away: minus the offset up to the header's
 // height, the current inset when the offset is below 0.
 qreal topInsetFor(qreal offsetY, qreal currentTop);
+// Sets that inset on the scrolled table.
+void keepHeadersScrolling(ScrollView* table);
+
+// The row of the table cell that holds the button (invalid when none does).
+IndexPath rowOfButton(TableView* table, const QWidget* button);
+
+// A row's separator: under a group's last row a full-width line, hidden in the last group; under
+// the others a line 15 points in from each side. The more button gets its action tag.
+void finishItemRow(RoomContentCell* cell, const IndexPath& row, int groupSize, int groupCount);
 
 } // namespace GroupedTableRows

@@ -265,7 +265,6 @@ TableViewCell* PVNewSHRoomDeviceListTVC::cellForRowAtIndexPath(TableView* tableV
     }
     auto* cell = static_cast<RoomContentCell*>(
         tableView->dequeueReusableCellWithIdentifier(GroupedTableRows::kDeviceCell, indexPath));
-    const int item = GroupedTableRows::itemAt(indexPath);
     const PVSHGroup* group = indexPath.section < m_groups.size() ? &m_groups.at(indexPath.section) : nullptr;
     const int count = group ? int(group->count()) : 0;
     if (const PVSHDevice::Ptr device = deviceAt(indexPath)) {
@@ -273,15 +272,7 @@ TableViewCell* PVNewSHRoomDeviceListTVC::cellForRowAtIndexPath(TableView* tableV
         cell->nameLabel()->setText(device->dev_name());
         cell->timeLabel()->setText(QStringLiteral("操作时间：%1").arg(device->handleTime()));
     }
-    Tag::set(cell->moreButton(), GroupedTableRows::kMoreButtonTag);
-    const int width = Screen::width();
-    if (item == count - 1) {
-        cell->setSeparatorSpan(0, width);
-        cell->separatorLine()->setVisible(indexPath.section != m_groups.size() - 1);
-    } else {
-        cell->setSeparatorSpan(15, width - 30);
-        cell->separatorLine()->setVisible(true);
-    }
+    GroupedTableRows::finishItemRow(cell, indexPath, count, int(m_groups.size()));
     return cell;
 }
 
@@ -299,11 +290,7 @@ void PVNewSHRoomDeviceListTVC::chickBtnListern(QPushButton* button) {
 }
 
 void PVNewSHRoomDeviceListTVC::tableViewBtnChick(QPushButton* button) {
-    TableViewCell* cell = nullptr;
-    for (QWidget* widget = button; widget && !cell; widget = widget->parentWidget())
-        cell = qobject_cast<TableViewCell*>(widget);
-    if (!cell || !m_tableViewOutlet) return;
-    const IndexPath row = m_tableViewOutlet->indexPathForCell(cell);
+    const IndexPath row = GroupedTableRows::rowOfButton(m_tableViewOutlet, button);
     if (!row.isValid()) return;
     switch (Tag::of(button)) {
     case GroupedTableRows::kMoreButtonTag:
@@ -321,10 +308,7 @@ void PVNewSHRoomDeviceListTVC::tableViewBtnChick(QPushButton* button) {
 }
 
 void PVNewSHRoomDeviceListTVC::scrollViewDidScroll(ScrollView* scrollView) {
-    if (scrollView != m_tableViewOutlet) return;
-    const qreal top =
-        GroupedTableRows::topInsetFor(scrollView->contentOffset().y(), scrollView->contentInset().top());
-    scrollView->setContentInset(QMarginsF(0, top, 0, 0));
+    if (scrollView == m_tableViewOutlet) GroupedTableRows::keepHeadersScrolling(scrollView);
 }
 
 void PVNewSHRoomDeviceListTVC::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {

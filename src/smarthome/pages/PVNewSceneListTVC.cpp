@@ -368,15 +368,7 @@ void PVNewSceneListTVC::fillSceneRow(TableViewCell* tableCell, const IndexPath& 
                 detail->setText(QStringLiteral("联动探头:%1").arg(scene->security_dev_name()));
         }
     }
-    Tag::set(cell->moreButton(), GroupedTableRows::kMoreButtonTag);
-    const int width = Screen::width();
-    if (GroupedTableRows::itemAt(indexPath) == group.count() - 1) {
-        cell->setSeparatorSpan(0, width);
-        cell->separatorLine()->setVisible(indexPath.section != m_groups.size() - 1);
-    } else {
-        cell->setSeparatorSpan(15, width - 30);
-        cell->separatorLine()->setVisible(true);
-    }
+    GroupedTableRows::finishItemRow(cell, indexPath, int(group.count()), int(m_groups.size()));
 }
 
 QWidget* PVNewSceneListTVC::viewForHeaderInSection(TableView* tableView, int section) {
@@ -394,10 +386,7 @@ void PVNewSceneListTVC::chickBtnListern(QPushButton* button) {
 }
 
 void PVNewSceneListTVC::scrollViewDidScroll(ScrollView* scrollView) {
-    if (scrollView != m_tableViewOutlet) return;
-    const qreal top =
-        GroupedTableRows::topInsetFor(scrollView->contentOffset().y(), scrollView->contentInset().top());
-    scrollView->setContentInset(QMarginsF(0, top, 0, 0));
+    if (scrollView == m_tableViewOutlet) GroupedTableRows::keepHeadersScrolling(scrollView);
 }
 
 void PVNewSceneListTVC::closeDetailRow() {
@@ -406,11 +395,7 @@ void PVNewSceneListTVC::closeDetailRow() {
 }
 
 void PVNewSceneListTVC::tableViewBtnChick(QPushButton* button) {
-    TableViewCell* cell = nullptr;
-    for (QWidget* widget = button; widget && !cell; widget = widget->parentWidget())
-        cell = qobject_cast<TableViewCell*>(widget);
-    if (!cell || !m_tableViewOutlet) return;
-    const IndexPath row = m_tableViewOutlet->indexPathForCell(cell);
+    const IndexPath row = GroupedTableRows::rowOfButton(m_tableViewOutlet, button);
     if (!row.isValid()) return;
     switch (Tag::of(button)) {
     case GroupedTableRows::kMoreButtonTag: {
