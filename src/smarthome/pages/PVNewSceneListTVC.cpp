@@ -177,6 +177,8 @@ void PVNewSceneListTVC::viewDidLoad() {
 
 void PVNewSceneListTVC::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
+    // Also when the page was made before it had its navigation stack.
+    if (NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false);
     slideBottomBar(this, false);
     // The open detail row stays (its place keeps the rows below it mapped) until the list is
     // built again; only its button is forgotten.
