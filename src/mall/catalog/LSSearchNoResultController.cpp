@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenScale.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextFieldGate.h"
 #include "platform/ui/Window.h"
@@ -58,7 +59,7 @@ LSSearchNoResultController* LSSearchNoResultController::controllerWithSearchWord
 }
 
 int LSSearchNoResultController::contentHeight() {
-    const bool tall = Screen::height() * Screen::scale() > 960;
+    const bool tall = Screen::height() * ScreenScale::scale() > 960;
     return windowSize().height() - kNavigationBarHeight - 50 - (tall ? 200 : 150);
 }
 

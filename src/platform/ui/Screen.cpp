@@ -11,7 +11,3 @@ QSize Screen::size() {
 void Screen::setProfile(QSize size) {
     g_size = size.isValid() ? size : kProfile375x667;
 }
-
-int Screen::scale() {
-    return g_size.width() >= kProfile414x736.width() ? 3 : 2;
-}

@@ -16,9 +16,6 @@ public:
     static QRect bounds() { return QRect(QPoint(0, 0), size()); }
     static int width() { return size().width(); }
     static int height() { return size().height(); }
-    // Pixels per point of the phone that has the profile's size: 3 for the 414-point-wide phone,
-    // 2 for the others.
-    static int scale();
 
     static void setProfile(QSize size);
     static void reset() { setProfile(kProfile375x667); }

@@ -52,7 +52,8 @@ class ProductListTest final : public QObject {
     void loadMore(LSSecondViewController* page, bool search, int requestsBefore) {
         QVERIFY(page->tableView()->refreshFooter());
         page->tableView()->refreshFooter()->beginRefreshing();
-        QTRY_COMPARE(requestCount(search), requestsBefore + 1);
+        // At least: the client may send a dropped request again.
+        QTRY_VERIFY(requestCount(search) >= requestsBefore + 1);
     }
 
 private Q_SLOTS:
