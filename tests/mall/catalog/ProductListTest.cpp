@@ -410,8 +410,8 @@ private Q_SLOTS:
         LSSecondViewController* page = openList(*m_stack, false);
         waitForRows(page, 2);
         tapRow(page->tableView(), 0);
+        QTRY_VERIFY(qobject_cast<LSShopViewController*>(m_stack->top()));
         auto* detail = qobject_cast<LSShopViewController*>(m_stack->top());
-        QVERIFY(detail);
         QCOMPARE(detail->productId(), QVariant("p0"));
         QCOMPARE(detail->activitiesId(), QVariant("act01"));
         QCOMPARE(detail->skuCode(), QVariant("p0-1"));
@@ -421,8 +421,8 @@ private Q_SLOTS:
         m_stack->nav->popViewControllerAnimated(false);
         QTRY_COMPARE(m_stack->top(), page);
         tapRow(page->tableView(), 1);
+        QTRY_VERIFY(qobject_cast<LSShopViewController*>(m_stack->top()));
         detail = qobject_cast<LSShopViewController*>(m_stack->top());
-        QVERIFY(detail);
         QVERIFY(!detail->productId().isValid());
         QVERIFY(!detail->activitiesId().isValid());
         QVERIFY(!detail->skuCode().isValid());
@@ -437,7 +437,7 @@ private Q_SLOTS:
         QVERIFY(field);
         QCOMPARE(field->text(), QStringLiteral("苹果"));
         tap(field);
-        QVERIFY(qobject_cast<LSSearchController*>(m_stack->top()));
+        QTRY_VERIFY(qobject_cast<LSSearchController*>(m_stack->top()));
         QVERIFY(!field->hasFocus());
         QCOMPARE(field->text(), QStringLiteral("苹果"));
     }
