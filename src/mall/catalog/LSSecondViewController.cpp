@@ -156,7 +156,7 @@ void LSSecondViewController::buildSortBar() {
     m_titleBackView = new QWidget(view());
     m_titleBackView->setObjectName(QStringLiteral("titleBackView"));
     m_titleBackView->setAttribute(Qt::WA_StyledBackground, true);
-    m_titleBackView->setStyleSheet(QStringLiteral("background: white;"));
+    m_titleBackView->setStyleSheet(QStringLiteral("#titleBackView { background: white; }"));
     m_titleBackView->setGeometry(0, 0, width, int(m_barHeight));
     const int third = width / 3;
     const auto button = [&](const char* name, const QString& title, int index,

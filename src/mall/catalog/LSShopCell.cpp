@@ -48,7 +48,7 @@ LSShopCell::LSShopCell(QWidget* parent)
     QWidget* content = contentView();
     m_back = part<QWidget>(content, "back");
     m_back->setAttribute(Qt::WA_StyledBackground);
-    m_back->setStyleSheet(QStringLiteral("background: white;"));
+    m_back->setStyleSheet(QStringLiteral("#back { background: white; }"));
     m_viewImageViewBack = part<QWidget>(m_back, "viewImageViewBack");
     m_imageView1 = part<QLabel>(m_viewImageViewBack, "imageView1");
     m_imageView1->setScaledContents(true);
@@ -194,7 +194,7 @@ void LSShopCell::setHighlighted(bool highlighted, bool animated) {
 void LSShopCell::setSelected(bool selected, bool animated) {
     TableViewCell::setSelected(selected, animated);
     setBackgroundColor(QColor::fromRgbF(0.925f, 0.925f, 0.925f));
-    m_back->setStyleSheet(QStringLiteral("background: white;"));
+    m_back->setStyleSheet(QStringLiteral("#back { background: white; }"));
 }
 
 void LSShopCell::layoutSubviews() {

@@ -33,7 +33,7 @@ class CatalogDemoMallTest final : public QObject {
     LSSearchController* search(const QString& word) {
         auto* page = m_stack->push(new LSSearchController);
         page->loadViewIfNeeded();
-        QTest::keyClicks(page->seatchBar()->textField(), word);
+        page->seatchBar()->textField()->insert(word); // typed, as keyClicks knows only ASCII keys
         QTest::keyClick(page->seatchBar()->textField(), Qt::Key_Return);
         return page;
     }

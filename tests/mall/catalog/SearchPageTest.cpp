@@ -98,7 +98,7 @@ private Q_SLOTS:
         QTest::keyClicks(field, QString(21, QLatin1Char('k')));
         QCOMPARE(field->text(), QString(20, QLatin1Char('k')));
         field->clear();
-        QTest::keyClicks(field, QStringLiteral("果"));
+        field->insert(QStringLiteral("果"));
         field->insert(QStringLiteral("😀"));
         QCOMPARE(field->text(), QStringLiteral("果"));
     }
