@@ -3,6 +3,7 @@
 #include "mall/catalog/LSShopViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/EndpointTable.h"
+#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
