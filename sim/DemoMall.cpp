@@ -8,6 +8,7 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -52,9 +53,11 @@ QVariant dated(const QVariant& value, const QDate& today) {
 
 void collectPictures(const QVariant& value, QSet<QString>* paths) {
     if (value.typeId() == QMetaType::QString) {
-        const QString text = value.toString();
-        if (text.startsWith(DemoMall::kPicturePrefix) && text.endsWith(QLatin1String(".png")))
-            paths->insert(text);
+        // A list picture may name several paths, separated by "|" and ";".
+        static const QRegularExpression separators(QStringLiteral("[|;]"));
+        for (const QString& text : value.toString().split(separators))
+            if (text.startsWith(DemoMall::kPicturePrefix) && text.endsWith(QLatin1String(".png")))
+                paths->insert(text);
     } else if (value.typeId() == QMetaType::QVariantMap) {
         for (const QVariant& member : value.toMap())
             collectPictures(member, paths);
@@ -113,6 +116,56 @@ QVariantList DemoMall::interested(const QString& vid) const {
             if (product.toMap().value(QStringLiteral("productId")) == id) suggested << product;
     }
     return suggested;
+}
+
+QVariantMap DemoMall::productListed(const QVariantMap& product) {
+    QVariantMap listed = product;
+    const QVariantList skus = listed.take(QStringLiteral("skus")).toList();
+    listed.remove(QStringLiteral("villages"));
+    listed.remove(QStringLiteral("sales"));
+    listed.insert(QStringLiteral("isSingle"), skus.size() > 1 ? QStringLiteral("N") : QStringLiteral("Y"));
+    if (!skus.isEmpty())
+        listed.insert(QStringLiteral("skuCode"), skus.first().toMap().value(QStringLiteral("skuCode")));
+    if (!listed.contains(QStringLiteral("productStatus")))
+        listed.insert(QStringLiteral("productStatus"), QStringLiteral("up"));
+    return listed;
+}
+
+QVariantMap DemoMall::productPage(const ProductQuery& query) const {
+    QVariantList matching;
+    for (const QVariant& entry : m_products) {
+        const QVariantMap product = entry.toMap();
+        const QVariant villages = product.value(QStringLiteral("villages"));
+        if (query.villageId.isEmpty() ||
+            (villages.isValid() && !villages.toStringList().contains(query.villageId)))
+            continue;
+        const auto differs = [&product](const char* key, const QString& wanted) {
+            return !wanted.isEmpty() && product.value(QLatin1String(key)).toString() != wanted;
+        };
+        if (differs("productTypeCode", query.productTypeCode) || differs("activitiesId", query.activitiesId))
+            continue;
+        if (!product.value(QStringLiteral("productName"))
+                 .toString()
+                 .contains(query.keyword, Qt::CaseInsensitive))
+            continue;
+        matching << product;
+    }
+    const QString key = query.type == QLatin1String("sales")   ? QStringLiteral("sales")
+                        : query.type == QLatin1String("price") ? QStringLiteral("productPrice")
+                                                               : QString();
+    if (!key.isEmpty()) {
+        const bool ascending = query.sort == QLatin1String("asc");
+        std::stable_sort(matching.begin(), matching.end(),
+                         [&key, ascending](const QVariant& a, const QVariant& b) {
+                             const qint64 left = a.toMap().value(key).toLongLong();
+                             const qint64 right = b.toMap().value(key).toLongLong();
+                             return ascending ? left < right : left > right;
+                         });
+    }
+    QVariantList content;
+    for (const QVariant& product : matching.mid(qMax(0, query.start), qMax(0, query.count)))
+        content << productListed(product.toMap());
+    return {{QStringLiteral("content"), content}, {QStringLiteral("totalElements"), matching.size()}};
 }
 
 QVariantList DemoMall::merchants(const QString& vid) const {

@@ -32,6 +32,28 @@ public:
     // The product types below `parent` ("" the first level).
     QVariantList categories(const QString& parent) const;
     QVariantList products() const { return m_products; }
+
+    // What the product lists ask: the village (a product with "villages" is sold only there, one
+    // without everywhere; no village, no products), the product type and activity (empty: any),
+    // a part of the name (empty: any), the order ("default" the data's order, "sales" by
+    // "sales", "price" by "productPrice"; "asc" or else descending) and the window.
+    struct ProductQuery {
+        QString villageId;
+        QString productTypeCode;
+        QString activitiesId;
+        QString keyword;
+        QString type;
+        QString sort;
+        int start = 0;
+        int count = 10;
+    };
+    // {"content": that window of the matching products as the lists show them (productList),
+    //  "totalElements": how many match}.
+    QVariantMap productPage(const ProductQuery& query) const;
+    // A product as the lists show it: without its "skus", "villages" and "sales"; "isSingle" "Y"
+    // for one kind and "N" for several, "skuCode" that of its first kind, "productStatus" "up"
+    // unless the data says otherwise.
+    static QVariantMap productListed(const QVariantMap& product);
     // The cart lines of an account in a village, and the sum of their quantities.
     QVariantList cartLines(qint64 uid, const QString& vid) const;
     qint64 cartCount(qint64 uid, const QString& vid) const;

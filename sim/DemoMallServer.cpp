@@ -77,7 +77,29 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
             {QStringLiteral("result"), m_mall.cartCount(userId.toLongLong(), field(request, "villageId"))}}));
     }
     if (path == QLatin1String("appraisal/product/page")) return reviewPage(request);
+    if (path == QLatin1String("products") || path == QLatin1String("products/search"))
+        return productPage(request);
     return MallApiServerSim::defaultReply(request);
+}
+
+// A window of the village's products: of a product type and activity ("products", in
+// "resultMapList") or of a part of the name ("products/search", in "pageResultList").
+SimResponse DemoMallServer::productPage(const SimRequest& request) const {
+    const bool search = request.path.endsWith(QLatin1String("/search"));
+    DemoMall::ProductQuery query;
+    query.villageId = field(request, "villageId");
+    query.type = field(request, "type");
+    query.sort = field(request, "sort");
+    query.start = qMax(0, field(request, "start").toInt());
+    query.count = qBound(1, field(request, "count").toInt(), 100);
+    if (search) {
+        query.keyword = field(request, "keyword");
+    } else {
+        query.productTypeCode = field(request, "productTypeCode");
+        query.activitiesId = field(request, "activitiesId");
+    }
+    const QString list = search ? QStringLiteral("pageResultList") : QStringLiteral("resultMapList");
+    return SimResponse::json(successEnvelope(QVariantMap{{list, m_mall.productPage(query)}}));
 }
 
 // A window of a product's reviews of one grade ("appraisalStatus") by "start" and "count", with

@@ -21,7 +21,11 @@ class DemoEstateServer;
 //   quantities of the account's cart lines in the village}; an unknown "userId" gets code 300;
 // - "appraisal/product/page" (JSON "productId", "appraisalStatus", "start", "count"): that window
 //   of the product's reviews of the grade as {"page": {"content"}}, with the three grades'
-//   counts "GOOD", "middleNum" and "BAD"; review times count from the day the server started.
+//   counts "GOOD", "middleNum" and "BAD"; review times count from the day the server started;
+// - "products" (JSON "villageId", "productTypeCode", "activitiesId", "type", "sort", "start",
+//   "count") and "products/search" (the same with "keyword", a part of the name, in place of type
+//   and activity): that window of the village's products in that order as {"resultMapList"} or
+//   {"pageResultList"}, each {"content", "totalElements"} (DemoMall::productPage).
 //
 // A request whose token cookie belongs to a base-server session that a later login ended gets
 // code 400 (the login was taken over), as every mall path does on the operator's server.
@@ -46,6 +50,7 @@ protected:
 private:
     bool knowsUser(const QVariant& userId) const;
     SimResponse reviewPage(const SimRequest& request) const;
+    SimResponse productPage(const SimRequest& request) const;
 
     DemoMall m_mall;
     QPointer<const DemoEstateServer> m_estate;

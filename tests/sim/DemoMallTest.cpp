@@ -140,6 +140,70 @@ private Q_SLOTS:
         QVERIFY(list(m.post("ci/merchant/merchant/has/recommend", {{"vid", "103"}}), "result").isEmpty());
     }
 
+    // The lists by village, type, activity and part of the name, in each order, with the true total.
+    void productLists_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariantMap>("fields");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QStringList>("firstIds");
+        const QVariantMap fruit{{"villageId", "101"}, {"productTypeCode", "0101"},
+                                {"activitiesId", ""}, {"type", "default"},
+                                {"sort", "desc"},     {"start", 0},
+                                {"count", "10"}};
+        const auto with = [](QVariantMap fields, const QVariantMap& changes) {
+            fields.insert(changes);
+            return fields;
+        };
+        QTest::newRow("fruit, first page")
+            << "products" << fruit << 25 << QStringList{"p1001", "p1002", "p1006"};
+        QTest::newRow("fruit, last page") << "products" << with(fruit, {{"start", 20}}) << 25
+                                          << QStringList{"p1024", "p1025", "p1026", "p1027", "p1028"};
+        QTest::newRow("fruit by price") << "products" << with(fruit, {{"type", "price"}, {"sort", "asc"}})
+                                        << 25 << QStringList{"p1025", "p1008", "p1014"};
+        QTest::newRow("fruit by sales")
+            << "products" << with(fruit, {{"type", "sales"}}) << 25 << QStringList{"p1021", "p1008", "p1017"};
+        QTest::newRow("another village")
+            << "products" << with(fruit, {{"villageId", "103"}}) << 2 << QStringList{"p1001", "p1002"};
+        QTest::newRow("no village") << "products" << with(fruit, {{"villageId", ""}}) << 0 << QStringList();
+        QTest::newRow("activity") << "products" << with(fruit, {{"activitiesId", "act01"}}) << 1
+                                  << QStringList{"p1012"};
+        QTest::newRow("every type") << "products" << with(fruit, {{"productTypeCode", QVariant()}}) << 28
+                                    << QStringList{"p1001", "p1002", "p1003"};
+        const QVariantMap word{{"villageId", "101"}, {"keyword", "苹果"}, {"type", "default"},
+                               {"sort", "asc"},      {"start", 0},        {"count", 10}};
+        QTest::newRow("word") << "products/search" << word << 4
+                              << QStringList{"p1001", "p1017", "p1018", "p1019"};
+        QTest::newRow("word without products")
+            << "products/search" << with(word, {{"keyword", "榴莲"}}) << 0 << QStringList();
+    }
+    void productLists() {
+        QFETCH(QString, path);
+        QFETCH(QVariantMap, fields);
+        QFETCH(int, total);
+        QFETCH(QStringList, firstIds);
+        Mall m;
+        QVariantMap sent = fields;
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            if (!it.value().isValid()) sent.remove(it.key());
+        const QVariantMap envelope = m.post(path, sent, {}, true);
+        QCOMPARE(envelope.value("code").toInt(), 200);
+        const QVariantMap page = envelope.value("data")
+                                     .toMap()
+                                     .value(path == "products" ? "resultMapList" : "pageResultList")
+                                     .toMap();
+        QCOMPARE(page.value("totalElements").toInt(), total);
+        const QVariantList content = page.value("content").toList();
+        QVERIFY(content.size() <= 10);
+        for (int i = 0; i < firstIds.size(); ++i)
+            QCOMPARE(content.value(i).toMap().value("productId").toString(), firstIds.at(i));
+        for (const QVariant& product : content) {
+            const QVariantMap listed = product.toMap();
+            QVERIFY(!listed.contains("skus") && !listed.contains("villages"));
+            QVERIFY(QStringList({"Y", "N"}).contains(listed.value("isSingle").toString()));
+            QVERIFY(!listed.value("skuCode").toString().isEmpty());
+        }
+    }
+
     void categoriesByParent() {
         Mall m;
         QStringList codes;

@@ -1,11 +1,565 @@
 #include "LSSecondViewController.h"
 
-#include "shell/PlaceholderPage.h"
+#include "LSSearchController.h"
+#include "LSShopCell.h"
+#include "LSShopViewController.h"
+#include "components/LSCellsHelper.h"
+#include "mall/order/LSCartCount.h"
+#include "net/AppHTTPClient.h"
+#include "net/MallRequest.h"
+#include "net/ReplyEnvelope.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Numbers.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextFieldGate.h"
+#include "shell/LSClassIfication.h"
+#include "shell/LSRequestObj.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/NotificationNames.h"
+#include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
+#include "ui/PopCancel.h"
+#include "ui/UIAlertTool.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+constexpr int kNavigationBarHeight = 64;
+const QString kBusy = QStringLiteral("请稍后...");
+const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
+const QString kDataError = QStringLiteral("数据异常");
+const QString kNoMoreData = QStringLiteral("暂无更多数据");
+const QString kNothingFound = QStringLiteral("亲，还没有你要的数据哦");
+const QString kUpdating = QStringLiteral("业务更新中");
+const QString kPlaceholder = QStringLiteral("寻找你喜欢的商品");
+constexpr double kErrorSeconds = 1.5;
+const QColor kAccent = QColor::fromRgbF(1, 0.753f, 0);
+const QColor kPlainTitle = QColor::fromRgbF(0.204f, 0.204f, 0.204f);
+const QString kPriceImageUnselected = QStringLiteral("sort_down_unselect");
+
+// The factor that the fixed sizes grow by on screens wider than 375 points.
+double widthFactor() {
+    return Screen::width() > 375 ? Screen::width() / 375.0 : 1.0;
+}
+
+bool isMap(const QVariant& value) {
+    return value.typeId() == QMetaType::QVariantMap;
+}
+
+bool isList(const QVariant& value) {
+    return value.typeId() == QMetaType::QVariantList;
+}
+
+// The text of a refused reply: "statusMsg", else "msg", else "数据异常".
+QString refusalText(const QVariantMap& envelope) {
+    for (const char* key : {"statusMsg", "msg"}) {
+        const QString text = Foundation::textOf(envelope.value(QLatin1String(key)));
+        if (!text.isEmpty()) return text;
+    }
+    return kDataError;
+}
+
+void setTitleColour(QPushButton* button, const QColor& colour) {
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
+                              .arg(colour.name()));
+}
+
+void setImageNamed(QPushButton* button, const QString& name) {
+    button->setIcon(QIcon(Image::named(name)));
+    button->setProperty("imageName", name);
+}
+} // namespace
 
 LSSecondViewController::LSSecondViewController(QObject* parent)
     : LSBaseViewController(parent) {}
 
+LSSecondViewController::~LSSecondViewController() {
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+}
+
+double LSSecondViewController::rowHeight() {
+    return 106 * widthFactor();
+}
+
+void LSSecondViewController::loadView() {
+    auto* view = new QWidget;
+    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->setAutoFillBackground(true);
+    view->setPalette(QPalette(QColor::fromRgbF(0.973f, 0.973f, 0.973f)));
+    setView(view);
+}
+
 void LSSecondViewController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
-    PlaceholderPage::addNotBuiltLabel(view());
+    m_barHeight = kSortBarHeight * widthFactor();
+    NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::LoginOk,
+                                                     [this](const Notification&) { ReflushMallData({}); });
+    m_pageIndex = 0;
+    buildSortBar();
+    m_tableView = new TableView(view());
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setGeometry(0, int(m_barHeight), view()->width(), view()->height() - int(m_barHeight));
+    m_tableView->setBackgroundColor(QColor::fromRgbF(0.973f, 0.973f, 0.973f));
+    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_tableView->setTableFooterView(new QWidget);
+    m_tableView->registerCellFactory(QLatin1String(LSCellsHelper::kCellIdentifier), [] {
+        return static_cast<TableViewCell*>(Nib::load<LSShopCell>(QLatin1String(LSShopCell::kNibName)));
+    });
+    m_tableView->setDelegate(this);
+    PopCancel::initPopToViewcontroller(this, false);
+    // The title stays under the search field; an opener's own title wins over the mall state's.
+    if (title().isEmpty()) setTitle(LSRequestObj::defaultHelper()->productTypeName());
+    // The freight settings and the cart load are the cart side's; without a login the cart is empty.
+    if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
+        const QPointer<LSSecondViewController> self(this);
+        loadCart([self] {
+            if (self) self->initDatas();
+        });
+    } else {
+        LSCartCount::write(0, true);
+        initDatas();
+    }
+}
+
+void LSSecondViewController::viewWillAppear(bool animated) {
+    LSBaseViewController::viewWillAppear(animated);
+    StatusBar::shared()->setStyle(StatusBar::Style::Default);
+    if (NavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
+    m_allPrice = 0;
+    makeRefreshControls();
+}
+
+// --- the sort bar and the search field ---
+
+void LSSecondViewController::buildSortBar() {
+    const int width = view()->width();
+    m_titleBackView = new QWidget(view());
+    m_titleBackView->setObjectName(QStringLiteral("titleBackView"));
+    m_titleBackView->setAttribute(Qt::WA_StyledBackground, true);
+    m_titleBackView->setStyleSheet(QStringLiteral("#titleBackView { background: white; }"));
+    m_titleBackView->setGeometry(0, 0, width, int(m_barHeight));
+    const int third = width / 3;
+    const auto button = [&](const char* name, const QString& title, int index,
+                            void (LSSecondViewController::*action)(QPushButton*)) {
+        auto* made = new QPushButton(title, m_titleBackView);
+        made->setObjectName(QLatin1String(name));
+        made->setCheckable(true);
+        made->setFocusPolicy(Qt::NoFocus);
+        made->setFont(Font::systemFontOfSize(14));
+        made->setGeometry(index * third, 0, index == 2 ? width - 2 * third : third, int(m_barHeight) - 2);
+        setTitleColour(made, kPlainTitle);
+        // The selected state is the page's to set, not the click's.
+        connect(made, &QPushButton::clicked, this, [this, made, action] {
+            made->setChecked(!made->isChecked());
+            (this->*action)(made);
+        });
+        return made;
+    };
+    m_morenBtn = button("morenBtn", QStringLiteral("默认"), 0, &LSSecondViewController::defaultBtn);
+    m_xiaoliangBtn = button("xiaoliangBtn", QStringLiteral("销量"), 1, &LSSecondViewController::xiaoliangBtn);
+    m_jiageBtn = button("jiageBtn", QStringLiteral("价格"), 2, &LSSecondViewController::jiageBtn);
+    m_jiageBtn->setLayoutDirection(Qt::RightToLeft); // the arrow after the title
+    setImageNamed(m_jiageBtn, kPriceImageUnselected);
+    m_sliderLabel = new QLabel(m_titleBackView);
+    m_sliderLabel->setObjectName(QStringLiteral("sliderLabel"));
+    m_sliderLabel->setAutoFillBackground(true);
+    m_sliderLabel->setPalette(QPalette(kAccent));
+    m_sliderLabel->setGeometry(0, int(m_barHeight) - 2, width / 3, 2);
+    m_lineView = new QWidget(m_titleBackView);
+    m_lineView->setObjectName(QStringLiteral("lineView"));
+    m_lineView->setAttribute(Qt::WA_StyledBackground, true);
+    m_lineView->setStyleSheet(QStringLiteral("background: rgb(236, 236, 236);"));
+    m_lineView->setGeometry(0, int(m_barHeight) - 1, width, 1);
+}
+
+void LSSecondViewController::buildSearchField() {
+    const int width = Screen::width();
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("searchBox"));
+    box->setFixedSize(width - 95, 30);
+    box->setAttribute(Qt::WA_StyledBackground, true);
+    box->setStyleSheet(
+        QStringLiteral("#searchBox { background: rgba(255, 255, 255, 0.6); border-radius: 15px; }"));
+    auto* icon = new QLabel(box);
+    icon->setScaledContents(true);
+    icon->setPixmap(Image::named(QStringLiteral("public_SearchBarImage")));
+    icon->setGeometry(10, 8, 15, 15);
+    m_searchField = new QLineEdit(box);
+    m_searchField->setObjectName(QStringLiteral("searchField"));
+    m_searchField->setGeometry(35, 0, width - 135, 30);
+    m_searchField->setFont(Font::systemFontOfSize(13));
+    m_searchField->setPlaceholderText(kPlaceholder);
+    m_searchField->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: none; color: rgb(100, 100, 100); }"));
+    QPalette palette = m_searchField->palette();
+    palette.setColor(QPalette::PlaceholderText, QColor(100, 100, 100));
+    m_searchField->setPalette(palette);
+    m_searchField->setText(m_isSearchResult ? m_keyWord : QString());
+    const QPointer<LSSecondViewController> self(this);
+    TextFieldGate::install(m_searchField, [self](QLineEdit*) {
+        if (self && self->navigationController())
+            self->navigationController()->pushViewController(new LSSearchController, true);
+        return false;
+    });
+    navigationItem()->setTitleView(box);
+}
+
+void LSSecondViewController::chooseSortButton(QPushButton* button) {
+    for (QPushButton* each : {m_morenBtn.data(), m_xiaoliangBtn.data(), m_jiageBtn.data()})
+        if (each != button) each->setChecked(false);
+    if (button != m_jiageBtn) {
+        button->setChecked(true);
+        setTitleColour(button, kAccent);
+        setImageNamed(m_jiageBtn, kPriceImageUnselected);
+    }
+    for (QPushButton* each : {m_morenBtn.data(), m_xiaoliangBtn.data(), m_jiageBtn.data()})
+        if (each != button) setTitleColour(each, kPlainTitle);
+    const QPoint centre(button->geometry().center().x(), Animation::currentCenter(m_sliderLabel).y());
+    Animation::animate(kSliderSeconds, {Animation::center(m_sliderLabel, centre)}, {}, {.context = this});
+}
+
+void LSSecondViewController::restartWith(const QString& type, const QString& sort) {
+    m_pageIndex = 0;
+    m_muDic.insert(QStringLiteral("start"), 0);
+    m_muDic.insert(QStringLiteral("type"), type);
+    m_muDic.insert(QStringLiteral("sort"), sort);
+    sendRequest();
+}
+
+void LSSecondViewController::defaultBtn(QPushButton* sender) {
+    Q_UNUSED(sender);
+    chooseSortButton(m_morenBtn);
+    const QString productType = LSRequestObj::defaultHelper()->productType();
+    if (!m_isSearchResult && !productType.isEmpty())
+        m_muDic.insert(QStringLiteral("productTypeCode"), productType);
+    restartWith(QStringLiteral("default"), QStringLiteral("desc"));
+}
+
+void LSSecondViewController::xiaoliangBtn(QPushButton* sender) {
+    Q_UNUSED(sender);
+    chooseSortButton(m_xiaoliangBtn);
+    restartWith(QStringLiteral("sales"), QStringLiteral("desc"));
+}
+
+void LSSecondViewController::jiageBtn(QPushButton* sender) {
+    Q_UNUSED(sender);
+    chooseSortButton(m_jiageBtn);
+    const bool ascending = !m_jiageBtn->isChecked();
+    m_jiageBtn->setChecked(ascending);
+    setTitleColour(m_jiageBtn, kAccent);
+    setImageNamed(m_jiageBtn,
+                  ascending ? QStringLiteral("sort_up_select") : QStringLiteral("sort_down_select"));
+    restartWith(QStringLiteral("price"), ascending ? QStringLiteral("asc") : QStringLiteral("desc"));
+}
+
+// --- loading ---
+
+void LSSecondViewController::loadCart(std::function<void()> then) {
+    // The cart side fills m_cartLines from the cart reply here before the first load.
+    if (then) then();
+}
+
+void LSSecondViewController::ReflushMallData(const QVariantList& lines) {
+    // The cart side reads the handed-back lines and reloads the cart; the rows then show its counts.
+    Q_UNUSED(lines);
+    const QPointer<LSSecondViewController> self(this);
+    loadCart([self] {
+        if (!self) return;
+        QVariantList rows;
+        for (const QVariant& row : std::as_const(self->m_mArray))
+            rows << self->enriched(row.toMap());
+        self->reloadTableView(rows);
+    });
+}
+
+void LSSecondViewController::initDatas() {
+    buildSearchField();
+    if (m_products) {
+        reloadTableView(*m_products);
+    } else {
+        getProducts();
+    }
+    chooseSortButton(m_morenBtn);
+}
+
+void LSSecondViewController::getProducts() {
+    m_muDic.insert(QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId());
+    m_muDic.insert(QStringLiteral("start"), m_pageIndex * kPageSize);
+    m_muDic.insert(QStringLiteral("count"), QString::number(kPageSize));
+    m_muDic.insert(QStringLiteral("type"), QStringLiteral("default"));
+    m_muDic.insert(QStringLiteral("sort"), QStringLiteral("desc"));
+    if (m_isSearchResult) {
+        m_muDic.insert(QStringLiteral("keyword"), MallRequest::text(m_keyWord));
+        m_muDic.insert(QStringLiteral("userId"), UserInfoHelper::share()->getUserId());
+    } else {
+        LSRequestObj* state = LSRequestObj::defaultHelper();
+        m_muDic.insert(QStringLiteral("activitiesId"), MallRequest::text(state->activitiesId()));
+        if (!state->productType().isEmpty())
+            m_muDic.insert(QStringLiteral("productTypeCode"), state->productType());
+        m_url = kCategoryPath;
+    }
+    sendRequest();
+}
+
+void LSSecondViewController::sendRequest() {
+    const int serial = ++m_requestSerial;
+    const bool category = !m_isSearchResult;
+    const QPointer<LSSecondViewController> self(this);
+    AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
+    ProgressHUD::show(QString(), kBusy, [self, client, category] {
+        if (self && category && self->m_tableView) {
+            RefreshComponent* running =
+                self->m_pageIndex == 0 ? static_cast<RefreshComponent*>(self->m_tableView->refreshHeader())
+                                       : self->m_tableView->refreshFooter();
+            if (running) running->endRefreshing();
+        }
+        client->cancelAll();
+    });
+    auto done = [self, serial, category](const QVariant& reply, const FailedRequest& failure) {
+        // Only the newest request's answer is shown: an older one may be of another order or page.
+        if (!self || serial != self->m_requestSerial) return;
+        if (category)
+            self->categoryReply(reply, failure);
+        else
+            self->searchReply(reply, failure);
+    };
+    if (category)
+        LSClassIfication::getCategory(kCategoryPath, m_muDic, done);
+    else
+        MallRequest::send(client, QStringLiteral("POST"), kSearchPath, m_muDic, done);
+}
+
+void LSSecondViewController::reloadData(QAbstractButton* sender) {
+    Q_UNUSED(sender);
+    m_pageIndex = 0;
+    m_muDic.insert(QStringLiteral("start"), 0);
+    sendRequest();
+}
+
+// --- the refresh controls ---
+
+void LSSecondViewController::makeRefreshControls() {
+    if (!m_tableView) return;
+    m_tableView->setRefreshHeader(new RefreshHeader([this] { pullToRefresh(); }));
+    installLoadMore();
+}
+
+void LSSecondViewController::installLoadMore() {
+    m_tableView->setRefreshFooter(new RefreshFooter([this] { loadMore(); }));
+}
+
+void LSSecondViewController::removeLoadMore() {
+    m_tableView->setRefreshFooter(nullptr);
+}
+
+void LSSecondViewController::endRefreshing() {
+    LSRequestObj::defaultHelper()->endRef(m_tableView, m_pageIndex);
+}
+
+void LSSecondViewController::pullToRefresh() {
+    m_pageIndex = 0;
+    m_muDic.insert(QStringLiteral("start"), 0);
+    sendRequest();
+}
+
+void LSSecondViewController::loadMore() {
+    ++m_pageIndex;
+    m_muDic.insert(QStringLiteral("start"), m_pageIndex * kPageSize);
+    sendRequest();
+}
+
+void LSSecondViewController::stepBack() {
+    if (m_pageIndex > 0) --m_pageIndex;
+}
+
+// --- the replies ---
+
+void LSSecondViewController::categoryReply(const QVariant& reply, const FailedRequest& failure) {
+    ProgressHUD::dismiss();
+    const int width = view()->width();
+    const int pageHeight = Screen::height() - kNavigationBarHeight;
+    if (failure.isFailure()) {
+        endRefreshing();
+        addloadfaildViewWithYPoint(m_barHeight, width, pageHeight - m_barHeight, 1, kNetworkError);
+        return;
+    }
+    const QVariantMap envelope = reply.toMap();
+    const QVariant data = envelope.value(ReplyEnvelope::Data);
+    const QVariant result = data.toMap().value(QStringLiteral("resultMapList"));
+    // A success without its dictionaries is as unusable as a refusal: the load ends either way.
+    if (Foundation::textOf(envelope.value(ReplyEnvelope::Code)) != QLatin1String("200") || !isMap(data) ||
+        !isMap(result)) {
+        endRefreshing();
+        if (m_pageIndex > 0) {
+            --m_pageIndex;
+            ProgressHUD::showError(refusalText(envelope), kErrorSeconds);
+        } else {
+            addloadfaildViewWithYPoint(0, width, pageHeight, 0, kDataError);
+        }
+        return;
+    }
+    const QVariant content = result.toMap().value(QStringLiteral("content"));
+    if (!isList(content) || content.toList().isEmpty()) {
+        removeLoadMore();
+        endRefreshing();
+        if (m_pageIndex > 0) {
+            --m_pageIndex;
+            ProgressHUD::showError(kNoMoreData, kErrorSeconds);
+            return;
+        }
+        if (isList(content)) {
+            m_allPrice = 0;
+            reloadTableView({});
+        }
+        addloadfaildViewWithYPoint(m_barHeight, width, pageHeight - m_barHeight, 0, kNothingFound);
+        return;
+    }
+    appendAndShow(content.toList(),
+                  Numbers::saturatedInteger(result.toMap().value(QStringLiteral("totalElements"))));
+}
+
+void LSSecondViewController::searchReply(const QVariant& reply, const FailedRequest& failure) {
+    if (failure.isFailure()) {
+        ProgressHUD::showError(kNetworkError, kErrorSeconds);
+        endRefreshing();
+        stepBack();
+        return;
+    }
+    const QVariantMap envelope = reply.toMap();
+    const int code = ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::Success) {
+        ProgressHUD::dismiss();
+        const QVariant data = envelope.value(ReplyEnvelope::Data);
+        if (!isMap(data)) {
+            PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+            endRefreshing();
+            stepBack();
+            return;
+        }
+        const QVariantMap page = data.toMap().value(QStringLiteral("pageResultList")).toMap();
+        const QVariant content = page.value(QStringLiteral("content"));
+        appendAndShow(isList(content) ? content.toList() : QVariantList(),
+                      Numbers::saturatedInteger(page.value(QStringLiteral("totalElements"))));
+        return;
+    }
+    if (code == ReplyEnvelope::LoginTakenOver) {
+        ProgressHUD::dismiss();
+        endRefreshing();
+        UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
+        return;
+    }
+    ProgressHUD::showError(refusalText(envelope), kErrorSeconds);
+    endRefreshing();
+    stepBack();
+}
+
+void LSSecondViewController::appendAndShow(const QVariantList& products, qint64 totalElements) {
+    QVariantList rows;
+    if (m_pageIndex == 0) {
+        m_allPrice = 0;
+    } else {
+        rows = m_mArray;
+    }
+    for (const QVariant& product : products)
+        if (isMap(product)) rows << enriched(product.toMap());
+    if (loadFaildView()) loadFaildView()->hide();
+    reloadTableView(rows);
+    if (rows.size() < totalElements && rows.size() >= kPageSize)
+        installLoadMore();
+    else
+        removeLoadMore();
+}
+
+QVariantMap LSSecondViewController::enriched(const QVariantMap& product) const {
+    QVariantMap row = product;
+    QString count = QStringLiteral("0");
+    QString cartId;
+    const QString productId = Foundation::textOf(product.value(QStringLiteral("productId")));
+    for (const QVariant& line : m_cartLines) {
+        const QVariantMap cart = line.toMap();
+        if (Foundation::textOf(cart.value(QStringLiteral("productId"))) != productId) continue;
+        count = QString::number(Numbers::saturatedInteger(cart.value(QStringLiteral("productQuantity"))));
+        cartId = Foundation::textOf(cart.value(QStringLiteral("shoppingCartId")));
+        break;
+    }
+    row.insert(QStringLiteral("productMallNum"), count);
+    row.insert(QStringLiteral("shoppingCartId"), MallRequest::text(cartId));
+    return row;
+}
+
+void LSSecondViewController::reloadTableView(const QVariantList& rows) {
+    endRefreshing();
+    m_mArray = rows;
+    const QPointer<LSSecondViewController> self(this);
+    auto helper = std::make_unique<LSCellsHelper>(
+        &m_mArray,
+        [self](TableViewCell* cell, const QVariant& entry) {
+            if (self) self->configureCell(cell, entry);
+        },
+        LSCellsHelper::DeleteBlock());
+    m_tableView->setDataSource(helper.get());
+    m_helper = std::move(helper);
+    if (!LSRequestObj::defaultHelper()->IsEnableIntent() && m_tableView->refreshHeader())
+        m_tableView->refreshHeader()->endRefreshing();
+    m_tableView->reloadData();
+}
+
+void LSSecondViewController::configureCell(TableViewCell* cell, const QVariant& entry) {
+    // The cart side wires the row's choose, plus and minus buttons here.
+    if (auto* row = qobject_cast<LSShopCell*>(cell)) row->showMore(entry.toMap(), false);
+}
+
+// --- the rows ---
+
+std::optional<qreal> LSSecondViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
+    return rowHeight();
+}
+
+TableViewCell::EditingStyle LSSecondViewController::editingStyleForRowAtIndexPath(TableView*,
+                                                                                  const IndexPath&) {
+    return TableViewCell::EditingStyle::None;
+}
+
+void LSSecondViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= m_mArray.size()) return;
+    const QVariantMap row = m_mArray.at(indexPath.row).toMap();
+    auto* page = new LSShopViewController;
+    page->setShopType(LSShopViewController::kNormalProduct);
+    if (row.contains(QStringLiteral("productId"))) page->setProductId(row.value(QStringLiteral("productId")));
+    if (row.contains(QStringLiteral("activitiesId")))
+        page->setActivitiesId(row.value(QStringLiteral("activitiesId")));
+    if (row.contains(QStringLiteral("skuCode"))) page->setSkuCode(row.value(QStringLiteral("skuCode")));
+    LSRequestObj::defaultHelper()->setShopUrl(
+        MallRequest::text(Foundation::textOf(row.value(QStringLiteral("listImg")))));
+    page->setHidesBottomBarWhenPushed(true);
+    const QPointer<LSSecondViewController> self(this);
+    page->setReflushMallDataBlock([self](const QVariantList& lines) {
+        if (self) self->ReflushMallData(lines);
+    });
+    if (NavigationController* nav = navigationController())
+        nav->pushViewController(page, true);
+    else
+        delete page;
 }

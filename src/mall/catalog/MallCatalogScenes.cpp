@@ -2,6 +2,7 @@
 
 #include "CS_containerViewController.h"
 #include "LSSecondViewController.h"
+#include "LSShopCell.h"
 #include "LSViewBottomCell.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Storyboard.h"
@@ -12,4 +13,5 @@ void registerMallCatalogScenes() {
                                                                QStringLiteral("CS_containerViewController"));
     Nib::registerNib(QLatin1String(LSViewBottomCell::kNibName),
                      [] { return LSViewBottomCell::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSShopCell::kNibName), [] { return LSShopCell::loadFromNib(); });
 }

@@ -1,0 +1,218 @@
+#include "LSShopCell.h"
+
+#include "net/ServerAddress.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
+#include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Storyboard.h"
+#include "ui/StrikeThroughLabel.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+const QString kSellOverImage = QStringLiteral("mall_sellOver");
+const QColor kAccent = QColor::fromRgbF(1, 0.753f, 0);
+const int kPicture = 80;
+const int kTextX = 100;
+const int kControlsWidth = 100;
+const int kControlsHeight = 30;
+
+template <class W> W* part(QWidget* parent, const char* name) {
+    auto* made = new W(parent);
+    made->setObjectName(QLatin1String(name));
+    return made;
+}
+
+QPushButton* roundButton(QWidget* parent, const char* name, const QString& title) {
+    auto* button = part<QPushButton>(parent, name);
+    button->setText(title);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; color: %1; "
+                       "background: white; font-size: 16px; }")
+            .arg(kAccent.name()));
+    return button;
+}
+
+QString yuan(qint64 fen) {
+    return QString::number(static_cast<double>(fen) / 100, 'f', 2);
+}
+} // namespace
+
+LSShopCell::LSShopCell(QWidget* parent)
+    : TableViewCell(parent) {
+    QWidget* content = contentView();
+    m_back = part<QWidget>(content, "back");
+    m_back->setAttribute(Qt::WA_StyledBackground);
+    m_back->setStyleSheet(QStringLiteral("#back { background: white; }"));
+    m_viewImageViewBack = part<QWidget>(m_back, "viewImageViewBack");
+    m_imageView1 = part<QLabel>(m_viewImageViewBack, "imageView1");
+    m_imageView1->setScaledContents(true);
+    m_sellImageView = part<QLabel>(m_viewImageViewBack, "sellImageView");
+    m_sellImageView->setScaledContents(true);
+    m_sellImageView->setPixmap(Image::named(kSellOverImage));
+    m_productDownView = part<QWidget>(m_viewImageViewBack, "productDownView");
+    m_productDownView->setAttribute(Qt::WA_StyledBackground);
+    auto* down = new QLabel(QStringLiteral("已下架"), m_productDownView);
+    down->setAlignment(Qt::AlignCenter);
+    down->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; font-size: 14px; }"));
+    down->setGeometry(0, 0, kPicture, kPicture);
+    m_productDownView->hide();
+
+    m_topView = part<QWidget>(m_back, "topView");
+    m_topImage = part<QLabel>(m_topView, "topImage");
+    m_topImage2 = part<QLabel>(m_topView, "topImage2");
+    m_topLabel = part<QLabel>(m_topView, "topLabel");
+    m_topView->setGeometry(4, 4, 28, 32);
+    for (QLabel* badge : {m_topImage.data(), m_topImage2.data(), m_topLabel.data()}) {
+        badge->setGeometry(0, 0, 28, 32);
+        badge->setScaledContents(true);
+    }
+    m_topView->hide();
+
+    m_shopName = part<QLabel>(m_back, "shopName");
+    m_shopName->setWordWrap(true);
+    m_shopName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_shopName->setFont(Font::systemFontOfSize(14));
+    m_shopName->setStyleSheet(QStringLiteral("QLabel { color: rgb(51, 51, 51); background: transparent; }"));
+    m_labelMonly = part<QLabel>(m_back, "labelMonly");
+    m_labelMonly->setTextFormat(Qt::RichText);
+    m_labelMonly->setFont(Font::systemFontOfSize(16));
+    m_labelMonly->setStyleSheet(
+        QStringLiteral("QLabel { color: rgb(255, 59, 48); background: transparent; }"));
+    m_labelShiChangJia = part<StrikeThroughLabel>(m_back, "labelShiChangJia");
+    m_labelShiChangJia->setFont(Font::systemFontOfSize(11));
+    m_labelShiChangJia->setStyleSheet(
+        QStringLiteral("QLabel { color: rgb(153, 153, 153); background: transparent; }"));
+    buildCartControls();
+    layoutSubviews();
+}
+
+void LSShopCell::buildCartControls() {
+    m_moreAddToShopCallView = part<QWidget>(m_back, "moreAddToShopCallView");
+    m_moreAddBtn = roundButton(m_moreAddToShopCallView, "moreAddBtn", QStringLiteral("选规格"));
+    m_moreAddBtn->setStyleSheet(
+        m_moreAddBtn->styleSheet().replace(QLatin1String("16px"), QLatin1String("12px")));
+    m_moreAddBtn->setGeometry(26, 3, 64, 24);
+    m_moreShopCallLbl = part<QLabel>(m_moreAddToShopCallView, "moreShopCallLbl");
+    m_moreShopCallLbl->setAlignment(Qt::AlignCenter);
+    m_moreShopCallLbl->setStyleSheet(QStringLiteral(
+        "QLabel { background: rgb(255, 59, 48); color: white; border-radius: 8px; font-size: 10px; }"));
+    m_moreShopCallLbl->setGeometry(82, 0, 16, 16);
+
+    m_oneAddShopCallView = part<QWidget>(m_back, "oneAddShopCallView");
+    m_oneSubShopCallBtnImg = roundButton(m_oneAddShopCallView, "oneSubShopCallBtnImg", QStringLiteral("−"));
+    m_oneSubShopCallBtnImg->setGeometry(10, 3, 24, 24);
+    m_oneSubShopCallBtnImg->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_oneSubShopCallBtn = part<QPushButton>(m_oneAddShopCallView, "oneSubShopCallBtn");
+    m_oneSubShopCallBtn->setFlat(true);
+    m_oneSubShopCallBtn->setFocusPolicy(Qt::NoFocus);
+    m_oneSubShopCallBtn->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    m_oneSubShopCallBtn->setGeometry(4, 0, 36, kControlsHeight);
+    m_oneShopCallLbl = part<QLabel>(m_oneAddShopCallView, "oneShopCallLbl");
+    m_oneShopCallLbl->setAlignment(Qt::AlignCenter);
+    m_oneShopCallLbl->setFont(Font::systemFontOfSize(14));
+    m_oneShopCallLbl->setGeometry(40, 0, 26, kControlsHeight);
+    m_oneAddShopCallBtn = roundButton(m_oneAddShopCallView, "oneAddShopCallBtn", QStringLiteral("+"));
+    m_oneAddShopCallBtn->setGeometry(68, 3, 24, 24);
+}
+
+LSShopCell* LSShopCell::loadFromNib() {
+    auto* cell = new LSShopCell;
+    Storyboard::applyDecodedWidgetHook(cell);
+    return cell;
+}
+
+QString LSShopCell::picturePath(const QVariantMap& record, bool isBuyed) {
+    QString path = Foundation::textOf(record.value(QStringLiteral("listImg")));
+    if (isBuyed) return path;
+    path = path.section(QLatin1Char('|'), 0, 0);
+    return path.section(QLatin1Char(';'), 0, 0);
+}
+
+std::pair<qint64, qint64> LSShopCell::prices(const QVariantMap& record) {
+    const auto fen = [&record](const char* key) {
+        return Numbers::saturatedInteger(record.value(QLatin1String(key)));
+    };
+    qint64 price = fen("productPrice");
+    qint64 market = fen("marketPrice");
+    if (Foundation::textOf(record.value(QStringLiteral("isSingle"))) == QLatin1String("Y")) {
+        price = Numbers::saturatedAdd(price, fen("sellingPrice"));
+        market = Numbers::saturatedAdd(market, fen("sellingPrice"));
+    }
+    return {price, market};
+}
+
+void LSShopCell::showMore(const QVariantMap& record, bool isBuyed) {
+    m_cellDic = record;
+    // Every group's visibility is set anew, so a reused row keeps nothing of its earlier record.
+    const QString count = Foundation::textOf(record.value(QStringLiteral("productMallNum")));
+    const bool inCart = Numbers::saturatedInteger(record.value(QStringLiteral("productMallNum"))) > 0;
+    const bool several = Foundation::textOf(record.value(QStringLiteral("isSingle"))) == QLatin1String("N");
+    m_moreAddToShopCallView->setVisible(several);
+    m_oneAddShopCallView->setVisible(!several);
+    m_moreShopCallLbl->setVisible(several && inCart);
+    m_oneShopCallLbl->setVisible(!several && inCart);
+    m_oneSubShopCallBtn->setVisible(!several && inCart);
+    m_oneSubShopCallBtnImg->setVisible(!several && inCart);
+    m_moreShopCallLbl->setText(inCart ? count : QString());
+    m_oneShopCallLbl->setText(inCart ? count : QString());
+
+    const QString path = picturePath(record, isBuyed);
+    // Without a path no address is asked; the call still replaces a load of the row's earlier record.
+    RemoteImageLoader::shared()->setImageWithURL(
+        m_imageView1, path.isEmpty() ? QUrl() : QUrl(ServerAddress::imageServer() + path),
+        Image::named(kPlaceholder));
+
+    setSelectionStyle(SelectionStyle::Gray);
+    m_sellImageView->setVisible(Numbers::saturatedInteger(record.value(QStringLiteral("stock"))) <= 0);
+    const bool down =
+        Foundation::textOf(record.value(QStringLiteral("productStatus"))) == QLatin1String("down");
+    m_productDownView->setStyleSheet(QStringLiteral("background: rgba(153, 153, 153, 0.8);"));
+    m_productDownView->setVisible(down);
+    m_shopName->setText(Foundation::textOf(record.value(QStringLiteral("productName"))));
+
+    const auto [price, market] = prices(record);
+    const QFont small = Font::systemFontOfSize(9);
+    m_labelMonly->setText(QStringLiteral("<span style=\"font-size:%1pt\">￥</span>%2")
+                              .arg(small.pointSizeF())
+                              .arg(yuan(price)));
+    m_labelShiChangJia->setStrikeThroughEnabled(true);
+    m_labelShiChangJia->setText(QStringLiteral("超市价:￥%1").arg(yuan(market)));
+}
+
+void LSShopCell::setHighlighted(bool highlighted, bool animated) {
+    Q_UNUSED(highlighted);
+    TableViewCell::setHighlighted(false, animated);
+}
+
+void LSShopCell::setSelected(bool selected, bool animated) {
+    TableViewCell::setSelected(selected, animated);
+    setBackgroundColor(QColor::fromRgbF(0.925f, 0.925f, 0.925f));
+    m_back->setStyleSheet(QStringLiteral("#back { background: white; }"));
+}
+
+void LSShopCell::layoutSubviews() {
+    TableViewCell::layoutSubviews();
+    if (!m_back) return;
+    const int w = width();
+    const int h = height();
+    m_back->setGeometry(0, 0, w, qMax(0, h - 1));
+    const int top = qMax(0, (h - 1 - kPicture) / 2);
+    m_viewImageViewBack->setGeometry(10, top, kPicture, kPicture);
+    m_imageView1->setGeometry(0, 0, kPicture, kPicture);
+    m_sellImageView->setGeometry(12, 12, kPicture - 24, kPicture - 24);
+    m_productDownView->setGeometry(0, 0, kPicture, kPicture);
+    m_shopName->setGeometry(kTextX, top, w - kTextX - 10, 40);
+    m_labelMonly->setGeometry(kTextX, top + kPicture - 38, w - kTextX - kControlsWidth - 10, 22);
+    m_labelShiChangJia->setGeometry(kTextX, top + kPicture - 16, w - kTextX - kControlsWidth - 10, 16);
+    const QRect controls(w - kControlsWidth - 6, top + kPicture - kControlsHeight - 2, kControlsWidth,
+                         kControlsHeight);
+    m_moreAddToShopCallView->setGeometry(controls);
+    m_oneAddShopCallView->setGeometry(controls);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "account/AccountFixture.h"
+#include "account/HudRecorder.h"
+#include "mall/catalog/LSSecondViewController.h"
+#include "mall/catalog/LSShopCell.h"
+#include "platform/ui/Storyboard.h"
+#include "sim/MallApiServerSim.h"
+#include "support/RoleSimFixture.h"
+#include "ui/LoadFailView.h"
+
+#include <QTextDocument>
+
+// What the catalogue tests share: products as the mall API server lists them, the list page
+// opened on a navigation stack and what a person reads off it.
+namespace CatalogTest {
+
+using namespace AccountTest;
+
+// Product `index` of a list: one specification, in stock, 10 yuan more for each index.
+inline QVariantMap product(int index) {
+    return {{"productId", QStringLiteral("p%1").arg(index)},
+            {"productName", QStringLiteral("商品%1").arg(index)},
+            {"productPrice", 1000 * (index + 1)},
+            {"marketPrice", 1200 * (index + 1)},
+            {"listImg", QStringLiteral("/mall/p%1.png").arg(index)},
+            {"stock", 5},
+            {"isSingle", "Y"},
+            {"skuCode", QStringLiteral("p%1-1").arg(index)}};
+}
+
+inline QVariantList products(int from, int count) {
+    QVariantList list;
+    for (int i = from; i < from + count; ++i)
+        list << product(i);
+    return list;
+}
+
+// A list reply in the envelope of the mode: {"data": {<list key>: {"content", "totalElements"}}}.
+inline QVariantMap listPayload(bool search, const QVariant& content, qint64 total) {
+    return {{search ? "pageResultList" : "resultMapList",
+             QVariantMap{{"content", content}, {"totalElements", total}}}};
+}
+
+inline QString plainText(const QString& richText) {
+    QTextDocument document;
+    document.setHtml(richText);
+    return document.toPlainText();
+}
+
+// The load-failure view's tip while it shows, else "".
+inline QString failureTip(LSBaseViewController* page) {
+    LoadFailView* view = page->loadFaildView();
+    return view && view->isVisible() ? view->loadFailTipLabel()->text() : QString();
+}
+
+// The list page from its scene, in keyword mode with `keyWord` when `search`, pushed on the stack.
+inline LSSecondViewController* openList(Stack& stack, bool search, const QString& keyWord = {}) {
+    auto* page = qobject_cast<LSSecondViewController*>(Storyboard::instantiate("Main", "Second"));
+    if (search) {
+        page->setIsSearchResult(true);
+        if (!keyWord.isNull()) page->setKeyWord(keyWord);
+    }
+    stack.push(page);
+    return page;
+}
+
+// The request fields of each request to `path`, oldest first.
+inline QList<QVariantMap> sentFields(const MallApiServerSim& server, const QString& path) {
+    QList<QVariantMap> fields;
+    for (const SimRequest& request : server.requestsTo(path))
+        fields << request.json.toMap();
+    return fields;
+}
+
+} // namespace CatalogTest
