@@ -1,6 +1,7 @@
 #include "platform/ui/PushTreeView.h"
 #include "support/TestSupport.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>

@@ -68,9 +68,15 @@ private Q_SLOTS:
         QTRY_COMPARE(f.strip->contentOffset().x(), 0.0);
     }
 
+    // The finger starts on the strip; the strip moves up with the list, so each move is placed
+    // where the finger is on the screen.
     void verticalDragScrollsTheList() {
         StripInList f;
-        Gestures::drag(f.strip, QPoint(150, 60), QPoint(150, 10));
+        const QPoint start = f.strip->mapToGlobal(QPoint(150, 60));
+        QTest::mousePress(f.strip, Qt::LeftButton, {}, QPoint(150, 60));
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(f.strip, f.strip->mapFromGlobal(start - QPoint(0, 50 * step / 4)));
+        QTest::mouseRelease(f.strip, Qt::LeftButton, {}, f.strip->mapFromGlobal(start - QPoint(0, 50)), 200);
         QCOMPARE(f.list.contentOffset(), QPointF(0, 50));
         QCOMPARE(f.strip->contentOffset(), QPointF(0, 0));
     }
