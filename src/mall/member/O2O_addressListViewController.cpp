@@ -65,6 +65,7 @@ void O2O_addressListViewController::loadView() {
 void O2O_addressListViewController::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
     m_isEditState = false;
+    m_chooseMode = m_isFromOrder;
     m_addbtn->setText(kAddTitle);
     connect(m_addbtn, &QPushButton::clicked, this, [this] { addAddressAction(m_addbtn); });
     m_mTableView->registerCellFactory(addressListCell::kIdentifier, [] { return new addressListCell; });
@@ -72,7 +73,7 @@ void O2O_addressListViewController::viewDidLoad() {
     m_mTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_mTableView->setDataSource(this);
     m_mTableView->setDelegate(this);
-    if (m_isFromOrder) {
+    if (m_chooseMode) {
         m_bianJiBtn = new QPushButton(kEditTitle);
         m_bianJiBtn->setObjectName(QStringLiteral("bianJiBtn"));
         m_bianJiBtn->setFont(Font::systemFontOfSize(13));
@@ -102,11 +103,11 @@ void O2O_addressListViewController::loadData() {
     m_mData.clear();
     const QString userId = UserInfoHelper::share()->getUserId();
     QVariantMap fields{{DeliveryAddress::UserId, userId}};
-    if (m_isFromOrder) fields.insert(DeliveryAddress::VillageId, m_villageId);
+    if (m_chooseMode) fields.insert(DeliveryAddress::VillageId, m_villageId);
     ProgressHUD::show(QString(), kBusy, cancelForm);
     const QPointer<O2O_addressListViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
-        m_isFromOrder ? kVillagePath : kAllPath, fields,
+        m_chooseMode ? kVillagePath : kAllPath, fields,
         [self](const QVariant& reply) {
             ProgressHUD::dismiss();
             if (self) self->handleLoadReply(reply);
@@ -145,7 +146,7 @@ void O2O_addressListViewController::handleLoadReply(const QVariant& reply) {
         return;
     }
     if (LoadFailView* failure = loadFaildView()) failure->hide();
-    if (m_isFromOrder) {
+    if (m_chooseMode) {
         const QVariantMap first = list.first().toMap();
         m_mData.append(QVariantMap{{DeliveryAddress::GroupVid, first.value(DeliveryAddress::VillageId)},
                                    {DeliveryAddress::VillageName, first.value(DeliveryAddress::VillageName)},
@@ -178,7 +179,7 @@ void O2O_addressListViewController::addAddressAction(QAbstractButton*) {
     if (!editor) return;
     editor->setAddressDic({});
     editor->setAddNewAddress(true);
-    editor->setIsFromOrder(m_isFromOrder);
+    editor->setIsFromOrder(m_chooseMode);
     const QPointer<O2O_addressListViewController> self(this);
     editor->setCompleteBlock([self](const QVariantMap&) {
         if (self) self->loadData();
@@ -212,7 +213,7 @@ void O2O_addressListViewController::didSelectRow(const IndexPath& indexPath, int
     } else if (touchTag != 0) {
         const QString id = DeliveryAddress::idOf(address);
         if (!id.isEmpty()) deleteAddressWithAddressId(id);
-    } else if (m_isFromOrder && !m_isEditState) {
+    } else if (m_chooseMode && !m_isEditState) {
         if (!m_chooseResult) return;
         m_chooseResult(address);
         if (NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
@@ -333,7 +334,7 @@ TableViewCell* O2O_addressListViewController::cellForRowAtIndexPath(TableView* t
     cell->setIndexPath(indexPath);
     cell->setDelegate(this);
     cell->baseScrollView()->close(false);
-    cell->baseScrollView()->setSwipeEnabled(m_isEditState || !m_isFromOrder);
+    cell->baseScrollView()->setSwipeEnabled(m_isEditState || !m_chooseMode);
     cell->setAddress(recordAt(indexPath));
     return cell;
 }

@@ -111,6 +111,7 @@ private:
     void replaceAddress(const QString& id, const QVariantMap& saved);
 
     bool m_isFromOrder = false;
+    bool m_chooseMode = false; // isFromOrder as the view loaded: the mode for the page's life
     QString m_villageId;
     ChooseResult m_chooseResult;
     QVariantList m_mData;
