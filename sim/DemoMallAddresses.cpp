@@ -30,16 +30,16 @@ QString field(const SimRequest& request, const QString& key) {
     return fieldsOf(request).value(key).toString();
 }
 
-// Calls `visit` with each address of every account (changeable), stopping when it returns true.
+// Calls `visit` with each address of every account (it may change the list), stopping when it
+// returns true; the lists are kept as `visit` leaves them.
 template <class Visit> bool eachAddress(Book& book, Visit visit) {
     for (auto account = book.byAccount.begin(); account != book.byAccount.end(); ++account) {
         QVariantList list = account.value().toList();
-        for (int index = 0; index < list.size(); ++index) {
-            if (visit(list, index)) {
-                account.value() = list;
-                return true;
-            }
-        }
+        bool stop = false;
+        for (int index = 0; index < list.size() && !stop; ++index)
+            stop = visit(list, index);
+        account.value() = list;
+        if (stop) return true;
     }
     return false;
 }

@@ -134,12 +134,12 @@ void PushTreeView::showLevel(int level) {
     const bool deeper = level > m_level;
     m_level = level;
     Level* shown = levelAt(level);
+    layoutLevels();
     // A level shown anew starts at its top with the rows its data holds now.
     if (deeper) {
         shown->table()->reloadData();
         shown->table()->setContentOffset(shown->table()->minimumContentOffset());
     }
-    layoutLevels();
 }
 
 void PushTreeView::rowTapped(int level, const IndexPath& indexPath) {

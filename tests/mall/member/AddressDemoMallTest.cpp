@@ -46,8 +46,8 @@ class AddressDemoMallTest final : public QObject {
         tap(editor->fieldButton(tag));
         auto* field = waitFor<O2O_editAdressTextViewController>(stack);
         if (!field) return false;
-        field->messTextView()->setFocus();
-        QTest::keyClicks(field->messTextView(), text);
+        // As an input method commits a composed text.
+        field->messTextView()->insert(text);
         tap(field->navigationItem()->rightBarButtonItem()->customView());
         return QTest::qWaitFor([&] { return stack.top() == editor; });
     }

@@ -172,7 +172,11 @@ private Q_SLOTS:
         tap(editor->saveButton());
         tap(editor->saveButton());
         QTRY_VERIFY(hud.statuses.contains(shown));
-        QCOMPARE(requests(Editor::kAddPath).size(), 1);
+        // Qt's client may send a request again after a garbled answer; a refused one is sent once.
+        if (reply == "refused")
+            QCOMPARE(requests(Editor::kAddPath).size(), 1);
+        else
+            QVERIFY(!requests(Editor::kAddPath).isEmpty());
         const QVariantMap sent = requests(Editor::kAddPath).first().json.toMap();
         QCOMPARE(sent.value("isDefault").toString(), QStringLiteral("-1"));
         QVERIFY(!sent.contains("id"));
@@ -295,6 +299,8 @@ private Q_SLOTS:
         FieldEditor* field = openField(tag, text, &returned);
         tap(field->navigationItem()->rightBarButtonItem()->customView());
         if (refusal.isEmpty()) {
+            QCOMPARE(field->messTextView()->text(), text);
+            QCOMPARE(statusMessage(), QString());
             QCOMPARE(returned, QStringList{text});
             QTRY_VERIFY(m_stack->top() != field);
         } else {

@@ -233,7 +233,7 @@ private Q_SLOTS:
     // sent for; a delete reply for a row that is gone changes nothing.
     void repliesFindTheirAddressById() {
         serve(List::kAllPath, ok(twoVillages()));
-        serve(List::kUpdatePath, ok(QVariant()).withDelay(300));
+        serve(List::kUpdatePath, ok(QVariant()).withDelay(100)); // within the 15 s time-out on the timer rate
         serve(List::kDeletePath, ok(QVariant()));
         HudRecorder hud;
         List* page = open(false);
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QTRY_VERIFY(hud.statuses.contains(List::kDeleteDone));
         QCOMPARE(requests(List::kDeletePath).first().form.value("id").toString(), QStringLiteral("a1"));
         QCOMPARE(page->mTableView()->numberOfRowsInSection(0), 1);
-        QTRY_VERIFY(hud.statuses.contains(List::kDefaultDone));
+        QTRY_VERIFY2(hud.statuses.contains(List::kDefaultDone), qPrintable(hud.statuses.join(u',')));
         QCOMPARE(page->mTableView()->numberOfRowsInSection(0), 1);
         QCOMPARE(cell(page, 0)->addressLable()->text(), QStringLiteral("门牌a2"));
         QVERIFY(cell(page, 0)->smbleLable()->isVisible());

@@ -18,7 +18,7 @@ namespace {
 QVariantList regions(const QStringList& names) {
     QVariantList list;
     for (const QString& name : names)
-        list << QVariantMap{{"id", name + "-id"}, {"description", name}};
+        list << QVariantMap{{"id", QString(name + "-id")}, {"description", name}};
     return list;
 }
 } // namespace
@@ -136,7 +136,7 @@ private Q_SLOTS:
     void staleRowsUntilTheReply() {
         Picker* picker = open();
         QVERIFY(picker);
-        m_delays.insert("浙江省-id", 300);
+        m_delays.insert("浙江省-id", 100);
         tapRow(shown(picker), 0);
         QCOMPARE(picker->pushTreeView()->currentLevel(), 1);
         QCOMPARE(rows(picker), 0);
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(Animation::currentBackgroundColor(picker->dot(1)), Picker::kLight);
         QCOMPARE(Animation::currentBackgroundColor(picker->lineBefore(1)), Picker::kLight);
         QCOMPARE(picker->caption(0)->palette().color(QPalette::WindowText), Picker::kDark);
-        m_delays.insert("江苏省-id", 300);
+        m_delays.insert("江苏省-id", 100);
         tapRow(shown(picker), 1);
         QCOMPARE(rows(picker), 1);
         QCOMPARE(rowText(picker, 0), QStringLiteral("杭州市"));
