@@ -283,7 +283,7 @@ private Q_SLOTS:
         QTest::newRow("phone empty") << 4 << "" << FieldEditor::kBadPhone;
         QTest::newRow("mobile") << 4 << "13800000001"
                                 << "";
-        QTest::newRow("landline") << 4 << "0571-86001001"
+        QTest::newRow("landline") << 4 << "057186001001"
                                   << "";
         QTest::newRow("post code empty") << 5 << ""
                                          << "";
