@@ -5,6 +5,7 @@
 #include "DemoCards.h"
 #include "DemoEstateServer.h"
 #include "DemoMall.h"
+#include "DemoMallAddresses.h"
 #include "DemoMallMessages.h"
 #include "DemoMallOrders.h"
 #include "DemoMallServer.h"
@@ -104,6 +105,8 @@ bool Sandbox::start() {
                      static_cast<AdvertServerSim*>(server(EndpointTable::Server::Advert)),
                      Clock::now().toLocalTime().date());
     if (!DemoMallOrders::serve(static_cast<MallApiServerSim*>(server(EndpointTable::Server::MallApi))))
+        return false;
+    if (!DemoMallAddresses::serve(static_cast<MallApiServerSim*>(server(EndpointTable::Server::MallApi))))
         return false;
     m_doorModule = std::make_unique<DoorModuleSim>();
     m_doorModule->setDoorId(m_doorModuleDoor);

@@ -25,7 +25,6 @@ void registerPlaceholderScenes() {
     const std::tuple<const char*, const char*, const char*> drawerPages[] = {
         {"MainStoryboard", "Mall_ShopCarViewController", "我的购物车"},
         {"MainStoryboard", "Mall_MyEvaluateViewController", "我的评价"},
-        {"CommunityService", "O2O_addressListViewController", "我的收货地址"},
         {"NewSmartHomeStoryboard", "PVNewSmartHomeFirstPageVC", "智能家居"},
         // The pages the smart-home home page leads to.
         {"NewSmartHomeStoryboard", "PVNewSHAddShortCutListVC", "快捷方式"},

@@ -6,7 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-// The keyboard language and the marked text of a composition, as forms read them.
+// The keyboard language, the marked text of a composition and the keyboard asked for, as forms
+// read and set them.
 class TextInputModeTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -60,6 +61,19 @@ private Q_SLOTS:
         QFocusEvent focusOut(QEvent::FocusOut);
         QCoreApplication::sendEvent(&field, &focusOut);
         QVERIFY(!TextInputMode::hasMarkedText(&field));
+    }
+
+    // The number pad reaches the input method as the digits-only hint, beside the field's other
+    // hints, and goes again without them.
+    void numberPadIsAHintBesideTheOthers() {
+        QLineEdit field;
+        field.setInputMethodHints(Qt::ImhNoPredictiveText);
+        TextInputMode::setKeyboardType(&field, TextInputMode::KeyboardType::NumberPad);
+        QCOMPARE(field.inputMethodHints(), Qt::ImhNoPredictiveText | Qt::ImhDigitsOnly);
+        QCOMPARE(TextInputMode::keyboardType(&field), TextInputMode::KeyboardType::NumberPad);
+        TextInputMode::setKeyboardType(&field, TextInputMode::KeyboardType::Default);
+        QCOMPARE(field.inputMethodHints(), Qt::InputMethodHints(Qt::ImhNoPredictiveText));
+        QCOMPARE(TextInputMode::keyboardType(&field), TextInputMode::KeyboardType::Default);
     }
 };
 

@@ -61,3 +61,14 @@ void TextInputMode::watch(QLineEdit* field) {
 QString TextInputMode::markedText(const QLineEdit* field) {
     return field ? field->property(kMarkedText).toString() : QString();
 }
+
+void TextInputMode::setKeyboardType(QLineEdit* field, KeyboardType type) {
+    Qt::InputMethodHints hints = field->inputMethodHints() & ~Qt::ImhDigitsOnly;
+    if (type == KeyboardType::NumberPad) hints |= Qt::ImhDigitsOnly;
+    field->setInputMethodHints(hints);
+}
+
+TextInputMode::KeyboardType TextInputMode::keyboardType(const QLineEdit* field) {
+    return field->inputMethodHints().testFlag(Qt::ImhDigitsOnly) ? KeyboardType::NumberPad
+                                                                 : KeyboardType::Default;
+}

@@ -22,4 +22,10 @@ public:
     // The text being composed in a watched field, "" when none is (or the field is not watched).
     static QString markedText(const QLineEdit* field);
     static bool hasMarkedText(const QLineEdit* field) { return !markedText(field).isEmpty(); }
+
+    // The keyboard a field asks for: the number pad is a hint to the input method (digits only);
+    // the field still takes whatever text reaches it.
+    enum class KeyboardType { Default, NumberPad };
+    static void setKeyboardType(QLineEdit* field, KeyboardType type);
+    static KeyboardType keyboardType(const QLineEdit* field);
 };

@@ -1,0 +1,140 @@
+#include "account/AccountFixture.h"
+#include "account/HudRecorder.h"
+#include "mall/member/CS_newAddressTreeViewController.h"
+#include "mall/member/O2O_addressListViewController.h"
+#include "mall/member/O2O_editAddressViewController.h"
+#include "mall/member/O2O_editAdressTextViewController.h"
+#include "mall/member/addressListCell.h"
+#include "platform/Gestures.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/RowStrip.h"
+#include "platform/ui/Storyboard.h"
+#include "sim/Sandbox.h"
+#include "support/TestSupport.h"
+
+using namespace AccountTest;
+using List = O2O_addressListViewController;
+
+namespace {
+addressListCell* cell(List* page, int row, int section) {
+    return qobject_cast<addressListCell*>(page->mTableView()->cellForRowAtIndexPath({section, row}));
+}
+
+QStringList sectionTitles(List* page) {
+    QStringList titles;
+    for (const QVariant& group : page->mData())
+        titles << group.toMap().value("villageName").toString();
+    return titles;
+}
+} // namespace
+
+// The delivery addresses against the sandbox: demo adds one through the picker and the field
+// editors, sets a default and swipes one away; guest has none.
+class AddressDemoMallTest final : public QObject {
+    Q_OBJECT
+
+    template <class Page> static Page* waitFor(Stack& stack) {
+        if (!QTest::qWaitFor([&] { return qobject_cast<Page*>(stack.top()) && !ProgressHUD::isVisible(); }))
+            return nullptr;
+        return static_cast<Page*>(stack.top());
+    }
+
+    // Opens the field editor of a row, types the text and saves it.
+    static bool fill(Stack& stack, O2O_editAddressViewController* editor, int tag, const QString& text) {
+        tap(editor->fieldButton(tag));
+        auto* field = waitFor<O2O_editAdressTextViewController>(stack);
+        if (!field) return false;
+        // As an input method commits a composed text.
+        field->messTextView()->insert(text);
+        tap(field->navigationItem()->rightBarButtonItem()->customView());
+        return QTest::qWaitFor([&] { return stack.top() == editor; });
+    }
+
+    static List* openList(Stack& stack) {
+        auto* list = qobject_cast<List*>(Storyboard::instantiate(List::kStoryboard, List::kIdentifier));
+        stack.push(list);
+        return waitFor<List>(stack);
+    }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(50);
+    }
+    void cleanup() { ProgressHUD::dismiss(); }
+
+    void demoManagesAddresses() {
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        QString error;
+        QVERIFY2(sandbox.seedLoggedInUser("demo", "123456", &error), qPrintable(error));
+        Stack stack;
+        List* list = openList(stack);
+        QVERIFY(list);
+        QCOMPARE(sectionTitles(list), QStringList({"栖木花园", "竹溪苑"}));
+        QCOMPARE(list->mTableView()->numberOfRowsInSection(0), 2);
+        QVERIFY(cell(list, 0, 0)->smbleLable()->isVisible());
+
+        // Add: village from the picker, the three fields from their editors.
+        tap(list->addbtn());
+        auto* editor = waitFor<O2O_editAddressViewController>(stack);
+        QVERIFY(editor);
+        tap(editor->fieldButton(1));
+        auto* picker = waitFor<CS_newAddressTreeViewController>(stack);
+        QVERIFY(picker);
+        for (const int row : {0, 0, 0, 2}) {
+            TableView* level =
+                picker->pushTreeView()->tableViewAtLevel(picker->pushTreeView()->currentLevel());
+            QTRY_VERIFY(level->numberOfRowsInSection(0) > row);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            tapRow(level, row);
+        }
+        QTRY_COMPARE(stack.top(), editor);
+        QCOMPARE(editor->quYu_Lable()->text(), QStringLiteral("云栖里"));
+        QCOMPARE(editor->villageId(), QStringLiteral("103"));
+        QVERIFY(fill(stack, editor, 2, "5栋2单元301"));
+        QVERIFY(fill(stack, editor, 3, "王芳"));
+        QVERIFY(fill(stack, editor, 4, "13700000003"));
+        tap(editor->saveButton());
+        QTRY_COMPARE(stack.top(), list);
+        QTRY_COMPARE(sectionTitles(list), QStringList({"栖木花园", "竹溪苑", "云栖里"}));
+        QCOMPARE(cell(list, 0, 2)->addressLable()->text(), QStringLiteral("5栋2单元301"));
+        QVERIFY(!cell(list, 0, 2)->smbleLable()->isVisible());
+
+        // Set the second 栖木花园 address as default: the server keeps it.
+        HudRecorder hud;
+        tap(cell(list, 1, 0)->actionButton(addressListCell::kDefaultTag));
+        QTRY_VERIFY(hud.statuses.contains(List::kDefaultDone));
+        list->loadData();
+        QTRY_VERIFY(!ProgressHUD::isVisible() && list->mTableView()->numberOfSections() == 3);
+        QVERIFY(!cell(list, 0, 0)->smbleLable()->isVisible());
+        QVERIFY(cell(list, 1, 0)->smbleLable()->isVisible());
+        QVERIFY(!cell(list, 0, 1)->smbleLable()->isVisible());
+
+        // Swipe the new address aside and delete it.
+        RowStrip* strip = cell(list, 0, 2)->baseScrollView();
+        Gestures::drag(strip, QPoint(300, 30), QPoint(150, 30));
+        QTRY_VERIFY(strip->isOpen());
+        tap(cell(list, 0, 2)->actionButton(addressListCell::kDeleteTag));
+        QTRY_VERIFY(hud.statuses.contains(List::kDeleteDone));
+        QCOMPARE(sectionTitles(list), QStringList({"栖木花园", "竹溪苑"}));
+    }
+
+    void guestHasNone() {
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        QString error;
+        QVERIFY2(sandbox.seedLoggedInUser("guest", "123456", &error), qPrintable(error));
+        Stack stack;
+        List* list = openList(stack);
+        QVERIFY(list);
+        QTRY_VERIFY(list->loadFaildView() && list->loadFaildView()->isVisible());
+        QCOMPARE(list->loadFaildView()->loadFailTipLabel()->text(), List::kEmptyTip);
+        QCOMPARE(list->mTableView()->numberOfSections(), 0);
+    }
+};
+
+NW_TEST(AddressDemoMallTest)
+#include "AddressDemoMallTest.moc"

@@ -1,0 +1,333 @@
+#include "account/AccountFixture.h"
+#include "account/HudRecorder.h"
+#include "mall/member/O2O_addressListViewController.h"
+#include "mall/member/O2O_editAddressViewController.h"
+#include "mall/member/addressListCell.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/RowStrip.h"
+#include "platform/ui/Storyboard.h"
+#include "sim/MallApiServerSim.h"
+#include "support/RoleSimFixture.h"
+#include "support/TestSupport.h"
+
+using namespace AccountTest;
+using List = O2O_addressListViewController;
+
+namespace {
+const QString kUser = QStringLiteral("10001");
+
+QVariantMap address(const QVariant& id, const QString& vid, const QString& isDefault) {
+    return {{"id", id},
+            {"userId", kUser},
+            {"villageId", vid},
+            {"villageName", vid == QLatin1String("101") ? "栖木花园" : "竹溪苑"},
+            {"houseNumber", QStringLiteral("门牌%1").arg(Foundation::describe(id))},
+            {"consignee", "陈明"},
+            {"phone", "13800000001"},
+            {"isDefault", isDefault}};
+}
+
+QVariantMap group(const QVariantList& addresses) {
+    return {{"villageName", addresses.first().toMap().value("villageName")}, {"data", addresses}};
+}
+
+// Two villages: 栖木花园 with a1 (the default) and a2, 竹溪苑 with b1 (the default).
+QVariantList twoVillages() {
+    return {group({address("a1", "101", "1"), address("a2", "101", "-1")}),
+            group({address("b1", "102", "1")})};
+}
+} // namespace
+
+// The delivery address list in both modes: the outcomes of a load, the swipe, set as default and
+// delete (by "id", whatever happened to the rows meanwhile), a tap and back.
+class AddressListTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RoleSimFixture<MallApiServerSim>> m_mall;
+    std::unique_ptr<Stack> m_stack;
+    QList<QVariantMap> m_chosen;
+
+    MallApiServerSim& server() { return m_mall->server(); }
+    QList<SimRequest> requests(const QString& path) { return server().requests(server().fullPath(path)); }
+    void serve(const QString& path, const SimResponse& response) {
+        server().script("POST", server().fullPath(path), response);
+    }
+    SimResponse ok(const QVariant& data) { return SimResponse::json(server().successEnvelope(data)); }
+
+    // Opens the list in a mode (choose mode for village 101, with a chooseResult) and waits for its load.
+    List* open(bool fromOrder, bool withChooseResult = true) {
+        auto* page = qobject_cast<List*>(Storyboard::instantiate(List::kStoryboard, List::kIdentifier));
+        if (!page) return nullptr;
+        page->setIsFromOrder(fromOrder);
+        if (fromOrder) page->setVillageId("101");
+        if (withChooseResult)
+            page->setChooseResult([this](const QVariantMap& chosen) { m_chosen << chosen; });
+        const qsizetype before = server().requests().size();
+        m_stack->push(page);
+        if (!QTest::qWaitFor(
+                [&] { return server().requests().size() > before && !ProgressHUD::isVisible(); }))
+            return nullptr;
+        return page;
+    }
+
+    static addressListCell* cell(List* page, int row, int section = 0) {
+        return qobject_cast<addressListCell*>(page->mTableView()->cellForRowAtIndexPath({section, row}));
+    }
+    static QString failureTip(List* page) {
+        LoadFailView* view = page->loadFaildView();
+        return view && view->isVisible() ? view->loadFailTipLabel()->text() : QString();
+    }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(50);
+        m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
+        m_stack = std::make_unique<Stack>();
+        m_chosen.clear();
+        logInAs(kUser);
+    }
+    void cleanup() {
+        m_stack.reset();
+        m_mall.reset();
+        ProgressHUD::dismiss();
+    }
+
+    void loadReplies_data() {
+        QTest::addColumn<bool>("fromOrder");
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("sections");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<bool>("reloadButton");
+        QTest::addColumn<QString>("status");
+        for (const bool fromOrder : {false, true}) {
+            const char* mode = fromOrder ? "choose" : "manage";
+            QTest::newRow(qPrintable(QStringLiteral("%1 listed").arg(mode)))
+                << fromOrder << "listed" << (fromOrder ? 1 : 2) << "" << false << "";
+            QTest::newRow(qPrintable(QStringLiteral("%1 empty").arg(mode)))
+                << fromOrder << "empty" << 0 << List::kEmptyTip << false << "";
+            QTest::newRow(qPrintable(QStringLiteral("%1 not a list").arg(mode)))
+                << fromOrder << "object" << 0 << List::kEmptyTip << false << List::kUpdating;
+            QTest::newRow(qPrintable(QStringLiteral("%1 refused").arg(mode)))
+                << fromOrder << "refused" << 0 << "服务维护中" << true << "";
+            QTest::newRow(qPrintable(QStringLiteral("%1 dropped").arg(mode)))
+                << fromOrder << "dropped" << 0 << List::kNetworkTip << true << "";
+            QTest::newRow(qPrintable(QStringLiteral("%1 login taken over").arg(mode)))
+                << fromOrder << "400" << 0 << "" << false << "";
+        }
+    }
+    void loadReplies() {
+        QFETCH(bool, fromOrder);
+        QFETCH(QString, reply);
+        QFETCH(int, sections);
+        QFETCH(QString, tip);
+        QFETCH(bool, reloadButton);
+        QFETCH(QString, status);
+        const QString path = fromOrder ? List::kVillagePath : List::kAllPath;
+        const QVariantList listed =
+            fromOrder ? QVariantList{address("a1", "101", "1"), address("a2", "101", "-1")} : twoVillages();
+        if (reply == "listed") serve(path, ok(listed));
+        if (reply == "empty") serve(path, ok(QVariantList()));
+        if (reply == "object") serve(path, ok(QVariantMap{{"x", 1}}));
+        if (reply == "refused") serve(path, SimResponse::json(server().messageEnvelope(300, "服务维护中")));
+        if (reply == "dropped") serve(path, SimResponse::drop());
+        if (reply == "400") serve(path, SimResponse::json(server().messageEnvelope(400, "x")));
+        HudRecorder hud;
+        List* page = open(fromOrder);
+        QVERIFY(page);
+        QCOMPARE(page->title(), fromOrder ? List::kChooseTitle : List::kManageTitle);
+        const QVariantMap fields = requests(path).first().form;
+        QCOMPARE(fields.value("userId").toString(), kUser);
+        QCOMPARE(fields.value("villageId").toString(), fromOrder ? QStringLiteral("101") : QString());
+        QCOMPARE(hud.statuses.first(), List::kBusy);
+
+        QCOMPARE(page->mTableView()->numberOfSections(), sections);
+        QTRY_COMPARE(failureTip(page), tip);
+        if (!tip.isEmpty()) QCOMPARE(page->loadFaildView()->reloadBtn()->isVisible(), reloadButton);
+        if (!status.isEmpty()) QTRY_VERIFY(hud.statuses.contains(status));
+        QCOMPARE(alertMessage().isEmpty(), reply != "400");
+        QCOMPARE(m_stack->top(), page);
+        if (reply == "listed") {
+            auto* header = page->mTableView()->headerViewForSection(0);
+            QVERIFY(header);
+            QCOMPARE(header->height(), List::kHeaderHeight);
+            QCOMPARE(label(header, "villageNameLabel")->text(), QStringLiteral("栖木花园"));
+            QCOMPARE(page->mTableView()->rectForRowAtIndexPath({0, 1}).height(), 66.0);
+            QCOMPARE(cell(page, 0)->addressLable()->text(), QStringLiteral("门牌a1"));
+            QVERIFY(cell(page, 0)->smbleLable()->isVisible());
+            QVERIFY(!cell(page, 1)->smbleLable()->isVisible());
+        }
+        if (reloadButton) {
+            serve(path, ok(listed));
+            tap(page->loadFaildView()->reloadBtn());
+            QTRY_COMPARE(page->mTableView()->numberOfSections(), fromOrder ? 1 : 2);
+            QVERIFY(!page->loadFaildView()->isVisible());
+        }
+    }
+
+    // Rows swipe in manage mode, and in choose mode only while editing ("完成" with the add button).
+    void swipeByModeAndEditing_data() {
+        QTest::addColumn<bool>("fromOrder");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<bool>("swipes");
+        QTest::addColumn<int>("addHeight");
+        QTest::newRow("manage") << false << false << true << 44;
+        QTest::newRow("choose") << true << false << false << 0;
+        QTest::newRow("choose, editing") << true << true << true << 44;
+    }
+    void swipeByModeAndEditing() {
+        QFETCH(bool, fromOrder);
+        QFETCH(bool, editing);
+        QFETCH(bool, swipes);
+        QFETCH(int, addHeight);
+        serve(List::kVillagePath, ok(QVariantList{address("a1", "101", "1")}));
+        serve(List::kAllPath, ok(twoVillages()));
+        List* page = open(fromOrder);
+        QVERIFY(page);
+        QCOMPARE(bool(page->bianJiBtn()), fromOrder);
+        if (editing) tap(page->bianJiBtn());
+        if (fromOrder) QCOMPARE(page->bianJiBtn()->text(), editing ? List::kDoneTitle : List::kEditTitle);
+        QCOMPARE(page->addBtnHeight(), addHeight);
+        QCOMPARE(page->addbtn()->isVisible(), addHeight > 0);
+        QCOMPARE(cell(page, 0)->baseScrollView()->isSwipeEnabled(), swipes);
+        if (editing) {
+            tap(page->bianJiBtn());
+            QCOMPARE(cell(page, 0)->baseScrollView()->isSwipeEnabled(), false);
+            QVERIFY(!page->addbtn()->isVisible());
+        }
+    }
+
+    // Setting a default rewrites the marks of that village's section only.
+    void defaultMarksOneSection() {
+        serve(List::kAllPath, ok(twoVillages()));
+        serve(List::kUpdatePath, ok(QVariant()));
+        HudRecorder hud;
+        List* page = open(false);
+        QVERIFY(page);
+        hud.statuses.clear();
+        tap(cell(page, 1)->actionButton(addressListCell::kDefaultTag));
+        QTRY_VERIFY(hud.statuses.contains(List::kDefaultDone));
+        QCOMPARE(hud.statuses, QStringList{List::kDefaultDone}); // no busy indicator while it ran
+        const QVariantMap sent = requests(List::kUpdatePath).first().json.toMap();
+        QCOMPARE(sent,
+                 QVariantMap({{"isDefault", "1"}, {"id", "a2"}, {"userId", kUser}, {"villageId", "101"}}));
+        QVERIFY(!cell(page, 0)->smbleLable()->isVisible());
+        QVERIFY(cell(page, 1)->smbleLable()->isVisible());
+        QVERIFY(cell(page, 0, 1)->smbleLable()->isVisible());
+        const QVariantList first = page->mData().first().toMap().value("data").toList();
+        QCOMPARE(first.at(0).toMap().value("isDefault").toString(), QStringLiteral("-1"));
+        QCOMPARE(first.at(1).toMap().value("isDefault").toString(), QStringLiteral("1"));
+        QCOMPARE(
+            page->mData().at(1).toMap().value("data").toList().first().toMap().value("isDefault").toString(),
+            QStringLiteral("1"));
+
+        serve(List::kUpdatePath, SimResponse::json(server().messageEnvelope(300, "x")));
+        tap(cell(page, 0)->actionButton(addressListCell::kDefaultTag));
+        QTRY_VERIFY(hud.statuses.contains(List::kDefaultFailed));
+        QVERIFY(cell(page, 1)->smbleLable()->isVisible());
+    }
+
+    // A set-as-default reply that comes after a delete moved the rows marks the address it was
+    // sent for; a delete reply for a row that is gone changes nothing.
+    void repliesFindTheirAddressById() {
+        serve(List::kAllPath, ok(twoVillages()));
+        serve(List::kUpdatePath, ok(QVariant()).withDelay(100)); // within the 15 s time-out on the timer rate
+        serve(List::kDeletePath, ok(QVariant()));
+        HudRecorder hud;
+        List* page = open(false);
+        QVERIFY(page);
+        tap(cell(page, 1)->actionButton(addressListCell::kDefaultTag)); // a2, reply late
+        tap(cell(page, 0)->actionButton(addressListCell::kDeleteTag));  // a1, at once
+        QTRY_VERIFY(hud.statuses.contains(List::kDeleteDone));
+        QCOMPARE(requests(List::kDeletePath).first().form.value("id").toString(), QStringLiteral("a1"));
+        QCOMPARE(page->mTableView()->numberOfRowsInSection(0), 1);
+        QTRY_VERIFY2(hud.statuses.contains(List::kDefaultDone), qPrintable(hud.statuses.join(u',')));
+        QCOMPARE(page->mTableView()->numberOfRowsInSection(0), 1);
+        QCOMPARE(cell(page, 0)->addressLable()->text(), QStringLiteral("门牌a2"));
+        QVERIFY(cell(page, 0)->smbleLable()->isVisible());
+    }
+
+    // An address without an id: delete sends nothing, set as default leaves "id" out.
+    void missingIdSendsNoText_data() {
+        QTest::addColumn<QVariant>("id");
+        QTest::newRow("null") << Foundation::null();
+        QTest::newRow("missing") << QVariant();
+    }
+    void missingIdSendsNoText() {
+        QFETCH(QVariant, id);
+        QVariantMap record = address("x", "101", "-1");
+        if (id.isValid())
+            record.insert("id", id);
+        else
+            record.remove("id");
+        serve(List::kAllPath, ok(QVariantList{group({record})}));
+        serve(List::kUpdatePath, ok(QVariant()));
+        List* page = open(false);
+        QVERIFY(page);
+        tap(cell(page, 0)->actionButton(addressListCell::kDeleteTag));
+        tap(cell(page, 0)->actionButton(addressListCell::kDefaultTag));
+        QVERIFY(server().waitForRequests(2));
+        QVERIFY(requests(List::kDeletePath).isEmpty());
+        const QVariantMap sent = requests(List::kUpdatePath).first().json.toMap();
+        QVERIFY(!sent.contains("id"));
+        QCOMPARE(sent.value("villageId").toString(), QStringLiteral("101"));
+    }
+
+    // Choose mode: the last address deleted, back hands the caller {}; with addresses listed back
+    // hands nothing.
+    void backHandsEmptyOnlyWithoutAddresses() {
+        serve(List::kVillagePath, ok(QVariantList{address("a1", "101", "1")}));
+        serve(List::kDeletePath, ok(QVariant()));
+        HudRecorder hud;
+        List* page = open(true);
+        QVERIFY(page);
+        tap(page->bianJiBtn());
+        tap(cell(page, 0)->actionButton(addressListCell::kDeleteTag));
+        QTRY_COMPARE(page->mTableView()->numberOfSections(), 0);
+        QCOMPARE(failureTip(page), List::kEmptyTip);
+        page->back(nullptr);
+        QCOMPARE(m_chosen, QList<QVariantMap>{QVariantMap()});
+        QTRY_VERIFY(m_stack->top() != page);
+
+        m_chosen.clear();
+        List* second = open(true);
+        QVERIFY(second);
+        second->back(nullptr);
+        QVERIFY(m_chosen.isEmpty());
+    }
+
+    // A tap chooses outside editing (and pops); under "完成" it opens the editor with the record.
+    void tapChoosesOrEdits() {
+        serve(List::kVillagePath, ok(QVariantList{address("a1", "101", "1"), address("a2", "101", "-1")}));
+        List* page = open(true);
+        QVERIFY(page);
+        tap(page->bianJiBtn());
+        tap(cell(page, 1)->addressLable());
+        QTRY_VERIFY(qobject_cast<O2O_editAddressViewController*>(m_stack->top()));
+        auto* editor = static_cast<O2O_editAddressViewController*>(m_stack->top());
+        QCOMPARE(editor->addressDic().value("id").toString(), QStringLiteral("a2"));
+        QVERIFY(!editor->addNewAddress());
+        QVERIFY(m_chosen.isEmpty());
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(m_stack->top(), page);
+
+        tap(page->bianJiBtn());
+        tap(cell(page, 0)->addressLable());
+        QCOMPARE(m_chosen.size(), 1);
+        QCOMPARE(m_chosen.first().value("id").toString(), QStringLiteral("a1"));
+        QTRY_VERIFY(m_stack->top() != page);
+    }
+
+    void chooseWithoutCallbackStays() {
+        serve(List::kVillagePath, ok(QVariantList{address("a1", "101", "1")}));
+        List* page = open(true, false);
+        QVERIFY(page);
+        tap(cell(page, 0)->addressLable());
+        QCOMPARE(m_stack->top(), page);
+    }
+};
+
+NW_TEST(AddressListTest)
+#include "AddressListTest.moc"

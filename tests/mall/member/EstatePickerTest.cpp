@@ -1,0 +1,210 @@
+#include "account/AccountFixture.h"
+#include "account/HudRecorder.h"
+#include "mall/member/CS_newAddressTreeViewController.h"
+#include "mall/member/O2O_addressListViewController.h"
+#include "mall/member/UserInfoCell.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Storyboard.h"
+#include "sim/MallApiServerSim.h"
+#include "support/RoleSimFixture.h"
+#include "support/TestSupport.h"
+
+using namespace AccountTest;
+using Picker = CS_newAddressTreeViewController;
+
+namespace {
+QVariantList regions(const QStringList& names) {
+    QVariantList list;
+    for (const QString& name : names)
+        list << QVariantMap{{"id", QString(name + "-id")}, {"description", name}};
+    return list;
+}
+} // namespace
+
+// The estate picker: four levels from the server, the next level shown at once with its old rows,
+// the failures, the step indicator and the village handed back as text.
+class EstatePickerTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RoleSimFixture<MallApiServerSim>> m_mall;
+    std::unique_ptr<Stack> m_stack;
+    QHash<QString, QVariant> m_regions;  // by "pid"
+    QHash<QString, QVariant> m_villages; // by "countyId"
+    QHash<QString, int> m_delays;        // by "pid", milliseconds
+    QList<QStringList> m_results;
+
+    MallApiServerSim& server() { return m_mall->server(); }
+
+    void serveTree() {
+        server().route("POST", server().fullPath(Picker::kRegionPath), [this](const SimRequest& r) {
+            const QString pid = r.form.value("pid").toString();
+            return SimResponse::json(server().successEnvelope(m_regions.value(pid, QVariantList())))
+                .withDelay(m_delays.value(pid));
+        });
+        server().route("POST", server().fullPath(Picker::kVillagePath), [this](const SimRequest& r) {
+            return SimResponse::json(server().successEnvelope(
+                m_villages.value(r.form.value("countyId").toString(), QVariantList())));
+        });
+    }
+
+    Picker* open() {
+        auto* picker = qobject_cast<Picker*>(
+            Storyboard::instantiate(O2O_addressListViewController::kStoryboard, Picker::kIdentifier));
+        picker->setResultVillage([this](const QString& id, const QString& name) {
+            m_results << QStringList{id, name};
+        });
+        m_stack->push(picker);
+        if (!waitIdle(1)) return nullptr;
+        return picker;
+    }
+    bool waitIdle(int requests) {
+        return QTest::qWaitFor(
+            [&] { return server().requests().size() >= requests && !ProgressHUD::isVisible(); });
+    }
+    static TableView* shown(Picker* picker) {
+        return picker->pushTreeView()->tableViewAtLevel(picker->pushTreeView()->currentLevel());
+    }
+    static QString rowText(Picker* picker, int row) {
+        auto* cell = qobject_cast<UserInfoCell*>(shown(picker)->cellForRowAtIndexPath({0, row}));
+        return cell ? cell->myTextLabel()->text() : QString();
+    }
+    static int rows(Picker* picker) { return shown(picker)->numberOfRowsInSection(0); }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(50);
+        m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
+        m_stack = std::make_unique<Stack>();
+        m_regions = {{"0", regions({"浙江省", "江苏省"})},
+                     {"浙江省-id", regions({"杭州市"})},
+                     {"江苏省-id", regions({"南京市", "苏州市"})},
+                     {"杭州市-id", regions({"西湖区", "滨江区"})}};
+        m_villages = {{"西湖区-id", QVariantList{QVariantMap{{"id", 101}, {"villageName", "栖木花园"}},
+                                                 QVariantMap{{"id", 102.0}, {"villageName", "竹溪苑"}}}}};
+        m_delays.clear();
+        m_results.clear();
+        serveTree();
+    }
+    void cleanup() {
+        m_stack.reset();
+        m_mall.reset();
+        ProgressHUD::dismiss();
+    }
+
+    // Down to a village: each level asks its parent's id, rows of 55, the indicator follows, and a
+    // numeric village id comes back as text before the page pops.
+    void walkDownToAVillage() {
+        Picker* picker = open();
+        QVERIFY(picker);
+        QCOMPARE(picker->title(), Picker::kTitle);
+        QCOMPARE(server().requests().first().form.value("pid").toString(), QStringLiteral("0"));
+        QCOMPARE(rows(picker), 2);
+        QCOMPARE(rowText(picker, 0), QStringLiteral("浙江省"));
+        QCOMPARE(shown(picker)->rectForRowAtIndexPath({0, 0}).height(), 55.0);
+        QCOMPARE(Animation::currentBackgroundColor(picker->dot(0)), Picker::kAmber);
+        QCOMPARE(picker->caption(0)->palette().color(QPalette::WindowText), Picker::kDark);
+
+        tapRow(shown(picker), 0);
+        QVERIFY(waitIdle(2));
+        QCOMPARE(picker->provinceStr(), QStringLiteral("浙江省"));
+        QCOMPARE(picker->pushTreeView()->currentLevel(), 1);
+        QCOMPARE(rowText(picker, 0), QStringLiteral("杭州市"));
+        QCOMPARE(Animation::currentBackgroundColor(picker->dot(1)), Picker::kAmber);
+        QCOMPARE(Animation::currentBackgroundColor(picker->lineBefore(1)), Picker::kAmber);
+        QCOMPARE(picker->caption(0)->palette().color(QPalette::WindowText), Picker::kGrey);
+        QCOMPARE(picker->caption(1)->palette().color(QPalette::WindowText), Picker::kDark);
+
+        tapRow(shown(picker), 0);
+        QVERIFY(waitIdle(3));
+        tapRow(shown(picker), 0);
+        QVERIFY(waitIdle(4));
+        QCOMPARE(server().requests().last().form.value("countyId").toString(), QStringLiteral("西湖区-id"));
+        QCOMPARE(picker->countyStr(), QStringLiteral("西湖区"));
+        QCOMPARE(picker->pushTreeView()->currentLevel(), 3);
+        QCOMPARE(rowText(picker, 1), QStringLiteral("竹溪苑"));
+
+        tapRow(shown(picker), 1);
+        QCOMPARE(m_results, QList<QStringList>({QStringList{"102", "竹溪苑"}}));
+        QTRY_VERIFY(m_stack->top() != picker);
+    }
+
+    // A province tapped after going back shows the previous province's cities until its own come;
+    // the first descent shows an empty level until the reply. Going back greys the level left.
+    void staleRowsUntilTheReply() {
+        Picker* picker = open();
+        QVERIFY(picker);
+        m_delays.insert("浙江省-id", 100);
+        tapRow(shown(picker), 0);
+        QCOMPARE(picker->pushTreeView()->currentLevel(), 1);
+        QCOMPARE(rows(picker), 0);
+        QVERIFY(waitIdle(2));
+        QCOMPARE(rowText(picker, 0), QStringLiteral("杭州市"));
+
+        picker->pushTreeView()->popLevel();
+        QCOMPARE(Animation::currentBackgroundColor(picker->dot(1)), Picker::kLight);
+        QCOMPARE(Animation::currentBackgroundColor(picker->lineBefore(1)), Picker::kLight);
+        QCOMPARE(picker->caption(0)->palette().color(QPalette::WindowText), Picker::kDark);
+        m_delays.insert("江苏省-id", 100);
+        tapRow(shown(picker), 1);
+        QCOMPARE(rows(picker), 1);
+        QCOMPARE(rowText(picker, 0), QStringLiteral("杭州市"));
+        QVERIFY(waitIdle(3));
+        QCOMPARE(rows(picker), 2);
+        QCOMPARE(rowText(picker, 1), QStringLiteral("苏州市"));
+    }
+
+    void emptyDistrictReturnsNothing() {
+        Picker* picker = open();
+        QVERIFY(picker);
+        tapRow(shown(picker), 0);
+        QVERIFY(waitIdle(2));
+        tapRow(shown(picker), 0);
+        QVERIFY(waitIdle(3));
+        tapRow(shown(picker), 1); // 滨江区
+        QVERIFY(waitIdle(4));
+        QCOMPARE(picker->pushTreeView()->currentLevel(), 3);
+        QCOMPARE(rows(picker), 0);
+        QVERIFY(m_results.isEmpty());
+        QCOMPARE(m_stack->top(), picker);
+    }
+
+    // Refused and failed requests say "获取失败" (400 too: no re-login alert), a reply without a
+    // list "业务更新中"; the level keeps its rows.
+    void failuresKeepTheLists_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("refused") << "refused" << Picker::kFailed;
+        QTest::newRow("login taken over") << "400" << Picker::kFailed;
+        QTest::newRow("dropped") << "dropped" << Picker::kFailed;
+        QTest::newRow("not a list") << "object" << Picker::kUpdating;
+    }
+    void failuresKeepTheLists() {
+        QFETCH(QString, reply);
+        QFETCH(QString, shown);
+        Picker* picker = open();
+        QVERIFY(picker);
+        tapRow(EstatePickerTest::shown(picker), 0);
+        QVERIFY(waitIdle(2));
+        picker->pushTreeView()->popLevel();
+        const QString path = server().fullPath(Picker::kRegionPath);
+        if (reply == "refused")
+            server().script("POST", path, SimResponse::json(server().messageEnvelope(300, "x")));
+        if (reply == "400")
+            server().script("POST", path, SimResponse::json(server().messageEnvelope(400, "x")));
+        if (reply == "dropped") server().script("POST", path, SimResponse::drop());
+        if (reply == "object")
+            server().script("POST", path, SimResponse::json(server().successEnvelope("x")));
+        HudRecorder hud;
+        tapRow(EstatePickerTest::shown(picker), 1);
+        QTRY_VERIFY(hud.statuses.contains(shown));
+        QCOMPARE(rowText(picker, 0), QStringLiteral("杭州市"));
+        QCOMPARE(picker->listOfLevel(1).size(), 1);
+        QVERIFY(alertMessage().isEmpty());
+    }
+};
+
+NW_TEST(EstatePickerTest)
+#include "EstatePickerTest.moc"
