@@ -93,6 +93,7 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
     for (auto it = cards.cbegin(); it != cards.cend(); ++it)
         mall.m_cards.insert(it.key().toLongLong(), it.value().toList());
     mall.m_sellers = root.value(QStringLiteral("sellers")).toMap();
+    mall.m_invoiceCategories = root.value(QStringLiteral("invoiceCategories")).toList();
     const QVariantMap wallets = root.value(QStringLiteral("wallets")).toMap();
     for (auto it = wallets.cbegin(); it != wallets.cend(); ++it)
         mall.m_wallets.insert(it.key().toLongLong(), it.value().toList());

@@ -69,6 +69,8 @@ public:
     QVariantMap seller(const QString& aduid) const;
     // The account's cash wallet records, newest first (none for an account without a wallet).
     QVariantList walletRecords(qint64 uid) const { return m_wallets.value(uid); }
+    // The invoice categories the mall REST server offers: {"invoiceType", "invoiceName"}.
+    QVariantList invoiceCategories() const { return m_invoiceCategories; }
 
     // The picture paths the data names, in name order.
     QStringList picturePaths() const;
@@ -84,4 +86,5 @@ private:
     QHash<qint64, QVariantList> m_cards;
     QVariantMap m_sellers;
     QHash<qint64, QVariantList> m_wallets;
+    QVariantList m_invoiceCategories;
 };

@@ -104,6 +104,10 @@ bool Sandbox::start() {
     DemoCards::serve(static_cast<DemoMallServer*>(server(EndpointTable::Server::MallApi))->mall(),
                      static_cast<AdvertServerSim*>(server(EndpointTable::Server::Advert)),
                      Clock::now().toLocalTime().date());
+    static_cast<MallRestServerSim*>(server(EndpointTable::Server::MallRest))
+        ->setPayload(
+            QStringLiteral("GET"), QStringLiteral("invoiceCategories"),
+            static_cast<DemoMallServer*>(server(EndpointTable::Server::MallApi))->mall().invoiceCategories());
     if (!DemoMallOrders::serve(static_cast<MallApiServerSim*>(server(EndpointTable::Server::MallApi))))
         return false;
     if (!DemoMallAddresses::serve(static_cast<MallApiServerSim*>(server(EndpointTable::Server::MallApi))))

@@ -1,6 +1,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/app/Dialer.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/TextUnits.h"
 #include "support/TestSupport.h"
 
 #include <QRegularExpression>
@@ -93,6 +94,24 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, decoded);
         QCOMPARE(Foundation::percentDecode(text), decoded);
+    }
+
+    void leftWholeCuts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("units");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("shorter") << "发票" << 30 << "发票";
+        QTest::newRow("empty") << "" << 3 << "";
+        QTest::newRow("plain cut") << "abcdef" << 4 << "abcd";
+        QTest::newRow("emoji split goes whole") << "ab😀c" << 3 << "ab";
+        QTest::newRow("emoji kept whole") << "ab😀c" << 4 << "ab😀";
+        QTest::newRow("negative") << "abc" << -1 << "";
+    }
+    void leftWholeCuts() {
+        QFETCH(QString, text);
+        QFETCH(int, units);
+        QFETCH(QString, left);
+        QCOMPARE(TextUnits::leftWhole(text, units), left);
     }
 
     void microsecondTimestamps() {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <qdrawutil.h>
 
 namespace {
 QString resourcePath(const QString& name) {
@@ -13,9 +14,13 @@ QString resourcePath(const QString& name) {
         const QString path = QStringLiteral(":/images/") + name + QLatin1String(suffix);
         if (QFile::exists(path)) return path;
     }
-    // The app names some pictures with their ".png"; our drawing of that name may be an SVG.
-    if (name.endsWith(QLatin1String(".png"))) {
-        const QString drawing = QStringLiteral(":/images/") + name.chopped(4) + QLatin1String(".svg");
+    // The app names some pictures with their file type (".png", ".jpeg"); our drawing of that
+    // name may be an SVG.
+    for (const char* type : {".png", ".jpeg", ".jpg"}) {
+        const QLatin1String suffix(type);
+        if (!name.endsWith(suffix)) continue;
+        const QString drawing =
+            QStringLiteral(":/images/") + name.chopped(suffix.size()) + QLatin1String(".svg");
         if (QFile::exists(drawing)) return drawing;
     }
     return {};
@@ -48,6 +53,21 @@ QPixmap Image::named(const QString& name) {
 
 bool Image::exists(const QString& name) {
     return !resourcePath(name).isEmpty();
+}
+
+QPixmap Image::stretched(const QPixmap& picture, const QMargins& caps, const QSize& size) {
+    if (picture.isNull() || size.isEmpty()) return {};
+    const qreal ratio = picture.devicePixelRatio();
+    QPixmap result(size * ratio);
+    result.setDevicePixelRatio(ratio);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    // The insets are in points; the picture's pixels are `ratio` to a point.
+    const QMargins sourceCaps(qRound(caps.left() * ratio), qRound(caps.top() * ratio),
+                              qRound(caps.right() * ratio), qRound(caps.bottom() * ratio));
+    qDrawBorderPixmap(&painter, QRect(QPoint(0, 0), size), caps, picture, picture.rect(), sourceCaps);
+    painter.end();
+    return result;
 }
 
 QByteArray Image::pngData(const QImage& image) {

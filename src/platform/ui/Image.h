@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QMargins>
 #include <QPixmap>
 #include <QString>
 
@@ -12,6 +13,10 @@ class Image final {
 public:
     static QPixmap named(const QString& name);
     static bool exists(const QString& name);
+    // The picture drawn at `size` with its cap insets kept: the corners stay as they are, the
+    // edges stretch along their length and the middle fills the rest (a stretchable background).
+    // A null picture or an empty size gives a null pixmap.
+    static QPixmap stretched(const QPixmap& picture, const QMargins& caps, const QSize& size);
     // The image as PNG file data (empty for a null image); safe on any thread.
     static QByteArray pngData(const QImage& image);
 };

@@ -1,6 +1,7 @@
 #include "SmartHomeNameRule.h"
 
 #include "SmartHomePageSupport.h"
+#include "platform/foundation/TextUnits.h"
 #include "platform/ui/TextInputMode.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "ui/PVValidatieTool.h"
@@ -9,25 +10,19 @@
 
 namespace SmartHomeNameRule {
 
-QString leftUnits(const QString& text, int units) {
-    int n = qBound(0, units, int(text.size()));
-    if (n > 0 && n < text.size() && text.at(n - 1).isHighSurrogate() && text.at(n).isLowSurrogate()) --n;
-    return text.left(n);
-}
-
 void textFiledEditChanged(QLineEdit* field) {
     const QString text = field->text();
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     if (PVValidatieTool::stringContainsEmoji(text)) {
         codec->showStutaMsg(kInvalidName);
-        field->setText(leftUnits(text, int(SmartHomePageSupport::lastValidNameText().size())));
+        field->setText(TextUnits::leftWhole(text, int(SmartHomePageSupport::lastValidNameText().size())));
         return;
     }
     if (TextInputMode::primaryLanguage() == QLatin1String("zh-Hans") && TextInputMode::hasMarkedText(field))
         return;
     if (text.size() > kMaxLength) {
         codec->showStutaMsg(kTooLong);
-        field->setText(leftUnits(text, kMaxLength));
+        field->setText(TextUnits::leftWhole(text, kMaxLength));
     } else {
         SmartHomePageSupport::lastValidNameText() = text;
     }

@@ -20,10 +20,6 @@ constexpr int kMaxLength = 6;
 // by TextInputMode for its compositions to be seen.
 void textFiledEditChanged(QLineEdit* field);
 
-// The first `units` UTF-16 units of the text, one fewer when the cut would split a surrogate pair
-// (no half character is left).
-QString leftUnits(const QString& text, int units);
-
 // Why a name may not be saved: `emptyText` for an empty name, `invalidText` for one with an emoji
 // or with characters other than letters, digits and CJK ideographs; "" when it may be saved.
 QString refusal(const QString& name, const QString& emptyText, const QString& invalidText = kInvalidName);

@@ -1,0 +1,113 @@
+#include "Mall_cancleOrderAlert.h"
+
+#include "platform/foundation/Singleton.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Tag.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+const QString kTitle = QStringLiteral("退款原因");
+const QString kCancel = QStringLiteral("取消");
+const QString kSure = QStringLiteral("确定");
+const QColor kBorder = QColor::fromRgbF(0.843, 0.843, 0.843);
+constexpr int kPanelWidth = 280;
+constexpr int kPanelHeight = 210;
+constexpr int kButtonHeight = 40;
+
+// Keeps the one panel with a parent, so that no container deletes it once it is dismissed.
+struct AlertKeeper : QObject {
+    Mall_cancleOrderAlert* alert = new Mall_cancleOrderAlert(this);
+};
+
+QPushButton* panelButton(QWidget* panel, const QString& title, const char* name, const QRect& frame) {
+    auto* button = new QPushButton(title, panel);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(frame);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border-top: 1px solid %1; background: white; }").arg(kBorder.name()));
+    return button;
+}
+} // namespace
+
+Mall_cancleOrderAlert* Mall_cancleOrderAlert::shareAlertController() {
+    return Singleton<AlertKeeper>::instance()->alert;
+}
+
+Mall_cancleOrderAlert::Mall_cancleOrderAlert(QObject* parent)
+    : ViewController(parent) {
+    setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+}
+
+Mall_cancleOrderAlert::~Mall_cancleOrderAlert() = default;
+
+void Mall_cancleOrderAlert::loadView() {
+    auto* view = new QWidget;
+    view->resize(Screen::size());
+    m_baseView = new QWidget(view);
+    m_baseView->setObjectName(QStringLiteral("baseView"));
+    m_baseView->setGeometry((view->width() - kPanelWidth) / 2, (view->height() - kPanelHeight) / 2,
+                            kPanelWidth, kPanelHeight);
+    m_titleLable = new QLabel(kTitle, m_baseView);
+    m_titleLable->setObjectName(QStringLiteral("titleLable"));
+    m_titleLable->setAlignment(Qt::AlignCenter);
+    m_titleLable->setGeometry(0, 10, kPanelWidth, 24);
+    m_titleLable->setFont(Font::systemFontOfSize(16));
+    m_mTextView = new QPlainTextEdit(m_baseView);
+    m_mTextView->setObjectName(QStringLiteral("mTextView"));
+    m_mTextView->setGeometry(15, 44, kPanelWidth - 30, kPanelHeight - 44 - kButtonHeight - 15);
+    const int half = kPanelWidth / 2;
+    m_cancelBtn = panelButton(m_baseView, kCancel, "cancelBtn",
+                              QRect(0, kPanelHeight - kButtonHeight, half, kButtonHeight));
+    Tag::set(m_cancelBtn, kCancelTag);
+    m_sureBtn = panelButton(m_baseView, kSure, "sureBtn",
+                            QRect(half, kPanelHeight - kButtonHeight, half, kButtonHeight));
+    setView(view);
+}
+
+void Mall_cancleOrderAlert::viewDidLoad() {
+    ViewController::viewDidLoad();
+    QWidget* background = view();
+    background->setAttribute(Qt::WA_StyledBackground);
+    background->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 128);"));
+    m_baseView->setAttribute(Qt::WA_StyledBackground);
+    m_baseView->setStyleSheet(
+        QStringLiteral("#baseView { background: white; border: 1px solid %1; border-radius: 3px; }")
+            .arg(kBorder.name()));
+    m_mTextView->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1; }").arg(kBorder.name()));
+    m_mTextView->setPlainText(kPlaceholder);
+    m_mTextView->installEventFilter(this);
+    // A line break typed into the box is kept and closes the keyboard.
+    connect(m_mTextView, &QPlainTextEdit::textChanged, this, [this] {
+        const qsizetype breaks = m_mTextView->toPlainText().count(QLatin1Char('\n'));
+        if (breaks > m_lineBreaks && m_mTextView->hasFocus()) m_mTextView->clearFocus();
+        m_lineBreaks = breaks;
+    });
+    for (QPushButton* button : {m_cancelBtn.data(), m_sureBtn.data()})
+        connect(button, &QPushButton::clicked, this, [this, button] { canAction(button); });
+}
+
+bool Mall_cancleOrderAlert::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_mTextView) {
+        if (event->type() == QEvent::FocusIn && m_mTextView->toPlainText() == kPlaceholder)
+            m_mTextView->clear();
+        else if (event->type() == QEvent::FocusOut && m_mTextView->toPlainText().isEmpty())
+            m_mTextView->setPlainText(kPlaceholder);
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void Mall_cancleOrderAlert::canAction(QAbstractButton* sender) {
+    if (Tag::of(sender) != kCancelTag && m_returnResonDic) {
+        const QString text = m_mTextView->toPlainText();
+        m_returnResonDic({{QStringLiteral("reson"), text == kPlaceholder ? QString() : text}});
+    }
+    dismissViewControllerAnimated(false);
+}

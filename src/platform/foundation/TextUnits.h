@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Texts counted in UTF-16 units, as the phone's text lengths are, cut without leaving half a
+// character behind.
+namespace TextUnits {
+
+// The first `units` units of the text (all of it when it is shorter), one fewer when the cut would
+// split a surrogate pair, so that an emoji at the cut goes whole.
+QString leftWhole(const QString& text, int units);
+
+} // namespace TextUnits

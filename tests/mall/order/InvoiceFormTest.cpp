@@ -1,0 +1,207 @@
+#include "OrderFixture.h"
+#include "mall/order/LSReceiptController.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Tag.h"
+#include "platform/ui/TextInputMode.h"
+#include "sim/MallRestServerSim.h"
+#include "support/RoleSimFixture.h"
+#include "support/TestSupport.h"
+#include "ui/LSTextField.h"
+
+#include <QInputMethodEvent>
+
+using namespace OrderTest;
+
+namespace {
+const QString kGet = QStringLiteral("GET");
+const QString kPath = QStringLiteral("invoiceCategories");
+
+QVariantList categories() {
+    return {QVariantMap{{"invoiceType", "01"}, {"invoiceName", "明细"}},
+            QVariantMap{{"invoiceType", "02"}, {"invoiceName", "办公用品"}},
+            QVariantMap{{"invoiceType", "03"}, {"invoiceName", "食品"}}};
+}
+
+void compose(QLineEdit* field, const QString& commit, const QString& preedit) {
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QCoreApplication::sendEvent(field, &event);
+}
+} // namespace
+
+// The invoice form: the categories from the mall REST server, choosing one, the title's length
+// rule, the checks before it closes, and leaving with "取消".
+class InvoiceFormTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RoleSimFixture<MallRestServerSim>> m_rest;
+    std::unique_ptr<Stack> m_stack;
+    int m_results = 0;
+    QVariantMap m_invoice;
+    QString m_text;
+
+    LSReceiptController* open(const QVariantMap& data = {}) {
+        auto* page = qobject_cast<LSReceiptController*>(
+            Storyboard::instantiate("Main", LSReceiptController::kIdentifier));
+        page->setData(data);
+        page->setReceiptResult([this](const QVariantMap& invoice, const QString& text) {
+            ++m_results;
+            m_invoice = invoice;
+            m_text = text;
+        });
+        m_stack->push(page);
+        return page;
+    }
+    QPushButton* category(LSReceiptController* page, int index) {
+        return qobject_cast<QPushButton*>(
+            Tag::find(page->typeView(), LSReceiptController::kCategoryTag + index));
+    }
+    int requests() { return int(m_rest->server().requestsTo(kPath).size()); }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(20);
+        m_rest = std::make_unique<RoleSimFixture<MallRestServerSim>>(EndpointTable::Server::MallRest);
+        m_rest->server().setPayload(kGet, kPath, categories());
+        m_stack = std::make_unique<Stack>();
+        m_results = 0;
+        m_invoice.clear();
+        m_text.clear();
+    }
+    void cleanup() {
+        m_stack.reset();
+        m_rest.reset();
+        TextInputMode::setPrimaryLanguage({});
+    }
+
+    // An earlier invoice preselects its category and fills the title; the list and the areas
+    // below it are laid out from the reply; submitting hands the invoice back and closes.
+    void earlierInvoiceAndSubmit() {
+        LSReceiptController* page =
+            open({{"invoiceType", "02"}, {"invoiceName", "办公用品"}, {"invoiceHead", "栖木科技有限公司"}});
+        QCOMPARE(page->title(), QStringLiteral("发票信息"));
+        QVERIFY(page->navigationItem()->hidesBackButton());
+        QCOMPARE(page->remarkLabel()->text(), LSReceiptController::kRemark);
+        QTRY_VERIFY(category(page, 2));
+        QCOMPARE(requests(), 1);
+        QCOMPARE(category(page, 1)->geometry(), QRect(23, 96, 20, 20));
+        QVERIFY(category(page, 1)->isChecked());
+        QVERIFY(!category(page, 0)->isChecked());
+        QCOMPARE(page->selectedBtn(), category(page, 1));
+        QCOMPARE(page->receiptTitle()->text(), QStringLiteral("栖木科技有限公司"));
+        // Three rows: the area ends 12 below the last button; the title area and the note follow.
+        QCOMPARE(page->typeView()->height(), 56 + 80 + 20 + 12);
+        QCOMPARE(page->titleView()->y(), page->typeView()->geometry().bottom() + 1 + 12);
+        QCOMPARE(page->remarkLabel()->y(), page->titleView()->geometry().bottom() + 1 + 20);
+        QCOMPARE(page->scrollView()->contentSize().height(),
+                 page->remarkLabel()->geometry().bottom() + 1 + 115);
+
+        tap(category(page, 2));
+        QVERIFY(category(page, 2)->isChecked());
+        QVERIFY(!category(page, 1)->isChecked());
+        tap(page->submitBtn());
+        QCOMPARE(m_results, 1);
+        QCOMPARE(m_invoice,
+                 (QVariantMap{
+                     {"invoiceType", "03"}, {"invoiceName", "食品"}, {"invoiceHead", "栖木科技有限公司"}}));
+        QCOMPARE(m_text, QStringLiteral("食品\n栖木科技有限公司"));
+        QTRY_VERIFY(m_stack->top() != page);
+    }
+
+    // The checks before closing, in order; the form stays after each.
+    void checks_data() {
+        QTest::addColumn<QString>("reply");   // "ok", "refused", "dropped"
+        QTest::addColumn<int>("tapCategory"); // -1 none; tapped twice with "again"
+        QTest::addColumn<bool>("again");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("no category") << "ok" << -1 << false << "栖木" << LSReceiptController::kChooseCategory;
+        QTest::newRow("chosen category let go again")
+            << "ok" << 0 << true << "栖木" << LSReceiptController::kChooseCategory;
+        QTest::newRow("categories refused")
+            << "refused" << -1 << false << "栖木" << LSReceiptController::kChooseCategory;
+        QTest::newRow("categories failed")
+            << "dropped" << -1 << false << "栖木" << LSReceiptController::kChooseCategory;
+        QTest::newRow("empty title") << "ok" << 1 << false << "" << LSReceiptController::kFillTitle;
+    }
+    void checks() {
+        QFETCH(QString, reply);
+        QFETCH(int, tapCategory);
+        QFETCH(bool, again);
+        QFETCH(QString, title);
+        QFETCH(QString, alert);
+        if (reply == "refused") m_rest->server().setMessage(kGet, kPath, "100001", "系统繁忙");
+        if (reply == "dropped") m_rest->server().setReply(kGet, kPath, SimResponse::drop());
+        LSReceiptController* page = open();
+        QTRY_COMPARE(requests(), 1);
+        if (reply == "ok") QTRY_VERIFY(category(page, 2));
+        if (tapCategory >= 0) tap(category(page, tapCategory));
+        if (again) {
+            tap(category(page, tapCategory));
+            QVERIFY(!category(page, tapCategory)->isChecked());
+            // The category is still remembered, yet nothing is chosen on screen.
+            QCOMPARE(page->selectedReceiptType().value("invoiceName").toString(), QStringLiteral("明细"));
+        }
+        page->receiptTitle()->setText(title);
+        tap(page->submitBtn());
+        QTRY_COMPARE(alertMessage(), alert);
+        QCOMPARE(m_results, 0);
+        QCOMPARE(m_stack->top(), page);
+        if (reply != "ok") QVERIFY(!category(page, 0));
+    }
+
+    // Longer than 30: cut at once when typed, after the composition in the simplified-Chinese input.
+    void titleLength() {
+        LSReceiptController* page = open();
+        LSTextField* field = page->receiptTitle();
+        field->setFocus();
+        QTest::keyClicks(field, QString(31, QLatin1Char('a')));
+        QCOMPARE(field->text(), QString(30, QLatin1Char('a')));
+
+        field->clear();
+        TextInputMode::setPrimaryLanguage(QStringLiteral("zh-Hans"));
+        field->setText(QString(29, QChar(0x6811)));
+        compose(field, QStringLiteral("栖木"), QStringLiteral("hua"));
+        QCOMPARE(field->text().size(), 31); // the composition is not over: nothing is cut
+        compose(field, QStringLiteral("花"), QString());
+        QCOMPARE(field->text(), QString(29, QChar(0x6811)) + QStringLiteral("栖"));
+    }
+
+    // "取消" asks; "是" submits (and stays with a missing entry), "否" closes without an invoice.
+    void cancel() {
+        LSReceiptController* page = open();
+        QTRY_VERIFY(category(page, 0));
+        tap(page->cancelBtn());
+        QTRY_VERIFY(alert());
+        QCOMPARE(alert()->title(), QStringLiteral("提示"));
+        QCOMPARE(alertMessage(), LSReceiptController::kUnsaved);
+        QCOMPARE(alert()->buttonTitles(), (QStringList{"是", "否"}));
+        QVERIFY(alert()->pressButton("是"));
+        QTRY_COMPARE(alertMessage(), LSReceiptController::kChooseCategory);
+        QVERIFY(alert()->pressButton("确定"));
+        QTRY_VERIFY(!alert());
+        QCOMPARE(m_stack->top(), page);
+
+        tap(page->cancelBtn());
+        QTRY_VERIFY(alert());
+        QVERIFY(alert()->pressButton("否"));
+        QTRY_VERIFY(m_stack->top() != page);
+        QCOMPARE(m_results, 0);
+    }
+
+    // Each appearance asks again.
+    void asksAtEachAppearance() {
+        LSReceiptController* page = open();
+        QTRY_COMPARE(requests(), 1);
+        m_stack->push(rootPage(QStringLiteral("上一页")));
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(m_stack->top(), page);
+        QTRY_COMPARE(requests(), 2);
+    }
+};
+
+NW_TEST(InvoiceFormTest)
+#include "InvoiceFormTest.moc"
