@@ -124,13 +124,16 @@ private Q_SLOTS:
         QFETCH(int, height);
         QFETCH(QList<QRect>, frames);
         Living living;
-        living.mall->setPayload(kMerchantsPath,
-                                QVariantMap{{"result", merchants(count, {"CLOSURE", "CLOSE"})}});
-        living.mall->setPayload(LSLivingViewController::kCategoriesPath, categories(4));
+        living.mall->setPayload(kMerchantsPath, QVariantMap{{"result", merchants(1)}});
         living.open();
-        QTRY_COMPARE(living.asked(kMerchantsPath), 1);
+        QTRY_COMPARE(living.page->pinPaiView()->height(), 133);
         const SimRequest asked = living.mall->requestsTo(kMerchantsPath).first();
         QCOMPARE(asked.form, (QVariantMap{{"vid", "101"}, {"pageNo", "1"}, {"pageSize", "6"}}));
+
+        living.mall->setPayload(kMerchantsPath,
+                                QVariantMap{{"result", merchants(count, {"CLOSURE", "CLOSE"})}});
+        NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+        QTRY_COMPARE(living.page->imageArr().size(), count);
         QWidget* panel = living.page->pinPaiView();
         QTRY_COMPARE(living.page->imageArr().size(), count);
         QCOMPARE(panel->height(), height);
@@ -215,11 +218,13 @@ private Q_SLOTS:
         QTRY_COMPARE(living.page->pinPaiView()->height(), 228);
         QTRY_COMPARE(living.page->feiLeiView()->height(), 178);
 
+        // The merchants' failure comes last: by then the categories' has been handled.
         living.mall->setMessage(LSLivingViewController::kCategoriesPath, 300, QStringLiteral("x"));
-        living.mall->setMessage(kMerchantsPath, 300, QStringLiteral("x"));
+        living.mall->setReply(kMerchantsPath,
+                              SimResponse::json(QVariantMap{{"code", 300}, {"msg", "x"}}).withDelay(200));
         NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
         QTRY_COMPARE(living.page->pinPaiView()->height(), 0);
-        QTRY_COMPARE(living.asked(LSLivingViewController::kCategoriesPath), 2);
+        QCOMPARE(living.asked(LSLivingViewController::kCategoriesPath), 2);
         QCOMPARE(living.page->feiLeiView()->height(), 178);
         QCOMPARE(byTag<Rbtn>(living.page->feiLeiView(), "feiLeiTile").size(), 5);
         QVERIFY(byTag<PVEnlargeTouchArea>(living.page->pinPaiView(), "pinPaiTile").isEmpty());
