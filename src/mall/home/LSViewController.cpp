@@ -787,6 +787,12 @@ void LSViewController::viewWillAppear(bool animated) {
     m_isLogin = UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin);
     // The rest of the appearance waits until the page comes on screen again after the guide.
     if (customSetupStartVC()) return;
+    appearAfterGuide();
+}
+
+// The appearance steps that follow the guide check.
+void LSViewController::appearAfterGuide() {
+    m_guideShowing = false;
     // Every service of the home tab works for a selected village: ask for one until there is one.
     if (!UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid())
         toChangeResidentialVC();
@@ -841,7 +847,16 @@ bool LSViewController::customSetupStartVC() {
 }
 
 void LSViewController::showCustomIntro() {
-    presentViewController(new PVFirstViewController(PVFirstViewController::nibNameForScreen()), false);
+    auto* guide = new PVFirstViewController(PVFirstViewController::nibNameForScreen());
+    m_guideShowing = true;
+    // The guide is presented while this page is still coming on screen, so closing it does not
+    // always bring a new appearance: then its end runs the skipped steps.
+    QPointer<LSViewController> self(this);
+    connect(guide, &QObject::destroyed, this, [self] {
+        if (self && self->m_guideShowing && self->isViewLoaded() && self->view()->isVisible())
+            self->appearAfterGuide();
+    });
+    presentViewController(guide, false);
 }
 
 void LSViewController::toChangeResidentialVC() {

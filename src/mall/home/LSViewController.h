@@ -171,6 +171,7 @@ private:
     void setUpJuHuaSuanWithView();
     void layoutContent();
     void pushVillagePicker(const QString& mode);
+    void appearAfterGuide();
     void installTitleBar();
     void markTabBar();
     void registerPushTags();
@@ -179,6 +180,7 @@ private:
 
     bool m_isLogin = false;
     bool m_observesScrollDisplay = false;
+    bool m_guideShowing = false;
     QPointer<FEPopupMenuController> m_drawer;
     QPointer<PVCustomTitleView> m_customTitleView;
     QList<QVariantMap> m_doorList;
