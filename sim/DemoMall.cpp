@@ -84,6 +84,7 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
     DemoMall mall;
     mall.m_villages = root.value(QStringLiteral("villages")).toMap();
     mall.m_categories = root.value(QStringLiteral("categories")).toList();
+    mall.m_serviceCategories = root.value(QStringLiteral("serviceCategories")).toList();
     mall.m_products = root.value(QStringLiteral("products")).toList();
     const QVariantMap carts = root.value(QStringLiteral("carts")).toMap();
     for (auto it = carts.cbegin(); it != carts.cend(); ++it)
@@ -215,6 +216,7 @@ QStringList DemoMall::picturePaths() const {
     collectPictures(m_villages, &paths);
     collectPictures(m_products, &paths);
     collectPictures(m_reviews, &paths);
+    collectPictures(m_serviceCategories, &paths);
     QStringList sorted(paths.cbegin(), paths.cend());
     sorted.sort();
     return sorted;

@@ -29,6 +29,8 @@ public:
     // The products the mall home suggests to a village ("interested"), in order.
     QVariantList interested(const QString& vid) const;
     QVariantList merchants(const QString& vid) const;
+    // The recommended life-service categories (the same for every village), in order.
+    QVariantList serviceCategories() const { return m_serviceCategories; }
     // The product types below `parent` ("" the first level).
     QVariantList categories(const QString& parent) const;
     QVariantList products() const { return m_products; }
@@ -80,6 +82,7 @@ public:
 private:
     QVariantMap m_villages;
     QVariantList m_categories;
+    QVariantList m_serviceCategories;
     QVariantList m_products;
     QHash<qint64, QVariantList> m_carts;
     QVariantMap m_reviews;

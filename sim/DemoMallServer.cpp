@@ -66,6 +66,8 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
         const QVariantList page = merchants.mid(qint64(pageNo - 1) * pageSize, pageSize);
         return SimResponse::json(successEnvelope(QVariantMap{{QStringLiteral("result"), page}}));
     }
+    if (path == QLatin1String("ci/standard/service/category/recommend"))
+        return SimResponse::json(successEnvelope(m_mall.serviceCategories()));
     if (path == QLatin1String("product/categories")) {
         return SimResponse::json(successEnvelope(QVariantMap{
             {QStringLiteral("typeList"), m_mall.categories(field(request, "productTypeParentsCode"))}}));

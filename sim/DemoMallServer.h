@@ -16,6 +16,8 @@ class DemoEstateServer;
 //   the mall home suggests to the village as {"resultList": [...]};
 // - "ci/merchant/merchant/has/recommend" ("vid", "pageNo", "pageSize"): that page of the
 //   village's recommended merchants as {"result": [...]};
+// - "ci/standard/service/category/recommend" (no fields): the recommended service categories as
+//   the list itself;
 // - "product/categories" ("productTypeParentsCode"): the types below it as {"typeList": [...]};
 // - "shoppingCart/queryShoppingCartProductNum" ("userId", "villageId"): {"result": the sum of the
 //   quantities of the account's cart lines in the village}; an unknown "userId" gets code 300;

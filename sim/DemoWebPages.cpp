@@ -31,6 +31,11 @@ void serve(SimHttpServer& server) {
                                                     "<p>报名电话：0571-86001002</p>"));
     server.route(QStringLiteral("GET"), QStringLiteral("/partner.html"),
                  [partner](const SimRequest&) { return partner; });
+    const SimResponse lifePay =
+        page(QStringLiteral("生活缴费"), QStringLiteral("<p>水费、电费、燃气费，在线缴纳。</p>"
+                                                        "<p>缴费服务由合作机构提供。</p>"));
+    server.route(QStringLiteral("GET"), QStringLiteral("/lifePay.html"),
+                 [lifePay](const SimRequest&) { return lifePay; });
     // The pages the demo mall's adverts open.
     const std::pair<const char*, const char*> adverts[] = {
         {"/market.html",

@@ -52,3 +52,7 @@ QString ServerAddress::businessConsultationPage() {
 QString ServerAddress::partnerArticlePage() {
     return EndpointTable::origin(Server::Web) + QStringLiteral("/partner.html");
 }
+
+QString ServerAddress::lifePaymentPage() {
+    return EndpointTable::origin(Server::Web) + QStringLiteral("/lifePay.html");
+}

@@ -19,4 +19,6 @@ public:
     // The operator's business consultation page and partner article, on the web server.
     static QString businessConsultationPage();
     static QString partnerArticlePage();
+    // The outside life-payment page (water, power, gas bills), on the web server.
+    static QString lifePaymentPage();
 };

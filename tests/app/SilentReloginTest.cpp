@@ -183,7 +183,10 @@ private Q_SLOTS:
         QCOMPARE(UserInfoHelper::share()->getPhoneNum(), QStringLiteral("13800000001"));
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::ChooseRoomID), QStringLiteral("301"));
         QVERIFY(posted.posted.isEmpty());
-        QVERIFY(PushClient::shared()->tagsAliasRequests().isEmpty());
+        // The one registration is the home tab's at its appearance (the stored user's name); the
+        // failed login adds none.
+        QCOMPARE(PushClient::shared()->tagsAliasRequests().size(), 1);
+        QCOMPARE(PushClient::shared()->tagsAliasRequests().first().alias, QStringLiteral("A_demo"));
 
         base->clearRequests();
         base->setPayload(kLoginPath, loginResult({}));

@@ -137,6 +137,7 @@ private Q_SLOTS:
         for (const QVariant& merchant : first + second)
             statuses << merchant.toMap().value("status").toString();
         QVERIFY(statuses.contains("CLOSE") && statuses.contains("CLOSURE"));
+        QCOMPARE(list(m.post("ci/merchant/merchant/has/recommend", {{"vid", "102"}}), "result").size(), 3);
         QVERIFY(list(m.post("ci/merchant/merchant/has/recommend", {{"vid", "103"}}), "result").isEmpty());
     }
 
@@ -201,6 +202,20 @@ private Q_SLOTS:
             QVERIFY(!listed.contains("skus") && !listed.contains("villages"));
             QVERIFY(QStringList({"Y", "N"}).contains(listed.value("isSingle").toString()));
             QVERIFY(!listed.value("skuCode").toString().isEmpty());
+        }
+    }
+
+    // Nine recommended service categories, each named and with a picture the image server has.
+    void serviceCategories() {
+        Mall m;
+        const QVariantMap reply = m.post("ci/standard/service/category/recommend", {}, {}, true);
+        QCOMPARE(reply.value("code").toInt(), 200);
+        const QVariantList categories = reply.value("data").toList();
+        QCOMPARE(categories.size(), 9);
+        const QStringList pictures = DemoMall::load()->picturePaths();
+        for (const QVariant& category : categories) {
+            QVERIFY(!category.toMap().value("categoryName").toString().isEmpty());
+            QVERIFY(pictures.contains(category.toMap().value("img").toString()));
         }
     }
 

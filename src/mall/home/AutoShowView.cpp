@@ -95,7 +95,10 @@ void AutoShowView::didScrollToPage(int pageIndex, PagedFlowView*) {
 
 void AutoShowView::didSelectCell(PagedFlowViewCell*, int pageIndex) {
     Log::write(QStringLiteral("点击了第%1张图").arg(pageIndex + 1));
-    const QVariantMap merchant = m_imageArray.value(pageIndex).toMap();
+    openMerchant(m_ownerViewController, m_imageArray.value(pageIndex).toMap());
+}
+
+void AutoShowView::openMerchant(ViewController* owner, const QVariantMap& merchant) {
     auto* page = qobject_cast<CS_containerViewController*>(Storyboard::instantiate(
         QStringLiteral("CommunityService"), QStringLiteral("CS_containerViewController")));
     if (!page) return;
@@ -103,8 +106,8 @@ void AutoShowView::didSelectCell(PagedFlowViewCell*, int pageIndex) {
     page->setTitleStr(merchantText(merchant, "merchantName"));
     page->setCategoryId(QStringLiteral(""));
     page->setStoreStatus(merchant.value(QStringLiteral("status")));
-    if (m_ownerViewController && m_ownerViewController->navigationController())
-        m_ownerViewController->navigationController()->pushViewController(page, true);
+    if (owner && owner->navigationController())
+        owner->navigationController()->pushViewController(page, true);
     else
         page->deleteLater();
 }

@@ -21,6 +21,10 @@ class AutoShowView final : public QWidget, private PagedFlowViewDataSource, priv
 public:
     static inline const QString kPlaceholder = QStringLiteral("moren_pinPai");
 
+    // Pushes a recommended merchant's page ("CS_containerViewController" of "CommunityService":
+    // its id, name as title, all categories, status as received) on the owner's navigation stack.
+    static void openMerchant(ViewController* owner, const QVariantMap& merchant);
+
     // The owner is kept weakly; its navigation stack receives the merchant page.
     AutoShowView(ViewController* owner, const QRect& frame, QWidget* parent = nullptr);
     ~AutoShowView() override;

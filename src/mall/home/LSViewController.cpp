@@ -8,28 +8,36 @@
 #include "MallBarLook.h"
 #include "account/PVchangeResidentialViewController.h"
 #include "account/UserCenterHost.h"
+#include "door/PVSavePhoneNumHelper.h"
 #include "mall/catalog/LSPVLivingServiceViewController.h"
+#include "mall/catalog/LSSearchController.h"
 #include "mall/order/LSCartCount.h"
 #include "net/AppHTTPClient.h"
 #include "net/MallRequest.h"
+#include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
+#include "net/UserAPI.h"
 #include "platform/app/Bundle.h"
+#include "platform/app/UIApplication.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/BannerCarousel.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/Window.h"
 #include "property/PVGongGaoViewController.h"
@@ -42,11 +50,13 @@
 #include "shell/PVAppDelegate.h"
 #include "shell/PVFirstViewController.h"
 #include "store/NotificationNames.h"
+#include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/LSTapImageView.h"
 #include "ui/Rbtn.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QHash>
 #include <QLabel>
@@ -60,6 +70,12 @@ const int kNoticeHeight = 36;
 const double kNoticeInterval = 2.0;
 const QString kMainStoryboard = QStringLiteral("MainStoryboard");
 const QString kBannerPlaceholder = QStringLiteral("moren_banner");
+
+// The process-wide slot of the user-centre drawer: the latest home page's.
+QPointer<FEPopupMenuController>& drawerSlot() {
+    static QPointer<FEPopupMenuController> slot;
+    return slot;
+}
 
 QVariantList messageList() {
     return PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList());
@@ -144,8 +160,6 @@ LSViewController::LSViewController(QObject* parent)
     NotificationCenter* center = NotificationCenter::defaultCenter();
     center->addObserver(this, NotificationNames::LoginOut, [this](const Notification& n) { loginOut(n); });
     center->addObserver(this, NotificationNames::LoginOk, [this](const Notification& n) { loginOk(n); });
-    center->addObserver(this, NotificationNames::ScrollDisplay,
-                        [this](const Notification& n) { ScrollDisplayUpdate(n); });
     center->addObserver(this, NotificationNames::RegistOK,
                         [this](const Notification& n) { registerSucess(n); });
 }
@@ -168,10 +182,14 @@ void LSViewController::viewDidLoad() {
     scroll->setDelegate(this);
     m_baseScrollerView = scroll;
 
-    const UserCenterHost::TitleBar bar = UserCenterHost::installTabTitleBar(this);
-    m_drawer = bar.drawer;
-    m_customTitleView = bar.titleView;
+    installTitleBar();
+    markTabBar();
     setTitle(QStringLiteral("首页"));
+    // No reminder of an earlier run stays, and the icon's badge is cleared (set first, so that
+    // the change reaches the home screen).
+    LocalNotificationCenter::shared()->cancelAllLocalNotifications();
+    UIApplication::shared()->setApplicationIconBadgeNumber(1);
+    UIApplication::shared()->setApplicationIconBadgeNumber(0);
 
     QPointer<LSViewController> self(this);
     scroll->setRefreshHeader(new RefreshHeader([self] {
@@ -195,6 +213,54 @@ void LSViewController::viewDidLoad() {
     NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::ChangeCommunity,
                                                      [this](const Notification&) { reFreshData(); });
     loadData();
+    // The estate's intercom numbers into the contacts; the helper serialises its own work.
+    GlobalQueue::async([] { PVSavePhoneNumHelper::share()->saveAllPhoneNum(); });
+}
+
+void LSViewController::installTitleBar() {
+    m_drawer = UserCenterHost::attachDrawer(this);
+    drawerSlot() = m_drawer;
+    QPointer<LSViewController> self(this);
+    m_customTitleView = UserCenterHost::makeTitleView(this, [self](QAbstractButton* sender) {
+        if (self) self->navTabarTouchAction(sender);
+    });
+    UserCenterHost::forwardEdgePans(this, &LSViewController::sharedDrawer, UserCenterHost::kTabEdge);
+}
+
+FEPopupMenuController* LSViewController::sharedDrawer() {
+    return drawerSlot();
+}
+
+// The tab bar's layout may hold a control tagged 21210, which the home page shows selected.
+void LSViewController::markTabBar() {
+    TabBarController* tabs = tabBarController();
+    QWidget* mark = tabs ? Tag::find(tabs->view(), kTabBarMarkTag) : nullptr;
+    if (!mark) return;
+    if (auto* button = qobject_cast<LSTabbarButton*>(mark))
+        button->setSelected(true);
+    else
+        mark->setProperty("selected", true);
+}
+
+void LSViewController::navTabarTouchAction(QAbstractButton* sender) {
+    Log::write(QStringLiteral("%1---").arg(sender ? sender->objectName() : QStringLiteral("none")));
+    switch (Tag::of(sender)) {
+    case PVCustomTitleView::kUserCenterTag:
+        if (FEPopupMenuController* drawer = sharedDrawer()) drawer->toucheShow();
+        return;
+    case PVCustomTitleView::kProductTag:
+        chaButtonClick();
+        return;
+    default:
+        if (m_isLogin)
+            UserCenterHost::openVillageChoice(this, {});
+        else
+            toChangeResidentialVC();
+    }
+}
+
+void LSViewController::chaButtonClick() {
+    push(new LSSearchController);
 }
 
 bool LSViewController::eventFilter(QObject* watched, QEvent* event) {
@@ -715,20 +781,44 @@ void LSViewController::applyScrollLook() {
 void LSViewController::viewWillAppear(bool animated) {
     LSBaseViewController::viewWillAppear(animated);
     StatusBar::shared()->setStyle(StatusBar::Style::LightContent);
-    if (m_customTitleView) {
-        m_customTitleView->changeTitleStyleWithBool(true);
-        m_customTitleView->setNeedsDisplay();
-    }
+    if (m_customTitleView) m_customTitleView->changeTitleStyleWithBool(true);
     if (NavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(true);
     applyScrollLook();
     m_isLogin = UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin);
     // The rest of the appearance waits until the page comes on screen again after the guide.
     if (customSetupStartVC()) return;
+    appearAfterGuide();
+}
+
+// The appearance steps that follow the guide check.
+void LSViewController::appearAfterGuide() {
+    m_guideShowing = false;
+    // Every service of the home tab works for a selected village: ask for one until there is one.
+    if (!UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid())
+        toChangeResidentialVC();
+    if (!m_observesScrollDisplay) {
+        m_observesScrollDisplay = true;
+        NotificationCenter::defaultCenter()->addObserver(
+            this, NotificationNames::ScrollDisplay,
+            [this](const Notification& n) { ScrollDisplayUpdate(n); });
+    }
     if (m_adImageScrollView && m_adImageScrollView->timer())
         Timer::resumeTimerAfterTimeInterval(m_adImageScrollView->timer(), kBannerInterval);
-    // Every service of the home tab works for a selected village: ask for one until there is one.
-    if (UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid()) return;
-    toChangeResidentialVC();
+    if (m_customTitleView) m_customTitleView->setNeedsDisplay();
+    registerPushTags();
+}
+
+QSet<QString> LSViewController::get_mobile_tags(const QString& alias) {
+    return {alias};
+}
+
+// The push service addresses the logged-in user by "A_" and the user name; the app delegate logs
+// the service's answer.
+void LSViewController::registerPushTags() {
+    const QString userName = UserInfoHelper::share()->getUserName();
+    if (userName.isEmpty()) return;
+    const QString alias = kPushAliasPrefix + userName;
+    PVAppDelegate::shared()->updatePush(get_mobile_tags(alias), alias);
 }
 
 void LSViewController::viewWillDisappear(bool animated) {
@@ -757,7 +847,16 @@ bool LSViewController::customSetupStartVC() {
 }
 
 void LSViewController::showCustomIntro() {
-    presentViewController(new PVFirstViewController(PVFirstViewController::nibNameForScreen()), false);
+    auto* guide = new PVFirstViewController(PVFirstViewController::nibNameForScreen());
+    m_guideShowing = true;
+    // The guide is presented while this page is still coming on screen, so closing it does not
+    // always bring a new appearance: then its end runs the skipped steps.
+    QPointer<LSViewController> self(this);
+    connect(guide, &QObject::destroyed, this, [self] {
+        if (self && self->m_guideShowing && self->isViewLoaded() && self->view()->isVisible())
+            self->appearAfterGuide();
+    });
+    presentViewController(guide, false);
 }
 
 void LSViewController::toChangeResidentialVC() {
@@ -791,8 +890,7 @@ void LSViewController::loginOut(const Notification& notification) {
     if (m_customTitleView) m_customTitleView->setTitleLableText(PVCustomTitleView::kChooseVillage);
     m_doorList.clear();
     m_isLogin = false;
-    UserDefaults::standardUserDefaults()->setObject(QVariantMap(), UserDefaultsKeys::DidGetDeviceMess);
-    LogoutCleanUp::clearLoggedInState();
+    LogoutCleanUp::clearLoggedInState(true);
 }
 
 void LSViewController::loginOk(const Notification& notification) {
@@ -801,4 +899,23 @@ void LSViewController::loginOk(const Notification& notification) {
     if (!delegate->loginFlag()) return;
     delegate->setLoginFlag(false);
     m_isLogin = true;
+    loadData();
+    loadDoorLists();
+}
+
+// One quiet request per distinct bound village, sent in the bind list's order from the main
+// thread (the HTTP client lives there); each code-200 answer becomes that village's door rows.
+void LSViewController::loadDoorLists() {
+    UserInfoHelper* user = UserInfoHelper::share();
+    const QString userId = user->getUserId();
+    for (const QString& villageId : PVSavePhoneNumHelper::getBindVillageArryWithHouses(user->getBindInfo())) {
+        UserAPI::getVillageDeviceWithUserId(
+            userId, villageId, [villageId](const QVariant& reply, const HttpError& error) {
+                ProgressHUD::dismiss();
+                if (error.isError() || ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
+                PVDoorShortKeyAPI::share()->saveFirstPageClockMsg(
+                    reply.toMap().value(ReplyEnvelope::Result).toList(), villageId);
+                ProgressHUD::dismiss();
+            });
+    }
 }

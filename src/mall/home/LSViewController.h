@@ -14,8 +14,10 @@
 
 #include <QList>
 #include <QPointer>
+#include <QSet>
 #include <QVariantList>
 
+class QAbstractButton;
 class QLabel;
 struct Notification;
 
@@ -32,10 +34,16 @@ struct Notification;
 // adverts and the merchants on pull-to-refresh and on "ChangeCommunity", and paints the
 // navigation bar in the accent colour as the page scrolls (fully at 32 points).
 //
-// The app-wide part: it follows the login ("LoginOk", "LoginOut", "RegistOK") and the message list
-// file ("SCROLLDISPLAY"), shows the first-launch guide once per version and sends the user to the
-// village picker each time it comes on screen while no village is selected. Its title bar
-// (PVCustomTitleView) opens the user-centre drawer, which a drag from the left edge opens too.
+// The app-wide part, being the one page that is always loaded: it shows the first-launch guide
+// once per version (the rest of an appearance waits until the page comes on screen again after
+// it), sends the user to the village picker each time it comes on screen while no village is
+// selected, and registers the push tags and alias of the logged-in user at each appearance. Its
+// title bar (PVCustomTitleView) opens the user-centre drawer (one for the process, sharedDrawer;
+// a drag from the left edge opens it too), the product search and the village pages. After a
+// login ("LoginOk" with the app's one-shot loginFlag) it stores the door list of every bound
+// village; after a registration ("RegistOK") it leads to binding a house; on "LoginOut" it
+// resets the stored login state. At load it marks the tab bar's control 21210, clears local
+// notifications and the icon badge, and starts the contacts refresh of the estate's doors.
 //
 // Object names for tests: "baseScrollerView", "adImageScrollView", "butotnView",
 // "entryButton<tag>", "noticeLine", "noticeIgnoreBtn", "pinPaiShowView", "juHuaSuanHost",
@@ -52,6 +60,8 @@ public:
     static constexpr int kHostTag = 1234;
     static constexpr double kBannerInterval = 5;
     static constexpr double kEndRefreshSeconds = 1.5;
+    static constexpr int kTabBarMarkTag = 21210;
+    static inline const QString kPushAliasPrefix = QStringLiteral("A_");
 
     // Geometry for a screen W points wide (points, not rounded).
     static double bannerHeight(double width);
@@ -63,12 +73,23 @@ public:
     explicit LSViewController(QObject* parent = nullptr);
     ~LSViewController() override;
 
+    // The drawer of the latest home page (the process-wide slot).
+    static FEPopupMenuController* sharedDrawer();
+    // The push tags for an alias: that one text.
+    static QSet<QString> get_mobile_tags(const QString& alias);
+
     // Observer of "LoginOut": the title "请选择小区", no doors, no user state (LogoutCleanUp),
     // and no door-list fetch on record ("didGetDeviceMess" an empty dictionary).
     void loginOut(const Notification& notification);
-    // Observer of "LoginOk": only when the app delegate's loginFlag is set, clears it and marks
-    // the page logged in.
+    // Observer of "LoginOk": only when the app delegate's loginFlag is set, clears it, marks the
+    // page logged in, refreshes the cart count and asks quietly for the doors of each distinct
+    // bound village, storing each code-200 answer as that village's door rows.
     void loginOk(const Notification& notification);
+    // A title-bar button: 5 the drawer, 6 the product search, any other the village pages
+    // (logged in "MyResidentialViewController", else the picker in its home-page mode).
+    void navTabarTouchAction(QAbstractButton* sender);
+    // Pushes the product search page.
+    void chaButtonClick();
     // Observer of "SCROLLDISPLAY": reads the message list file again and gives the notice line the
     // new list, starting its rotation again when it has stopped and the list holds two or more.
     void ScrollDisplayUpdate(const Notification& notification);
@@ -106,6 +127,8 @@ public:
     void applyScrollLook();
 
     bool isLogin() const { return m_isLogin; }
+    // Set while a pan that began at the left edge goes to the drawer (the drawer clears it).
+    bool isCanScroll() const { return property("isCanScroll").toBool(); }
     QList<QVariantMap> doorList() const { return m_doorList; }
     CycleNotificationView* nitifiCenterView() const { return m_nitifiCenterView; }
     FEPopupMenuController* drawer() const { return m_drawer; }
@@ -148,9 +171,16 @@ private:
     void setUpJuHuaSuanWithView();
     void layoutContent();
     void pushVillagePicker(const QString& mode);
+    void appearAfterGuide();
+    void installTitleBar();
+    void markTabBar();
+    void registerPushTags();
+    void loadDoorLists();
     void push(ViewController* page, bool hidesBottomBar = false);
 
     bool m_isLogin = false;
+    bool m_observesScrollDisplay = false;
+    bool m_guideShowing = false;
     QPointer<FEPopupMenuController> m_drawer;
     QPointer<PVCustomTitleView> m_customTitleView;
     QList<QVariantMap> m_doorList;

@@ -1,4 +1,5 @@
 #include "app/AppScenes.h"
+#include "door/PVSavePhoneNumHelper.h"
 #include "mall/home/AutoShowView.h"
 #include "mall/home/LSViewController.h"
 #include "platform/app/Bundle.h"
@@ -16,6 +17,7 @@
 #include "support/TestSupport.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 
 // The home tab against the sandbox: the demo account in 栖木花园 sees the village's adverts, its
@@ -41,6 +43,9 @@ private Q_SLOTS:
         QVariantList badges;
         NotificationCenter::defaultCenter()->addObserver(
             this, NotificationNames::RefuBadge, [&badges](const Notification& n) { badges << n.object; });
+        // The home page's contacts refresh writes 栖木花园's doors twice (one village): it ends
+        // before the test does.
+        QSignalSpy contacts(PVSavePhoneNumHelper::share(), &PVSavePhoneNumHelper::writeEnded);
         auto* window = new Window;
         PVAppDelegate::shared()->setWindow(window);
         auto* page = new LSViewController;
@@ -66,6 +71,8 @@ private Q_SLOTS:
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum),
                  QStringLiteral("3"));
         NotificationCenter::defaultCenter()->removeObserver(this);
+        QTRY_COMPARE(contacts.count(), 2);
+        PVSavePhoneNumHelper::share()->waitForQueuedWrites();
         delete window;
     }
 };

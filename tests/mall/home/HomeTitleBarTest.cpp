@@ -5,6 +5,7 @@
 #include "mall/home/LSLivingViewController.h"
 #include "mall/home/LSShopGoodsViewController.h"
 #include "mall/home/LSViewController.h"
+#include "platform/app/Bundle.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Animation.h"
@@ -23,7 +24,8 @@
 #include <QTest>
 
 namespace {
-// One of the three tab roots that carry the title bar, in the app's window with a village chosen.
+// One of the three tab roots that carry the title bar, in the app's window with a village chosen
+// and the home tab's guide seen.
 struct Tab {
     Window* window;
     ViewController* page;
@@ -32,6 +34,8 @@ struct Tab {
     explicit Tab(int which) {
         static const bool registered = (registerAllScenes(), true);
         Q_UNUSED(registered);
+        UserDefaults::standardUserDefaults()->setObject(Bundle::mainBundle()->shortVersionString(),
+                                                        UserDefaultsKeys::LoginMsg);
         UserInfoHelper::share()->saveSelectVillageDic(
             {{"vid", "101"}, {"des", "栖木花园"}, {"lat", QString()}, {"lng", QString()}});
         window = new Window;

@@ -1,11 +1,14 @@
 #include "app/AppScenes.h"
 #include "mall/home/LSViewController.h"
+#include "platform/app/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Window.h"
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
 #include "store/NotificationNames.h"
+#include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "support/TestSupport.h"
 #include "ui/CycleNotificationView.h"
@@ -44,7 +47,8 @@ QString shownText(CycleNotificationView* line) {
     return QStringLiteral("-");
 }
 
-// The home tab's page in the app's window, with a village chosen.
+// The home tab's page in the app's window, with a village chosen and the guide seen (the page
+// follows the list file from its first appearance after the guide).
 struct Home {
     Window* window;
     LSViewController* page;
@@ -53,6 +57,8 @@ struct Home {
     Home() {
         static const bool registered = (registerAllScenes(), true);
         Q_UNUSED(registered);
+        UserDefaults::standardUserDefaults()->setObject(Bundle::mainBundle()->shortVersionString(),
+                                                        UserDefaultsKeys::LoginMsg);
         UserInfoHelper::share()->saveSelectVillageDic(
             {{"vid", "101"}, {"des", "栖木花园"}, {"lat", QString()}, {"lng", QString()}});
         window = new Window;
