@@ -1,7 +1,9 @@
 #include "MallCatalogScenes.h"
 
 #include "CS_containerViewController.h"
+#include "CS_productDetViewController.h"
 #include "LSSecondViewController.h"
+#include "LSShopViewController.h"
 #include "LSViewBottomCell.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Storyboard.h"
@@ -10,6 +12,10 @@ void registerMallCatalogScenes() {
     Storyboard::registerSceneClass<LSSecondViewController>(QStringLiteral("Main"), QStringLiteral("Second"));
     Storyboard::registerSceneClass<CS_containerViewController>(QStringLiteral("CommunityService"),
                                                                QStringLiteral("CS_containerViewController"));
+    Storyboard::registerSceneClass<CS_productDetViewController>(QStringLiteral("CommunityService"),
+                                                                CS_productDetViewController::kScene);
+    Storyboard::registerSceneClass<LSShopViewController>(QStringLiteral("MainStoryboard"),
+                                                         LSShopViewController::kScene);
     Nib::registerNib(QLatin1String(LSViewBottomCell::kNibName),
                      [] { return LSViewBottomCell::loadFromNib(); });
 }
