@@ -89,6 +89,10 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
     const QVariantMap carts = root.value(QStringLiteral("carts")).toMap();
     for (auto it = carts.cbegin(); it != carts.cend(); ++it)
         mall.m_carts.insert(it.key().toLongLong(), it.value().toList());
+    const QVariantMap serviceCarts = root.value(QStringLiteral("serviceCarts")).toMap();
+    for (auto it = serviceCarts.cbegin(); it != serviceCarts.cend(); ++it)
+        mall.m_serviceCarts.insert(it.key().toLongLong(), it.value().toList());
+    mall.m_freight = root.value(QStringLiteral("freight")).toMap();
     mall.m_reviews = root.value(QStringLiteral("reviews")).toMap();
     const QVariantMap cards = root.value(QStringLiteral("cards")).toMap();
     for (auto it = cards.cbegin(); it != cards.cend(); ++it)
@@ -179,20 +183,6 @@ QVariantList DemoMall::categories(const QString& parent) const {
     for (const QVariant& type : m_categories)
         if (type.toMap().value(QStringLiteral("parent")).toString() == parent) types << type;
     return types;
-}
-
-QVariantList DemoMall::cartLines(qint64 uid, const QString& vid) const {
-    QVariantList lines;
-    for (const QVariant& line : m_carts.value(uid))
-        if (line.toMap().value(QStringLiteral("villageId")).toString() == vid) lines << line;
-    return lines;
-}
-
-qint64 DemoMall::cartCount(qint64 uid, const QString& vid) const {
-    qint64 count = 0;
-    for (const QVariant& line : cartLines(uid, vid))
-        count += line.toMap().value(QStringLiteral("productQuantity")).toLongLong();
-    return count;
 }
 
 QVariantList DemoMall::reviews(const QString& productId, const QString& grade, const QDate& today) const {

@@ -56,9 +56,11 @@ public:
     // for one kind and "N" for several, "skuCode" that of its first kind, "productStatus" "up"
     // unless the data says otherwise.
     static QVariantMap productListed(const QVariantMap& product);
-    // The cart lines of an account in a village, and the sum of their quantities.
-    QVariantList cartLines(qint64 uid, const QString& vid) const;
-    qint64 cartCount(qint64 uid, const QString& vid) const;
+    // Each account's e-business cart lines (every village) and life-service cart groups, and the
+    // delivery fee rules by village id, as the file gives them (DemoMallCarts keeps them changing).
+    QHash<qint64, QVariantList> carts() const { return m_carts; }
+    QHash<qint64, QVariantList> serviceCarts() const { return m_serviceCarts; }
+    QVariantMap freight() const { return m_freight; }
     // The reviews of a product, in the server's order: those of one grade ("GOOD", "MIDDLE",
     // "BAD"; every grade for an empty one), with "{today}" and "{today-N}" in their times made
     // dates counted back from `today`.
@@ -85,6 +87,8 @@ private:
     QVariantList m_serviceCategories;
     QVariantList m_products;
     QHash<qint64, QVariantList> m_carts;
+    QHash<qint64, QVariantList> m_serviceCarts;
+    QVariantMap m_freight;
     QVariantMap m_reviews;
     QHash<qint64, QVariantList> m_cards;
     QVariantMap m_sellers;

@@ -25,6 +25,7 @@ DemoMallServer::DemoMallServer(const DemoEstateServer* estate, QObject* parent)
 DemoMallServer::DemoMallServer(DemoMall mall, const DemoEstateServer* estate, QObject* parent)
     : MallApiServerSim(parent)
     , m_mall(std::move(mall))
+    , m_carts(m_mall)
     , m_estate(estate)
     , m_startDay(Clock::now().toLocalTime().date()) {}
 
@@ -75,8 +76,14 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
     if (path == QLatin1String("shoppingCart/queryShoppingCartProductNum")) {
         const QString userId = field(request, "userId");
         if (!knowsUser(userId)) return SimResponse::json(messageEnvelope(kUnknownUserCode, kUnknownUser));
-        return SimResponse::json(successEnvelope(QVariantMap{
-            {QStringLiteral("result"), m_mall.cartCount(userId.toLongLong(), field(request, "villageId"))}}));
+        return SimResponse::json(successEnvelope(
+            QVariantMap{{QStringLiteral("result"),
+                         m_carts.cartCount(userId.toLongLong(), field(request, "villageId"))}}));
+    }
+    if (DemoMallCarts::isCartPath(path)) {
+        if (DemoMallCarts::namesUser(path) && !knowsUser(field(request, "userId")))
+            return SimResponse::json(messageEnvelope(kUnknownUserCode, kUnknownUser));
+        return m_carts.answer(path, request, *this);
     }
     if (path == QLatin1String("appraisal/product/page")) return reviewPage(request);
     if (path == QLatin1String("products") || path == QLatin1String("products/search"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DemoMall.h"
+#include "DemoMallCarts.h"
 #include "MallApiServerSim.h"
 
 #include <QPointer>
@@ -21,6 +22,8 @@ class DemoEstateServer;
 // - "product/categories" ("productTypeParentsCode"): the types below it as {"typeList": [...]};
 // - "shoppingCart/queryShoppingCartProductNum" ("userId", "villageId"): {"result": the sum of the
 //   quantities of the account's cart lines in the village}; an unknown "userId" gets code 300;
+// - the cart page's paths (DemoMallCarts), on carts that change as they are used; a path that
+//   names an unknown "userId" gets code 300 too;
 // - "appraisal/product/page" (JSON "productId", "appraisalStatus", "start", "count"): that window
 //   of the product's reviews of the grade as {"page": {"content"}}, with the three grades'
 //   counts "GOOD", "middleNum" and "BAD"; review times count from the day the server started;
@@ -55,6 +58,7 @@ private:
     SimResponse productPage(const SimRequest& request) const;
 
     DemoMall m_mall;
+    mutable DemoMallCarts m_carts;
     QPointer<const DemoEstateServer> m_estate;
     QDate m_startDay;
 };

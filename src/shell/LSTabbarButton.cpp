@@ -1,6 +1,6 @@
 #include "LSTabbarButton.h"
 
-#include "platform/ui/Font.h"
+#include "platform/ui/BadgeButton.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -21,14 +21,7 @@ LSTabbarButton::LSTabbarButton(QWidget* parent)
     setFlat(true);
     m_titleColors[0] = QColor(Qt::black);
 
-    m_badge = new QLabel(this);
-    m_badge->setObjectName(QStringLiteral("badge"));
-    m_badge->setAlignment(Qt::AlignCenter);
-    m_badge->setFont(Font::systemFontOfSize(10));
-    m_badge->setStyleSheet(QStringLiteral("QLabel#badge { background: rgb(240, 60, 50); color: white;"
-                                          " border-radius: 8px; padding: 0 4px; }"));
-    m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_badge->hide();
+    m_badge = BadgeButton::makeBadgeLabel(this);
 }
 
 void LSTabbarButton::setSelected(bool selected) {

@@ -47,4 +47,8 @@ inline const QString APNetworkChang = QStringLiteral("APNETWORKCHANG");
 inline const QString ChangeUserInfo = QStringLiteral("CHANGEUSERINFO");
 // Object: the new cart count as a number; the cart buttons and badges show it.
 inline const QString RefuBadge = QStringLiteral("refuBadge");
+// Object: a number to add to the cart buttons' count (observed by the cart buttons).
+inline const QString ChangeCaryBadge = QStringLiteral("changeCaryBadge");
+// No object: the cart buttons drop their badge and the stored cart count.
+inline const QString RemoveBadge = QStringLiteral("removeBadge");
 } // namespace NotificationNames

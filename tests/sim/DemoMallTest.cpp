@@ -234,7 +234,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("count");
         QTest::newRow("demo in 栖木花园") << "10001"
-                                          << "101" << 200 << 3;
+                                          << "101" << 200 << 5;
         QTest::newRow("family in 栖木花园") << "10003"
                                             << "101" << 200 << 1;
         QTest::newRow("demo in 竹溪苑") << "10001"
@@ -259,6 +259,47 @@ private Q_SLOTS:
             QCOMPARE(envelope.value("data").toMap().value("result").toInt(), count);
         else
             QCOMPARE(envelope.value("msg").toString(), DemoMallServer::kUnknownUser);
+    }
+
+    // The cart page's view of the carts: demo's merchants and mall lines in 栖木花园, guest's empty
+    // cart, and each village's delivery fee rule.
+    void cartOfEachAccount() {
+        Mall m;
+        const QVariantMap demo =
+            m.post("shoppingCarts", {{"userId", "10001"}, {"villageId", "101"}}, {}, true)
+                .value("data")
+                .toMap();
+        QStringList merchants;
+        for (const QVariant& group : demo.value("service").toList())
+            merchants << group.toMap().value("merchantName").toString() + "@" +
+                             group.toMap().value("newTime").toString();
+        QCOMPARE(merchants, (QStringList{"洁衣坊洗衣@2026-12-12 18:20:00", "安心家政@2026-12-01 15:00:00"}));
+        const QVariantMap ebusiness = demo.value("ebusiness").toMap();
+        QCOMPARE(ebusiness.value("newTime").toString(), QStringLiteral("2026-12-10 09:30:00"));
+        const QVariantList lines = ebusiness.value("cartlist").toList();
+        QCOMPARE(lines.size(), 4);
+        const QVariantMap activity = lines.at(3).toMap();
+        QCOMPARE(activity.value("isActivities").toString(), QStringLiteral("Y"));
+        QCOMPARE(activity.value("activitiesPrice").toInt(), 990);
+        QCOMPARE(activity.value("productPrice").toInt(), 2590);
+        QCOMPARE(activity.value("stock").toInt(), 3);
+        QCOMPARE(lines.at(2).toMap().value("selected").toInt(), 0);
+        QCOMPARE(lines.at(2).toMap().value("productPrice").toInt(), 2390);
+        const QVariantMap guest =
+            m.post("shoppingCarts", {{"userId", "10002"}, {"villageId", "101"}}, {}, true)
+                .value("data")
+                .toMap();
+        QVERIFY(guest.value("service").toList().isEmpty());
+        QVERIFY(guest.value("ebusiness").toMap().value("cartlist").toList().isEmpty());
+        QCOMPARE(m.post("shoppingCarts", {{"userId", "99999"}, {"villageId", "101"}}, {}, true)
+                     .value("code")
+                     .toInt(),
+                 DemoMallServer::kUnknownUserCode);
+        QCOMPARE(m.post("merchant/freight/view", {{"villageId", "101"}}).value("data").toMap(),
+                 (QVariantMap{{"freight", 500}, {"freightAmount", 6000}}));
+        const QVariantMap none = m.post("merchant/freight/view", {{"villageId", "102"}});
+        QCOMPARE(none.value("code").toInt(), 200);
+        QVERIFY(none.value("data").toMap().isEmpty());
     }
 
     // A token whose session a later login of the same account ended gets 400; the new one is served.

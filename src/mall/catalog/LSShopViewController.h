@@ -5,12 +5,19 @@
 #include <QString>
 #include <QVariant>
 
-// The product page: made directly, given the product to load, then pushed. Its product, its
-// purchase states and its "guess you like" grid are not built yet: the page keeps what its
-// opener set and tells the resident that it is not there yet ("notBuiltLabel").
+// The product page: made directly (or as the scene "LSShopViewController" of "MainStoryboard" by
+// pages below the catalogue, which set its product, activity and SKU as properties), given the
+// product to load, then pushed. Its product, its purchase states and its "guess you like" grid
+// are not built yet: the page keeps what its opener set and tells the resident that it is not
+// there yet ("notBuiltLabel").
 class LSShopViewController final : public NLMainTableViewController {
     Q_OBJECT
+    Q_PROPERTY(QVariant productId READ productId WRITE setProductId)
+    Q_PROPERTY(QVariant activitiesId READ activitiesId WRITE setActivitiesId)
+    Q_PROPERTY(QVariant skuCode READ skuCode WRITE setSkuCode)
 public:
+    static inline const QString kScene = QStringLiteral("LSShopViewController");
+
     // Shop types: a normal product, the 8 pm sale, group buy.
     static constexpr int kNormalProduct = 0;
     static constexpr int kEightPm = 1;

@@ -1,6 +1,7 @@
 #include "LSCartCount.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/LSCartBadgeNumber.h"
 #include "store/NotificationNames.h"
@@ -14,13 +15,13 @@ void LSCartCount::write(qlonglong count, bool setHolder) {
     NotificationCenter::defaultCenter()->post(NotificationNames::RefuBadge, count);
 }
 
+void LSCartCount::add(qlonglong delta) {
+    write(Numbers::saturatedAdd(stored(), delta));
+}
+
 qlonglong LSCartCount::stored() {
-    bool ok = false;
-    const qlonglong count = UserDefaults::standardUserDefaults()
-                                ->objectForKey(UserDefaultsKeys::ShoppingCartProductNum)
-                                .toString()
-                                .toLongLong(&ok);
-    return ok ? count : 0;
+    return Numbers::saturatedInteger(
+        UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::ShoppingCartProductNum));
 }
 
 void LSCartCount::announceStored() {

@@ -10,7 +10,11 @@ public:
     // LSCartBadgeNumber when `setHolder` (the writers that feed the bottom bar's badge) and posts
     // "refuBadge" with the count as a number.
     static void write(qlonglong count, bool setHolder = false);
-    // The stored count as a number: 0 when none is stored or the text is no number.
+    // Writes the stored count changed by `delta` (a change the server accepted): never clamped,
+    // so an older stored count may fall below 0.
+    static void add(qlonglong delta);
+    // The stored count's integer value (stored as text or as a number): 0 when none is stored or
+    // it is no number.
     static qlonglong stored();
     // Posts "refuBadge" with the stored count (a refused count query keeps the badges as they are).
     static void announceStored();

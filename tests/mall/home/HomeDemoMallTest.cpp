@@ -66,10 +66,10 @@ private Q_SLOTS:
         QTRY_COMPARE(page->pinPaiShowView()->pageFlowView()->numberOfPages(), 6);
         QCOMPARE(page->pinPaiShowView()->indicateLabel()->text(), QStringLiteral("洁衣坊洗衣"));
 
-        // demo's cart in 栖木花园 holds three pieces.
-        QTRY_COMPARE(badges, QVariantList{3});
+        // demo's cart in 栖木花园 holds five pieces.
+        QTRY_COMPARE(badges, QVariantList{5});
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum),
-                 QStringLiteral("3"));
+                 QStringLiteral("5"));
         NotificationCenter::defaultCenter()->removeObserver(this);
         QTRY_COMPARE(contacts.count(), 2);
         PVSavePhoneNumHelper::share()->waitForQueuedWrites();

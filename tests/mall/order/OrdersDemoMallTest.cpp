@@ -1,15 +1,10 @@
-#include "OrderFixture.h"
-#include "account/FEPopView.h"
-#include "account/FEPopupMenuController.h"
-#include "account/myVillageViewController.h"
+#include "DemoDrawer.h"
 #include "mall/order/Mall_orderListViewController.h"
 #include "mall/order/Mall_orderTitleCell.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
-#include "platform/ui/Screen.h"
 #include "sim/MallApiServerSim.h"
-#include "sim/Sandbox.h"
 #include "support/TestSupport.h"
 
 using namespace OrderTest;
@@ -24,22 +19,12 @@ private Q_SLOTS:
     }
 
     void demoDeletesAFinishedServiceOrder() {
-        registerScenes();
-        Sandbox sandbox;
-        QVERIFY(sandbox.start());
-        QString error;
-        QVERIFY2(sandbox.seedLoggedInUser(QStringLiteral("demo"), QStringLiteral("123456"), &error),
-                 qPrintable(error));
-        selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
-        auto* host = new myVillageViewController;
-        Stack stack(host);
-        QTRY_VERIFY(myVillageViewController::sharedDrawer());
-        FEPopupMenuController* drawer = myVillageViewController::sharedDrawer();
-        drawer->toucheShow();
-        QTRY_COMPARE(drawer->panelOffset(), Screen::width() / 2);
-        TableView* menu = drawer->templateA()->mTableView();
-        QTRY_VERIFY(menu->cellForRowAtIndexPath({1, 0}));
-        tapRow(menu, 0, 1);
+        DemoDrawer demo;
+        demo.start();
+        if (QTest::currentTestFailed()) return;
+        Stack& stack = *demo.stack;
+        demo.open(1, 0);
+        if (QTest::currentTestFailed()) return;
 
         // 商品类, 进行中: demo's eleven unpaid, paid and processing orders of 栖木花园, in two pages.
         QTRY_VERIFY(qobject_cast<Mall_orderListViewController*>(stack.top()));
@@ -75,7 +60,7 @@ private Q_SLOTS:
         tap(title->deleteOrderBtn());
         QTRY_COMPARE(alertMessage(), QStringLiteral("确认删除此订单?"));
         QVERIFY(alert()->pressButton(QStringLiteral("删除")));
-        auto* mallApi = static_cast<MallApiServerSim*>(sandbox.server(EndpointTable::Server::MallApi));
+        auto* mallApi = static_cast<MallApiServerSim*>(demo.sandbox.server(EndpointTable::Server::MallApi));
         QTRY_COMPARE(mallApi->requestsTo(QStringLiteral("ci/order/standard/delete")).size(), 1);
         QTRY_VERIFY(!ProgressHUD::isVisible());
 

@@ -1,0 +1,277 @@
+#include "DemoMallCarts.h"
+
+#include "EnvelopeServerSim.h"
+#include "SimRequest.h"
+
+#include <QSet>
+#include <functional>
+
+namespace {
+const QString kSelected = QStringLiteral("selected");
+const QString kTime = QStringLiteral("time");
+const QString kItems = QStringLiteral("items");
+
+QString field(const SimRequest& request, const char* name) {
+    const QString key = QLatin1String(name);
+    if (request.form.contains(key)) return request.form.value(key).toString();
+    return request.json.toMap().value(key).toString();
+}
+
+// A line is chosen unless its "selected" says 0.
+int selectedOf(const QVariantMap& line) {
+    return line.contains(kSelected) ? line.value(kSelected).toInt() : 1;
+}
+
+QString newest(const QVariantList& lines) {
+    QString time;
+    for (const QVariant& line : lines)
+        time = qMax(time, line.toMap().value(kTime).toString());
+    return time;
+}
+
+// Changes (or, when `change` says so, removes) every element of the lists for which `matches`
+// holds; true when one did.
+bool update(QVariantList& list, const std::function<bool(const QVariantMap&)>& matches,
+            const std::function<bool(QVariantMap&)>& change) {
+    bool found = false;
+    for (qsizetype index = list.size() - 1; index >= 0; --index) {
+        QVariantMap element = list.at(index).toMap();
+        if (!matches(element)) continue;
+        found = true;
+        if (change(element))
+            list[index] = element;
+        else
+            list.removeAt(index);
+    }
+    return found;
+}
+} // namespace
+
+DemoMallCarts::DemoMallCarts(const DemoMall& mall)
+    : m_products(mall.products())
+    , m_carts(mall.carts())
+    , m_serviceCarts(mall.serviceCarts())
+    , m_freight(mall.freight()) {}
+
+bool DemoMallCarts::isCartPath(const QString& path) {
+    static const QSet<QString> paths{QStringLiteral("shoppingCarts"),
+                                     QStringLiteral("merchant/freight/view"),
+                                     QStringLiteral("shoppingCart/updateSelected"),
+                                     QStringLiteral("shoppingCarts/total"),
+                                     QStringLiteral("shoppingCart/delShoppingCart"),
+                                     QStringLiteral("ci/shopcart/cart/standard/update/selected"),
+                                     QStringLiteral("ci/shopcart/cart/standard/add"),
+                                     QStringLiteral("ci/shopcart/cart/standard/delete"),
+                                     QStringLiteral("ci/shopcart/cart/standard/clear/merchant")};
+    return paths.contains(path);
+}
+
+bool DemoMallCarts::namesUser(const QString& path) {
+    return path == QLatin1String("shoppingCarts") || path == QLatin1String("shoppingCarts/total") ||
+           path == QLatin1String("ci/shopcart/cart/standard/add") ||
+           path == QLatin1String("ci/shopcart/cart/standard/clear/merchant");
+}
+
+qint64 DemoMallCarts::cartCount(qint64 uid, const QString& vid) const {
+    qint64 count = 0;
+    for (const QVariant& line : m_carts.value(uid))
+        if (line.toMap().value(QStringLiteral("villageId")).toString() == vid)
+            count += line.toMap().value(QStringLiteral("productQuantity")).toLongLong();
+    return count;
+}
+
+// A mall line as the cart lists it: name, picture, price and stock of its product and kind.
+QVariantMap DemoMallCarts::mallLine(const QVariantMap& line) const {
+    const QString productId = line.value(QStringLiteral("productId")).toString();
+    const QString skuCode = line.value(QStringLiteral("skuCode")).toString();
+    QVariantMap product;
+    QVariantMap sku;
+    for (const QVariant& each : m_products) {
+        if (each.toMap().value(QStringLiteral("productId")).toString() != productId) continue;
+        product = each.toMap();
+        for (const QVariant& kind : product.value(QStringLiteral("skus")).toList())
+            if (kind.toMap().value(QStringLiteral("skuCode")).toString() == skuCode) sku = kind.toMap();
+    }
+    const QString activity = line.value(QStringLiteral("activitiesId")).toString();
+    const QString kindName = sku.value(QStringLiteral("name")).toString();
+    QString name = product.value(QStringLiteral("productName")).toString();
+    if (!kindName.isEmpty()) name += QLatin1Char(' ') + kindName;
+    return {
+        {QStringLiteral("productId"), productId},
+        {QStringLiteral("productImg"), product.value(QStringLiteral("listImg"))},
+        {QStringLiteral("productName"), name},
+        {QStringLiteral("productPrice"),
+         sku.value(QStringLiteral("price"), product.value(QStringLiteral("productPrice")))},
+        {QStringLiteral("activitiesPrice"), line.value(QStringLiteral("activitiesPrice"), 0)},
+        {QStringLiteral("isActivities"), activity.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y")},
+        {QStringLiteral("activitiesId"), activity},
+        {QStringLiteral("stock"), line.value(QStringLiteral("stock"), sku.value(QStringLiteral("stock")))},
+        {kSelected, selectedOf(line)},
+        {QStringLiteral("productQuantity"), line.value(QStringLiteral("productQuantity"))},
+        {QStringLiteral("shoppingCartId"), line.value(QStringLiteral("shoppingCartId"))},
+        {QStringLiteral("specificationsCode"), skuCode},
+        {QStringLiteral("merchantId"), kMallMerchantId}};
+}
+
+QVariantMap DemoMallCarts::cart(qint64 uid, const QString& vid) const {
+    QVariantList mall;
+    QVariantList raw;
+    for (const QVariant& line : m_carts.value(uid)) {
+        if (line.toMap().value(QStringLiteral("villageId")).toString() != vid) continue;
+        raw << line;
+        mall << mallLine(line.toMap());
+    }
+    QVariantList service;
+    for (const QVariant& group : m_serviceCarts.value(uid)) {
+        QVariantMap merchant = group.toMap();
+        if (merchant.value(QStringLiteral("villageId")).toString() != vid) continue;
+        QVariantList items;
+        for (const QVariant& item : merchant.value(kItems).toList()) {
+            QVariantMap line = item.toMap();
+            line.insert(kSelected, selectedOf(line));
+            items << line;
+        }
+        merchant.insert(QStringLiteral("newTime"), newest(items));
+        merchant.insert(kItems, items);
+        service << merchant;
+    }
+    return {{QStringLiteral("service"), service},
+            {QStringLiteral("ebusiness"),
+             QVariantMap{{QStringLiteral("newTime"), newest(raw)}, {QStringLiteral("cartlist"), mall}}}};
+}
+
+SimResponse DemoMallCarts::answer(const QString& path, const SimRequest& request,
+                                  const EnvelopeServerSim& server) {
+    const auto ok = [&server](const QVariant& data = {}) {
+        return SimResponse::json(server.successEnvelope(data));
+    };
+    const auto refused = [&server](const QString& message) {
+        return SimResponse::json(server.messageEnvelope(kRefusedCode, message));
+    };
+    const qint64 uid = field(request, "userId").toLongLong();
+    const QString vid = field(request, "villageId");
+    if (path == QLatin1String("shoppingCarts")) return ok(cart(uid, vid));
+    if (path == QLatin1String("merchant/freight/view")) return ok(m_freight.value(vid));
+    if (path == QLatin1String("shoppingCarts/total")) return changeQuantity(request, server);
+    if (path == QLatin1String("ci/shopcart/cart/standard/add")) return addService(request, server);
+
+    bool found = false;
+    if (path == QLatin1String("shoppingCart/updateSelected")) {
+        const QString id = field(request, "shoppingCartId");
+        const int selected = field(request, "selected").toInt();
+        for (QVariantList& lines : m_carts)
+            found |= update(
+                lines,
+                [&](const QVariantMap& line) {
+                    return line.value(QStringLiteral("shoppingCartId")).toString() == id;
+                },
+                [&](QVariantMap& line) {
+                    line.insert(kSelected, selected);
+                    return true;
+                });
+    } else if (path == QLatin1String("shoppingCart/delShoppingCart")) {
+        const QStringList ids = field(request, "shoppingCartId").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (QVariantList& lines : m_carts)
+            found |= update(
+                lines,
+                [&](const QVariantMap& line) {
+                    return ids.contains(line.value(QStringLiteral("shoppingCartId")).toString());
+                },
+                [](QVariantMap&) { return false; });
+    } else {
+        // The service lines: by their id, or a merchant's group as a whole.
+        const QString cartId = field(request, "cartId");
+        const QString merchantId = field(request, "merchantId");
+        const bool clear = path == QLatin1String("ci/shopcart/cart/standard/clear/merchant");
+        const bool remove = path == QLatin1String("ci/shopcart/cart/standard/delete");
+        const int selected = field(request, "selected").toInt();
+        for (auto account = m_serviceCarts.begin(); account != m_serviceCarts.end(); ++account) {
+            if (clear) {
+                if (account.key() != uid) continue;
+                found |= update(
+                    account.value(),
+                    [&](const QVariantMap& group) {
+                        return group.value(QStringLiteral("merchantId")).toString() == merchantId &&
+                               group.value(QStringLiteral("villageId")).toString() == vid;
+                    },
+                    [](QVariantMap&) { return false; });
+                continue;
+            }
+            update(
+                account.value(), [](const QVariantMap&) { return true; },
+                [&](QVariantMap& group) {
+                    QVariantList items = group.value(kItems).toList();
+                    found |= update(
+                        items,
+                        [&](const QVariantMap& item) {
+                            return item.value(QStringLiteral("id")).toString() == cartId;
+                        },
+                        [&](QVariantMap& item) {
+                            item.insert(kSelected, selected);
+                            return !remove;
+                        });
+                    group.insert(kItems, items);
+                    return !items.isEmpty();
+                });
+        }
+    }
+    return found ? ok() : refused(kNoSuchLine);
+}
+
+SimResponse DemoMallCarts::changeQuantity(const SimRequest& request, const EnvelopeServerSim& server) {
+    const QString id = field(request, "shoppingCartId");
+    bool ok = false;
+    const int quantity = field(request, "productQuantity").toInt(&ok);
+    if (!ok || quantity < 1) return SimResponse::json(server.messageEnvelope(kRefusedCode, kBadQuantity));
+    QVariantList& lines = m_carts[field(request, "userId").toLongLong()];
+    QString refusal = kNoSuchLine;
+    update(
+        lines,
+        [&](const QVariantMap& line) {
+            return line.value(QStringLiteral("shoppingCartId")).toString() == id;
+        },
+        [&](QVariantMap& line) {
+            if (quantity > mallLine(line).value(QStringLiteral("stock")).toInt()) {
+                refusal = kOutOfStock;
+                return true;
+            }
+            refusal.clear();
+            line.insert(QStringLiteral("productQuantity"), quantity);
+            line.insert(kSelected, 1);
+            return true;
+        });
+    if (!refusal.isEmpty()) return SimResponse::json(server.messageEnvelope(kRefusedCode, refusal));
+    return SimResponse::json(server.successEnvelope(QVariant()));
+}
+
+SimResponse DemoMallCarts::addService(const SimRequest& request, const EnvelopeServerSim& server) {
+    const QString merchantId = field(request, "merchantId");
+    const QString productId = field(request, "productId");
+    const QString vid = field(request, "villageId");
+    const int change = field(request, "buyNumber").toInt() < 0 ? -1 : 1;
+    bool found = false;
+    update(
+        m_serviceCarts[field(request, "userId").toLongLong()],
+        [&](const QVariantMap& group) {
+            return group.value(QStringLiteral("merchantId")).toString() == merchantId &&
+                   group.value(QStringLiteral("villageId")).toString() == vid;
+        },
+        [&](QVariantMap& group) {
+            QVariantList items = group.value(kItems).toList();
+            found |= update(
+                items,
+                [&](const QVariantMap& item) {
+                    return item.value(QStringLiteral("productId")).toString() == productId;
+                },
+                [&](QVariantMap& item) {
+                    const int count = item.value(QStringLiteral("buyNumber")).toInt() + change;
+                    item.insert(QStringLiteral("buyNumber"), count);
+                    item.insert(kSelected, 1);
+                    return count > 0;
+                });
+            group.insert(kItems, items);
+            return !items.isEmpty();
+        });
+    if (!found) return SimResponse::json(server.messageEnvelope(kRefusedCode, kNoSuchLine));
+    return SimResponse::json(server.successEnvelope(QVariant()));
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "DemoMall.h"
+#include "SimHttpServer.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+class EnvelopeServerSim;
+struct SimRequest;
+
+// The demo accounts' carts on the mall API server, changing in memory for the life of the server:
+// the e-business lines ("carts" in sim/demo-mall.json) and the life-service merchants' lines
+// ("serviceCarts"), with the villages' delivery fee rules ("freight"). Paths (below "/api"):
+//
+// - "shoppingCarts" (JSON "userId", "villageId"): {"service": the merchant groups {"merchantId",
+//   "merchantName", "villageName", "newTime", "items"}, "ebusiness": {"newTime", "cartlist"}}, a
+//   group as new as its newest line; a mall line's name, picture, price and stock come from its
+//   product and kind;
+// - "merchant/freight/view" ("villageId"): the rule {"freight", "freightAmount"}, or no "data";
+// - "shoppingCart/updateSelected" ("shoppingCartId", "selected"), "shoppingCarts/total" (JSON
+//   "shoppingCartId", "productQuantity": the new quantity, refused with code 300 "库存不足" above
+//   the stock; the line is chosen again), "shoppingCart/delShoppingCart" ("shoppingCartId": ids
+//   joined with ",");
+// - "ci/shopcart/cart/standard/update/selected" ("cartId", "selected"),
+//   "ci/shopcart/cart/standard/add" (JSON "userId", "villageId", "merchantId", "productId",
+//   "buyNumber" 1 or -1; the last unit taken removes the line), "ci/shopcart/cart/standard/delete"
+//   ("cartId"), "ci/shopcart/cart/standard/clear/merchant" (JSON "merchantId", "userId",
+//   "villageId").
+//
+// A line that is not in the cart gets code 300 kNoSuchLine. cartCount() is the count the mall home
+// asks for: the sum of the account's mall line quantities in the village.
+class DemoMallCarts final {
+public:
+    static constexpr int kRefusedCode = 300;
+    static inline const QString kOutOfStock = QStringLiteral("库存不足");
+    static inline const QString kNoSuchLine = QStringLiteral("购物车中没有该商品");
+    static inline const QString kBadQuantity = QStringLiteral("商品数量有误");
+    // The merchant id of the mall's own goods.
+    static inline const QString kMallMerchantId = QStringLiteral("mall");
+
+    explicit DemoMallCarts(const DemoMall& mall);
+
+    // Whether the path is one of the above, and whether it names its account in "userId".
+    static bool isCartPath(const QString& path);
+    static bool namesUser(const QString& path);
+
+    qint64 cartCount(qint64 uid, const QString& vid) const;
+    // The answer to a cart path, in the server's envelopes.
+    SimResponse answer(const QString& path, const SimRequest& request, const EnvelopeServerSim& server);
+
+private:
+    QVariantMap cart(qint64 uid, const QString& vid) const;
+    QVariantMap mallLine(const QVariantMap& line) const;
+    SimResponse changeQuantity(const SimRequest& request, const EnvelopeServerSim& server);
+    SimResponse addService(const SimRequest& request, const EnvelopeServerSim& server);
+
+    QVariantList m_products;
+    QHash<qint64, QVariantList> m_carts;
+    QHash<qint64, QVariantList> m_serviceCarts;
+    QVariantMap m_freight;
+};

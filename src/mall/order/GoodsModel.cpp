@@ -1,0 +1,54 @@
+#include "GoodsModel.h"
+
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
+
+namespace {
+QString text(const QVariantMap& dictionary, const QString& key) {
+    return Foundation::textOf(dictionary.value(key));
+}
+
+qint32 int32(const QVariantMap& dictionary, const QString& key) {
+    return Numbers::clampToInt(Numbers::saturatedInteger(dictionary.value(key)));
+}
+
+bool boolean(const QVariantMap& dictionary, const QString& key) {
+    const QVariant value = dictionary.value(key);
+    if (value.typeId() == QMetaType::QString) {
+        const QString word = value.toString().trimmed().toLower();
+        if (word == QLatin1String("true") || word == QLatin1String("yes")) return true;
+    }
+    return Numbers::saturatedInteger(value) != 0;
+}
+} // namespace
+
+GoodsModel GoodsModel::fromDictionary(const QVariantMap& dictionary) {
+    GoodsModel goods;
+    goods.goodsID = text(dictionary, kIdKey);
+    goods.cartID = text(dictionary, kCartIdKey);
+    goods.goodsIcon = text(dictionary, kIconKey);
+    goods.goodsName = text(dictionary, kNameKey);
+    goods.goodsOriginalPrice = Numbers::realValue(dictionary.value(kOriginalPriceKey));
+    goods.goodsSalePrice = Numbers::realValue(dictionary.value(kSalePriceKey));
+    goods.goodsStock = int32(dictionary, kStockKey);
+    goods.orderCount = int32(dictionary, kOrderCountKey);
+    goods.goodsDesc = text(dictionary, kDescKey);
+    goods.goodsUnit = text(dictionary, kUnitKey);
+    goods.isSelected = boolean(dictionary, kSelectedKey);
+    goods.productCode = text(dictionary, kProductCodeKey);
+    goods.productType = text(dictionary, kProductTypeKey);
+    goods.specificationsCode = text(dictionary, kSpecificationsCodeKey);
+    goods.activitiesId = text(dictionary, kActivitiesIdKey);
+    return goods;
+}
+
+GoodsModelPtr GoodsModel::shared(const QVariantMap& dictionary) {
+    return std::make_shared<GoodsModel>(fromDictionary(dictionary));
+}
+
+GoodsModelList GoodsModel::listFromArray(const QVariantList& dictionaries) {
+    GoodsModelList list;
+    for (const QVariant& dictionary : dictionaries)
+        list.append(shared(dictionary.toMap()));
+    return list;
+}

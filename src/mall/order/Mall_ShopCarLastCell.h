@@ -1,0 +1,66 @@
+#pragma once
+
+#include "GoodsCategory.h"
+#include "ShopCarCalls.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/ViewController.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+class QLabel;
+class QPushButton;
+
+// The footer row of a cart group (40 points): the subtotal of the selected lines, the delivery
+// fee rule of the mall's group (hidden for a merchant's group) and one button: "去结算" reports
+// {"status": "accountMoney", "merchantId", "totalPrice"}; in delete mode "全部删除" removes all
+// the group's lines on the server and reports {"status": "deletAllData", "merchantId"}.
+//
+// Object names for tests: "amountLable", "freightLabel", "payOrDeleBtn".
+class Mall_ShopCarLastCell final : public TableViewCell {
+    Q_OBJECT
+public:
+    static inline const QString kIdentifier = QStringLiteral("Mall_ShopCarLastCell");
+    static inline const QString kPayTitle = QStringLiteral("去结算");
+    static inline const QString kDeleteAllTitle = QStringLiteral("全部删除");
+    static inline const QString kNoFreight = QStringLiteral("免配送费");
+
+    explicit Mall_ShopCarLastCell(QWidget* parent = nullptr);
+
+    // The fee line for a subtotal in fen: "免配送费" without a rule, with a zero "freight" or
+    // "freightAmount", or from "freightAmount" on; else "配送费:￥%0.2f" of "freight".
+    static QString freightText(const QVariantMap& freightDic, double subtotal);
+
+    void setFreightDic(const QVariantMap& freightDic) { m_freightDic = freightDic; }
+    void setGoodsCategory(const GoodsCategoryPtr& group);
+    GoodsCategoryPtr goodsCategory() const { return m_group; }
+    void setIsDeleteState(bool isDeleteState);
+    bool isDeleteState() const { return m_isDeleteState; }
+    void setChangeResult(ShopCarCalls::ChangeResult changeResult) {
+        m_changeResult = std::move(changeResult);
+    }
+    void setOwnerViewController(ViewController* owner) { m_ownerViewController = owner; }
+
+    // The button: checkout, or in delete mode the group's removal.
+    void payOrDeleteAction();
+
+    QLabel* amountLable() const { return m_amountLable; }
+    QLabel* freightLabel() const { return m_freightLabel; }
+    QPushButton* payOrDeleBtn() const { return m_payOrDeleBtn; }
+
+private:
+    void showGroup();
+    void clearMallGroup();
+    void clearServiceGroup();
+    void reportCleared(const QString& merchantId);
+
+    QVariantMap m_freightDic;
+    GoodsCategoryPtr m_group;
+    bool m_isDeleteState = false;
+    bool m_requestRunning = false;
+    ShopCarCalls::ChangeResult m_changeResult;
+    QPointer<ViewController> m_ownerViewController;
+    QLabel* m_amountLable;
+    QLabel* m_freightLabel;
+    QPushButton* m_payOrDeleBtn;
+};

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "GoodsCategory.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "shell/PVBaseViewController.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+
+class QPushButton;
+
+// "购物车" (scene "Mall_ShopCarViewController" of "MainStoryboard"): the user's server cart in the
+// selected village, one group per seller — each life-service merchant with goods in the cart, and
+// the mall's own goods as "社区超市", placed among the merchants by the time of their newest line.
+// A group is a header row (seller, village, the delete-mode toggle), a row per line
+// (Mall_ShopCarGoodsCell) and a footer row (subtotal, delivery fee, "去结算" or "全部删除").
+// Every appearance loads the delivery fee rule ("merchant/freight/view") and the cart
+// ("shoppingCarts") again; a pull down loads both too. "去结算" opens the product order
+// confirmation (mall goods) or the service order confirmation (a merchant's goods); a header or
+// line opens its product list, merchant or product, going back to it where it is on the stack.
+//
+// Object names for tests: "mTableView".
+class Mall_ShopCarViewController final : public PVBaseViewController,
+                                         public TableViewDataSource,
+                                         public TableViewDelegate {
+    Q_OBJECT
+public:
+    static inline const QString kIdentifier = QStringLiteral("Mall_ShopCarViewController");
+    static inline const QString kTitle = QStringLiteral("购物车");
+    static inline const QString kMallName = QStringLiteral("社区超市");
+    static inline const QString kDataError = QStringLiteral("数据异常");
+    static inline const QString kNoData = QStringLiteral("亲，还没有你要的数据哦");
+    static inline const QString kUpdating = QStringLiteral("业务更新中");
+    static inline const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
+    static inline const QString kReload = QStringLiteral("重新加载");
+    static inline const QString kEmptyCart = QStringLiteral("购物车中没有数据");
+    static inline const QString kNothingChosen = QStringLiteral("亲，您还没选择任何商品哦!");
+    static inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    static constexpr double kPullDownEnd = 1.5;
+    static constexpr double kNothingChosenSeconds = 2.0;
+    static constexpr int kTitleRowHeight = 38;
+    static constexpr int kGoodsRowHeight = 83;
+    static constexpr int kLastRowHeight = 40;
+
+    using Block = std::function<void(const GoodsModelList& goods, double total)>;
+    using ReflushMallDataBlock = std::function<void(const QVariantList& summaries)>;
+
+    explicit Mall_ShopCarViewController(QObject* parent = nullptr);
+    ~Mall_ShopCarViewController() override;
+
+    // The merchant whose basket the opener shows, and its callback on the way back.
+    QString merchID() const { return m_merchID; }
+    void setMerchID(const QString& merchID) { m_merchID = merchID; }
+    Block block() const { return m_block; }
+    void setBlock(Block block) { m_block = std::move(block); }
+    // A product list page's refresh with the e-business line summaries, on the way back.
+    ReflushMallDataBlock reflushMallDataBlock() const { return m_reflushMallDataBlock; }
+    void setReflushMallDataBlock(ReflushMallDataBlock block) { m_reflushMallDataBlock = std::move(block); }
+
+    QList<GoodsCategoryPtr> mallListArray() const { return m_mallListArray; }
+    QVariantList selectMutArr() const { return m_selectMutArr; }
+    QVariantMap freightDic() const { return m_freightDic; }
+    TableView* mTableView() const { return m_tableView; }
+    // Whether a group's rows are in delete mode (its header's toggle).
+    bool isDeleteState(const QString& merchantId) const { return m_deleteStates.value(merchantId); }
+
+    void loadMallList();
+    void reloadData(QAbstractButton* sender) override;
+    void getFreightWithVillageId(const QString& villageId);
+    // The service groups with the e-business group put before the first group whose "newTime"
+    // is earlier than `mallTime`, or at the end.
+    static QVariantList timeSequence(const QVariantList& groups, const QVariantMap& mallDic,
+                                     const QString& mallTime);
+    static double getTotalPrice(const GoodsCategory& group) { return group.totalPrice(); }
+    void shopCartGoodsCellChange(const QVariantMap& change);
+    // A header's toggle: flips its group between the normal and the delete mode.
+    void changeOrRemove(QPushButton* button, const QString& merchantId);
+    void back(QAbstractButton* sender) override;
+
+    int numberOfSections(TableView* tableView) override;
+    int numberOfRowsInSection(TableView* tableView, int section) override;
+    TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    std::optional<qreal> heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+private:
+    void handleCart(const QVariant& reply);
+    void cartFailed();
+    void showFailure(int status, const QString& tips, const QString& buttonTitle);
+    void endRefreshing();
+    GoodsCategoryPtr groupOf(const QString& merchantId) const;
+    void reloadOrShowEmpty();
+    void accountMoney(const QString& merchantId);
+    void openMallList();
+    void openProduct(const GoodsModel& goods);
+    void openMerchant(const GoodsCategory& group);
+    void openServiceProduct(const GoodsCategory& group, const GoodsModelPtr& goods);
+
+    QString m_merchID;
+    Block m_block;
+    ReflushMallDataBlock m_reflushMallDataBlock;
+    QList<GoodsCategoryPtr> m_mallListArray;
+    QVariantList m_selectMutArr;
+    QVariantMap m_freightDic;
+    QHash<QString, bool> m_deleteStates;
+    QPointer<TableView> m_tableView;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+class AppHTTPClient;
+class ViewController;
+
+// What the cart page's rows share for their server calls on the mall API server: the change
+// dictionaries they send the page, the texts, and the answers to a re-login and a refused delete.
+namespace ShopCarCalls {
+
+inline const QString kStatus = QStringLiteral("status");
+inline const QString kGoods = QStringLiteral("goods");
+inline const QString kMerchantId = QStringLiteral("merchantId");
+inline const QString kTotalPrice = QStringLiteral("totalPrice");
+inline const QString kSelected = QStringLiteral("selected");
+inline const QString kChangeCount = QStringLiteral("changeCount");
+inline const QString kDelete = QStringLiteral("delete");
+inline const QString kDeleteAll = QStringLiteral("deletAllData");
+inline const QString kAccountMoney = QStringLiteral("accountMoney");
+
+inline const QString kBusy = QStringLiteral("请稍后...");
+inline const QString kDeleted = QStringLiteral("删除成功");
+inline const QString kDeleteFailed = QStringLiteral("删除失败");
+inline const QString kSendFailed = QStringLiteral("发送失败");
+inline const QString kSaveFailed = QStringLiteral("保存失败");
+
+using ChangeResult = std::function<void(const QVariantMap& change)>;
+
+// A POST of `path` with `fields` on the client; the busy indicator is shown first (with `busyText`,
+// which may be empty) and its cancel cancels every request of that client. `replied` gets the
+// decoded reply, `failed` a failed request; neither runs once `context` is gone.
+void post(AppHTTPClient* client, const QString& path, const QVariantMap& fields, const QString& busyText,
+          QObject* context, std::function<void(const QVariant& reply)> replied, std::function<void()> failed);
+// Code 400: the busy indicator goes and the shared re-login alert shows over the cart page.
+void relogin(ViewController* owner);
+// The reply to a removal: code 200 ends the busy indicator with `successText` (or closes it when
+// that is empty) and answers true; 400 shows the re-login alert over the cart page; another code
+// ends it with the reply's "msg", or "删除失败", so that a refused removal never reads as done.
+bool deleteAccepted(const QVariant& reply, ViewController* owner, const QString& successText);
+// A removal whose request failed: "删除失败" for 1 s.
+void deleteFailed();
+
+} // namespace ShopCarCalls

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "OrderFixture.h"
+#include "account/FEPopView.h"
+#include "account/FEPopupMenuController.h"
+#include "account/myVillageViewController.h"
+#include "platform/ui/Screen.h"
+#include "sim/Sandbox.h"
+
+#include <memory>
+
+namespace OrderTest {
+
+// demo logged in on the sandbox with 栖木花园 selected and the village tab's root page in the
+// window; open() taps a row of its user-centre drawer, as a person opens the mall's own pages.
+struct DemoDrawer {
+    Sandbox sandbox;
+    std::unique_ptr<Stack> stack;
+
+    // Starts the sandbox and shows the page; check QTest::currentTestFailed() after it.
+    void start() {
+        registerScenes();
+        QVERIFY(sandbox.start());
+        QString error;
+        QVERIFY2(sandbox.seedLoggedInUser(QStringLiteral("demo"), QStringLiteral("123456"), &error),
+                 qPrintable(error));
+        selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
+        stack = std::make_unique<Stack>(new myVillageViewController);
+    }
+
+    void open(int section, int row) {
+        QTRY_VERIFY(myVillageViewController::sharedDrawer());
+        FEPopupMenuController* drawer = myVillageViewController::sharedDrawer();
+        drawer->toucheShow();
+        QTRY_COMPARE(drawer->panelOffset(), Screen::width() / 2);
+        TableView* menu = drawer->templateA()->mTableView();
+        QTRY_VERIFY(menu->cellForRowAtIndexPath({section, row}));
+        tapRow(menu, row, section);
+    }
+};
+
+} // namespace OrderTest
