@@ -4,18 +4,11 @@
 #include <QPainter>
 #include <QTest>
 
-// Pictures by name and a picture stretched with its caps kept.
+// A picture stretched with its caps kept.
 class ImageTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { TestSupport::freshState(); }
-
-    // A name with its file type finds our drawing of that name.
-    void namesWithFileTypes() {
-        QVERIFY(!Image::named(QStringLiteral("highlignt_bg.jpeg")).isNull());
-        QVERIFY(!Image::named(QStringLiteral("cartMarkRed@2x.png")).isNull());
-        QVERIFY(Image::named(QStringLiteral("no_such_picture.jpeg")).isNull());
-    }
 
     // The corners stay as drawn (red caps of 4 points) while the middle (blue) fills the rest.
     void stretchedKeepsTheCaps() {

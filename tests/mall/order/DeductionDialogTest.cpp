@@ -129,6 +129,14 @@ private Q_SLOTS:
         QTRY_VERIFY(onScreen());
         QCOMPARE(LSALertViewHelper::isSelected(row(13000)), method == 1);
         QCOMPARE(LSALertViewHelper::isSelected(row(13001)), method == 2);
+        // The chosen row shows the highlight picture ("highlignt_bg.jpeg") and the check mark.
+        for (int rowTag : {13000, 13001}) {
+            auto* background = row(rowTag)->findChild<QLabel*>("selectedBackground");
+            QCOMPARE(background->isVisibleTo(row(rowTag)), rowTag - 12999 == method);
+            QVERIFY(!background->pixmap().isNull());
+            QCOMPARE(row(rowTag)->findChild<QLabel*>("checkImage")->isVisibleTo(row(rowTag)),
+                     rowTag - 12999 == method);
+        }
         QPushButton* tapped = row(tag);
         tap(tapped);
         QCOMPARE(m_call.count, 1);
