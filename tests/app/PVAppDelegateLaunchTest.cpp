@@ -49,6 +49,7 @@ private Q_SLOTS:
         LocalNotificationCenter::shared()->scheduleLocalNotification(pending);
         std::set_terminate(nullptr);
         const std::terminate_handler platformTerminate = std::get_terminate();
+        bool scheduledAfter28 = false;
         QList<int> badgeSets;
         connect(UIApplication::shared(), &UIApplication::badgeNumberSet, this,
                 [&](int number) { badgeSets.append(number); });
@@ -99,7 +100,13 @@ private Q_SLOTS:
                         delegate->window()->rootViewController() == delegate->tabbarVC();
              }},
             {28, [] { return NavigationBarAppearance::shared()->barTintColor().has_value(); }},
-            {29, [] { return LocalNotificationCenter::shared()->scheduledLocalNotifications().isEmpty(); }},
+            // The home tab cancels local notifications too as it loads (step 27): one scheduled
+            // after step 28 shows that step 29 cancels them again.
+            {29,
+             [&] {
+                 return scheduledAfter28 &&
+                        LocalNotificationCenter::shared()->scheduledLocalNotifications().isEmpty();
+             }},
             {30, [] { return ProgressHUD::kind() == ProgressHUD::Kind::Busy; }},
             {31, [&] { return delegate->launchImaView() != nullptr; }},
         };
@@ -107,6 +114,13 @@ private Q_SLOTS:
         QStringList wrong;
         delegate->setLaunchStepObserver([&](int step) {
             steps.append(step);
+            if (step == 28) {
+                LocalNotification pending;
+                pending.fireDate = QDateTime::currentDateTime().addDays(1);
+                pending.alertBody = QStringLiteral("pending");
+                LocalNotificationCenter::shared()->scheduleLocalNotification(pending);
+                scheduledAfter28 = true;
+            }
             for (const auto& [mark, present] : marks)
                 if (present() != (mark <= step))
                     wrong << QStringLiteral("after step %1 the mark of step %2 is %3")
@@ -121,9 +135,9 @@ private Q_SLOTS:
             all << step;
         QCOMPARE(steps, all);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
-        // The re-login's request reached the base server while the launch image is up.
-        QVERIFY(base->waitForRequests(1));
-        QCOMPARE(base->lastRequest().path, QStringLiteral("/ci/user/login"));
+        // The re-login's request reached the base server while the launch image is up (beside the
+        // home tab's own requests for the bound house's doors).
+        QTRY_COMPARE(base->requests(QStringLiteral("/ci/user/login")).size(), 1);
     }
 
     // First launch after installing: no user, so "isLogin" is NO whatever it held, "isAPExist"
