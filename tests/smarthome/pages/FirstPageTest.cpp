@@ -219,6 +219,8 @@ private Q_SLOTS:
         PVNewSmartHomeFirstPageVC* page = f->pushHome();
         QTRY_COMPARE(page->shortCutArr().size(), 1);
         QTRY_VERIFY(!ProgressHUD::isVisible());
+        f->hud.shown.clear();
+        f->hud.statuses.clear();
         tapItem(page->shortCutCollectionViewOutlet(), 0);
         if (!panel.isEmpty()) {
             QTRY_COMPARE(f->topScene(), panel);
@@ -229,7 +231,8 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE(f->gateway.commands().size(), 2);
-        QCOMPARE(ProgressHUD::status(), SmartHomePageSupport::kWaitStatus);
+        // The wait shows while the command is out (it may have closed again by now).
+        QVERIFY(f->hud.statuses.contains(SmartHomePageSupport::kWaitStatus));
         const QVariantMap sent = f->commands().last();
         QCOMPARE(sent.value("MT").toString(), command);
         QCOMPARE(sent.value(field).toString(), value);
