@@ -68,7 +68,7 @@ void collectPictures(const QVariant& value, QSet<QString>* paths) {
 }
 } // namespace
 
-std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
+std::optional<QVariantMap> DemoMall::readRoot(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) *error = QStringLiteral("cannot read %1").arg(path);
@@ -80,7 +80,13 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
         if (error) *error = QStringLiteral("%1: %2").arg(path, parseError.errorString());
         return std::nullopt;
     }
-    const QVariantMap root = document.toVariant().toMap();
+    return document.toVariant().toMap();
+}
+
+std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
+    const std::optional<QVariantMap> read = readRoot(path, error);
+    if (!read) return std::nullopt;
+    const QVariantMap& root = *read;
     DemoMall mall;
     mall.m_villages = root.value(QStringLiteral("villages")).toMap();
     mall.m_categories = root.value(QStringLiteral("categories")).toList();

@@ -21,6 +21,9 @@ public:
     static inline const QString kPicturePrefix = QStringLiteral("/mall/");
 
     static std::optional<DemoMall> load(const QString& path = kResourcePath, QString* error = nullptr);
+    // The file's top-level object as it stands (the one reader of the file, shared with the demo
+    // orders and addresses); nothing when it cannot be read or is not a JSON object.
+    static std::optional<QVariantMap> readRoot(const QString& path = kResourcePath, QString* error = nullptr);
 
     // The adverts of a village's channel, in order (none for an unknown village or channel).
     QVariantList adverts(const QString& vid, const QString& channel, const QString& webOrigin) const;

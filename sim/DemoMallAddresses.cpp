@@ -3,8 +3,6 @@
 #include "DemoMall.h"
 #include "MallApiServerSim.h"
 
-#include <QFile>
-#include <QJsonDocument>
 #include <memory>
 
 namespace DemoMallAddresses {
@@ -66,11 +64,10 @@ QVariantList groupsOf(const QVariantList& addresses) {
 } // namespace
 
 bool serve(MallApiServerSim* mallApi, const QString& path) {
-    QFile file(path.isEmpty() ? DemoMall::kResourcePath : path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    if (!document.isObject()) return false;
-    const QVariantMap root = document.toVariant().toMap();
+    const std::optional<QVariantMap> read =
+        DemoMall::readRoot(path.isEmpty() ? DemoMall::kResourcePath : path);
+    if (!read) return false;
+    const QVariantMap& root = *read;
     auto book = std::make_shared<Book>();
     book->byAccount = root.value(QStringLiteral("addresses")).toMap();
     const QVariantMap regions = root.value(QStringLiteral("regions")).toMap();

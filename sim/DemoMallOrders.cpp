@@ -3,8 +3,6 @@
 #include "DemoMall.h"
 #include "MallApiServerSim.h"
 
-#include <QFile>
-#include <QJsonDocument>
 #include <QSet>
 #include <cmath>
 #include <functional>
@@ -133,12 +131,10 @@ SimResponse runRowCall(const RowCall& call, Orders& orders, const QString& order
 } // namespace
 
 bool serve(MallApiServerSim* mallApi, const QString& path) {
-    QFile file(path.isEmpty() ? DemoMall::kResourcePath : path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    if (!document.isObject()) return false;
-    auto orders =
-        std::make_shared<Orders>(document.toVariant().toMap().value(QStringLiteral("orders")).toMap());
+    const std::optional<QVariantMap> root =
+        DemoMall::readRoot(path.isEmpty() ? DemoMall::kResourcePath : path);
+    if (!root) return false;
+    auto orders = std::make_shared<Orders>(root->value(QStringLiteral("orders")).toMap());
     const QString post = QStringLiteral("POST");
 
     mallApi->route(post, mallApi->fullPath(QStringLiteral("productOrders")),

@@ -12,7 +12,7 @@
 // picture ("moren_list80W80H" until it arrives), name, price with a small currency sign, the
 // struck-through market price "超市价:￥%.2f", a sold-out stamp while "stock" is 0 or less, a grey
 // overlay for a product taken off sale ("productStatus" "down"), and its cart controls: for a
-// product of several specifications ("isSingle" "N") the choose button with the cart count, for
+// product of several kinds ("isSingle" "N") the choose button with the cart count, for
 // any other the plus button, and minus with the count while the product is in the cart
 // ("productMallNum" above 0). The row only shows a record: the page that owns the table wires the
 // buttons. The rank badges (topView and its parts) belong to the page that shows them; showMore
@@ -32,7 +32,7 @@ public:
     // The picture path a record shows: "listImg" up to its first "|" and then up to its first ";"
     // (the whole path when `isBuyed`).
     static QString picturePath(const QVariantMap& record, bool isBuyed);
-    // The amounts in fen a record shows, price and market price: with one specification ("isSingle"
+    // The amounts in fen a record shows, price and market price: with one kind ("isSingle"
     // "Y") "sellingPrice" is added to both.
     static std::pair<qint64, qint64> prices(const QVariantMap& record);
 

@@ -310,7 +310,7 @@ void Mall_ShopCarViewController::shopCartGoodsCellChange(const QVariantMap& chan
     const GoodsModelPtr goods = change.value(kGoods).value<GoodsModelPtr>();
     if (status == kDelete) {
         // The line and its summary go by their cart line id: one product may be in the cart in two
-        // specifications, each a line of its own.
+        // kinds, each a line of its own.
         if (const GoodsCategoryPtr group = groupOf(merchantId); group && goods) {
             const auto line =
                 std::find_if(group->goodsArray.begin(), group->goodsArray.end(),

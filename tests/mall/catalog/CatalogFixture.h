@@ -17,7 +17,7 @@ namespace CatalogTest {
 
 using namespace AccountTest;
 
-// Product `index` of a list: one specification, in stock, 10 yuan more for each index.
+// Product `index` of a list: one kind, in stock, 10 yuan more for each index.
 inline QVariantMap product(int index) {
     return {{"productId", QStringLiteral("p%1").arg(index)},
             {"productName", QStringLiteral("商品%1").arg(index)},
