@@ -105,6 +105,7 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
         mall.m_cards.insert(it.key().toLongLong(), it.value().toList());
     mall.m_sellers = root.value(QStringLiteral("sellers")).toMap();
     mall.m_invoiceCategories = root.value(QStringLiteral("invoiceCategories")).toList();
+    mall.m_specifications = root.value(QStringLiteral("specifications")).toMap();
     const QVariantMap wallets = root.value(QStringLiteral("wallets")).toMap();
     for (auto it = wallets.cbegin(); it != wallets.cend(); ++it)
         mall.m_wallets.insert(it.key().toLongLong(), it.value().toList());
@@ -128,6 +129,46 @@ QVariantList DemoMall::interested(const QString& vid) const {
             if (product.toMap().value(QStringLiteral("productId")) == id) suggested << product;
     }
     return suggested;
+}
+
+QVariantMap DemoMall::product(const QString& productId) const {
+    for (const QVariant& product : m_products)
+        if (product.toMap().value(QStringLiteral("productId")).toString() == productId) return product.toMap();
+    return {};
+}
+
+QVariantMap DemoMall::specifications(const QString& productId) const {
+    const QVariantMap found = product(productId);
+    if (found.isEmpty()) return {};
+    const QVariantList skus = found.value(QStringLiteral("skus")).toList();
+    QVariantMap given = m_specifications.value(productId).toMap();
+    if (given.isEmpty()) {
+        QVariantList values;
+        QVariantList entries;
+        for (const QVariant& sku : skus) {
+            const QString code = sku.toMap().value(QStringLiteral("skuCode")).toString();
+            values << QVariant(QVariantList{code, sku.toMap().value(QStringLiteral("name"))});
+            entries << QVariantMap{{QStringLiteral("groupInfo"), code}, {QStringLiteral("skuCode"), code}};
+        }
+        given = {{QStringLiteral("groups"),
+                  QVariantList{QVariantMap{{QStringLiteral("specificationsName"), QStringLiteral("规格")},
+                                           {QStringLiteral("specificationsAttributeArray"), values}}}},
+                 {QStringLiteral("entries"), entries}};
+    }
+    const qint64 base = found.value(QStringLiteral("productPrice")).toLongLong();
+    QVariantList entries;
+    for (const QVariant& each : given.value(QStringLiteral("entries")).toList()) {
+        QVariantMap entry = each.toMap();
+        for (const QVariant& sku : skus) {
+            if (sku.toMap().value(QStringLiteral("skuCode")) != entry.value(QStringLiteral("skuCode"))) continue;
+            entry.insert(QStringLiteral("sellingPrice"), sku.toMap().value(QStringLiteral("price")).toLongLong() - base);
+            entry.insert(QStringLiteral("stock"), sku.toMap().value(QStringLiteral("stock")));
+            entry.insert(QStringLiteral("specificationsNumber"), sku.toMap().value(QStringLiteral("stock")));
+        }
+        entries << entry;
+    }
+    return {{QStringLiteral("productSpecificationsList"), given.value(QStringLiteral("groups"))},
+            {QStringLiteral("productSpecificationsGroupList"), entries}};
 }
 
 QVariantMap DemoMall::productListed(const QVariantMap& product) {

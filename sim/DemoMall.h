@@ -59,6 +59,16 @@ public:
     // for one kind and "N" for several, "skuCode" that of its first kind, "productStatus" "up"
     // unless the data says otherwise.
     static QVariantMap productListed(const QVariantMap& product);
+    // A product's value groups and stock-keeping entries as "products/id/specifications" answers
+    // them: {"productSpecificationsList": [{"specificationsName", "specificationsAttributeArray":
+    // [[code, name]...]}], "productSpecificationsGroupList": [{"groupInfo", "skuCode",
+    // "sellingPrice" (the kind's price above the product's), "stock" and "specificationsNumber"
+    // (the kind's stock), "imageUrl" where the data gives one}]}. The groups and entries come from
+    // "specifications" in the data file; a product without them has one group of its kinds.
+    // Empty for an unknown product.
+    QVariantMap specifications(const QString& productId) const;
+    // The product with that id, or an empty map.
+    QVariantMap product(const QString& productId) const;
     // Each account's e-business cart lines (every village) and life-service cart groups, and the
     // delivery fee rules by village id, as the file gives them (DemoMallCarts keeps them changing).
     QHash<qint64, QVariantList> carts() const { return m_carts; }
@@ -97,4 +107,5 @@ private:
     QVariantMap m_sellers;
     QHash<qint64, QVariantList> m_wallets;
     QVariantList m_invoiceCategories;
+    QVariantMap m_specifications;
 };

@@ -3,6 +3,8 @@
 #include "EnvelopeServerSim.h"
 #include "SimRequest.h"
 
+#include "platform/foundation/Clock.h"
+
 #include <QSet>
 #include <functional>
 
@@ -51,13 +53,19 @@ DemoMallCarts::DemoMallCarts(const DemoMall& mall)
     : m_products(mall.products())
     , m_carts(mall.carts())
     , m_serviceCarts(mall.serviceCarts())
-    , m_freight(mall.freight()) {}
+    , m_freight(mall.freight()) {
+    // New lines are numbered after the data's own ("c1", "c2", ...).
+    for (const QVariantList& lines : std::as_const(m_carts))
+        for (const QVariant& line : lines)
+            m_lastLineId = qMax(m_lastLineId, line.toMap().value(QStringLiteral("shoppingCartId")).toString().mid(1).toInt());
+}
 
 bool DemoMallCarts::isCartPath(const QString& path) {
     static const QSet<QString> paths{QStringLiteral("shoppingCarts"),
                                      QStringLiteral("merchant/freight/view"),
                                      QStringLiteral("shoppingCart/updateSelected"),
                                      QStringLiteral("shoppingCarts/total"),
+                                     QStringLiteral("shoppingCarts/increment"),
                                      QStringLiteral("shoppingCart/delShoppingCart"),
                                      QStringLiteral("ci/shopcart/cart/standard/update/selected"),
                                      QStringLiteral("ci/shopcart/cart/standard/add"),
@@ -68,6 +76,7 @@ bool DemoMallCarts::isCartPath(const QString& path) {
 
 bool DemoMallCarts::namesUser(const QString& path) {
     return path == QLatin1String("shoppingCarts") || path == QLatin1String("shoppingCarts/total") ||
+           path == QLatin1String("shoppingCarts/increment") ||
            path == QLatin1String("ci/shopcart/cart/standard/add") ||
            path == QLatin1String("ci/shopcart/cart/standard/clear/merchant");
 }
@@ -154,6 +163,7 @@ SimResponse DemoMallCarts::answer(const QString& path, const SimRequest& request
     if (path == QLatin1String("merchant/freight/view")) return ok(m_freight.value(vid));
     if (path == QLatin1String("shoppingCarts/total")) return changeQuantity(request, server);
     if (path == QLatin1String("ci/shopcart/cart/standard/add")) return addService(request, server);
+    if (path == QLatin1String("shoppingCarts/increment")) return increment(request, server);
 
     bool found = false;
     if (path == QLatin1String("shoppingCart/updateSelected")) {
@@ -274,4 +284,57 @@ SimResponse DemoMallCarts::addService(const SimRequest& request, const EnvelopeS
         });
     if (!found) return SimResponse::json(server.messageEnvelope(kRefusedCode, kNoSuchLine));
     return SimResponse::json(server.successEnvelope(QVariant()));
+}
+
+SimResponse DemoMallCarts::increment(const SimRequest& request, const EnvelopeServerSim& server) {
+    const auto refused = [&server](const QString& message) {
+        return SimResponse::json(server.messageEnvelope(kRefusedCode, message));
+    };
+    bool ok = false;
+    const int change = field(request, "productQuantity").toInt(&ok);
+    if (!ok || change == 0) return refused(kBadQuantity);
+    const QString productId = field(request, "productId");
+    const QString vid = field(request, "villageId");
+    QVariantMap sku;
+    for (const QVariant& product : std::as_const(m_products)) {
+        if (product.toMap().value(QStringLiteral("productId")).toString() != productId) continue;
+        const QVariantList kinds = product.toMap().value(QStringLiteral("skus")).toList();
+        QString code = field(request, "specificationsCode");
+        if (code.isEmpty() && !kinds.isEmpty()) code = kinds.first().toMap().value(QStringLiteral("skuCode")).toString();
+        for (const QVariant& kind : kinds)
+            if (kind.toMap().value(QStringLiteral("skuCode")).toString() == code) sku = kind.toMap();
+    }
+    if (sku.isEmpty()) return refused(kNoSuchProduct);
+    const QString skuCode = sku.value(QStringLiteral("skuCode")).toString();
+    QVariantList& lines = m_carts[field(request, "userId").toLongLong()];
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QVariantMap line = lines.at(i).toMap();
+        if (line.value(QStringLiteral("villageId")).toString() == vid &&
+            line.value(QStringLiteral("productId")).toString() == productId &&
+            line.value(QStringLiteral("skuCode")).toString() == skuCode)
+            index = i;
+    }
+    QVariantMap line = index >= 0 ? lines.at(index).toMap() : QVariantMap();
+    const qint64 quantity = line.value(QStringLiteral("productQuantity")).toLongLong() + change;
+    const qint64 stock = line.value(QStringLiteral("stock"), sku.value(QStringLiteral("stock"))).toLongLong();
+    if (quantity > stock) return refused(kOutOfStock);
+    if (index < 0 && quantity <= 0) return refused(kNoSuchLine);
+    if (index < 0) {
+        line = {{QStringLiteral("villageId"), vid},
+                {QStringLiteral("productId"), productId},
+                {QStringLiteral("skuCode"), skuCode},
+                {QStringLiteral("shoppingCartId"), QStringLiteral("c%1").arg(++m_lastLineId)}};
+    }
+    const QString id = line.value(QStringLiteral("shoppingCartId")).toString();
+    line.insert(QStringLiteral("productQuantity"), quantity);
+    line.insert(kTime, Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    if (index >= 0 && quantity <= 0)
+        lines.removeAt(index);
+    else if (index >= 0)
+        lines[index] = line;
+    else
+        lines << line;
+    return SimResponse::json(server.successEnvelope(
+        QVariantMap{{QStringLiteral("result"), QVariantMap{{QStringLiteral("shoppingCartId"), id}}}}));
 }

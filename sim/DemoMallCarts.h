@@ -24,6 +24,12 @@ struct SimRequest;
 //   "shoppingCartId", "productQuantity": the new quantity, refused with code 300 "库存不足" above
 //   the stock; the line is chosen again), "shoppingCart/delShoppingCart" ("shoppingCartId": ids
 //   joined with ",");
+// - "shoppingCarts/increment" (JSON "userId", "villageId", "productId", "specificationsCode" (""
+//   the product's first kind), "productQuantity": the change, as text or number): the account's
+//   line of that product and kind in the village changes by it (a new line when there is none;
+//   the line goes at 0 or below), {"result": {"shoppingCartId"}}; refused with code 300
+//   "库存不足" when the line would pass the kind's stock, kNoSuchProduct for an unknown product
+//   or kind, kBadQuantity for a change that is no whole number or 0;
 // - "ci/shopcart/cart/standard/update/selected" ("cartId", "selected"),
 //   "ci/shopcart/cart/standard/add" (JSON "userId", "villageId", "merchantId", "productId",
 //   "buyNumber" 1 or -1; the last unit taken removes the line), "ci/shopcart/cart/standard/delete"
@@ -38,6 +44,7 @@ public:
     static inline const QString kOutOfStock = QStringLiteral("库存不足");
     static inline const QString kNoSuchLine = QStringLiteral("购物车中没有该商品");
     static inline const QString kBadQuantity = QStringLiteral("商品数量有误");
+    static inline const QString kNoSuchProduct = QStringLiteral("商品不存在");
     // The merchant id of the mall's own goods.
     static inline const QString kMallMerchantId = QStringLiteral("mall");
 
@@ -56,9 +63,11 @@ private:
     QVariantMap mallLine(const QVariantMap& line) const;
     SimResponse changeQuantity(const SimRequest& request, const EnvelopeServerSim& server);
     SimResponse addService(const SimRequest& request, const EnvelopeServerSim& server);
+    SimResponse increment(const SimRequest& request, const EnvelopeServerSim& server);
 
     QVariantList m_products;
     QHash<qint64, QVariantList> m_carts;
     QHash<qint64, QVariantList> m_serviceCarts;
     QVariantMap m_freight;
+    int m_lastLineId = 0;
 };

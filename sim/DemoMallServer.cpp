@@ -85,6 +85,11 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
             return SimResponse::json(messageEnvelope(kUnknownUserCode, kUnknownUser));
         return m_carts.answer(path, request, *this);
     }
+    if (path == QLatin1String("products/id/specifications")) {
+        const QVariantMap found = m_mall.specifications(field(request, "productId"));
+        if (found.isEmpty()) return SimResponse::json(messageEnvelope(DemoMallCarts::kRefusedCode, DemoMallCarts::kNoSuchProduct));
+        return SimResponse::json(successEnvelope(QVariantMap{{QStringLiteral("result"), found}}));
+    }
     if (path == QLatin1String("appraisal/product/page")) return reviewPage(request);
     if (path == QLatin1String("products") || path == QLatin1String("products/search"))
         return productPage(request);

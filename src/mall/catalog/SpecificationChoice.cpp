@@ -1,0 +1,147 @@
+#include "SpecificationChoice.h"
+
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
+#include "store/UserInfoHelper.h"
+
+namespace {
+
+const QString kActivitiesId = QStringLiteral("activitiesId");
+const QString kSellingPrice = QStringLiteral("sellingPrice");
+
+QString text(const QVariantMap& map, const QString& key) {
+    return Foundation::textOf(map.value(key));
+}
+
+qint64 integer(const QVariantMap& map, const QString& key) {
+    return Numbers::saturatedInteger(map.value(key));
+}
+
+// Copies `from[fromKey]` into `to[toKey]` when `from` has a value there (null or missing: left out).
+void copyGiven(QVariantMap& to, const QString& toKey, const QVariantMap& from, const QString& fromKey) {
+    const QVariant value = from.value(fromKey);
+    if (!Foundation::isNil(value)) to.insert(toKey, value);
+}
+
+} // namespace
+
+QVariantList SpecificationChoice::groups(const QVariantMap& data) {
+    return data.value(kGroups).toList();
+}
+
+bool SpecificationChoice::takesPart(const QVariant& group) {
+    return group.toMap().value(QStringLiteral("specificationsAttributeArray")).typeId() == QMetaType::QVariantList;
+}
+
+QVariantList SpecificationChoice::values(const QVariant& group) {
+    return takesPart(group) ? group.toMap().value(QStringLiteral("specificationsAttributeArray")).toList()
+                            : QVariantList();
+}
+
+QString SpecificationChoice::valueCode(const QVariant& value) {
+    return Foundation::textOf(value.toList().value(0));
+}
+
+QString SpecificationChoice::valueName(const QVariant& value) {
+    return Foundation::textOf(value.toList().value(1));
+}
+
+QVariantList SpecificationChoice::matching(const QVariantList& entries, const QStringList& codes) {
+    QVariantList found;
+    for (const QVariant& entry : entries) {
+        const QStringList info = text(entry.toMap(), QStringLiteral("groupInfo")).split(QLatin1Char(','));
+        bool all = true;
+        for (const QString& code : codes)
+            all = all && info.contains(code);
+        if (all) found << entry;
+    }
+    return found;
+}
+
+qint64 SpecificationChoice::stockForCart(const QVariantMap& entry) {
+    return entry.contains(QStringLiteral("stock")) ? integer(entry, QStringLiteral("stock"))
+                                                   : integer(entry, QStringLiteral("specificationsNumber"));
+}
+
+qint64 SpecificationChoice::shownPrice(const QVariantMap& data, const QVariantMap& entry) {
+    const bool activity = !text(data, kActivitiesId).isEmpty();
+    const qint64 base = integer(data, activity ? QStringLiteral("activitiesProductPrice") : QStringLiteral("productPrice"));
+    return Numbers::saturatedAdd(integer(entry, kSellingPrice), base);
+}
+
+bool SpecificationChoice::barShowsActivity(const QVariantMap& data) {
+    const QVariant id = data.value(kActivitiesId);
+    return !(id.typeId() == QMetaType::QString && id.toString().isEmpty());
+}
+
+SpecificationChoice::BottomBar SpecificationChoice::bottomBar(const QVariantMap& data, bool isTimeLimit) {
+    BottomBar bar;
+    const bool activity = barShowsActivity(data);
+    const qint64 stock = integer(data, QStringLiteral("stock"));
+    bar.rightShown = true;
+    if (isTimeLimit || text(data, QStringLiteral("ifAddShoppingCart")) != QLatin1String("Y")) {
+        bar.right = RightAction::Buy;
+    } else {
+        bar.leftShown = true;
+        if (!activity && stock < 1) {
+            bar.right = RightAction::SameType;
+        } else if (!activity && text(data, QStringLiteral("productStatus")) == QLatin1String("down")) {
+            bar.leftEnabled = false;
+            bar.right = RightAction::SameType;
+        }
+    }
+    if (!activity) return bar;
+    const auto hideHalves = [&bar](StatusLook look, const QString& status) {
+        bar.leftShown = bar.rightShown = false;
+        bar.look = look;
+        bar.status = status;
+    };
+    const QString state = text(data, QStringLiteral("activitiesState"));
+    if (state == QLatin1String("not_start"))
+        hideHalves(StatusLook::NotStarted, kNotStarted);
+    else if (stock < 1)
+        hideHalves(StatusLook::Black, kSoldOut);
+    else if (text(data, QStringLiteral("limitCount")) != QLatin1String("-1") && integer(data, QStringLiteral("limitCount")) < 1)
+        hideHalves(StatusLook::Black, kTakenPart);
+    else if (state == QLatin1String("has_ended"))
+        hideHalves(StatusLook::Ended, kEnded);
+    return bar;
+}
+
+QVariantMap SpecificationChoice::addCartFields(const QVariantMap& data, const QVariantMap& entry,
+                                               const QString& quantity, const QString& cartId) {
+    UserInfoHelper* user = UserInfoHelper::share();
+    QVariantMap fields{{QStringLiteral("userId"), user->getUserId()},
+                       {QStringLiteral("productQuantity"), quantity},
+                       {QStringLiteral("villageId"), user->getSelectVillageId()},
+                       {QStringLiteral("shoppingCartId"), cartId},
+                       {kActivitiesId, QString()}};
+    copyGiven(fields, QStringLiteral("productId"), data, QStringLiteral("productId"));
+    copyGiven(fields, QStringLiteral("productName"), data, QStringLiteral("productName"));
+    copyGiven(fields, QStringLiteral("specificationsCode"), entry, QStringLiteral("skuCode"));
+    copyGiven(fields, kActivitiesId, data, kActivitiesId);
+    return fields;
+}
+
+qint64 SpecificationChoice::checkoutUnitPrice(const QVariantMap& data, const QVariantMap& entry) {
+    return Numbers::saturatedAdd(integer(entry, kSellingPrice), integer(data, QStringLiteral("productPrice")));
+}
+
+QVariantMap SpecificationChoice::checkoutLine(const QVariantMap& data, const QVariantMap& entry,
+                                              const QString& quantity) {
+    QVariantMap line{{QStringLiteral("productQuantity"), quantity},
+                     {QStringLiteral("shoppingCartId"), QString()},
+                     {QStringLiteral("productPrice"), checkoutUnitPrice(data, entry)},
+                     {QStringLiteral("shakeData"), QString()}};
+    for (const char* key : {"productName", "merchantId", "activitiesId", "productId", "limitCount",
+                            "activitiesType", "productStatus"})
+        copyGiven(line, QLatin1String(key), data, QLatin1String(key));
+    copyGiven(line, QStringLiteral("mobileUrl"), entry, QStringLiteral("imageUrl"));
+    copyGiven(line, QStringLiteral("productSpecificationsGroupName"), entry, QStringLiteral("groupName"));
+    copyGiven(line, QStringLiteral("productSpecificationsCode"), entry, QStringLiteral("skuCode"));
+    copyGiven(line, QStringLiteral("stock"), entry, QStringLiteral("specificationsNumber"));
+    const QString type = text(data, QStringLiteral("activitiesType"));
+    const bool zx = type == QLatin1String("zx") || type == QLatin1String("zxqc");
+    line.insert(QStringLiteral("isZXActivitie"), zx ? QStringLiteral("Y") : QStringLiteral("N"));
+    return line;
+}
