@@ -133,7 +133,8 @@ QVariantList DemoMall::interested(const QString& vid) const {
 
 QVariantMap DemoMall::product(const QString& productId) const {
     for (const QVariant& product : m_products)
-        if (product.toMap().value(QStringLiteral("productId")).toString() == productId) return product.toMap();
+        if (product.toMap().value(QStringLiteral("productId")).toString() == productId)
+            return product.toMap();
     return {};
 }
 
@@ -160,8 +161,10 @@ QVariantMap DemoMall::specifications(const QString& productId) const {
     for (const QVariant& each : given.value(QStringLiteral("entries")).toList()) {
         QVariantMap entry = each.toMap();
         for (const QVariant& sku : skus) {
-            if (sku.toMap().value(QStringLiteral("skuCode")) != entry.value(QStringLiteral("skuCode"))) continue;
-            entry.insert(QStringLiteral("sellingPrice"), sku.toMap().value(QStringLiteral("price")).toLongLong() - base);
+            if (sku.toMap().value(QStringLiteral("skuCode")) != entry.value(QStringLiteral("skuCode")))
+                continue;
+            entry.insert(QStringLiteral("sellingPrice"),
+                         sku.toMap().value(QStringLiteral("price")).toLongLong() - base);
             entry.insert(QStringLiteral("stock"), sku.toMap().value(QStringLiteral("stock")));
             entry.insert(QStringLiteral("specificationsNumber"), sku.toMap().value(QStringLiteral("stock")));
         }

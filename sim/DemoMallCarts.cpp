@@ -57,7 +57,8 @@ DemoMallCarts::DemoMallCarts(const DemoMall& mall)
     // New lines are numbered after the data's own ("c1", "c2", ...).
     for (const QVariantList& lines : std::as_const(m_carts))
         for (const QVariant& line : lines)
-            m_lastLineId = qMax(m_lastLineId, line.toMap().value(QStringLiteral("shoppingCartId")).toString().mid(1).toInt());
+            m_lastLineId = qMax(
+                m_lastLineId, line.toMap().value(QStringLiteral("shoppingCartId")).toString().mid(1).toInt());
 }
 
 bool DemoMallCarts::isCartPath(const QString& path) {
@@ -300,7 +301,8 @@ SimResponse DemoMallCarts::increment(const SimRequest& request, const EnvelopeSe
         if (product.toMap().value(QStringLiteral("productId")).toString() != productId) continue;
         const QVariantList kinds = product.toMap().value(QStringLiteral("skus")).toList();
         QString code = field(request, "specificationsCode");
-        if (code.isEmpty() && !kinds.isEmpty()) code = kinds.first().toMap().value(QStringLiteral("skuCode")).toString();
+        if (code.isEmpty() && !kinds.isEmpty())
+            code = kinds.first().toMap().value(QStringLiteral("skuCode")).toString();
         for (const QVariant& kind : kinds)
             if (kind.toMap().value(QStringLiteral("skuCode")).toString() == code) sku = kind.toMap();
     }

@@ -87,7 +87,9 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
     }
     if (path == QLatin1String("products/id/specifications")) {
         const QVariantMap found = m_mall.specifications(field(request, "productId"));
-        if (found.isEmpty()) return SimResponse::json(messageEnvelope(DemoMallCarts::kRefusedCode, DemoMallCarts::kNoSuchProduct));
+        if (found.isEmpty())
+            return SimResponse::json(
+                messageEnvelope(DemoMallCarts::kRefusedCode, DemoMallCarts::kNoSuchProduct));
         return SimResponse::json(successEnvelope(QVariantMap{{QStringLiteral("result"), found}}));
     }
     if (path == QLatin1String("appraisal/product/page")) return reviewPage(request);

@@ -1,5 +1,5 @@
-#include "platform/foundation/Timer.h"
 #include "platform/ui/TiltFade.h"
+#include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 
 #include <QGraphicsEffect>

@@ -265,8 +265,12 @@ private Q_SLOTS:
     // out, stocks of 9 and 10, a gift box without a picture of its own) and of one with one kind.
     void specifications() {
         Mall m;
-        const QVariantMap apple = m.post("products/id/specifications", {{"productId", "p1001"}, {"activitiesId", ""}, {"skuCode", ""}})
-                                      .value("data").toMap().value("result").toMap();
+        const QVariantMap apple = m.post("products/id/specifications",
+                                         {{"productId", "p1001"}, {"activitiesId", ""}, {"skuCode", ""}})
+                                      .value("data")
+                                      .toMap()
+                                      .value("result")
+                                      .toMap();
         const QVariantList groups = apple.value("productSpecificationsList").toList();
         QCOMPARE(groups.size(), 2);
         QCOMPARE(groups.at(1).toMap().value("specificationsAttributeArray").toList().size(), 2);
@@ -278,14 +282,28 @@ private Q_SLOTS:
         QCOMPARE(gift.value("stock").toInt(), 9);
         QCOMPARE(gift.value("specificationsNumber").toInt(), 9);
         QVERIFY(!gift.contains("imageUrl"));
-        QCOMPARE(entries.at(0).toMap().value("imageUrl").toString(), QStringLiteral("/mall/product-apple.png"));
+        QCOMPARE(entries.at(0).toMap().value("imageUrl").toString(),
+                 QStringLiteral("/mall/product-apple.png"));
         const QVariantList rice = m.post("products/id/specifications", {{"productId", "p1004"}})
-                                      .value("data").toMap().value("result").toMap().value("productSpecificationsGroupList").toList();
+                                      .value("data")
+                                      .toMap()
+                                      .value("result")
+                                      .toMap()
+                                      .value("productSpecificationsGroupList")
+                                      .toList();
         QCOMPARE(rice.at(2).toMap().value("stock").toInt(), 10);
         const QVariantMap orange = m.post("products/id/specifications", {{"productId", "p1002"}})
-                                       .value("data").toMap().value("result").toMap();
+                                       .value("data")
+                                       .toMap()
+                                       .value("result")
+                                       .toMap();
         QCOMPARE(orange.value("productSpecificationsList").toList().size(), 1);
-        QCOMPARE(orange.value("productSpecificationsGroupList").toList().first().toMap().value("groupInfo").toString(),
+        QCOMPARE(orange.value("productSpecificationsGroupList")
+                     .toList()
+                     .first()
+                     .toMap()
+                     .value("groupInfo")
+                     .toString(),
                  QStringLiteral("p1002-1"));
         QCOMPARE(m.post("products/id/specifications", {{"productId", "nope"}}).value("code").toInt(), 300);
     }
@@ -295,26 +313,44 @@ private Q_SLOTS:
         Mall m;
         const auto add = [&m](const QString& user, const QString& sku, const QString& quantity) {
             return m.post("shoppingCarts/increment",
-                          {{"userId", user}, {"villageId", "101"}, {"productId", "p1001"}, {"productName", "红富士苹果"},
-                           {"specificationsCode", sku}, {"productQuantity", quantity}, {"shoppingCartId", ""},
+                          {{"userId", user},
+                           {"villageId", "101"},
+                           {"productId", "p1001"},
+                           {"productName", "红富士苹果"},
+                           {"specificationsCode", sku},
+                           {"productQuantity", quantity},
+                           {"shoppingCartId", ""},
                            {"activitiesId", ""}},
                           {}, true);
         };
         const auto line = [&m](const QString& sku) {
-            for (const QVariant& each : m.post("shoppingCarts", {{"userId", "10001"}, {"villageId", "101"}}, {}, true)
-                                            .value("data").toMap().value("ebusiness").toMap().value("cartlist").toList())
+            for (const QVariant& each :
+                 m.post("shoppingCarts", {{"userId", "10001"}, {"villageId", "101"}}, {}, true)
+                     .value("data")
+                     .toMap()
+                     .value("ebusiness")
+                     .toMap()
+                     .value("cartlist")
+                     .toList())
                 if (each.toMap().value("specificationsCode").toString() == sku) return each.toMap();
             return QVariantMap();
         };
         const QVariantMap added = add("10001", "p1001-1g", "2");
         QCOMPARE(added.value("code").toInt(), 200);
-        const QString id = added.value("data").toMap().value("result").toMap().value("shoppingCartId").toString();
+        const QString id =
+            added.value("data").toMap().value("result").toMap().value("shoppingCartId").toString();
         QCOMPARE(line("p1001-1g").value("shoppingCartId").toString(), id);
         QCOMPARE(line("p1001-1g").value("productQuantity").toInt(), 2);
         const QVariantMap over = add("10001", "p1001-1g", "8"); // 10 of 9
         QCOMPARE(over.value("code").toInt(), 300);
         QCOMPARE(over.value("msg").toString(), DemoMallCarts::kOutOfStock);
-        QCOMPARE(add("10001", "p1001-1", "1").value("data").toMap().value("result").toMap().value("shoppingCartId").toString(),
+        QCOMPARE(add("10001", "p1001-1", "1")
+                     .value("data")
+                     .toMap()
+                     .value("result")
+                     .toMap()
+                     .value("shoppingCartId")
+                     .toString(),
                  QStringLiteral("c1")); // demo's own line of that kind
         QCOMPARE(line("p1001-1").value("productQuantity").toInt(), 3);
         add("10001", "p1001-1g", "-2");

@@ -56,7 +56,8 @@ void DWTagList::display() {
     QRect previous;
     for (const QVariant& item : std::as_const(m_textArray)) {
         const QString title = item.toMap().value(QStringLiteral("valuename")).toString();
-        const int textWidth = metrics.boundingRect(QRect(0, 0, width(), 1500), Qt::TextWordWrap, title).width();
+        const int textWidth =
+            metrics.boundingRect(QRect(0, 0, width(), 1500), Qt::TextWordWrap, title).width();
         QRect frame(0, 0, qMax(textWidth + 14, 50), kButtonHeight);
         if (previous.isValid()) {
             frame.moveTo(previous.right() + 1 + 5, previous.top());

@@ -37,8 +37,11 @@ LSActionView::LSActionView(QWidget* parent)
     : QWidget(parent) {
     setGeometry(Screen::bounds());
     Animation::setBackgroundColor(this, black(0));
-    auto* tap = new TapGestureRecognizer(this, [this](GestureRecognizer* recognizer) { tapAction(recognizer); });
-    tap->shouldBegin = [this](GestureRecognizer* recognizer) { return gestureRecognizerShouldBegin(recognizer); };
+    auto* tap =
+        new TapGestureRecognizer(this, [this](GestureRecognizer* recognizer) { tapAction(recognizer); });
+    tap->shouldBegin = [this](GestureRecognizer* recognizer) {
+        return gestureRecognizerShouldBegin(recognizer);
+    };
     m_tapGesture = tap;
 }
 

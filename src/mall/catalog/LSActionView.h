@@ -31,8 +31,8 @@ public:
 
     // Makes the choice sheet for the product dict, shows it animated and makes it the delegate of
     // a tap outside.
-    void showSelectViewWithData(const QVariantMap& data, ViewController* andCtrl, bool isInList, bool AndIsEdit,
-                                LSSelectTypeView::SelectTypeBlock AndAddCartClick);
+    void showSelectViewWithData(const QVariantMap& data, ViewController* andCtrl, bool isInList,
+                                bool AndIsEdit, LSSelectTypeView::SelectTypeBlock AndAddCartClick);
 
     void setMenu(MenuView* menu, bool animation);
     void dismissMenu(MenuView* menu, bool Animated);

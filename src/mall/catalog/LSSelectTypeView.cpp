@@ -67,7 +67,7 @@ QString rgb(const QColor& color) {
     return QStringLiteral("rgb(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue());
 }
 
-QFont font(qreal size, bool bold = false) {
+QFont systemFont(qreal size, bool bold = false) {
     QFont f = Font::systemFontOfSize(size);
     f.setBold(bold);
     return f;
@@ -118,13 +118,13 @@ QPushButton* barButton(QWidget* parent, const QRect& frame, const QColor& backgr
     auto* button = new QPushButton(title, parent);
     button->setObjectName(name);
     button->setGeometry(frame);
-    button->setFont(font(fontSize));
+    button->setFont(systemFont(fontSize));
     if (!icon.isEmpty()) {
         button->setIcon(QIcon(Image::named(icon)));
         button->setIconSize(QSize(17, 17));
     }
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: white; background: %1; }")
-                              .arg(rgb(background)));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; color: white; background: %1; }").arg(rgb(background)));
     return button;
 }
 
@@ -187,7 +187,8 @@ void LSSelectTypeView::buildTitle(bool inList) {
     // 114 x 114 centred at (68, 37) of the title panel: 20 above it.
     m_pictureBlock = new QLabel(this);
     m_pictureBlock->setGeometry(11, kOverhang - 20, 114, 114);
-    static_cast<QLabel*>(m_pictureBlock.data())->setPixmap(Image::named(QStringLiteral("Specifications_titleBackImage")));
+    static_cast<QLabel*>(m_pictureBlock.data())
+        ->setPixmap(Image::named(QStringLiteral("Specifications_titleBackImage")));
     static_cast<QLabel*>(m_pictureBlock.data())->setScaledContents(true);
     m_picture = new QLabel(m_pictureBlock);
     m_picture->setGeometry(1, 1, 112, 112);
@@ -196,13 +197,15 @@ void LSSelectTypeView::buildTitle(bool inList) {
     Layer::of(m_picture)->setMasksToBounds(true);
     Tag::set(m_picture, kPictureTag);
 
-    m_priceLabel = label(m_titileView, QRect(141, 30, 80, 18), font(17, true), QColor(251, 147, 114), kPriceLabelTag);
-    m_stockLabel = label(m_titileView, QRect(231, 30, 100, 15), font(15),
+    m_priceLabel = label(m_titileView, QRect(141, 30, 80, 18), systemFont(17, true), QColor(251, 147, 114),
+                         kPriceLabelTag);
+    m_stockLabel = label(m_titileView, QRect(231, 30, 100, 15), systemFont(15),
                          inList ? QColor(Qt::gray) : QColor(153, 153, 153), kStockLabelTag);
     m_choiceLabel = label(m_titileView, inList ? QRect(141, 58, width - 141, 16) : QRect(141, 56, 200, 16),
-                          font(13), QColor(127, 127, 127), kChoiceLabelTag);
-    QPushButton* close = imageButton(m_titileView, QRect(width - 33, 14, 20, 20),
-                                     QStringLiteral("iSpecifications_closeViewBtn"), QStringLiteral("closeButton"));
+                          systemFont(13), QColor(127, 127, 127), kChoiceLabelTag);
+    QPushButton* close =
+        imageButton(m_titileView, QRect(width - 33, 14, 20, 20),
+                    QStringLiteral("iSpecifications_closeViewBtn"), QStringLiteral("closeButton"));
     connect(close, &QPushButton::clicked, this, &LSSelectTypeView::closeSlectView);
     if (inList)
         line(m_titileView, QRect(10, 110, width - 20, 1), QColor(191, 191, 191));
@@ -214,28 +217,31 @@ void LSSelectTypeView::buildTitle(bool inList) {
 int LSSelectTypeView::buildGroups(QWidget* content, bool inList) {
     const int firstX = inList ? 15 : 9;
     const int gap = inList ? 15 : 9;
-    const QFont valueFont = font(12);
+    const QFont valueFont = systemFont(12);
     const QFontMetrics metrics(valueFont);
     const QString look =
-        QStringLiteral("QPushButton { border-image: url(:/images/Specifications_choosetSpecBtn.svg) 4 4 4 4 stretch;"
-                       " border-width: 4px; padding: 0; color: %1; }"
-                       "QPushButton:checked { border-image: url(:/images/Specifications_selectSpecBtn.svg) 4 4 4 4"
-                       " stretch; color: %2; }")
+        QStringLiteral(
+            "QPushButton { border-image: url(:/images/Specifications_choosetSpecBtn.svg) 4 4 4 4 stretch;"
+            " border-width: 4px; padding: 0; color: %1; }"
+            "QPushButton:checked { border-image: url(:/images/Specifications_selectSpecBtn.svg) 4 4 4 4"
+            " stretch; color: %2; }")
             .arg(rgb(kInk), rgb(QColor(255, 136, 103)));
     int y = 14;
     int lowest = -1;
     const QVariantList groups = Choice::groups(m_data);
     for (int group = 0; group < groups.size(); ++group) {
-        m_buttons.append({});
+        m_buttons.append(QList<QPointer<QPushButton>>());
         if (!Choice::takesPart(groups.at(group))) continue;
-        QLabel* name = label(content, QRect(firstX, y, 280, 20), font(12, true), kInk);
-        name->setText(text(groups.at(group).toMap(), QStringLiteral("specificationsName")) + QLatin1Char(':'));
+        QLabel* name = label(content, QRect(firstX, y, 280, 20), systemFont(12, true), kInk);
+        name->setText(text(groups.at(group).toMap(), QStringLiteral("specificationsName")) +
+                      QLatin1Char(':'));
         const QVariantList values = Choice::values(groups.at(group));
         QRect previous;
         int groupBottom = name->geometry().bottom() + 1;
         for (int value = 0; value < values.size(); ++value) {
             const QString title = Choice::valueName(values.at(value));
-            const int textWidth = metrics.boundingRect(QRect(0, 0, 300, 100), Qt::TextWordWrap, title).width();
+            const int textWidth =
+                metrics.boundingRect(QRect(0, 0, 300, 100), Qt::TextWordWrap, title).width();
             const int buttonWidth = textWidth + 30;
             QRect frame(firstX, y + 20 + 5, buttonWidth, 28);
             if (previous.isValid()) {
@@ -268,19 +274,20 @@ int LSSelectTypeView::buildGroups(QWidget* content, bool inList) {
 void LSSelectTypeView::buildQuantity(QWidget* content, int bottom, bool inList) {
     const int width = this->width();
     line(content, QRect(10, bottom + 18, width - 20, 1), QColor(191, 191, 191));
-    QLabel* count = label(content, QRect(12, bottom + 32, 40, 20), font(12), kInk);
+    QLabel* count = label(content, QRect(12, bottom + 32, 40, 20), systemFont(12), kInk);
     count->setText(QStringLiteral("数量:"));
     const int limitX = count->geometry().right() + 1 + 1;
-    m_limitLabel = label(content, QRect(limitX, bottom + 32 + (inList ? 3 : 1), 62, 16), font(inList ? 13 : 11),
-                         Qt::white, kLimitLabelTag);
+    m_limitLabel = label(content, QRect(limitX, bottom + 32 + (inList ? 3 : 1), 62, 16),
+                         systemFont(inList ? 13 : 11), Qt::white, kLimitLabelTag);
     m_limitLabel->setAlignment(Qt::AlignCenter);
     Layer::of(m_limitLabel)->setBackgroundColor(inList ? QColor(26, 199, 103) : QColor(255, 192, 0));
     Layer::of(m_limitLabel)->setCornerRadius(inList ? 3 : 4);
 
     const QSize buttonSize = inList ? QSize(33, 28) : QSize(34, 34);
     const int top = inList ? m_limitLabel->geometry().bottom() + 1 + 10 : count->geometry().bottom() + 1 + 6;
-    QPushButton* minus = imageButton(content, QRect(QPoint(12, top), buttonSize),
-                                     QStringLiteral("Specifications_numJianBtn"), QStringLiteral("minusButton"));
+    QPushButton* minus =
+        imageButton(content, QRect(QPoint(12, top), buttonSize), QStringLiteral("Specifications_numJianBtn"),
+                    QStringLiteral("minusButton"));
     m_productCountTf = new QLineEdit(content);
     m_productCountTf->setObjectName(QStringLiteral("countField"));
     m_productCountTf->setGeometry(minus->geometry().right() + 1, top, 39, buttonSize.height());
@@ -288,10 +295,12 @@ void LSSelectTypeView::buildQuantity(QWidget* content, int bottom, bool inList) 
     m_productCountTf->setReadOnly(true);
     m_productCountTf->setFocusPolicy(Qt::NoFocus);
     m_productCountTf->setFrame(false);
-    m_productCountTf->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: transparent; }").arg(rgb(kInk)));
+    m_productCountTf->setStyleSheet(
+        QStringLiteral("QLineEdit { color: %1; background: transparent; }").arg(rgb(kInk)));
     m_productCountTf->setText(QStringLiteral("1"));
-    QPushButton* plus = imageButton(content, QRect(QPoint(m_productCountTf->geometry().right() + 1, top), buttonSize),
-                                    QStringLiteral("Specifications_numJiaBtn"), QStringLiteral("plusButton"));
+    QPushButton* plus =
+        imageButton(content, QRect(QPoint(m_productCountTf->geometry().right() + 1, top), buttonSize),
+                    QStringLiteral("Specifications_numJiaBtn"), QStringLiteral("plusButton"));
     connect(minus, &QPushButton::clicked, this, &LSSelectTypeView::reduceProdcutCount);
     connect(plus, &QPushButton::clicked, this, &LSSelectTypeView::plusProdcutCount);
     content->resize(width, plus->geometry().bottom() + 1 + 15);
@@ -300,10 +309,9 @@ void LSSelectTypeView::buildQuantity(QWidget* content, int bottom, bool inList) 
 void LSSelectTypeView::buildListBar() {
     const int width = this->width();
     line(m_bottomView, QRect(0, 0, width, 1), QColor(237, 237, 237));
-    QPushButton* add = barButton(m_bottomView, QRect(0, 9, width, 41),
-                                 m_isEdit ? QColor(253, 62, 58) : QColor(253, 148, 38),
-                                 m_isEdit ? QStringLiteral("确认编辑") : Choice::kAddToCart, 15, {},
-                                 QStringLiteral("addCartButton"));
+    QPushButton* add = barButton(
+        m_bottomView, QRect(0, 9, width, 41), m_isEdit ? QColor(253, 62, 58) : QColor(253, 148, 38),
+        m_isEdit ? QStringLiteral("确认编辑") : Choice::kAddToCart, 15, {}, QStringLiteral("addCartButton"));
     Layer::of(add)->setCornerRadius(3);
     connect(add, &QPushButton::clicked, this, &LSSelectTypeView::clickAddCart);
 }
@@ -312,17 +320,19 @@ void LSSelectTypeView::buildDetailBar(bool isTimeLimit) {
     const int width = this->width();
     const Choice::BottomBar bar = Choice::bottomBar(m_data, isTimeLimit);
     if (bar.leftShown) {
-        QPushButton* left = barButton(m_bottomView, QRect(0, 0, width / 2, kDetailBarHeight),
-                                      bar.leftEnabled ? QColor(255, 192, 0) : QColor(255, 150, 32), Choice::kAddToCart,
-                                      14, QStringLiteral("Specifications_addShopCarBtn"), QStringLiteral("addCartButton"));
+        QPushButton* left =
+            barButton(m_bottomView, QRect(0, 0, width / 2, kDetailBarHeight),
+                      bar.leftEnabled ? QColor(255, 192, 0) : QColor(255, 150, 32), Choice::kAddToCart, 14,
+                      QStringLiteral("Specifications_addShopCarBtn"), QStringLiteral("addCartButton"));
         left->setEnabled(bar.leftEnabled);
         connect(left, &QPushButton::clicked, this, &LSSelectTypeView::clickAddCart);
     }
     if (bar.rightShown) {
         const bool buy = bar.right == Choice::RightAction::Buy;
-        QPushButton* right = barButton(m_bottomView, QRect(width / 2, 0, width - width / 2, kDetailBarHeight),
-                                       QColor(249, 98, 32), buy ? Choice::kBuyNow : Choice::kSameType, 14,
-                                       QStringLiteral("Specifications_goumaiBtn"), QStringLiteral("rightButton"));
+        QPushButton* right =
+            barButton(m_bottomView, QRect(width / 2, 0, width - width / 2, kDetailBarHeight),
+                      QColor(249, 98, 32), buy ? Choice::kBuyNow : Choice::kSameType, 14,
+                      QStringLiteral("Specifications_goumaiBtn"), QStringLiteral("rightButton"));
         connect(right, &QPushButton::clicked, this,
                 buy ? &LSSelectTypeView::clickBuy : &LSSelectTypeView::showSameType);
     }
@@ -330,7 +340,8 @@ void LSSelectTypeView::buildDetailBar(bool isTimeLimit) {
     QColor color = Qt::black;
     if (bar.look == Choice::StatusLook::NotStarted) color = QColor(255, 192, 0);
     if (bar.look == Choice::StatusLook::Ended) color = QColor(127, 127, 127);
-    QLabel* status = label(m_bottomView, QRect(9, 11, width - 18, 21), font(15), color, kStatusLabelTag);
+    QLabel* status =
+        label(m_bottomView, QRect(9, 11, width - 18, 21), systemFont(15), color, kStatusLabelTag);
     status->setAlignment(Qt::AlignCenter);
     status->setText(bar.status);
     if (bar.look != Choice::StatusLook::NotStarted) return;
@@ -367,11 +378,14 @@ void LSSelectTypeView::configViewWithData(const QVariantMap& data) {
         m_lastSelectSp = m_selectedSp;
         const qint64 selling = integer(m_selectedSp, QStringLiteral("sellingPrice"));
         const qint64 base = integer(data, QStringLiteral("productPrice"));
-        m_addCartedProductPrice = text(data, QStringLiteral("activitiesId")).isEmpty() ? Numbers::saturatedAdd(selling, base) : base;
+        m_addCartedProductPrice = text(data, QStringLiteral("activitiesId")).isEmpty()
+                                      ? Numbers::saturatedAdd(selling, base)
+                                      : base;
         m_priceLabel->setText(money(m_addCartedProductPrice));
         m_stockLabel->setText(QStringLiteral("剩余: ") + text(m_selectedSp, QStringLiteral("stock")));
         m_stockLabel->setVisible(integer(m_selectedSp, QStringLiteral("stock")) <= 9);
-        m_choiceLabel->setText(QStringLiteral("已选择: ") + text(data, QStringLiteral("productSpecificationsGroupName")));
+        m_choiceLabel->setText(QStringLiteral("已选择: ") +
+                               text(data, QStringLiteral("productSpecificationsGroupName")));
         const QStringList codes = text(m_selectedSp, QStringLiteral("groupInfo")).split(QLatin1Char(','));
         const QVariantList groups = Choice::groups(data);
         for (int group = 0; group < m_buttons.size(); ++group)
@@ -425,7 +439,8 @@ void LSSelectTypeView::restoreStoredButtons() {
 
 void LSSelectTypeView::showPicture(const QString& path) {
     RemoteImageLoader::shared()->setImageWithURL(
-        m_picture, path.isEmpty() ? QUrl() : QUrl(ServerAddress::imageServer() + path), Image::named(kPlaceholder));
+        m_picture, path.isEmpty() ? QUrl() : QUrl(ServerAddress::imageServer() + path),
+        Image::named(kPlaceholder));
 }
 
 // --- choosing ---
@@ -482,7 +497,8 @@ void LSSelectTypeView::choose(QPushButton* button) {
 }
 
 void LSSelectTypeView::showMatch(const QVariantMap& entry, const QString& chosenText) {
-    const QString stockKey = m_isShowInList ? QStringLiteral("stock") : QStringLiteral("specificationsNumber");
+    const QString stockKey =
+        m_isShowInList ? QStringLiteral("stock") : QStringLiteral("specificationsNumber");
     m_stockLabel->setText(QStringLiteral("剩余: ") + text(entry, stockKey));
     m_stockLabel->setVisible(integer(entry, stockKey) <= 9);
     m_addCartedProductPrice = Choice::shownPrice(m_data, entry);
@@ -526,14 +542,16 @@ void LSSelectTypeView::storeDatas() {
         for (int value = 0; value < m_buttons.at(group).size(); ++value) {
             QPushButton* button = m_buttons.at(group).at(value);
             if (!button || !button->isChecked()) continue;
-            attributes << QVariantMap{{QStringLiteral("btnTag"), Tag::of(button)},
-                                      {QStringLiteral("attrName"), Choice::valueName(Choice::values(groups.at(group)).at(value))}};
+            attributes << QVariantMap{
+                {QStringLiteral("btnTag"), Tag::of(button)},
+                {QStringLiteral("attrName"), Choice::valueName(Choice::values(groups.at(group)).at(value))}};
         }
     if (attributes.isEmpty()) return;
     QVariantMap attribute{{kAttributes, attributes}, {kProductCount, m_productCountTf->text()}};
     if (!m_selectedSp.isEmpty()) {
         attribute.insert(Choice::kEntries, m_selectedSp);
-        if (m_selectedSp.contains(kImageUrl)) attribute.insert(kSpecificationImg, m_selectedSp.value(kImageUrl));
+        if (m_selectedSp.contains(kImageUrl))
+            attribute.insert(kSpecificationImg, m_selectedSp.value(kImageUrl));
     }
     page->setAttribute(attribute);
 }
@@ -555,8 +573,9 @@ void LSSelectTypeView::closeSlectView() {
     }
     if (page->saleValue()) page->saleValue()->setText(m_priceLabel->text());
     if (attribute.contains(Choice::kEntries) && page->oldValue()) {
-        const qint64 market = Numbers::saturatedAdd(integer(attribute.value(Choice::kEntries).toMap(), QStringLiteral("sellingPrice")),
-                                                    integer(m_data, QStringLiteral("marketPrice")));
+        const qint64 market = Numbers::saturatedAdd(
+            integer(attribute.value(Choice::kEntries).toMap(), QStringLiteral("sellingPrice")),
+            integer(m_data, QStringLiteral("marketPrice")));
         page->oldValue()->setText(QString::asprintf("超市价:￥%.2f", double(market) / 100));
     }
 }
@@ -568,7 +587,8 @@ void LSSelectTypeView::dissmissView() {
 void LSSelectTypeView::showSameType() {
     closeSlectView();
     LSRequestObj::defaultHelper()->setProductType(text(m_data, QStringLiteral("productTypeCode")));
-    auto* list = qobject_cast<LSSecondViewController*>(Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Second")));
+    auto* list = qobject_cast<LSSecondViewController*>(
+        Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Second")));
     if (!list) return;
     list->setIsShowOtherProducts(true);
     list->setTitle(text(m_data, QStringLiteral("productTypeName")));
@@ -598,7 +618,8 @@ void LSSelectTypeView::leaveHost() {
 // --- purchase actions ---
 
 void LSSelectTypeView::toast(const QString& message) const {
-    QWidget* over = m_shopCtrl && m_shopCtrl->isViewLoaded() ? m_shopCtrl->view()->window() : Window::keyWindow();
+    QWidget* over =
+        m_shopCtrl && m_shopCtrl->isViewLoaded() ? m_shopCtrl->view()->window() : Window::keyWindow();
     if (over) Toast::show(over, message, kToastSeconds, Toast::Position::Bottom);
 }
 
@@ -607,7 +628,8 @@ SelectTypeDetailPage* LSSelectTypeView::detailPage() const {
 }
 
 QPushButton* LSSelectTypeView::valueButton(int group, int value) const {
-    if (group < 0 || value < 0 || group >= m_buttons.size() || value >= m_buttons.at(group).size()) return nullptr;
+    if (group < 0 || value < 0 || group >= m_buttons.size() || value >= m_buttons.at(group).size())
+        return nullptr;
     return m_buttons.at(group).at(value);
 }
 
@@ -658,10 +680,16 @@ void LSSelectTypeView::clickAddCart() {
                         self->closeSlectView();
                         self->toast(kDone);
                         const SelectTypeBlock block = std::exchange(self->m_selectTypeBlock, nullptr);
-                        const QVariantMap result = reply.toMap().value(ReplyEnvelope::Data).toMap().value(QStringLiteral("result")).toMap();
+                        const QVariantMap result = reply.toMap()
+                                                       .value(ReplyEnvelope::Data)
+                                                       .toMap()
+                                                       .value(QStringLiteral("result"))
+                                                       .toMap();
                         block(total, {{QStringLiteral("productMallNum"), self->m_productCountTf->text()},
-                                      {QStringLiteral("shoppingCartId"), result.value(QStringLiteral("shoppingCartId"))},
-                                      {QStringLiteral("addCartedProductPrice"), QString::number(self->m_addCartedProductPrice)}});
+                                      {QStringLiteral("shoppingCartId"),
+                                       result.value(QStringLiteral("shoppingCartId"))},
+                                      {QStringLiteral("addCartedProductPrice"),
+                                       QString::number(self->m_addCartedProductPrice)}});
                     }
                 } else {
                     LSCartCount::write(total, true);
@@ -713,7 +741,8 @@ void LSSelectTypeView::clickBuy() {
 void LSSelectTypeView::modifyProductQuantity(qint64 quantity) {
     QVariantMap fields{{QStringLiteral("productQuantity"), QString::number(quantity)}};
     for (const char* key : {"productId", "shoppingCartId", "activitiesId", "productName"})
-        if (!Foundation::isNil(m_data.value(QLatin1String(key)))) fields.insert(QLatin1String(key), m_data.value(QLatin1String(key)));
+        if (!Foundation::isNil(m_data.value(QLatin1String(key))))
+            fields.insert(QLatin1String(key), m_data.value(QLatin1String(key)));
     if (!Foundation::isNil(m_selectedSp.value(QStringLiteral("skuCode"))))
         fields.insert(QStringLiteral("specificationsCode"), m_selectedSp.value(QStringLiteral("skuCode")));
     const QVariant city = UserDefaults::standardUserDefaults()->objectForKey(kCityCode);
@@ -730,7 +759,8 @@ void LSSelectTypeView::modifyProductQuantity(qint64 quantity) {
                 self->closeSlectView();
                 if (self->m_selectTypeBlock) {
                     const SelectTypeBlock block = std::exchange(self->m_selectTypeBlock, nullptr);
-                    block(integer(envelope.value(QStringLiteral("data")).toMap(), QStringLiteral("shoppingCartNum")),
+                    block(integer(envelope.value(QStringLiteral("data")).toMap(),
+                                  QStringLiteral("shoppingCartNum")),
                           {{QStringLiteral("productMallNum"), QString()},
                            {QStringLiteral("shoppingCartId"), QString()},
                            {QStringLiteral("addCartedProductPrice"), QString()}});

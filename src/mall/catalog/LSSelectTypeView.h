@@ -1,19 +1,19 @@
 #pragma once
 
 #include "platform/ui/MenuView.h"
+#include "platform/ui/ViewController.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollArea;
 class SelectTypeDetailPage;
-class ViewController;
 
 // The bottom sheet on which a resident picks one value of each of a product's value groups, sees
 // the price, stock and picture of the stock-keeping entry they match, sets a quantity, and puts

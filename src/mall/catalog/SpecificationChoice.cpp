@@ -30,7 +30,8 @@ QVariantList SpecificationChoice::groups(const QVariantMap& data) {
 }
 
 bool SpecificationChoice::takesPart(const QVariant& group) {
-    return group.toMap().value(QStringLiteral("specificationsAttributeArray")).typeId() == QMetaType::QVariantList;
+    return group.toMap().value(QStringLiteral("specificationsAttributeArray")).typeId() ==
+           QMetaType::QVariantList;
 }
 
 QVariantList SpecificationChoice::values(const QVariant& group) {
@@ -65,7 +66,8 @@ qint64 SpecificationChoice::stockForCart(const QVariantMap& entry) {
 
 qint64 SpecificationChoice::shownPrice(const QVariantMap& data, const QVariantMap& entry) {
     const bool activity = !text(data, kActivitiesId).isEmpty();
-    const qint64 base = integer(data, activity ? QStringLiteral("activitiesProductPrice") : QStringLiteral("productPrice"));
+    const qint64 base =
+        integer(data, activity ? QStringLiteral("activitiesProductPrice") : QStringLiteral("productPrice"));
     return Numbers::saturatedAdd(integer(entry, kSellingPrice), base);
 }
 
@@ -101,7 +103,8 @@ SpecificationChoice::BottomBar SpecificationChoice::bottomBar(const QVariantMap&
         hideHalves(StatusLook::NotStarted, kNotStarted);
     else if (stock < 1)
         hideHalves(StatusLook::Black, kSoldOut);
-    else if (text(data, QStringLiteral("limitCount")) != QLatin1String("-1") && integer(data, QStringLiteral("limitCount")) < 1)
+    else if (text(data, QStringLiteral("limitCount")) != QLatin1String("-1") &&
+             integer(data, QStringLiteral("limitCount")) < 1)
         hideHalves(StatusLook::Black, kTakenPart);
     else if (state == QLatin1String("has_ended"))
         hideHalves(StatusLook::Ended, kEnded);
@@ -124,7 +127,8 @@ QVariantMap SpecificationChoice::addCartFields(const QVariantMap& data, const QV
 }
 
 qint64 SpecificationChoice::checkoutUnitPrice(const QVariantMap& data, const QVariantMap& entry) {
-    return Numbers::saturatedAdd(integer(entry, kSellingPrice), integer(data, QStringLiteral("productPrice")));
+    return Numbers::saturatedAdd(integer(entry, kSellingPrice),
+                                 integer(data, QStringLiteral("productPrice")));
 }
 
 QVariantMap SpecificationChoice::checkoutLine(const QVariantMap& data, const QVariantMap& entry,

@@ -61,6 +61,7 @@ public:
                                      const QString& quantity, const QString& cartId);
     // The checkout line of a direct purchase, and its unit price (fen): the entry's "sellingPrice"
     // added to "productPrice" (never the activity price).
-    static QVariantMap checkoutLine(const QVariantMap& data, const QVariantMap& entry, const QString& quantity);
+    static QVariantMap checkoutLine(const QVariantMap& data, const QVariantMap& entry,
+                                    const QString& quantity);
     static qint64 checkoutUnitPrice(const QVariantMap& data, const QVariantMap& entry);
 };

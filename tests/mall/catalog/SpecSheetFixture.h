@@ -67,13 +67,20 @@ inline QVariantMap product(bool inList) {
             {"listImg", "/mall/p9.png"},
             {"productSpecificationsList",
              QVariantList{QVariantMap{{"specificationsName", "颜色"},
-                                      {"specificationsAttributeArray", QVariantList{value("c1", "红"), value("c2", "蓝")}}},
+                                      {"specificationsAttributeArray",
+                                       QVariantList{value("c1", "红"), value("c2", "蓝")}}},
                           QVariantMap{{"specificationsName", "尺码"},
-                                      {"specificationsAttributeArray", QVariantList{value("s1", "S"), value("m1", "M")}}}}},
+                                      {"specificationsAttributeArray",
+                                       QVariantList{value("s1", "S"), value("m1", "M")}}}}},
             {"productSpecificationsGroupList",
-             QVariantList{QVariantMap{{"groupInfo", "c1,s1"}, {"skuCode", "A"}, {"sellingPrice", 100}, {stock, 9}, {"imageUrl", "/mall/a.png"}},
-                          QVariantMap{{"groupInfo", "c2,s1"}, {"skuCode", "B"}, {"sellingPrice", 200}, {stock, 10}},
-                          QVariantMap{{"groupInfo", "c1,m1"}, {"skuCode", "C"}, {"sellingPrice", 300}, {stock, 5}}}}};
+             QVariantList{
+                 QVariantMap{{"groupInfo", "c1,s1"},
+                             {"skuCode", "A"},
+                             {"sellingPrice", 100},
+                             {stock, 9},
+                             {"imageUrl", "/mall/a.png"}},
+                 QVariantMap{{"groupInfo", "c2,s1"}, {"skuCode", "B"}, {"sellingPrice", 200}, {stock, 10}},
+                 QVariantMap{{"groupInfo", "c1,m1"}, {"skuCode", "C"}, {"sellingPrice", 300}, {stock, 5}}}}};
 }
 
 inline LSSelectTypeView* open(const QVariantMap& data, ViewController* page, bool inList,

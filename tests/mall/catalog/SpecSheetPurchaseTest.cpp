@@ -18,7 +18,9 @@ namespace {
 const QString kIncrement = QStringLiteral("shoppingCarts/increment");
 
 QString storedCount() {
-    return UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::ShoppingCartProductNum).toString();
+    return UserDefaults::standardUserDefaults()
+        ->objectForKey(UserDefaultsKeys::ShoppingCartProductNum)
+        .toString();
 }
 } // namespace
 
@@ -59,7 +61,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("toast");
         QTest::newRow("no entry") << false << "1" << LSSelectTypeView::kChooseSpec;
         QTest::newRow("above the stock") << true << "10" << LSSelectTypeView::kNoStock;
-        QTest::newRow("equal to the stock") << true << "9" << "";
+        QTest::newRow("equal to the stock") << true << "9"
+                                            << "";
     }
     void checksBeforeSending() {
         QFETCH(bool, chosen);
@@ -74,7 +77,8 @@ private Q_SLOTS:
         if (toast.isEmpty()) {
             QVERIFY(LSActionView::sharedActionView()->menus().isEmpty());
             QTRY_COMPARE(api().requestsTo(kIncrement).size(), 1);
-            QCOMPARE(api().requestsTo(kIncrement).first().json.toMap().value("productQuantity").toString(), quantity);
+            QCOMPARE(api().requestsTo(kIncrement).first().json.toMap().value("productQuantity").toString(),
+                     quantity);
         } else {
             QVERIFY(Toast::visibleTexts().contains(toast));
             QCOMPARE(LSActionView::sharedActionView()->menus().size(), 1);
@@ -85,8 +89,11 @@ private Q_SLOTS:
 
     void addChecksStockBuyChecksItsCount() {
         QVariantMap data = product(false);
-        data["productSpecificationsGroupList"] =
-            QVariantList{QVariantMap{{"groupInfo", "c1,s1"}, {"skuCode", "A"}, {"sellingPrice", 100}, {"stock", 1}, {"specificationsNumber", 5}}};
+        data["productSpecificationsGroupList"] = QVariantList{QVariantMap{{"groupInfo", "c1,s1"},
+                                                                          {"skuCode", "A"},
+                                                                          {"sellingPrice", 100},
+                                                                          {"stock", 1},
+                                                                          {"specificationsNumber", 5}}};
         auto* page = m_stack->push(new TestDetailPage);
         LSSelectTypeView* sheet = chosenDetailSheet(page, "2", data);
         tap(button(sheet, "addCartButton"));
@@ -104,12 +111,15 @@ private Q_SLOTS:
     void detailAddCountsFromTheStoredCount() {
         QFETCH(QVariant, stored);
         QFETCH(qint64, count);
-        if (stored.isValid()) UserDefaults::standardUserDefaults()->setObject(stored, UserDefaultsKeys::ShoppingCartProductNum);
-        api().setPayload(kIncrement, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}, {"count", 99}});
+        if (stored.isValid())
+            UserDefaults::standardUserDefaults()->setObject(stored, UserDefaultsKeys::ShoppingCartProductNum);
+        api().setPayload(kIncrement,
+                         QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}, {"count", 99}});
         QVariantList announced;
         QObject observer;
-        NotificationCenter::defaultCenter()->addObserver(&observer, NotificationNames::RefuBadge,
-                                                         [&announced](const Notification& n) { announced << n.object; });
+        NotificationCenter::defaultCenter()->addObserver(
+            &observer, NotificationNames::RefuBadge,
+            [&announced](const Notification& n) { announced << n.object; });
         auto* page = m_stack->push(new TestDetailPage);
         page->m_cartId = QStringLiteral("c3");
         tap(button(chosenDetailSheet(page, "2"), "addCartButton"));
@@ -117,31 +127,39 @@ private Q_SLOTS:
         QCOMPARE(LSCartBadgeNumber::shareBadge()->cartNumber(), QString::number(count));
         QCOMPARE(announced, QVariantList{count});
         QTRY_VERIFY(Toast::visibleTexts().contains(LSSelectTypeView::kDone));
-        QCOMPARE(api().requestsTo(kIncrement).first().json.toMap(),
-                 (QVariantMap{{"userId", "10001"}, {"productId", "p9"}, {"productName", "测试衫"},
-                              {"productQuantity", "2"}, {"villageId", "101"}, {"specificationsCode", "A"},
-                              {"shoppingCartId", "c3"}, {"activitiesId", ""}}));
+        QCOMPARE(api().requestsTo(kIncrement).first().json.toMap(), (QVariantMap{{"userId", "10001"},
+                                                                                 {"productId", "p9"},
+                                                                                 {"productName", "测试衫"},
+                                                                                 {"productQuantity", "2"},
+                                                                                 {"villageId", "101"},
+                                                                                 {"specificationsCode", "A"},
+                                                                                 {"shoppingCartId", "c3"},
+                                                                                 {"activitiesId", ""}}));
         // The page shows the choice it was handed back.
         QCOMPARE(page->attributeLabel()->text(), QStringLiteral("已选: 红 S"));
     }
 
     void inListAddCallsTheOpenerOnce() {
-        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("5"), UserDefaultsKeys::ShoppingCartProductNum);
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("5"),
+                                                        UserDefaultsKeys::ShoppingCartProductNum);
         api().setPayload(kIncrement, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}});
         QList<QPair<qint64, QVariantMap>> calls;
         auto* list = m_stack->push(new ViewController);
-        QPointer<LSSelectTypeView> sheet = open(product(true), list, true, [&calls](qint64 count, const QVariantMap& result) {
-            calls << qMakePair(count, result);
-        });
+        QPointer<LSSelectTypeView> sheet =
+            open(product(true), list, true,
+                 [&calls](qint64 count, const QVariantMap& result) { calls << qMakePair(count, result); });
         choose(sheet, {{0, 0}, {1, 0}});
         sheet->productCountTf()->setText(QStringLiteral("2"));
         tap(button(sheet, "addCartButton"));
         QTRY_COMPARE(calls.size(), 1);
         QCOMPARE(calls.first().first, qint64(7));
-        QCOMPARE(calls.first().second, (QVariantMap{{"productMallNum", "2"}, {"shoppingCartId", "c9"}, {"addCartedProductPrice", "1100"}}));
+        QCOMPARE(calls.first().second,
+                 (QVariantMap{
+                     {"productMallNum", "2"}, {"shoppingCartId", "c9"}, {"addCartedProductPrice", "1100"}}));
         QVERIFY(!sheet || !sheet->selectTypeBlock());
         QCOMPARE(storedCount(), QStringLiteral("5")); // the opener's callback writes the count
-        QCOMPARE(api().requestsTo(kIncrement).first().json.toMap().value("shoppingCartId").toString(), QString());
+        QCOMPARE(api().requestsTo(kIncrement).first().json.toMap().value("shoppingCartId").toString(),
+                 QString());
         QTRY_VERIFY(!sheet); // gone once its reply was handled
         QCOMPARE(calls.size(), 1);
     }
@@ -152,19 +170,28 @@ private Q_SLOTS:
         data["activitiesState"] = "has_begun";
         auto* page = m_stack->push(new TestDetailPage);
         LSSelectTypeView* sheet = chosenDetailSheet(page, "3", data);
-        QCOMPARE(tagged(sheet, LSSelectTypeView::kPriceLabelTag)->text(), QStringLiteral("￥9.00")); // activity price
+        QCOMPARE(tagged(sheet, LSSelectTypeView::kPriceLabelTag)->text(),
+                 QStringLiteral("￥9.00")); // activity price
         tap(button(sheet, "rightButton"));
         QTRY_VERIFY(qobject_cast<LSCurrentBuyViewController*>(m_stack->top()));
         auto* checkout = qobject_cast<LSCurrentBuyViewController*>(m_stack->top());
         QCOMPARE(checkout->orderPrice(), 3300.0);
         QVERIFY(checkout->isZxLimit());
-        QCOMPARE(checkout->products(),
-                 (QVariantList{QVariantMap{{"productName", "测试衫"}, {"mobileUrl", "/mall/a.png"}, {"productQuantity", "3"},
-                                           {"merchantId", "mall"}, {"activitiesId", "a1"},
-                                           {"productSpecificationsGroupName", " 红 S"}, {"productSpecificationsCode", "A"},
-                                           {"productId", "p9"}, {"shoppingCartId", ""}, {"limitCount", "-1"},
-                                           {"productPrice", qint64(1100)}, {"activitiesType", "zx"}, {"isZXActivitie", "Y"},
-                                           {"shakeData", ""}, {"stock", 9}}}));
+        QCOMPARE(checkout->products(), (QVariantList{QVariantMap{{"productName", "测试衫"},
+                                                                 {"mobileUrl", "/mall/a.png"},
+                                                                 {"productQuantity", "3"},
+                                                                 {"merchantId", "mall"},
+                                                                 {"activitiesId", "a1"},
+                                                                 {"productSpecificationsGroupName", " 红 S"},
+                                                                 {"productSpecificationsCode", "A"},
+                                                                 {"productId", "p9"},
+                                                                 {"shoppingCartId", ""},
+                                                                 {"limitCount", "-1"},
+                                                                 {"productPrice", qint64(1100)},
+                                                                 {"activitiesType", "zx"},
+                                                                 {"isZXActivitie", "Y"},
+                                                                 {"shakeData", ""},
+                                                                 {"stock", 9}}}));
     }
 
     void buyNowAboveItsStock() {
@@ -182,9 +209,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<bool>("alert");
-        QTest::newRow("300") << 300 << "库存只剩1件" << "库存只剩1件" << false;
-        QTest::newRow("400") << 400 << "x" << "" << true;
-        QTest::newRow("500 with a message") << 500 << "服务器忙" << "服务器忙" << false;
+        QTest::newRow("300") << 300 << "库存只剩1件"
+                             << "库存只剩1件" << false;
+        QTest::newRow("400") << 400 << "x"
+                             << "" << true;
+        QTest::newRow("500 with a message") << 500 << "服务器忙"
+                                            << "服务器忙" << false;
         QTest::newRow("500 without") << 500 << "" << LSSelectTypeView::kDataError << false;
     }
     void replyCodes() {
@@ -192,7 +222,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, toast);
         QFETCH(bool, alert);
-        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("5"), UserDefaultsKeys::ShoppingCartProductNum);
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("5"),
+                                                        UserDefaultsKeys::ShoppingCartProductNum);
         if (message.isEmpty())
             api().setReply(kIncrement, SimResponse::json(QVariantMap{{"code", code}}));
         else
@@ -239,12 +270,15 @@ private Q_SLOTS:
     }
     void editMode() {
         QFETCH(QVariant, city);
-        if (city.isValid()) UserDefaults::standardUserDefaults()->setObject(city, QStringLiteral("kCityCode"));
+        if (city.isValid())
+            UserDefaults::standardUserDefaults()->setObject(city, QStringLiteral("kCityCode"));
         RoleSimFixture<MallRestServerSim> rest(EndpointTable::Server::MallRest);
         rest->setPayload("POST", "shoppingCarts/total", QVariantMap{{"shoppingCartNum", 12}});
         QVariantMap data = product(true);
-        data.insert(QVariantMap{{"specificationsCode", "B"}, {"productSpecificationsGroupName", "蓝 S"},
-                     {"productQuantity", "2"}, {"shoppingCartId", "c7"}});
+        data.insert(QVariantMap{{"specificationsCode", "B"},
+                                {"productSpecificationsGroupName", "蓝 S"},
+                                {"productQuantity", "2"},
+                                {"shoppingCartId", "c7"}});
         QList<qint64> counts;
         QVariantMap result;
         auto* list = m_stack->push(new ViewController);
@@ -264,10 +298,12 @@ private Q_SLOTS:
         tap(button(sheet, "plusButton"));
         tap(button(sheet, "addCartButton"));
         QTRY_COMPARE(counts, QList<qint64>{12});
-        QCOMPARE(result, (QVariantMap{{"productMallNum", ""}, {"shoppingCartId", ""}, {"addCartedProductPrice", ""}}));
+        QCOMPARE(result, (QVariantMap{
+                             {"productMallNum", ""}, {"shoppingCartId", ""}, {"addCartedProductPrice", ""}}));
         QVERIFY(api().requestsTo(kIncrement).isEmpty());
-        QVariantMap expected{{"productId", "p9"}, {"shoppingCartId", "c7"}, {"productQuantity", "3"},
-                             {"specificationsCode", "B"}, {"activitiesId", ""}, {"productName", "测试衫"}};
+        QVariantMap expected{{"productId", "p9"},      {"shoppingCartId", "c7"},
+                             {"productQuantity", "3"}, {"specificationsCode", "B"},
+                             {"activitiesId", ""},     {"productName", "测试衫"}};
         if (city.isValid()) expected.insert("cityId", city);
         QCOMPARE(rest->requestsTo("shoppingCarts/total").first().form, expected);
 
@@ -288,13 +324,22 @@ private Q_SLOTS:
         RoleSimFixture<DemoEstateServer> base(EndpointTable::Server::Base);
         SimFixture mall(EndpointTable::Server::MallApi, std::make_unique<DemoMallServer>(&base.server()));
         QVariantMap data;
-        LSClassIfication::getSkuOptions("p1001", "", "", [&data](const QVariant& reply) {
-            data = reply.toMap().value("data").toMap().value("result").toMap();
-        }, {});
+        LSClassIfication::getSkuOptions("p1001", "", "",
+                                        [&data](const QVariant& reply) {
+                                            data =
+                                                reply.toMap().value("data").toMap().value("result").toMap();
+                                        },
+                                        {});
         QTRY_VERIFY(!data.isEmpty());
-        data.insert(QVariantMap{{"productId", "p1001"}, {"productName", "红富士苹果"}, {"productPrice", 1290},
-                     {"marketPrice", 1590}, {"listImg", "/mall/product-apple.png"}, {"stock", 120},
-                     {"ifAddShoppingCart", "Y"}, {"activitiesId", ""}, {"limitCount", "-1"}});
+        data.insert(QVariantMap{{"productId", "p1001"},
+                                {"productName", "红富士苹果"},
+                                {"productPrice", 1290},
+                                {"marketPrice", 1590},
+                                {"listImg", "/mall/product-apple.png"},
+                                {"stock", 120},
+                                {"ifAddShoppingCart", "Y"},
+                                {"activitiesId", ""},
+                                {"limitCount", "-1"}});
         auto* page = m_stack->push(new TestDetailPage);
         LSSelectTypeView* sheet = open(data, page, false);
         choose(sheet, {{0, 0}, {1, 1}}); // 2.5kg装 礼盒装
@@ -309,13 +354,15 @@ private Q_SLOTS:
         AppHTTPClient::sharePravoCookie()->postMethod(
             "shoppingCarts", QVariantMap{{"userId", "10001"}, {"villageId", "101"}},
             [&lines](const QVariant& reply) {
-                lines = reply.toMap().value("data").toMap().value("ebusiness").toMap().value("cartlist").toList();
+                lines =
+                    reply.toMap().value("data").toMap().value("ebusiness").toMap().value("cartlist").toList();
             },
             [](const QString&) {}, false);
         QTRY_VERIFY(!lines.isEmpty());
         QVariantMap added;
         for (const QVariant& line : lines)
-            if (line.toMap().value("specificationsCode").toString() == QLatin1String("p1001-1g")) added = line.toMap();
+            if (line.toMap().value("specificationsCode").toString() == QLatin1String("p1001-1g"))
+                added = line.toMap();
         QCOMPARE(added.value("productQuantity").toInt(), 2);
         QCOMPARE(added.value("productName").toString(), QStringLiteral("红富士苹果 2.5kg装 礼盒装"));
     }

@@ -46,8 +46,10 @@ private Q_SLOTS:
     void oneGroupOfOneValue() {
         QVariantMap data = product(true);
         data["productSpecificationsList"] =
-            QVariantList{QVariantMap{{"specificationsName", "规格"}, {"specificationsAttributeArray", QVariantList{value("x", "整箱")}}}};
-        data["productSpecificationsGroupList"] = QVariantList{QVariantMap{{"groupInfo", "x"}, {"skuCode", "X"}, {"sellingPrice", 50}, {"stock", 3}}};
+            QVariantList{QVariantMap{{"specificationsName", "规格"},
+                                     {"specificationsAttributeArray", QVariantList{value("x", "整箱")}}}};
+        data["productSpecificationsGroupList"] = QVariantList{
+            QVariantMap{{"groupInfo", "x"}, {"skuCode", "X"}, {"sellingPrice", 50}, {"stock", 3}}};
         LSSelectTypeView* sheet = open(data, m_list, true);
         choose(sheet, {{0, 0}});
         QCOMPARE(sheet->selectedSp().value("skuCode").toString(), QStringLiteral("X"));
@@ -73,7 +75,9 @@ private Q_SLOTS:
     void twoEntriesSharingCodesTheFirstWins() {
         QVariantMap data = product(true);
         QVariantList entries = data["productSpecificationsGroupList"].toList();
-        entries.insert(0, QVariantMap{{"groupInfo", "c1,s1,z"}, {"skuCode", "FIRST"}, {"sellingPrice", 0}, {"stock", 4}});
+        entries.insert(
+            0,
+            QVariantMap{{"groupInfo", "c1,s1,z"}, {"skuCode", "FIRST"}, {"sellingPrice", 0}, {"stock", 4}});
         data["productSpecificationsGroupList"] = entries;
         LSSelectTypeView* sheet = open(data, m_list, true);
         choose(sheet, {{0, 0}, {1, 0}});
@@ -96,8 +100,9 @@ private Q_SLOTS:
         auto* page = m_stack->push(new TestDetailPage);
         LSSelectTypeView* sheet = open(product(false), page, false);
         choose(sheet, {{0, 1}, {1, 0}});
-        QCOMPARE(page->attribute().value("productSpecificationsGroupList").toMap().value("groupName").toString(),
-                 QStringLiteral(" 蓝 S"));
+        QCOMPARE(
+            page->attribute().value("productSpecificationsGroupList").toMap().value("groupName").toString(),
+            QStringLiteral(" 蓝 S"));
         choose(sheet, {{1, 1}});
         QCOMPARE(chosenTags(sheet), (QList<int>{11, 110})); // the stored buttons again
         QCOMPARE(sheet->selectedSp().value("skuCode").toString(), QStringLiteral("B"));
@@ -137,10 +142,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("pluses");
         QTest::addColumn<int>("minuses");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("limit 3 stops at 3") << "3" << "1" << 4 << 0 << "3";
-        QTest::newRow("-1 stops at 99") << "-1" << "98" << 2 << 0 << "99";
-        QTest::newRow("minus at 1 stays at 1") << "3" << "1" << 0 << 1 << "1";
-        QTest::newRow("minus from 3") << "-1" << "3" << 0 << 1 << "2";
+        QTest::newRow("limit 3 stops at 3") << "3"
+                                            << "1" << 4 << 0 << "3";
+        QTest::newRow("-1 stops at 99") << "-1"
+                                        << "98" << 2 << 0 << "99";
+        QTest::newRow("minus at 1 stays at 1") << "3"
+                                               << "1" << 0 << 1 << "1";
+        QTest::newRow("minus from 3") << "-1"
+                                      << "3" << 0 << 1 << "2";
     }
     void quantity() {
         QFETCH(QString, limit);
@@ -225,22 +234,36 @@ private Q_SLOTS:
         using L = SpecificationChoice::StatusLook;
         const QVariantMap none;
         QTest::newRow("time limit") << none << true << false << true << true << A::Buy << L::None << "";
-        QTest::newRow("not for the cart") << QVariantMap{{"ifAddShoppingCart", "N"}} << false << false << true << true << A::Buy << L::None << "";
-        QTest::newRow("sold out") << QVariantMap{{"stock", 0}} << false << true << true << true << A::SameType << L::None << "";
-        QTest::newRow("off sale") << QVariantMap{{"productStatus", "down"}} << false << true << false << true << A::SameType << L::None << "";
+        QTest::newRow("not for the cart") << QVariantMap{{"ifAddShoppingCart", "N"}} << false << false << true
+                                          << true << A::Buy << L::None << "";
+        QTest::newRow("sold out") << QVariantMap{{"stock", 0}} << false << true << true << true << A::SameType
+                                  << L::None << "";
+        QTest::newRow("off sale") << QVariantMap{{"productStatus", "down"}} << false << true << false << true
+                                  << A::SameType << L::None << "";
         QTest::newRow("on sale") << none << false << true << true << true << A::Buy << L::None << "";
-        QTest::newRow("activity sold out") << QVariantMap{{"activitiesId", "a1"}, {"activitiesState", "has_begun"}, {"stock", 0}, {"limitCount", "-1"}}
-                                          << false << false << true << false << A::Buy << L::Black << "商品已售罄";
-        QTest::newRow("activity not started") << QVariantMap{{"activitiesId", "a1"}, {"activitiesState", "not_start"}, {"stock", 0}}
-                                              << false << false << true << false << A::Buy << L::NotStarted << "即将开始";
-        QTest::newRow("quota used") << QVariantMap{{"activitiesId", "a1"}, {"limitCount", 0}, {"activitiesState", "has_ended"}}
+        QTest::newRow("activity sold out")
+            << QVariantMap{{"activitiesId", "a1"},
+                           {"activitiesState", "has_begun"},
+                           {"stock", 0},
+                           {"limitCount", "-1"}}
+            << false << false << true << false << A::Buy << L::Black << "商品已售罄";
+        QTest::newRow("activity not started")
+            << QVariantMap{{"activitiesId", "a1"}, {"activitiesState", "not_start"}, {"stock", 0}} << false
+            << false << true << false << A::Buy << L::NotStarted << "即将开始";
+        QTest::newRow("quota used") << QVariantMap{{"activitiesId", "a1"},
+                                                   {"limitCount", 0},
+                                                   {"activitiesState", "has_ended"}}
                                     << false << false << true << false << A::Buy << L::Black << "已参与";
-        QTest::newRow("no quota, ended") << QVariantMap{{"activitiesId", "a1"}, {"activitiesState", "has_ended"}}
-                                         << false << false << true << false << A::Buy << L::Ended << "活动已结束";
-        QTest::newRow("activity open") << QVariantMap{{"activitiesId", "a1"}, {"activitiesState", "has_begun"}, {"productStatus", "down"}}
+        QTest::newRow("no quota, ended")
+            << QVariantMap{{"activitiesId", "a1"}, {"activitiesState", "has_ended"}} << false << false << true
+            << false << A::Buy << L::Ended << "活动已结束";
+        QTest::newRow("activity open") << QVariantMap{{"activitiesId", "a1"},
+                                                      {"activitiesState", "has_begun"},
+                                                      {"productStatus", "down"}}
                                        << false << true << true << true << A::Buy << L::None << "";
-        QTest::newRow("no activity key, no quota key") << QVariantMap{{"activitiesId", QVariant()}, {"limitCount", QVariant()}}
-                                                       << false << false << true << false << A::Buy << L::Black << "已参与";
+        QTest::newRow("no activity key, no quota key")
+            << QVariantMap{{"activitiesId", QVariant()}, {"limitCount", QVariant()}} << false << false << true
+            << false << A::Buy << L::Black << "已参与";
     }
     void bottomBar() {
         QFETCH(QVariantMap, changes);
@@ -268,8 +291,9 @@ private Q_SLOTS:
         QCOMPARE(left && left->isVisibleTo(sheet), bar.leftShown);
         QCOMPARE(right && right->isVisibleTo(sheet), bar.rightShown);
         if (right && bar.rightShown)
-            QCOMPARE(right->text(), bar.right == SpecificationChoice::RightAction::Buy ? SpecificationChoice::kBuyNow
-                                                                                      : SpecificationChoice::kSameType);
+            QCOMPARE(right->text(), bar.right == SpecificationChoice::RightAction::Buy
+                                        ? SpecificationChoice::kBuyNow
+                                        : SpecificationChoice::kSameType);
         QLabel* status = tagged(sheet, LSSelectTypeView::kStatusLabelTag);
         QCOMPARE(status ? status->text() : QString(), bar.status);
     }
@@ -280,7 +304,7 @@ private Q_SLOTS:
         LSSelectTypeView* sheet = open(data, m_list, true);
         choose(sheet, {{0, 0}, {1, 0}});
         QCOMPARE(sheet->addCartedProductPrice(), 900); // 800 + 100
-        data.remove("activitiesId"); // no key: the normal price
+        data.remove("activitiesId");                   // no key: the normal price
         QCOMPARE(SpecificationChoice::shownPrice(data, sheet->selectedSp()), 1100);
     }
 
