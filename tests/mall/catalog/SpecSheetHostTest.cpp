@@ -28,9 +28,12 @@ private:
     int m_height;
 };
 
-qreal dim(const QWidget* host) {
-    return Animation::currentBackgroundColor(host).alphaF();
+// The dim's opacity in percent.
+int dim(const QWidget* host) {
+    return qRound(Animation::currentBackgroundColor(host).alphaF() * 100);
 }
+
+constexpr int kDimmed = qRound(LSActionView::kDimAlpha * 100);
 
 } // namespace
 
@@ -57,7 +60,7 @@ private Q_SLOTS:
         QCOMPARE(host->geometry(), m_stack->window->rect());
         QCOMPARE(first->geometry(), QRect(0, host->height() - 200, Screen::width(), 200));
         QCOMPARE(first->style(), host->style());
-        QTRY_COMPARE(dim(host), LSActionView::kDimAlpha);
+        QTRY_COMPARE(dim(host), kDimmed);
         QTRY_COMPARE(TiltFade::state(first), TiltFade::kShown);
 
         QPointer<TestMenu> second = new TestMenu(300);
@@ -66,7 +69,7 @@ private Q_SLOTS:
         QVERIFY(second->isVisible());
         QCOMPARE(second->y(), host->height() - 300);
         QCOMPARE(TiltFade::state(second), TiltFade::kShown); // no move over another menu
-        QCOMPARE(dim(host), LSActionView::kDimAlpha);
+        QCOMPARE(dim(host), kDimmed);
         QCOMPARE(host->menus(), (QList<MenuView*>{first, second}));
 
         host->dismissMenu(second, true);
@@ -74,13 +77,13 @@ private Q_SLOTS:
         QCOMPARE(first->y(), host->height() - 200);
         QCOMPARE(host->menus(), QList<MenuView*>{first.data()});
         QTRY_VERIFY(!second);
-        QCOMPARE(dim(host), LSActionView::kDimAlpha);
+        QCOMPARE(dim(host), kDimmed);
 
         host->dismissMenu(first, true);
         QVERIFY(first);
         QTRY_VERIFY(!host->parentWidget());
         QVERIFY(!first || !first->parentWidget());
-        QCOMPARE(dim(host), 0.0);
+        QCOMPARE(dim(host), 0);
         // A late dismissal finds nothing to do.
         host->dissmissSelectView();
         host->dismissMenu(first, true);
