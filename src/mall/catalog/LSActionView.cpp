@@ -79,8 +79,9 @@ QList<MenuView*> LSActionView::menus() const {
 void LSActionView::place(MenuView* menu) {
     menu->setStyle(m_style);
     if (menu->parentWidget() != this) menu->setParent(this);
-    menu->show();
+    // Laid out before it shows, so the content it builds shows with it.
     menu->layoutSubviews();
+    menu->show();
     menu->setGeometry(0, height() - menu->height(), menu->width(), menu->height());
 }
 
