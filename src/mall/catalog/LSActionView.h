@@ -1,6 +1,8 @@
 #pragma once
 
 #include "LSSelectTypeView.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/MenuView.h"
 
 #include <QImage>
 #include <QList>
@@ -8,8 +10,6 @@
 #include <QVariantMap>
 #include <QWidget>
 
-class GestureRecognizer;
-class MenuView;
 class QLabel;
 class ViewController;
 

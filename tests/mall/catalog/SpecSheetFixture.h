@@ -12,7 +12,7 @@
 
 // What the choice sheet's tests share: a small product page that holds what the detail sheet
 // reads and writes, a product with two value groups, and the sheet opened on the shared host.
-namespace SpecSheetTest {
+namespace SpecSheet {
 
 using namespace CatalogTest;
 
@@ -100,8 +100,11 @@ inline QLabel* tagged(LSSelectTypeView* sheet, int tag) {
 
 // Taps the value buttons, given as (group, value) pairs.
 inline void choose(LSSelectTypeView* sheet, std::initializer_list<std::pair<int, int>> values) {
-    for (const auto& [group, index] : values)
-        tap(valueButton(sheet, group, index));
+    for (const auto& [group, index] : values) {
+        QPushButton* button = valueButton(sheet, group, index);
+        QVERIFY(button);
+        tap(button);
+    }
 }
 
 inline QList<int> chosenTags(LSSelectTypeView* sheet) {
@@ -111,4 +114,4 @@ inline QList<int> chosenTags(LSSelectTypeView* sheet) {
     return tags;
 }
 
-} // namespace SpecSheetTest
+} // namespace SpecSheet

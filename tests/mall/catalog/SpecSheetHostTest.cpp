@@ -2,11 +2,12 @@
 #include "mall/catalog/DWTagList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/MenuView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TiltFade.h"
 #include "support/TestSupport.h"
 #include "ui/c_testRunTime.h"
 
-using namespace SpecSheetTest;
+using namespace SpecSheet;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "store/NotificationNames.h"
 #include "support/TestSupport.h"
 
-using namespace SpecSheetTest;
+using namespace SpecSheet;
 
 namespace {
 const QString kIncrement = QStringLiteral("shoppingCarts/increment");
@@ -44,7 +44,8 @@ class SpecSheetPurchaseTest final : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        Timer::setRate(20);
+        // Real time: the toasts and the busy indicator's errors stay long enough to be read.
+        Timer::setRate(1);
         m_api = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
         m_stack = std::make_unique<Stack>();
         logInAs(QStringLiteral("10001"));
@@ -82,7 +83,7 @@ private Q_SLOTS:
         } else {
             QVERIFY(Toast::visibleTexts().contains(toast));
             QCOMPARE(LSActionView::sharedActionView()->menus().size(), 1);
-            QTest::qWait(0);
+            QVERIFY(!ProgressHUD::isVisible()); // no request was started
             QVERIFY(api().requestsTo(kIncrement).isEmpty());
         }
     }
@@ -200,7 +201,6 @@ private Q_SLOTS:
         tap(button(chosenDetailSheet(page, "10"), "rightButton"));
         QVERIFY(Toast::visibleTexts().contains(LSSelectTypeView::kNoStock));
         QVERIFY(LSActionView::sharedActionView()->menus().isEmpty());
-        QTest::qWait(Timer::milliseconds(0.5));
         QCOMPARE(m_stack->top(), before);
     }
 
@@ -342,6 +342,7 @@ private Q_SLOTS:
                                 {"limitCount", "-1"}});
         auto* page = m_stack->push(new TestDetailPage);
         LSSelectTypeView* sheet = open(data, page, false);
+        QVERIFY(valueButton(sheet, 1, 1));
         choose(sheet, {{0, 0}, {1, 1}}); // 2.5kg装 礼盒装
         QCOMPARE(tagged(sheet, LSSelectTypeView::kStockLabelTag)->text(), QStringLiteral("剩余: 9"));
         QCOMPARE(tagged(sheet, LSSelectTypeView::kPriceLabelTag)->text(), QStringLiteral("￥20.90"));

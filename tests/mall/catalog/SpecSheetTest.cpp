@@ -4,7 +4,7 @@
 #include "shell/LSRequestObj.h"
 #include "support/TestSupport.h"
 
-using namespace SpecSheetTest;
+using namespace SpecSheet;
 
 Q_DECLARE_METATYPE(SpecificationChoice::StatusLook)
 Q_DECLARE_METATYPE(SpecificationChoice::RightAction)
