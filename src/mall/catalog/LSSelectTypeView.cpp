@@ -153,6 +153,8 @@ void LSSelectTypeView::layoutSubviews() {
     m_middleView->setGeometry(0, kOverhang + kTitleHeight, width, kMiddleHeight);
     m_middleView->setFrameShape(QFrame::NoFrame);
     m_middleView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As on the phone, no bar beside the content; it scrolls under the finger or the wheel.
+    m_middleView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = panel(nullptr, QRect(0, 0, width, kMiddleHeight));
     const int bottom = buildGroups(content, inList);
     buildQuantity(content, bottom, inList);
