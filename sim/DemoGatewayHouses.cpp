@@ -34,7 +34,7 @@ const HouseAction* actionOf(const QString& type) {
 
 DemoGatewayHouses::DemoGatewayHouses(const QList<DemoGateway>& gateways) {
     for (const DemoGateway& gateway : gateways) {
-        House house{gateway, {}, {}, 0, gateway.rooms(), gateway.devices(), {}, gateway.scenes()};
+        House house{gateway, {}, {}, 0, gateway.rooms(), gateway.devices(), {}, gateway.scenes(), {}};
         for (const DemoGateway::Device& device : gateway.devices()) {
             house.states.insert(device.id, device.state);
             house.controlType.insert(device.id, device.controlType);
@@ -74,6 +74,7 @@ std::optional<GatewayAnswer> DemoGatewayHouses::answer(const QVariantMap& comman
     House& house = *it;
     const QString type = field(command, "MT");
     if (type == QLatin1String("CNT")) return connect(house, command);
+    if (std::optional<GatewayAnswer> answer = answerPairingCommand(house, type, command)) return answer;
     if (type == QLatin1String("HDD"))
         return switchOne(house, type, field(command, "DI"), field(command, "HN"));
     if (type == QLatin1String("HDT"))

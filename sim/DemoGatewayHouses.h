@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <optional>
 
 // The demo houses' gateways at work, for the sandbox's command port and broker (a GatewayScript
@@ -30,10 +31,31 @@
 // Scenes: GSD lists a scene's members ("DA", each with the state "DH" the scene sets); DSS, DTL
 // and DAL delete a common, timed or linkage scene.
 //
+// Pairing (DemoGatewayPairing.cpp): HDD on a device not yet paired ("MC" "0") and SNC on a common
+// scene are accepted ("200" with a "TT"), and the gateway reports the pairing a few seconds later
+// with a "CRE" (or, as set, an "NTC", or never); the device is paired and its room's flag grows
+// (a scene gets its key's MAC). An infrared device's keys: HDD with a key it has learnt sends it
+// ("200" "操作成功", no state message); with a key it has not learnt (never paired, or cleared)
+// it learns it as a pairing. DIC clears a key ("HN" the key's number + 32). Keys of the devices
+// paired in the data file are all learnt.
+//
 // Other commands and other houses are left to the script.
 class DemoGatewayHouses final {
 public:
+    // How the gateway reports an accepted pairing: "CRE" or "NTC" `delay` seconds (app time) after
+    // the answer, or not at all.
+    struct PairingReport {
+        enum class Kind { Created, Notice, Never };
+        Kind kind = Kind::Created;
+        double delay = 3;
+    };
+
     explicit DemoGatewayHouses(const QList<DemoGateway>& gateways);
+
+    void setPairingReport(const PairingReport& report) { m_pairingReport = report; }
+    // Whether a device is paired ("MC" not "0"), and whether an infrared device has learnt a key.
+    bool isPaired(const QString& houseKey, const QString& deviceId) const;
+    bool hasLearnt(const QString& houseKey, const QString& deviceId, const QString& key) const;
 
     std::optional<GatewayAnswer> answer(const QVariantMap& command);
 
@@ -51,10 +73,11 @@ private:
         QHash<QString, QString> states;      // device and timed / linkage scene ids
         QHash<QString, QString> controlType; // of the same ids
         int changes = 0;
-        QList<DemoGateway::Room> rooms;     // as they stand now
-        QList<DemoGateway::Device> devices; // as they stand now (states: above)
-        QHash<QString, int> roomChanges;    // by room id
-        QList<DemoGateway::Scene> scenes;   // as they stand now (states: above)
+        QList<DemoGateway::Room> rooms;         // as they stand now
+        QList<DemoGateway::Device> devices;     // as they stand now (states: above)
+        QHash<QString, int> roomChanges;        // by room id
+        QList<DemoGateway::Scene> scenes;       // as they stand now (states: above)
+        QHash<QString, QSet<QString>> unlearnt; // infrared device id: keys cleared since pairing
     };
 
     GatewayAnswer connect(const House& house, const QVariantMap& command) const;
@@ -78,9 +101,18 @@ private:
     GatewayAnswer deleteScene(House& house, const QString& type, const QVariantMap& command);
     static const DemoGateway::Scene* findScene(const House& house, DemoGateway::Scene::Kind kind,
                                                const QString& id);
+    // Pairing and infrared keys (DemoGatewayPairing.cpp).
+    std::optional<GatewayAnswer> answerPairingCommand(House& house, const QString& type,
+                                                      const QVariantMap& command);
+    GatewayAnswer pairDevice(House& house, DemoGateway::Device& device, const QString& key);
+    GatewayAnswer pairScene(House& house, const QVariantMap& command);
+    GatewayAnswer clearKey(House& house, const QVariantMap& command);
+    GatewayAnswer reported(const House& house, GatewayAnswer answer, const QString& id,
+                           const QString& controlType) const;
     static QString roomFlag(const House& house, const QString& roomId);
     // A device's state changed: its time of operation is now and its room's flag grows.
     static void deviceTouched(House& house, const QString& id);
 
     QHash<QString, House> m_houses; // by house key
+    PairingReport m_pairingReport;
 };

@@ -105,8 +105,16 @@ void GatewayCommandSim::answer(QTcpSocket* socket, const GatewayAnswer& answer) 
             return;
         }
         sendPieces(target, answer.pieces(), answer.pause, answer.closeAfter);
-        for (const QByteArray& message : answer.followUps)
-            Q_EMIT gatewayMessage(message);
+        if (answer.followUpDelay <= 0) {
+            for (const QByteArray& message : answer.followUps)
+                Q_EMIT gatewayMessage(message);
+            return;
+        }
+        // Later messages do not depend on the connection, which may be gone by then.
+        Timer::after(answer.followUpDelay, this, [this, messages = answer.followUps] {
+            for (const QByteArray& message : messages)
+                Q_EMIT gatewayMessage(message);
+        });
     });
 }
 

@@ -54,6 +54,12 @@ GatewayAnswer GatewayAnswer::then(const QByteArray& message) const {
     return copy;
 }
 
+GatewayAnswer GatewayAnswer::thenAfter(double seconds, const QByteArray& message) const {
+    GatewayAnswer copy = then(message);
+    copy.followUpDelay = seconds;
+    return copy;
+}
+
 GatewayAnswer GatewayAnswer::late(double seconds) const {
     GatewayAnswer answer = *this;
     answer.delay = seconds;

@@ -35,6 +35,8 @@ struct GatewayAnswer {
     // what the command changed): over the home network as broadcasts to the app's listener
     // (GatewayCommandSim::gatewayMessage), over the cloud pushed to the client that asked.
     QList<QByteArray> followUps;
+    // Seconds of app time between the answer and its follow-up messages (0: right after it).
+    double followUpDelay = 0;
 
     // {"MT":mt,"RS":rs} followed by "TT" (a text) and "DA" (any JSON value) when given, in this
     // order, compact, as UTF-8.
@@ -47,6 +49,8 @@ struct GatewayAnswer {
 
     GatewayAnswer late(double seconds) const;
     GatewayAnswer then(const QByteArray& message) const;
+    // A follow-up message that comes `seconds` after the answer (for all the follow-ups).
+    GatewayAnswer thenAfter(double seconds, const QByteArray& message) const;
     GatewayAnswer split(int pieces, double pauseSeconds) const;
     GatewayAnswer thenClosed() const;
     // The pieces the bytes go out in (one when not split).

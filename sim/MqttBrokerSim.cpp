@@ -167,8 +167,15 @@ void MqttBrokerSim::answerCommand(QTcpSocket* socket, const QString& clientId, c
             return;
         }
         target->write(MqttPacket::publish(clientId, answer.bytes).serialize());
-        for (const QByteArray& message : answer.followUps)
-            target->write(MqttPacket::publish(clientId, message).serialize());
+        const auto push = [target, clientId, messages = answer.followUps] {
+            if (!target) return;
+            for (const QByteArray& message : messages)
+                target->write(MqttPacket::publish(clientId, message).serialize());
+        };
+        if (answer.followUpDelay <= 0)
+            push();
+        else
+            Timer::after(answer.followUpDelay, target, push);
     });
 }
 

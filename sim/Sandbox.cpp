@@ -129,6 +129,7 @@ bool Sandbox::start() {
     EndpointTable::setServer(EndpointTable::Server::Mqtt, QStringLiteral("127.0.0.1"), m_mqttBroker->port());
     m_mqttBroker->answerFrom(&m_gatewayCommands->script());
     m_houses = std::make_unique<DemoGatewayHouses>(m_gateways);
+    m_houses->setPairingReport(m_pairingReport);
     m_gatewayCommands->script().setResponder(
         [houses = m_houses.get()](const QVariantMap& command) { return houses->answer(command); });
     if (!startGateways()) return false;

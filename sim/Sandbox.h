@@ -44,6 +44,9 @@ public:
 
     // The door the sandbox's door module serves (before start()); none by default.
     void setDoorModule(std::optional<quint32> doorId) { m_doorModuleDoor = doorId; }
+    // How the demo gateways report a pairing they accepted (by default "CRE" 3 s later); set
+    // before start().
+    void setPairingReport(const DemoGatewayHouses::PairingReport& report) { m_pairingReport = report; }
     // Reads the demo gateways, starts every server and points this process's endpoint table at
     // them and at loopback. False when the gateways cannot be read or a server cannot listen.
     bool start();
@@ -84,6 +87,7 @@ private:
     std::map<EndpointTable::Server, std::unique_ptr<SimHttpServer>> m_servers;
     QList<DemoGateway> m_gateways;
     std::unique_ptr<DemoGatewayHouses> m_houses;
+    DemoGatewayHouses::PairingReport m_pairingReport;
     QList<DemoGateway> m_newGateways;
     std::unique_ptr<DemoGatewayHouses> m_newHouses;
     std::unique_ptr<DemoGatewayFirstLogin> m_firstLogin;

@@ -10,14 +10,15 @@
 #include <cstdio>
 
 // nestwick-sandbox --endpoints FILE [--seed-user ACCOUNT [--password PASSWORD] --app-home DIR]
-//                  [--door-module DID]
+//                  [--door-module DID] [--pairing-report created|notice|never]
 // Starts the simulated operator servers on 127.0.0.1, writes where they listen to FILE (the app
 // reads it through NESTWICK_ENDPOINTS, with every other endpoint on 127.0.0.1 at a free port, the
 // app's gateway listener included) and serves until it is stopped. It logs how to log in to the
 // demo estate, every SMS code sent and every frame its door module gets. With --seed-user it
 // first leaves that demo account logged in in the app's data under DIR, as an older version of
 // the app left it. With --door-module the door module serves door DID; without it no module is
-// in reach (every connection is closed unanswered).
+// in reach (every connection is closed unanswered). --pairing-report chooses how the demo gateways
+// report a pairing they accepted: "CRE" (created, the default) or "NTC" (notice) 3 s later, or never.
 int main(int argc, char* argv[]) {
     // The demo mall's pictures are drawn from SVG with text, which needs the GUI's fonts; the
     // sandbox shows no window, so it runs on the offscreen platform whatever the display.
@@ -40,7 +41,11 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption doorModule(QStringLiteral("door-module"),
                                         QStringLiteral("The door the door module serves (its id)."),
                                         QStringLiteral("DID"));
-    parser.addOptions({endpoints, seedUser, seedPassword, appHome, doorModule});
+    const QCommandLineOption pairingReport(
+        QStringLiteral("pairing-report"),
+        QStringLiteral("How the gateways report a pairing: created, notice or never."),
+        QStringLiteral("KIND"), QStringLiteral("created"));
+    parser.addOptions({endpoints, seedUser, seedPassword, appHome, doorModule, pairingReport});
     parser.process(app);
     if (!parser.isSet(endpoints)) {
         std::fprintf(stderr, "nestwick-sandbox: --endpoints FILE is required\n");
@@ -57,6 +62,18 @@ int main(int argc, char* argv[]) {
         }
         sandbox.setDoorModule(quint32(door));
     }
+    const QHash<QString, DemoGatewayHouses::PairingReport::Kind> reports{
+        {QStringLiteral("created"), DemoGatewayHouses::PairingReport::Kind::Created},
+        {QStringLiteral("notice"), DemoGatewayHouses::PairingReport::Kind::Notice},
+        {QStringLiteral("never"), DemoGatewayHouses::PairingReport::Kind::Never}};
+    const QString report = parser.value(pairingReport);
+    if (!reports.contains(report)) {
+        std::fprintf(stderr, "nestwick-sandbox: --pairing-report takes created, notice or never\n");
+        return 2;
+    }
+    DemoGatewayHouses::PairingReport pairing;
+    pairing.kind = reports.value(report);
+    sandbox.setPairingReport(pairing);
     if (!sandbox.start()) {
         std::fprintf(stderr, "nestwick-sandbox: could not listen on 127.0.0.1\n");
         return 1;

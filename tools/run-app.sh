@@ -73,7 +73,10 @@ door=()
 if [ -n "${NESTWICK_DOOR_MODULE:-}" ]; then
     door=(--door-module "$NESTWICK_DOOR_MODULE")
 fi
-"$build_dir/sim/nestwick-sandbox" --endpoints "$endpoints" "${seed[@]}" "${door[@]}" &
+# NESTWICK_GATEWAY_PAIRING=notice|never: the demo gateways report an accepted pairing with "NTC"
+# instead of "CRE", or not at all (the pairing pages then time out).
+pairing=(--pairing-report "${NESTWICK_GATEWAY_PAIRING:-created}")
+"$build_dir/sim/nestwick-sandbox" --endpoints "$endpoints" "${seed[@]}" "${door[@]}" "${pairing[@]}" &
 sandbox_pid=$!
 jobs_started+=("$sandbox_pid")
 

@@ -29,6 +29,9 @@ void registerPlaceholderScenes() {
         {"NewSmartHomeStoryboard", "PVNewSHAddShortCutListVC", "快捷方式"},
         // The scene editor the scene list leads to.
         {"NewSmartHomeStoryboard", "PVNewAddSceneVC", "添加场景"},
+        // The camera's add page and its help, which the pairing page leads to.
+        {"NewSmartHomeStoryboard", "PVVNewCamraAddGetDeviceVC", "添加摄像头"},
+        {"NewSmartHomeStoryboard", "PVNewCamaraMesageVC", "帮助"},
     };
     for (const auto& [storyboard, identifier, title] : drawerPages)
         registerPlaceholder(QString::fromLatin1(storyboard), QString::fromLatin1(identifier),

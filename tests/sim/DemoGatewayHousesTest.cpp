@@ -96,7 +96,7 @@ private Q_SLOTS:
 
     void otherHousesAndCommandsAreLeftToTheScript() {
         QVERIFY(!houses->answer({{"MT", "CNT"}, {"UI", "00000000000000099999"}}));
-        QVERIFY(!houses->answer(command({{"MT", "SNC"}, {"SI", "1"}})));
+        QVERIFY(!houses->answer(command({{"MT", "SDC"}, {"SI", "1"}})));
     }
 
     // ADC, MDC and DLC change the rooms that CNT lists and the house's flag; refusals say why.

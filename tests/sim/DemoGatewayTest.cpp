@@ -102,7 +102,7 @@ private Q_SLOTS:
             QVERIFY(!room.updateFlag.isEmpty());
     }
 
-    // Switches and infrared devices of every kind, one device not paired, a curtain, sensors with
+    // Switches and infrared devices of every kind, curtains, sensors with
     // one permanent zone and one that already triggers the linkage scene.
     void devicesOfTheLcdAnswers() {
         const DemoGateway gateway = demoGateway();
@@ -118,7 +118,13 @@ private Q_SLOTS:
             kinds << device.toMap().value("CT").toString() + device.toMap().value("DT").toString();
         for (const char* kind : {"30", "31", "32", "33", "20", "21", "22", "23", "50", "60"})
             QVERIFY2(kinds.contains(QLatin1String(kind)), kind);
-        QCOMPARE(members(all, "MC").count("0"), 1);
+        // Not paired yet: a device of each infrared type and a curtain.
+        QStringList unpaired;
+        for (const QVariant& device : all)
+            if (device.toMap().value("MC").toString() == QLatin1String("0"))
+                unpaired << device.toMap().value("CT").toString() + device.toMap().value("DT").toString();
+        unpaired.sort();
+        QCOMPARE(unpaired, (QStringList{"20", "21", "22", "23", "50"}));
         QCOMPARE(members(all, "O1").count("1"), 1);
         QCOMPARE(members(all, "O3").count("1"), 1);
         for (const QVariant& device : all)

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "DevicePageStandIn.h"
+#include "InfraredPanel.h"
 
-// The remote panel of another infrared device ("PVNewInfradeDeviceVC" of "NewSmartHomeStoryboard"), until its
-// own page is built: it shows the item it was opened for and sends nothing.
-class PVNewInfradeDeviceVC final : public DevicePageStandIn {
+// The remote panel of any other infrared device ("PVNewInfradeDeviceVC" of
+// "NewSmartHomeStoryboard"): keys 32 to 50, each touch area 10 points larger on every side.
+class PVNewInfradeDeviceVC final : public InfraredPanel {
     Q_OBJECT
 public:
     explicit PVNewInfradeDeviceVC(QObject* parent = nullptr);
 
-    void setIsDuimaFlag(const QString& flag) override { m_isDuimaFlag = flag; }
-    QString isDuimaFlag() const { return m_isDuimaFlag; }
-
-private:
-    QString m_isDuimaFlag;
+protected:
+    QList<Key> keys() const override;
+    void applyExtras() override;
 };

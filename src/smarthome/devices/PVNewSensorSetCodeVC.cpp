@@ -1,30 +1,244 @@
 #include "PVNewSensorSetCodeVC.h"
 
+#include "PairingGuideView.h"
+#include "PairingReturn.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Storyboard.h"
+#include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/SmartHomeTypes.h"
+#include "smarthome/pages/SmartHomePageSupport.h"
+#include "ui/Bootstrap.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+const QString kCameraAddPage = QStringLiteral("PVVNewCamraAddGetDeviceVC");
+const QString kCameraHelpPage = QStringLiteral("PVNewCamaraMesageVC");
+const QString kPairedFlag = QStringLiteral("1");
+const QString kPanelFlag = QStringLiteral("2");
+constexpr int kMargin = 20;
+constexpr int kButtonHeight = 44;
+constexpr int kButtonTop = PairingGuideView::kContainerHeight + 150;
+constexpr int kRowTop = kButtonTop + kButtonHeight + 16;
+constexpr int kRowHeight = 30;
+const QColor kButtonColour(38, 166, 238);
+
+QString text(const QVariantMap& map, const char* key) {
+    return Foundation::textOf(map.value(QLatin1String(key)));
+}
+
+bool isSuccess(const QString& rs) {
+    return rs == QLatin1String("200") || rs == QLatin1String("201");
+}
+
+QPushButton* linkButton(const QString& title, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(title, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("color: #26a6ee; border: none;"));
+    return button;
+}
+} // namespace
 
 PVNewSensorSetCodeVC::PVNewSensorSetCodeVC(QObject* parent)
-    : DevicePageStandIn(QStringLiteral("对码"), parent) {}
+    : PVBaseViewController(parent) {
+    setHidesBottomBarWhenPushed(true);
+}
 
-void PVNewSensorSetCodeVC::setDeviceMsg(const PVSHDevice::Ptr& device) {
-    m_deviceMsg = device;
-    DevicePageStandIn::setDeviceMsg(device);
+PVNewSensorSetCodeVC::~PVNewSensorSetCodeVC() = default;
+
+void PVNewSensorSetCodeVC::openFromPanel(ViewController* panel, const PVSHDevice::Ptr& device, Block block,
+                                         const std::function<void(PVNewSensorSetCodeVC*)>& setUp) {
+    NavigationController* nav = panel->navigationController();
+    auto* page = qobject_cast<PVNewSensorSetCodeVC*>(
+        Storyboard::instantiate(SmartHomePageSupport::kStoryboard, QStringLiteral("PVNewSensorSetCodeVC")));
+    if (!page || !nav) {
+        delete page;
+        return;
+    }
+    page->setDeviceMsg(device);
+    page->setBlock(std::move(block));
+    if (setUp) setUp(page);
+    nav->pushViewController(page, true);
+}
+
+QString PVNewSensorSetCodeVC::kind() const {
+    return m_deviceMsg ? m_deviceMsg->contrl_type() : QString();
+}
+
+void PVNewSensorSetCodeVC::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    m_once = false;
+    setTitle(m_deviceMsg ? m_deviceMsg->dev_name() : QString());
+    const int width = view()->width();
+    m_guide = new PairingGuideView(view());
+    m_guide->setGeometry(0, 0, width, kButtonTop);
+    m_addBtn = new QPushButton(view());
+    m_addBtn->setObjectName(QStringLiteral("addBtnOutlet"));
+    m_addBtn->setGeometry(kMargin, kButtonTop, width - 2 * kMargin, kButtonHeight);
+    m_addBtn->setStyleSheet(QStringLiteral("color: white;"));
+    Bootstrap::setBackgroundColor(m_addBtn, kButtonColour, Bootstrap::StateNormal);
+    Bootstrap::addDefaultStyleWithHighlighted(m_addBtn, true, 3);
+    m_skipBtn = linkButton(QStringLiteral("跳过"), "skipBtnOutlet", view());
+    m_skipBtn->setGeometry(width / 2 - 80, kRowTop, 70, kRowHeight);
+    m_line = new QWidget(view());
+    m_line->setObjectName(QStringLiteral("lineImgOutlet"));
+    m_line->setStyleSheet(QStringLiteral("background: #cccccc;"));
+    m_line->setGeometry(width / 2, kRowTop + 7, 1, kRowHeight - 14);
+    m_helpBtn = linkButton(QStringLiteral("帮助"), "helpBtnOutlet", view());
+    m_helpBtn->setGeometry(width / 2 + 10, kRowTop, 70, kRowHeight);
+    connect(m_addBtn, &QPushButton::clicked, this, [this] { sureBtnListern(m_addBtn); });
+    connect(m_skipBtn, &QPushButton::clicked, this, [this] { skipBtnListern(m_skipBtn); });
+    connect(m_helpBtn, &QPushButton::clicked, this, [this] { helpBtnListern(m_helpBtn); });
+
+    const PairingGuide guide = m_deviceMsg ? PairingGuide::firstStep(*m_deviceMsg) : PairingGuide();
+    m_guide->showGuide(guide);
+    m_addBtn->setText(guide.buttonTitle);
+    if (kind() == PairingKind::Camera) {
+        m_skipBtn->hide();
+        m_line->hide();
+    }
+}
+
+void PVNewSensorSetCodeVC::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    ProgressHUD::dismiss();
+    NotificationCenter* center = NotificationCenter::defaultCenter();
+    center->addObserver(this, PVSHCommonMSg::kMQTT, [this](const Notification& n) { mqttAndLocal(n); });
+    center->addObserver(this, PVSHCommonMSg::kLocal, [this](const Notification& n) { mqttAndLocal(n); });
+}
+
+void PVNewSensorSetCodeVC::viewWillDisappear(bool animated) {
+    PVBaseViewController::viewWillDisappear(animated);
+    stopTimer();
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void PVNewSensorSetCodeVC::sureBtnListern(QAbstractButton* sender) {
+    Q_UNUSED(sender);
+    if (!m_deviceMsg) return;
+    const QString type = kind();
+    PVSHCommonMSg* codec = PVSHCommonMSg::share();
+    if (type == PairingKind::Camera) {
+        NavigationController* nav = navigationController();
+        ViewController* page = Storyboard::instantiate(SmartHomePageSupport::kStoryboard, kCameraAddPage);
+        if (!page || !nav) {
+            delete page;
+            return;
+        }
+        if (auto* inputs = dynamic_cast<SmartHomePageInputs*>(page))
+            inputs->setDeviceName(m_deviceMsg->dev_name());
+        nav->pushViewController(page, true);
+        return;
+    }
+    const bool device =
+        type == ControlType::Sensor || type == ControlType::Switch || type == ControlType::Curtain;
+    if (!device && type != ControlType::Infrared && type != ControlType::CommonScene) return;
+    SmartHomePageSupport::showCommandWait();
+    if (device)
+        codec->handleAllDevice(m_deviceMsg->dev_id(), QStringLiteral("1"));
+    else if (type == ControlType::Infrared)
+        codec->handleAllDevice(m_deviceMsg->dev_id(), m_infradeMsg);
+    else
+        codec->sceneConnectCode(m_deviceMsg->dev_id());
+}
+
+void PVNewSensorSetCodeVC::skipBtnListern(QAbstractButton* sender) {
+    back(sender);
+}
+
+void PVNewSensorSetCodeVC::helpBtnListern(QAbstractButton* sender) {
+    Q_UNUSED(sender);
+    if (kind() != PairingKind::Camera) return;
+    NavigationController* nav = navigationController();
+    ViewController* page = Storyboard::instantiate(SmartHomePageSupport::kStoryboard, kCameraHelpPage);
+    if (!page || !nav) {
+        delete page;
+        return;
+    }
+    nav->pushViewController(page, true);
+}
+
+void PVNewSensorSetCodeVC::mqttAndLocal(const Notification& notification) {
+    const QVariantMap& message = notification.userInfo;
+    const QString type = text(message, "MT");
+    if (type == QLatin1String("NoAPReply")) {
+        ProgressHUD::dismiss();
+        return;
+    }
+    static const QStringList handled{QStringLiteral("HDD"), QStringLiteral("HDS"), QStringLiteral("SNC"),
+                                     QStringLiteral("CRE")};
+    if (!handled.contains(type)) return;
+    SmartHomePageSupport::showAnswerText(message);
+    if (type == QLatin1String("CRE")) {
+        // The device was created, whatever "RS" says; a panel's second key relies on the second step.
+        if (m_isDuimaFlag == kPanelFlag) return;
+        m_isDuimaFlag = kPairedFlag;
+        Timer::after(kMoveOnDelay, this, [this] { back(nullptr); });
+        return;
+    }
+    if (!isSuccess(text(message, "RS"))) return;
+    const QString kindNow = kind();
+    if (kindNow == ControlType::Sensor || kindNow == ControlType::CommonScene ||
+        kindNow == ControlType::Infrared) {
+        Timer::after(kMoveOnDelay, this, [this] { openSecondStep(); });
+        return;
+    }
+    startTimer();
+}
+
+void PVNewSensorSetCodeVC::openSecondStep() {
+    if (m_once) return;
+    m_once = true;
+    StoryboardSegue::performSegueWithIdentifier(this, kSecondStepSegue, this);
+}
+
+void PVNewSensorSetCodeVC::prepareForSegue(StoryboardSegue& segue, QObject* sender) {
+    Q_UNUSED(sender);
+    if (segue.identifier() != kSecondStepSegue) return;
+    if (auto* inputs = dynamic_cast<SmartHomePageInputs*>(segue.destinationViewController()))
+        inputs->setDeviceMsg(m_deviceMsg);
+}
+
+void PVNewSensorSetCodeVC::startTimer() {
+    stopTimer();
+    m_timer = Timer::scheduledTimer(kPairingWait, true, this, [this] { timeOverControl(); });
+}
+
+void PVNewSensorSetCodeVC::stopTimer() {
+    delete m_timer;
+}
+
+void PVNewSensorSetCodeVC::timeOverControl() {
+    if (m_timer) m_timer->deleteLater();
+    m_timer = nullptr;
+    PVSHCommonMSg::share()->showStutaMsg(kTimeOutText);
+    Timer::after(kMoveOnDelay, this, [this] { back(nullptr); });
 }
 
 void PVNewSensorSetCodeVC::back(QAbstractButton* sender) {
-    NavigationController* nav = navigationController();
-    if (!nav) return;
-    // The pages this one serves sit in a folder below: they are found by their class names.
-    const char* served = m_deviceMsg && m_deviceMsg->contrl_type() == ControlType::CommonScene
-                             ? "PVNewSceneListTVC"
-                             : "PVNewSHRoomDeviceListTVC";
-    const QList<ViewController*> stack = nav->viewControllers();
-    for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
-        if (qstrcmp((*it)->metaObject()->className(), served) != 0) continue;
-        ProgressHUD::dismiss();
-        nav->popToViewController(*it, true);
+    Q_UNUSED(sender);
+    m_once = true;
+    const QString type = kind();
+    if (type == ControlType::Infrared || type == ControlType::Curtain) {
+        if (m_block) {
+            m_isDuimaFlag = kPanelFlag;
+            m_block(m_isDuimaFlag);
+        }
+        PairingReturn::backOnePage(this);
         return;
     }
-    DevicePageStandIn::back(sender);
+    const char* owner = nullptr;
+    if (type == ControlType::Sensor)
+        owner = "PVNewAnFangDeviceListVC";
+    else if (type == ControlType::Switch)
+        owner = "PVNewSHRoomDeviceListTVC";
+    else if (type == ControlType::CommonScene)
+        owner = "PVNewSceneListTVC";
+    if (!owner || !PairingReturn::popBackTo(this, owner)) PairingReturn::backOnePage(this);
 }

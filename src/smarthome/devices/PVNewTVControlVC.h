@@ -1,17 +1,15 @@
 #pragma once
 
-#include "DevicePageStandIn.h"
+#include "InfraredPanel.h"
 
-// The TV's remote panel ("PVNewTVControlVC" of "NewSmartHomeStoryboard"), until its own page is built: it
-// shows the item it was opened for and sends nothing.
-class PVNewTVControlVC final : public DevicePageStandIn {
+// The TV's remote panel ("PVNewTVControlVC" of "NewSmartHomeStoryboard"): keys 32 to 46, each
+// touch area 10 points larger on every side.
+class PVNewTVControlVC final : public InfraredPanel {
     Q_OBJECT
 public:
     explicit PVNewTVControlVC(QObject* parent = nullptr);
 
-    void setIsDuimaFlag(const QString& flag) override { m_isDuimaFlag = flag; }
-    QString isDuimaFlag() const { return m_isDuimaFlag; }
-
-private:
-    QString m_isDuimaFlag;
+protected:
+    QList<Key> keys() const override;
+    void applyExtras() override;
 };

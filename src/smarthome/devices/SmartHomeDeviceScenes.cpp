@@ -5,9 +5,11 @@
 #include "PVNewAnFangDeviceListVC.h"
 #include "PVNewInfradeDeviceVC.h"
 #include "PVNewJidingBoxVC.h"
+#include "PVNewSensorSetCodeSecondVC.h"
 #include "PVNewSensorSetCodeVC.h"
 #include "PVNewTVControlVC.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/StoryboardSegue.h"
 
 namespace {
 const QString kStoryboard = QStringLiteral("NewSmartHomeStoryboard");
@@ -20,6 +22,10 @@ void registerSmartHomeDeviceScenes() {
     Storyboard::registerSceneClass<PVNewInfradeDeviceVC>(kStoryboard, QStringLiteral("PVNewInfradeDeviceVC"));
     Storyboard::registerSceneClass<PVCurtainVC>(kStoryboard, QStringLiteral("PVCurtainVC"));
     Storyboard::registerSceneClass<PVNewSensorSetCodeVC>(kStoryboard, QStringLiteral("PVNewSensorSetCodeVC"));
+    Storyboard::registerSceneClass<PVNewSensorSetCodeSecondVC>(kStoryboard,
+                                                               QStringLiteral("PVNewSensorSetCodeSecondVC"));
+    StoryboardSegue::registerSegue(PVNewSensorSetCodeVC::kSecondStepSegue, kStoryboard,
+                                   QStringLiteral("PVNewSensorSetCodeSecondVC"));
     Storyboard::registerSceneClass<PVNewAnFangDeviceListVC>(kStoryboard,
                                                             QStringLiteral("PVNewAnFangDeviceListVC"));
 }

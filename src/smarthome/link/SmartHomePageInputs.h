@@ -29,6 +29,8 @@ public:
     // The pairing page's item and pairing kind.
     virtual void setDeviceMsg(const PVSHDevice::Ptr& device) { Q_UNUSED(device); }
     virtual void setDuimaType(const QString& type) { Q_UNUSED(type); }
+    // The camera's add page: the name of the camera being added.
+    virtual void setDeviceName(const QString& name) { Q_UNUSED(name); }
     // The scene editor's scene (none: a new scene), with its members when it has a list.
     virtual void setScene(const PVSHScene::Ptr& scene) { Q_UNUSED(scene); }
 };

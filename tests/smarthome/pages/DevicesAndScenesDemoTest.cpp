@@ -83,7 +83,7 @@ private Q_SLOTS:
         editor->addBtnOutlet()->click();
         auto* pairing = top<PVNewSensorSetCodeVC>();
         QVERIFY(pairing);
-        QCOMPARE(pairing->itemName(), QStringLiteral("台灯"));
+        QCOMPARE(pairing->title(), QStringLiteral("台灯"));
         QCOMPARE(pairing->deviceMsg()->dev_id(), QStringLiteral("45"));
         QVERIFY(f->hud.statuses.contains(QStringLiteral("添加成功")));
         // Leaving the pairing page comes back to the room's list, which now has the lamp.

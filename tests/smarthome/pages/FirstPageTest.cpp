@@ -2,6 +2,8 @@
 #include "account/FEPopupMenuController.h"
 #include "platform/ui/Screen.h"
 #include "smarthome/devices/DevicePageStandIn.h"
+#include "smarthome/devices/InfraredPanel.h"
+#include "smarthome/devices/PVCurtainVC.h"
 #include "smarthome/pages/PVSHFirstPageTitleView.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 #include "store/PVDoorShortKeyAPI.h"
@@ -224,9 +226,13 @@ private Q_SLOTS:
         tapItem(page->shortCutCollectionViewOutlet(), 0);
         if (!panel.isEmpty()) {
             QTRY_COMPARE(f->topScene(), panel);
-            auto* standIn = dynamic_cast<DevicePageStandIn*>(f->nav->topViewController());
-            QVERIFY(standIn);
-            QCOMPARE(standIn->itemName(), item.value("DN").toString());
+            ViewController* top = f->nav->topViewController();
+            QCOMPARE(top->title(), item.value("DN").toString());
+            // A shortcut hands over the device only: the pairing flag stays unset.
+            QString flag = QStringLiteral("(not a panel)");
+            if (auto* infrared = qobject_cast<InfraredPanel*>(top)) flag = infrared->isDuimaFlag();
+            if (auto* curtain = qobject_cast<PVCurtainVC*>(top)) flag = curtain->isDuimaFlag();
+            QVERIFY(flag.isNull());
             QCOMPARE(f->gateway.commands().size(), 1);
             return;
         }

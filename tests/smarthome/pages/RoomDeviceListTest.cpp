@@ -3,13 +3,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Tag.h"
-#include "smarthome/devices/DevicePageStandIn.h"
+#include "smarthome/devices/InfraredPanel.h"
 #include "smarthome/devices/PVCurtainVC.h"
-#include "smarthome/devices/PVNewAirConditionVC.h"
-#include "smarthome/devices/PVNewInfradeDeviceVC.h"
-#include "smarthome/devices/PVNewJidingBoxVC.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"
-#include "smarthome/devices/PVNewTVControlVC.h"
 #include "smarthome/pages/GroupedTableRows.h"
 #include "smarthome/pages/MoreContentCell.h"
 #include "smarthome/pages/PVNewSHRoomDeviceListTVC.h"
@@ -220,15 +216,24 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(QString::fromLatin1(f->nav->topViewController()->metaObject()->className()), scene);
-        auto* standIn = qobject_cast<DevicePageStandIn*>(f->nav->topViewController());
-        QCOMPARE(standIn->itemName(), QStringLiteral("设备11"));
+        ViewController* top = f->nav->topViewController();
         QString shown;
-        if (auto* pairing = qobject_cast<PVNewSensorSetCodeVC*>(standIn)) shown = pairing->duimaType();
-        if (auto* panel = qobject_cast<PVNewAirConditionVC*>(standIn)) shown = panel->isDuimaFlag();
-        if (auto* panel = qobject_cast<PVNewTVControlVC*>(standIn)) shown = panel->isDuimaFlag();
-        if (auto* panel = qobject_cast<PVNewJidingBoxVC*>(standIn)) shown = panel->isDuimaFlag();
-        if (auto* panel = qobject_cast<PVNewInfradeDeviceVC*>(standIn)) shown = panel->isDuimaFlag();
-        if (auto* panel = qobject_cast<PVCurtainVC*>(standIn)) shown = panel->isDuimaFlag();
+        PVSHDevice::Ptr handed;
+        if (auto* pairing = qobject_cast<PVNewSensorSetCodeVC*>(top)) {
+            shown = pairing->duimaType();
+            handed = pairing->deviceMsg();
+        }
+        if (auto* panel = qobject_cast<InfraredPanel*>(top)) {
+            shown = panel->isDuimaFlag();
+            handed = panel->selectDev();
+        }
+        if (auto* panel = qobject_cast<PVCurtainVC*>(top)) {
+            shown = panel->isDuimaFlag();
+            handed = panel->selectDev();
+        }
+        QVERIFY(handed);
+        QCOMPARE(handed->dev_name(), QStringLiteral("设备11"));
+        QCOMPARE(top->title(), QStringLiteral("设备11"));
         QCOMPARE(shown, flag);
     }
 

@@ -1,0 +1,115 @@
+#include "PVNewSensorSetCodeSecondVC.h"
+
+#include "PairingGuideView.h"
+#include "PairingReturn.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
+#include "platform/services/AnimatedImageView.h"
+#include "platform/ui/ProgressHUD.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "smarthome/link/SmartHomeTypes.h"
+#include "smarthome/pages/SmartHomePageSupport.h"
+
+#include <QHash>
+#include <QTimer>
+
+namespace {
+constexpr int kTimeSize = 80;
+constexpr int kTimeTop = PairingGuideView::kContainerHeight + 150;
+
+QString text(const QVariantMap& map, const char* key) {
+    return Foundation::textOf(map.value(QLatin1String(key)));
+}
+} // namespace
+
+PVNewSensorSetCodeSecondVC::PVNewSensorSetCodeSecondVC(QObject* parent)
+    : PVBaseViewController(parent) {
+    setHidesBottomBarWhenPushed(true);
+}
+
+PVNewSensorSetCodeSecondVC::~PVNewSensorSetCodeSecondVC() = default;
+
+void PVNewSensorSetCodeSecondVC::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    setTitle(m_deviceMsg ? m_deviceMsg->dev_name() : QString());
+    const int width = view()->width();
+    m_guide = new PairingGuideView(view());
+    m_guide->setGeometry(0, 0, width, kTimeTop);
+    m_timeImg = new AnimatedImageView(view());
+    m_timeImg->setObjectName(QStringLiteral("timeImgOutlet"));
+    m_timeImg->setGeometry((width - kTimeSize) / 2, kTimeTop, kTimeSize, kTimeSize);
+    m_timeImg->setAnimatedImageNamed(kCountdownPicture);
+    if (m_deviceMsg) m_guide->showGuide(PairingGuide::secondStep(*m_deviceMsg));
+    stopTimer();
+    m_timer = Timer::scheduledTimer(kPairingWait, true, this, [this] { timeOverControl(); });
+}
+
+void PVNewSensorSetCodeSecondVC::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    ProgressHUD::dismiss();
+    NotificationCenter* center = NotificationCenter::defaultCenter();
+    center->addObserver(this, PVSHCommonMSg::kMQTT, [this](const Notification& n) { mqttAndLocal(n); });
+    center->addObserver(this, PVSHCommonMSg::kLocal, [this](const Notification& n) { mqttAndLocal(n); });
+}
+
+void PVNewSensorSetCodeSecondVC::viewWillDisappear(bool animated) {
+    PVBaseViewController::viewWillDisappear(animated);
+    NotificationCenter::defaultCenter()->removeObserver(this);
+    stopTimer();
+}
+
+void PVNewSensorSetCodeSecondVC::mqttAndLocal(const Notification& notification) {
+    const QVariantMap& message = notification.userInfo;
+    if (!text(message, "TT").isEmpty()) SmartHomePageSupport::showAnswerText(message);
+    const QString rs = text(message, "RS");
+    const QString type = text(message, "MT");
+    const bool success = rs == QLatin1String("200") || rs == QLatin1String("201");
+    if (!success || (type != QLatin1String("CRE") && type != QLatin1String("NTC"))) return;
+    m_isDuimaFlag = QStringLiteral("1");
+    Timer::after(kMoveOnDelay, this, [this] { back(nullptr); });
+}
+
+void PVNewSensorSetCodeSecondVC::timeOverControl() {
+    back(nullptr);
+}
+
+void PVNewSensorSetCodeSecondVC::stopTimer() {
+    if (m_timer) m_timer->deleteLater();
+    m_timer = nullptr;
+}
+
+QByteArray PVNewSensorSetCodeSecondVC::ownerClass() const {
+    const QString kind = m_deviceMsg ? m_deviceMsg->contrl_type() : QString();
+    if (kind == ControlType::Sensor) return "PVNewAnFangDeviceListVC";
+    if (kind == ControlType::Switch) return "PVNewSHRoomDeviceListTVC";
+    if (kind == ControlType::Curtain) return "PVCurtainVC";
+    if (kind == ControlType::CommonScene) return "PVNewSceneListTVC";
+    if (kind != ControlType::Infrared) return {};
+    static const QHash<QString, QByteArray> panels{{QStringLiteral("0"), "PVNewAirConditionVC"},
+                                                   {QStringLiteral("1"), "PVNewTVControlVC"},
+                                                   {QStringLiteral("2"), "PVNewJidingBoxVC"},
+                                                   {QStringLiteral("3"), "PVNewInfradeDeviceVC"}};
+    return panels.value(m_deviceMsg->dev_type());
+}
+
+void PVNewSensorSetCodeSecondVC::back(QAbstractButton* sender) {
+    Q_UNUSED(sender);
+    stopTimer();
+    const QByteArray owner = ownerClass();
+    const QList<ViewController*> owners =
+        owner.isEmpty() ? QList<ViewController*>() : PairingReturn::pagesOf(this, owner.constData());
+    if (owners.isEmpty()) {
+        PairingReturn::backOnePage(this);
+        return;
+    }
+    const QString kind = m_deviceMsg->contrl_type();
+    if (kind == ControlType::Infrared || kind == ControlType::Curtain) {
+        const QString flag = kind == ControlType::Curtain || m_isDuimaFlag == QLatin1String("1")
+                                 ? QStringLiteral("1")
+                                 : QStringLiteral("0");
+        for (ViewController* panel : owners)
+            if (auto* inputs = dynamic_cast<SmartHomePageInputs*>(panel)) inputs->setIsDuimaFlag(flag);
+    }
+    PairingReturn::popBackTo(this, owner.constData());
+}
