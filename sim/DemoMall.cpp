@@ -109,6 +109,10 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
     const QVariantMap wallets = root.value(QStringLiteral("wallets")).toMap();
     for (auto it = wallets.cbegin(); it != wallets.cend(); ++it)
         mall.m_wallets.insert(it.key().toLongLong(), it.value().toList());
+    const QVariantMap coupons = root.value(QStringLiteral("checkoutCoupons")).toMap();
+    for (auto it = coupons.cbegin(); it != coupons.cend(); ++it)
+        mall.m_checkoutCoupons.insert(it.key().toLongLong(), it.value().toList());
+    mall.m_mallHours = root.value(QStringLiteral("mallHours")).toMap();
     return mall;
 }
 
@@ -245,6 +249,13 @@ QVariantList DemoMall::reviews(const QString& productId, const QString& grade, c
 
 QVariantList DemoMall::cards(qint64 uid, const QDate& today) const {
     return dated(m_cards.value(uid), today).toList();
+}
+
+QVariantList DemoMall::checkoutCoupons(qint64 uid, const QDate& today, const QString& imageOrigin) const {
+    return mapTexts(
+               dated(m_checkoutCoupons.value(uid), today),
+               [&imageOrigin](QString text) { return text.replace(QStringLiteral("{image}"), imageOrigin); })
+        .toList();
 }
 
 QVariantMap DemoMall::seller(const QString& aduid) const {

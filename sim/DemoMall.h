@@ -88,6 +88,12 @@ public:
     QVariantList walletRecords(qint64 uid) const { return m_wallets.value(uid); }
     // The invoice categories the mall REST server offers: {"invoiceType", "invoiceName"}.
     QVariantList invoiceCategories() const { return m_invoiceCategories; }
+    // An account's coupons for the order confirmation, in the server's order, dated from `today`
+    // as the reviews are and with "{image}" made the image server's origin.
+    QVariantList checkoutCoupons(qint64 uid, const QDate& today, const QString& imageOrigin) const;
+    // The mall's hours of a village {"isBusiness", "serviceTips", "unServiceTips"}; empty for one
+    // without.
+    QVariantMap mallHours(const QString& vid) const { return m_mallHours.value(vid).toMap(); }
 
     // The picture paths the data names, in name order.
     QStringList picturePaths() const;
@@ -108,4 +114,6 @@ private:
     QHash<qint64, QVariantList> m_wallets;
     QVariantList m_invoiceCategories;
     QVariantMap m_specifications;
+    QHash<qint64, QVariantList> m_checkoutCoupons;
+    QVariantMap m_mallHours;
 };

@@ -15,7 +15,7 @@ const QString kVillageName = QStringLiteral("villageName");
 const QString kIsDefault = QStringLiteral("isDefault");
 
 // The addresses by account id, and the next id to give.
-struct Book {
+struct AddressBook {
     QVariantMap byAccount;
     qint64 nextId = 6001;
 };
@@ -30,7 +30,7 @@ QString field(const SimRequest& request, const QString& key) {
 
 // Calls `visit` with each address of every account (it may change the list), stopping when it
 // returns true; the lists are kept as `visit` leaves them.
-template <class Visit> bool eachAddress(Book& book, Visit visit) {
+template <class Visit> bool eachAddress(AddressBook& book, Visit visit) {
     for (auto account = book.byAccount.begin(); account != book.byAccount.end(); ++account) {
         QVariantList list = account.value().toList();
         bool stop = false;
@@ -63,12 +63,12 @@ QVariantList groupsOf(const QVariantList& addresses) {
 }
 } // namespace
 
-bool serve(MallApiServerSim* mallApi, const QString& path) {
+Book serveBook(MallApiServerSim* mallApi, const QString& path) {
     const std::optional<QVariantMap> read =
         DemoMall::readRoot(path.isEmpty() ? DemoMall::kResourcePath : path);
-    if (!read) return false;
+    if (!read) return nullptr;
     const QVariantMap& root = *read;
-    auto book = std::make_shared<Book>();
+    auto book = std::make_shared<AddressBook>();
     book->byAccount = root.value(QStringLiteral("addresses")).toMap();
     const QVariantMap regions = root.value(QStringLiteral("regions")).toMap();
     const QVariantMap villages = root.value(QStringLiteral("countyVillages")).toMap();
@@ -154,7 +154,7 @@ bool serve(MallApiServerSim* mallApi, const QString& path) {
                    [villages, ok](const SimRequest& r) {
                        return ok(villages.value(field(r, QStringLiteral("countyId"))).toList());
                    });
-    return true;
+    return Book(book, &book->byAccount);
 }
 
 } // namespace DemoMallAddresses

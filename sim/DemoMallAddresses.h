@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
+#include <memory>
 
 class MallApiServerSim;
 
@@ -27,8 +29,15 @@ namespace DemoMallAddresses {
 inline constexpr int kRefusedCode = 300;
 inline const QString kNoSuchAddress = QStringLiteral("地址不存在");
 
-// Answers the paths above from the file (the compiled-in demo mall by default). False when the
-// file cannot be read.
-bool serve(MallApiServerSim* mallApi, const QString& path = QString());
+// The addresses by account id (each a list of address records), as the paths serve them; the
+// order confirmation reads them.
+using Book = std::shared_ptr<const QVariantMap>;
+
+// Answers the paths above from the file (the compiled-in demo mall by default) and returns the
+// addresses it serves; nothing when the file cannot be read.
+Book serveBook(MallApiServerSim* mallApi, const QString& path = QString());
+inline bool serve(MallApiServerSim* mallApi, const QString& path = QString()) {
+    return serveBook(mallApi, path) != nullptr;
+}
 
 } // namespace DemoMallAddresses

@@ -90,6 +90,24 @@ qint64 DemoMallCarts::cartCount(qint64 uid, const QString& vid) const {
     return count;
 }
 
+QVariantList DemoMallCarts::selectedLines(qint64 uid, const QString& vid) const {
+    QVariantList chosen;
+    for (const QVariant& line : m_carts.value(uid))
+        if (line.toMap().value(QStringLiteral("villageId")).toString() == vid &&
+            selectedOf(line.toMap()) == 1)
+            chosen << mallLine(line.toMap());
+    return chosen;
+}
+
+void DemoMallCarts::removeLines(qint64 uid, const QStringList& cartIds) {
+    update(
+        m_carts[uid],
+        [&](const QVariantMap& line) {
+            return cartIds.contains(line.value(QStringLiteral("shoppingCartId")).toString());
+        },
+        [](QVariantMap&) { return false; });
+}
+
 // A mall line as the cart lists it: name, picture, price and stock of its product and kind.
 QVariantMap DemoMallCarts::mallLine(const QVariantMap& line) const {
     const QString productId = line.value(QStringLiteral("productId")).toString();

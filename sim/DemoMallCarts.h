@@ -55,6 +55,13 @@ public:
     static bool namesUser(const QString& path);
 
     qint64 cartCount(qint64 uid, const QString& vid) const;
+    // The account's chosen mall lines in the village, as the cart lists them (name, picture,
+    // price, activity price, stock, quantity, cart line id, kind).
+    QVariantList selectedLines(qint64 uid, const QString& vid) const;
+    // Takes the account's lines with these cart line ids out of the cart (an order took them).
+    void removeLines(qint64 uid, const QStringList& cartIds);
+    // The village's delivery fee rule {"freight", "freightAmount"}; empty for one without.
+    QVariantMap freightRule(const QString& vid) const { return m_freight.value(vid).toMap(); }
     // The answer to a cart path, in the server's envelopes.
     SimResponse answer(const QString& path, const SimRequest& request, const EnvelopeServerSim& server);
 

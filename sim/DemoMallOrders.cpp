@@ -130,10 +130,10 @@ SimResponse runRowCall(const RowCall& call, Orders& orders, const QString& order
 }
 } // namespace
 
-bool serve(MallApiServerSim* mallApi, const QString& path) {
+Book serveBook(MallApiServerSim* mallApi, const QString& path) {
     const std::optional<QVariantMap> root =
         DemoMall::readRoot(path.isEmpty() ? DemoMall::kResourcePath : path);
-    if (!root) return false;
+    if (!root) return nullptr;
     auto orders = std::make_shared<Orders>(root->value(QStringLiteral("orders")).toMap());
     const QString post = QStringLiteral("POST");
 
@@ -183,7 +183,7 @@ bool serve(MallApiServerSim* mallApi, const QString& path) {
             return runRowCall(call, *orders, field(r, "orderId"), mallApi);
         });
     }
-    return true;
+    return orders;
 }
 
 } // namespace DemoMallOrders

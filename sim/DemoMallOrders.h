@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
+#include <memory>
 
 class MallApiServerSim;
 
@@ -28,8 +30,15 @@ inline constexpr int kRefusedCode = 300;
 inline const QString kNoSuchOrder = QStringLiteral("订单不存在");
 inline const QString kNotNow = QStringLiteral("订单当前状态不能进行此操作");
 
+// The orders by account id ({"product", "standard", "custom"}, each a list, newest first), as the
+// paths serve them; the order confirmation adds the product orders it accepts.
+using Book = std::shared_ptr<QVariantMap>;
+
 // Answers the paths above on the server from the orders in the file (the compiled-in demo mall by
-// default). False when the file cannot be read.
-bool serve(MallApiServerSim* mallApi, const QString& path = QString());
+// default) and returns the orders it serves; nothing when the file cannot be read.
+Book serveBook(MallApiServerSim* mallApi, const QString& path = QString());
+inline bool serve(MallApiServerSim* mallApi, const QString& path = QString()) {
+    return serveBook(mallApi, path) != nullptr;
+}
 
 } // namespace DemoMallOrders

@@ -26,6 +26,7 @@ DemoMallServer::DemoMallServer(DemoMall mall, const DemoEstateServer* estate, QO
     : MallApiServerSim(parent)
     , m_mall(std::move(mall))
     , m_carts(m_mall)
+    , m_checkout(m_mall, Clock::now().toLocalTime().date())
     , m_estate(estate)
     , m_startDay(Clock::now().toLocalTime().date()) {}
 
@@ -91,6 +92,12 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
             return SimResponse::json(
                 messageEnvelope(DemoMallCarts::kRefusedCode, DemoMallCarts::kNoSuchProduct));
         return SimResponse::json(successEnvelope(QVariantMap{{QStringLiteral("result"), found}}));
+    }
+    if (DemoMallCheckout::isCheckoutPath(path)) {
+        if (!knowsUser(field(request, "userId")) && path != QLatin1String("merchant/agent"))
+            return SimResponse::json(messageEnvelope(kUnknownUserCode, kUnknownUser));
+        if (std::optional<SimResponse> answer = m_checkout.answer(path, request, *this, m_carts))
+            return *answer;
     }
     if (path == QLatin1String("appraisal/product/page")) return reviewPage(request);
     if (path == QLatin1String("products") || path == QLatin1String("products/search"))

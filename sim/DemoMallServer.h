@@ -2,6 +2,7 @@
 
 #include "DemoMall.h"
 #include "DemoMallCarts.h"
+#include "DemoMallCheckout.h"
 #include "MallApiServerSim.h"
 
 #include <QPointer>
@@ -30,7 +31,9 @@ class DemoEstateServer;
 // - "products" (JSON "villageId", "productTypeCode", "activitiesId", "type", "sort", "start",
 //   "count") and "products/search" (the same with "keyword", a part of the name, in place of type
 //   and activity): that window of the village's products in that order as {"resultMapList"} or
-//   {"pageResultList"}, each {"content", "totalElements"} (DemoMall::productPage).
+//   {"pageResultList"}, each {"content", "totalElements"} (DemoMall::productPage);
+// - the order confirmation's coupons, mall hours and order submission (DemoMallCheckout), once
+//   attachCheckout() has given it the orders and addresses the sandbox serves.
 //
 // A request whose token cookie belongs to a base-server session that a later login ended gets
 // code 400 (the login was taken over), as every mall path does on the operator's server.
@@ -47,6 +50,10 @@ public:
     ~DemoMallServer() override;
 
     const DemoMall& mall() const { return m_mall; }
+    // The orders a submitted order joins and the addresses it may name.
+    void attachCheckout(DemoMallOrders::Book orders, DemoMallAddresses::Book addresses) {
+        m_checkout.attach(std::move(orders), std::move(addresses));
+    }
 
 protected:
     std::optional<SimResponse> screen(const SimRequest& request) const override;
@@ -59,6 +66,7 @@ private:
 
     DemoMall m_mall;
     mutable DemoMallCarts m_carts;
+    mutable DemoMallCheckout m_checkout;
     QPointer<const DemoEstateServer> m_estate;
     QDate m_startDay;
 };

@@ -108,10 +108,11 @@ bool Sandbox::start() {
         ->setPayload(
             QStringLiteral("GET"), QStringLiteral("invoiceCategories"),
             static_cast<DemoMallServer*>(server(EndpointTable::Server::MallApi))->mall().invoiceCategories());
-    if (!DemoMallOrders::serve(static_cast<MallApiServerSim*>(server(EndpointTable::Server::MallApi))))
-        return false;
-    if (!DemoMallAddresses::serve(static_cast<MallApiServerSim*>(server(EndpointTable::Server::MallApi))))
-        return false;
+    auto* mallApi = static_cast<DemoMallServer*>(server(EndpointTable::Server::MallApi));
+    DemoMallOrders::Book orders = DemoMallOrders::serveBook(mallApi);
+    DemoMallAddresses::Book addresses = DemoMallAddresses::serveBook(mallApi);
+    if (!orders || !addresses) return false;
+    mallApi->attachCheckout(orders, addresses);
     m_doorModule = std::make_unique<DoorModuleSim>();
     m_doorModule->setDoorId(m_doorModuleDoor);
     m_doorModule->setLogging(true);

@@ -1,4 +1,5 @@
 #include "sim/DemoMallOrders.h"
+#include "DemoMallClient.h"
 #include "net/EndpointTable.h"
 #include "sim/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
@@ -19,24 +20,7 @@ struct Orders {
     bool served = DemoMallOrders::serve(&mall.server());
 
     QVariantMap post(const QString& path, const QVariantMap& fields, bool json = false) {
-        QNetworkRequest request(mall->url(mall->fullPath(path)));
-        QByteArray body;
-        if (json) {
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-            body = QJsonDocument::fromVariant(fields).toJson();
-        } else {
-            request.setHeader(QNetworkRequest::ContentTypeHeader,
-                              QStringLiteral("application/x-www-form-urlencoded"));
-            QUrlQuery form;
-            for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-                form.addQueryItem(it.key(), it.value().toString());
-            body = form.toString(QUrl::FullyEncoded).toUtf8();
-        }
-        QNetworkReply* reply = network.post(request, body);
-        [[maybe_unused]] const bool done = QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
-        const QVariantMap envelope = QJsonDocument::fromJson(reply->readAll()).toVariant().toMap();
-        reply->deleteLater();
-        return envelope;
+        return DemoMallClient::post(network, mall.server(), path, fields, {}, json);
     }
     QVariantList products(const QString& user, const QString& history, int start = 0, int count = 50) {
         return post("productOrders",

@@ -1,5 +1,6 @@
 #include "sim/DemoMall.h"
 #include "DemoEstateClient.h"
+#include "DemoMallClient.h"
 #include "sim/DemoMallServer.h"
 #include "sim/SimHttpServer.h"
 #include "support/SimFixture.h"
@@ -13,41 +14,7 @@
 #include <QUrlQuery>
 
 namespace {
-// The demo estate's base server and the demo mall on loopback.
-struct Mall {
-    RoleSimFixture<DemoEstateServer> base{EndpointTable::Server::Base};
-    DemoMallServer* mall = new DemoMallServer(&base.server());
-    SimFixture fixture{EndpointTable::Server::MallApi, std::unique_ptr<SimHttpServer>(mall)};
-    QNetworkAccessManager network;
-
-    // A form POST (or JSON with `json`) below "/api", with the token cookie when one is given.
-    QVariantMap post(const QString& path, const QVariantMap& fields, const QString& token = {},
-                     bool json = false) {
-        QNetworkRequest request(mall->url(mall->fullPath(path)));
-        QByteArray body;
-        if (json) {
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-            body = QJsonDocument::fromVariant(fields).toJson();
-        } else {
-            request.setHeader(QNetworkRequest::ContentTypeHeader,
-                              QStringLiteral("application/x-www-form-urlencoded"));
-            QUrlQuery form;
-            for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-                form.addQueryItem(it.key(), it.value().toString());
-            body = form.toString(QUrl::FullyEncoded).toUtf8();
-        }
-        if (!token.isEmpty()) request.setRawHeader("Cookie", "Cookie=" + token.toUtf8());
-        QNetworkReply* reply = network.post(request, body);
-        [[maybe_unused]] const bool done = QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
-        const QVariantMap envelope = QJsonDocument::fromJson(reply->readAll()).toVariant().toMap();
-        reply->deleteLater();
-        return envelope;
-    }
-    QVariantMap adverts(const QString& vid) {
-        return post(QStringLiteral("advertisements"),
-                    {{"channelNum", "SY01"}, {"channelType", "A"}, {"contentVillage", vid}}, {}, true);
-    }
-};
+using DemoMallClient::Mall;
 
 QVariantList list(const QVariantMap& envelope, const char* key) {
     return envelope.value("data").toMap().value(QLatin1String(key)).toList();

@@ -1,12 +1,388 @@
 #include "LSCurrentBuyViewController.h"
 
-#include "shell/PlaceholderPage.h"
+#include "OrderRowSupport.h"
+#include "addressCell.h"
+#include "goodsCell.h"
+#include "lastMessCell.h"
+#include "mall/member/DeliveryAddress.h"
+#include "mall/member/Mall_chooseCardViewController.h"
+#include "mall/member/O2O_addressListViewController.h"
+#include "mall/member/O2O_editAddressViewController.h"
+#include "net/AppHTTPClient.h"
+#include "net/ReplyEnvelope.h"
+#include "platform/foundation/TextUnits.h"
+#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "shopDesCell.h"
+#include "shopDesNoFaPiaoCell.h"
+#include "shopTitleCell.h"
+#include "store/UserInfoHelper.h"
+#include "ui/PopCancel.h"
+#include "ui/UIAlertTool.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+constexpr int kNavigationBarHeight = 64;
+
+QVariantMap userAndVillage() {
+    UserInfoHelper* user = UserInfoHelper::share();
+    return {{QStringLiteral("userId"), user->getUserId()},
+            {QStringLiteral("villageId"), user->getSelectVillageId()}};
+}
+
+// Every running request of the form client is cancelled by the busy indicator's cancel.
+void showBusy() {
+    ProgressHUD::show(QString(), LSCurrentBuyViewController::kBusy,
+                      [] { AppHTTPClient::sharePravo()->cancelAll(); });
+}
+} // namespace
 
 LSCurrentBuyViewController::LSCurrentBuyViewController(QObject* parent)
     : LSBaseViewController(parent) {}
 
+LSCurrentBuyViewController::~LSCurrentBuyViewController() {
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+}
+
+void LSCurrentBuyViewController::loadView() {
+    using namespace OrderRowSupport;
+    auto* view = new QWidget;
+    const int w = Screen::width();
+    const int h = Screen::height() - kNavigationBarHeight;
+    view->resize(w, h);
+    view->setAutoFillBackground(true);
+    view->setPalette(QPalette(kRowGap));
+    m_tableView = new TableView(view);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setGeometry(0, 0, w, h - kBottomBarHeight);
+    m_tableView->setBackgroundColor(kRowGap);
+    auto* bar = new QWidget(view);
+    bar->setObjectName(QStringLiteral("bottomBar"));
+    bar->setAttribute(Qt::WA_StyledBackground, true);
+    bar->setStyleSheet(QStringLiteral("background: white;"));
+    bar->setGeometry(0, h - kBottomBarHeight, w, kBottomBarHeight);
+    QLabel* caption = label(bar, "shiFuCaption", 14, kDarkText);
+    caption->setText(QStringLiteral("实付款:"));
+    caption->setGeometry(15, 0, 55, kBottomBarHeight);
+    m_shiFuLable = label(bar, "shiFuLable", 16, QColor::fromRgbF(1, 0.541f, 0));
+    m_shiFuLable->setGeometry(70, 0, w - 200, kBottomBarHeight);
+    m_normalPayBtn = button(bar, "normalPayBtn");
+    m_normalPayBtn->setText(kSubmitTitle);
+    m_normalPayBtn->setGeometry(w - 120, 0, 120, kBottomBarHeight);
+    accent(m_normalPayBtn);
+    m_normalPayBtn->show();
+    connect(m_normalPayBtn, &QPushButton::clicked, this, &LSCurrentBuyViewController::payAction);
+    setView(view);
+}
+
 void LSCurrentBuyViewController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
+    m_addressMessDic.clear();
+    m_allDressArr.clear();
+    getAddressList();
+    getFreightInfo();
     setTitle(kTitle);
-    PlaceholderPage::addNotBuiltLabel(view());
+    m_selectCardRow = 0;
+    m_tableView->setTableFooterView(new QWidget);
+    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_tableView->registerCellFactory(addressCell::kIdentifier, [] { return new addressCell; });
+    m_tableView->registerCellFactory(goodsCell::kIdentifier, [] { return new goodsCell; });
+    m_tableView->registerCellFactory(shopDesCell::kIdentifier, [] { return new shopDesCell; });
+    m_tableView->registerCellFactory(lastMessCell::kIdentifier, [] { return new lastMessCell; });
+    m_tableView->registerCellFactory(shopTitleCell::kIdentifier, [] { return new shopTitleCell; });
+    m_tableView->registerCellFactory(shopDesNoFaPiaoCell::kIdentifier,
+                                     [] { return new shopDesNoFaPiaoCell; });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    PopCancel::initPopToViewcontroller(this, false);
+    getShiFuPrice();
+}
+
+void LSCurrentBuyViewController::viewWillAppear(bool animated) {
+    LSBaseViewController::viewWillAppear(animated);
+    KeyboardManager::shared()->setEnabled(true);
+    // The lines are the page's own copies (a QVariantList is a value): nothing the opener keeps
+    // changes them, and the line refresh changes only these.
+}
+
+void LSCurrentBuyViewController::viewDidDisappear(bool animated) {
+    LSBaseViewController::viewDidDisappear(animated);
+    KeyboardManager::shared()->setEnabled(false);
+}
+
+// --- loading ---
+
+void LSCurrentBuyViewController::closeLoadIndicatorWhenIdle() {
+    // The busy indicator of the loads stays while any of them runs, and no longer: a failed fee
+    // call never starts the coupon call whose reply would close it.
+    if (!m_addressRunning && !m_freightRunning && !m_couponRunning && !m_submitting &&
+        ProgressHUD::kind() == ProgressHUD::Kind::Busy)
+        ProgressHUD::dismiss();
+}
+
+void LSCurrentBuyViewController::getAddressList() {
+    showBusy();
+    m_addressRunning = true;
+    const QPointer<LSCurrentBuyViewController> self(this);
+    AppHTTPClient::sharePravo()->postMethod(
+        kAddressPath, userAndVillage(),
+        [self](const QVariant& reply) {
+            if (self) self->handleAddresses(reply);
+        },
+        [self](const QString&) {
+            if (!self) return;
+            self->m_addressRunning = false;
+            ProgressHUD::showError(kNetworkError);
+        },
+        false);
+}
+
+void LSCurrentBuyViewController::handleAddresses(const QVariant& reply) {
+    m_addressRunning = false;
+    const int code = ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::Success) {
+        const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+        if (data.typeId() == QMetaType::QVariantList) {
+            m_allDressArr = data.toList();
+            if (!m_allDressArr.isEmpty()) {
+                QVariantMap chosen = m_allDressArr.first().toMap();
+                for (const QVariant& address : std::as_const(m_allDressArr)) {
+                    if (DeliveryAddress::isDefault(address.toMap())) {
+                        chosen = address.toMap();
+                        break;
+                    }
+                }
+                m_addressMessDic = chosen;
+                m_tableView->reloadData();
+            }
+        }
+        closeLoadIndicatorWhenIdle();
+    } else if (code == ReplyEnvelope::LoginTakenOver) {
+        ProgressHUD::dismiss();
+        UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
+    } else {
+        ProgressHUD::showError(kNoAddress);
+    }
+}
+
+void LSCurrentBuyViewController::getFreightInfo() {
+    m_freightRunning = true;
+    const QPointer<LSCurrentBuyViewController> self(this);
+    AppHTTPClient::sharePravo()->postMethod(
+        kFreightPath,
+        QVariantMap{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()}},
+        [self](const QVariant& reply) {
+            if (!self) return;
+            self->m_freightRunning = false;
+            const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+            if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success &&
+                data.typeId() == QMetaType::QVariantMap) {
+                self->m_freightDic = data.toMap();
+                self->getStampAndWallet();
+                self->getShiFuPrice();
+                self->m_tableView->reloadData();
+            }
+            self->closeLoadIndicatorWhenIdle();
+        },
+        [self](const QString&) {
+            if (!self) return;
+            self->m_freightRunning = false;
+            self->closeLoadIndicatorWhenIdle();
+        },
+        false);
+}
+
+void LSCurrentBuyViewController::getStampAndWallet() {
+    showBusy();
+    m_couponRunning = true;
+    QVariantMap fields = userAndVillage();
+    fields.insert(QStringLiteral("totalPrice"), couponTotalPrice());
+    const QPointer<LSCurrentBuyViewController> self(this);
+    AppHTTPClient::sharePravo()->postMethod(
+        kCouponPath, fields,
+        [self](const QVariant& reply) {
+            if (self) self->handleCoupons(reply);
+        },
+        [self](const QString&) {
+            if (!self) return;
+            self->m_couponRunning = false;
+            ProgressHUD::showError(kNetworkError);
+        },
+        false);
+}
+
+void LSCurrentBuyViewController::handleCoupons(const QVariant& reply) {
+    m_couponRunning = false;
+    const int code = ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::Success) {
+        ProgressHUD::dismiss();
+        const QVariantMap data = reply.toMap().value(ReplyEnvelope::Data).toMap();
+        const QVariant stamps = data.value(QStringLiteral("stampsList"));
+        m_stampsList = stamps.typeId() == QMetaType::QVariantList ? CheckoutCoupon::listFrom(stamps)
+                                                                  : QList<CheckoutCoupon>();
+        const QVariant wallet = data.value(QStringLiteral("wallet"));
+        m_walletDic = wallet.typeId() == QMetaType::QVariantMap ? wallet.toMap() : QVariantMap();
+        getShiFuPrice();
+        m_tableView->reloadData();
+    } else if (code == ReplyEnvelope::LoginTakenOver) {
+        ProgressHUD::dismiss();
+        UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
+    } else {
+        ProgressHUD::showError(ReplyEnvelope::message(reply));
+    }
+}
+
+// --- the address row and the coupon button ---
+
+void LSCurrentBuyViewController::openAddressPage() {
+    NavigationController* navigation = navigationController();
+    if (!navigation) return;
+    const QPointer<LSCurrentBuyViewController> self(this);
+    if (!m_allDressArr.isEmpty()) {
+        auto* list = qobject_cast<O2O_addressListViewController*>(Storyboard::instantiate(
+            O2O_addressListViewController::kStoryboard, O2O_addressListViewController::kIdentifier));
+        if (!list) return;
+        list->setIsFromOrder(true);
+        list->setVillageId(UserInfoHelper::share()->getSelectVillageId());
+        list->setChooseResult([self](const QVariantMap& address) {
+            if (!self) return;
+            self->m_addressMessDic = address;
+            self->m_tableView->reloadRowsAtIndexPaths({IndexPath{0, 0}}, TableView::RowAnimation::None);
+        });
+        navigation->pushViewController(list, true);
+        return;
+    }
+    auto* editor = qobject_cast<O2O_editAddressViewController*>(Storyboard::instantiate(
+        O2O_addressListViewController::kStoryboard, O2O_editAddressViewController::kIdentifier));
+    if (!editor) return;
+    editor->setAddressDic({});
+    editor->setAddNewAddress(true);
+    editor->setIsFromOrder(true);
+    editor->setCompleteBlock([self](const QVariantMap&) {
+        if (self) self->getAddressList();
+    });
+    navigation->pushViewController(editor, true);
+}
+
+void LSCurrentBuyViewController::chooseCardAction() {
+    if (m_walletDic.isEmpty() && m_stampsList.isEmpty()) {
+        getStampAndWallet();
+        return;
+    }
+    if (m_stampsList.isEmpty()) return;
+    NavigationController* navigation = navigationController();
+    if (!navigation) return;
+    auto* chooser = new Mall_chooseCardViewController;
+    chooser->setStampsList(m_stampsList);
+    const QPointer<LSCurrentBuyViewController> self(this);
+    chooser->setBackSelectedRow([self](int row) {
+        if (!self) return;
+        self->m_selectCardRow = row;
+        self->m_tableView->reloadData();
+    });
+    navigation->pushViewController(chooser, true);
+}
+
+// --- the table ---
+
+int LSCurrentBuyViewController::numberOfSections(TableView*) {
+    return 3;
+}
+
+int LSCurrentBuyViewController::numberOfRowsInSection(TableView*, int section) {
+    return section == 1 ? int(m_products.size()) + 1 : 1;
+}
+
+TableViewCell* LSCurrentBuyViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                 const IndexPath& indexPath) {
+    if (indexPath.section == 0) {
+        auto* cell = static_cast<addressCell*>(
+            tableView->dequeueReusableCellWithIdentifier(addressCell::kIdentifier, indexPath));
+        cell->setAddressMessDic(m_addressMessDic);
+        return cell;
+    }
+    if (indexPath.section == 1 && indexPath.row < m_products.size()) {
+        auto* cell = static_cast<goodsCell*>(
+            tableView->dequeueReusableCellWithIdentifier(goodsCell::kIdentifier, indexPath));
+        cell->setLine(m_products.at(indexPath.row).toMap());
+        return cell;
+    }
+    if (indexPath.section == 1) {
+        TableViewCell* cell =
+            tableView->dequeueReusableCellWithIdentifier(shopDesCell::kIdentifier, indexPath);
+        fillSummary(cell);
+        return cell;
+    }
+    TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(lastMessCell::kIdentifier, indexPath);
+    fillTotals(cell);
+    return cell;
+}
+
+void LSCurrentBuyViewController::fillSummary(TableViewCell* row) {
+    auto* cell = static_cast<shopDesCell*>(row);
+    QLineEdit* remark = cell->markTextFiled();
+    m_beiZhuTextField = remark;
+    connect(remark, &QLineEdit::textEdited, this, &LSCurrentBuyViewController::remarkEdited,
+            Qt::UniqueConnection);
+    connect(remark, &QLineEdit::returnPressed, remark, &QWidget::clearFocus, Qt::UniqueConnection);
+    connect(cell->chooseCardBtn(), &QPushButton::clicked, this, &LSCurrentBuyViewController::chooseCardAction,
+            Qt::UniqueConnection);
+    // The remark lives in the page, so a reload never loses what was typed.
+    if (remark->text() != m_remark) remark->setText(m_remark);
+    if (m_stampsList.isEmpty())
+        cell->cardNameLable()->setText(kNoCoupons);
+    else if (m_selectCardRow == kNoCouponRow)
+        cell->cardNameLable()->setText(kNotUsingCoupon);
+    else
+        cell->cardNameLable()->setText(
+            QStringLiteral("优惠券已抵扣%1元").arg(getCardLessPrice() / 100, 0, 'f', 2));
+    cell->goodsMountLable()->setText(OrderRowSupport::money(m_orderPrice));
+    cell->yuFeiTitleLabel()->setText(QStringLiteral("配送费"));
+    cell->yunFeiLable()->setText(OrderRowSupport::money(double(calculateFreight(m_orderPrice))));
+}
+
+void LSCurrentBuyViewController::fillTotals(TableViewCell* row) {
+    auto* cell = static_cast<lastMessCell*>(row);
+    cell->goodsMountLable()->setText(
+        OrderRowSupport::money(m_orderPrice + double(calculateFreight(m_orderPrice))));
+    const double coupon = getCardLessPrice();
+    cell->cardMoneyLable()->setText(coupon > 0 ? QLatin1Char('-') + OrderRowSupport::money(coupon)
+                                               : OrderRowSupport::money(0));
+    cell->shiFuMoneyLable()->setText(OrderRowSupport::money(getShiFuPrice()));
+}
+
+void LSCurrentBuyViewController::remarkEdited(const QString& text) {
+    // Cut to 50 while typing, never through the middle of an emoji.
+    if (text.size() > kRemarkLength && m_beiZhuTextField) {
+        m_beiZhuTextField->setText(TextUnits::leftWhole(text, kRemarkLength));
+        m_remark = m_beiZhuTextField->text();
+        return;
+    }
+    m_remark = text;
+}
+
+std::optional<qreal> LSCurrentBuyViewController::heightForRowAtIndexPath(TableView*,
+                                                                         const IndexPath& indexPath) {
+    if (indexPath.section == 0) return kAddressRowHeight;
+    if (indexPath.section == 2) return kTotalsRowHeight;
+    return indexPath.row < m_products.size() ? kGoodsRowHeight : kSummaryRowHeight;
+}
+
+std::optional<qreal> LSCurrentBuyViewController::heightForHeaderInSection(TableView*, int) {
+    return 0;
+}
+
+void LSCurrentBuyViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    if (m_beiZhuTextField) m_beiZhuTextField->clearFocus();
+    if (indexPath.section == 0) openAddressPage();
 }

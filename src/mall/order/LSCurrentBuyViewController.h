@@ -1,18 +1,64 @@
 #pragma once
 
+#include "mall/member/CheckoutCoupon.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
 #include "shell/LSBaseViewController.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QVariantList>
+#include <QVariantMap>
 
-// "确认订单": turns e-business goods into a product order. So far it keeps the lines and the
-// subtotal its opener hands over (the cart's selected lines, a buy-now line) and tells the
-// resident that the page is not there yet ("notBuiltLabel").
-class LSCurrentBuyViewController final : public LSBaseViewController {
+// "确认订单": turns e-business goods into a product order. The opener hands over the goods lines
+// (checkout line dictionaries: the cart's selected lines, or the lines bought at once) and their
+// subtotal in fen, which every amount starts from. The page shows the delivery address, the goods,
+// the remark, the applied coupon and the amounts; "提交订单" checks the mall's hours
+// ("merchant/agent"), submits "orders/submit" and opens the pay sheet or the product order list.
+//
+// Its data come in steps: the addresses and the delivery fee rule at once, the usable coupons (and
+// the wallet record) after a good fee reply; the first coupon is applied until the resident
+// chooses another. The busy indicator of these loads closes once none of them runs. Submitting
+// runs once from the tap to the final reply, and after an accepted order sends nothing more.
+//
+// Object names for tests: "tableView", "shiFuLable", "normalPayBtn".
+class LSCurrentBuyViewController final : public LSBaseViewController,
+                                         public TableViewDataSource,
+                                         public TableViewDelegate {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("确认订单");
+    static inline const QString kSubmitTitle = QStringLiteral("提交订单");
+    static inline const QString kAddressPath =
+        QStringLiteral("delivery/address/delivery/address/village/addresses");
+    static inline const QString kFreightPath = QStringLiteral("merchant/freight/view");
+    static inline const QString kCouponPath = QStringLiteral("common/order/stamp/and/wallet");
+    static inline const QString kHoursPath = QStringLiteral("merchant/agent");
+    static inline const QString kSubmitPath = QStringLiteral("orders/submit");
+    static inline const QString kBusy = QStringLiteral("请稍后...");
+    static inline const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
+    static inline const QString kNoAddress = QStringLiteral("暂无收货地址");
+    static inline const QString kFillAddress = QStringLiteral("请填写收货地址");
+    static inline const QString kTipTitle = QStringLiteral("温馨提示");
+    static inline const QString kCancelTitle = QStringLiteral("取消");
+    static inline const QString kConfirmTitle = QStringLiteral("确认");
+    static inline const QString kClosed = QStringLiteral("商户停业修整中");
+    static inline const QString kDataError = QStringLiteral("数据异常");
+    static inline const QString kNoCoupons = QStringLiteral("暂无优惠券");
+    static inline const QString kNotUsingCoupon = QStringLiteral("不使用优惠券");
+    static constexpr int kNoCouponRow = 999;
+    static constexpr int kRemarkLength = 50;
+    static constexpr int kAddressRowHeight = 70;
+    static constexpr int kGoodsRowHeight = 100;
+    static constexpr int kSummaryRowHeight = 213;
+    static constexpr int kTotalsRowHeight = 138;
+    static constexpr int kBottomBarHeight = 49;
 
     explicit LSCurrentBuyViewController(QObject* parent = nullptr);
+    ~LSCurrentBuyViewController() override;
 
     // The goods lines (checkout line dictionaries), in order.
     QVariantList products() const { return m_products; }
@@ -20,19 +66,94 @@ public:
     // The goods subtotal in fen, as the opener computed it.
     double orderPrice() const { return m_orderPrice; }
     void setOrderPrice(double orderPrice) { m_orderPrice = orderPrice; }
-    // The lines are selected cart lines.
+    // The lines are selected cart lines: the server takes them from the cart itself.
     bool isFromShopCar() const { return m_isFromShopCar; }
     void setIsFromShopCar(bool isFromShopCar) { m_isFromShopCar = isFromShopCar; }
-    // A direct purchase of the lines.
+    // A direct purchase: the submission carries the lines.
     bool isZxLimit() const { return m_isZxLimit; }
     void setIsZxLimit(bool isZxLimit) { m_isZxLimit = isZxLimit; }
 
+    QVariantMap addressMessDic() const { return m_addressMessDic; }
+    QVariantList allDressArr() const { return m_allDressArr; }
+    QVariantMap freightDic() const { return m_freightDic; }
+    QList<CheckoutCoupon> stampsList() const { return m_stampsList; }
+    QVariantMap walletDic() const { return m_walletDic; }
+    // The applied coupon's index in stampsList, or kNoCouponRow.
+    int selectCardRow() const { return m_selectCardRow; }
+
+    TableView* tableView() const { return m_tableView; }
+    QLabel* shiFuLable() const { return m_shiFuLable; }
+    QPushButton* normalPayBtn() const { return m_normalPayBtn; }
+    QLineEdit* beiZhuTextField() const { return m_beiZhuTextField; }
+
+    // The amounts, in fen: the delivery fee for a subtotal, the applied coupon's amount and the
+    // payable amount (which is also written into the bottom bar).
+    qint64 calculateFreight(double subtotal) const;
+    double getCardLessPrice() const;
+    double getShiFuPrice();
+    // What the coupon request sends as "totalPrice": subtotal and fee in yuan.
+    double couponTotalPrice() const;
+    // Merges product or promotion records into the lines (matched by product id and SKU code).
+    void refreshDatas(const QVariant& records);
+    void exchangeProductData(const QVariantMap& record, bool activity);
+
+    void getAddressList();
+    void getFreightInfo();
+    void getStampAndWallet();
+    // "提交订单": the address check, the mall's hours, then the order.
+    void payAction();
+    // The coupon line of the summary row.
+    void chooseCardAction();
+
+    int numberOfSections(TableView* tableView) override;
+    int numberOfRowsInSection(TableView* tableView, int section) override;
+    TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    std::optional<qreal> heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    std::optional<qreal> heightForHeaderInSection(TableView* tableView, int section) override;
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+
 protected:
+    void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 private:
+    void handleAddresses(const QVariant& reply);
+    void handleCoupons(const QVariant& reply);
+    void closeLoadIndicatorWhenIdle();
+    void openAddressPage();
+    void fillSummary(TableViewCell* cell);
+    void fillTotals(TableViewCell* cell);
+    void remarkEdited(const QString& text);
+    void serviceTime();
+    void handleHours(const QVariant& reply);
+    void submitOrder();
+    QVariantMap submitBody() const;
+    void handleSubmit(const QVariant& reply);
+    // The submission ended without an order: the button may be used again.
+    void submitEnded(const QString& error = QString());
+    // The applied coupon, when there is one.
+    std::optional<CheckoutCoupon> appliedCoupon() const;
+
     QVariantList m_products;
     double m_orderPrice = 0;
     bool m_isFromShopCar = false;
     bool m_isZxLimit = false;
+    QVariantMap m_addressMessDic;
+    QVariantList m_allDressArr;
+    QVariantMap m_freightDic;
+    QList<CheckoutCoupon> m_stampsList;
+    QVariantMap m_walletDic;
+    int m_selectCardRow = 0;
+    QString m_remark;
+    bool m_addressRunning = false;
+    bool m_freightRunning = false;
+    bool m_couponRunning = false;
+    bool m_submitting = false; // from the tap to the final reply
+    bool m_ordered = false;    // an order was accepted: nothing more is sent
+    QPointer<TableView> m_tableView;
+    QPointer<QLabel> m_shiFuLable;
+    QPointer<QPushButton> m_normalPayBtn;
+    QPointer<QLineEdit> m_beiZhuTextField;
 };

@@ -1,0 +1,221 @@
+#include "DemoMallCheckout.h"
+
+#include "DemoMallCarts.h"
+#include "EnvelopeServerSim.h"
+#include "SimRequest.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/Clock.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <cmath>
+
+namespace {
+QVariantMap fieldsOf(const SimRequest& request) {
+    return request.form.isEmpty() ? request.json.toMap() : request.form;
+}
+
+// An amount to whole fen the server's way: an exact half goes toward zero, the rest to the nearest.
+qint64 wholeFen(double raw) {
+    if (!(raw > 0)) return 0;
+    const double down = std::floor(raw);
+    return raw - down == 0.5 ? qint64(down) : std::llround(raw);
+}
+} // namespace
+
+DemoMallCheckout::DemoMallCheckout(const DemoMall& mall, const QDate& today)
+    : m_mall(mall)
+    , m_today(today) {}
+
+void DemoMallCheckout::attach(DemoMallOrders::Book orders, DemoMallAddresses::Book addresses) {
+    m_orders = std::move(orders);
+    m_addresses = std::move(addresses);
+}
+
+bool DemoMallCheckout::isCheckoutPath(const QString& path) {
+    static const QSet<QString> paths{QStringLiteral("common/order/stamp/and/wallet"),
+                                     QStringLiteral("merchant/agent"), QStringLiteral("orders/submit")};
+    return paths.contains(path);
+}
+
+QVariantList DemoMallCheckout::usableCoupons(qint64 uid, double totalYuan) const {
+    QVariantList usable;
+    const QVariantList coupons =
+        m_mall.checkoutCoupons(uid, m_today, EndpointTable::origin(EndpointTable::Server::Image));
+    for (const QVariant& coupon : coupons) {
+        const QVariantMap record = coupon.toMap();
+        if (m_usedCoupons.value(uid).contains(record.value(QStringLiteral("id")).toString())) continue;
+        if (record.value(QStringLiteral("condition")).toDouble() > totalYuan) continue;
+        usable << record;
+    }
+    return usable;
+}
+
+std::optional<SimResponse> DemoMallCheckout::answer(const QString& path, const SimRequest& request,
+                                                    const EnvelopeServerSim& server, DemoMallCarts& carts) {
+    const QVariantMap fields = fieldsOf(request);
+    const qint64 uid = fields.value(QStringLiteral("userId")).toLongLong();
+    const QString vid = fields.value(QStringLiteral("villageId")).toString();
+    if (path == QLatin1String("common/order/stamp/and/wallet")) {
+        const QVariantList records = m_mall.walletRecords(uid);
+        QVariantMap wallet;
+        if (!records.isEmpty())
+            wallet = {{QStringLiteral("userId"), QString::number(uid)},
+                      {QStringLiteral("balance"), records.first().toMap().value(QStringLiteral("balance"))}};
+        return SimResponse::json(server.successEnvelope(
+            QVariantMap{{QStringLiteral("stampsList"),
+                         usableCoupons(uid, fields.value(QStringLiteral("totalPrice")).toDouble())},
+                        {QStringLiteral("wallet"), wallet}}));
+    }
+    if (path == QLatin1String("merchant/agent")) {
+        if (fields.value(QStringLiteral("orderType")).toString() != QLatin1String("1")) return std::nullopt;
+        QVariantMap hours = m_mall.mallHours(vid);
+        if (hours.isEmpty()) hours = {{QStringLiteral("isBusiness"), QStringLiteral("CLOSURE")}};
+        return SimResponse::json(server.successEnvelope(QVariantMap{{QStringLiteral("result"), hours}}));
+    }
+    return submit(request, server, carts);
+}
+
+std::optional<DemoMallCheckout::Line> DemoMallCheckout::lineOf(const QString& productId,
+                                                               const QString& skuCode) const {
+    for (const QVariant& entry : m_mall.products()) {
+        const QVariantMap product = entry.toMap();
+        if (product.value(QStringLiteral("productId")).toString() != productId) continue;
+        Line line;
+        line.product = product;
+        line.price = product.value(QStringLiteral("productPrice")).toLongLong();
+        line.stock = product.value(QStringLiteral("stock")).toLongLong();
+        for (const QVariant& kind : product.value(QStringLiteral("skus")).toList()) {
+            if (kind.toMap().value(QStringLiteral("skuCode")).toString() != skuCode) continue;
+            line.sku = kind.toMap();
+            line.price = line.sku.value(QStringLiteral("price")).toLongLong();
+            line.stock = line.sku.value(QStringLiteral("stock")).toLongLong();
+        }
+        return line;
+    }
+    return std::nullopt;
+}
+
+SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeServerSim& server,
+                                     DemoMallCarts& carts) {
+    const auto refused = [&server](const QString& message) {
+        return SimResponse::json(server.messageEnvelope(kRefusedCode, message));
+    };
+    const QVariantMap body = fieldsOf(request);
+    const qint64 uid = body.value(QStringLiteral("userId")).toLongLong();
+    const QString vid = body.value(QStringLiteral("villageId")).toString();
+    const QString addressId = body.value(QStringLiteral("deliveryAddressId")).toString();
+    bool addressFound = false;
+    for (const QVariant& address :
+         m_addresses ? m_addresses->value(QString::number(uid)).toList() : QVariantList())
+        addressFound |= address.toMap().value(QStringLiteral("id")).toString() == addressId &&
+                        address.toMap().value(QStringLiteral("villageId")).toString() == vid;
+    if (!addressFound || !m_orders) return refused(kNoSuchAddress);
+
+    // The lines: those sent for a direct purchase, else the chosen cart lines.
+    QList<Line> lines;
+    const bool direct = body.contains(QStringLiteral("products"));
+    if (direct) {
+        for (const QVariant& sent : body.value(QStringLiteral("products")).toList()) {
+            const QVariantMap item = sent.toMap();
+            std::optional<Line> line =
+                lineOf(item.value(QStringLiteral("productId")).toString(),
+                       item.value(QStringLiteral("productSpecificationsCode")).toString());
+            if (!line) return refused(kNoSuchProduct);
+            bool ok = false;
+            line->quantity = item.value(QStringLiteral("quantity")).toString().toLongLong(&ok);
+            if (!ok || line->quantity < 1) return refused(kBadQuantity);
+            lines << *line;
+        }
+    } else {
+        for (const QVariant& chosen : carts.selectedLines(uid, vid)) {
+            const QVariantMap cartLine = chosen.toMap();
+            std::optional<Line> line =
+                lineOf(cartLine.value(QStringLiteral("productId")).toString(),
+                       cartLine.value(QStringLiteral("specificationsCode")).toString());
+            if (!line) return refused(kNoSuchProduct);
+            const bool activity = !cartLine.value(QStringLiteral("activitiesId")).toString().isEmpty();
+            line->price =
+                cartLine.value(activity ? QStringLiteral("activitiesPrice") : QStringLiteral("productPrice"))
+                    .toLongLong();
+            line->stock = cartLine.value(QStringLiteral("stock")).toLongLong();
+            line->quantity = cartLine.value(QStringLiteral("productQuantity")).toLongLong();
+            line->cartId = cartLine.value(QStringLiteral("shoppingCartId")).toString();
+            lines << *line;
+        }
+    }
+    if (lines.isEmpty()) return refused(kNothingToOrder);
+    for (const Line& line : std::as_const(lines)) {
+        if (line.quantity <= line.stock) continue;
+        return SimResponse::json(server.successEnvelope(
+            QVariantMap{{QStringLiteral("checkMsg"),
+                         QStringLiteral("%1库存不足，仅剩%2件")
+                             .arg(line.product.value(QStringLiteral("productName")).toString())
+                             .arg(line.stock)}}));
+    }
+
+    qint64 goods = 0;
+    qint64 count = 0;
+    for (const Line& line : std::as_const(lines)) {
+        goods += line.price * line.quantity;
+        count += line.quantity;
+    }
+    const QVariantMap rule = carts.freightRule(vid);
+    const qint64 fee = rule.value(QStringLiteral("freight")).toLongLong();
+    const qint64 threshold = rule.value(QStringLiteral("freightAmount")).toLongLong();
+    const qint64 freight = fee != 0 && threshold != 0 && threshold > goods ? fee : 0;
+
+    qint64 coupon = 0;
+    const QString cardId = body.value(QStringLiteral("cardId")).toString();
+    if (!cardId.isEmpty()) {
+        std::optional<QVariantMap> held;
+        for (const QVariant& each : usableCoupons(uid, 1e18))
+            if (each.toMap().value(QStringLiteral("id")).toString() == cardId) held = each.toMap();
+        if (!held) return refused(kNoSuchCoupon);
+        if (held->value(QStringLiteral("condition")).toDouble() * 100 > double(goods + freight))
+            return refused(kConditionMissed);
+        const double raw =
+            held->value(QStringLiteral("typeId")).toInt() == 1
+                ? ((10 - held->value(QStringLiteral("discount")).toDouble()) * double(goods + freight)) / 10
+                : held->value(QStringLiteral("lessPrice")).toDouble() * 100;
+        coupon = qMin(wholeFen(raw), goods);
+        m_usedCoupons[uid] << cardId;
+    }
+    const qint64 payAmount = qMax<qint64>(0, goods + freight - coupon);
+
+    const QString orderId =
+        m_today.toString(QStringLiteral("yyyyMMdd")) + QString::number(90000 + m_nextOrder++);
+    QVariantList items;
+    QStringList taken;
+    for (const Line& line : std::as_const(lines)) {
+        items << QVariantMap{
+            {QStringLiteral("productName"), line.product.value(QStringLiteral("productName"))},
+            {QStringLiteral("skuCodeName"), line.sku.value(QStringLiteral("name"))},
+            {QStringLiteral("productImg"), line.product.value(QStringLiteral("listImg"))},
+            {QStringLiteral("amount"), line.price},
+            {QStringLiteral("productNum"), line.quantity},
+            {QStringLiteral("productAppraisalStatus"), QStringLiteral("N")}};
+        if (!line.cartId.isEmpty()) taken << line.cartId;
+    }
+    const QString status = payAmount > 0 ? QStringLiteral("W") : QStringLiteral("A");
+    const QVariantMap order{{QStringLiteral("orderId"), orderId},
+                            {QStringLiteral("villageId"), vid},
+                            {QStringLiteral("status"), status},
+                            {QStringLiteral("appStatus"), status},
+                            {QStringLiteral("rowAddTime"),
+                             Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                            {QStringLiteral("sumNumber"), count},
+                            {QStringLiteral("payAmount"), payAmount},
+                            {QStringLiteral("skuCodeName"), lines.first().sku.value(QStringLiteral("name"))},
+                            {QStringLiteral("appraisalStatus"), QStringLiteral("N")},
+                            {QStringLiteral("remark"), body.value(QStringLiteral("remark"))},
+                            {QStringLiteral("deliveryAddressId"), addressId},
+                            {QStringLiteral("arrAPPProductOrderItem"), items}};
+    QVariantMap kinds = m_orders->value(QString::number(uid)).toMap();
+    kinds.insert(QStringLiteral("product"),
+                 QVariantList{order} + kinds.value(QStringLiteral("product")).toList());
+    m_orders->insert(QString::number(uid), kinds);
+    if (!direct) carts.removeLines(uid, taken);
+    return SimResponse::json(server.successEnvelope(
+        QVariantMap{{QStringLiteral("orderId"), orderId}, {QStringLiteral("payAmount"), payAmount}}));
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "DemoMall.h"
+#include "DemoMallAddresses.h"
+#include "DemoMallOrders.h"
+#include "SimHttpServer.h"
+
+#include <QDate>
+#include <QHash>
+#include <optional>
+
+class DemoMallCarts;
+class EnvelopeServerSim;
+struct SimRequest;
+
+// The product order confirmation on the demo mall API server (paths below "/api"):
+//
+// - "common/order/stamp/and/wallet" ("userId", "villageId", "totalPrice" in yuan): {"stampsList":
+//   the account's coupons whose "condition" is not above the total ("checkoutCoupons" in
+//   sim/demo-mall.json), "wallet": {"userId", "balance": the newest cash record's balance}, or {}
+//   for an account without a wallet};
+// - "merchant/agent" with "orderType" "1" ("villageId"): {"result": the village's mall hours
+//   ("mallHours"); a village without any is closed};
+// - "orders/submit" (JSON "userId", "villageId", "deliveryAddressId", "cardId", "remark",
+//   "isWallet", and for a direct purchase "products" [{"productId", "activitiesId",
+//   "productSpecificationsCode", "quantity"}]): an order of the lines bought, or else of the
+//   account's chosen cart lines in the village (taken out of the cart). The server works out the
+//   amount itself: the goods at their (activity) prices, the village's delivery fee below its
+//   threshold, less the coupon (a discount on goods and fee, or the value; an exact half fen goes
+//   toward zero; never more than the goods), and the coupon is used up. The order goes first in the
+//   account's product orders, "W" with "payAmount", or "A" with "payAmount" 0 when nothing is left
+//   to pay; the reply is {"orderId", "payAmount"}. A line above its stock makes no order: the reply
+//   is {"checkMsg": what is short}. An address that is not the account's in the village, a coupon
+//   it does not hold (or whose condition the order misses), an unknown product or a bad quantity,
+//   and nothing to order are refused with code 300 and a "msg".
+class DemoMallCheckout final {
+public:
+    static constexpr int kRefusedCode = 300;
+    static inline const QString kNoSuchAddress = QStringLiteral("收货地址不存在");
+    static inline const QString kNoSuchCoupon = QStringLiteral("优惠券不可用");
+    static inline const QString kConditionMissed = QStringLiteral("未达到优惠券使用条件");
+    static inline const QString kNoSuchProduct = QStringLiteral("商品不存在");
+    static inline const QString kBadQuantity = QStringLiteral("商品数量有误");
+    static inline const QString kNothingToOrder = QStringLiteral("请选择要购买的商品");
+
+    DemoMallCheckout(const DemoMall& mall, const QDate& today);
+
+    // The orders the new ones join and the addresses an order may name (the sandbox's); without
+    // them every address is unknown.
+    void attach(DemoMallOrders::Book orders, DemoMallAddresses::Book addresses);
+
+    static bool isCheckoutPath(const QString& path);
+    // The answer to a path above; nothing for a "merchant/agent" of another order type.
+    std::optional<SimResponse> answer(const QString& path, const SimRequest& request,
+                                      const EnvelopeServerSim& server, DemoMallCarts& carts);
+
+private:
+    struct Line {
+        QVariantMap product;
+        QVariantMap sku;
+        qint64 price = 0;
+        qint64 stock = 0;
+        qint64 quantity = 0;
+        QString cartId;
+    };
+    QVariantList usableCoupons(qint64 uid, double totalYuan) const;
+    std::optional<Line> lineOf(const QString& productId, const QString& skuCode) const;
+    SimResponse submit(const SimRequest& request, const EnvelopeServerSim& server, DemoMallCarts& carts);
+
+    const DemoMall& m_mall;
+    QDate m_today;
+    QHash<qint64, QStringList> m_usedCoupons;
+    DemoMallOrders::Book m_orders;
+    DemoMallAddresses::Book m_addresses;
+    int m_nextOrder = 1;
+};

@@ -1,0 +1,196 @@
+// The order confirmation's submission: the address check, the mall's hours and the order.
+
+#include "LSCartCount.h"
+#include "LSCurrentBuyViewController.h"
+#include "Mall_ShopCarViewController.h"
+#include "Mall_orderListViewController.h"
+#include "mall/member/DeliveryAddress.h"
+#include "net/AppHTTPClient.h"
+#include "net/ReplyEnvelope.h"
+#include "payOrderViewController.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/UserInfoHelper.h"
+#include "ui/UIAlertTool.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString kQuantity = QStringLiteral("productQuantity");
+
+// A line's value for the order as the opener stored it (a number stays a number); "" when the
+// line has none, so that no null reaches the server.
+QVariant lineValue(const QVariantMap& line, const QString& key) {
+    const QVariant value = line.value(key);
+    return Foundation::isNil(value) ? QVariant(QString()) : value;
+}
+} // namespace
+
+void LSCurrentBuyViewController::payAction() {
+    // Once an order was accepted nothing more is sent (a way back to this page never orders
+    // twice), and one tap runs to its final reply, across the hours check and its alert.
+    if (m_ordered || m_submitting) return;
+    const QVariant id = m_addressMessDic.value(DeliveryAddress::Id);
+    if (m_addressMessDic.isEmpty() || Foundation::isNull(id) ||
+        DeliveryAddress::idOf(m_addressMessDic).isEmpty()) {
+        PVSHCommonMSg::share()->showStutaMsg(kFillAddress);
+        return;
+    }
+    m_submitting = true;
+    serviceTime();
+}
+
+void LSCurrentBuyViewController::submitEnded(const QString& error) {
+    m_submitting = false;
+    if (!error.isEmpty())
+        ProgressHUD::showError(error);
+    else if (ProgressHUD::kind() == ProgressHUD::Kind::Busy)
+        ProgressHUD::dismiss();
+}
+
+void LSCurrentBuyViewController::serviceTime() {
+    ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
+    const QPointer<LSCurrentBuyViewController> self(this);
+    AppHTTPClient::sharePravo()->postMethod(
+        kHoursPath,
+        QVariantMap{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
+                    {QStringLiteral("orderType"), QStringLiteral("1")}},
+        [self](const QVariant& reply) {
+            if (self) self->handleHours(reply);
+        },
+        [self](const QString&) {
+            if (self) self->submitEnded(kNetworkError);
+        },
+        false);
+}
+
+void LSCurrentBuyViewController::handleHours(const QVariant& reply) {
+    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+        const QString message = ReplyEnvelope::message(reply);
+        submitEnded(message.isEmpty() ? kDataError : message);
+        return;
+    }
+    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+    if (data.typeId() != QMetaType::QVariantMap || !data.toMap().contains(QStringLiteral("result"))) {
+        submitEnded(kDataError);
+        return;
+    }
+    const QVariantMap result = data.toMap().value(QStringLiteral("result")).toMap();
+    const QString business = Foundation::textOf(result.value(QStringLiteral("isBusiness")));
+    QString tip;
+    if (business == QLatin1String("ING"))
+        tip = Foundation::textOf(result.value(QStringLiteral("serviceTips")));
+    else if (business == QLatin1String("NO"))
+        tip = Foundation::textOf(result.value(QStringLiteral("unServiceTips")));
+    else {
+        submitEnded(kClosed);
+        return;
+    }
+    if (tip.isEmpty()) {
+        submitOrder();
+        return;
+    }
+    ProgressHUD::dismiss();
+    const QPointer<LSCurrentBuyViewController> self(this);
+    UIAlertTool::shared()->showAlertView(
+        this, kTipTitle, tip, kCancelTitle, kConfirmTitle,
+        [self] {
+            if (self) self->submitOrder();
+        },
+        [self] {
+            if (self) self->submitEnded();
+        });
+}
+
+QVariantMap LSCurrentBuyViewController::submitBody() const {
+    QVariantMap body = {{QStringLiteral("remark"), m_remark},
+                        {QStringLiteral("deliveryAddressId"), DeliveryAddress::idOf(m_addressMessDic)},
+                        {QStringLiteral("isWallet"), QStringLiteral("0")}};
+    UserInfoHelper* user = UserInfoHelper::share();
+    body.insert(QStringLiteral("userId"), user->getUserId());
+    body.insert(QStringLiteral("villageId"), user->getSelectVillageId());
+    const std::optional<CheckoutCoupon> coupon = appliedCoupon();
+    body.insert(QStringLiteral("cardId"), coupon ? coupon->couponId() : QVariant(QString()));
+    if (m_isZxLimit) {
+        QVariantList lines;
+        for (const QVariant& value : m_products) {
+            const QVariantMap line = value.toMap();
+            lines << QVariantMap{
+                {QStringLiteral("productId"), lineValue(line, QStringLiteral("productId"))},
+                {QStringLiteral("activitiesId"), lineValue(line, QStringLiteral("activitiesId"))},
+                {QStringLiteral("productSpecificationsCode"),
+                 lineValue(line, QStringLiteral("productSpecificationsCode"))},
+                {QStringLiteral("quantity"), lineValue(line, kQuantity)}};
+        }
+        body.insert(QStringLiteral("products"), lines);
+    }
+    return body;
+}
+
+void LSCurrentBuyViewController::submitOrder() {
+    AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
+    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+    const QPointer<LSCurrentBuyViewController> self(this);
+    client->postMethod(
+        kSubmitPath, submitBody(),
+        [self](const QVariant& reply) {
+            if (self) self->handleSubmit(reply);
+        },
+        [self](const QString&) {
+            if (self) self->submitEnded(kNetworkError);
+        },
+        false);
+}
+
+void LSCurrentBuyViewController::handleSubmit(const QVariant& reply) {
+    const int code = ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::LoginTakenOver) {
+        submitEnded();
+        UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
+        return;
+    }
+    if (code != ReplyEnvelope::Success) {
+        const QString message = ReplyEnvelope::message(reply);
+        submitEnded(message.isEmpty() ? kDataError : message);
+        return;
+    }
+    if (m_isFromShopCar) {
+        qint64 ordered = 0;
+        for (const QVariant& line : std::as_const(m_products))
+            ordered =
+                Numbers::saturatedAdd(ordered, Numbers::saturatedInteger(line.toMap().value(kQuantity)));
+        LSCartCount::add(-ordered);
+    }
+    const QVariantMap data = reply.toMap().value(ReplyEnvelope::Data).toMap();
+    const QString checkMsg = Foundation::textOf(data.value(QStringLiteral("checkMsg")));
+    ProgressHUD::dismiss();
+    if (!checkMsg.isEmpty()) {
+        // No order came of it: the resident may look at the cart and try again.
+        submitEnded();
+        const QPointer<LSCurrentBuyViewController> self(this);
+        UIAlertTool::shared()->showAlertView(
+            this, kTipTitle, checkMsg, kCancelTitle, kConfirmTitle,
+            [self] {
+                if (!self || !self->m_isFromShopCar || !self->navigationController()) return;
+                self->navigationController()->pushViewController(new Mall_ShopCarViewController, true);
+            },
+            {});
+        return;
+    }
+    m_ordered = true;
+    if (Numbers::saturatedInteger(data.value(QStringLiteral("payAmount"))) != 0) {
+        auto* sheet = new payOrderViewController;
+        sheet->showView(this, data, true);
+        return;
+    }
+    if (NavigationController* navigation = navigationController()) {
+        auto* list = new Mall_orderListViewController;
+        list->setType_order(0);
+        navigation->pushViewController(list, true);
+    }
+}

@@ -1,0 +1,38 @@
+#include "shopDesCell.h"
+
+#include "CheckoutRows.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace CheckoutRows;
+
+shopDesCell::shopDesCell(QWidget* parent)
+    : TableViewCell(Style::Default, kIdentifier, parent) {
+    setSelectionStyle(SelectionStyle::None);
+    const int w = Screen::width();
+    m_markTextFiled = remarkLine(contentView(), 0);
+    m_cardNameLable = valueLine(contentView(), kLineHeight, QStringLiteral("优惠券"), "cardNameLable");
+    m_cardNameLable->setGeometry(m_cardNameLable->geometry().adjusted(0, 0, -15, 0));
+    auto* arrow = new QLabel(contentView());
+    arrow->setScaledContents(true);
+    arrow->setPixmap(Image::named(QStringLiteral("arrow_right")));
+    arrow->setGeometry(w - 20, kLineHeight + 18, 8, 14);
+    m_chooseCardBtn = new QPushButton(contentView());
+    m_chooseCardBtn->setObjectName(QStringLiteral("chooseCardBtn"));
+    m_chooseCardBtn->setFocusPolicy(Qt::NoFocus);
+    m_chooseCardBtn->setFlat(true);
+    m_chooseCardBtn->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    m_chooseCardBtn->setGeometry(0, kLineHeight, w, kLineHeight);
+    m_goodsMountLable =
+        valueLine(contentView(), 2 * kLineHeight, QStringLiteral("商品金额"), "goodsMountLable");
+    m_yunFeiLable = valueLine(contentView(), 3 * kLineHeight, QString(), "yunFeiLable", "yuFeiTitleLabel");
+    m_yuFeiTitleLabel = contentView()->findChild<QLabel*>(QStringLiteral("yuFeiTitleLabel"));
+    m_timeLable = hiddenLabel(contentView(), "timeLable");
+    m_chooseRepetBtn = hiddenButton(contentView(), "chooseRepetBtn");
+    m_repetLable = hiddenLabel(contentView(), "repetLable");
+    m_qianBaoLable = hiddenLabel(contentView(), "qianBaoLable");
+    m_useQianBaoBtn = hiddenButton(contentView(), "useQianBaoBtn");
+}
