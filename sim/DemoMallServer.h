@@ -27,6 +27,7 @@ class DemoEstateServer;
 // - "appraisal/product/page" (JSON "productId", "appraisalStatus", "start", "count"): that window
 //   of the product's reviews of the grade as {"page": {"content"}}, with the three grades'
 //   counts "GOOD", "middleNum" and "BAD"; review times count from the day the server started;
+//   reviews written meanwhile (addReview) come first;
 // - "products" (JSON "villageId", "productTypeCode", "activitiesId", "type", "sort", "start",
 //   "count") and "products/search" (the same with "keyword", a part of the name, in place of type
 //   and activity): that window of the village's products in that order as {"resultMapList"} or
@@ -47,6 +48,10 @@ public:
     ~DemoMallServer() override;
 
     const DemoMall& mall() const { return m_mall; }
+    // A review written while the server runs: listed first among its product's reviews.
+    void addReview(const QString& productId, const QVariantMap& review);
+    // The account's user name ("" for an unknown account or without an estate).
+    QString userName(const QString& userId) const;
 
 protected:
     std::optional<SimResponse> screen(const SimRequest& request) const override;
@@ -61,4 +66,5 @@ private:
     mutable DemoMallCarts m_carts;
     QPointer<const DemoEstateServer> m_estate;
     QDate m_startDay;
+    QHash<QString, QVariantList> m_addedReviews; // by product id, newest first
 };
