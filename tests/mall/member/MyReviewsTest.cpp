@@ -215,6 +215,11 @@ private Q_SLOTS:
         auto* cell = static_cast<LSEvaluateDetailCell*>(writer->tableView()->cellForRowAtIndexPath({0, 1}));
         QCOMPARE(cell->findChild<QLabel*>("productDescLabel")->text(), writerName);
         writer->changeSelectedIndex({0, 1});
+        QTRY_COMPARE(
+            (cell = static_cast<LSEvaluateDetailCell*>(writer->tableView()->cellForRowAtIndexPath({0, 1})))
+                ->evaluateBtn()
+                ->text(),
+            LSEvaluateDetailCell::kOpenTitle);
         tap(cell->evaluateBtn());
         QTRY_COMPARE(stateOf(page, 0), QStringLiteral("已评价"));
         QVERIFY(!evaluateButton(page, 0)->isVisible());
@@ -291,7 +296,7 @@ private Q_SLOTS:
         QCOMPARE(requests(Page::kServicePath).first().form.value("pageNo").toString(), QStringLiteral("1"));
         QVERIFY(page->biaozhunBtn()->isChecked());
         QVERIFY(!page->shangpinBtn()->isChecked());
-        QCOMPARE(page->findChild<QWidget*>("lineLable")->geometry().center().x(),
+        QCOMPARE(page->view()->findChild<QWidget*>("lineLable")->geometry().center().x(),
                  page->biaozhunBtn()->geometry().center().x());
     }
 

@@ -153,6 +153,7 @@ private Q_SLOTS:
         type(cell(page, 0)->textfeild(), QStringLiteral("包装破了"));
         QVERIFY(!page->tableView()->isScrollEnabled());
         tap(cell(page, 0)->evaluateBtn());
+        QVERIFY(page->tableView()->isScrollEnabled());
         QTRY_COMPARE(requests().size(), 1);
         const QVariantMap body = requests().first().json.toMap();
         QCOMPARE(body.value("appraisalStatus").toString(), QStringLiteral("BAD"));
@@ -160,7 +161,6 @@ private Q_SLOTS:
         QCOMPARE(body.value("orderItemId").toString(), QStringLiteral("i0"));
         QCOMPARE(body.value("productId").toString(), QStringLiteral("p0"));
         QCOMPARE(body.value("userId").toString(), QStringLiteral("10001"));
-        QVERIFY(page->tableView()->isScrollEnabled());
     }
 
     // The first of two items calls no evaluteALL, the second calls it once with the order id;
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QTRY_VERIFY(cell(page, 0));
         QCOMPARE(cell(page, 0)->findChild<QLabel*>("productDescLabel")->text(), name);
         QCOMPARE(page->title(), QStringLiteral("评价"));
-        QCOMPARE(page->findChild<QLabel*>("labelOrderNo")->text(), QStringLiteral("O100"));
+        QCOMPARE(page->view()->findChild<QLabel*>("labelOrderNo")->text(), QStringLiteral("O100"));
     }
 
     // Refused or failed: the reason shows and the row stays open with its grade and text.

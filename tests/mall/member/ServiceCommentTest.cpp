@@ -135,7 +135,8 @@ private Q_SLOTS:
             });
         QPointer<Mall_SubmitCommentViewController> watched(page);
         QCOMPARE(page->title(), QStringLiteral("提交评价"));
-        QCOMPARE(page->findChild<QLabel*>("dingDanContentLabel")->text(), QStringLiteral("FW202611213113"));
+        QCOMPARE(page->view()->findChild<QLabel*>("dingDanContentLabel")->text(),
+                 QStringLiteral("FW202611213113"));
         QCOMPARE(page->footerView()->merchantNameLabel()->text(), QStringLiteral("安心家政"));
         QCOMPARE(page->mTableView()->numberOfRowsInSection(0), 2);
         tap(page->footerView()->submitBtn());
