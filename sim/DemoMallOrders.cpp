@@ -1,6 +1,7 @@
 #include "DemoMallOrders.h"
 
 #include "DemoMall.h"
+#include "DemoMallAppraisals.h"
 #include "MallApiServerSim.h"
 
 #include <QSet>
@@ -10,14 +11,6 @@
 #include <optional>
 
 namespace DemoMallOrders {
-
-namespace {
-const QString kProduct = QStringLiteral("product");
-const QString kStandard = QStringLiteral("standard");
-const QString kCustom = QStringLiteral("custom");
-
-// By account id: {"product", "standard", "custom"}, each a list of orders.
-using Orders = QVariantMap;
 
 QString field(const SimRequest& request, const char* name) {
     const QString key = QLatin1String(name);
@@ -31,21 +24,28 @@ int number(const SimRequest& request, const char* name, int fallback) {
     return ok ? value : fallback;
 }
 
-QVariantList ordersOf(const Orders& orders, const QString& userId, const QString& kind) {
-    return orders.value(userId).toMap().value(kind).toList();
-}
-
-bool isFinishedService(int status) {
-    return QSet<int>{-1, 5, 10, 12, 13}.contains(status);
-}
-
-// The page of a service list with its page count.
 QVariantMap servicePage(const QVariantList& orders, int pageNo, int pageSize) {
     pageSize = pageSize > 0 ? pageSize : 10;
     pageNo = qMax(1, pageNo);
     const int totalPage = int(std::ceil(double(orders.size()) / pageSize));
     return {{QStringLiteral("result"), orders.mid(qint64(pageNo - 1) * pageSize, pageSize)},
             {QStringLiteral("totalPage"), totalPage}};
+}
+
+namespace {
+const QString kProduct = QStringLiteral("product");
+const QString kStandard = QStringLiteral("standard");
+const QString kCustom = QStringLiteral("custom");
+
+// By account id: {"product", "standard", "custom"}, each a list of orders.
+using Orders = QVariantMap;
+
+QVariantList ordersOf(const Orders& orders, const QString& userId, const QString& kind) {
+    return orders.value(userId).toMap().value(kind).toList();
+}
+
+bool isFinishedService(int status) {
+    return QSet<int>{-1, 5, 10, 12, 13}.contains(status);
 }
 
 // A row call on an order of one kind: the order with that id in any account, changed (or removed)
@@ -135,6 +135,7 @@ Book serveBook(MallApiServerSim* mallApi, const QString& path) {
         DemoMall::readRoot(path.isEmpty() ? DemoMall::kResourcePath : path);
     if (!root) return nullptr;
     auto orders = std::make_shared<Orders>(root->value(QStringLiteral("orders")).toMap());
+    DemoMallAppraisals::serve(mallApi, orders, *root);
     const QString post = QStringLiteral("POST");
 
     mallApi->route(post, mallApi->fullPath(QStringLiteral("productOrders")),

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 #include <memory>
 
 class MallApiServerSim;
+struct SimRequest;
 
 // Each demo account's own orders ("orders" in sim/demo-mall.json, by account id), on the mall API
 // server; they change in memory only, for the life of the server:
@@ -23,6 +25,8 @@ class MallApiServerSim;
 //   13), "ci/order/delete" (deletes a custom order at 3 or 4). An order in another state, or none
 //   with that id, gets code 300 with a "msg".
 //
+// The reviews of these orders (DemoMallAppraisals) are served with them.
+//
 // An account without orders (guest) gets empty lists.
 namespace DemoMallOrders {
 
@@ -33,6 +37,13 @@ inline const QString kNotNow = QStringLiteral("订单当前状态不能进行此
 // The orders by account id ({"product", "standard", "custom"}, each a list, newest first), as the
 // paths serve them; the order confirmation adds the product orders it accepts.
 using Book = std::shared_ptr<QVariantMap>;
+
+// A field of a form or JSON body, as text.
+QString field(const SimRequest& request, const char* name);
+// A field as a whole number, or `fallback` when it is none.
+int number(const SimRequest& request, const char* name, int fallback);
+// The page of a service list with its page count: {"result", "totalPage"}.
+QVariantMap servicePage(const QVariantList& orders, int pageNo, int pageSize);
 
 // Answers the paths above on the server from the orders in the file (the compiled-in demo mall by
 // default) and returns the orders it serves; nothing when the file cannot be read.

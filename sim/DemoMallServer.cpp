@@ -129,10 +129,16 @@ SimResponse DemoMallServer::productPage(const SimRequest& request) const {
 // the counts of all three grades.
 SimResponse DemoMallServer::reviewPage(const SimRequest& request) const {
     const QString productId = field(request, "productId");
-    const auto count = [&](const char* grade) {
-        return m_mall.reviews(productId, QLatin1String(grade), m_startDay).size();
+    const auto reviews = [&](const QString& grade) {
+        QVariantList list;
+        for (const QVariant& review : m_addedReviews.value(productId))
+            if (grade.isEmpty() ||
+                review.toMap().value(QStringLiteral("appraisalStatus")).toString() == grade)
+                list << review;
+        return list + m_mall.reviews(productId, grade, m_startDay);
     };
-    const QVariantList all = m_mall.reviews(productId, field(request, "appraisalStatus"), m_startDay);
+    const auto count = [&](const char* grade) { return reviews(QLatin1String(grade)).size(); };
+    const QVariantList all = reviews(field(request, "appraisalStatus"));
     const int start = qMax(0, field(request, "start").toInt());
     const int window = qBound(1, field(request, "count").toInt(), 100);
     const QVariantMap data{
@@ -141,4 +147,16 @@ SimResponse DemoMallServer::reviewPage(const SimRequest& request) const {
         {QStringLiteral("middleNum"), count("MIDDLE")},
         {QStringLiteral("BAD"), count("BAD")}};
     return SimResponse::json(successEnvelope(data));
+}
+
+void DemoMallServer::addReview(const QString& productId, const QVariantMap& review) {
+    m_addedReviews[productId].prepend(review);
+}
+
+QString DemoMallServer::userName(const QString& userId) const {
+    bool ok = false;
+    const qint64 id = userId.toLongLong(&ok);
+    if (!ok || !m_estate) return QString();
+    const std::optional<DemoEstate::Account> account = m_estate->estate().account(id);
+    return account ? account->username : QString();
 }

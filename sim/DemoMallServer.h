@@ -28,6 +28,7 @@ class DemoEstateServer;
 // - "appraisal/product/page" (JSON "productId", "appraisalStatus", "start", "count"): that window
 //   of the product's reviews of the grade as {"page": {"content"}}, with the three grades'
 //   counts "GOOD", "middleNum" and "BAD"; review times count from the day the server started;
+//   reviews written meanwhile (addReview) come first;
 // - "products" (JSON "villageId", "productTypeCode", "activitiesId", "type", "sort", "start",
 //   "count") and "products/search" (the same with "keyword", a part of the name, in place of type
 //   and activity): that window of the village's products in that order as {"resultMapList"} or
@@ -54,6 +55,10 @@ public:
     void attachCheckout(DemoMallOrders::Book orders, DemoMallAddresses::Book addresses) {
         m_checkout.attach(std::move(orders), std::move(addresses));
     }
+    // A review written while the server runs: listed first among its product's reviews.
+    void addReview(const QString& productId, const QVariantMap& review);
+    // The account's user name ("" for an unknown account or without an estate).
+    QString userName(const QString& userId) const;
 
 protected:
     std::optional<SimResponse> screen(const SimRequest& request) const override;
@@ -69,4 +74,5 @@ private:
     mutable DemoMallCheckout m_checkout;
     QPointer<const DemoEstateServer> m_estate;
     QDate m_startDay;
+    QHash<QString, QVariantList> m_addedReviews; // by product id, newest first
 };

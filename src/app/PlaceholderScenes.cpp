@@ -23,7 +23,6 @@ void registerPlaceholderScenes() {
 
     // The pages of the user-centre drawer's menu and of the title bar's product button.
     const std::tuple<const char*, const char*, const char*> drawerPages[] = {
-        {"MainStoryboard", "Mall_MyEvaluateViewController", "我的评价"},
         {"NewSmartHomeStoryboard", "PVNewSmartHomeFirstPageVC", "智能家居"},
         // The pages the smart-home home page leads to.
         {"NewSmartHomeStoryboard", "PVNewSHAddShortCutListVC", "快捷方式"},

@@ -114,6 +114,25 @@ private Q_SLOTS:
         QCOMPARE(TextUnits::leftWhole(text, units), left);
     }
 
+    void withoutLastComposed_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("plain") << "好评"
+                               << "好";
+        QTest::newRow("surrogate pair") << "很好😀"
+                                        << "很好";
+        QTest::newRow("keycap") << QStringLiteral("a1\u20E3") << "a";
+        QTest::newRow("combining mark") << QStringLiteral("xe\u0301") << "x";
+        QTest::newRow("flag") << QStringLiteral("ok\U0001F1E8\U0001F1F3") << "ok";
+    }
+    void withoutLastComposed() {
+        QFETCH(QString, text);
+        QFETCH(QString, left);
+        QCOMPARE(TextUnits::withoutLastComposed(text), left);
+    }
+
     void microsecondTimestamps() {
         static const QRegularExpression form(
             QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{6}$"));

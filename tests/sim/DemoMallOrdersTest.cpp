@@ -1,6 +1,7 @@
 #include "sim/DemoMallOrders.h"
 #include "DemoMallClient.h"
 #include "net/EndpointTable.h"
+#include "sim/DemoMallAppraisals.h"
 #include "sim/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
@@ -118,6 +119,67 @@ private Q_SLOTS:
         // Done once: the order has left the state the call needs.
         QCOMPARE(o.post(path, {{"orderId", allowedId}}).value("code").toInt(), 300);
         QCOMPARE(o.post(path, {{"orderId", "nope"}}).value("msg").toString(), DemoMallOrders::kNoSuchOrder);
+    }
+
+    // The reviewable orders: products received, refunded or reviewed in pages, with the fields the
+    // writer sends; a review marks its item once and the order's last one turns S into C; a
+    // service comment turns 12 into 13 once.
+    void reviewsAndComments() {
+        Orders o;
+        const auto page = [&o](const char* path, int pageNo) {
+            return o.post(QLatin1String(path), {{"userId", "10001"}, {"pageNo", pageNo}, {"pageSize", 10}})
+                .value("data")
+                .toMap();
+        };
+        const QVariantList first = page("appraisal/user/page", 1).value("resultList").toList();
+        QCOMPARE(first.size(), 10);
+        QCOMPARE(page("appraisal/user/page", 2).value("resultList").toList().size(), 2);
+        QVariantMap twoItems;
+        for (const QVariant& order : first) {
+            QVERIFY(QStringList({"S", "SD", "C"}).contains(order.toMap().value("appStatus").toString()));
+            if (order.toMap().value("orderId") == "2026111401201") twoItems = order.toMap();
+        }
+        const QVariantList items = twoItems.value("arrAPPProductOrderItem").toList();
+        QCOMPARE(items.size(), 2);
+        const QVariantMap milk = items.at(1).toMap();
+        QCOMPARE(milk.value("orderItemId").toString(), QStringLiteral("2026111401201-2"));
+        QCOMPARE(milk.value("productId").toString(), QStringLiteral("p1003"));
+        QCOMPARE(milk.value("amount").toInt(), 2 * 1580);
+        QCOMPARE(twoItems.value("orderType").toString(), QStringLiteral("01"));
+
+        const auto review = [&o](const QString& item, const QString& grade) {
+            return o.post("appraisal/add",
+                          {{"orderItemId", item},
+                           {"appraisalStatus", grade},
+                           {"description", "好"},
+                           {"productId", "p1003"},
+                           {"userId", "10001"}},
+                          true);
+        };
+        QCOMPARE(review("2026111401201-2", "GREAT").value("msg").toString(), DemoMallAppraisals::kBadGrade);
+        QCOMPARE(review("nope", "GOOD").value("msg").toString(), DemoMallAppraisals::kNoSuchItem);
+        QCOMPARE(review("2026111401201-2", "GOOD").value("code").toInt(), 200);
+        QCOMPARE(review("2026111401201-2", "GOOD").value("msg").toString(),
+                 DemoMallAppraisals::kReviewedAlready);
+        for (const QVariant& order : page("appraisal/user/page", 1).value("resultList").toList())
+            if (order.toMap().value("orderId") == "2026111401201") {
+                QCOMPARE(order.toMap().value("appStatus").toString(), QStringLiteral("C"));
+                QCOMPARE(order.toMap().value("appraisalStatus").toString(), QStringLiteral("Y"));
+            }
+
+        QVariantMap comments = page("service/servicemerchant/user/comments", 1);
+        QCOMPARE(comments.value("totalPage").toInt(), 1);
+        QCOMPARE(o.statuses(comments.value("result").toList(), "orderStatus"), (QStringList{"5", "6"}));
+        const QVariantMap waiting = comments.value("result").toList().first().toMap();
+        QCOMPARE(waiting.value("orderId").toInt(), 6014);
+        QCOMPARE(waiting.value("items").toList().first().toMap().value("rawTime").toString(),
+                 waiting.value("rawTime").toString());
+        const QVariantMap comment{{"orderId", 6014}, {"commentStar", 4}, {"commentMsg", ""}};
+        QCOMPARE(o.post("ci/order/standard/comment", comment, true).value("code").toInt(), 200);
+        QCOMPARE(o.post("ci/order/standard/comment", comment, true).value("msg").toString(),
+                 DemoMallOrders::kNotNow);
+        comments = page("service/servicemerchant/user/comments", 1);
+        QCOMPARE(o.statuses(comments.value("result").toList(), "orderStatus"), (QStringList{"6", "6"}));
     }
 };
 

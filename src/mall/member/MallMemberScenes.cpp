@@ -3,6 +3,7 @@
 #include "CS_newAddressTreeViewController.h"
 #include "MY_integralMessViewController.h"
 #include "MY_integralRuleViewController.h"
+#include "Mall_MyEvaluateViewController.h"
 #include "O2O_addressListViewController.h"
 #include "O2O_editAddressViewController.h"
 #include "O2O_editAdressTextViewController.h"
@@ -20,6 +21,8 @@ void registerMallMemberScenes() {
     Storyboard::registerSceneClass<PVKatableViewController>(storyboard, PVKatableViewController::kIdentifier);
     Storyboard::registerSceneClass<PVNewPaymentDetailVC>(storyboard, QStringLiteral("PVNewPaymentDetailVC"));
     Storyboard::registerSceneClass<PVNewPaymentVC>(storyboard, PVNewPaymentVC::kScene);
+    Storyboard::registerSceneClass<Mall_MyEvaluateViewController>(storyboard,
+                                                                  Mall_MyEvaluateViewController::kIdentifier);
 
     // The delivery addresses.
     const QString community = O2O_addressListViewController::kStoryboard;

@@ -10,4 +10,8 @@ namespace TextUnits {
 // split a surrogate pair, so that an emoji at the cut goes whole.
 QString leftWhole(const QString& text, int units);
 
+// The text without its last composed character (a grapheme: a surrogate pair, a letter with its
+// combining marks, a keycap or flag sequence all go whole); empty text stays empty.
+QString withoutLastComposed(const QString& text);
+
 } // namespace TextUnits

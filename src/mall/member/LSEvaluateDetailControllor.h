@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "shell/LSBaseViewController.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QVariantList>
+#include <functional>
+
+class LSEvaluateDetailCell;
+class QLabel;
+
+// "评价": the buyer reviews the items of one order, each with a grade and a text, sent item by
+// item to "appraisal/add". One row at most is open (255 points, the grades and the text); the
+// others show 85 points. A reviewed item stays inert; once every item is reviewed the opener's
+// evaluteALL block hears the order id. The page stays open after a review.
+//
+// Object names for tests: "headerView", "labelOrderNo", "tableView".
+class LSEvaluateDetailControllor final : public LSBaseViewController,
+                                         public TableViewDataSource,
+                                         public TableViewDelegate {
+    Q_OBJECT
+public:
+    static inline const QString kPath = QStringLiteral("appraisal/add");
+    static inline const QString kTitle = QStringLiteral("评价");
+    static inline const QString kBusy = QStringLiteral("请稍候");
+    static inline const QString kDone = QStringLiteral("评价成功");
+    static inline const QString kChooseGrade = QStringLiteral("请选择好，中，差评");
+    static inline const QString kNetworkTip = QStringLiteral("网络异常，请稍后再试");
+    static inline const QString kNotification = QStringLiteral("CommentSuccessNotification");
+
+    static LSEvaluateDetailControllor* controllerWithData(const QVariantList& data, const QString& orderId,
+                                                          const QString& orderType);
+    explicit LSEvaluateDetailControllor(QObject* parent = nullptr);
+    ~LSEvaluateDetailControllor() override;
+
+    void setEvaluteALL(std::function<void(const QString& orderId)> block) { m_evaluteALL = std::move(block); }
+
+    // "GOOD", "MIDDLE", "BAD" for the grades 1 to 3; "" for any other.
+    static QString appraisalStatus(int grade);
+
+    // A tap on a row: opens it, closes it, or moves the open row to it.
+    void changeSelectedIndex(const IndexPath& indexPath);
+    // The row's choice as the row reports it: kept in its state record.
+    void storeState(int row, int grade, const QString& text);
+    void dealWithOkButtonWithIndexPath(const IndexPath& indexPath);
+
+    QVariantList dataArr() const { return m_dataArr; }
+    QVariantList stateArrM() const { return m_stateArrM; }
+    IndexPath selectedIndex() const { return m_selectedIndex; }
+    QString orderId() const { return m_orderId; }
+    TableView* tableView() const { return m_tableView; }
+
+    int numberOfRowsInSection(TableView* tableView, int section) override;
+    TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    std::optional<qreal> heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    bool isReviewed(int row) const;
+    void setRowState(int row, const QString& key, const QVariant& value);
+    void redraw(const QList<int>& rows);
+    void requestForEvaluateWithIndexPath(const IndexPath& indexPath);
+    void handleReply(const QVariant& reply, int row);
+    void evaluateAll();
+    int rowOfCell(LSEvaluateDetailCell* cell) const;
+
+    QVariantList m_dataArr;
+    QString m_orderId;
+    QString m_type;
+    QVariantList m_stateArrM;
+    IndexPath m_selectedIndex;
+    std::function<void(const QString&)> m_evaluteALL;
+    QSet<int> m_sending; // the rows whose review is on its way
+    QPointer<QWidget> m_headerView;
+    QPointer<QLabel> m_labelOrderNo;
+    QPointer<TableView> m_tableView;
+};

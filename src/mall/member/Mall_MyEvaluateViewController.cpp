@@ -1,0 +1,438 @@
+#include "Mall_MyEvaluateViewController.h"
+
+#include "LSEvaluateDetailControllor.h"
+#include "LSEvaluateForProductCell.h"
+#include "Mall_SubmitCommentViewController.h"
+#include "net/AppHTTPClient.h"
+#include "net/ReplyEnvelope.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Tag.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/UserInfoHelper.h"
+#include "ui/PopCancel.h"
+#include "ui/UIAlertTool.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+constexpr int kNavigationBarHeight = 64;
+constexpr int kLineHeight = 2;
+constexpr qreal kStripHeight = 5;
+constexpr qreal kOrderRowHeight = 37;
+constexpr qreal kStateRowHeight = 50;
+const QString kHeaderId = QStringLiteral("cellIdForHeader");
+const QString kFooterId = QStringLiteral("cellIdForFooter");
+const QString kProductItems = QStringLiteral("arrAPPProductOrderItem");
+const QString kServiceItems = QStringLiteral("items");
+const QString kYes = QStringLiteral("Y");
+const QColor kStrip = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
+const QColor kOrange = QColor::fromRgbF(1.0f, 0.757f, 0.0f);
+const QColor kTabNormal(102, 102, 102);
+constexpr int kWaitingStatus = 5;
+
+QString textField(const QVariantMap& record, const char* key) {
+    return Foundation::textOf(record.value(QLatin1String(key)));
+}
+
+void styleTab(QPushButton* button) {
+    button->setFlat(true);
+    button->setCheckable(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(Font::systemFontOfSize(15));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }"
+                                         "QPushButton:checked { color: %2; }")
+                              .arg(kTabNormal.name(), kOrange.name()));
+}
+
+QLabel* rowLabel(QWidget* parent, const char* name, qreal size) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(Font::systemFontOfSize(size));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(68, 68, 68));
+    label->setPalette(palette);
+    return label;
+}
+
+void borderRow(TableViewCell* cell) {
+    Layer* layer = Layer::of(cell);
+    layer->setBorderWidth(0.5);
+    layer->setBorderColor(kStrip);
+}
+} // namespace
+
+Mall_MyEvaluateViewController::Mall_MyEvaluateViewController(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+Mall_MyEvaluateViewController::~Mall_MyEvaluateViewController() {
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+}
+
+bool Mall_MyEvaluateViewController::isReviewed(const QVariantMap& order, bool productTab) {
+    if (!productTab)
+        return Numbers::saturatedInteger(order.value(QStringLiteral("orderStatus"))) != kWaitingStatus;
+    for (const QVariant& item : order.value(kProductItems).toList())
+        if (textField(item.toMap(), "productAppraisalStatus") != kYes) return false;
+    return true;
+}
+
+// The two tabs with the line under the chosen one, over the list.
+void Mall_MyEvaluateViewController::loadView() {
+    auto* view = new QWidget;
+    const int width = Screen::width();
+    view->resize(width, Screen::height() - kNavigationBarHeight);
+    auto* tabs = new QWidget(view);
+    tabs->setGeometry(0, 0, width, kTabHeight);
+    Layer::of(tabs)->setBackgroundColor(Qt::white);
+    m_shangpinBtn = new QPushButton(QStringLiteral("商品评价"), tabs);
+    m_shangpinBtn->setObjectName(QStringLiteral("shangpinBtn"));
+    m_shangpinBtn->setGeometry(0, 0, width / 2, kTabHeight - kLineHeight);
+    Tag::set(m_shangpinBtn, kProductTag);
+    m_biaozhunBtn = new QPushButton(QStringLiteral("服务评价"), tabs);
+    m_biaozhunBtn->setObjectName(QStringLiteral("biaozhunBtn"));
+    m_biaozhunBtn->setGeometry(width / 2, 0, width - width / 2, kTabHeight - kLineHeight);
+    Tag::set(m_biaozhunBtn, kServiceTag);
+    for (QPushButton* tab : {m_shangpinBtn.data(), m_biaozhunBtn.data()}) {
+        styleTab(tab);
+        connect(tab, &QPushButton::clicked, this, [this, tab] { changeBtn(tab); });
+    }
+    m_lineLable = new QWidget(tabs);
+    m_lineLable->setObjectName(QStringLiteral("lineLable"));
+    m_lineLable->setGeometry(0, kTabHeight - kLineHeight, width / 2, kLineHeight);
+    Layer::of(m_lineLable)->setBackgroundColor(kOrange);
+    m_tableView = new TableView(view);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setGeometry(0, kTabHeight, width, view->height() - kTabHeight);
+    setView(view);
+}
+
+void Mall_MyEvaluateViewController::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    m_currPage = 1;
+    PopCancel::initPopToViewcontroller(this, false);
+    setTitle(kTitle);
+    m_tableView->setBackgroundColor(Qt::transparent);
+    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_tableView->setAllowsSelection(false);
+    m_tableView->registerCellFactory(LSEvaluateForProductCell::kIdentifier,
+                                     [] { return new LSEvaluateForProductCell; });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_isShangPin = true;
+    m_shangpinBtn->setChecked(true);
+    m_biaozhunBtn->setChecked(false);
+    m_tableView->setRefreshHeader(new RefreshHeader([this] {
+        m_currPage = 1;
+        requestDataFromNetIfNew(true);
+    }));
+    m_tableView->setRefreshFooter(new RefreshFooter([this] { loadMore(); }));
+    requestDataFromNetIfNew(true);
+}
+
+void Mall_MyEvaluateViewController::loadMore() {
+    ++m_currPage;
+    requestDataFromNetIfNew(false);
+}
+
+void Mall_MyEvaluateViewController::changeBtn(QPushButton* button) {
+    if (!button) return;
+    m_isShangPin = Tag::of(button) == kProductTag;
+    QPushButton* other = m_isShangPin ? m_biaozhunBtn : m_shangpinBtn;
+    button->setChecked(true);
+    other->setChecked(false);
+    QRect line = m_lineLable->geometry();
+    line.moveCenter(QPoint(button->geometry().center().x(), line.center().y()));
+    line.moveTop(button->height());
+    m_lineLable->setGeometry(line);
+    m_currPage = 1;
+    requestDataFromNetIfNew(true);
+}
+
+void Mall_MyEvaluateViewController::reloadData(QAbstractButton*) {
+    m_currPage = 1;
+    requestDataFromNetIfNew(true);
+}
+
+void Mall_MyEvaluateViewController::requestDataFromNetIfNew(bool fresh) {
+    AppHTTPClient* client = AppHTTPClient::sharePravo();
+    const QPointer<AppHTTPClient> weakClient(client);
+    ProgressHUD::show(QString(), kBusy, [weakClient] {
+        if (weakClient) weakClient->cancelAll();
+    });
+    const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
+                             {QStringLiteral("pageNo"), m_currPage},
+                             {QStringLiteral("pageSize"), kPageSize}};
+    const quint64 generation = ++m_generation;
+    const QPointer<Mall_MyEvaluateViewController> self(this);
+    client->POST(m_isShangPin ? kProductPath : kServicePath, fields,
+                 [self, fresh, generation](const QVariant& reply, const HttpError& error) {
+                     if (!self) {
+                         ProgressHUD::dismiss();
+                         return;
+                     }
+                     // A reply to a request that a newer one (another tab, a pull) replaced.
+                     if (generation != self->m_generation) return;
+                     if (error.isError())
+                         self->handleFailure(fresh);
+                     else
+                         self->handleReply(reply, fresh);
+                 });
+}
+
+void Mall_MyEvaluateViewController::handleReply(const QVariant& reply, bool fresh) {
+    endRefreshing();
+    if (LoadFailView* failure = loadFaildView()) failure->hide();
+    const QVariantMap envelope = reply.toMap();
+    const int code = ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::LoginTakenOver) {
+        ProgressHUD::dismiss();
+        UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
+        return;
+    }
+    if (code != ReplyEnvelope::Success) {
+        if (fresh) {
+            ProgressHUD::dismiss();
+            showFailure(kTabHeight, Screen::height() - 108, 0, kBadData);
+        } else {
+            --m_currPage;
+            ProgressHUD::showError(kNoMore);
+        }
+        return;
+    }
+    if (m_isShangPin)
+        handleProductReply(envelope, fresh);
+    else
+        handleServiceReply(envelope, fresh);
+}
+
+void Mall_MyEvaluateViewController::handleProductReply(const QVariantMap& envelope, bool fresh) {
+    const QVariant data = envelope.value(ReplyEnvelope::Data);
+    const QVariant list = data.toMap().value(QStringLiteral("resultList"));
+    const bool isList = list.typeId() == QMetaType::QVariantList;
+    if (!fresh) {
+        ProgressHUD::dismiss();
+        if (isList) m_dataArray.append(list.toList());
+        m_tableView->reloadData();
+        return;
+    }
+    m_dataArray.clear();
+    if (Foundation::isNil(data)) {
+        m_tableView->reloadData();
+        PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+        return;
+    }
+    ProgressHUD::dismiss();
+    if (isList && !list.toList().isEmpty()) {
+        m_dataArray = list.toList();
+        m_tableView->reloadData();
+        return;
+    }
+    m_tableView->reloadData();
+    showFailure(kTabHeight, Screen::height() - 108, 0, kNoData);
+}
+
+void Mall_MyEvaluateViewController::handleServiceReply(const QVariantMap& envelope, bool fresh) {
+    const QVariantMap data = envelope.value(ReplyEnvelope::Data).toMap();
+    const QVariant list = data.value(QStringLiteral("result"));
+    const bool isList = list.typeId() == QMetaType::QVariantList;
+    if (fresh) {
+        m_dataArray.clear();
+        if (!isList || list.toList().isEmpty()) {
+            ProgressHUD::dismiss();
+            m_tableView->reloadData();
+            showFailure(kTabHeight, Screen::height() - 108, 0, kNoData);
+            return;
+        }
+    }
+    if (m_currPage > Numbers::saturatedInteger(data.value(QStringLiteral("totalPage")))) {
+        ProgressHUD::showError(kNoMore);
+        --m_currPage;
+        if (fresh) m_tableView->reloadData();
+        return;
+    }
+    ProgressHUD::dismiss();
+    if (isList) m_dataArray.append(list.toList());
+    m_tableView->reloadData();
+}
+
+void Mall_MyEvaluateViewController::handleFailure(bool fresh) {
+    endRefreshing();
+    if (LoadFailView* failure = loadFaildView()) failure->hide();
+    if (fresh) {
+        ProgressHUD::dismiss();
+        showFailure(0, Screen::height() - kNavigationBarHeight, 1, kNetworkTip);
+    } else {
+        --m_currPage;
+        ProgressHUD::showError(kNetworkTip);
+    }
+}
+
+void Mall_MyEvaluateViewController::showFailure(double y, double height, int status, const QString& tip) {
+    addloadfaildViewWithYPoint(y, Screen::width(), height, status, tip);
+}
+
+void Mall_MyEvaluateViewController::endRefreshing() {
+    if (RefreshHeader* header = m_tableView->refreshHeader()) header->endRefreshing();
+    if (RefreshFooter* footer = m_tableView->refreshFooter()) footer->endRefreshing();
+}
+
+QVariantList Mall_MyEvaluateViewController::itemsOf(const QVariantMap& order) const {
+    return order.value(m_isShangPin ? kProductItems : kServiceItems).toList();
+}
+
+int Mall_MyEvaluateViewController::numberOfSections(TableView*) {
+    return int(m_dataArray.size());
+}
+
+int Mall_MyEvaluateViewController::numberOfRowsInSection(TableView*, int section) {
+    return int(itemsOf(m_dataArray.value(section).toMap()).size()) + 2;
+}
+
+std::optional<qreal> Mall_MyEvaluateViewController::heightForRowAtIndexPath(TableView*,
+                                                                            const IndexPath& indexPath) {
+    if (indexPath.row == 0) return kOrderRowHeight;
+    if (indexPath.row == numberOfRowsInSection(nullptr, indexPath.section) - 1) return kStateRowHeight;
+    return LSEvaluateForProductCell::kHeight;
+}
+
+std::optional<qreal> Mall_MyEvaluateViewController::heightForHeaderInSection(TableView*, int) {
+    return kStripHeight;
+}
+
+QWidget* Mall_MyEvaluateViewController::viewForHeaderInSection(TableView*, int) {
+    auto* strip = new QWidget;
+    Layer::of(strip)->setBackgroundColor(kStrip);
+    return strip;
+}
+
+TableViewCell* Mall_MyEvaluateViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                    const IndexPath& indexPath) {
+    const QVariantMap order = m_dataArray.value(indexPath.section).toMap();
+    const QVariantList items = itemsOf(order);
+    if (indexPath.row == 0) return headerRow(tableView, order);
+    if (indexPath.row > items.size()) return footerRow(tableView, indexPath, order);
+    auto* cell = static_cast<LSEvaluateForProductCell*>(
+        tableView->dequeueReusableCellWithIdentifier(LSEvaluateForProductCell::kIdentifier, indexPath));
+    const QVariantMap item = items.value(indexPath.row - 1).toMap();
+    if (m_isShangPin) {
+        const bool goods = textField(order, "orderType") == QLatin1String("01");
+        cell->setcontentDic(
+            item, goods ? LSEvaluateForProductCell::kGoodsType : LSEvaluateForProductCell::kServiceType,
+            textField(order, "rowAddTime"));
+    } else {
+        cell->setcontentDic(item, LSEvaluateForProductCell::kServiceType, textField(item, "rawTime"));
+    }
+    return cell;
+}
+
+TableViewCell* Mall_MyEvaluateViewController::headerRow(TableView* tableView, const QVariantMap& order) {
+    TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(kHeaderId);
+    if (!cell) {
+        cell = new TableViewCell(TableViewCell::Style::Default, kHeaderId);
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        borderRow(cell);
+        QLabel* label = rowLabel(cell->contentView(), "orderNoLabel", 12);
+        label->setGeometry(10, 0, Screen::width() - 20, int(kOrderRowHeight));
+    }
+    const QString number = textField(order, m_isShangPin ? "orderId" : "orderCode");
+    cell->findChild<QLabel*>(QStringLiteral("orderNoLabel"))
+        ->setText(Foundation::formatted(QStringLiteral("订单编号:%@"), {number}));
+    return cell;
+}
+
+TableViewCell* Mall_MyEvaluateViewController::footerRow(TableView* tableView, const IndexPath& indexPath,
+                                                        const QVariantMap& order) {
+    TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(kFooterId);
+    if (!cell) {
+        cell = new TableViewCell(TableViewCell::Style::Default, kFooterId);
+        cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+        borderRow(cell);
+        QLabel* label = rowLabel(cell->contentView(), "stateLabel", 14);
+        label->setGeometry(10, 0, 120, int(kStateRowHeight));
+        auto* button = new QPushButton(kEvaluate, cell->contentView());
+        button->setObjectName(QStringLiteral("evaluateBtn"));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setFont(Font::systemFontOfSize(12));
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 5px; background: %1;"
+                                             " color: white; }")
+                                  .arg(kOrange.name()));
+        button->setGeometry(Screen::width() - 43 - 32, 22 - 12, 64, 24);
+        const QPointer<Mall_MyEvaluateViewController> self(this);
+        connect(button, &QPushButton::clicked, this, [self, button] {
+            if (self && button->isVisible()) self->goToEvaluate(Tag::of(button));
+        });
+    }
+    const bool reviewed = isReviewed(order, m_isShangPin);
+    cell->findChild<QLabel*>(QStringLiteral("stateLabel"))->setText(reviewed ? kReviewed : kWaiting);
+    auto* button = cell->findChild<QPushButton*>(QStringLiteral("evaluateBtn"));
+    button->setVisible(!reviewed);
+    Tag::set(button, indexPath.section);
+    return cell;
+}
+
+void Mall_MyEvaluateViewController::goToEvaluate(int section) {
+    if (section < 0 || section >= m_dataArray.size()) return;
+    const QVariantMap order = m_dataArray.at(section).toMap();
+    if (isReviewed(order, m_isShangPin)) return;
+    NavigationController* nav = navigationController();
+    if (!nav) return;
+    const QPointer<Mall_MyEvaluateViewController> self(this);
+    if (m_isShangPin) {
+        const bool goods = textField(order, "orderType") == QLatin1String("01");
+        auto* writer = LSEvaluateDetailControllor::controllerWithData(
+            order.value(kProductItems).toList(), textField(order, "orderId"),
+            goods ? LSEvaluateForProductCell::kGoodsType : LSEvaluateForProductCell::kServiceType);
+        writer->setEvaluteALL([self](const QString& orderId) {
+            if (self) self->commitSuccessWithOrderId(orderId);
+        });
+        nav->pushViewController(writer, true);
+        return;
+    }
+    auto* comment = new Mall_SubmitCommentViewController;
+    comment->setOrderDic(order);
+    comment->setIsFromEvaluate(true);
+    const QString orderId = textField(order, "orderId");
+    comment->setChangeResult([self, orderId](const QVariantMap& changed) {
+        if (!self || self->m_isShangPin) return;
+        const int at = self->sectionOfOrder(QStringLiteral("orderId"), orderId);
+        if (at < 0) return;
+        self->m_dataArray[at] = changed;
+        self->m_tableView->reloadSections({at});
+    });
+    nav->pushViewController(comment, true);
+}
+
+int Mall_MyEvaluateViewController::sectionOfOrder(const QString& key, const QString& id) const {
+    for (int i = 0; i < m_dataArray.size(); ++i)
+        if (Foundation::textOf(m_dataArray.at(i).toMap().value(key)) == id) return i;
+    return -1;
+}
+
+void Mall_MyEvaluateViewController::commitSuccessWithOrderId(const QString& orderId) {
+    if (!m_isShangPin) return;
+    const int at = sectionOfOrder(QStringLiteral("orderId"), orderId);
+    if (at < 0) return;
+    QVariantMap order = m_dataArray.at(at).toMap();
+    order.insert(QStringLiteral("appraisalStatus"), kYes);
+    QVariantList items;
+    for (const QVariant& value : order.value(kProductItems).toList()) {
+        QVariantMap item = value.toMap();
+        item.insert(QStringLiteral("productAppraisalStatus"), kYes);
+        items << item;
+    }
+    order.insert(kProductItems, items);
+    m_dataArray[at] = order;
+    m_tableView->reloadSections({at});
+}
