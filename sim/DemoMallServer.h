@@ -20,6 +20,8 @@ class DemoEstateServer;
 // - "ci/standard/service/category/recommend" (no fields): the recommended service categories as
 //   the list itself;
 // - "product/categories" ("productTypeParentsCode"): the types below it as {"typeList": [...]};
+// - "productType/selectChildProductType" ("productTypeParentsCode"): the types below it, each
+//   with its own children in "childProductTypeList", as the list itself;
 // - "shoppingCart/queryShoppingCartProductNum" ("userId", "villageId"): {"result": the sum of the
 //   quantities of the account's cart lines in the village}; an unknown "userId" gets code 300;
 // - the cart page's paths (DemoMallCarts), on carts that change as they are used; a path that
@@ -27,9 +29,10 @@ class DemoEstateServer;
 // - "appraisal/product/page" (JSON "productId", "appraisalStatus", "start", "count"): that window
 //   of the product's reviews of the grade as {"page": {"content"}}, with the three grades'
 //   counts "GOOD", "middleNum" and "BAD"; review times count from the day the server started;
-// - "products" (JSON "villageId", "productTypeCode", "activitiesId", "type", "sort", "start",
-//   "count") and "products/search" (the same with "keyword", a part of the name, in place of type
-//   and activity): that window of the village's products in that order as {"resultMapList"} or
+// - "products" (JSON "villageId", "productTypeCode" (a type holds the types below it),
+//   "activitiesId", "type", "sort", "start", "count") and "products/search" (the same with "keyword", a part
+//   of the name, in place of type and activity): that window of the village's products in that order as
+//   {"resultMapList"} or
 //   {"pageResultList"}, each {"content", "totalElements"} (DemoMall::productPage).
 //
 // A request whose token cookie belongs to a base-server session that a later login ended gets
