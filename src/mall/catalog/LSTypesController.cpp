@@ -11,10 +11,13 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StatusBar.h"
 #include "shell/LSClassIfication.h"
 #include "shell/LSRequestObj.h"
 #include "smarthome/link/PVSHCommonMSg.h"
@@ -92,6 +95,13 @@ void LSTypesController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
     initViews();
     showTypeBtn();
+}
+
+// The page stands under an opaque bar with a dark status bar, whatever look the page below left.
+void LSTypesController::viewWillAppear(bool animated) {
+    LSBaseViewController::viewWillAppear(animated);
+    StatusBar::shared()->setStyle(StatusBar::Style::Default);
+    if (NavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
 }
 
 void LSTypesController::initViews() {
