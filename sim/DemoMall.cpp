@@ -13,6 +13,9 @@
 
 namespace {
 const QString kWeb = QStringLiteral("{web}");
+const QString kCodeKey = QStringLiteral("productTypeCode");
+const QString kParentKey = QStringLiteral("productTypeParentsCode");
+const QString kProductIdsKey = QStringLiteral("productIds");
 
 // The value with every text in it, at any depth, passed through `change`.
 QVariant mapTexts(const QVariant& value, const std::function<QString(QString)>& change) {
@@ -199,10 +202,9 @@ QVariantMap DemoMall::productPage(const ProductQuery& query) const {
         if (query.villageId.isEmpty() ||
             (villages.isValid() && !villages.toStringList().contains(query.villageId)))
             continue;
-        const auto differs = [&product](const char* key, const QString& wanted) {
-            return !wanted.isEmpty() && product.value(QLatin1String(key)).toString() != wanted;
-        };
-        if (differs("productTypeCode", query.productTypeCode) || differs("activitiesId", query.activitiesId))
+        if (!query.productTypeCode.isEmpty() && !isOfType(product, query.productTypeCode)) continue;
+        if (!query.activitiesId.isEmpty() &&
+            product.value(QStringLiteral("activitiesId")).toString() != query.activitiesId)
             continue;
         if (!product.value(QStringLiteral("productName"))
                  .toString()
@@ -234,9 +236,53 @@ QVariantList DemoMall::merchants(const QString& vid) const {
 
 QVariantList DemoMall::categories(const QString& parent) const {
     QVariantList types;
-    for (const QVariant& type : m_categories)
-        if (type.toMap().value(QStringLiteral("parent")).toString() == parent) types << type;
+    for (int i = 0; i < m_categories.size(); ++i) {
+        QVariantMap type = m_categories.at(i).toMap();
+        if (type.value(kParentKey).toString() != parent) continue;
+        type.remove(kProductIdsKey);
+        type.insert(QStringLiteral("_id"), i + 1);
+        types << type;
+    }
     return types;
+}
+
+QVariantList DemoMall::childCategories(const QString& parent) const {
+    QVariantList sections;
+    for (const QVariant& entry : categories(parent)) {
+        QVariantMap section = entry.toMap();
+        QVariantList items;
+        for (const QVariant& child : categories(section.value(kCodeKey).toString())) {
+            const QVariantMap type = child.toMap();
+            items << QVariantMap{
+                {QStringLiteral("productTypeName"), type.value(QStringLiteral("productTypeName"))},
+                {QStringLiteral("imageUrl"), type.value(QStringLiteral("imageUrl"))},
+                {kCodeKey, type.value(kCodeKey)}};
+        }
+        section.insert(QStringLiteral("childProductTypeList"), items);
+        sections << section;
+    }
+    return sections;
+}
+
+bool DemoMall::isOfType(const QVariantMap& product, const QString& typeCode) const {
+    if (product.value(kCodeKey).toString() == typeCode) return true;
+    const QString id = product.value(QStringLiteral("productId")).toString();
+    // The type and every type below it, by their parents.
+    QStringList types{typeCode};
+    for (int i = 0; i < types.size(); ++i) {
+        for (const QVariant& entry : m_categories) {
+            const QVariantMap type = entry.toMap();
+            if (type.value(kParentKey).toString() != types.at(i)) continue;
+            types << type.value(kCodeKey).toString();
+        }
+    }
+    for (const QVariant& entry : m_categories) {
+        const QVariantMap type = entry.toMap();
+        if (types.contains(type.value(kCodeKey).toString()) &&
+            type.value(kProductIdsKey).toStringList().contains(id))
+            return true;
+    }
+    return false;
 }
 
 QVariantList DemoMall::reviews(const QString& productId, const QString& grade, const QDate& today) const {
@@ -268,6 +314,7 @@ QStringList DemoMall::picturePaths() const {
     collectPictures(m_products, &paths);
     collectPictures(m_reviews, &paths);
     collectPictures(m_serviceCategories, &paths);
+    collectPictures(m_categories, &paths);
     QStringList sorted(paths.cbegin(), paths.cend());
     sorted.sort();
     return sorted;

@@ -34,8 +34,16 @@ public:
     QVariantList merchants(const QString& vid) const;
     // The recommended life-service categories (the same for every village), in order.
     QVariantList serviceCategories() const { return m_serviceCategories; }
-    // The product types below `parent` ("" the first level).
+    // The product types whose "productTypeParentsCode" is `parent` ("01" the first level), in order,
+    // as "product/categories" lists them (without the products the data gives them).
     QVariantList categories(const QString& parent) const;
+    // The product types below `parent`, each with its own children as "childProductTypeList"
+    // ({"productTypeName", "imageUrl", "productTypeCode"}), as "productType/selectChildProductType"
+    // lists them.
+    QVariantList childCategories(const QString& parent) const;
+    // Whether a product is in a product type: its own "productTypeCode" is the type's, or the type or
+    // one below it names the product ("productIds").
+    bool isOfType(const QVariantMap& product, const QString& typeCode) const;
     QVariantList products() const { return m_products; }
 
     // What the product lists ask: the village (a product with "villages" is sold only there, one

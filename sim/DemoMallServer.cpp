@@ -74,6 +74,9 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
         return SimResponse::json(successEnvelope(QVariantMap{
             {QStringLiteral("typeList"), m_mall.categories(field(request, "productTypeParentsCode"))}}));
     }
+    if (path == QLatin1String("productType/selectChildProductType"))
+        return SimResponse::json(
+            successEnvelope(m_mall.childCategories(field(request, "productTypeParentsCode"))));
     if (path == QLatin1String("shoppingCart/queryShoppingCartProductNum")) {
         const QString userId = field(request, "userId");
         if (!knowsUser(userId)) return SimResponse::json(messageEnvelope(kUnknownUserCode, kUnknownUser));

@@ -21,6 +21,8 @@ class DemoEstateServer;
 // - "ci/standard/service/category/recommend" (no fields): the recommended service categories as
 //   the list itself;
 // - "product/categories" ("productTypeParentsCode"): the types below it as {"typeList": [...]};
+// - "productType/selectChildProductType" ("productTypeParentsCode"): the types below it, each
+//   with its own children in "childProductTypeList", as the list itself;
 // - "shoppingCart/queryShoppingCartProductNum" ("userId", "villageId"): {"result": the sum of the
 //   quantities of the account's cart lines in the village}; an unknown "userId" gets code 300;
 // - the cart page's paths (DemoMallCarts), on carts that change as they are used; a path that
@@ -29,10 +31,11 @@ class DemoEstateServer;
 //   of the product's reviews of the grade as {"page": {"content"}}, with the three grades'
 //   counts "GOOD", "middleNum" and "BAD"; review times count from the day the server started;
 //   reviews written meanwhile (addReview) come first;
-// - "products" (JSON "villageId", "productTypeCode", "activitiesId", "type", "sort", "start",
-//   "count") and "products/search" (the same with "keyword", a part of the name, in place of type
-//   and activity): that window of the village's products in that order as {"resultMapList"} or
-//   {"pageResultList"}, each {"content", "totalElements"} (DemoMall::productPage);
+// - "products" (JSON "villageId", "productTypeCode" (a type holds the types below it),
+//   "activitiesId", "type", "sort", "start", "count") and "products/search" (the same with
+//   "keyword", a part of the name, in place of type and activity): that window of the village's
+//   products in that order as {"resultMapList"} or {"pageResultList"}, each {"content",
+//   "totalElements"} (DemoMall::productPage);
 // - the order confirmation's coupons, mall hours and order submission (DemoMallCheckout), once
 //   attachCheckout() has given it the orders and addresses the sandbox serves.
 //

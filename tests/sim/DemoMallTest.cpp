@@ -135,8 +135,18 @@ private Q_SLOTS:
         QTest::newRow("no village") << "products" << with(fruit, {{"villageId", ""}}) << 0 << QStringList();
         QTest::newRow("activity") << "products" << with(fruit, {{"activitiesId", "act01"}}) << 1
                                   << QStringList{"p1012"};
-        QTest::newRow("every type") << "products" << with(fruit, {{"productTypeCode", QVariant()}}) << 28
+        QTest::newRow("every type") << "products" << with(fruit, {{"productTypeCode", QVariant()}}) << 30
                                     << QStringList{"p1001", "p1002", "p1003"};
+        // A type holds the products the types below it name.
+        QTest::newRow("apples, below fruit") << "products" << with(fruit, {{"productTypeCode", "01010101"}})
+                                             << 4 << QStringList{"p1001", "p1017", "p1018", "p1019"};
+        QTest::newRow("tropical fruit, two levels down")
+            << "products" << with(fruit, {{"productTypeCode", "010102"}}) << 5
+            << QStringList{"p1008", "p1016", "p1022", "p1023", "p1027"};
+        QTest::newRow("first level without children")
+            << "products" << with(fruit, {{"productTypeCode", "0104"}}) << 1 << QStringList{"p1005"};
+        QTest::newRow("snacks by their own type and the types below")
+            << "products" << with(fruit, {{"productTypeCode", "01030201"}}) << 1 << QStringList{"p1030"};
         const QVariantMap word{{"villageId", "101"}, {"keyword", "苹果"}, {"type", "default"},
                                {"sort", "asc"},      {"start", 0},        {"count", 10}};
         QTest::newRow("word") << "products/search" << word << 4
@@ -186,13 +196,69 @@ private Q_SLOTS:
         }
     }
 
+    // The first level below "01", each with a description and a picture the image server has; the
+    // products it names stay out of the reply.
     void categoriesByParent() {
         Mall m;
         QStringList codes;
-        for (const QVariant& type :
-             list(m.post("product/categories", {{"productTypeParentsCode", "01"}}), "typeList"))
-            codes << type.toMap().value("productTypeCode").toString();
-        QCOMPARE(codes, (QStringList{"0101", "0102"}));
+        QStringList names;
+        const QStringList pictures = DemoMall::load()->picturePaths();
+        for (const QVariant& entry :
+             list(m.post("product/categories", {{"productTypeParentsCode", "01"}}), "typeList")) {
+            const QVariantMap type = entry.toMap();
+            codes << type.value("productTypeCode").toString();
+            names << type.value("productTypeName").toString();
+            QCOMPARE(type.value("productTypeParentsCode").toString(), QStringLiteral("01"));
+            QVERIFY(!type.value("productTypeDescription").toString().isEmpty());
+            QVERIFY(pictures.contains(type.value("imageUrl").toString()));
+            QVERIFY(!type.contains("productIds"));
+        }
+        QCOMPARE(codes, (QStringList{"0101", "0102", "0103", "0104"}));
+        QCOMPARE(names, (QStringList{"蔬果", "粮油", "零食", "日用"}));
+        QVERIFY(
+            list(m.post("product/categories", {{"productTypeParentsCode", "0104"}}), "typeList").isEmpty());
+    }
+
+    // The sub-categories of a type with their own children as items: each item has a picture and
+    // holds products.
+    void childCategories() {
+        Mall m;
+        const QVariantMap reply =
+            m.post("productType/selectChildProductType", {{"productTypeParentsCode", "0101"}});
+        QCOMPARE(reply.value("code").toInt(), 200);
+        const QVariantList sections = reply.value("data").toList();
+        QStringList names;
+        for (const QVariant& section : sections)
+            names << section.toMap().value("productTypeName").toString();
+        QCOMPARE(names, (QStringList{"国产水果", "热带水果", "进口鲜果"}));
+        QCOMPARE(sections.at(0).toMap().value("childProductTypeList").toList().size(), 5);
+        QVERIFY(sections.at(2).toMap().value("childProductTypeList").toList().isEmpty());
+        const QStringList pictures = DemoMall::load()->picturePaths();
+        for (const char* parent : {"0101", "0102", "0103"}) {
+            const QVariantList all =
+                m.post("productType/selectChildProductType", {{"productTypeParentsCode", parent}})
+                    .value("data")
+                    .toList();
+            QVERIFY(!all.isEmpty());
+            for (const QVariant& section : all) {
+                for (const QVariant& entry : section.toMap().value("childProductTypeList").toList()) {
+                    const QVariantMap item = entry.toMap();
+                    QVERIFY(pictures.contains(item.value("imageUrl").toString()));
+                    const QVariantMap page = m.post("products",
+                                                    {{"villageId", "101"},
+                                                     {"productTypeCode", item.value("productTypeCode")},
+                                                     {"start", 0},
+                                                     {"count", 10}},
+                                                    {}, true)
+                                                 .value("data")
+                                                 .toMap()
+                                                 .value("resultMapList")
+                                                 .toMap();
+                    QVERIFY2(page.value("totalElements").toInt() > 0,
+                             qPrintable(item.value("productTypeName").toString()));
+                }
+            }
+        }
     }
 
     void cartCount_data() {

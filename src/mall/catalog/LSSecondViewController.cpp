@@ -1,8 +1,8 @@
 #include "LSSecondViewController.h"
 
-#include "LSSearchController.h"
 #include "LSShopCell.h"
 #include "LSShopViewController.h"
+#include "MallSearchBox.h"
 #include "components/LSCellsHelper.h"
 #include "mall/order/LSCartCount.h"
 #include "net/AppHTTPClient.h"
@@ -25,7 +25,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TextFieldGate.h"
 #include "shell/LSClassIfication.h"
 #include "shell/LSRequestObj.h"
 #include "smarthome/link/PVSHCommonMSg.h"
@@ -48,7 +47,6 @@ const QString kDataError = QStringLiteral("数据异常");
 const QString kNoMoreData = QStringLiteral("暂无更多数据");
 const QString kNothingFound = QStringLiteral("亲，还没有你要的数据哦");
 const QString kUpdating = QStringLiteral("业务更新中");
-const QString kPlaceholder = QStringLiteral("寻找你喜欢的商品");
 constexpr double kErrorSeconds = 1.5;
 const QColor kAccent = QColor::fromRgbF(1, 0.753f, 0);
 const QColor kPlainTitle = QColor::fromRgbF(0.204f, 0.204f, 0.204f);
@@ -193,34 +191,9 @@ void LSSecondViewController::buildSortBar() {
 }
 
 void LSSecondViewController::buildSearchField() {
-    const int width = Screen::width();
-    auto* box = new QWidget;
-    box->setObjectName(QStringLiteral("searchBox"));
-    box->setFixedSize(width - 95, 30);
-    box->setAttribute(Qt::WA_StyledBackground, true);
-    box->setStyleSheet(
-        QStringLiteral("#searchBox { background: rgba(255, 255, 255, 0.6); border-radius: 15px; }"));
-    auto* icon = new QLabel(box);
-    icon->setScaledContents(true);
-    icon->setPixmap(Image::named(QStringLiteral("public_SearchBarImage")));
-    icon->setGeometry(10, 8, 15, 15);
-    m_searchField = new QLineEdit(box);
-    m_searchField->setObjectName(QStringLiteral("searchField"));
-    m_searchField->setGeometry(35, 0, width - 135, 30);
-    m_searchField->setFont(Font::systemFontOfSize(13));
-    m_searchField->setPlaceholderText(kPlaceholder);
-    m_searchField->setStyleSheet(
-        QStringLiteral("QLineEdit { background: transparent; border: none; color: rgb(100, 100, 100); }"));
-    QPalette palette = m_searchField->palette();
-    palette.setColor(QPalette::PlaceholderText, QColor(100, 100, 100));
-    m_searchField->setPalette(palette);
+    QWidget* box = MallSearchBox::make(this);
+    m_searchField = MallSearchBox::field(box);
     m_searchField->setText(m_isSearchResult ? m_keyWord : QString());
-    const QPointer<LSSecondViewController> self(this);
-    TextFieldGate::install(m_searchField, [self](QLineEdit*) {
-        if (self && self->navigationController())
-            self->navigationController()->pushViewController(new LSSearchController, true);
-        return false;
-    });
     navigationItem()->setTitleView(box);
 }
 

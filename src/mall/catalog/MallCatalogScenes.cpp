@@ -2,10 +2,19 @@
 
 #include "CS_containerViewController.h"
 #include "CS_productDetViewController.h"
+#include "LSBottomView.h"
+#include "LSProdcutCollectionCell.h"
+#include "LSSecTypeCell.h"
 #include "LSSecondViewController.h"
 #include "LSShopCell.h"
 #include "LSShopViewController.h"
+#include "LSThirdTypeCell.h"
+#include "LSTypeCell.h"
+#include "LSTypesController.h"
 #include "LSViewBottomCell.h"
+#include "PVMallTypeCollectionCell.h"
+#include "PVMallTypeHeaderView.h"
+#include "PVMallTypeTableViewCell.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Storyboard.h"
 
@@ -20,4 +29,17 @@ void registerMallCatalogScenes() {
     Nib::registerNib(QLatin1String(LSViewBottomCell::kNibName),
                      [] { return LSViewBottomCell::loadFromNib(); });
     Nib::registerNib(QLatin1String(LSShopCell::kNibName), [] { return LSShopCell::loadFromNib(); });
+    Storyboard::registerSceneClass<LSTypesController>(QStringLiteral("Main"), LSTypesController::kScene);
+    Nib::registerNib(QLatin1String(LSTypeCell::kNibName), [] { return LSTypeCell::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSSecTypeCell::kNibName), [] { return LSSecTypeCell::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSThirdTypeCell::kNibName), [] { return LSThirdTypeCell::loadFromNib(); });
+    Nib::registerNib(QLatin1String(PVMallTypeTableViewCell::kNibName),
+                     [] { return PVMallTypeTableViewCell::loadFromNib(); });
+    Nib::registerNib(QLatin1String(PVMallTypeCollectionCell::kNibName),
+                     [] { return PVMallTypeCollectionCell::loadFromNib(); });
+    Nib::registerNib(QLatin1String(PVMallTypeHeaderView::kNibName),
+                     [] { return PVMallTypeHeaderView::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSProdcutCollectionCell::kNibName),
+                     [] { return LSProdcutCollectionCell::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSBottomView::kNibName), [] { return LSBottomView::loadFromNib(); });
 }

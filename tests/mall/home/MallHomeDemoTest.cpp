@@ -1,6 +1,8 @@
 #include "app/AppScenes.h"
 #include "mall/catalog/LSSecondViewController.h"
 #include "mall/catalog/LSShopViewController.h"
+#include "mall/catalog/PVMallTypeCollectionCell.h"
+#include "mall/catalog/PVMallTypeVC.h"
 #include "mall/home/LSShopGoodsViewController.h"
 #include "mall/home/LSTemplateViewA.h"
 #include "mall/home/LSTemplateViewC.h"
@@ -10,6 +12,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "shell/LSRequestObj.h"
 #include "shell/MLNavigationController.h"
@@ -22,6 +25,7 @@
 #include "ui/LSTapView.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 // The mall tab against the sandbox: the demo account in 栖木花园 sees the village's templates
@@ -83,6 +87,51 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<LSSecondViewController*>(nav->topViewController()));
         QCOMPARE(nav->topViewController()->title(), QStringLiteral("乳品粮油"));
         QCOMPARE(LSRequestObj::defaultHelper()->productType(), QStringLiteral("0102"));
+        delete window;
+    }
+
+    // The category button opens 商品分类 with 蔬果 chosen; another first-level category and one of
+    // its items lead to that item's product list.
+    void categoriesLeadToAProductList() {
+        static const bool registered = (registerAllScenes(), true);
+        Q_UNUSED(registered);
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        UserInfoHelper::share()->saveSelectVillageDic(
+            {{"vid", "101"}, {"des", "栖木花园"}, {"lat", QString()}, {"lng", QString()}});
+        UserDefaults::standardUserDefaults()->setObject(Bundle::mainBundle()->shortVersionString(),
+                                                        UserDefaultsKeys::LoginMsg);
+        auto* window = new Window;
+        PVAppDelegate::shared()->setWindow(window);
+        auto* home = new LSShopGoodsViewController;
+        window->setRootViewController(new MLNavigationController(home));
+        window->show();
+        NavigationController* nav = home->navigationController();
+        auto* button = home->view()->findChild<QPushButton*>(
+            QStringLiteral("entryButton%1").arg(LSShopGoodsViewController::kCategoriesTag));
+        QVERIFY(button);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        button->click();
+        QTRY_VERIFY(qobject_cast<PVMallTypeVC*>(nav->topViewController()));
+        auto* page = qobject_cast<PVMallTypeVC*>(nav->topViewController());
+        QTRY_COMPARE(page->mCollectionView()->numberOfSections(), 3);
+        QCOMPARE(page->mTableView()->numberOfRowsInSection(0), 4);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        TableViewCell* snacks = page->mTableView()->cellForRowAtIndexPath({0, 2});
+        QVERIFY(snacks);
+        Finger::tap(snacks);
+        QTRY_COMPARE(page->mCollectionView()->numberOfSections(), 2);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QTRY_VERIFY(page->mCollectionView()->cellForItemAtIndexPath(IndexPath::forItem(0, 1)));
+        auto* biscuits = qobject_cast<PVMallTypeCollectionCell*>(
+            page->mCollectionView()->cellForItemAtIndexPath(IndexPath::forItem(0, 1)));
+        QCOMPARE(biscuits->nameLbl()->text(), QStringLiteral("饼干"));
+        Finger::tap(biscuits);
+        QTRY_VERIFY(qobject_cast<LSSecondViewController*>(nav->topViewController()));
+        auto* list = qobject_cast<LSSecondViewController*>(nav->topViewController());
+        QTRY_COMPARE(list->title(), QStringLiteral("饼干"));
+        QTRY_COMPARE(list->mArray().size(), 1);
+        QCOMPARE(list->mArray().first().toMap().value("productName"), QVariant("苏打饼干"));
         delete window;
     }
 };
