@@ -27,8 +27,6 @@ void registerPlaceholderScenes() {
         {"NewSmartHomeStoryboard", "PVNewSmartHomeFirstPageVC", "智能家居"},
         // The pages the smart-home home page leads to.
         {"NewSmartHomeStoryboard", "PVNewSHAddShortCutListVC", "快捷方式"},
-        // The scene editor the scene list leads to.
-        {"NewSmartHomeStoryboard", "PVNewAddSceneVC", "添加场景"},
     };
     for (const auto& [storyboard, identifier, title] : drawerPages)
         registerPlaceholder(QString::fromLatin1(storyboard), QString::fromLatin1(identifier),

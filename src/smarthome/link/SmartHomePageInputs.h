@@ -31,4 +31,6 @@ public:
     virtual void setDuimaType(const QString& type) { Q_UNUSED(type); }
     // The scene editor's scene (none: a new scene), with its members when it has a list.
     virtual void setScene(const PVSHScene::Ptr& scene) { Q_UNUSED(scene); }
+    // The scene editor's sensor for a new linkage scene (the sensor list's link button).
+    virtual void setAnfangDevice(const PVSHDevice::Ptr& device) { Q_UNUSED(device); }
 };

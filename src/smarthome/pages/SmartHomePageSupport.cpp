@@ -91,7 +91,7 @@ void showCommandWait() {
     ProgressHUD::show({}, kWaitStatus, [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
 }
 
-QPushButton* setRightBarButton(ViewController* page, const QString& title) {
+QPushButton* setRightBarButton(ViewController* page, const QString& title, const QColor& border) {
     const QColor ink(48, 32, 28);
     auto* button = new QPushButton(title);
     button->setObjectName(QStringLiteral("rightBarButton"));
@@ -100,7 +100,7 @@ QPushButton* setRightBarButton(ViewController* page, const QString& title) {
     font.setPixelSize(13);
     button->setFont(font);
     button->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
-    Bootstrap::addDefaultStyleWithHighlighted(button, true, 2, ink);
+    Bootstrap::addDefaultStyleWithHighlighted(button, true, 2, border.isValid() ? border : ink);
     page->navigationItem()->setRightBarButtonItem(BarButtonItem::withCustomView(button, page));
     return button;
 }

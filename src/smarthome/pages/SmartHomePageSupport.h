@@ -6,6 +6,7 @@
 #include "platform/ui/IndexPath.h"
 #include "smarthome/link/PVSHRoom.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -63,8 +64,8 @@ void showCommandWait();
 
 // The 33 x 24 bar button of the room pages ("编辑", "添加"): plain, dark title of system font 13,
 // the app's button look with a highlighted state, corner radius 2 and a border in the title's
-// colour; it becomes the page's right bar item.
-QPushButton* setRightBarButton(ViewController* page, const QString& title);
+// colour (or `border`); it becomes the page's right bar item.
+QPushButton* setRightBarButton(ViewController* page, const QString& title, const QColor& border = QColor());
 
 // A gateway answer's text as the pages show it: the busy indicator closes, showing "TT" for 1 s
 // (as an error when "RS" is "300") when the answer carries one.
