@@ -22,7 +22,9 @@ std::optional<Kind> kindOf(const QString& sceneType) {
 }
 
 QString typeOf(Kind kind) {
-    return kind == Kind::Common ? QStringLiteral("1") : kind == Kind::Timed ? QStringLiteral("17") : QStringLiteral("33");
+    return kind == Kind::Common  ? QStringLiteral("1")
+           : kind == Kind::Timed ? QStringLiteral("17")
+                                 : QStringLiteral("33");
 }
 
 // The keys of a scene's id and name in its commands.
@@ -76,16 +78,25 @@ GatewayAnswer DemoGatewayHouses::sceneMembers(const House& house, const QVariant
         QVariantMap member;
         for (const DemoGateway::Device& device : house.devices)
             if (device.id == id)
-                member = {{"CT", device.controlType}, {"DI", id}, {"DN", device.name}, {"DT", device.type},
+                member = {{"CT", device.controlType},
+                          {"DI", id},
+                          {"DN", device.name},
+                          {"DT", device.type},
                           {"II", device.icon}};
         for (const DemoGateway::Scene& other : house.scenes)
             if (member.isEmpty() && other.kind != Kind::Common && other.id == id)
-                member = {{"CT", typeOf(other.kind)}, {"DI", id}, {"DN", other.name}, {"DT", "1"},
+                member = {{"CT", typeOf(other.kind)},
+                          {"DI", id},
+                          {"DN", other.name},
+                          {"DT", "1"},
                           {"II", other.icon}};
         if (member.isEmpty())
             if (const std::optional<DemoGateway::Shortcut> action = DemoGateway::houseAction(id))
-                member = {{"CT", action->controlType}, {"DI", id}, {"DN", action->name},
-                          {"DT", action->type},        {"II", action->icon}};
+                member = {{"CT", action->controlType},
+                          {"DI", id},
+                          {"DN", action->name},
+                          {"DT", action->type},
+                          {"II", action->icon}};
         if (member.isEmpty()) continue; // deleted since
         member.insert(QStringLiteral("DH"), state);
         list << member;
@@ -133,7 +144,8 @@ GatewayAnswer DemoGatewayHouses::saveScene(House& house, const QString& type, co
     const QString id = modify ? field(command, idKeyOf(kind)) : QString();
     if (name.isEmpty()) return refused(type, "场景名称不能为空");
     for (const DemoGateway::Scene& scene : std::as_const(house.scenes))
-        if (scene.kind == kind && scene.name == name && scene.id != id) return refused(type, "场景名称已存在");
+        if (scene.kind == kind && scene.name == name && scene.id != id)
+            return refused(type, "场景名称已存在");
     DemoGateway::Scene* scene = nullptr;
     for (DemoGateway::Scene& candidate : house.scenes)
         if (modify && candidate.kind == kind && candidate.id == id) scene = &candidate;
@@ -157,7 +169,8 @@ GatewayAnswer DemoGatewayHouses::saveScene(House& house, const QString& type, co
     QList<std::pair<QString, QString>> members;
     for (const QVariant& entry : command.value(QStringLiteral("DL")).toList()) {
         const QVariantMap item = entry.toMap();
-        members.append({item.value(QStringLiteral("DI")).toString(), item.value(QStringLiteral("DH")).toString()});
+        members.append(
+            {item.value(QStringLiteral("DI")).toString(), item.value(QStringLiteral("DH")).toString()});
     }
 
     if (!scene) {

@@ -211,8 +211,8 @@ private Q_SLOTS:
     // read by the handler.
     void textField() {
         Fixture f;
-        auto* alert = AlertController::alertControllerWithTitle(QStringLiteral("消息"), QStringLiteral("输入"),
-                                                                AlertController::Style::Alert);
+        auto* alert = AlertController::alertControllerWithTitle(
+            QStringLiteral("消息"), QStringLiteral("输入"), AlertController::Style::Alert);
         alert->addTextFieldWithConfigurationHandler([](QLineEdit* field) {
             field->setPlaceholderText(QStringLiteral("请输入"));
             field->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -229,7 +229,9 @@ private Q_SLOTS:
         QTRY_VERIFY(field->hasFocus());
         QWidget* cover = alert->view();
         const int fieldY = field->mapTo(cover, QPoint(0, 0)).y();
-        QVERIFY(fieldY > cover->findChild<QLabel*>(QStringLiteral("AlertControllerMessage"))->mapTo(cover, QPoint(0, 0)).y());
+        QVERIFY(fieldY > cover->findChild<QLabel*>(QStringLiteral("AlertControllerMessage"))
+                             ->mapTo(cover, QPoint(0, 0))
+                             .y());
         for (QPushButton* button : buttonsOnScreen(alert))
             QVERIFY(button->mapTo(cover, QPoint(0, 0)).y() > fieldY);
         field->setText(QStringLiteral("45"));

@@ -74,7 +74,8 @@ private Q_SLOTS:
 
         // The wheel turns one row a step and stops at the ends.
         auto turn = [&](int column, int delta) {
-            QWidget* viewport = picker->findChild<QWidget*>(QStringLiteral("PickerViewComponent%1").arg(column));
+            QWidget* viewport =
+                picker->findChild<QWidget*>(QStringLiteral("PickerViewComponent%1").arg(column));
             QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, delta),
                               Qt::NoButton, {}, Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(picker->viewForRow(0, column)->parentWidget(), &wheel);

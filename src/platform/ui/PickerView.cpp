@@ -116,7 +116,8 @@ QWidget* PickerView::viewForRow(int row, int component) const {
 
 void PickerView::choose(int component, int row) {
     selectRow(row, component, true);
-    if (m_delegate && selectedRowInComponent(component) == row) m_delegate->didSelectRow(this, row, component);
+    if (m_delegate && selectedRowInComponent(component) == row)
+        m_delegate->didSelectRow(this, row, component);
 }
 
 void PickerView::scrollToSelected(const Column& column, bool animated) {
@@ -135,7 +136,8 @@ void PickerView::layoutColumns() {
         column.area->setGeometry(left, 0, right - left, height());
         column.content->resize(right - left, int(column.rows.size()) * kRowHeight + 2 * pad);
         for (int row = 0; row < column.rows.size(); ++row)
-            if (QWidget* view = column.rows.at(row)) view->setGeometry(0, pad + row * kRowHeight, right - left, kRowHeight);
+            if (QWidget* view = column.rows.at(row))
+                view->setGeometry(0, pad + row * kRowHeight, right - left, kRowHeight);
         scrollToSelected(column, false);
     }
     m_band->raise();

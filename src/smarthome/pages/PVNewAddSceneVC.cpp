@@ -23,7 +23,8 @@ namespace {
 const QString kSceneTypes[] = {ControlType::CommonScene, ControlType::TimedScene, ControlType::LinkageScene};
 // The kind buttons' backgrounds, chosen and not, and the variable area's height, by kind.
 const char* const kChosenImages[] = {"SH_addCommonChoose", "SH_addDefineTimeChoose", "SH_addLinkageChoose"};
-const char* const kOtherImages[] = {"SH_addCommonNoChoose", "SH_addDefineTimeNoChoose", "SH_addLinkageNoChoose"};
+const char* const kOtherImages[] = {"SH_addCommonNoChoose", "SH_addDefineTimeNoChoose",
+                                    "SH_addLinkageNoChoose"};
 constexpr int kKebianHeights[] = {50, 100, 50};
 const QStringList kSaveAnswers{"ADS", "MDS", "MTL", "ATL", "MAL", "AAL"};
 

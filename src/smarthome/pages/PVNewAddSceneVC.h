@@ -65,7 +65,8 @@ class PVNewAddSceneVC final : public PVBaseViewController,
     Q_OBJECT
 public:
     static inline const QString kToRepeat = QStringLiteral("newAddSceneVCToNewDefineTimeSceneRepeatVC");
-    static inline const QString kToTrigger = QStringLiteral("newAddSceneVCToNewChooseLinkageSceneAnFangDeviceVC");
+    static inline const QString kToTrigger =
+        QStringLiteral("newAddSceneVCToNewChooseLinkageSceneAnFangDeviceVC");
     static inline const QString kToMembers = QStringLiteral("newAddSceneVCToNewAddSceneDeviceListVC");
     static inline const QString kEnterName = QStringLiteral("请输入场景名称");
     static inline const QString kInvalidName = QStringLiteral("场景名只能包含数字、中文或字母");

@@ -143,8 +143,8 @@ CollectionViewCell* PVNewAddSceneVC::cellForItemAtIndexPath(CollectionView* coll
     const QString identifier = item == 0 || item == 4   ? QStringLiteral("sceneCell00")
                                : item == 3 || item == 7 ? QStringLiteral("sceneCell02")
                                                         : QStringLiteral("sceneCell01");
-    auto* cell =
-        static_cast<RoomIconCell*>(collectionView->dequeueReusableCellWithReuseIdentifier(identifier, indexPath));
+    auto* cell = static_cast<RoomIconCell*>(
+        collectionView->dequeueReusableCellWithReuseIdentifier(identifier, indexPath));
     cell->setIcon(m_sceneIconNames.value(item), item, item == m_selectedIconIndex);
     return cell;
 }
@@ -199,12 +199,14 @@ int PVNewAddSceneVC::numberOfRowsInSection(TableView* tableView, int section) {
 }
 
 TableViewCell* PVNewAddSceneVC::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
-    TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("yanShiCell"), indexPath);
+    TableViewCell* cell =
+        tableView->dequeueReusableCellWithIdentifier(QStringLiteral("yanShiCell"), indexPath);
     cell->textLabel()->setText(m_delayChoices.value(indexPath.row));
     return cell;
 }
 
-std::optional<qreal> PVNewAddSceneVC::heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+std::optional<qreal> PVNewAddSceneVC::heightForRowAtIndexPath(TableView* tableView,
+                                                              const IndexPath& indexPath) {
     Q_UNUSED(tableView);
     Q_UNUSED(indexPath);
     return kDelayRowHeight;

@@ -25,8 +25,8 @@ constexpr int kMarkSide = 16;
 constexpr int kPickerHeight = 180;
 // The fixed area with one row in each grid; it grows with the grids' extra rows.
 constexpr int kFixedAreaTop = 10 + kLineHeight + 10 + kKindButtonHeight + 10 + kCaptionHeight;
-constexpr int kFixedAreaLayoutHeight = kFixedAreaTop + PVNewAddSceneVC::kIconRowHeight + kCaptionHeight +
-                                       PVNewAddSceneVC::kMemberRowHeight + 10;
+constexpr int kFixedAreaLayoutHeight =
+    kFixedAreaTop + PVNewAddSceneVC::kIconRowHeight + kCaptionHeight + PVNewAddSceneVC::kMemberRowHeight + 10;
 
 QLabel* label(QWidget* parent, const QString& text, const char* name, const QColor& ink = kInk) {
     auto* label = new QLabel(text, parent);
@@ -93,10 +93,12 @@ void PVNewAddSceneVC::buildForm(QWidget* content) {
     m_nameField->setPlaceholderText(kEnterName);
     m_nameField->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
 
-    const char* const buttons[] = {"commonSceneBtnOutlet", "defineTimeSceneBtnOutlet", "linkageSceneBtnOutlet"};
+    const char* const buttons[] = {"commonSceneBtnOutlet", "defineTimeSceneBtnOutlet",
+                                   "linkageSceneBtnOutlet"};
     const char* const marks[] = {"commonSceneChooseImgOutlet", "defineTimeSceneChooseImgOutlet",
                                  "linkageSceneChooseImgOutlet"};
-    const QStringList titles{QStringLiteral("普通场景"), QStringLiteral("定时场景"), QStringLiteral("联动场景")};
+    const QStringList titles{QStringLiteral("普通场景"), QStringLiteral("定时场景"),
+                             QStringLiteral("联动场景")};
     for (int kind = 0; kind < 3; ++kind) {
         auto* button = new QPushButton(titles.at(kind), content);
         button->setObjectName(QLatin1String(buttons[kind]));
@@ -123,7 +125,8 @@ void PVNewAddSceneVC::buildForm(QWidget* content) {
     label(content, QStringLiteral("场景设备"), "memberCaption", kCaptionInk);
     m_memberGrid = grid(content, "chooseSceneDeviceCollectionViewOutlet");
     Tag::set(m_memberGrid, kMemberGridTag);
-    m_memberGrid->registerCellFactory(QStringLiteral("addSceneDeviceCell"), [] { return new ChooseDeviceCell; });
+    m_memberGrid->registerCellFactory(QStringLiteral("addSceneDeviceCell"),
+                                      [] { return new ChooseDeviceCell; });
 
     // The variable area: one sub-view per kind, the kind's in front.
     m_kebianView = new QWidget(content);
@@ -138,7 +141,8 @@ void PVNewAddSceneVC::buildForm(QWidget* content) {
     label(timed, QStringLiteral(":"), "timeColon");
     m_minuteLabel = label(timed, QStringLiteral("00"), "defineTimeChooseMiniteTimeLblOutlet");
     m_timeButton = rowButton(timed, "defineTimeChooseTimeBtnOutlet");
-    label(timed, QStringLiteral("重复"), nullptr)->setGeometry(kMargin, kSettingRowHeight, 90, kSettingRowHeight);
+    label(timed, QStringLiteral("重复"), nullptr)
+        ->setGeometry(kMargin, kSettingRowHeight, 90, kSettingRowHeight);
     m_repeatLabel = label(timed, kNever, "defineTimeChooseRepeatLblOutlet");
     m_repeatButton = rowButton(timed, "defineTimeChooseRepeatBtnOutlet");
     QWidget* linkage = whiteLine(m_kebianView, "kebianLinkageSceneViewOutlet");
@@ -242,7 +246,8 @@ void PVNewAddSceneVC::layoutContent() {
     y = m_gudingViewHeight + 10;
     m_kebianView->setGeometry(0, y, width, m_kebianViewHeight);
     for (QWidget* sub : m_kebianViews)
-        sub->setGeometry(0, 0, width, sub == m_kebianViews.at(Timed) ? 2 * kSettingRowHeight : kSettingRowHeight);
+        sub->setGeometry(0, 0, width,
+                         sub == m_kebianViews.at(Timed) ? 2 * kSettingRowHeight : kSettingRowHeight);
     const int valueLeft = 110;
     const int valueWidth = width - valueLeft - kMargin;
     m_delayLabel->setGeometry(valueLeft, 0, valueWidth, kSettingRowHeight);

@@ -101,7 +101,8 @@ void PVNewChooseLinkageSceneAnFangDeviceVC::viewWillDisappear(bool animated) {
 }
 
 void PVNewChooseLinkageSceneAnFangDeviceVC::homeEndRefreshing() {
-    if (m_collectionView && m_collectionView->refreshHeader()) m_collectionView->refreshHeader()->endRefreshing();
+    if (m_collectionView && m_collectionView->refreshHeader())
+        m_collectionView->refreshHeader()->endRefreshing();
 }
 
 void PVNewChooseLinkageSceneAnFangDeviceVC::loadAnFangDevice() {
@@ -162,14 +163,16 @@ void PVNewChooseLinkageSceneAnFangDeviceVC::saveDevice() {
     if (NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
-int PVNewChooseLinkageSceneAnFangDeviceVC::numberOfItemsInSection(CollectionView* collectionView, int section) {
+int PVNewChooseLinkageSceneAnFangDeviceVC::numberOfItemsInSection(CollectionView* collectionView,
+                                                                  int section) {
     Q_UNUSED(collectionView);
     Q_UNUSED(section);
     return int(m_linkageSceneGetDeviceArr.size());
 }
 
-CollectionViewCell* PVNewChooseLinkageSceneAnFangDeviceVC::cellForItemAtIndexPath(CollectionView* collectionView,
-                                                                                  const IndexPath& indexPath) {
+CollectionViewCell*
+PVNewChooseLinkageSceneAnFangDeviceVC::cellForItemAtIndexPath(CollectionView* collectionView,
+                                                              const IndexPath& indexPath) {
     auto* cell = static_cast<ChooseDeviceCell*>(
         collectionView->dequeueReusableCellWithReuseIdentifier(kCell, indexPath));
     const PVSHDevice::Ptr device = m_linkageSceneGetDeviceArr.value(indexPath.item());
@@ -180,9 +183,8 @@ CollectionViewCell* PVNewChooseLinkageSceneAnFangDeviceVC::cellForItemAtIndexPat
     return cell;
 }
 
-std::optional<QSizeF> PVNewChooseLinkageSceneAnFangDeviceVC::sizeForItemAtIndexPath(CollectionView* collectionView,
-                                                                                    CollectionViewLayout* layout,
-                                                                                    const IndexPath& indexPath) {
+std::optional<QSizeF> PVNewChooseLinkageSceneAnFangDeviceVC::sizeForItemAtIndexPath(
+    CollectionView* collectionView, CollectionViewLayout* layout, const IndexPath& indexPath) {
     Q_UNUSED(collectionView);
     Q_UNUSED(layout);
     Q_UNUSED(indexPath);
@@ -190,8 +192,9 @@ std::optional<QSizeF> PVNewChooseLinkageSceneAnFangDeviceVC::sizeForItemAtIndexP
     return QSizeF(qreal(float(Screen::width() - 30) / 4.0f), kItemHeight);
 }
 
-std::optional<QMarginsF> PVNewChooseLinkageSceneAnFangDeviceVC::insetForSectionAtIndex(
-    CollectionView* collectionView, CollectionViewLayout* layout, int section) {
+std::optional<QMarginsF>
+PVNewChooseLinkageSceneAnFangDeviceVC::insetForSectionAtIndex(CollectionView* collectionView,
+                                                              CollectionViewLayout* layout, int section) {
     Q_UNUSED(collectionView);
     Q_UNUSED(layout);
     Q_UNUSED(section);

@@ -1,7 +1,5 @@
 #include "SmartHomePageSupport.h"
 
-#include "platform/ui/ProgressHUD.h"
-#include "smarthome/link/SmartHomeBottomBar.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
@@ -11,6 +9,7 @@
 #include "shell/LSRequestObj.h"
 #include "shell/LSTabBarViewController.h"
 #include "smarthome/link/PVSHCommonMSg.h"
+#include "smarthome/link/SmartHomeBottomBar.h"
 #include "smarthome/link/SmartHomeTypes.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/Bootstrap.h"

@@ -37,8 +37,8 @@ void registerSmartHomePagesScenes() {
                                                               QStringLiteral("PVNewAddSceneDeviceListVC"));
     Storyboard::registerSceneClass<PVNewChooseLinkageSceneAnFangDeviceVC>(
         kStoryboard, QStringLiteral("PVNewChooseLinkageSceneAnFangDeviceVC"));
-    Storyboard::registerSceneClass<PVNewDefineTimeSceneRepeatVC>(kStoryboard,
-                                                                 QStringLiteral("PVNewDefineTimeSceneRepeatVC"));
+    Storyboard::registerSceneClass<PVNewDefineTimeSceneRepeatVC>(
+        kStoryboard, QStringLiteral("PVNewDefineTimeSceneRepeatVC"));
     PVNewSmartHomeFirstPageVC::registerNibAndSegues();
     PVSmartHomeRoomListVC::registerSegues();
     PVNewSHRoomDeviceListTVC::registerSegues();

@@ -12,8 +12,17 @@ using namespace SmartHomePageTest;
 namespace {
 // A sensor of the security room; `linked`: it triggers a linkage scene already ("O3" "1").
 QVariantMap sensor(const char* id, const char* name, bool linked) {
-    return {{"DI", id}, {"DN", QString::fromUtf8(name)}, {"CT", "6"}, {"DT", "0"}, {"DS", "1"}, {"II", "0"},
-            {"MC", "1"}, {"RI", "2"}, {"O1", "0"}, {"O2", "0"}, {"O3", linked ? "1" : "0"}};
+    return {{"DI", id},
+            {"DN", QString::fromUtf8(name)},
+            {"CT", "6"},
+            {"DT", "0"},
+            {"DS", "1"},
+            {"II", "0"},
+            {"MC", "1"},
+            {"RI", "2"},
+            {"O1", "0"},
+            {"O2", "0"},
+            {"O3", linked ? "1" : "0"}};
 }
 
 PVSHDevice::Ptr chosen(const QString& id = {}, const QString& name = {}) {
@@ -54,14 +63,13 @@ class SceneChoosersTest : public QObject {
         QStringList names;
         CollectionView* grid = page->chooseLinkageDeviceCollectionViewOutlet();
         for (int i = 0; i < grid->numberOfItemsInSection(0); ++i) {
-            auto* cell = qobject_cast<ChooseDeviceCell*>(grid->cellForItemAtIndexPath(IndexPath::forItem(i, 0)));
+            auto* cell =
+                qobject_cast<ChooseDeviceCell*>(grid->cellForItemAtIndexPath(IndexPath::forItem(i, 0)));
             if (cell && cell->markView()->isVisibleTo(cell)) names << cell->nameLabel()->text();
         }
         return names;
     }
-    void answerLcd(const GatewayAnswer& answer) {
-        f->gateway.script().setAnswer("LCD", answer);
-    }
+    void answerLcd(const GatewayAnswer& answer) { f->gateway.script().setAnswer("LCD", answer); }
     static GatewayAnswer fresh(const QVariantList& sensors) {
         return GatewayAnswer::reply("LCD", "200", {}, QVariantMap{{"DL", sensors}, {"UF", "7"}, {"RI", "2"}});
     }
@@ -82,7 +90,8 @@ private Q_SLOTS:
     // hands back the editor's empty record.
     void freshListMarksNothing() {
         store({});
-        answerLcd(fresh({sensor("41", "大门门磁", true), sensor("43", "阳台窗磁", false), sensor("44", "幕帘", false)}));
+        answerLcd(fresh(
+            {sensor("41", "大门门磁", true), sensor("43", "阳台窗磁", false), sensor("44", "幕帘", false)}));
         const PVSHDevice::Ptr empty = chosen();
         PVNewChooseLinkageSceneAnFangDeviceVC* page = openChooser(empty);
         QCOMPARE(page->title(), QStringLiteral("修改联动探头"));
@@ -108,14 +117,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("offered");
         QTest::addColumn<QStringList>("marked");
         const QStringList all{"45/2", "47/2"};
-        QTest::newRow("600, new scene") << GatewayAnswer::reply("LCD", "600") << "" << "" << all
-                                        << QStringList{"厨房窗磁"};
-        QTest::newRow("no answer, new scene") << GatewayAnswer::silent() << "" << "" << all
-                                              << QStringList{"厨房窗磁"};
-        QTest::newRow("600, chosen before") << GatewayAnswer::reply("LCD", "600") << "47" << "" << all
-                                            << QStringList{"卧室窗磁"};
-        QTest::newRow("600, own trigger") << GatewayAnswer::reply("LCD", "600") << "46" << "46"
-                                          << QStringList{"45/2", "46/2", "47/2"} << QStringList{"门磁"};
+        QTest::newRow("600, new scene") << GatewayAnswer::reply("LCD", "600") << ""
+                                        << "" << all << QStringList{"厨房窗磁"};
+        QTest::newRow("no answer, new scene") << GatewayAnswer::silent() << ""
+                                              << "" << all << QStringList{"厨房窗磁"};
+        QTest::newRow("600, chosen before") << GatewayAnswer::reply("LCD", "600") << "47"
+                                            << "" << all << QStringList{"卧室窗磁"};
+        QTest::newRow("600, own trigger")
+            << GatewayAnswer::reply("LCD", "600") << "46"
+            << "46" << QStringList{"45/2", "46/2", "47/2"} << QStringList{"门磁"};
     }
     void storedList() {
         QFETCH(GatewayAnswer, answer);
@@ -125,7 +135,8 @@ private Q_SLOTS:
         QFETCH(QStringList, marked);
         store({sensor("45", "厨房窗磁", false), sensor("46", "门磁", true), sensor("47", "卧室窗磁", false)});
         answerLcd(answer);
-        const PVSHDevice::Ptr before = chosen(choosedId, choosedId.isEmpty() ? QString() : QStringLiteral("x"));
+        const PVSHDevice::Ptr before =
+            chosen(choosedId, choosedId.isEmpty() ? QString() : QStringLiteral("x"));
         PVNewChooseLinkageSceneAnFangDeviceVC* page =
             openChooser(before, ownTrigger.isEmpty() ? nullptr : chosen(ownTrigger, QStringLiteral("门磁")));
         QTRY_COMPARE(this->offered(page), offered);
@@ -145,7 +156,8 @@ private Q_SLOTS:
         answerLcd(fresh(sensors));
         PVNewChooseLinkageSceneAnFangDeviceVC* page = openChooser(chosen());
         QTRY_COMPARE(offered(page).size(), 2);
-        page->didSelectItemAtIndexPath(page->chooseLinkageDeviceCollectionViewOutlet(), IndexPath::forItem(1, 0));
+        page->didSelectItemAtIndexPath(page->chooseLinkageDeviceCollectionViewOutlet(),
+                                       IndexPath::forItem(1, 0));
         QCOMPARE(marked(page), QStringList{"幕帘"});
         f->gateway.clearCommands();
         page->chooseLinkageDeviceCollectionViewOutlet()->refreshHeader()->beginRefreshing();
@@ -175,13 +187,13 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("taps"); // table rows
         QTest::addColumn<QStringList>("after");
         const QStringList none(7, "0");
-        QTest::newRow("Sunday and Saturday") << none << QList<int>{1, 7}
-                                             << QStringList{"1", "0", "0", "0", "0", "0", "1"};
+        QTest::newRow("Sunday and Saturday")
+            << none << QList<int>{1, 7} << QStringList{"1", "0", "0", "0", "0", "0", "1"};
         QTest::newRow("Monday twice") << none << QList<int>{2, 2} << none;
         QTest::newRow("the title row") << none << QList<int>{0} << none;
-        QTest::newRow("an eighth entry") << QStringList{"0", "1", "1", "1", "1", "1", "0", "1"}
-                                         << QList<int>{1, 2, 7}
-                                         << QStringList{"1", "0", "1", "1", "1", "1", "1", "1"};
+        QTest::newRow("an eighth entry")
+            << QStringList{"0", "1", "1", "1", "1", "1", "0", "1"} << QList<int>{1, 2, 7}
+            << QStringList{"1", "0", "1", "1", "1", "1", "1", "1"};
     }
     void weekdays() {
         QFETCH(QStringList, flags);
@@ -205,7 +217,8 @@ private Q_SLOTS:
         for (int day = 0; day < 7; ++day) {
             TableViewCell* cell = table->cellForRowAtIndexPath({0, day + 1});
             QVERIFY(cell);
-            QCOMPARE(cell->findChild<QLabel*>("dayName")->text(), PVNewDefineTimeSceneRepeatVC::kDayNames.at(day));
+            QCOMPARE(cell->findChild<QLabel*>("dayName")->text(),
+                     PVNewDefineTimeSceneRepeatVC::kDayNames.at(day));
             QCOMPARE(cell->findChild<QLabel*>("dayMark")->property("imageName").toString(),
                      after.at(day) == "1" ? PVNewDefineTimeSceneRepeatVC::kChosenImage
                                           : PVNewDefineTimeSceneRepeatVC::kNotChosenImage);

@@ -31,7 +31,8 @@ PVSHDevice::Ptr device(const QString& ct, const QString& id, const QString& name
 }
 
 // A scene as the scene list hands it over: its fields and its members as the gateway named them.
-PVSHScene::Ptr scene(const QString& type, const QString& id, const QString& name, const PVSHDevice::List& members) {
+PVSHScene::Ptr scene(const QString& type, const QString& id, const QString& name,
+                     const PVSHDevice::List& members) {
     auto edited = std::make_shared<PVSHScene>();
     edited->setScene_type(type);
     edited->setScene_id(id);
@@ -50,8 +51,8 @@ QList<SceneMemberChoice> choices(const PVSHDevice::List& devices) {
 }
 
 // One member's item in a scene command's "DL".
-QString item(const char* idKey, const QString& sceneId, const QString& id, const QString& ct, const QString& name,
-             const QString& dt, const QString& dh) {
+QString item(const char* idKey, const QString& sceneId, const QString& id, const QString& ct,
+             const QString& name, const QString& dt, const QString& dh) {
     return QStringLiteral(R"({"%1":"%2","DI":"%3","CT":"%4","DN":"%5","DT":"%6","II":"0","DH":"%7"})")
         .arg(QLatin1String(idKey), sceneId, id, ct, name, dt, dh);
 }
@@ -75,13 +76,15 @@ class SceneEditorTest : public QObject {
         QStringList texts;
         CollectionView* grid = page->chooseSceneDeviceCollectionViewOutlet();
         for (int i = 0; i < grid->numberOfItemsInSection(0); ++i) {
-            auto* cell = qobject_cast<ChooseDeviceCell*>(grid->cellForItemAtIndexPath(IndexPath::forItem(i, 0)));
+            auto* cell =
+                qobject_cast<ChooseDeviceCell*>(grid->cellForItemAtIndexPath(IndexPath::forItem(i, 0)));
             texts << (cell ? cell->nameLabel()->text() : QStringLiteral("(none)"));
         }
         return texts;
     }
     static void tapMember(PVNewAddSceneVC* page, int item) {
-        page->didSelectItemAtIndexPath(page->chooseSceneDeviceCollectionViewOutlet(), IndexPath::forItem(item, 0));
+        page->didSelectItemAtIndexPath(page->chooseSceneDeviceCollectionViewOutlet(),
+                                       IndexPath::forItem(item, 0));
     }
     // Chooses "其他" on the delay panel and answers its alert with `typed`.
     static void typeDelay(PVNewAddSceneVC* page, const QString& typed) {
@@ -123,7 +126,8 @@ class SceneEditorTest : public QObject {
                 picker->selectRow(value.toInt(), component, false);
                 page->didSelectRow(picker, value.toInt(), component);
             } else if (what == QLatin1String("members")) {
-                page->didSelectDevices(choices({device("3", "11", "吸顶灯", "1"), device("6", "43", "阳台窗磁", "1", "5")}));
+                page->didSelectDevices(
+                    choices({device("3", "11", "吸顶灯", "1"), device("6", "43", "阳台窗磁", "1", "5")}));
             }
         }
     }
@@ -140,13 +144,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sent");
         const QString lamp = item("SI", "", "11", "3", "吸顶灯", "2", "2");
         const QString sensor = item("SI", "", "43", "6", "阳台窗磁", "5", "2");
-        QTest::newRow("common, at once") << PVSHScene::Ptr() << false
-                                         << QStringList{"name:回家", "delay:0", "members"}
-                                         << R"({"MT":"ADS","SN":"回家","II":"0","SD":"0","UI":"%1","RI":"1","DL":[)" +
-                                                lamp + "," + sensor + "]}";
+        QTest::newRow("common, at once")
+            << PVSHScene::Ptr() << false << QStringList{"name:回家", "delay:0", "members"}
+            << R"({"MT":"ADS","SN":"回家","II":"0","SD":"0","UI":"%1","RI":"1","DL":[)" + lamp + "," +
+                   sensor + "]}";
         QTest::newRow("common, 20s, icon 6")
             << PVSHScene::Ptr() << false << QStringList{"name:回家", "icon:6", "delay:1", "members"}
-            << R"({"MT":"ADS","SN":"回家","II":"6","SD":"20","UI":"%1","RI":"1","DL":[)" + lamp + "," + sensor + "]}";
+            << R"({"MT":"ADS","SN":"回家","II":"6","SD":"20","UI":"%1","RI":"1","DL":[)" + lamp + "," +
+                   sensor + "]}";
         auto common = scene("1", "2", "离家", {device("3", "11", "吸顶灯", "1")});
         common->setScene_delay("30");
         QTest::newRow("common edited, typed 45")
@@ -154,10 +159,11 @@ private Q_SLOTS:
             << R"({"MT":"MDS","SN":"离家","II":"2","SD":"45","UI":"%1","RI":"1","SI":"2","DL":[)" +
                    item("SI", "2", "11", "3", "吸顶灯", "2", "1") + "]}";
         QTest::newRow("timed, 01:15, no day")
-            << PVSHScene::Ptr() << false << QStringList{"kind:1", "name:起床", "hour:1", "minute:15", "members"}
+            << PVSHScene::Ptr() << false
+            << QStringList{"kind:1", "name:起床", "hour:1", "minute:15", "members"}
             << R"({"MT":"ATL","TN":"起床","II":"0","TM":"75","UI":"%1","RI":"1","DL":[)" +
-                   item("TI", "", "11", "3", "吸顶灯", "2", "2") + "," + item("TI", "", "43", "6", "阳台窗磁", "5", "2") +
-                   R"(],"PD":"7"})";
+                   item("TI", "", "11", "3", "吸顶灯", "2", "2") + "," +
+                   item("TI", "", "43", "6", "阳台窗磁", "5", "2") + R"(],"PD":"7"})";
         auto timed = scene("17", "3", "起床", {device("3", "15", "床头灯", "2")});
         timed->setTimer_time("75");
         timed->setPeriod("06");
@@ -175,8 +181,8 @@ private Q_SLOTS:
         QTest::newRow("linkage for a sensor")
             << PVSHScene::Ptr() << true << QStringList{"name:夜间", "members"}
             << R"({"MT":"AAL","AN":"夜间","II":"0","DN":"阳台窗磁","UI":"%1","RI":"1","DI":"43","DL":[)" +
-                   item("AI", "", "11", "3", "吸顶灯", "2", "2") + "," + item("AI", "", "43", "6", "阳台窗磁", "5", "2") +
-                   "]}";
+                   item("AI", "", "11", "3", "吸顶灯", "2", "2") + "," +
+                   item("AI", "", "43", "6", "阳台窗磁", "5", "2") + "]}";
     }
     void sends() {
         QFETCH(PVSHScene::Ptr, edited);
@@ -225,20 +231,23 @@ private Q_SLOTS:
         QTest::newRow("punctuation") << QStringList{"name:回家!", "delay:0", "members"} << false
                                      << PVNewAddSceneVC::kInvalidName;
         QTest::newRow("emoji") << QStringList{"name:回家😀"} << false << PVNewAddSceneVC::kInvalidName;
-        QTest::newRow("delay before members") << QStringList{"name:回家"} << false << PVNewAddSceneVC::kChooseDelay;
-        QTest::newRow("common members") << QStringList{"name:回家", "delay:0"} << false
-                                        << PVNewAddSceneVC::kChooseMembers;
-        QTest::newRow("timed members") << QStringList{"kind:1", "name:起床"} << false
-                                       << PVNewAddSceneVC::kChooseMembers;
-        QTest::newRow("trigger before members") << QStringList{"kind:2", "name:夜间"} << false
-                                                << PVNewAddSceneVC::kChooseTrigger;
-        QTest::newRow("edited trigger without a name") << QStringList{} << true << PVNewAddSceneVC::kChooseTrigger;
+        QTest::newRow("delay before members")
+            << QStringList{"name:回家"} << false << PVNewAddSceneVC::kChooseDelay;
+        QTest::newRow("common members")
+            << QStringList{"name:回家", "delay:0"} << false << PVNewAddSceneVC::kChooseMembers;
+        QTest::newRow("timed members")
+            << QStringList{"kind:1", "name:起床"} << false << PVNewAddSceneVC::kChooseMembers;
+        QTest::newRow("trigger before members")
+            << QStringList{"kind:2", "name:夜间"} << false << PVNewAddSceneVC::kChooseTrigger;
+        QTest::newRow("edited trigger without a name")
+            << QStringList{} << true << PVNewAddSceneVC::kChooseTrigger;
     }
     void checks() {
         QFETCH(QStringList, steps);
         QFETCH(bool, linkageEdit);
         QFETCH(QString, status);
-        PVNewAddSceneVC* page = open(linkageEdit ? scene("33", "4", "报警", {device("3", "11", "灯", "2")}) : nullptr);
+        PVNewAddSceneVC* page =
+            open(linkageEdit ? scene("33", "4", "报警", {device("3", "11", "灯", "2")}) : nullptr);
         act(page, steps);
         page->addSceneBtnOutlet()->click();
         QCOMPARE(f->hud.statuses.value(f->hud.statuses.size() - 1), status);
@@ -247,8 +256,9 @@ private Q_SLOTS:
 
     // An edited timed scene shows its time, days and kind; its kind cannot change.
     void loadsAnEditedTimedScene() {
-        auto timed = scene("17", "3", "起床", {device("3", "15", "床头灯", "1"), device("6", "43", "窗磁", "1", "5"),
-                                               device("37", "258", "全关", "0", "37")});
+        auto timed = scene("17", "3", "起床",
+                           {device("3", "15", "床头灯", "1"), device("6", "43", "窗磁", "1", "5"),
+                            device("37", "258", "全关", "0", "37")});
         timed->setTimer_time("75");
         timed->setPeriod("06");
         PVNewAddSceneVC* page = open(timed);
@@ -262,7 +272,8 @@ private Q_SLOTS:
         QCOMPARE(page->kebianViewHeight(), 100);
         QCOMPARE(page->kindButtonImage(1), QStringLiteral("SH_addDefineTimeChoose"));
         QCOMPARE(page->kindButtonImage(0), QStringLiteral("SH_addCommonNoChoose"));
-        QVERIFY(page->kindMark(1)->isVisibleTo(page->view()) && !page->kindMark(0)->isVisibleTo(page->view()));
+        QVERIFY(page->kindMark(1)->isVisibleTo(page->view()) &&
+                !page->kindMark(0)->isVisibleTo(page->view()));
         QCOMPARE(page->selectedIconIndex(), 2);
         QCOMPARE(page->sceneNameTextFiledOutlet()->text(), QStringLiteral("起床"));
         // Members the gateway gave with "DH" "1" show as off (disarmed); the house action bare.
@@ -296,8 +307,8 @@ private Q_SLOTS:
         QCOMPARE(page->sceneDeviceArr().size(), 0);
         QCOMPARE(page->selectedIconIndex(), 0);
         QCOMPARE(page->sceneIconNames(),
-                 (QStringList{"SH_addDefineTimeScene_0_on", "SH_addDefineTimeScene_1_on", "SH_addDefineTimeScene_2_on",
-                              "SH_addDefineTimeScene_3_on"}));
+                 (QStringList{"SH_addDefineTimeScene_0_on", "SH_addDefineTimeScene_1_on",
+                              "SH_addDefineTimeScene_2_on", "SH_addDefineTimeScene_3_on"}));
         QCOMPARE(page->chooseImgCollectionViewHeight(), 50);
         QCOMPARE(page->gudingViewHeight(), fixedHeight - 50);
         // Name and delay stay.
@@ -308,8 +319,8 @@ private Q_SLOTS:
         QCOMPARE(page->kebianFront(), int(PVNewAddSceneVC::Linkage));
         QCOMPARE(page->kebianViewHeight(), 50);
         // Four members and the add cell make two rows.
-        page->didSelectDevices(choices({device("3", "11", "a", "1"), device("3", "12", "b", "1"),
-                                        device("3", "13", "c", "1")}));
+        page->didSelectDevices(
+            choices({device("3", "11", "a", "1"), device("3", "12", "b", "1"), device("3", "13", "c", "1")}));
         QCOMPARE(page->chooseSceneDeviceCollectionViewHeight(), 76);
         page->didSelectDevices(choices({device("3", "11", "a", "1"), device("3", "12", "b", "1"),
                                         device("3", "13", "c", "1"), device("3", "14", "d", "1")}));
@@ -324,13 +335,14 @@ private Q_SLOTS:
         page->didSelectDevices(choices({device("3", "99", "旧", "2")}));
         auto wakeUp = scene("17", "3", "起床", {});
         wakeUp->setScene_icon("1");
-        QList<SceneMemberChoice> chosen = choices({device("3", "11", "吸顶灯", "1"), device("6", "43", "窗磁", "1", "5")});
+        QList<SceneMemberChoice> chosen =
+            choices({device("3", "11", "吸顶灯", "1"), device("6", "43", "窗磁", "1", "5")});
         chosen << SceneMemberChoice{nullptr, wakeUp, QStringLiteral("1")};
         chosen << choices({device("36", "257", "全开", "0", "36"), device("34", "255", "布防", "0", "0"),
                            device("35", "256", "撤防", "0", "35"), device("37", "258", "全关", "0", "37")});
         page->didSelectDevices(chosen);
-        QCOMPARE(memberTexts(page),
-                 (QStringList{"(开)吸顶灯", "(布防)窗磁", "(开)起床", "全开", "布防", "撤防", "全关", "添加"}));
+        QCOMPARE(memberTexts(page), (QStringList{"(开)吸顶灯", "(布防)窗磁", "(开)起床", "全开", "布防",
+                                                 "撤防", "全关", "添加"}));
         const PVSHDevice::Ptr sceneMember = page->sceneDeviceArr().at(2);
         QCOMPARE(sceneMember->dev_id(), QStringLiteral("3"));
         QCOMPARE(sceneMember->contrl_type(), QStringLiteral("17"));
@@ -349,7 +361,8 @@ private Q_SLOTS:
         QCOMPARE(memberTexts(page).mid(0, 2), (QStringList{"(开)吸顶灯", "(布防)窗磁"}));
         QCOMPARE(page->sceneDeviceArr().at(0)->dev_status(), QStringLiteral("2"));
 
-        const char* const messages[] = {"全开无需操作", "一键布防无需操作", "一键撤防无需操作", "全关无需操作"};
+        const char* const messages[] = {"全开无需操作", "一键布防无需操作", "一键撤防无需操作",
+                                        "全关无需操作"};
         for (int i = 0; i < 4; ++i) {
             tapMember(page, 3 + i);
             QCOMPARE(f->hud.statuses.last(), QString::fromUtf8(messages[i]));
@@ -380,8 +393,10 @@ private Q_SLOTS:
         QTest::newRow("5a") << "5a" << PVNewAddSceneVC::kDigitsOnly;
         QTest::newRow("full-width digit") << "５" << PVNewAddSceneVC::kDigitsOnly;
         QTest::newRow("a long number") << "99999999999" << PVNewAddSceneVC::kWrongNumber;
-        QTest::newRow("60") << "60" << "";
-        QTest::newRow("7") << "7" << "";
+        QTest::newRow("60") << "60"
+                            << "";
+        QTest::newRow("7") << "7"
+                           << "";
     }
     void typedDelay() {
         QFETCH(QString, typed);
@@ -437,7 +452,8 @@ private Q_SLOTS:
         QCOMPARE(page->sceneKind(), int(PVNewAddSceneVC::Linkage));
         QCOMPARE(page->linkageChooseDeviceLblOutlet()->text(), QStringLiteral("阳台窗磁探头"));
         QCOMPARE(page->oldAnfangEquipmentID(), QStringLiteral("43"));
-        for (QPushButton* button : {page->kindButton(0), page->kindButton(1), page->liandongDeviceChooseBtnOutlet()}) {
+        for (QPushButton* button :
+             {page->kindButton(0), page->kindButton(1), page->liandongDeviceChooseBtnOutlet()}) {
             ProgressHUD::dismiss();
             button->click();
             QVERIFY(ProgressHUD::isVisible());
