@@ -26,17 +26,6 @@ const QString kLinked = QStringLiteral("1");
 QString text(const QVariantMap& map, const char* key) {
     return Foundation::textOf(map.value(QLatin1String(key)));
 }
-
-// A stored device row as the gateway object PVSHDevice reads.
-QVariantMap deviceDictionary(const QVariantMap& row) {
-    static const std::pair<const char*, const char*> keys[] = {
-        {"CT", "ct"}, {"DI", "di"},      {"DN", "dn"},      {"DS", "ds"},      {"DT", "dt"}, {"II", "ii"},
-        {"MC", "mc"}, {"O1", "other01"}, {"O2", "other02"}, {"O3", "other03"}, {"RI", "ri"}};
-    QVariantMap dic;
-    for (const auto& [key, attribute] : keys)
-        dic.insert(QLatin1String(key), row.value(QLatin1String(attribute)));
-    return dic;
-}
 } // namespace
 
 PVNewChooseLinkageSceneAnFangDeviceVC::PVNewChooseLinkageSceneAnFangDeviceVC(QObject* parent)

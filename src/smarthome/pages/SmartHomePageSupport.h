@@ -58,6 +58,10 @@ void slideBottomBar(ViewController* page, bool in);
 // order) and returns the ordinary rooms (type "0") among them.
 PVSHRoom::List roomsFromStore();
 
+// A stored device row (ct, di, dn, ds, dt, ii, mc, other01-03, ri, ht) as the gateway object
+// PVSHDevice::initWithDic reads ("CT", "DI", ... "O1"-"O3", "RI", "ht").
+QVariantMap deviceDictionary(const QVariantMap& row);
+
 // The busy indicator of a command the person started: "请稍后..." with a cancel that makes the
 // codec drop answers until the next command.
 void showCommandWait();
