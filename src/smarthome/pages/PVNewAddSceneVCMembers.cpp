@@ -286,14 +286,12 @@ QString PVNewAddSceneVC::titleForRow(PickerView* pickerView, int row, int compon
 
 QWidget* PVNewAddSceneVC::viewForRow(PickerView* pickerView, int row, int component, QWidget* reusingView) {
     auto* label = qobject_cast<QLabel*>(reusingView);
-    if (!label) {
-        label = new QLabel;
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("color: rgb(52, 52, 52); background: transparent;"));
-        QFont font = label->font();
-        font.setPixelSize(14);
-        label->setFont(font);
-    }
+    if (!label) label = new QLabel;
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: rgb(52, 52, 52); background: transparent;"));
+    QFont font = label->font();
+    font.setPixelSize(14);
+    label->setFont(font);
     label->setText(titleForRow(pickerView, row, component));
     return label;
 }

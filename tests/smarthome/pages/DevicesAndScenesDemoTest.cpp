@@ -33,10 +33,18 @@ QStringList names(PVNewSHRoomDeviceListTVC* page) {
     return list;
 }
 
-// The detail line of a scene row of the scene list.
-QString detailLine(PVNewSceneListTVC* page, int section) {
-    auto* row = qobject_cast<RoomContentCell*>(page->tableViewOutlet()->cellForRowAtIndexPath({section, 0}));
-    return row && row->detailLabel() ? row->detailLabel()->text() : QString();
+// The detail line of the scene row of that name in a group of the scene list, the group opened
+// when it is closed.
+QString detailLine(PVNewSceneListTVC* page, int section, const QString& name) {
+    TableView* table = page->tableViewOutlet();
+    for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
+        auto* cell = qobject_cast<RoomContentCell*>(table->cellForRowAtIndexPath({section, row}));
+        if (cell && cell->nameLabel()->text() == name && cell->detailLabel()) return cell->detailLabel()->text();
+    }
+    if (table->numberOfRowsInSection(section) == 0)
+        if (QWidget* header = table->headerViewForSection(section))
+            header->findChild<QPushButton*>("groupHeaderButton")->click();
+    return {};
 }
 } // namespace
 
@@ -186,7 +194,7 @@ private Q_SLOTS:
         QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("修改成功")));
         QTRY_COMPARE(list->groups().at(1).scene(0)->timer_time(), QStringLiteral("495"));
         QCOMPARE(list->groups().at(1).scene(0)->period(), QStringLiteral("06"));
-        QTRY_COMPARE(detailLine(list, 1), QStringLiteral("时间:8时15分 重复:周日六"));
+        QTRY_COMPARE(detailLine(list, 1, QStringLiteral("起床")), QStringLiteral("时间:8时15分 重复:周日六"));
     }
 
     // 门磁报警 is started by 大门门磁; 阳台窗磁 takes its place.
@@ -212,7 +220,7 @@ private Q_SLOTS:
         editor->addSceneBtnOutlet()->click();
         QCOMPARE(top<PVNewSceneListTVC>(), list);
         QTRY_COMPARE(list->groups().at(2).scene(0)->security_dev_name(), QStringLiteral("阳台窗磁"));
-        QTRY_COMPARE(detailLine(list, 2), QStringLiteral("联动探头:阳台窗磁"));
+        QTRY_COMPARE(detailLine(list, 2, QStringLiteral("门磁报警")), QStringLiteral("联动探头:阳台窗磁"));
         // The old trigger is free again, the new one taken.
         const QList<QByteArray> sent = f->gateway.commands();
         QVERIFY(std::any_of(sent.cbegin(), sent.cend(), [](const QByteArray& c) {

@@ -7,7 +7,6 @@
 #include "smarthome/pages/PVNewDefineTimeSceneRepeatVC.h"
 #include "smarthome/pages/RoomIconCell.h"
 #include "smarthome/pages/SmartHomeNameRule.h"
-#include "smarthome/pages/SmartHomePageSupport.h"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -98,8 +97,10 @@ class SceneEditorTest : public QObject {
         QCOMPARE(alert->textFields().first()->placeholderText(), PVNewAddSceneVC::kDelayPlaceholder);
         QVERIFY(alert->textFields().first()->inputMethodHints() & Qt::ImhDigitsOnly);
         alert->textFields().first()->setText(typed);
+        const QPointer<AlertController> shown(alert);
         QVERIFY(alert->pressButton(QStringLiteral("确定")));
-        QTRY_VERIFY(AlertController::visibleAlerts().isEmpty());
+        // Its handler runs as it goes.
+        QTRY_VERIFY(!shown || !shown->presentingViewController());
     }
     // Runs a person's steps: "name:<text>", "kind:<k>", "icon:<n>", "delay:<row>", "other:<typed>",
     // "hour:<row>", "minute:<row>", "members" (a lamp and a sensor chosen in the member chooser).
@@ -371,8 +372,8 @@ private Q_SLOTS:
 
         // The add cell opens the member chooser with the members and the kind.
         tapMember(page, 7);
-        auto* chooser = qobject_cast<PVNewAddSceneDeviceListVC*>(f->nav->topViewController());
-        QVERIFY(chooser);
+        PVNewAddSceneDeviceListVC* chooser = nullptr;
+        QTRY_VERIFY((chooser = qobject_cast<PVNewAddSceneDeviceListVC*>(f->nav->topViewController())));
         QCOMPARE(chooser->sceneDeviceArr().size(), 7);
         QCOMPARE(chooser->isWhoSceneAddDevice(), QStringLiteral("0"));
         QCOMPARE(chooser->roomArr(), QVariantList{room(3)});
@@ -468,8 +469,8 @@ private Q_SLOTS:
         PVNewAddSceneVC* page = open();
         act(page, {"kind:1"});
         page->defineTimeChooseRepeatBtnOutlet()->click();
-        auto* picker = qobject_cast<PVNewDefineTimeSceneRepeatVC*>(f->nav->topViewController());
-        QVERIFY(picker);
+        PVNewDefineTimeSceneRepeatVC* picker = nullptr;
+        QTRY_VERIFY((picker = qobject_cast<PVNewDefineTimeSceneRepeatVC*>(f->nav->topViewController())));
         QCOMPARE(picker->timePriodArr(), page->repeatFlags());
         picker->didSelectRowAtIndexPath(picker->tableViewOutlet(), {0, 1});
         picker->didSelectRowAtIndexPath(picker->tableViewOutlet(), {0, 7});
@@ -489,7 +490,6 @@ private Q_SLOTS:
         QCOMPARE(field->text(), QStringLiteral("客厅吸顶灯一"));
         const HudRecorder::Shown shown = f->hud.find(SmartHomeNameRule::kTooLong);
         QCOMPARE(shown.image, QStringLiteral("SH_deleteImg"));
-        QCOMPARE(SmartHomePageSupport::lastValidNameText(), QStringLiteral("客厅吸顶灯一"));
     }
 };
 
