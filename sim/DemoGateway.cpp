@@ -80,6 +80,14 @@ QVariantMap DemoGateway::Shortcut::object() const {
     return {{"DI", id}, {"DN", name}, {"DS", state}, {"DT", type}, {"CT", controlType}, {"II", icon}};
 }
 
+std::optional<DemoGateway::Shortcut> DemoGateway::houseAction(const QString& id) {
+    for (const HouseAction& a : kHouseActions)
+        if (id == QLatin1String(a.id))
+            return Shortcut{QLatin1String(a.id),   QString::fromUtf8(a.name), QLatin1String(a.controlType),
+                            QLatin1String(a.type), QStringLiteral("0"),       QLatin1String(a.icon)};
+    return std::nullopt;
+}
+
 QString DemoGateway::houseKey() const {
     return QString::number(m_villageId)
         .append(QString::number(m_houseId))

@@ -115,6 +115,8 @@ public:
     QList<Device> devices() const { return m_devices; }
     QList<Scene> scenes() const { return m_scenes; }
     QList<Shortcut> shortcuts() const { return m_shortcuts; }
+    // The house-wide action with that id ("255" to "258") as a shortcut shows it; none for another id.
+    static std::optional<Shortcut> houseAction(const QString& id);
 
     QVariantList roomList() const;                        // "CR"
     QVariantList shortcutList() const;                    // "CD"

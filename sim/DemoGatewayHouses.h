@@ -28,8 +28,13 @@
 // device's name, type, icon and room; DSD deletes a device. A room's flag grows with every change
 // to it or its devices (the scene room's with every change of a scene).
 //
-// Scenes: GSD lists a scene's members ("DA", each with the state "DH" the scene sets); DSS, DTL
-// and DAL delete a common, timed or linkage scene.
+// Scenes: GSD lists a scene's members ("DA", each with the state "DH" the scene sets: devices,
+// timed and linkage scenes, house-wide actions); DSS, DTL and DAL delete a common, timed or
+// linkage scene (a linkage scene's sensor is free again). ADS, ATL and AAL add a scene (a new id
+// in "DA"), MDS, MTL and MAL change one: name, icon, members (from "DL"), and the delay ("SD"),
+// time and weekdays ("TM", "PD") or trigger sensor ("DI", "DN"). A linkage scene's trigger gets
+// "O3" "1"; the sensor a change names as the old trigger ("OI") loses it. The scene room's flag
+// grows with every change, the security room's with every change of a trigger.
 //
 // Pairing (DemoGatewayPairing.cpp): HDD on a device not yet paired ("MC" "0") and SNC on a common
 // scene are accepted ("200" with a "TT"), and the gateway reports the pairing a few seconds later
@@ -99,6 +104,9 @@ private:
     GatewayAnswer runScene(const House& house, const QVariantMap& command) const;
     GatewayAnswer sceneMembers(const House& house, const QVariantMap& command) const;
     GatewayAnswer deleteScene(House& house, const QString& type, const QVariantMap& command);
+    GatewayAnswer saveScene(House& house, const QString& type, const QVariantMap& command);
+    // Sets a sensor's "O3" (linked to a linkage scene or not); false when there is no such sensor.
+    static bool linkSensor(House& house, const QString& id, bool linked);
     static const DemoGateway::Scene* findScene(const House& house, DemoGateway::Scene::Kind kind,
                                                const QString& id);
     // Pairing and infrared keys (DemoGatewayPairing.cpp).

@@ -26,8 +26,6 @@ void registerPlaceholderScenes() {
         {"NewSmartHomeStoryboard", "PVNewSmartHomeFirstPageVC", "智能家居"},
         // The pages the smart-home home page leads to.
         {"NewSmartHomeStoryboard", "PVNewSHAddShortCutListVC", "快捷方式"},
-        // The scene editor the scene list leads to.
-        {"NewSmartHomeStoryboard", "PVNewAddSceneVC", "添加场景"},
         // The camera's add page and its help, which the pairing page leads to.
         {"NewSmartHomeStoryboard", "PVVNewCamraAddGetDeviceVC", "添加摄像头"},
         {"NewSmartHomeStoryboard", "PVNewCamaraMesageVC", "帮助"},

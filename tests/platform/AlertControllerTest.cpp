@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -203,6 +204,41 @@ private Q_SLOTS:
         QVERIFY(!alert->pressButton(QStringLiteral("没有这个")));
         QVERIFY(alert->pressButton(QStringLiteral("取消"))); // an action without a handler just closes
         QTRY_VERIFY(AlertController::visibleAlerts().isEmpty());
+    }
+
+    // A text field under the message: configured before it shows, between the message and the
+    // buttons, focused when the alert is up, kept with its text when the alert is rebuilt, and
+    // read by the handler.
+    void textField() {
+        Fixture f;
+        auto* alert = AlertController::alertControllerWithTitle(
+            QStringLiteral("消息"), QStringLiteral("输入"), AlertController::Style::Alert);
+        alert->addTextFieldWithConfigurationHandler([](QLineEdit* field) {
+            field->setPlaceholderText(QStringLiteral("请输入"));
+            field->setInputMethodHints(Qt::ImhDigitsOnly);
+        });
+        QString read;
+        alert->addAction(AlertAction(QStringLiteral("取消"), Style::Cancel));
+        alert->addAction(AlertAction(QStringLiteral("确定"), Style::Default,
+                                     [&] { read = alert->textFields().first()->text(); }));
+        f.page->presentViewController(alert, false);
+        QCOMPARE(alert->textFields().size(), 1);
+        QLineEdit* field = alert->textFields().first();
+        QCOMPARE(field->placeholderText(), QStringLiteral("请输入"));
+        QVERIFY(field->isVisible());
+        QTRY_VERIFY(field->hasFocus());
+        QWidget* cover = alert->view();
+        const int fieldY = field->mapTo(cover, QPoint(0, 0)).y();
+        QVERIFY(fieldY > cover->findChild<QLabel*>(QStringLiteral("AlertControllerMessage"))
+                             ->mapTo(cover, QPoint(0, 0))
+                             .y());
+        for (QPushButton* button : buttonsOnScreen(alert))
+            QVERIFY(button->mapTo(cover, QPoint(0, 0)).y() > fieldY);
+        field->setText(QStringLiteral("45"));
+        alert->setMessage(QStringLiteral("再输入"));
+        QCOMPARE(alert->textFields().first(), field);
+        QVERIFY(alert->pressButton(QStringLiteral("确定")));
+        QTRY_COMPARE(read, QStringLiteral("45"));
     }
 };
 

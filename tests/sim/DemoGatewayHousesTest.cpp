@@ -264,6 +264,85 @@ private Q_SLOTS:
             QVERIFY(!(shortcut.toMap().value("CT") == QVariant("1") &&
                       shortcut.toMap().value("DI") == QVariant("1")));
     }
+
+    // ADS, ATL and AAL add scenes, MDS, MTL and MAL change them: the scene room lists them as
+    // sent, GSD their members, and a linkage scene's trigger is marked in the security room.
+    void scenesAreSaved() {
+        auto ask = [this](const QVariantMap& fields) {
+            return decoded(houses->answer(command(fields))->bytes);
+        };
+        auto scene = [&ask](const char* listKey, const char* idKey, const QString& id) {
+            const QVariantMap da = ask({{"MT", "LCD"}, {"RI", "1"}, {"UF", "0"}}).value("DA").toMap();
+            for (const QVariant& entry : da.value(QLatin1String(listKey)).toList())
+                if (entry.toMap().value(QLatin1String(idKey)).toString() == id) return entry.toMap();
+            return QVariantMap();
+        };
+        auto linked = [&ask](const QString& sensor) {
+            const QVariantMap da = ask({{"MT", "LCD"}, {"RI", "2"}, {"UF", "0"}}).value("DA").toMap();
+            for (const QVariant& entry : da.value("DL").toList())
+                if (entry.toMap().value("DI").toString() == sensor)
+                    return entry.toMap().value("O3").toString();
+            return QString();
+        };
+        const QVariantList lamp{
+            QVariantMap{{"SI", ""}, {"DI", "11"}, {"CT", "3"}, {"DN", "吸顶灯"}, {"DH", "1"}},
+            QVariantMap{{"SI", ""}, {"DI", "257"}, {"CT", "36"}, {"DN", "全开"}, {"DH", "0"}},
+            QVariantMap{{"SI", ""}, {"DI", "3"}, {"CT", "17"}, {"DN", "起床"}, {"DH", "2"}}};
+        QVariantMap reply =
+            ask({{"MT", "ADS"}, {"SN", "看书"}, {"II", "5"}, {"SD", "20"}, {"RI", "1"}, {"DL", lamp}});
+        QCOMPARE(reply.value("RS"), QVariant("200"));
+        const QString id = reply.value("DA").toMap().value("SI").toString();
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(scene("SL", "SI", id).value("SN"), QVariant("看书"));
+        QCOMPARE(scene("SL", "SI", id).value("SD"), QVariant("20"));
+        // Its members: a device, a house-wide action and a timed scene, with the states it sets.
+        const QVariantList members = ask({{"MT", "GSD"}, {"SI", id}, {"TP", "1"}}).value("DA").toList();
+        QCOMPARE(members.size(), 3);
+        QCOMPARE(members.at(0).toMap().value("DH"), QVariant("1"));
+        QCOMPARE(members.at(1).toMap().value("DN"), QVariant("全开"));
+        QCOMPARE(
+            members.at(2).toMap(),
+            (QVariantMap{{"CT", "17"}, {"DI", "3"}, {"DN", "起床"}, {"DT", "1"}, {"II", "1"}, {"DH", "2"}}));
+        // A second scene of that name is refused.
+        QCOMPARE(ask({{"MT", "ADS"}, {"SN", "看书"}, {"II", "0"}, {"SD", "0"}, {"DL", lamp}}).value("RS"),
+                 QVariant("300"));
+
+        QCOMPARE(ask({{"MT", "MTL"},
+                      {"TN", "起床"},
+                      {"II", "2"},
+                      {"TM", "495"},
+                      {"TI", "3"},
+                      {"PD", "06"},
+                      {"DL", lamp}})
+                     .value("RS"),
+                 QVariant("200"));
+        QCOMPARE(scene("TL", "TI", "3").value("TM"), QVariant("495"));
+        QCOMPARE(scene("TL", "TI", "3").value("PD"), QVariant("06"));
+
+        // The linkage scene moves from 大门门磁 (41) to 阳台窗磁 (43); an already linked sensor is refused.
+        QCOMPARE(linked("41"), QStringLiteral("1"));
+        QCOMPARE(
+            ask({{"MT", "AAL"}, {"AN", "夜间"}, {"II", "0"}, {"DN", "大门门磁"}, {"DI", "41"}, {"DL", lamp}})
+                .value("RS"),
+            QVariant("300"));
+        QCOMPARE(ask({{"MT", "MAL"},
+                      {"AN", "门磁报警"},
+                      {"II", "1"},
+                      {"DN", "阳台窗磁"},
+                      {"DI", 43},
+                      {"AI", "4"},
+                      {"OI", "41"},
+                      {"DL", lamp}})
+                     .value("RS"),
+                 QVariant("200"));
+        QCOMPARE(linked("41"), QStringLiteral("0"));
+        QCOMPARE(linked("43"), QStringLiteral("1"));
+        QCOMPARE(scene("AL", "AI", "4").value("DN"), QVariant("阳台窗磁"));
+        // Deleting it frees its sensor.
+        QCOMPARE(ask({{"MT", "DAL"}, {"AI", "4"}}).value("RS"), QVariant("200"));
+        QCOMPARE(linked("43"), QStringLiteral("0"));
+        QCOMPARE(ask({{"MT", "MDS"}, {"SN", "x"}, {"SI", "99"}, {"DL", lamp}}).value("RS"), QVariant("300"));
+    }
 };
 
 NW_TEST(DemoGatewayHousesTest)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <algorithm>
@@ -17,6 +18,7 @@ constexpr int kAlertWidth = 270;
 constexpr int kAlertButtonHeight = 44;
 constexpr int kSheetButtonHeight = 57;
 constexpr int kSheetMargin = 8;
+constexpr int kTextFieldHeight = 26;
 const QColor kSeparator(219, 219, 223);
 
 QList<QPointer<AlertController>>& liveAlerts() {
@@ -65,6 +67,31 @@ AlertController::AlertController(const QString& title, const QString& message, S
 
 AlertController::~AlertController() {
     liveAlerts().removeAll(this);
+    // Fields not (or no longer) on the box have no parent to take them.
+    for (const QPointer<QLineEdit>& field : std::as_const(m_textFields))
+        if (field && !field->parent()) delete field;
+}
+
+void AlertController::addTextFieldWithConfigurationHandler(const std::function<void(QLineEdit*)>& configure) {
+    auto* field = new QLineEdit;
+    field->setObjectName(QStringLiteral("AlertControllerTextField"));
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #c8c8cc; background: white; "
+                                        "padding: 0 4px; }"));
+    if (configure) configure(field);
+    m_textFields.append(field);
+    rebuild();
+}
+
+QList<QLineEdit*> AlertController::textFields() const {
+    QList<QLineEdit*> fields;
+    for (const QPointer<QLineEdit>& field : m_textFields)
+        if (field) fields.append(field);
+    return fields;
+}
+
+void AlertController::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    if (!m_textFields.isEmpty() && m_textFields.first()) m_textFields.first()->setFocus();
 }
 
 void AlertController::setMessage(const QString& message) {
@@ -162,6 +189,9 @@ bool AlertController::eventFilter(QObject* watched, QEvent* event) {
 void AlertController::rebuild() {
     QWidget* cover = viewIfLoaded();
     if (!cover) return;
+    // The fields outlive the box they sit on, with what was typed in them.
+    for (const QPointer<QLineEdit>& field : std::as_const(m_textFields))
+        if (field) field->setParent(nullptr);
     delete m_box;
     delete m_cancelBox;
     m_buttons.clear();
@@ -186,6 +216,13 @@ void AlertController::rebuild() {
         label->setStyleSheet(alert ? QStringLiteral("color: black;") : QStringLiteral("color: #8f8f8f;"));
         label->setVisible(!label->text().isEmpty());
     }
+
+    if (alert)
+        for (const QPointer<QLineEdit>& field : std::as_const(m_textFields))
+            if (field) {
+                field->setParent(m_box);
+                field->show();
+            }
 
     const QList<int> order = displayOrder();
     for (int index : order) {
@@ -236,6 +273,15 @@ void AlertController::layoutContent() {
             y += h;
         }
         y += alert ? 20 : 14;
+    }
+    if (alert) {
+        for (const QPointer<QLineEdit>& field : std::as_const(m_textFields)) {
+            if (!field) continue;
+            if (y == 0) y = 20;
+            field->setGeometry(16, y, textWidth, kTextFieldHeight);
+            y += kTextFieldHeight + 8;
+        }
+        if (!m_textFields.isEmpty()) y += 12;
     }
 
     // The buttons, each under a separator line.

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 // An alert (a box in the middle of the window) or an action sheet (a panel at the bottom), shown
@@ -23,7 +24,9 @@ class QPushButton;
 //
 // For tests and for pages that ask: visibleAlerts() (the alerts presented now and not yet
 // answered, bottom first), buttonTitles() in on-screen order and pressButton(), a click on the
-// button as a person makes it. Object names: "AlertController" (the cover), "AlertControllerBox",
+// button as a person makes it. An alert may carry text fields under its message
+// (addTextFieldWithConfigurationHandler); their text is there when an action's handler runs. Object
+// names: "AlertControllerTextField" (every field), "AlertController" (the cover), "AlertControllerBox",
 // "AlertControllerTitle", "AlertControllerMessage", "AlertControllerButton" (every button).
 class AlertController final : public ViewController {
     Q_OBJECT
@@ -48,6 +51,10 @@ public:
         m_willDismiss = std::move(handler);
     }
     QList<AlertAction> actions() const { return m_actions; }
+    // A text field under the message (alerts only), handed to `configure` (placeholder, input hints)
+    // before it is shown; the first field takes the keyboard focus when the alert appears.
+    void addTextFieldWithConfigurationHandler(const std::function<void(QLineEdit*)>& configure = {});
+    QList<QLineEdit*> textFields() const;
 
     QStringList buttonTitles() const;
     // Clicks the button with that title; false when there is none or it takes no tap.
@@ -58,6 +65,7 @@ public:
 
 protected:
     void loadView() override;
+    void viewDidAppear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -78,4 +86,5 @@ private:
     QList<QPointer<QPushButton>> m_buttons; // in display order
     QList<int> m_buttonActions;             // action index of each button
     QList<QPointer<QWidget>> m_separators;
+    QList<QPointer<QLineEdit>> m_textFields;
 };

@@ -33,4 +33,6 @@ public:
     virtual void setDeviceName(const QString& name) { Q_UNUSED(name); }
     // The scene editor's scene (none: a new scene), with its members when it has a list.
     virtual void setScene(const PVSHScene::Ptr& scene) { Q_UNUSED(scene); }
+    // The scene editor's sensor for a new linkage scene (the sensor list's link button).
+    virtual void setAnfangDevice(const PVSHDevice::Ptr& device) { Q_UNUSED(device); }
 };

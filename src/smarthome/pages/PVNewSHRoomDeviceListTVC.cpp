@@ -49,17 +49,6 @@ QString infraredPanel(const QString& deviceType) {
                                                 {"3", "PVNewInfradeDeviceVC"}};
     return panels.value(deviceType);
 }
-
-// A stored device row as the device dictionary PVSHDevice reads.
-QVariantMap deviceDictionary(const QVariantMap& row) {
-    static const std::pair<const char*, const char*> keys[] = {
-        {"CT", "ct"}, {"DI", "di"},      {"DN", "dn"},      {"DS", "ds"},      {"DT", "dt"}, {"II", "ii"},
-        {"MC", "mc"}, {"O1", "other01"}, {"O2", "other02"}, {"O3", "other03"}, {"RI", "ri"}, {"ht", "ht"}};
-    QVariantMap dic;
-    for (const auto& [key, attribute] : keys)
-        dic.insert(QLatin1String(key), row.value(QLatin1String(attribute)));
-    return dic;
-}
 } // namespace
 
 PVNewSHRoomDeviceListTVC::PVNewSHRoomDeviceListTVC(QObject* parent)

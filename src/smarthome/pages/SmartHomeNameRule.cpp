@@ -2,6 +2,7 @@
 
 #include "SmartHomePageSupport.h"
 #include "platform/foundation/TextUnits.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextInputMode.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "ui/PVValidatieTool.h"
@@ -10,18 +11,23 @@
 
 namespace SmartHomeNameRule {
 
-void textFiledEditChanged(QLineEdit* field) {
+void textFiledEditChanged(QLineEdit* field, Notice notice) {
     const QString text = field->text();
-    PVSHCommonMSg* codec = PVSHCommonMSg::share();
+    const auto show = [notice](const QString& message) {
+        if (notice == Notice::DeleteImage)
+            ProgressHUD::showImage(QStringLiteral("SH_deleteImg"), message, 0.5);
+        else
+            PVSHCommonMSg::share()->showStutaMsg(message);
+    };
     if (PVValidatieTool::stringContainsEmoji(text)) {
-        codec->showStutaMsg(kInvalidName);
+        show(kInvalidName);
         field->setText(TextUnits::leftWhole(text, int(SmartHomePageSupport::lastValidNameText().size())));
         return;
     }
     if (TextInputMode::primaryLanguage() == QLatin1String("zh-Hans") && TextInputMode::hasMarkedText(field))
         return;
     if (text.size() > kMaxLength) {
-        codec->showStutaMsg(kTooLong);
+        show(kTooLong);
         field->setText(TextUnits::leftWhole(text, kMaxLength));
     } else {
         SmartHomePageSupport::lastValidNameText() = text;

@@ -18,7 +18,11 @@ constexpr int kMaxLength = 6;
 // composition is under way nothing is checked; a text of 7 or more units is cut to 6 ("您输入的
 // 房间名称过长"), and a text of 6 or fewer becomes the last valid name. The field must be watched
 // by TextInputMode for its compositions to be seen.
-void textFiledEditChanged(QLineEdit* field);
+//
+// How a refusal is shown: as the app's status message, or (the scene editor) with the picture
+// "SH_deleteImg" for 0.5 s.
+enum class Notice { StatusMessage, DeleteImage };
+void textFiledEditChanged(QLineEdit* field, Notice notice = Notice::StatusMessage);
 
 // Why a name may not be saved: `emptyText` for an empty name, `invalidText` for one with an emoji
 // or with characters other than letters, digits and CJK ideographs; "" when it may be saved.

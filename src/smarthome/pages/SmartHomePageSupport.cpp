@@ -1,7 +1,5 @@
 #include "SmartHomePageSupport.h"
 
-#include "platform/ui/ProgressHUD.h"
-#include "smarthome/link/SmartHomeBottomBar.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
@@ -11,6 +9,7 @@
 #include "shell/LSRequestObj.h"
 #include "shell/LSTabBarViewController.h"
 #include "smarthome/link/PVSHCommonMSg.h"
+#include "smarthome/link/SmartHomeBottomBar.h"
 #include "smarthome/link/SmartHomeTypes.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/Bootstrap.h"
@@ -87,11 +86,21 @@ PVSHRoom::List roomsFromStore() {
     return rooms;
 }
 
+QVariantMap deviceDictionary(const QVariantMap& row) {
+    static const std::pair<const char*, const char*> keys[] = {
+        {"CT", "ct"}, {"DI", "di"},      {"DN", "dn"},      {"DS", "ds"},      {"DT", "dt"}, {"II", "ii"},
+        {"MC", "mc"}, {"O1", "other01"}, {"O2", "other02"}, {"O3", "other03"}, {"RI", "ri"}, {"ht", "ht"}};
+    QVariantMap dic;
+    for (const auto& [key, attribute] : keys)
+        dic.insert(QLatin1String(key), row.value(QLatin1String(attribute)));
+    return dic;
+}
+
 void showCommandWait() {
     ProgressHUD::show({}, kWaitStatus, [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
 }
 
-QPushButton* setRightBarButton(ViewController* page, const QString& title) {
+QPushButton* setRightBarButton(ViewController* page, const QString& title, const QColor& border) {
     const QColor ink(48, 32, 28);
     auto* button = new QPushButton(title);
     button->setObjectName(QStringLiteral("rightBarButton"));
@@ -100,7 +109,7 @@ QPushButton* setRightBarButton(ViewController* page, const QString& title) {
     font.setPixelSize(13);
     button->setFont(font);
     button->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
-    Bootstrap::addDefaultStyleWithHighlighted(button, true, 2, ink);
+    Bootstrap::addDefaultStyleWithHighlighted(button, true, 2, border.isValid() ? border : ink);
     page->navigationItem()->setRightBarButtonItem(BarButtonItem::withCustomView(button, page));
     return button;
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/IndexPath.h"
 #include "smarthome/link/PVSHRoom.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,14 +58,18 @@ void slideBottomBar(ViewController* page, bool in);
 // order) and returns the ordinary rooms (type "0") among them.
 PVSHRoom::List roomsFromStore();
 
+// A stored device row (ct, di, dn, ds, dt, ii, mc, other01-03, ri, ht) as the gateway object
+// PVSHDevice::initWithDic reads ("CT", "DI", ... "O1"-"O3", "RI", "ht").
+QVariantMap deviceDictionary(const QVariantMap& row);
+
 // The busy indicator of a command the person started: "请稍后..." with a cancel that makes the
 // codec drop answers until the next command.
 void showCommandWait();
 
 // The 33 x 24 bar button of the room pages ("编辑", "添加"): plain, dark title of system font 13,
 // the app's button look with a highlighted state, corner radius 2 and a border in the title's
-// colour; it becomes the page's right bar item.
-QPushButton* setRightBarButton(ViewController* page, const QString& title);
+// colour (or `border`); it becomes the page's right bar item.
+QPushButton* setRightBarButton(ViewController* page, const QString& title, const QColor& border = QColor());
 
 // A gateway answer's text as the pages show it: the busy indicator closes, showing "TT" for 1 s
 // (as an error when "RS" is "300") when the answer carries one.

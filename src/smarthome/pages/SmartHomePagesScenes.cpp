@@ -2,6 +2,10 @@
 
 #include "ChangeRootNavigationController.h"
 #include "PVChooseRoomVC.h"
+#include "PVNewAddSceneDeviceListVC.h"
+#include "PVNewAddSceneVC.h"
+#include "PVNewChooseLinkageSceneAnFangDeviceVC.h"
+#include "PVNewDefineTimeSceneRepeatVC.h"
 #include "PVNewSHAddDeviceVC.h"
 #include "PVNewSHHandleMsgVC.h"
 #include "PVNewSHRoomDeviceListTVC.h"
@@ -28,9 +32,17 @@ void registerSmartHomePagesScenes() {
                                                              QStringLiteral("PVNewSHRoomDeviceListTVC"));
     Storyboard::registerSceneClass<PVNewSHAddDeviceVC>(kStoryboard, QStringLiteral("PVNewSHAddDeviceVC"));
     Storyboard::registerSceneClass<PVNewSceneListTVC>(kStoryboard, QStringLiteral("PVNewSceneListTVC"));
+    Storyboard::registerSceneClass<PVNewAddSceneVC>(kStoryboard, QStringLiteral("PVNewAddSceneVC"));
+    Storyboard::registerSceneClass<PVNewAddSceneDeviceListVC>(kStoryboard,
+                                                              QStringLiteral("PVNewAddSceneDeviceListVC"));
+    Storyboard::registerSceneClass<PVNewChooseLinkageSceneAnFangDeviceVC>(
+        kStoryboard, QStringLiteral("PVNewChooseLinkageSceneAnFangDeviceVC"));
+    Storyboard::registerSceneClass<PVNewDefineTimeSceneRepeatVC>(
+        kStoryboard, QStringLiteral("PVNewDefineTimeSceneRepeatVC"));
     PVNewSmartHomeFirstPageVC::registerNibAndSegues();
     PVSmartHomeRoomListVC::registerSegues();
     PVNewSHRoomDeviceListTVC::registerSegues();
     PVNewSHAddDeviceVC::registerSegues();
     PVNewSceneListTVC::registerSegues();
+    PVNewAddSceneVC::registerSegues();
 }

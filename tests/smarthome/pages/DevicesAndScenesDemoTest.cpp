@@ -4,6 +4,11 @@
 #include "sim/DemoEstate.h"
 #include "sim/DemoGatewayHouses.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"
+#include "smarthome/pages/ChooseDeviceCell.h"
+#include "smarthome/pages/MoreContentCell.h"
+#include "smarthome/pages/PVNewAddSceneVC.h"
+#include "smarthome/pages/PVNewChooseLinkageSceneAnFangDeviceVC.h"
+#include "smarthome/pages/PVNewDefineTimeSceneRepeatVC.h"
 #include "smarthome/pages/PVNewSHAddDeviceVC.h"
 #include "smarthome/pages/PVNewSHRoomDeviceListTVC.h"
 #include "smarthome/pages/PVNewSceneListTVC.h"
@@ -27,11 +32,25 @@ QStringList names(PVNewSHRoomDeviceListTVC* page) {
             list << group.device(i)->dev_name();
     return list;
 }
+
+// The detail line of the scene row of that name in a group of the scene list, the group opened
+// when it is closed.
+QString detailLine(PVNewSceneListTVC* page, int section, const QString& name) {
+    TableView* table = page->tableViewOutlet();
+    for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
+        auto* cell = qobject_cast<RoomContentCell*>(table->cellForRowAtIndexPath({section, row}));
+        if (cell && cell->nameLabel()->text() == name && cell->detailLabel()) return cell->detailLabel()->text();
+    }
+    if (table->numberOfRowsInSection(section) == 0)
+        if (QWidget* header = table->headerViewForSection(section))
+            header->findChild<QPushButton*>("groupHeaderButton")->click();
+    return {};
+}
 } // namespace
 
 // The device editor and the scene list against the demo house's gateway, as a resident uses them:
 // add a lamp to 客厅 and reach its pairing, then switch the timed scene and see the gateway's
-// state message.
+// state message; edit the timed scene's time and days and the linkage scene's trigger sensor.
 class DevicesAndScenesDemoTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Fixture> f;
@@ -43,6 +62,33 @@ class DevicesAndScenesDemoTest : public QObject {
         [&] { QTRY_VERIFY((page = qobject_cast<Page*>(f->nav->topViewController()))); }();
         [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
         return page;
+    }
+
+    PVNewSceneListTVC* openSceneList() {
+        auto* page = new PVNewSceneListTVC;
+        page->setSelectRoomMsg({{"class_id", "1"}, {"class_name", "场景"}, {"class_type", "1"}});
+        f->nav->pushViewController(page, false);
+        [&] { QTRY_COMPARE(page->groups().size(), 3); }();
+        return page;
+    }
+    // Opens a group's first scene's detail row and its editor, with the scene's members.
+    PVNewAddSceneVC* editFirstScene(PVNewSceneListTVC* list, int section) {
+        QWidget* header = list->tableViewOutlet()->headerViewForSection(section);
+        [&] { QVERIFY(header); }();
+        header->findChild<QPushButton*>("groupHeaderButton")->click();
+        RoomContentCell* row = nullptr;
+        [&] {
+            QTRY_VERIFY((row = qobject_cast<RoomContentCell*>(
+                             list->tableViewOutlet()->cellForRowAtIndexPath({section, 0}))));
+        }();
+        row->moreButton()->click();
+        MoreContentCell* detail = nullptr;
+        [&] {
+            QTRY_VERIFY((detail = qobject_cast<MoreContentCell*>(
+                             list->tableViewOutlet()->cellForRowAtIndexPath({section, 1}))));
+        }();
+        detail->editButton()->click();
+        return top<PVNewAddSceneVC>();
     }
 
 private Q_SLOTS:
@@ -116,6 +162,70 @@ private Q_SLOTS:
         // And on again.
         page->didSelectRowAtIndexPath(page->tableViewOutlet(), {1, 0});
         QTRY_COMPARE(page->groups().at(1).scene(0)->scene_status(), QStringLiteral("2"));
+    }
+
+    // 起床 runs at 07:30 on weekdays; it is moved to 08:15 on Saturday and Sunday.
+    void editTheWakeUpScene() {
+        PVNewSceneListTVC* list = openSceneList();
+        QCOMPARE(list->groups().at(1).scene(0)->scene_name(), QStringLiteral("起床"));
+        PVNewAddSceneVC* editor = editFirstScene(list, 1);
+        QVERIFY(editor);
+        QCOMPARE(editor->title(), QStringLiteral("起床[修改]"));
+        QCOMPARE(editor->defineTimeChooseHourTimeLblOutlet()->text(), QStringLiteral("07"));
+        QCOMPARE(editor->defineTimeChooseMiniteTimeLblOutlet()->text(), QStringLiteral("30"));
+        QCOMPARE(editor->defineTimeChooseRepeatLblOutlet()->text(), QStringLiteral("周一至周五"));
+        editor->defineTimeChooseTimeBtnOutlet()->click();
+        PickerView* wheels = editor->defineTimeChoosePickerOutlet();
+        for (const auto& [component, row] : {std::pair{0, 8}, std::pair{1, 15}}) {
+            wheels->selectRow(row, component, false);
+            editor->didSelectRow(wheels, row, component);
+        }
+        editor->cancleDefineTimeChooseTimeBtnOutlet()->click();
+        editor->defineTimeChooseRepeatBtnOutlet()->click();
+        auto* days = top<PVNewDefineTimeSceneRepeatVC>();
+        QVERIFY(days);
+        for (int row : {1, 2, 3, 4, 5, 6, 7}) // Sunday on, Monday to Friday off, Saturday on
+            days->didSelectRowAtIndexPath(days->tableViewOutlet(), {0, row});
+        days->back(nullptr);
+        QCOMPARE(top<PVNewAddSceneVC>(), editor);
+        QCOMPARE(editor->defineTimeChooseRepeatLblOutlet()->text(), QStringLiteral("周日、周六"));
+        editor->addSceneBtnOutlet()->click();
+        QCOMPARE(top<PVNewSceneListTVC>(), list);
+        QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("修改成功")));
+        QTRY_COMPARE(list->groups().at(1).scene(0)->timer_time(), QStringLiteral("495"));
+        QCOMPARE(list->groups().at(1).scene(0)->period(), QStringLiteral("06"));
+        QTRY_COMPARE(detailLine(list, 1, QStringLiteral("起床")), QStringLiteral("时间:8时15分 重复:周日六"));
+    }
+
+    // 门磁报警 is started by 大门门磁; 阳台窗磁 takes its place.
+    void changeTheLinkageTrigger() {
+        PVNewSceneListTVC* list = openSceneList();
+        PVNewAddSceneVC* editor = editFirstScene(list, 2);
+        QVERIFY(editor);
+        QCOMPARE(editor->linkageChooseDeviceLblOutlet()->text(), QStringLiteral("大门门磁探头"));
+        editor->liandongDeviceChooseBtnOutlet()->click();
+        auto* chooser = top<PVNewChooseLinkageSceneAnFangDeviceVC>();
+        QVERIFY(chooser);
+        QStringList offered;
+        for (const PVSHDevice::Ptr& sensor : chooser->linkageSceneGetDeviceArr())
+            offered << sensor->dev_name();
+        // The scene's own trigger, and the sensors no linkage scene uses yet.
+        QCOMPARE(offered, (QStringList{"大门门磁", "厨房烟感", "阳台窗磁", "客厅幕帘"}));
+        chooser->didSelectItemAtIndexPath(chooser->chooseLinkageDeviceCollectionViewOutlet(),
+                                          IndexPath::forItem(2, 0));
+        QVERIFY(rightBarButton(chooser));
+        rightBarButton(chooser)->click();
+        QCOMPARE(top<PVNewAddSceneVC>(), editor);
+        QCOMPARE(editor->linkageChooseDeviceLblOutlet()->text(), QStringLiteral("阳台窗磁探头"));
+        editor->addSceneBtnOutlet()->click();
+        QCOMPARE(top<PVNewSceneListTVC>(), list);
+        QTRY_COMPARE(list->groups().at(2).scene(0)->security_dev_name(), QStringLiteral("阳台窗磁"));
+        QTRY_COMPARE(detailLine(list, 2, QStringLiteral("门磁报警")), QStringLiteral("联动探头:阳台窗磁"));
+        // The old trigger is free again, the new one taken.
+        const QList<QByteArray> sent = f->gateway.commands();
+        QVERIFY(std::any_of(sent.cbegin(), sent.cend(), [](const QByteArray& c) {
+            return c.contains(R"("MT":"MAL")") && c.contains(R"("OI":"41")");
+        }));
     }
 };
 

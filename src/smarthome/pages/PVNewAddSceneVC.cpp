@@ -1,0 +1,394 @@
+#include "PVNewAddSceneVC.h"
+
+#include "PVNewChooseLinkageSceneAnFangDeviceVC.h"
+#include "PVNewDefineTimeSceneRepeatVC.h"
+#include "PVNewSceneListTVC.h"
+#include "SmartHomeNameRule.h"
+#include "SmartHomePageSupport.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TextInputMode.h"
+#include "smarthome/link/PVNewAPSetHomePageVC.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "smarthome/link/SmartHomeTypes.h"
+#include "ui/Bootstrap.h"
+
+using namespace SmartHomePageSupport;
+
+namespace {
+const QString kSceneTypes[] = {ControlType::CommonScene, ControlType::TimedScene, ControlType::LinkageScene};
+// The kind buttons' backgrounds, chosen and not, and the variable area's height, by kind.
+const char* const kChosenImages[] = {"SH_addCommonChoose", "SH_addDefineTimeChoose", "SH_addLinkageChoose"};
+const char* const kOtherImages[] = {"SH_addCommonNoChoose", "SH_addDefineTimeNoChoose",
+                                    "SH_addLinkageNoChoose"};
+constexpr int kKebianHeights[] = {50, 100, 50};
+const QStringList kSaveAnswers{"ADS", "MDS", "MTL", "ATL", "MAL", "AAL"};
+
+QString text(const QVariantMap& map, const char* key) {
+    return Foundation::textOf(map.value(QLatin1String(key)));
+}
+
+// A number of the time labels: two digits at least.
+QString twoDigits(int value) {
+    return QString::number(value).rightJustified(2, QLatin1Char('0'));
+}
+
+PVSHCommonMSg* codec() {
+    return PVSHCommonMSg::share();
+}
+} // namespace
+
+PVNewAddSceneVC::PVNewAddSceneVC(QObject* parent)
+    : PVBaseViewController(parent) {
+    setHidesBottomBarWhenPushed(true);
+    setTitle(PVNewSceneListTVC::kAddSceneTitle);
+}
+
+PVNewAddSceneVC::~PVNewAddSceneVC() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void PVNewAddSceneVC::registerSegues() {
+    StoryboardSegue::registerSegue(kToRepeat, kStoryboard, QStringLiteral("PVNewDefineTimeSceneRepeatVC"));
+    StoryboardSegue::registerSegue(kToTrigger, kStoryboard,
+                                   QStringLiteral("PVNewChooseLinkageSceneAnFangDeviceVC"));
+    StoryboardSegue::registerSegue(kToMembers, kStoryboard, QStringLiteral("PVNewAddSceneDeviceListVC"));
+}
+
+// --- loading ---------------------------------------------------------------------------------------
+
+void PVNewAddSceneVC::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    m_iconGrid->setBackgroundColor(Qt::transparent);
+    m_memberGrid->setBackgroundColor(Qt::transparent);
+    Bootstrap::addDefaultStyleWithHighlighted(m_delayCancel, true, 2, QColor());
+    Bootstrap::addDefaultStyleWithHighlighted(m_timeCancel, true, 2, QColor());
+    m_kebianViews.at(Common)->raise();
+    m_kebianFront = Common;
+    m_kebianViewHeight = kKebianHeights[Common];
+    m_delayTable->setSeparatorStyle(TableView::SeparatorStyle::None);
+
+    m_delayChoices = {kNow, QStringLiteral("20s"), QStringLiteral("40s"), kOtherDelay};
+    m_hourChoices.clear();
+    for (int hour = 0; hour < 24; ++hour)
+        m_hourChoices << twoDigits(hour);
+    m_minuteChoices.clear();
+    for (int minute = 0; minute < 60; ++minute)
+        m_minuteChoices << twoDigits(minute);
+    m_repeatFlags = std::make_shared<QStringList>(QStringList(7, QStringLiteral("0")));
+    m_liandongAnfangDevice = std::make_shared<PVSHDevice>();
+    m_addSceneBtnOutlet->setText(QStringLiteral("保存"));
+
+    if (m_anfangDevice) {
+        controlChooseScene(Linkage);
+        m_oldAnfangEquipmentID = m_anfangDevice->dev_id();
+        m_sensorLabel->setText(Foundation::formatted(kSensorLabel, {m_anfangDevice->dev_name()}));
+        m_liandongAnfangDevice->setDev_name(m_anfangDevice->dev_name());
+        m_liandongAnfangDevice->setDev_id(m_anfangDevice->dev_id());
+    } else if (m_scene) {
+        const QString type = m_scene->scene_type();
+        if (type == ControlType::CommonScene) {
+            controlChooseScene(Common);
+            // A scene without a delay runs at once, like "0".
+            const QString delay = m_scene->scene_delay();
+            m_delayLabel->setText(delay.isEmpty() || delay == QLatin1String("0")
+                                      ? kNow
+                                      : Foundation::formatted(QStringLiteral("%@s"), {delay}));
+        } else if (type == ControlType::TimedScene) {
+            controlChooseScene(Timed);
+            *m_repeatFlags = codec()->timeProidNumToWeekToEditScene(m_scene->period());
+            m_repeatLabel->setText(codec()->timePriodArrToWeek(*m_repeatFlags));
+            const int minutes = m_scene->timer_time().toInt();
+            m_hourLabel->setText(twoDigits(minutes / 60));
+            m_minuteLabel->setText(twoDigits(minutes % 60));
+        } else if (type == ControlType::LinkageScene) {
+            controlChooseScene(Linkage);
+            m_oldAnfangEquipmentID = m_scene->security_dev_id();
+            m_sensorLabel->setText(Foundation::formatted(kSensorLabel, {m_scene->security_dev_name()}));
+            m_liandongAnfangDevice->setDev_name(m_scene->security_dev_name());
+            m_liandongAnfangDevice->setDev_id(m_scene->security_dev_id());
+            m_linkageAnFangDevice = m_liandongAnfangDevice;
+        }
+        setTitle(Foundation::formatted(QStringLiteral("%@[修改]"), {m_scene->scene_name()}));
+        m_sceneDeviceArr = m_scene->sceneDeviceArr() ? *m_scene->sceneDeviceArr() : PVSHDevice::List();
+        sceneDeviceGetMsg();
+        m_selectedIconIndex = m_scene->scene_icon().toInt();
+        m_nameField->setText(m_scene->scene_name());
+    } else {
+        initSceneImg(Common);
+        m_repeatLabel->setText(kNever);
+        m_sceneDeviceArr.clear();
+        m_selectedIconIndex = 0;
+        m_sceneKind = Common;
+        setTitle(PVNewSceneListTVC::kAddSceneTitle);
+        controlChooseScene(Common);
+    }
+
+    m_iconGrid->setDataSource(this);
+    m_iconGrid->setDelegate(this);
+    m_memberGrid->setDataSource(this);
+    m_memberGrid->setDelegate(this);
+    m_delayTable->setDataSource(this);
+    m_delayTable->setDelegate(this);
+    m_picker->setDataSource(this);
+    m_picker->setDelegate(this);
+    reloadIconGrid();
+    reloadMemberGrid();
+    TextInputMode::watch(m_nameField);
+    QObject::connect(m_nameField, &QLineEdit::textEdited, this, [this] { textFiledEditChanged(); });
+}
+
+void PVNewAddSceneVC::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    slideBottomBar(this, false);
+    NotificationCenter* center = NotificationCenter::defaultCenter();
+    center->addObserver(this, PVSHCommonMSg::kMQTT, [this](const Notification& n) { mqttAndLocal(n); });
+    center->addObserver(this, PVSHCommonMSg::kLocal, [this](const Notification& n) { mqttAndLocal(n); });
+    slidePanel(m_delayPanel, &m_delayPanelLocation, kPanelHidden);
+    slidePanel(m_timePanel, &m_timePanelLocation, kPanelHidden);
+}
+
+void PVNewAddSceneVC::viewWillDisappear(bool animated) {
+    PVBaseViewController::viewWillDisappear(animated);
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void PVNewAddSceneVC::back(QAbstractButton* sender) {
+    Q_UNUSED(sender);
+    if (NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+// --- kinds and icons ------------------------------------------------------------------------------
+
+void PVNewAddSceneVC::controlChooseScene(int kind) {
+    if (kind >= Common && kind <= Linkage) {
+        m_kindImages.clear();
+        for (int k = Common; k <= Linkage; ++k) {
+            const QString image = QLatin1String(k == kind ? kChosenImages[k] : kOtherImages[k]);
+            m_kindImages << image;
+            Bootstrap::setBackgroundImage(m_kindButtons.at(k), Image::named(image), Bootstrap::StateNormal);
+            m_kindMarks.at(k)->setVisible(k == kind);
+        }
+        m_kebianViews.at(kind)->raise();
+        m_kebianFront = kind;
+        m_kebianViewHeight = kKebianHeights[kind];
+    }
+    m_sceneKind = kind;
+    m_selectedIconIndex = 0;
+    initSceneImg(kind);
+    layoutContent();
+}
+
+void PVNewAddSceneVC::initSceneImg(int kind) {
+    m_sceneIconNames.clear();
+    switch (kind) {
+    case Common:
+        for (int i = 0; i < 7; ++i)
+            m_sceneIconNames << QStringLiteral("SH_addCommonScene_%1").arg(i);
+        break;
+    case Timed:
+        for (int i = 0; i < 4; ++i)
+            m_sceneIconNames << QStringLiteral("SH_addDefineTimeScene_%1_on").arg(i);
+        break;
+    case Linkage:
+        for (int i = 0; i < 7; ++i)
+            m_sceneIconNames << QStringLiteral("SH_addLinkageScene_%1_on").arg(i);
+        break;
+    default:
+        break;
+    }
+}
+
+void PVNewAddSceneVC::chooseKind(int kind) {
+    if (m_anfangDevice && kind != Linkage) {
+        codec()->showStutaMsg(Foundation::formatted(kSensorScene, {m_anfangDevice->dev_name()}));
+        return;
+    }
+    if (m_scene) {
+        if (m_scene->scene_type() != kSceneTypes[kind]) codec()->showStutaMsg(kKindFixed);
+        return;
+    }
+    controlChooseScene(kind);
+    reloadIconGrid();
+    m_sceneDeviceArr.clear();
+    reloadMemberGrid();
+}
+
+void PVNewAddSceneVC::commonSceneBtnListern(QPushButton* sender) {
+    Q_UNUSED(sender);
+    chooseKind(Common);
+}
+
+void PVNewAddSceneVC::defineTimeSceneBtnListern(QPushButton* sender) {
+    Q_UNUSED(sender);
+    chooseKind(Timed);
+}
+
+void PVNewAddSceneVC::linkageSceneBtnListern(QPushButton* sender) {
+    Q_UNUSED(sender);
+    chooseKind(Linkage);
+}
+
+void PVNewAddSceneVC::linkageChooseDeviceBtnListern(QPushButton* sender) {
+    Q_UNUSED(sender);
+    if (m_anfangDevice) {
+        codec()->showStutaMsg(Foundation::formatted(kSensorScene, {m_anfangDevice->dev_name()}));
+        return;
+    }
+    StoryboardSegue::performSegueWithIdentifier(this, kToTrigger, this);
+}
+
+void PVNewAddSceneVC::defineTimeChooseRepeatBtnListern(QPushButton* sender) {
+    Q_UNUSED(sender);
+    StoryboardSegue::performSegueWithIdentifier(this, kToRepeat, this);
+}
+
+void PVNewAddSceneVC::textFiledEditChanged() {
+    SmartHomeNameRule::textFiledEditChanged(m_nameField, SmartHomeNameRule::Notice::DeleteImage);
+}
+
+// --- saving ---------------------------------------------------------------------------------------
+
+void PVNewAddSceneVC::addSceneBtnListern(QPushButton* sender) {
+    Q_UNUSED(sender);
+    const QString refusal = SmartHomeNameRule::refusal(m_nameField->text(), kEnterName, kInvalidName);
+    if (!refusal.isEmpty()) {
+        codec()->showStutaMsg(refusal);
+        return;
+    }
+    switch (m_sceneKind) {
+    case Common:
+        saveCommonScene();
+        break;
+    case Timed:
+        saveDefineTimeScene();
+        break;
+    case Linkage:
+        saveLinkageScene();
+        break;
+    default:
+        break;
+    }
+}
+
+PVSHScene::Ptr PVNewAddSceneVC::sceneToSave(const QString& name) const {
+    PVSHScene::Ptr scene = m_scene ? m_scene : std::make_shared<PVSHScene>();
+    scene->setScene_name(name);
+    scene->setScene_icon(QString::number(m_selectedIconIndex));
+    // A new scene's room is the scene room.
+    if (!m_scene) scene->setClass_id(RoomType::SceneRoom);
+    return scene;
+}
+
+bool PVNewAddSceneVC::saveCommonScene() {
+    const QString name = m_nameField->text();
+    QString refusal;
+    if (m_delayLabel->text() == kChooseDelay)
+        refusal = kChooseDelay;
+    else if (name.isEmpty())
+        refusal = kEnterName;
+    else if (m_sceneDeviceArr.isEmpty())
+        refusal = kChooseMembers;
+    if (!refusal.isEmpty()) {
+        codec()->showStutaMsg(refusal);
+        return false;
+    }
+    const PVSHScene::Ptr scene = sceneToSave(name);
+    // "立即" is 0 s; the seconds are the label without its "s".
+    QString delay = m_delayLabel->text() == kNow ? QStringLiteral("0s") : m_delayLabel->text();
+    delay.chop(1);
+    scene->setScene_delay(delay);
+    showCommandWait();
+    codec()->saveAndModifySceneWithScene(scene, m_scene != nullptr, m_sceneDeviceArr);
+    return true;
+}
+
+bool PVNewAddSceneVC::saveDefineTimeScene() {
+    const QString name = m_nameField->text();
+    QString refusal;
+    if (name.isEmpty())
+        refusal = kEnterName;
+    else if (m_sceneDeviceArr.isEmpty())
+        refusal = kChooseMembers;
+    if (!refusal.isEmpty()) {
+        codec()->showStutaMsg(refusal);
+        return false;
+    }
+    const PVSHScene::Ptr scene = sceneToSave(name);
+    scene->setTimer_time(QString::number(m_hourLabel->text().toInt() * 60 + m_minuteLabel->text().toInt()));
+    scene->setPeriod(codec()->timeSceneArrToNum(*m_repeatFlags));
+    showCommandWait();
+    codec()->saveAndModifySceneWithDefineTimeScene(scene, m_scene != nullptr, m_sceneDeviceArr);
+    return true;
+}
+
+bool PVNewAddSceneVC::saveLinkageScene() {
+    const QString name = m_nameField->text();
+    QString refusal;
+    if (name.isEmpty())
+        refusal = kEnterName;
+    else if (m_liandongAnfangDevice->dev_name().isEmpty())
+        refusal = kChooseTrigger;
+    else if (m_sceneDeviceArr.isEmpty())
+        refusal = kChooseMembers;
+    if (!refusal.isEmpty()) {
+        codec()->showStutaMsg(refusal);
+        return false;
+    }
+    const PVSHScene::Ptr scene = sceneToSave(name);
+    scene->setSecurity_dev_id(m_liandongAnfangDevice->dev_id());
+    scene->setSecurity_dev_name(m_liandongAnfangDevice->dev_name());
+    showCommandWait();
+    codec()->saveAndModfySceneWithLinkageScene(scene, m_scene != nullptr,
+                                               m_scene ? m_oldAnfangEquipmentID : QString(QLatin1String("")),
+                                               m_sceneDeviceArr);
+    return true;
+}
+
+void PVNewAddSceneVC::mqttAndLocal(const Notification& notification) {
+    const QVariantMap& message = notification.userInfo;
+    const QString type = text(message, "MT");
+    if (kSaveAnswers.contains(type)) {
+        showAnswerText(message);
+        const QString rs = text(message, "RS");
+        if (rs == QLatin1String("200") || rs == QLatin1String("201"))
+            Timer::after(kBackDelay, this, [this] { back(nullptr); });
+    } else if (type == QLatin1String("NoAPReply")) {
+        // The scene was not saved: say so, as the gateway pages do for the same event.
+        codec()->showStutaMsg(PVNewAPSetHomePageVC::kCheckNetwork);
+    } else {
+        ProgressHUD::dismiss();
+    }
+}
+
+// --- the choosers ---------------------------------------------------------------------------------
+
+void PVNewAddSceneVC::prepareForSegue(StoryboardSegue& segue, QObject* sender) {
+    Q_UNUSED(sender);
+    ViewController* destination = segue.destinationViewController();
+    QPointer<PVNewAddSceneVC> self(this);
+    if (auto* repeat = qobject_cast<PVNewDefineTimeSceneRepeatVC*>(destination)) {
+        repeat->setTimePriodArr(m_repeatFlags);
+        repeat->setBlock([self](const PVNewDefineTimeSceneRepeatVC::Flags& flags) {
+            if (self && flags) self->m_repeatLabel->setText(codec()->timePriodArrToWeek(*flags));
+        });
+    } else if (auto* trigger = qobject_cast<PVNewChooseLinkageSceneAnFangDeviceVC*>(destination)) {
+        trigger->setChoosedAnFangDevice(m_liandongAnfangDevice);
+        trigger->setLinkageAnFangDevice(m_linkageAnFangDevice);
+        trigger->setBlock([self](const PVSHDevice::List& devices) {
+            if (!self || devices.isEmpty() || !devices.first()) return;
+            self->m_liandongAnfangDevice = devices.first();
+            self->m_sensorLabel->setText(
+                Foundation::formatted(kSensorLabel, {self->m_liandongAnfangDevice->dev_name()}));
+        });
+    } else if (auto* members = qobject_cast<PVNewAddSceneDeviceListVC*>(destination)) {
+        members->setRoomArr(m_roomArr);
+        members->setSceneDeviceArr(m_sceneDeviceArr);
+        members->setDelegate(this);
+        members->setIsWhoSceneAddDevice(QString::number(m_sceneKind));
+    }
+}

@@ -1,0 +1,267 @@
+#pragma once
+
+#include "PVNewAddSceneDeviceListVC.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewDataSource.h"
+#include "platform/ui/CollectionViewDelegateFlowLayout.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/PickerViewDataSource.h"
+#include "platform/ui/PickerViewDelegate.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/StoryboardSegue.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "shell/PVBaseViewController.h"
+#include "smarthome/link/PVSHDevice.h"
+#include "smarthome/link/PVSHScene.h"
+#include "smarthome/link/SmartHomePageInputs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <memory>
+
+struct Notification;
+
+// The scene editor ("PVNewAddSceneVC" of "NewSmartHomeStoryboard"): adds or edits a common ("1"),
+// timed ("17") or linkage ("33") scene of the current house and saves it on the gateway in one
+// command (ADS / MDS, ATL / MTL, AAL / MAL). Three ways in: a new scene (the scene list, no
+// scene: every kind, common first), an edited scene (setScene, with its members: its kind is
+// fixed) and the sensor list's new linkage scene for one sensor (setAnfangDevice: linkage only,
+// with that trigger). A successful answer closes the page 0.5 s later; a refusal shows the
+// gateway's text and keeps everything; no answer in time says "请检查网络连接".
+//
+// The page holds the name (the smart-home name rule), the kind buttons, the kind's icons, the
+// members with their actions ("(开)" / "(关)", a sensor "(布防)" / "(撤防)"; the member chooser
+// replaces them), and the kind's settings: a common scene's delay (a panel of "立即", "20s",
+// "40s" and "其他", which asks for seconds up to 60), a timed scene's time (a panel with an hour
+// and a minute wheel) and weekdays (the weekday picker), a linkage scene's trigger sensor (the
+// trigger chooser). PVNewAddSceneVCMembers.cpp holds the members and the two panels,
+// PVNewAddSceneVCView.cpp the page's views.
+//
+// Object names are the outlets' names: "sceneNameTextFiledOutlet", "commonSceneBtnOutlet",
+// "defineTimeSceneBtnOutlet", "linkageSceneBtnOutlet" (with "...ChooseImgOutlet" marks),
+// "chooseSceneImgCollectionViewOutlet" (RoomIconCell), "chooseSceneDeviceCollectionViewOutlet"
+// (tag 8000, ChooseDeviceCell), "commonChooseYanShiLblOutlet", "defineTimeChooseHourTimeLblOutlet",
+// "defineTimeChooseMiniteTimeLblOutlet", "defineTimeChooseRepeatLblOutlet",
+// "linkageChooseDeviceLblOutlet", "liandongDeviceChooseBtnOutlet", "commonChooseYanShiBtnOutlet",
+// "defineTimeChooseTimeBtnOutlet", "defineTimeChooseRepeatBtnOutlet", "addSceneBtnOutlet", the
+// delay panel "commonChooseYanShiView" ("commonChooseYanShiTableViewOutlet",
+// "cancleCommonChooseYanShiBtnOutlet") and the time panel "defineTimeChooseTimeView"
+// ("defineTimeChoosePickerOutlet", "cancleDefineTimeChooseTimeBtnOutlet").
+class PVNewAddSceneVC final : public PVBaseViewController,
+                              public SmartHomePageInputs,
+                              public SceneMemberChooserDelegate,
+                              public CollectionViewDataSource,
+                              public CollectionViewDelegateFlowLayout,
+                              public TableViewDataSource,
+                              public TableViewDelegate,
+                              public PickerViewDataSource,
+                              public PickerViewDelegate,
+                              public StoryboardSegue::Source {
+    Q_OBJECT
+public:
+    static inline const QString kToRepeat = QStringLiteral("newAddSceneVCToNewDefineTimeSceneRepeatVC");
+    static inline const QString kToTrigger =
+        QStringLiteral("newAddSceneVCToNewChooseLinkageSceneAnFangDeviceVC");
+    static inline const QString kToMembers = QStringLiteral("newAddSceneVCToNewAddSceneDeviceListVC");
+    static inline const QString kEnterName = QStringLiteral("请输入场景名称");
+    static inline const QString kInvalidName = QStringLiteral("场景名只能包含数字、中文或字母");
+    static inline const QString kChooseDelay = QStringLiteral("请选择或输入场景延时时间");
+    static inline const QString kChooseMembers = QStringLiteral("请至少选择一个设备");
+    static inline const QString kChooseTrigger = QStringLiteral("请选择联动探头");
+    static inline const QString kKindFixed = QStringLiteral("修改场景时，不能修改场景类型");
+    static inline const QString kSensorScene = QStringLiteral("%@设备添加联动场景");
+    static inline const QString kSensorLabel = QStringLiteral("%@探头");
+    static inline const QString kNow = QStringLiteral("立即");
+    static inline const QString kOtherDelay = QStringLiteral("其他");
+    static inline const QString kNever = QStringLiteral("永不");
+    static inline const QString kEnterDelay = QStringLiteral("请输入防区延时时间");
+    static inline const QString kDelayPlaceholder = QStringLiteral("请输入小于等于60的数");
+    static inline const QString kWrongNumber = QStringLiteral("请输入正确格式的数字");
+    static inline const QString kDigitsOnly = QStringLiteral("您只能输入数字");
+    static constexpr int kMemberGridTag = 8000;
+    static constexpr int kDelayAlertTag = 20000;
+    static constexpr int kIconRowHeight = 50;
+    static constexpr int kMemberRowHeight = 76;
+    static constexpr int kPanelShown = 0;
+    static constexpr int kPanelHidden = -500;
+    static constexpr double kPanelSlide = 0.3;
+    static constexpr double kBackDelay = 0.5;
+    static constexpr int kDelayRowHeight = 41;
+    // Kinds: 0 common, 1 timed, 2 linkage.
+    enum Kind { Common = 0, Timed = 1, Linkage = 2 };
+
+    explicit PVNewAddSceneVC(QObject* parent = nullptr);
+    ~PVNewAddSceneVC() override;
+
+    static void registerSegues();
+
+    // SmartHomePageInputs: the scene to edit (none: a new one), the sensor list's sensor, the rooms.
+    void setScene(const PVSHScene::Ptr& scene) override { m_scene = scene; }
+    void setAnfangDevice(const PVSHDevice::Ptr& device) override { m_anfangDevice = device; }
+    void setRoomArr(const QVariantList& rooms) override { m_roomArr = rooms; }
+
+    // The page's state.
+    int sceneKind() const { return m_sceneKind; }
+    int selectedIconIndex() const { return m_selectedIconIndex; }
+    QStringList sceneIconNames() const { return m_sceneIconNames; }
+    std::shared_ptr<QStringList> repeatFlags() const { return m_repeatFlags; }
+    const PVSHDevice::List& sceneDeviceArr() const { return m_sceneDeviceArr; }
+    PVSHDevice::Ptr liandongAnfangDevice() const { return m_liandongAnfangDevice; }
+    QString oldAnfangEquipmentID() const { return m_oldAnfangEquipmentID; }
+    QStringList delayChoices() const { return m_delayChoices; }
+    int commonChooseYanShiViewLocation() const { return m_delayPanelLocation; }
+    int defineTimeChooseTimeViewLocation() const { return m_timePanelLocation; }
+    int gudingViewHeight() const { return m_gudingViewHeight; }
+    int kebianViewHeight() const { return m_kebianViewHeight; }
+    int chooseImgCollectionViewHeight() const { return m_iconGridHeight; }
+    int chooseSceneDeviceCollectionViewHeight() const { return m_memberGridHeight; }
+    // The background picture of a kind button (0 common, 1 timed, 2 linkage) as last set.
+    QString kindButtonImage(int kind) const { return m_kindImages.value(kind); }
+    // The variable area's sub-view in front: 0 common, 1 timed, 2 linkage.
+    int kebianFront() const { return m_kebianFront; }
+
+    QLineEdit* sceneNameTextFiledOutlet() const { return m_nameField; }
+    QPushButton* kindButton(int kind) const { return m_kindButtons.value(kind); }
+    QLabel* kindMark(int kind) const { return m_kindMarks.value(kind); }
+    CollectionView* chooseSceneImgCollectionViewOutlet() const { return m_iconGrid; }
+    CollectionView* chooseSceneDeviceCollectionViewOutlet() const { return m_memberGrid; }
+    QLabel* commonChooseYanShiLblOutlet() const { return m_delayLabel; }
+    QLabel* defineTimeChooseHourTimeLblOutlet() const { return m_hourLabel; }
+    QLabel* defineTimeChooseMiniteTimeLblOutlet() const { return m_minuteLabel; }
+    QLabel* defineTimeChooseRepeatLblOutlet() const { return m_repeatLabel; }
+    QLabel* linkageChooseDeviceLblOutlet() const { return m_sensorLabel; }
+    QPushButton* liandongDeviceChooseBtnOutlet() const { return m_sensorButton; }
+    QPushButton* commonChooseYanShiBtnOutlet() const { return m_delayButton; }
+    QPushButton* defineTimeChooseTimeBtnOutlet() const { return m_timeButton; }
+    QPushButton* defineTimeChooseRepeatBtnOutlet() const { return m_repeatButton; }
+    QPushButton* addSceneBtnOutlet() const { return m_addSceneBtnOutlet; }
+    TableView* commonChooseYanShiTableViewOutlet() const { return m_delayTable; }
+    PickerView* defineTimeChoosePickerOutlet() const { return m_picker; }
+    QPushButton* cancleCommonChooseYanShiBtnOutlet() const { return m_delayCancel; }
+    QPushButton* cancleDefineTimeChooseTimeBtnOutlet() const { return m_timeCancel; }
+
+    // Actions.
+    void commonSceneBtnListern(QPushButton* sender);
+    void defineTimeSceneBtnListern(QPushButton* sender);
+    void linkageSceneBtnListern(QPushButton* sender);
+    void linkageChooseDeviceBtnListern(QPushButton* sender);
+    void defineTimeChooseRepeatBtnListern(QPushButton* sender);
+    void addSceneBtnListern(QPushButton* sender);
+    void commonChooseYanShiBtnListern(QPushButton* sender);
+    void cancleCommonChooseYanShiBtnListern(QPushButton* sender);
+    void defineTimeChooseTimeBtnListern(QPushButton* sender);
+    void cancleDefineTimeChooseTimeBtnListern(QPushButton* sender);
+    void textFiledEditChanged();
+    void back(QAbstractButton* sender) override;
+    void mqttAndLocal(const Notification& notification);
+
+    // Shows a kind (its buttons, mark, sub-view and icons); resets the icon choice.
+    void controlChooseScene(int kind);
+    void initSceneImg(int kind);
+    // The members (PVNewAddSceneVCMembers.cpp).
+    void didSelectDevices(const QList<SceneMemberChoice>& items) override;
+    void sceneDeviceGetMsg();
+
+    // The two grids.
+    int numberOfItemsInSection(CollectionView* collectionView, int section) override;
+    CollectionViewCell* cellForItemAtIndexPath(CollectionView* collectionView,
+                                               const IndexPath& indexPath) override;
+    std::optional<QSizeF> sizeForItemAtIndexPath(CollectionView* collectionView, CollectionViewLayout* layout,
+                                                 const IndexPath& indexPath) override;
+    std::optional<QMarginsF> insetForSectionAtIndex(CollectionView* collectionView,
+                                                    CollectionViewLayout* layout, int section) override;
+    void didSelectItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath) override;
+    // The delay list.
+    int numberOfRowsInSection(TableView* tableView, int section) override;
+    TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    std::optional<qreal> heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    // The time wheels.
+    int numberOfComponentsInPickerView(PickerView* pickerView) override;
+    int numberOfRowsInComponent(PickerView* pickerView, int component) override;
+    QString titleForRow(PickerView* pickerView, int row, int component) override;
+    QWidget* viewForRow(PickerView* pickerView, int row, int component, QWidget* reusingView) override;
+    void didSelectRow(PickerView* pickerView, int row, int component) override;
+
+    void prepareForSegue(StoryboardSegue& segue, QObject* sender) override;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The views (PVNewAddSceneVCView.cpp).
+    void buildForm(QWidget* content);
+    void buildPanels(QWidget* root);
+    void layoutContent();
+    QRect panelFrame(const QWidget* panel, int location);
+    void slidePanel(QWidget* panel, int* location, int to, bool animated = true);
+    void reloadIconGrid();
+    void reloadMemberGrid();
+    // Kind buttons: the common and timed buttons share their rule.
+    void chooseKind(int kind);
+    // Saving.
+    bool saveCommonScene();
+    bool saveDefineTimeScene();
+    bool saveLinkageScene();
+    PVSHScene::Ptr sceneToSave(const QString& name) const;
+    void showYanShiAlert();
+    void yanShiAlertConfirmed(const QString& text);
+    void memberTapped(int item);
+
+    PVSHScene::Ptr m_scene;
+    PVSHDevice::Ptr m_anfangDevice;
+    QVariantList m_roomArr;
+    PVSHDevice::List m_sceneDeviceArr;
+    PVSHDevice::Ptr m_liandongAnfangDevice;
+    PVSHDevice::Ptr m_linkageAnFangDevice;
+    QString m_oldAnfangEquipmentID;
+    int m_sceneKind = Common;
+    int m_selectedIconIndex = 0;
+    QStringList m_sceneIconNames;
+    std::shared_ptr<QStringList> m_repeatFlags;
+    QStringList m_delayChoices;
+    QStringList m_hourChoices;
+    QStringList m_minuteChoices;
+    QStringList m_kindImages;
+    int m_kebianFront = -1;
+    int m_delayPanelLocation = kPanelHidden;
+    int m_timePanelLocation = kPanelHidden;
+    int m_iconGridHeight = kIconRowHeight;
+    int m_memberGridHeight = kMemberRowHeight;
+    int m_gudingViewHeight = 0;
+    int m_kebianViewHeight = 50;
+
+    QPointer<ScrollView> m_scrollView;
+    QPointer<QLineEdit> m_nameField;
+    QList<QPointer<QPushButton>> m_kindButtons;
+    QList<QPointer<QLabel>> m_kindMarks;
+    QPointer<CollectionView> m_iconGrid;
+    QPointer<CollectionView> m_memberGrid;
+    QPointer<QWidget> m_kebianView;
+    QList<QPointer<QWidget>> m_kebianViews;
+    QPointer<QLabel> m_delayLabel;
+    QPointer<QLabel> m_hourLabel;
+    QPointer<QLabel> m_minuteLabel;
+    QPointer<QLabel> m_repeatLabel;
+    QPointer<QLabel> m_sensorLabel;
+    QPointer<QPushButton> m_sensorButton;
+    QPointer<QPushButton> m_delayButton;
+    QPointer<QPushButton> m_timeButton;
+    QPointer<QPushButton> m_repeatButton;
+    QPointer<QPushButton> m_addSceneBtnOutlet;
+    QPointer<QWidget> m_delayPanel;
+    QPointer<TableView> m_delayTable;
+    QPointer<QPushButton> m_delayCancel;
+    QPointer<QWidget> m_timePanel;
+    QPointer<PickerView> m_picker;
+    QPointer<QPushButton> m_timeCancel;
+};
