@@ -108,7 +108,7 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
         mall.m_cards.insert(it.key().toLongLong(), it.value().toList());
     mall.m_sellers = root.value(QStringLiteral("sellers")).toMap();
     mall.m_invoiceCategories = root.value(QStringLiteral("invoiceCategories")).toList();
-    mall.m_specifications = root.value(QStringLiteral("specifications")).toMap();
+    mall.m_valueGroups = root.value(QStringLiteral("valueGroups")).toMap();
     const QVariantMap wallets = root.value(QStringLiteral("wallets")).toMap();
     for (auto it = wallets.cbegin(); it != wallets.cend(); ++it)
         mall.m_wallets.insert(it.key().toLongLong(), it.value().toList());
@@ -145,11 +145,11 @@ QVariantMap DemoMall::product(const QString& productId) const {
     return {};
 }
 
-QVariantMap DemoMall::specifications(const QString& productId) const {
+QVariantMap DemoMall::valueGroups(const QString& productId) const {
     const QVariantMap found = product(productId);
     if (found.isEmpty()) return {};
     const QVariantList skus = found.value(QStringLiteral("skus")).toList();
-    QVariantMap given = m_specifications.value(productId).toMap();
+    QVariantMap given = m_valueGroups.value(productId).toMap();
     if (given.isEmpty()) {
         QVariantList values;
         QVariantList entries;

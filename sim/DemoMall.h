@@ -72,9 +72,9 @@ public:
     // [[code, name]...]}], "productSpecificationsGroupList": [{"groupInfo", "skuCode",
     // "sellingPrice" (the kind's price above the product's), "stock" and "specificationsNumber"
     // (the kind's stock), "imageUrl" where the data gives one}]}. The groups and entries come from
-    // "specifications" in the data file; a product without them has one group of its kinds.
+    // "valueGroups" in the data file; a product without them has one group of its kinds.
     // Empty for an unknown product.
-    QVariantMap specifications(const QString& productId) const;
+    QVariantMap valueGroups(const QString& productId) const;
     // The product with that id, or an empty map.
     QVariantMap product(const QString& productId) const;
     // Each account's e-business cart lines (every village) and life-service cart groups, and the
@@ -121,7 +121,7 @@ private:
     QVariantMap m_sellers;
     QHash<qint64, QVariantList> m_wallets;
     QVariantList m_invoiceCategories;
-    QVariantMap m_specifications;
+    QVariantMap m_valueGroups;
     QHash<qint64, QVariantList> m_checkoutCoupons;
     QVariantMap m_mallHours;
 };

@@ -90,7 +90,7 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
         return m_carts.answer(path, request, *this);
     }
     if (path == QLatin1String("products/id/specifications")) {
-        const QVariantMap found = m_mall.specifications(field(request, "productId"));
+        const QVariantMap found = m_mall.valueGroups(field(request, "productId"));
         if (found.isEmpty())
             return SimResponse::json(
                 messageEnvelope(DemoMallCarts::kRefusedCode, DemoMallCarts::kNoSuchProduct));

@@ -296,7 +296,7 @@ private Q_SLOTS:
 
     // The value groups and entries of a product with several kinds (two groups, an entry left
     // out, stocks of 9 and 10, a gift box without a picture of its own) and of one with one kind.
-    void specifications() {
+    void valueGroups() {
         Mall m;
         const QVariantMap apple = m.post("products/id/specifications",
                                          {{"productId", "p1001"}, {"activitiesId", ""}, {"skuCode", ""}})
