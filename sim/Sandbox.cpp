@@ -19,6 +19,7 @@
 #include "MallApiServerSim.h"
 #include "MallRestServerSim.h"
 #include "MqttBrokerSim.h"
+#include "PaymentServiceSim.h"
 #include "SimHttpServer.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -113,6 +114,11 @@ bool Sandbox::start() {
     DemoMallAddresses::Book addresses = DemoMallAddresses::serveBook(mallApi);
     if (!orders || !addresses) return false;
     mallApi->attachCheckout(orders, addresses);
+    m_paymentService =
+        std::make_unique<PaymentServiceSim>(DemoMallPayments::serve(mallApi, orders, demoEstate()));
+    m_paymentService->setOutcome(m_payOutcome);
+    m_paymentService->setLogging(true);
+    if (!m_paymentService->listen()) return false;
     m_doorModule = std::make_unique<DoorModuleSim>();
     m_doorModule->setDoorId(m_doorModuleDoor);
     m_doorModule->setLogging(true);

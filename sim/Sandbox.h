@@ -4,6 +4,7 @@
 #include "DemoGatewayFirstLogin.h"
 #include "DemoGatewayHouses.h"
 #include "DemoGatewayRecords.h"
+#include "DemoMallPayment.h"
 #include "net/EndpointTable.h"
 
 #include <QSet>
@@ -17,6 +18,7 @@ class DoorModuleSim;
 class GatewayCommandSim;
 class GatewayUdpSim;
 class MqttBrokerSim;
+class PaymentServiceSim;
 class SimHttpServer;
 
 // The operator's world on loopback, for ./run: one simulator server for every HTTP server role,
@@ -47,6 +49,11 @@ public:
     // How the demo gateways report a pairing they accepted (by default "CRE" 3 s later); set
     // before start().
     void setPairingReport(const DemoGatewayHouses::PairingReport& report) { m_pairingReport = report; }
+    // How the payment service ends the payments it accepts (before start()); paid by default.
+    void setPayOutcome(DemoMallPayments::Outcome outcome) { m_payOutcome = outcome; }
+    // The payment service behind the payment apps (its own loopback port), paying the demo
+    // mall's payments; null before start(). Its address() is what NESTWICK_PAYMENT takes.
+    PaymentServiceSim* paymentService() const { return m_paymentService.get(); }
     // Reads the demo gateways, starts every server and points this process's endpoint table at
     // them and at loopback. False when the gateways cannot be read or a server cannot listen.
     bool start();
@@ -97,6 +104,8 @@ private:
     std::unique_ptr<GatewayCommandSim> m_gatewayCommands;
     std::unique_ptr<MqttBrokerSim> m_mqttBroker;
     std::unique_ptr<GatewayUdpSim> m_gatewayUdp;
+    DemoMallPayments::Outcome m_payOutcome = DemoMallPayments::Outcome::Paid;
+    std::unique_ptr<PaymentServiceSim> m_paymentService;
     // The house keys whose gateway has broadcast its demo alarm.
     QSet<QString> m_alarmed;
 };

@@ -1,5 +1,6 @@
 #include "DemoEstateServer.h"
 #include "DoorModuleSim.h"
+#include "PaymentServiceSim.h"
 #include "Sandbox.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Log.h"
@@ -7,10 +8,12 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <cstdio>
 
 // nestwick-sandbox --endpoints FILE [--seed-user ACCOUNT [--password PASSWORD] --app-home DIR]
 //                  [--door-module DID] [--pairing-report created|notice|never]
+//                  [--payment-address FILE] [--pay-result paid|fail|cancel]
 // Starts the simulated operator servers on 127.0.0.1, writes where they listen to FILE (the app
 // reads it through NESTWICK_ENDPOINTS, with every other endpoint on 127.0.0.1 at a free port, the
 // app's gateway listener included) and serves until it is stopped. It logs how to log in to the
@@ -19,6 +22,9 @@
 // the app left it. With --door-module the door module serves door DID; without it no module is
 // in reach (every connection is closed unanswered). --pairing-report chooses how the demo gateways
 // report a pairing they accepted: "CRE" (created, the default) or "NTC" (notice) 3 s later, or never.
+// The payment service (the payment apps' side of a payment) listens on a loopback port of its own;
+// --payment-address writes its address to FILE (before the endpoint file), for NESTWICK_PAYMENT.
+// --pay-result chooses how it ends the payments it accepts: paid (the default), fail or cancel.
 int main(int argc, char* argv[]) {
     // The demo mall's pictures are drawn from SVG with text, which needs the GUI's fonts; the
     // sandbox shows no window, so it runs on the offscreen platform whatever the display.
@@ -45,7 +51,14 @@ int main(int argc, char* argv[]) {
         QStringLiteral("pairing-report"),
         QStringLiteral("How the gateways report a pairing: created, notice or never."),
         QStringLiteral("KIND"), QStringLiteral("created"));
-    parser.addOptions({endpoints, seedUser, seedPassword, appHome, doorModule, pairingReport});
+    const QCommandLineOption paymentAddress(QStringLiteral("payment-address"),
+                                            QStringLiteral("Where to write the payment service's address."),
+                                            QStringLiteral("FILE"));
+    const QCommandLineOption payResult(QStringLiteral("pay-result"),
+                                       QStringLiteral("How payments end: paid, fail or cancel."),
+                                       QStringLiteral("RESULT"), QStringLiteral("paid"));
+    parser.addOptions(
+        {endpoints, seedUser, seedPassword, appHome, doorModule, pairingReport, paymentAddress, payResult});
     parser.process(app);
     if (!parser.isSet(endpoints)) {
         std::fprintf(stderr, "nestwick-sandbox: --endpoints FILE is required\n");
@@ -74,6 +87,16 @@ int main(int argc, char* argv[]) {
     DemoGatewayHouses::PairingReport pairing;
     pairing.kind = reports.value(report);
     sandbox.setPairingReport(pairing);
+    const QHash<QString, DemoMallPayments::Outcome> outcomes{
+        {QStringLiteral("paid"), DemoMallPayments::Outcome::Paid},
+        {QStringLiteral("fail"), DemoMallPayments::Outcome::Failed},
+        {QStringLiteral("cancel"), DemoMallPayments::Outcome::Cancelled}};
+    const QString outcome = parser.value(payResult);
+    if (!outcomes.contains(outcome)) {
+        std::fprintf(stderr, "nestwick-sandbox: --pay-result takes paid, fail or cancel\n");
+        return 2;
+    }
+    sandbox.setPayOutcome(outcomes.value(outcome));
     if (!sandbox.start()) {
         std::fprintf(stderr, "nestwick-sandbox: could not listen on 127.0.0.1\n");
         return 1;
@@ -101,6 +124,18 @@ int main(int argc, char* argv[]) {
         }
         Log::write(QStringLiteral("sandbox: %1 is logged in in %2, as an older version left it")
                        .arg(parser.value(seedUser), parser.value(appHome)));
+    }
+    const QString payment = sandbox.paymentService()->address();
+    Log::write(
+        QStringLiteral("payment service: on %1, payments end %2 (NESTWICK_PAY_RESULT=paid|fail|cancel)")
+            .arg(payment, outcome));
+    if (parser.isSet(paymentAddress)) {
+        QSaveFile file(parser.value(paymentAddress));
+        if (!file.open(QIODevice::WriteOnly) || file.write(payment.toUtf8() + '\n') < 0 || !file.commit()) {
+            std::fprintf(stderr, "nestwick-sandbox: could not write %s\n",
+                         qPrintable(parser.value(paymentAddress)));
+            return 1;
+        }
     }
     if (!sandbox.writeEndpoints(parser.value(endpoints))) {
         std::fprintf(stderr, "nestwick-sandbox: could not write %s\n", qPrintable(parser.value(endpoints)));

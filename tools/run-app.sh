@@ -76,7 +76,13 @@ fi
 # NESTWICK_GATEWAY_PAIRING=notice|never: the demo gateways report an accepted pairing with "NTC"
 # instead of "CRE", or not at all (the pairing pages then time out).
 pairing=(--pairing-report "${NESTWICK_GATEWAY_PAIRING:-created}")
-"$build_dir/sim/nestwick-sandbox" --endpoints "$endpoints" "${seed[@]}" "${door[@]}" "${pairing[@]}" &
+# NESTWICK_PAY_RESULT=fail|cancel: the sandbox's payment service fails or cancels the payments it
+# accepts instead of paying them; the app reaches it through NESTWICK_PAYMENT.
+payment_file=$sandbox_dir/payment
+rm -f "$payment_file"
+payment=(--payment-address "$payment_file" --pay-result "${NESTWICK_PAY_RESULT:-paid}")
+"$build_dir/sim/nestwick-sandbox" --endpoints "$endpoints" "${seed[@]}" "${door[@]}" "${pairing[@]}" \
+    "${payment[@]}" &
 sandbox_pid=$!
 jobs_started+=("$sandbox_pid")
 
@@ -92,6 +98,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     export QT_QPA_PLATFORM=offscreen
 fi
 echo "run: sandbox on 127.0.0.1 (endpoints in $endpoints), app data in $sandbox_dir/home"
+# The payment apps hand their payments to the sandbox's payment service.
+NESTWICK_PAYMENT=$(cat "$payment_file")
+export NESTWICK_PAYMENT
 # The sandbox's phone is on the estate Wi-Fi.
 export NESTWICK_NETWORK=${NESTWICK_NETWORK:-wifi,nestwick-sandbox,02:00:00:00:00:01}
 # Its photo library holds our sample pictures; NESTWICK_CAMERA=1 gives it a camera.

@@ -452,10 +452,23 @@ void AppDelegate::parse(const QUrl& url, UIApplication* application) {
 }
 
 void AppDelegate::onResp(const WeChatResponse& response) {
-    if (response.kind != WeChatResponse::Kind::Pay) return;
-    if (m_payOutResult)
-        m_payOutResult(
-            QVariantMap{{QStringLiteral("payState"), response.errCode == WeChatResponse::Success}});
+    switch (response.kind) {
+    case WeChatResponse::Kind::Auth:
+        Log::write(QStringLiteral("WeChat authorisation response: code %1").arg(response.errCode));
+        return;
+    case WeChatResponse::Kind::SendMessage:
+        Log::write(QStringLiteral("WeChat message response: code %1").arg(response.errCode));
+        return;
+    case WeChatResponse::Kind::Pay:
+        break;
+    }
+    const bool paid = response.errCode == WeChatResponse::Success;
+    if (!paid)
+        Log::write(QStringLiteral("WeChat Pay failed: error code %1, %2")
+                       .arg(response.errCode)
+                       .arg(response.errStr.isEmpty() ? QStringLiteral("(no text)") : response.errStr));
+    // A copy: the callback may store the next payment's callback in its place while it runs.
+    if (const auto callback = m_payOutResult) callback(QVariantMap{{QStringLiteral("payState"), paid}});
 }
 
 // --- the logging watcher and analytics ----------------------------------------------------------

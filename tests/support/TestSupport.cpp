@@ -7,6 +7,7 @@
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/Reachability.h"
+#include "platform/services/PaymentService.h"
 #include "platform/ui/Screen.h"
 #include "sim/LoopbackEndpoints.h"
 
@@ -42,6 +43,8 @@ void freshState() {
     // A known network: on Wi-Fi, with a name and base-station id; tests change it as they need.
     Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, QStringLiteral("nestwick-test"),
                                       QStringLiteral("02:00:00:00:00:01"));
+    // No payment service: the payment apps answer what a test chose, unless it names one.
+    qunsetenv(PaymentService::EnvironmentVariable);
 }
 
 QByteArray png(const QColor& colour, const QSize& size) {

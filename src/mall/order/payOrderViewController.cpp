@@ -2,18 +2,64 @@
 
 #include "Mall_orderListViewController.h"
 #include "OrderRowSupport.h"
+#include "net/AppHTTPClient.h"
+#include "net/ReplyEnvelope.h"
+#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/services/AlipayClient.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "shell/SceneLink.h"
+#include "platform/ui/Tag.h"
+#include "shell/PVAppDelegate.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "ui/UIAlertTool.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
-constexpr int kPanelHeight = 220;
+constexpr int kPanelHeight = 256;
+constexpr int kRowHeight = 52;
+const QString kChosenImage = QStringLiteral("LP_Payment_xuanzhong");
+const QString kNotChosenImage = QStringLiteral("LP_Payment_weixuan");
+const char* const kChosenProperty = "chosen";
+
+// A channel row: the whole row is the button, with the payment app's picture and name on the left
+// and the chosen mark on the right.
+QPushButton* channelButton(QWidget* panel, const char* name, int tag, const QString& title,
+                           const QString& picture, int y) {
+    const int w = Screen::width();
+    QPushButton* row = OrderRowSupport::button(panel, name);
+    Tag::set(row, tag);
+    row->setGeometry(0, y, w, kRowHeight);
+    row->setStyleSheet(QStringLiteral("QPushButton { background: white; border: none; "
+                                      "border-top: 1px solid #f2f2f2; }"));
+    auto* logo = new QLabel(row);
+    logo->setPixmap(Image::named(picture));
+    logo->setScaledContents(true);
+    logo->setGeometry(15, (kRowHeight - 30) / 2, 30, 30);
+    QLabel* caption = OrderRowSupport::label(row, "channelLabel", 15, OrderRowSupport::kDarkText);
+    caption->setText(title);
+    caption->setGeometry(56, 0, w - 120, kRowHeight);
+    auto* mark = new QLabel(row);
+    mark->setObjectName(QStringLiteral("chosenMark"));
+    mark->setScaledContents(true);
+    mark->setGeometry(w - 35, (kRowHeight - 20) / 2, 20, 20);
+    for (QLabel* part : {logo, caption, mark})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->show();
+    return row;
 }
+
+void showChosen(QPushButton* button, bool chosen) {
+    button->setProperty(kChosenProperty, chosen);
+    if (auto* mark = button->findChild<QLabel*>(QStringLiteral("chosenMark")))
+        mark->setPixmap(Image::named(chosen ? kChosenImage : kNotChosenImage));
+}
+} // namespace
 
 payOrderViewController::payOrderViewController(QObject* parent)
     : ViewController(parent) {}
@@ -28,10 +74,15 @@ void payOrderViewController::showView(ViewController* opener, const QVariantMap&
     if (opener) opener->presentViewController(this, false);
 }
 
+bool payOrderViewController::isChosen(const QPushButton* button) {
+    return button && button->property(kChosenProperty).toBool();
+}
+
 void payOrderViewController::loadView() {
     auto* view = new QWidget;
     view->resize(Screen::width(), Screen::height());
     view->setAttribute(Qt::WA_StyledBackground, true);
+    // Black at 0.3.
     view->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 77);"));
     setView(view);
 }
@@ -47,19 +98,27 @@ void payOrderViewController::viewDidLoad() {
     m_panel->setGeometry(0, view()->height() - kPanelHeight, w, kPanelHeight);
     QLabel* caption = label(m_panel, "captionLabel", 15, kDarkText, Qt::AlignCenter);
     caption->setText(QStringLiteral("应付金额"));
-    caption->setGeometry(0, 20, w, 22);
+    caption->setGeometry(0, 14, w, 22);
     m_moneyLable = label(m_panel, "moneyLable", 24, QColor::fromRgbF(1, 0.541f, 0), Qt::AlignCenter);
     m_moneyLable->setText(money(Numbers::realValue(m_orderMessDic.value(QStringLiteral("payAmount")))));
-    m_moneyLable->setGeometry(0, 50, w, 36);
-    QLabel* later = label(m_panel, "notPayableLabel", 14, kGreyText, Qt::AlignCenter);
-    later->setText(SceneLink::kNotAvailable);
-    later->setGeometry(0, 96, w, 22);
-    m_orderListBtn = button(m_panel, "orderListBtn");
-    m_orderListBtn->setText(kOrderListTitle);
-    m_orderListBtn->setGeometry(15, kPanelHeight - 70, w - 30, 44);
-    accent(m_orderListBtn);
-    m_orderListBtn->show();
-    connect(m_orderListBtn, &QPushButton::clicked, this, &payOrderViewController::closeVC);
+    m_moneyLable->setGeometry(0, 40, w, 36);
+
+    m_aplayBtn = channelButton(m_panel, "aplayBtn", kAlipayTag, QStringLiteral("支付宝支付"),
+                               QStringLiteral("pay_alipay"), 88);
+    m_weichatBtn = channelButton(m_panel, "weichatBtn", kWeChatTag, QStringLiteral("微信支付"),
+                                 QStringLiteral("pay_wechat"), 88 + kRowHeight);
+    for (QPushButton* channel : {m_aplayBtn.data(), m_weichatBtn.data()})
+        connect(channel, &QPushButton::clicked, this, [this, channel] { payAction(channel); });
+
+    m_surePayBtn = button(m_panel, "surePayBtn");
+    m_surePayBtn->setText(QStringLiteral("确认支付"));
+    m_surePayBtn->setGeometry(15, kPanelHeight - 56, w - 30, 44);
+    accent(m_surePayBtn);
+    m_surePayBtn->show();
+    connect(m_surePayBtn, &QPushButton::clicked, this, &payOrderViewController::surePayAction);
+
+    m_channelStr = kAlipay;
+    showChannel();
     view()->installEventFilter(this);
 }
 
@@ -71,6 +130,140 @@ bool payOrderViewController::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return ViewController::eventFilter(watched, event);
+}
+
+void payOrderViewController::showChannel() {
+    if (m_aplayBtn) showChosen(m_aplayBtn, m_channelStr == kAlipay);
+    if (m_weichatBtn) showChosen(m_weichatBtn, m_channelStr != kAlipay);
+}
+
+void payOrderViewController::payAction(QPushButton* sender) {
+    if (m_paying || m_closed || !sender) return;
+    m_channelStr = Tag::of(sender) == kAlipayTag ? kAlipay : kWeChat;
+    showChannel();
+}
+
+void payOrderViewController::surePayAction() {
+    serverPayActionWith(m_channelStr);
+}
+
+QString payOrderViewController::orderId() const {
+    // The text of the order's id ("orderId" for a product order, "id" for a service order); ""
+    // when the order has none, which the server refuses.
+    return OrderRowSupport::text(m_orderMessDic,
+                                 m_isFromMall ? QStringLiteral("orderId") : QStringLiteral("id"));
+}
+
+void payOrderViewController::postSigning(const QString& path, const QVariantMap& fields,
+                                         std::function<void(const QVariant& data)> signed_) {
+    m_paying = true;
+    AppHTTPClient* client = AppHTTPClient::sharePravo();
+    ProgressHUD::show(QString(), OrderRowSupport::kBusy, [client] { client->cancelAll(); });
+    const QPointer<payOrderViewController> self(this);
+    client->postMethod(
+        path, fields,
+        [self, signed_ = std::move(signed_)](const QVariant& reply) {
+            if (!self || self->m_closed) {
+                if (ProgressHUD::kind() == ProgressHUD::Kind::Busy) ProgressHUD::dismiss();
+                return;
+            }
+            const int code = ReplyEnvelope::code(reply);
+            if (code == ReplyEnvelope::LoginTakenOver) {
+                self->signingEnded(QString());
+                UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
+                return;
+            }
+            if (code != ReplyEnvelope::Success) {
+                self->signingEnded(ReplyEnvelope::message(reply));
+                return;
+            }
+            ProgressHUD::dismiss();
+            signed_(reply.toMap().value(ReplyEnvelope::Data));
+        },
+        [self](const QString&) {
+            if (self && !self->m_closed)
+                self->signingEnded(OrderRowSupport::kNetworkError);
+            else if (ProgressHUD::kind() == ProgressHUD::Kind::Busy)
+                ProgressHUD::dismiss();
+        },
+        false);
+}
+
+void payOrderViewController::signingEnded(const QString& error) {
+    m_paying = false;
+    if (!error.isEmpty())
+        ProgressHUD::showError(error);
+    else
+        ProgressHUD::dismiss();
+}
+
+void payOrderViewController::serverPayActionWith(const QString& channel) {
+    if (m_paying || m_closed) return;
+    const QVariantMap fields{{QStringLiteral("orderId"), orderId()},
+                             {QStringLiteral("channel"), channel},
+                             {QStringLiteral("orderType"),
+                              m_isFromMall ? QStringLiteral("ebusiness") : QStringLiteral("service")}};
+    const QPointer<payOrderViewController> self(this);
+    postSigning(kPayInterfacePath, fields, [self, channel](const QVariant& data) {
+        if (self) self->handlePayInterface(data, channel);
+    });
+}
+
+void payOrderViewController::handlePayInterface(const QVariant& data, const QString& channel) {
+    const QVariantMap fields = data.toMap();
+    if (channel == kAlipay) {
+        // The signed order string: "sign" for a service order, "sign2"."payOrderUrl" for a
+        // product order.
+        const QVariant signedOrder =
+            m_isFromMall ? fields.value(QStringLiteral("sign2")).toMap().value(QStringLiteral("payOrderUrl"))
+                         : fields.value(QStringLiteral("sign"));
+        aliPayFoundtionWith(Foundation::textOf(signedOrder));
+        return;
+    }
+    // The pay request fields: "data" itself for a service order, its "result" for a product order.
+    wechatPayFoundtionWith(m_isFromMall ? fields.value(QStringLiteral("result")).toMap() : fields);
+}
+
+void payOrderViewController::aliPayFoundtionWith(const QString& orderString) {
+    const QPointer<payOrderViewController> self(this);
+    AlipayClient::shared()->payOrder(orderString, kAlipayScheme, [self](const QVariantMap& result) {
+        if (self)
+            self->paymentEnded(Numbers::saturatedInteger(result.value(QStringLiteral("resultStatus"))) ==
+                               9000);
+    });
+}
+
+void payOrderViewController::wechatPayFoundtionWith(const QVariantMap& payRequest) {
+    PVAppDelegate* delegate = PVAppDelegate::shared();
+    // The callback stays stored after the sheet has gone: it holds the sheet weakly.
+    const QPointer<payOrderViewController> self(this);
+    delegate->getpayOutResultB([self](const QVariant& result) {
+        if (self) self->paymentEnded(result.toMap().value(QStringLiteral("payState")).toBool());
+    });
+    // A request the WeChat link refuses never comes back: it ends as a failed payment.
+    if (!delegate->sendPay_demoWith(payRequest)) paymentEnded(false);
+}
+
+void payOrderViewController::paymentEnded(bool paid) {
+    // Only the result of the payment that runs counts, once.
+    if (!m_paying || m_closed) return;
+    m_paying = false;
+    PVSHCommonMSg::share()->showStutaMsg(paid ? kPaid : kNotPaid);
+    closeVC();
+}
+
+void payOrderViewController::mallPayAction() {
+    if (m_paying || m_closed) return;
+    const QPointer<payOrderViewController> self(this);
+    postSigning(
+        kPayAlipayPath,
+        {{QStringLiteral("orderId"), OrderRowSupport::text(m_orderMessDic, QStringLiteral("orderId"))}},
+        [self](const QVariant& data) {
+            // "payOrderUrl" is the order string itself.
+            if (self)
+                self->aliPayFoundtionWith(
+                    Foundation::textOf(data.toMap().value(QStringLiteral("payOrderUrl"))));
+        });
 }
 
 void payOrderViewController::closeVC() {

@@ -9,30 +9,67 @@
 class QLabel;
 class QPushButton;
 
-// The pay sheet: lies over the page that opened it (dimmed, cross-dissolved) and shows the amount
-// of an order that exists on the server. So far it says that paying comes later: "查看订单" or a
-// touch on the dimmed background closes it to the order list of the order's kind (product orders
-// for a mall order, service orders else), or calls the opener's closePayVC instead.
+// The pay sheet: lies over the page that opened it (dimmed, cross-dissolved) and pays one order
+// that exists on the server. It shows the amount ("payAmount" in fen), lets the resident choose
+// Alipay (chosen at first) or WeChat Pay, asks the mall API server to sign the payment
+// ("pay/interface"), hands the signed order to the chosen payment app and shows the result as a
+// status message ("支付成功" / "支付失败，请重新支付"). Then, and on a touch on the dimmed
+// background, it closes to the order list of the order's kind (product orders for a mall order,
+// service orders else), or calls the opener's closePayVC instead.
 //
-// Object names for tests: "panelView", "moneyLable", "notPayableLabel", "orderListBtn".
+// One payment at a time: from the pay tap until its result (or until "pay/interface" is refused
+// or fails, when the sheet stays open) the channel and pay buttons do nothing, and only the first
+// result counts (a late or repeated return of a payment app changes nothing).
+//
+// Object names for tests: "panelView", "moneyLable", "aplayBtn", "weichatBtn", "surePayBtn".
 class payOrderViewController final : public ViewController {
     Q_OBJECT
 public:
-    static inline const QString kOrderListTitle = QStringLiteral("查看订单");
+    static inline const QString kPayInterfacePath = QStringLiteral("pay/interface");
+    static inline const QString kPayAlipayPath = QStringLiteral("pay/alipay");
+    // The scheme the Alipay app returns to.
+    static inline const QString kAlipayScheme = QStringLiteral("taVimo");
+    static inline const QString kAlipay = QStringLiteral("alipay");
+    static inline const QString kWeChat = QStringLiteral("wechat");
+    static inline const QString kPaid = QStringLiteral("支付成功");
+    static inline const QString kNotPaid = QStringLiteral("支付失败，请重新支付");
+    // The channel buttons' tags: Alipay's is 5.
+    static constexpr int kAlipayTag = 5;
+    static constexpr int kWeChatTag = 6;
 
     explicit payOrderViewController(QObject* parent = nullptr);
 
     // The one way to open the sheet: `opener` presents it at once with the order ({"payAmount"
-    // in fen, "orderId" or "id"}) and whether it is a mall (product) order.
+    // in fen, "orderId" for a product order or "id" for a service order}) and whether it is a
+    // mall (product) order. An opener that wants a callback sets setClosePayVC() first.
     void showView(ViewController* opener, const QVariantMap& orderMessDic, bool fromMall);
     void setClosePayVC(std::function<void()> closePayVC) { m_closePayVC = std::move(closePayVC); }
 
     QVariantMap orderMessDic() const { return m_orderMessDic; }
     bool isFromMall() const { return m_isFromMall; }
+    ViewController* fatherVC() const { return m_fatherVC; }
+    // "alipay" or "wechat".
+    QString channelStr() const { return m_channelStr; }
+    // A payment runs (from the pay tap until its result).
+    bool isPaying() const { return m_paying; }
+    QWidget* panelView() const { return m_panel; }
     QLabel* moneyLable() const { return m_moneyLable; }
-    QPushButton* orderListBtn() const { return m_orderListBtn; }
+    QPushButton* aplayBtn() const { return m_aplayBtn; }
+    QPushButton* weichatBtn() const { return m_weichatBtn; }
+    QPushButton* surePayBtn() const { return m_surePayBtn; }
+    // Whether a channel button shows as chosen.
+    static bool isChosen(const QPushButton* button);
 
-    // Leaves for the order list (or the opener's callback) and dismisses the sheet.
+    // The channel buttons' action: the tag 5 chooses Alipay, any other WeChat Pay.
+    void payAction(QPushButton* sender);
+    // The pay button's action: signs the payment of the chosen channel.
+    void surePayAction();
+    // Does nothing (the panel's own touches stop here).
+    void waitPP() {}
+    // An Alipay payment of a product order through "pay/alipay" {"orderId"}; no control starts it.
+    void mallPayAction();
+
+    // Leaves for the order list (or the opener's callback) and dismisses the sheet, once.
     void closeVC();
 
 protected:
@@ -41,12 +78,30 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void serverPayActionWith(const QString& channel);
+    void handlePayInterface(const QVariant& reply, const QString& channel);
+    void aliPayFoundtionWith(const QString& orderString);
+    void wechatPayFoundtionWith(const QVariantMap& payRequest);
+    // Posts a signing path with the busy indicator; `signed_` gets the reply's "data" on code 200.
+    void postSigning(const QString& path, const QVariantMap& fields,
+                     std::function<void(const QVariant& data)> signed_);
+    // The signing was refused or failed: the sheet stays and the buttons work again.
+    void signingEnded(const QString& error);
+    // A payment app's result: the first one shows its text and closes the sheet.
+    void paymentEnded(bool paid);
+    void showChannel();
+    QString orderId() const;
+
     QVariantMap m_orderMessDic;
     bool m_isFromMall = false;
+    QString m_channelStr = kAlipay;
+    bool m_paying = false;
     bool m_closed = false;
     std::function<void()> m_closePayVC;
     QPointer<ViewController> m_fatherVC;
     QPointer<QWidget> m_panel;
     QPointer<QLabel> m_moneyLable;
-    QPointer<QPushButton> m_orderListBtn;
+    QPointer<QPushButton> m_aplayBtn;
+    QPointer<QPushButton> m_weichatBtn;
+    QPointer<QPushButton> m_surePayBtn;
 };

@@ -1,5 +1,6 @@
 #include "AlipayClient.h"
 
+#include "PaymentService.h"
 #include "platform/app/UIApplication.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Singleton.h"
@@ -31,12 +32,30 @@ void AlipayClient::payOrder(const QString& orderString, const QString& fromSchem
         return;
     }
     m_waiting.append(std::move(callback));
+    if (PaymentService::isNamed()) {
+        PaymentService::submit(
+            QString::fromLatin1(PaymentApp),
+            {{QStringLiteral("orderString"), orderString}, {QStringLiteral("scheme"), fromScheme}}, this,
+            [fromScheme](const std::optional<QVariantMap>& answer) {
+                returnToApp(resultURL(fromScheme, resultFromService(answer)));
+            });
+        return;
+    }
     QVariantMap chosen = std::exchange(m_nextResult, QVariantMap());
     if (chosen.isEmpty()) chosen = result(QStringLiteral("9000"));
     const QUrl back = resultURL(fromScheme, chosen);
-    QTimer::singleShot(0, this, [back] {
-        UIApplication::shared()->receiveURL(back, QString::fromLatin1(SourceApplication));
-    });
+    QTimer::singleShot(0, this, [back] { returnToApp(back); });
+}
+
+void AlipayClient::returnToApp(const QUrl& url) {
+    UIApplication::shared()->receiveURL(url, QString::fromLatin1(SourceApplication));
+}
+
+QVariantMap AlipayClient::resultFromService(const std::optional<QVariantMap>& answer) {
+    const QString status = answer ? answer->value(QStringLiteral("resultStatus")).toString() : QString();
+    if (status.isEmpty())
+        return result(QStringLiteral("6002"), QStringLiteral("payment service unreachable"));
+    return result(status, answer->value(QStringLiteral("memo")).toString());
 }
 
 void AlipayClient::processOrderWithPaymentResult(const QUrl& url, ResultCallback standbyCallback) {

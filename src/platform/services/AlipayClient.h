@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 // The Alipay payment client: the app asks it to pay a signed order string and names its own URL
 // scheme for the way back; the payment app then returns to this app with a URL whose host is
@@ -16,8 +17,11 @@
 // The payment app does not exist here. payOrder() records the payment and "opens" the payment
 // app: after the call, on the main thread, the result comes back as on the phone, as the URL
 // "<scheme>://safepay/?<the result as percent-encoded JSON>" handed to the application's open-URL
-// entry (UIApplication::receiveURL, source application SourceApplication). The result is a
-// success unless setNextResult() chose another for the next payment.
+// entry (UIApplication::receiveURL, source application SourceApplication). With a payment service
+// named in the environment (PaymentService), the order string goes to it as {"orderString",
+// "scheme"} and the result is only what it answers ({"resultStatus", "memo", "result"}); a service
+// that cannot be reached or stays silent gives "6002". Without one, the result is a success
+// unless setNextResult() chose another for the next payment.
 //
 // processOrderWithPaymentResult() gives the result to the callback of the oldest payment still
 // waiting for one; with none waiting (the app was started again meanwhile) to the standby callback.
@@ -29,6 +33,8 @@ public:
 
     static constexpr const char* SourceApplication = "Alipay";
     static constexpr const char* ResultHost = "safepay";
+    // The payment app's name on the payment service.
+    static constexpr const char* PaymentApp = "alipay";
 
     struct Payment {
         QString orderString;
@@ -51,6 +57,10 @@ public:
     static QVariantMap resultFromURL(const QUrl& url);
 
 private:
+    static void returnToApp(const QUrl& url);
+    // The result of a payment that the payment service answered (or did not: "6002").
+    static QVariantMap resultFromService(const std::optional<QVariantMap>& answer);
+
     QList<Payment> m_payments;
     QList<ResultCallback> m_waiting;
     QVariantMap m_nextResult;

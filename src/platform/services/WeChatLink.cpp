@@ -1,5 +1,6 @@
 #include "WeChatLink.h"
 
+#include "PaymentService.h"
 #include "platform/app/UIApplication.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Singleton.h"
@@ -29,11 +30,34 @@ bool WeChatLink::sendReq(const WeChatPayRequest& request) {
         return false;
     }
     m_payRequests.append(request);
+    const auto returnToApp = [](const QUrl& back) {
+        UIApplication::shared()->receiveURL(back, QString::fromLatin1(SourceApplication));
+    };
+    if (PaymentService::isNamed()) {
+        const QVariantMap payment{{QStringLiteral("appId"), m_appId},
+                                  {QStringLiteral("partnerId"), request.partnerId},
+                                  {QStringLiteral("prepayId"), request.prepayId},
+                                  {QStringLiteral("nonceStr"), request.nonceStr},
+                                  {QStringLiteral("timeStamp"), request.timeStamp},
+                                  {QStringLiteral("package"), request.package},
+                                  {QStringLiteral("sign"), request.sign}};
+        PaymentService::submit(
+            QString::fromLatin1(PaymentApp), payment, this,
+            [appId = m_appId, returnToApp](const std::optional<QVariantMap>& answer) {
+                bool isNumber = false;
+                const int errCode = answer ? answer->value(QStringLiteral("errCode")).toInt(&isNumber) : 0;
+                if (!isNumber) {
+                    returnToApp(payReturnURL(appId, WeChatResponse::ErrorCommon,
+                                             QStringLiteral("payment service unreachable")));
+                    return;
+                }
+                returnToApp(payReturnURL(appId, errCode, answer->value(QStringLiteral("errStr")).toString()));
+            });
+        return true;
+    }
     const QUrl back = payReturnURL(m_appId, std::exchange(m_nextErrCode, WeChatResponse::Success),
                                    std::exchange(m_nextErrStr, QString()));
-    QTimer::singleShot(0, this, [back] {
-        UIApplication::shared()->receiveURL(back, QString::fromLatin1(SourceApplication));
-    });
+    QTimer::singleShot(0, this, [back, returnToApp] { returnToApp(back); });
     return true;
 }
 

@@ -16,14 +16,20 @@
 // The WeChat app does not exist here. sendReq() records the request and "opens" WeChat: after
 // the call, on the main thread, the answer comes back the way it does on the phone, as a URL
 // "<application id>://pay/?returnKey=&ret=<error code>" handed to the application's open-URL
-// entry (UIApplication::receiveURL, source application SourceApplication). The answer is a
-// success unless setNextPayResult() chose another for the next payment.
+// entry (UIApplication::receiveURL, source application SourceApplication). With a payment service
+// named in the environment (PaymentService), the request goes to it as {"appId", "partnerId",
+// "prepayId", "nonceStr", "timeStamp", "package", "sign"} and the answer is only what it says
+// ({"errCode", "errStr"}); a service that cannot be reached or stays silent gives ErrorCommon.
+// Without one, the answer is a success unless setNextPayResult() chose another for the next
+// payment.
 class WeChatLink final : public QObject {
     Q_OBJECT
 public:
     using ResponseHandler = std::function<void(const WeChatResponse&)>;
 
     static constexpr const char* SourceApplication = "WeChat";
+    // The payment app's name on the payment service.
+    static constexpr const char* PaymentApp = "wechat";
 
     static WeChatLink* shared();
 

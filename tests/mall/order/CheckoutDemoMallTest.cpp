@@ -52,7 +52,8 @@ private Q_SLOTS:
         QCOMPARE(badge.badgeValue(), QStringLiteral("1"));
         const QString orderId = sheet->orderMessDic().value("orderId").toString();
         QVERIFY(!orderId.isEmpty());
-        tap(sheet->orderListBtn());
+        // Closed without paying (a touch on the dimmed background): the order list.
+        QTest::mouseClick(sheet->view(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 40));
 
         QTRY_VERIFY(qobject_cast<Mall_orderListViewController*>(stack.top()));
         auto* list = qobject_cast<Mall_orderListViewController*>(stack.top());

@@ -371,7 +371,8 @@ private Q_SLOTS:
         QCOMPARE(sheet->moneyLable()->text(), QStringLiteral("￥21.25"));
         QCOMPARE(sheet->orderMessDic().value("orderId").toString(), QStringLiteral("2026121390001"));
         QVERIFY(sheet->isFromMall());
-        tap(sheet->orderListBtn());
+        // Closed without paying (a touch on the dimmed background): the order list.
+        QTest::mouseClick(sheet->view(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 40));
         QTRY_VERIFY(!page->presentedViewController());
         QTRY_VERIFY(qobject_cast<Mall_orderListViewController*>(checkout.stack->top()));
         checkout.stack->nav->popToViewController(page, false);

@@ -1,0 +1,54 @@
+#include "PaymentService.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/net/HttpClient.h"
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QTimer>
+
+bool PaymentService::isNamed() {
+    return !qEnvironmentVariableIsEmpty(EnvironmentVariable);
+}
+
+QUrl PaymentService::address() {
+    const QString named = qEnvironmentVariable(EnvironmentVariable).trimmed();
+    if (named.isEmpty()) return {};
+    QUrl url =
+        QUrl::fromUserInput(named.contains(QLatin1String("://")) ? named : QStringLiteral("http://") + named);
+    const QHostAddress host(url.host());
+    if (!url.isValid() || url.scheme() != QLatin1String("http") || url.port() <= 0 || !host.isLoopback())
+        return {};
+    url.setPath(QString());
+    url.setQuery(QString());
+    return url;
+}
+
+void PaymentService::submit(const QString& paymentApp, const QVariantMap& payment, QObject* context,
+                            Answer answer) {
+    const QPointer<QObject> guard(context);
+    const auto deliver = [guard, answer](const std::optional<QVariantMap>& result) {
+        if (guard && answer) answer(result);
+    };
+    const QUrl base = address();
+    if (!base.isValid()) {
+        Log::write(QStringLiteral("payment service: %1 names no service on loopback; the payment fails")
+                       .arg(QLatin1String(EnvironmentVariable)));
+        QTimer::singleShot(0, [deliver] { deliver(std::nullopt); });
+        return;
+    }
+    auto* client = new HttpClient(base.toString());
+    client->setRequestFormat(HttpClient::RequestFormat::Json);
+    client->setTimeoutInterval(kTimeoutSeconds);
+    client->setDeletesItselfWhenIdle(true);
+    client->POST(paymentApp, payment, [deliver, paymentApp](const QVariant& reply, const HttpError& error) {
+        if (error || reply.typeId() != QMetaType::QVariantMap) {
+            Log::write(
+                QStringLiteral("payment service: no answer to the %1 payment (%2)")
+                    .arg(paymentApp, error ? error.description() : QStringLiteral("not a JSON object")));
+            deliver(std::nullopt);
+            return;
+        }
+        deliver(reply.toMap());
+    });
+}
