@@ -98,7 +98,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     export QT_QPA_PLATFORM=offscreen
 fi
 echo "run: sandbox on 127.0.0.1 (endpoints in $endpoints), app data in $sandbox_dir/home"
-# The payment apps hand their payments to the sandbox's payment service.
+# The payment apps hand their payments to the sandbox's payment service (written before the
+# endpoint file).
+[ -s "$payment_file" ] || { echo "run: the sandbox did not write $payment_file" >&2; exit 1; }
 NESTWICK_PAYMENT=$(cat "$payment_file")
 export NESTWICK_PAYMENT
 # The sandbox's phone is on the estate Wi-Fi.

@@ -1,4 +1,6 @@
 #include "app/AppDelegate.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/services/AlipayClient.h"
 #include "platform/services/WeChatLink.h"
 #include "platform/services/WeChatResponse.h"
 #include "support/TestSupport.h"
@@ -86,6 +88,31 @@ private Q_SLOTS:
         if (!log.isEmpty()) QTest::ignoreMessage(QtInfoMsg, qPrintable(log));
         delegate->onResp(response);
         QCOMPARE(got, results);
+    }
+
+    // Only Alipay's return (host "safepay") reaches the Alipay client; with no payment waiting,
+    // its result is logged and posted as "aliPayAmount".
+    void alipayReturnHosts_data() {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<QStringList>("posted"); // the result statuses posted
+        QTest::newRow("safepay") << AlipayClient::resultURL("taVimo", AlipayClient::result("9000"))
+                                 << QStringList{"9000"};
+        QTest::newRow("safepay, failed")
+            << AlipayClient::resultURL("taVimo", AlipayClient::result("4000")) << QStringList{"4000"};
+        QTest::newRow("another host")
+            << QUrl("taVimo://platformapi/startapp?resultStatus=9000") << QStringList();
+        QTest::newRow("WeChat's return") << QUrl("wx5e21d7f04c8b3a9e://pay/?ret=0") << QStringList();
+    }
+    void alipayReturnHosts() {
+        QFETCH(QUrl, url);
+        QFETCH(QStringList, posted);
+        QObject observer;
+        QStringList got;
+        NotificationCenter::defaultCenter()->addObserver(
+            &observer, "aliPayAmount",
+            [&got](const Notification& n) { got << n.object.toMap().value("resultStatus").toString(); });
+        AppDelegate::shared()->parse(url, UIApplication::shared());
+        QCOMPARE(got, posted);
     }
 
     // The callback stays stored after a payment, until the next one replaces it.

@@ -97,10 +97,7 @@ struct Payments {
 class DemoMallPaymentTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
-        TestSupport::freshState();
-        Timer::setRate(100);
-    }
+    void init() { TestSupport::freshState(); }
 
     void signsByChannelAndKind_data() {
         QTest::addColumn<QString>("channel");
@@ -278,6 +275,8 @@ private Q_SLOTS:
         const QVariantMap product = p.sign("alipay", true, kUnpaidProduct);
         const QVariantMap service = p.sign("wechat", false, kUnpaidService);
         p.service.setMisbehaviour(mode, delayMs);
+        // The service's 20 s of silence in 1 s.
+        Timer::setRate(20);
         if (!reachable) {
             // Another port of loopback where nothing listens.
             QTcpServer closed;

@@ -1,9 +1,14 @@
 #include "PaymentService.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/net/HttpClient.h"
+#include "platform/foundation/Timer.h"
 
 #include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 
@@ -30,25 +35,33 @@ void PaymentService::submit(const QString& paymentApp, const QVariantMap& paymen
     const auto deliver = [guard, answer](const std::optional<QVariantMap>& result) {
         if (guard && answer) answer(result);
     };
-    const QUrl base = address();
-    if (!base.isValid()) {
+    QUrl url = address();
+    if (!url.isValid()) {
         Log::write(QStringLiteral("payment service: %1 names no service on loopback; the payment fails")
                        .arg(QLatin1String(EnvironmentVariable)));
         QTimer::singleShot(0, [deliver] { deliver(std::nullopt); });
         return;
     }
-    auto* client = new HttpClient(base.toString());
-    client->setRequestFormat(HttpClient::RequestFormat::Json);
-    client->setTimeoutInterval(kTimeoutSeconds);
-    client->setDeletesItselfWhenIdle(true);
-    client->POST(paymentApp, payment, [deliver, paymentApp](const QVariant& reply, const HttpError& error) {
-        if (error || reply.typeId() != QMetaType::QVariantMap) {
+    url.setPath(QLatin1Char('/') + paymentApp);
+    // A manager of its own: the service is another party, so none of the app's cookies go to it.
+    auto* network = new QNetworkAccessManager;
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(Timer::milliseconds(kTimeoutSeconds));
+    QNetworkReply* reply = network->post(
+        request, QJsonDocument(QJsonObject::fromVariantMap(payment)).toJson(QJsonDocument::Compact));
+    QObject::connect(reply, &QNetworkReply::finished, network, [network, reply, deliver, paymentApp] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QJsonDocument body = QJsonDocument::fromJson(reply->readAll());
+        const bool answered = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+        network->deleteLater();
+        if (!answered || !body.isObject()) {
             Log::write(
                 QStringLiteral("payment service: no answer to the %1 payment (%2)")
-                    .arg(paymentApp, error ? error.description() : QStringLiteral("not a JSON object")));
+                    .arg(paymentApp, answered ? QStringLiteral("not a JSON object") : reply->errorString()));
             deliver(std::nullopt);
             return;
         }
-        deliver(reply.toMap());
+        deliver(body.object().toVariantMap());
     });
 }
