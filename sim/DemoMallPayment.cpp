@@ -43,14 +43,6 @@ QString orderStringField(const QString& orderString, const QString& key) {
     }
     return QString();
 }
-
-QVariantMap alipayAnswer(const QString& status, const QString& memo) {
-    return {{QStringLiteral("resultStatus"), status}, {QStringLiteral("memo"), memo}};
-}
-
-QVariantMap weChatAnswer(int errCode, const QString& errStr) {
-    return {{QStringLiteral("errCode"), errCode}, {QStringLiteral("errStr"), errStr}};
-}
 } // namespace
 
 DemoMallPayments::DemoMallPayments(DemoMallOrders::Book orders)
@@ -109,16 +101,6 @@ DemoMallPayments::Issued DemoMallPayments::issue(qint64 uid, bool product, const
     return {payment, QString()};
 }
 
-std::optional<QString> DemoMallPayments::refusal(const Payment* payment, bool matches) const {
-    if (!payment) return QStringLiteral("unknown payment");
-    if (!matches) return QStringLiteral("payment %1 does not match what was issued").arg(payment->id);
-    if (payment->paid) return QStringLiteral("payment %1 was paid already").arg(payment->id);
-    const std::optional<QVariantMap> order = orderOf(payment->uid, payment->product, payment->orderId);
-    if (!order || !isUnpaid(*order, payment->product))
-        return QStringLiteral("order %1 is not waiting for payment").arg(payment->orderId);
-    return std::nullopt;
-}
-
 void DemoMallPayments::markPaid(const Payment& payment) {
     const QString account = QString::number(payment.uid);
     QVariantMap kinds = m_orders->value(account).toMap();
@@ -139,11 +121,44 @@ void DemoMallPayments::markPaid(const Payment& payment) {
     m_orders->insert(account, kinds);
 }
 
-bool DemoMallPayments::settle(Payment& payment, Outcome outcome) {
-    if (outcome != Outcome::Paid) return false;
-    payment.paid = true;
-    markPaid(payment);
-    return true;
+QVariantMap DemoMallPayments::pay(Payment* payment, bool matches, Outcome outcome, bool alipay,
+                                  QString* log) {
+    // The payment app's answer: Alipay's status or WeChat's error code for paid, failed (and
+    // refused) and cancelled.
+    const auto answer = [alipay](Outcome ending, const QString& memo) {
+        const int index = ending == Outcome::Paid ? 0 : ending == Outcome::Failed ? 1 : 2;
+        if (alipay)
+            return QVariantMap{
+                {QStringLiteral("resultStatus"), QStringList{"9000", "4000", "6001"}.at(index)},
+                {QStringLiteral("memo"), memo}};
+        return QVariantMap{{QStringLiteral("errCode"), -index}, {QStringLiteral("errStr"), memo}};
+    };
+    const QString app = alipay ? QStringLiteral("Alipay") : QStringLiteral("WeChat");
+    QString refusal;
+    if (!payment)
+        refusal = QStringLiteral("unknown payment");
+    else if (!matches)
+        refusal = QStringLiteral("payment %1 does not match what was issued").arg(payment->id);
+    else if (payment->paid)
+        refusal = QStringLiteral("payment %1 was paid already").arg(payment->id);
+    else if (const std::optional<QVariantMap> order =
+                 orderOf(payment->uid, payment->product, payment->orderId);
+             !order || !isUnpaid(*order, payment->product))
+        refusal = QStringLiteral("order %1 is not waiting for payment").arg(payment->orderId);
+    if (!refusal.isEmpty()) {
+        if (log) *log = QStringLiteral("%1 payment refused: %2").arg(app, refusal);
+        return answer(Outcome::Failed, refusal);
+    }
+    const QString ending = outcome == Outcome::Paid     ? QStringLiteral("paid")
+                           : outcome == Outcome::Failed ? QStringLiteral("failed")
+                                                        : QStringLiteral("cancelled");
+    if (log)
+        *log = QStringLiteral("%1 payment %2 of order %3 %4").arg(app, payment->id, payment->orderId, ending);
+    if (outcome == Outcome::Paid) {
+        payment->paid = true;
+        markPaid(*payment);
+    }
+    return answer(outcome, ending);
 }
 
 QVariantMap DemoMallPayments::payAlipay(const QVariantMap& request, Outcome outcome, QString* log) {
@@ -151,20 +166,7 @@ QVariantMap DemoMallPayments::payAlipay(const QVariantMap& request, Outcome outc
     const auto found = m_payments.find(orderStringField(orderString, QStringLiteral("out_trade_no")));
     Payment* payment = found == m_payments.end() ? nullptr : &found.value();
     const bool matches = payment && payment->channel == kAlipay && payment->orderString == orderString;
-    if (const std::optional<QString> why = refusal(payment, matches)) {
-        if (log) *log = QStringLiteral("Alipay payment refused: %1").arg(*why);
-        return alipayAnswer(QStringLiteral("4000"), *why);
-    }
-    const bool paid = settle(*payment, outcome);
-    if (log)
-        *log = QStringLiteral("Alipay payment %1 of order %2 %3")
-                   .arg(payment->id, payment->orderId,
-                        paid                         ? QStringLiteral("paid")
-                        : outcome == Outcome::Failed ? QStringLiteral("failed")
-                                                     : QStringLiteral("cancelled"));
-    if (paid) return alipayAnswer(QStringLiteral("9000"), QStringLiteral("paid"));
-    return outcome == Outcome::Failed ? alipayAnswer(QStringLiteral("4000"), QStringLiteral("payment failed"))
-                                      : alipayAnswer(QStringLiteral("6001"), QStringLiteral("cancelled"));
+    return pay(payment, matches, outcome, true, log);
 }
 
 QVariantMap DemoMallPayments::payWeChat(const QVariantMap& request, Outcome outcome, QString* log) {
@@ -183,20 +185,7 @@ QVariantMap DemoMallPayments::payWeChat(const QVariantMap& request, Outcome outc
                   text(request, "partnerId") == kWeChatPartnerId &&
                   text(request, "package") == kWeChatPackage;
     }
-    if (const std::optional<QString> why = refusal(payment, matches)) {
-        if (log) *log = QStringLiteral("WeChat payment refused: %1").arg(*why);
-        return weChatAnswer(-1, *why);
-    }
-    const bool paid = settle(*payment, outcome);
-    if (log)
-        *log = QStringLiteral("WeChat payment %1 of order %2 %3")
-                   .arg(payment->id, payment->orderId,
-                        paid                         ? QStringLiteral("paid")
-                        : outcome == Outcome::Failed ? QStringLiteral("failed")
-                                                     : QStringLiteral("cancelled"));
-    if (paid) return weChatAnswer(0, QString());
-    return outcome == Outcome::Failed ? weChatAnswer(-1, QStringLiteral("payment failed"))
-                                      : weChatAnswer(-2, QStringLiteral("cancelled"));
+    return pay(payment, matches, outcome, false, log);
 }
 
 DemoMallPayments::Ledger DemoMallPayments::serve(MallApiServerSim* mallApi, DemoMallOrders::Book orders,

@@ -82,9 +82,9 @@ private:
     std::optional<QVariantMap> orderOf(qint64 uid, bool product, const QString& orderId) const;
     static bool isUnpaid(const QVariantMap& order, bool product);
     void markPaid(const Payment& payment);
-    // The outcome for an accepted payment (and its bookkeeping), or the refusal's reason.
-    std::optional<QString> refusal(const Payment* payment, bool matches) const;
-    bool settle(Payment& payment, Outcome outcome);
+    // Pays a payment (none: unknown) that `matches` what was issued, or refuses it; the payment
+    // app's answer.
+    QVariantMap pay(Payment* payment, bool matches, Outcome outcome, bool alipay, QString* log);
 
     DemoMallOrders::Book m_orders;
     QHash<QString, Payment> m_payments; // by payment id (the WeChat prepay id too)
