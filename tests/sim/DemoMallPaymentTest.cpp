@@ -278,11 +278,12 @@ private Q_SLOTS:
         // The service's 20 s of silence in 1 s.
         Timer::setRate(20);
         if (!reachable) {
-            // Another port of loopback where nothing listens.
+            // A port of loopback where nothing listens any more.
             QTcpServer closed;
             QVERIFY(closed.listen(QHostAddress::LocalHost));
-            qputenv(PaymentService::EnvironmentVariable,
-                    QByteArray("127.0.0.1:") + QByteArray::number(closed.serverPort()));
+            const quint16 port = closed.serverPort();
+            closed.close();
+            qputenv(PaymentService::EnvironmentVariable, QByteArray("127.0.0.1:") + QByteArray::number(port));
         }
         const bool paid = mode == SimResponse::Mode::Normal && reachable;
         QCOMPARE(Payments::payAlipay(product.value("sign2").toMap().value("payOrderUrl").toString()),

@@ -123,6 +123,9 @@ void payOrderViewController::viewDidLoad() {
 }
 
 bool payOrderViewController::eventFilter(QObject* watched, QEvent* event) {
+    // The panel stays at the bottom of whatever context the sheet covers.
+    if (watched == view() && event->type() == QEvent::Resize && m_panel)
+        m_panel->move(0, view()->height() - kPanelHeight);
     // A touch on the dimmed background (not on the panel) closes the sheet.
     if (watched == view() && event->type() == QEvent::MouseButtonRelease && m_panel &&
         !m_panel->geometry().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
