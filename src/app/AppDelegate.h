@@ -52,8 +52,8 @@ struct WeChatResponse;
 class AppDelegate final : public PVAppDelegate, public PVFirstPageHelperDelegate {
     Q_OBJECT
 public:
-    // The outside services' keys (the WeChat application id: PVAppDelegate::kWeChatAppId) and the
-    // app's own URL scheme.
+    // The outside services' keys and the app's own URL scheme.
+    static inline const QString kWeChatAppId = QStringLiteral("wx5e21d7f04c8b3a9e");
     static inline const QString kWeChatDescription = QStringLiteral("testweiMM");
     static inline const QString kAnalyticsAppKey = QStringLiteral("b41e9a07c3d5f28e6a190bc4");
     static inline const QString kMapKey = QStringLiteral("Nw7bQ2xKc9sT4dVh1mLp6rYe");
@@ -102,9 +102,7 @@ public:
     bool handleOpenURL(const QUrl& url);
     // The Alipay return (host "safepay"): the result is logged and posted as "aliPayAmount".
     void parse(const QUrl& url, UIApplication* application);
-    // The WeChat link's answer: a pay response goes to payOutResult (when one is stored) as
-    // {"payState": YES or NO}, a failed one's error code and text to the log; authorisation and
-    // message responses are only logged.
+    // The WeChat link's answer: a pay response goes to payOutResult as {"payState": YES or NO}.
     void onResp(const WeChatResponse& response);
 
     // --- the launch image ---

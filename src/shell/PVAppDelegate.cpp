@@ -4,17 +4,14 @@
 #include "platform/app/UIApplication.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/DateFormatter.h"
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Numbers.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/PushClient.h"
-#include "platform/services/WeChatLink.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationBar.h"
@@ -26,7 +23,6 @@
 
 #include <QDir>
 #include <QLabel>
-#include <limits>
 
 namespace {
 const QString kNewEditKey = QStringLiteral("newEdit");
@@ -247,23 +243,4 @@ void PVAppDelegate::locationNotification() {
     reminder.userInfo = {{QStringLiteral("key"), kNewEditKey}};
     center->scheduleLocalNotification(reminder);
     Log::write(QStringLiteral("本地通知：%1").arg(reminder.description()));
-}
-
-// --- WeChat Pay -----------------------------------------------------------------------------------
-
-bool PVAppDelegate::sendPay_demoWith(const QVariantMap& dic) {
-    Log::write(QStringLiteral("+++++ 微信支付发起在这里+++++"));
-    WeChatPayRequest request;
-    request.openID = kWeChatAppId;
-    request.partnerId = kWeChatPartnerId;
-    request.prepayId = Foundation::textOf(dic.value(QStringLiteral("prepayid")));
-    request.nonceStr = Foundation::textOf(dic.value(QStringLiteral("noncestr")));
-    // The server sends the time stamp as text or as a number; WeChat takes it as a 32-bit number
-    // (a value out of that range stops at its ends).
-    request.timeStamp =
-        quint32(qBound<qint64>(0, Numbers::saturatedInteger(dic.value(QStringLiteral("timestamp"))),
-                               std::numeric_limits<quint32>::max()));
-    request.package = kWeChatPackage;
-    request.sign = Foundation::textOf(dic.value(QStringLiteral("sign")));
-    return WeChatLink::shared()->sendReq(request);
 }

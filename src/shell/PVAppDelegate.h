@@ -145,28 +145,11 @@ public:
     void setClient(MQTTClient* client);
     QString clientID() const { return m_clientID; }
     void setClientID(const QString& clientID) { m_clientID = clientID; }
-    // Receives the WeChat Pay result ({"payState": YES or NO}); stays stored until the next
-    // payment replaces it.
+    // Receives the WeChat Pay result.
     std::function<void(const QVariant&)> payOutResult() const { return m_payOutResult; }
     void setPayOutResult(std::function<void(const QVariant&)> callback) {
         m_payOutResult = std::move(callback);
     }
-
-    // --- WeChat Pay ---
-
-    // The app's application id on the WeChat open platform (its registration at launch, the
-    // scheme of WeChat's return URLs) and the merchant that WeChat Pay pays.
-    static inline const QString kWeChatAppId = QStringLiteral("wx5e21d7f04c8b3a9e");
-    static inline const QString kWeChatPartnerId = QStringLiteral("1630582417");
-    static inline const QString kWeChatPackage = QStringLiteral("Sign=WXPay");
-    // Stores the pay sheet's result callback as payOutResult.
-    void getpayOutResultB(std::function<void(const QVariant&)> callback) {
-        setPayOutResult(std::move(callback));
-    }
-    // Sends a WeChat Pay request made from the server's pay request fields {"prepayid",
-    // "noncestr", "timestamp" (a number or its text), "sign"}. False when the WeChat link refused
-    // it (nothing comes back then).
-    bool sendPay_demoWith(const QVariantMap& dic);
 
     // {"SSID", "BSSID"} of the current Wi-Fi network; empty when there is none.
     QVariantMap getWifiMac() const;

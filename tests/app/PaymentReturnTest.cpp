@@ -3,6 +3,7 @@
 #include "platform/services/AlipayClient.h"
 #include "platform/services/WeChatLink.h"
 #include "platform/services/WeChatResponse.h"
+#include "shell/PVAppDelegatePay.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -28,12 +29,11 @@ private Q_SLOTS:
     void payRequestFromTheServersFields() {
         QFETCH(QVariant, timestamp);
         QFETCH(quint32, sent);
-        AppDelegate* delegate = AppDelegate::shared();
-        WeChatLink::shared()->registerApp(PVAppDelegate::kWeChatAppId, AppDelegate::kWeChatDescription);
+        WeChatLink::shared()->registerApp(AppDelegate::kWeChatAppId, AppDelegate::kWeChatDescription);
         QVariantMap fields{{"prepayid", "wx201"}, {"noncestr", "n0nce"}, {"sign", "S1GN"}, {"extra", "x"}};
         if (timestamp.isValid()) fields.insert("timestamp", timestamp);
         QTest::ignoreMessage(QtInfoMsg, "+++++ 微信支付发起在这里+++++");
-        QVERIFY(delegate->sendPay_demoWith(fields));
+        QVERIFY(PVAppDelegatePay::sendPay_demoWith(fields));
         QCOMPARE(WeChatLink::shared()->payRequests().size(), 1);
         const WeChatPayRequest request = WeChatLink::shared()->payRequests().first();
         QCOMPARE(request.openID, QStringLiteral("wx5e21d7f04c8b3a9e"));
@@ -48,7 +48,7 @@ private Q_SLOTS:
     void requestTheLinkRefusesIsReported() {
         QTest::ignoreMessage(QtInfoMsg, "+++++ 微信支付发起在这里+++++");
         QTest::ignoreMessage(QtInfoMsg, "WeChat link: pay request refused, the app is not registered");
-        QVERIFY(!AppDelegate::shared()->sendPay_demoWith({{"prepayid", "wx201"}}));
+        QVERIFY(!PVAppDelegatePay::sendPay_demoWith({{"prepayid", "wx201"}}));
     }
 
     void responses_data() {
@@ -74,7 +74,7 @@ private Q_SLOTS:
         QFETCH(QString, log);
         AppDelegate* delegate = AppDelegate::shared();
         QVariantList got;
-        delegate->getpayOutResultB([&got](const QVariant& result) { got << result; });
+        PVAppDelegatePay::getpayOutResultB([&got](const QVariant& result) { got << result; });
         WeChatResponse response;
         response.kind = kind;
         response.errCode = errCode;
@@ -120,12 +120,12 @@ private Q_SLOTS:
         AppDelegate* delegate = AppDelegate::shared();
         int first = 0;
         int second = 0;
-        delegate->getpayOutResultB([&first](const QVariant&) { ++first; });
+        PVAppDelegatePay::getpayOutResultB([&first](const QVariant&) { ++first; });
         WeChatResponse paid;
         delegate->onResp(paid);
         delegate->onResp(paid);
         QCOMPARE(first, 2);
-        delegate->getpayOutResultB([&second](const QVariant&) { ++second; });
+        PVAppDelegatePay::getpayOutResultB([&second](const QVariant&) { ++second; });
         delegate->onResp(paid);
         QCOMPARE(first, 2);
         QCOMPARE(second, 1);

@@ -12,7 +12,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Tag.h"
-#include "shell/PVAppDelegate.h"
+#include "shell/PVAppDelegatePay.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "ui/UIAlertTool.h"
 
@@ -237,14 +237,13 @@ void payOrderViewController::aliPayFoundtionWith(const QString& orderString) {
 }
 
 void payOrderViewController::wechatPayFoundtionWith(const QVariantMap& payRequest) {
-    PVAppDelegate* delegate = PVAppDelegate::shared();
     // The callback stays stored after the sheet has gone: it holds the sheet weakly.
     const QPointer<payOrderViewController> self(this);
-    delegate->getpayOutResultB([self](const QVariant& result) {
+    PVAppDelegatePay::getpayOutResultB([self](const QVariant& result) {
         if (self) self->paymentEnded(result.toMap().value(QStringLiteral("payState")).toBool());
     });
     // A request the WeChat link refuses never comes back: it ends as a failed payment.
-    if (!delegate->sendPay_demoWith(payRequest)) paymentEnded(false);
+    if (!PVAppDelegatePay::sendPay_demoWith(payRequest)) paymentEnded(false);
 }
 
 void payOrderViewController::paymentEnded(bool paid) {

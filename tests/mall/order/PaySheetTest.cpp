@@ -302,9 +302,8 @@ private Q_SLOTS:
         QObject listening;
         connect(UIApplication::shared(), &UIApplication::urlReceived, &listening, [&later] { ++later; });
         for (int errCode : {0, -1})
-            UIApplication::shared()->receiveURL(
-                WeChatLink::payReturnURL(PVAppDelegate::kWeChatAppId, errCode),
-                WeChatLink::SourceApplication);
+            UIApplication::shared()->receiveURL(WeChatLink::payReturnURL(AppDelegate::kWeChatAppId, errCode),
+                                                WeChatLink::SourceApplication);
         QTRY_COMPARE(later, 2);
         QCOMPARE(f.stack->nav->viewControllers().size(), pages);
         QCOMPARE(f.hud.statuses.count(Sheet::kNotPaid), 0);

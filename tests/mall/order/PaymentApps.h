@@ -11,7 +11,7 @@ struct PaymentApps {
     AppDelegate* delegate = AppDelegate::shared();
 
     PaymentApps() {
-        WeChatLink::shared()->registerApp(PVAppDelegate::kWeChatAppId, AppDelegate::kWeChatDescription);
+        WeChatLink::shared()->registerApp(AppDelegate::kWeChatAppId, AppDelegate::kWeChatDescription);
         UIApplication::shared()->setOpenURLHandler(
             delegate,
             [d = delegate](const QUrl& url, const QString& source) { return d->openURL(url, source, {}); });
