@@ -300,16 +300,14 @@ private Q_SLOTS:
         QVERIFY(p.listening);
         const QString orderString =
             p.sign("alipay", true, kUnpaidProduct).value("sign2").toMap().value("payOrderUrl").toString();
-        for (const QByteArray& named :
-             {QByteArray("0.0.0.0:") + QByteArray::number(p.service.port()),
-              QByteArray("ftp://127.0.0.1:") + QByteArray::number(p.service.port())}) {
+        const QByteArray port = QByteArray::number(p.service.port());
+        for (const QByteArray& named : QByteArrayList{"0.0.0.0:" + port, "ftp://127.0.0.1:" + port}) {
             qputenv(PaymentService::EnvironmentVariable, named);
             QVERIFY(!PaymentService::address().isValid());
             QCOMPARE(Payments::payAlipay(orderString), QStringLiteral("6002"));
         }
         QVERIFY(p.service.requests().isEmpty());
-        qputenv(PaymentService::EnvironmentVariable,
-                QByteArray("http://127.0.0.1:") + QByteArray::number(p.service.port()));
+        qputenv(PaymentService::EnvironmentVariable, "http://127.0.0.1:" + port);
         QCOMPARE(Payments::payAlipay(orderString), QStringLiteral("9000"));
     }
 };

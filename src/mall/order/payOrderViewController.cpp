@@ -64,6 +64,8 @@ void showChosen(QPushButton* button, bool chosen) {
 payOrderViewController::payOrderViewController(QObject* parent)
     : ViewController(parent) {}
 
+payOrderViewController::~payOrderViewController() = default;
+
 void payOrderViewController::showView(ViewController* opener, const QVariantMap& orderMessDic,
                                       bool fromMall) {
     setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);

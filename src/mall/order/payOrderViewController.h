@@ -38,6 +38,7 @@ public:
     static constexpr int kWeChatTag = 6;
 
     explicit payOrderViewController(QObject* parent = nullptr);
+    ~payOrderViewController() override;
 
     // The one way to open the sheet: `opener` presents it at once with the order ({"payAmount"
     // in fen, "orderId" for a product order or "id" for a service order}) and whether it is a

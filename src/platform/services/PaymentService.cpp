@@ -52,8 +52,8 @@ void PaymentService::submit(const QString& paymentApp, const QVariantMap& paymen
         request, QJsonDocument(QJsonObject::fromVariantMap(payment)).toJson(QJsonDocument::Compact));
     QObject::connect(reply, &QNetworkReply::finished, network, [network, reply, deliver, paymentApp] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QJsonDocument body = QJsonDocument::fromJson(reply->readAll());
         const bool answered = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+        const QJsonDocument body = answered ? QJsonDocument::fromJson(reply->readAll()) : QJsonDocument();
         network->deleteLater();
         if (!answered || !body.isObject()) {
             Log::write(
