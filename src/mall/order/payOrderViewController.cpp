@@ -82,10 +82,11 @@ bool payOrderViewController::isChosen(const QPushButton* button) {
 
 void payOrderViewController::loadView() {
     auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("payOrderBackground"));
     view->resize(Screen::width(), Screen::height());
     view->setAttribute(Qt::WA_StyledBackground, true);
-    // Black at 0.3.
-    view->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 77);"));
+    // Black at 0.3, for the background itself only.
+    view->setStyleSheet(QStringLiteral("#payOrderBackground { background: rgba(0, 0, 0, 77); }"));
     setView(view);
 }
 
@@ -96,7 +97,7 @@ void payOrderViewController::viewDidLoad() {
     m_panel = new QWidget(view());
     m_panel->setObjectName(QStringLiteral("panelView"));
     m_panel->setAttribute(Qt::WA_StyledBackground, true);
-    m_panel->setStyleSheet(QStringLiteral("background: white;"));
+    m_panel->setStyleSheet(QStringLiteral("#panelView { background: white; }"));
     m_panel->setGeometry(0, view()->height() - kPanelHeight, w, kPanelHeight);
     QLabel* caption = label(m_panel, "captionLabel", 15, kDarkText, Qt::AlignCenter);
     caption->setText(QStringLiteral("应付金额"));
