@@ -25,12 +25,8 @@ private Q_SLOTS:
         if (QTest::currentTestFailed()) return;
         Stack& stack = *demo.stack;
         LSCartButton badge;
-        demo.open(1, 1);
-        if (QTest::currentTestFailed()) return;
-        QTRY_VERIFY(qobject_cast<Mall_ShopCarViewController*>(stack.top()));
-        auto* cart = qobject_cast<Mall_ShopCarViewController*>(stack.top());
-        QTRY_COMPARE(cart->mallListArray().size(), 3);
-        QTRY_VERIFY(!ProgressHUD::isVisible() || ProgressHUD::kind() != ProgressHUD::Kind::Busy);
+        Mall_ShopCarViewController* cart = demo.openCart();
+        if (!cart) return;
         QCOMPARE(badge.badgeValue(), QStringLiteral("5"));
 
         // 社区超市's chosen lines (apples 2 × 12.90, tissues 19.90, the orange at 9.90): ￥55.60 and

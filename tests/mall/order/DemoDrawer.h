@@ -4,6 +4,7 @@
 #include "account/FEPopView.h"
 #include "account/FEPopupMenuController.h"
 #include "account/myVillageViewController.h"
+#include "mall/order/Mall_ShopCarViewController.h"
 #include "platform/ui/Screen.h"
 #include "sim/Sandbox.h"
 
@@ -26,6 +27,22 @@ struct DemoDrawer {
                  qPrintable(error));
         selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
         stack = std::make_unique<Stack>(new myVillageViewController);
+    }
+
+    // Opens the cart from the drawer and waits until its three groups are in and its loads have
+    // ended; nullptr (with the test failed) when it does not come.
+    Mall_ShopCarViewController* openCart() {
+        open(1, 1);
+        if (QTest::currentTestFailed()) return nullptr;
+        const bool loaded = QTest::qWaitFor(
+            [this] {
+                auto* cart = qobject_cast<Mall_ShopCarViewController*>(stack->top());
+                return cart && cart->mallListArray().size() == 3 &&
+                       (!ProgressHUD::isVisible() || ProgressHUD::kind() != ProgressHUD::Kind::Busy);
+            },
+            5000);
+        if (!loaded) QTest::qFail("the cart did not load", __FILE__, __LINE__);
+        return loaded ? qobject_cast<Mall_ShopCarViewController*>(stack->top()) : nullptr;
     }
 
     void open(int section, int row) {

@@ -47,12 +47,8 @@ private Q_SLOTS:
         HudRecorder hud;
         Stack& stack = *demo.stack;
 
-        demo.open(1, 1);
-        if (QTest::currentTestFailed()) return;
-        QTRY_VERIFY(qobject_cast<Mall_ShopCarViewController*>(stack.top()));
-        auto* cart = qobject_cast<Mall_ShopCarViewController*>(stack.top());
-        QTRY_COMPARE(cart->mallListArray().size(), 3);
-        QTRY_VERIFY(!ProgressHUD::isVisible() || ProgressHUD::kind() != ProgressHUD::Kind::Busy);
+        Mall_ShopCarViewController* cart = demo.openCart();
+        if (!cart) return;
         tap(footer(cart, 1)->payOrDeleBtn());
         auto* page = qobject_cast<LSCurrentBuyViewController*>(stack.top());
         QVERIFY(page);
