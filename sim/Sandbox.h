@@ -47,6 +47,10 @@ public:
     // How the demo gateways report a pairing they accepted (by default "CRE" 3 s later); set
     // before start().
     void setPairingReport(const DemoGatewayHouses::PairingReport& report) { m_pairingReport = report; }
+    // Rooms whose lists the demo gateways answer late or in pieces (before start()).
+    void setRoomListDeliveries(const QHash<QString, DemoGatewayHouses::Delivery>& deliveries) {
+        m_roomListDeliveries = deliveries;
+    }
     // Reads the demo gateways, starts every server and points this process's endpoint table at
     // them and at loopback. False when the gateways cannot be read or a server cannot listen.
     bool start();
@@ -88,6 +92,7 @@ private:
     QList<DemoGateway> m_gateways;
     std::unique_ptr<DemoGatewayHouses> m_houses;
     DemoGatewayHouses::PairingReport m_pairingReport;
+    QHash<QString, DemoGatewayHouses::Delivery> m_roomListDeliveries;
     QList<DemoGateway> m_newGateways;
     std::unique_ptr<DemoGatewayHouses> m_newHouses;
     std::unique_ptr<DemoGatewayFirstLogin> m_firstLogin;

@@ -11,6 +11,7 @@
 
 // nestwick-sandbox --endpoints FILE [--seed-user ACCOUNT [--password PASSWORD] --app-home DIR]
 //                  [--door-module DID] [--pairing-report created|notice|never]
+//                  [--room-list-delivery ROOM:DELAY[:PARTS],...]
 // Starts the simulated operator servers on 127.0.0.1, writes where they listen to FILE (the app
 // reads it through NESTWICK_ENDPOINTS, with every other endpoint on 127.0.0.1 at a free port, the
 // app's gateway listener included) and serves until it is stopped. It logs how to log in to the
@@ -19,6 +20,8 @@
 // the app left it. With --door-module the door module serves door DID; without it no module is
 // in reach (every connection is closed unanswered). --pairing-report chooses how the demo gateways
 // report a pairing they accepted: "CRE" (created, the default) or "NTC" (notice) 3 s later, or never.
+// --room-list-delivery makes the demo gateways answer a room's list (LCD) DELAY seconds late, in
+// PARTS pieces on the command port.
 int main(int argc, char* argv[]) {
     // The demo mall's pictures are drawn from SVG with text, which needs the GUI's fonts; the
     // sandbox shows no window, so it runs on the offscreen platform whatever the display.
@@ -45,7 +48,11 @@ int main(int argc, char* argv[]) {
         QStringLiteral("pairing-report"),
         QStringLiteral("How the gateways report a pairing: created, notice or never."),
         QStringLiteral("KIND"), QStringLiteral("created"));
-    parser.addOptions({endpoints, seedUser, seedPassword, appHome, doorModule, pairingReport});
+    const QCommandLineOption roomListDelivery(
+        QStringLiteral("room-list-delivery"),
+        QStringLiteral("Rooms whose lists come late or in pieces: ROOM:DELAY[:PARTS], comma-separated."),
+        QStringLiteral("LIST"));
+    parser.addOptions({endpoints, seedUser, seedPassword, appHome, doorModule, pairingReport, roomListDelivery});
     parser.process(app);
     if (!parser.isSet(endpoints)) {
         std::fprintf(stderr, "nestwick-sandbox: --endpoints FILE is required\n");
@@ -74,6 +81,12 @@ int main(int argc, char* argv[]) {
     DemoGatewayHouses::PairingReport pairing;
     pairing.kind = reports.value(report);
     sandbox.setPairingReport(pairing);
+    const auto deliveries = DemoGatewayHouses::readDeliveries(parser.value(roomListDelivery));
+    if (!deliveries) {
+        std::fprintf(stderr, "nestwick-sandbox: --room-list-delivery takes ROOM:DELAY[:PARTS], comma-separated\n");
+        return 2;
+    }
+    sandbox.setRoomListDeliveries(*deliveries);
     if (!sandbox.start()) {
         std::fprintf(stderr, "nestwick-sandbox: could not listen on 127.0.0.1\n");
         return 1;

@@ -76,7 +76,10 @@ fi
 # NESTWICK_GATEWAY_PAIRING=notice|never: the demo gateways report an accepted pairing with "NTC"
 # instead of "CRE", or not at all (the pairing pages then time out).
 pairing=(--pairing-report "${NESTWICK_GATEWAY_PAIRING:-created}")
-"$build_dir/sim/nestwick-sandbox" --endpoints "$endpoints" "${seed[@]}" "${door[@]}" "${pairing[@]}" &
+# NESTWICK_ROOM_LISTS=ROOM:DELAY[:PARTS],...: the demo gateways answer those rooms' lists late or
+# in pieces ("4:3" answers room 4 after 3 s, past the choosers' 2 s wait; "3:0:4" in four pieces).
+rooms=(--room-list-delivery "${NESTWICK_ROOM_LISTS:-}")
+"$build_dir/sim/nestwick-sandbox" --endpoints "$endpoints" "${seed[@]}" "${door[@]}" "${pairing[@]}" "${rooms[@]}" &
 sandbox_pid=$!
 jobs_started+=("$sandbox_pid")
 
