@@ -40,7 +40,8 @@ QVariantList DemoGatewayHouses::shortcutList(const House& house) {
 GatewayAnswer DemoGatewayHouses::saveShortcuts(House& house, const QVariantMap& command) {
     // "SD" is the list itself; a text holding the list is read too.
     QVariant items = command.value(QStringLiteral("SD"));
-    if (items.typeId() == QMetaType::QString) items = QJsonDocument::fromJson(items.toString().toUtf8()).toVariant();
+    if (items.typeId() == QMetaType::QString)
+        items = QJsonDocument::fromJson(items.toString().toUtf8()).toVariant();
     if (items.typeId() != QMetaType::QVariantList) return refused("快捷方式格式错误");
     const QVariantList list = items.toList();
     if (list.size() > kMaxShortcuts) return refused("最多只能添加7个快捷方式");
@@ -52,12 +53,16 @@ GatewayAnswer DemoGatewayHouses::saveShortcuts(House& house, const QVariantMap& 
         if (shortcut && shortcut->controlType != type) shortcut.reset();
         for (const DemoGateway::Scene& scene : std::as_const(house.scenes))
             if (!shortcut && scene.id == id && sceneType(scene.kind) == type)
-                shortcut = DemoGateway::Shortcut{id, scene.name, type, QStringLiteral("0"),
+                shortcut = DemoGateway::Shortcut{id,
+                                                 scene.name,
+                                                 type,
+                                                 QStringLiteral("0"),
                                                  scene.state.isEmpty() ? QStringLiteral("0") : scene.state,
                                                  scene.icon};
         for (const DemoGateway::Device& device : std::as_const(house.devices))
             if (!shortcut && device.id == id && device.controlType == type)
-                shortcut = DemoGateway::Shortcut{id, device.name, type, device.type, device.state, device.icon};
+                shortcut =
+                    DemoGateway::Shortcut{id, device.name, type, device.type, device.state, device.icon};
         if (!shortcut) return refused("设备不存在");
         shortcuts << *shortcut;
     }
@@ -76,7 +81,8 @@ std::optional<GatewayAnswer> DemoGatewayHouses::delivered(const QString& type, c
     return it->parts > 1 ? late.split(it->parts, it->pause) : late;
 }
 
-std::optional<QHash<QString, DemoGatewayHouses::Delivery>> DemoGatewayHouses::readDeliveries(const QString& text) {
+std::optional<QHash<QString, DemoGatewayHouses::Delivery>>
+DemoGatewayHouses::readDeliveries(const QString& text) {
     // Pieces of a split answer go this far apart.
     constexpr double kPause = 0.2;
     QHash<QString, Delivery> deliveries;

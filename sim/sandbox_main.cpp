@@ -52,7 +52,8 @@ int main(int argc, char* argv[]) {
         QStringLiteral("room-list-delivery"),
         QStringLiteral("Rooms whose lists come late or in pieces: ROOM:DELAY[:PARTS], comma-separated."),
         QStringLiteral("LIST"));
-    parser.addOptions({endpoints, seedUser, seedPassword, appHome, doorModule, pairingReport, roomListDelivery});
+    parser.addOptions(
+        {endpoints, seedUser, seedPassword, appHome, doorModule, pairingReport, roomListDelivery});
     parser.process(app);
     if (!parser.isSet(endpoints)) {
         std::fprintf(stderr, "nestwick-sandbox: --endpoints FILE is required\n");
@@ -83,7 +84,8 @@ int main(int argc, char* argv[]) {
     sandbox.setPairingReport(pairing);
     const auto deliveries = DemoGatewayHouses::readDeliveries(parser.value(roomListDelivery));
     if (!deliveries) {
-        std::fprintf(stderr, "nestwick-sandbox: --room-list-delivery takes ROOM:DELAY[:PARTS], comma-separated\n");
+        std::fprintf(stderr,
+                     "nestwick-sandbox: --room-list-delivery takes ROOM:DELAY[:PARTS], comma-separated\n");
         return 2;
     }
     sandbox.setRoomListDeliveries(*deliveries);

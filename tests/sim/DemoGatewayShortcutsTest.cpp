@@ -89,7 +89,8 @@ private Q_SLOTS:
 
     void roomListDelivery() {
         houses->setRoomListDelivery("3", {2.5, 3, 0.2});
-        std::optional<GatewayAnswer> living = houses->answer({{"MT", "LCD"}, {"UI", kHouse}, {"RI", "3"}, {"UF", "0"}});
+        std::optional<GatewayAnswer> living =
+            houses->answer({{"MT", "LCD"}, {"UI", kHouse}, {"RI", "3"}, {"UF", "0"}});
         QVERIFY(living);
         QCOMPARE(living->delay, 2.5);
         QCOMPARE(living->parts, 3);

@@ -39,8 +39,8 @@ QVariantMap sceneDictionary(const QVariantMap& row) {
         const QVariant value = row.value(QLatin1String(key));
         if (!Foundation::isNil(value)) dic.insert(QLatin1String(key), value);
     }
-    for (const char* key : {"alarmDeviceId", "alarmDeviceName", "sceneMac", "sceneTimeDelay", "timerPriod",
-                            "timerTime"})
+    for (const char* key :
+         {"alarmDeviceId", "alarmDeviceName", "sceneMac", "sceneTimeDelay", "timerPriod", "timerTime"})
         dic.insert(QLatin1String(key), QString(QLatin1String("")));
     return dic;
 }
@@ -92,7 +92,8 @@ void PVSHSceneRoomDevListModel::getRoomDevsWith(const QVariantMap& room) {
                  kWifiTimeout);
 }
 
-void PVSHSceneRoomDevListModel::sendDataWith(const QString& text, long tag, int serverTimeout, int wifiTimeout) {
+void PVSHSceneRoomDevListModel::sendDataWith(const QString& text, long tag, int serverTimeout,
+                                             int wifiTimeout) {
     PVAppDelegate* app = PVAppDelegate::shared();
     // A page that forwards a "600" reads from here whether the room in flight holds devices.
     app->setServerRoomOrScene(m_isRoom);
@@ -111,7 +112,8 @@ void PVSHSceneRoomDevListModel::sendDataWith(const QString& text, long tag, int 
     // so that a later command or message cannot end it.
     app->invalidateReSendMsgTimer();
     stopTimeout();
-    const QVariantMap userInfo{{QStringLiteral("RS"), kCurrent}, {QStringLiteral("tag"), QString::number(tag)}};
+    const QVariantMap userInfo{{QStringLiteral("RS"), kCurrent},
+                               {QStringLiteral("tag"), QString::number(tag)}};
     m_timeout = Timer::scheduledTimer(interval, false, this, [this, userInfo] { reSendTimeMsg(userInfo); });
 }
 
@@ -244,9 +246,9 @@ void PVSHSceneRoomDevListModel::didGetScene(long roomId, const QVariantMap& answ
     QList<QVariantMap> rows;
     if (rs == QLatin1String("200")) {
         const QVariantMap da = answer.value(QStringLiteral("DA")).toMap();
-        store->saveSmartHomeAllSceneData(da.value(QStringLiteral("SL")).toList(),
-                                         da.value(QStringLiteral("AL")).toList(),
-                                         da.value(QStringLiteral("TL")).toList(), da.value(QStringLiteral("UF")));
+        store->saveSmartHomeAllSceneData(
+            da.value(QStringLiteral("SL")).toList(), da.value(QStringLiteral("AL")).toList(),
+            da.value(QStringLiteral("TL")).toList(), da.value(QStringLiteral("UF")));
         rows = store->getSceneData();
         store->updateRoomDataUpdataFlag(roomKey, da.value(QStringLiteral("UF")));
     } else if (rs == kCurrent) {
@@ -302,7 +304,8 @@ void PVSHSceneRoomDevListModel::checkIfIsLastRoom() {
         }
     }
     for (const PVSHRoom::Ptr& room : std::as_const(m_shortCutTempListDataArr))
-        if (!room->roomDeviceList().isEmpty() || !room->sceneList().isEmpty()) m_shortCutListDataArr.append(room);
+        if (!room->roomDeviceList().isEmpty() || !room->sceneList().isEmpty())
+            m_shortCutListDataArr.append(room);
     if (m_delegate) m_delegate->didGetAllRoomDeviceList();
     // The last connection goes; the delegate may have started a new run already.
     if (!m_loading) m_asyncSocket.reset();

@@ -111,7 +111,8 @@ void PVNewAddSceneDeviceListVC::initAllOpenAllCloseAndBuFangCheFang() {
 void PVNewAddSceneDeviceListVC::mqtt(const Notification& notification) {
     const QVariantMap message = notification.userInfo;
     if (Foundation::textOf(message.value(QStringLiteral("MT"))) != QLatin1String("LCD")) return;
-    QMetaObject::invokeMethod(this, [this, message] { didGetOneRoom(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message] { didGetOneRoom(message); }, Qt::QueuedConnection);
 }
 
 void PVNewAddSceneDeviceListVC::didGetOneRoom(const QVariantMap& message) {

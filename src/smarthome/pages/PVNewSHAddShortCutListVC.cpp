@@ -160,7 +160,8 @@ void PVNewSHAddShortCutListVC::saveDevice() {
         PVSHCommonMSg::share()->setRequestTimeOut(true);
         if (self) self->m_saving = false;
     });
-    PVSHCommonMSg::share()->saveShortCut(QLatin1Char('[') + entries.join(QLatin1Char(',')) + QLatin1Char(']'));
+    PVSHCommonMSg::share()->saveShortCut(QLatin1Char('[') + entries.join(QLatin1Char(',')) +
+                                         QLatin1Char(']'));
 }
 
 void PVNewSHAddShortCutListVC::mqttAndLocal(const Notification& notification) {

@@ -67,9 +67,10 @@ PVSHRoom::Ptr RoomChooserGrid::fixedRoom(bool withDeviceTypes) {
                                   {"撤防", &ControlType::Disarm, &HouseActionId::Disarm, "35", "3"},
                                   {"全开", &ControlType::AllOn, &HouseActionId::AllOn, "36", "0"},
                                   {"全关", &ControlType::AllOff, &HouseActionId::AllOff, "37", "1"}};
-    PVSHRoom::Ptr room = PVSHRoom::initWithDic(
-        {{"RI", QString(QLatin1String(""))}, {"RN", QStringLiteral("固定")}, {"RT", QString(QLatin1String(""))},
-         {"II", QString(QLatin1String(""))}});
+    PVSHRoom::Ptr room = PVSHRoom::initWithDic({{"RI", QString(QLatin1String(""))},
+                                                {"RN", QStringLiteral("固定")},
+                                                {"RT", QString(QLatin1String(""))},
+                                                {"II", QString(QLatin1String(""))}});
     room->setIsSceneRoom(false);
     for (const Fixed& item : items) {
         auto device = std::make_shared<PVSHDevice>();
@@ -104,12 +105,13 @@ CollectionViewCell* RoomChooserGrid::cellForItemAtIndexPath(CollectionView* coll
         auto* cell = static_cast<ChooseDeviceCell*>(
             collectionView->dequeueReusableCellWithReuseIdentifier(sceneCellIdentifier(item), indexPath));
         if (const PVSHScene::Ptr scene = room->sceneList().value(item))
-            cell->setItem(scene->sceneIconNameStr(scene->scene_type(), scene->scene_status(), QStringLiteral("1")),
-                          scene->scene_name(), scene->isShortCut());
+            cell->setItem(
+                scene->sceneIconNameStr(scene->scene_type(), scene->scene_status(), QStringLiteral("1")),
+                scene->scene_name(), scene->isShortCut());
         return cell;
     }
-    auto* cell =
-        static_cast<ChooseDeviceCell*>(collectionView->dequeueReusableCellWithReuseIdentifier(kDeviceCell, indexPath));
+    auto* cell = static_cast<ChooseDeviceCell*>(
+        collectionView->dequeueReusableCellWithReuseIdentifier(kDeviceCell, indexPath));
     if (room)
         if (const PVSHDevice::Ptr device = room->roomDeviceList().value(item))
             cell->setItem(device->iconImgName(), device->dev_name(), device->isShortCut());
@@ -119,8 +121,8 @@ CollectionViewCell* RoomChooserGrid::cellForItemAtIndexPath(CollectionView* coll
 CollectionReusableView* RoomChooserGrid::viewForSupplementaryElementOfKind(CollectionView* collectionView,
                                                                            const QString& kind,
                                                                            const IndexPath& indexPath) {
-    auto* header = static_cast<PVSHGuDingTitleView*>(
-        collectionView->dequeueReusableSupplementaryViewOfKind(kind, PVSHGuDingTitleView::kIdentifier, indexPath));
+    auto* header = static_cast<PVSHGuDingTitleView*>(collectionView->dequeueReusableSupplementaryViewOfKind(
+        kind, PVSHGuDingTitleView::kIdentifier, indexPath));
     const PVSHRoom::Ptr room = m_rooms.value(indexPath.section());
     if (m_rooms.size() >= 2 && room) {
         header->nameLblOutlet()->setText(room->class_name());
@@ -136,12 +138,13 @@ std::optional<QSizeF> RoomChooserGrid::sizeForItemAtIndexPath(CollectionView* co
     Q_UNUSED(layout);
     const PVSHRoom::Ptr room = m_rooms.value(indexPath.section());
     const bool sceneRoom = m_rooms.size() >= 2 && room && room->class_type() == RoomType::SceneRoom;
-    return SmartHomePageSupport::iconGridItemSize(indexPath.item(), sceneRoom ? kSceneItemHeight : kItemHeight,
-                                                  sceneRoom);
+    return SmartHomePageSupport::iconGridItemSize(indexPath.item(),
+                                                  sceneRoom ? kSceneItemHeight : kItemHeight, sceneRoom);
 }
 
 std::optional<QSizeF> RoomChooserGrid::referenceSizeForHeaderInSection(CollectionView* collectionView,
-                                                                       CollectionViewLayout* layout, int section) {
+                                                                       CollectionViewLayout* layout,
+                                                                       int section) {
     Q_UNUSED(collectionView);
     Q_UNUSED(layout);
     return section == 0 ? QSizeF(0, 0) : QSizeF(kHeaderWidth, kHeaderHeight);

@@ -54,7 +54,8 @@ public:
     int numberOfItemsInSection(CollectionView* collectionView, int section) override;
     CollectionViewCell* cellForItemAtIndexPath(CollectionView* collectionView,
                                                const IndexPath& indexPath) override;
-    CollectionReusableView* viewForSupplementaryElementOfKind(CollectionView* collectionView, const QString& kind,
+    CollectionReusableView* viewForSupplementaryElementOfKind(CollectionView* collectionView,
+                                                              const QString& kind,
                                                               const IndexPath& indexPath) override;
     std::optional<QSizeF> sizeForItemAtIndexPath(CollectionView* collectionView, CollectionViewLayout* layout,
                                                  const IndexPath& indexPath) override;

@@ -60,8 +60,8 @@ const QVariantMap kScenes{{"SL", QVariantList{scene("SI", "3", "SN", "回家")}}
                           {"RI", "1"}};
 
 GatewayAnswer roomAnswer(const char* roomId, const QVariantList& devices, const char* flag = "7") {
-    return GatewayAnswer::reply("LCD", "200", {},
-                                QVariantMap{{"DL", devices}, {"UF", flag}, {"RI", QString::fromLatin1(roomId)}});
+    return GatewayAnswer::reply(
+        "LCD", "200", {}, QVariantMap{{"DL", devices}, {"UF", flag}, {"RI", QString::fromLatin1(roomId)}});
 }
 
 PVSHDevice::Ptr chosen(const char* id, const char* ct) {
@@ -120,7 +120,10 @@ class RoomListLoaderTest : public QObject {
     }
     void useServerLink() { PVAppDelegate::shared()->setServerOrWifi(PVAppDelegate::kLinkServer); }
     QString pendingRoom() const {
-        return QJsonDocument::fromJson(PVAppDelegate::shared()->sendData().toUtf8()).object().value("RI").toString();
+        return QJsonDocument::fromJson(PVAppDelegate::shared()->sendData().toUtf8())
+            .object()
+            .value("RI")
+            .toString();
     }
 
 private Q_SLOTS:
@@ -259,14 +262,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("result");
         QTest::addColumn<QString>("deviceState");
         QTest::addColumn<QString>("sceneState");
-        QTest::newRow("nothing chosen") << PVSHDevice::List() << QStringList{"房间3:10,12", "房间4:10,15", "场景:回家,起床,夜灯"}
-                                        << "1" << "";
+        QTest::newRow("nothing chosen")
+            << PVSHDevice::List() << QStringList{"房间3:10,12", "房间4:10,15", "场景:回家,起床,夜灯"} << "1"
+            << "";
         QTest::newRow("a device, by id in every room")
-            << PVSHDevice::List{chosen("10", "3")} << QStringList{"房间3:10*,12", "房间4:10*,15", "场景:回家,起床,夜灯"}
-            << "2" << "";
+            << PVSHDevice::List{chosen("10", "3")}
+            << QStringList{"房间3:10*,12", "房间4:10*,15", "场景:回家,起床,夜灯"} << "2"
+            << "";
         QTest::newRow("a scene: only scenes")
             << PVSHDevice::List{chosen("4", "17"), chosen("12", "1")}
-            << QStringList{"房间3:10,12", "房间4:10,15", "场景:回家,起床*,夜灯"} << "1" << "2";
+            << QStringList{"房间3:10,12", "房间4:10,15", "场景:回家,起床*,夜灯"} << "1"
+            << "2";
     }
     void marking() {
         QFETCH(PVSHDevice::List, chosen);
@@ -388,8 +394,10 @@ private Q_SLOTS:
         QCOMPARE(pendingRoom(), QStringLiteral("3"));
         QCOMPARE(PVAppDelegate::shared()->serverRoomOrScene(), QStringLiteral("1"));
         // A late answer for another room is dropped; room 3 stays in flight.
-        m_model->handOnRoomAnswer({{"MT", "LCD"}, {"RS", "200"},
-                                   {"DA", QVariantMap{{"RI", "4"}, {"UF", "2"}, {"DL", QVariantList{device("16", "3")}}}}});
+        m_model->handOnRoomAnswer(
+            {{"MT", "LCD"},
+             {"RS", "200"},
+             {"DA", QVariantMap{{"RI", "4"}, {"UF", "2"}, {"DL", QVariantList{device("16", "3")}}}}});
         QCOMPARE(m_model->currentRoomID(), QStringLiteral("3"));
         QVERIFY(PVDoorShortKeyAPI::share()->getRoomEquipmentData("4").isEmpty());
         // A "600" without a room id is the room in flight's: its stored copy.
@@ -402,9 +410,12 @@ private Q_SLOTS:
         m_model->handOnRoomAnswer({{"MT", "LCD"}, {"RS", "200"}, {"DA", kScenes}});
         QCOMPARE(pendingRoom(), QStringLiteral("4"));
         m_model->handOnRoomAnswer(
-            {{"MT", "LCD"}, {"RS", "200"}, {"DA", QVariantMap{{"RI", "4"}, {"UF", "2"}, {"DL", QVariantList{device("16", "3")}}}}});
+            {{"MT", "LCD"},
+             {"RS", "200"},
+             {"DA", QVariantMap{{"RI", "4"}, {"UF", "2"}, {"DL", QVariantList{device("16", "3")}}}}});
         finish();
-        QCOMPARE(describe(m_model->shortCutListDataArr()), (QStringList{"房间3:10", "场景:回家,起床,夜灯", "房间4:16"}));
+        QCOMPARE(describe(m_model->shortCutListDataArr()),
+                 (QStringList{"房间3:10", "场景:回家,起床,夜灯", "房间4:16"}));
         // After the run an answer changes nothing.
         m_model->handOnRoomAnswer({{"MT", "LCD"}, {"RS", "600"}});
         QCOMPARE(m_delegate.calls, 1);

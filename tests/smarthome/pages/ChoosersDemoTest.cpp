@@ -64,7 +64,8 @@ private Q_SLOTS:
         // The living room's list comes in pieces, the study's too late: its stored copy is shown.
         houses->setRoomListDelivery("3", {0, 3, 0.2});
         houses->setRoomListDelivery("10", {2.5, 1, 0});
-        f->gateway.script().setResponder([this](const QVariantMap& command) { return houses->answer(command); });
+        f->gateway.script().setResponder(
+            [this](const QVariantMap& command) { return houses->answer(command); });
     }
     void cleanup() {
         f.reset();
@@ -82,7 +83,8 @@ private Q_SLOTS:
         QVERIFY(chooser);
         RoomChooserGrid* grid = chooser->grid();
         QCOMPARE(sections(grid).first(), QStringLiteral(":布防,撤防,全开,全关*"));
-        QVERIFY(sections(grid).contains(QStringLiteral("客厅:吸顶灯*,落地扇,客厅空调*,电视,机顶盒,客厅窗帘*")));
+        QVERIFY(
+            sections(grid).contains(QStringLiteral("客厅:吸顶灯*,落地扇,客厅空调*,电视,机顶盒,客厅窗帘*")));
         // The study was never stored: without its answer in time it is left out.
         QCOMPARE(sectionNamed(grid, QStringLiteral("书房")), -1);
         tap(grid, 0, 3);
@@ -115,7 +117,8 @@ private Q_SLOTS:
         QVERIFY(editor);
         editor->sceneNameTextFiledOutlet()->setText(QStringLiteral("观影"));
         // The add cell is the first item while the scene has no members.
-        editor->didSelectItemAtIndexPath(editor->chooseSceneDeviceCollectionViewOutlet(), IndexPath::forItem(0, 0));
+        editor->didSelectItemAtIndexPath(editor->chooseSceneDeviceCollectionViewOutlet(),
+                                         IndexPath::forItem(0, 0));
         auto* chooser = top<PVNewAddSceneDeviceListVC>();
         QVERIFY(chooser);
         RoomChooserGrid* grid = chooser->grid();

@@ -21,7 +21,7 @@ struct Editor final : SceneMemberChooserDelegate {
         QStringList list;
         for (const SceneMemberChoice& item : items)
             list << (item.isScene == QLatin1String("1") ? QStringLiteral("scene:") + item.scene->scene_id()
-                                                         : QStringLiteral("device:") + item.device->dev_id());
+                                                        : QStringLiteral("device:") + item.device->dev_id());
         got = list;
     }
 };
@@ -136,10 +136,12 @@ private Q_SLOTS:
         PVNewAddSceneDeviceListVC* page = open("2", {member("255", "34")});
         tap(page->grid(), 0, 0);
         tap(page->grid(), 1, 3);
-        QCOMPARE(sections(page->grid()), (QStringList{":布防,撤防,全开,全关", "房间3:吸顶灯,台灯,壁灯,窗帘*"}));
+        QCOMPARE(sections(page->grid()),
+                 (QStringList{":布防,撤防,全开,全关", "房间3:吸顶灯,台灯,壁灯,窗帘*"}));
         page->grid()->collectionView()->refreshHeader()->beginRefreshing();
         QTRY_VERIFY(!page->model()->isLoading() && !ProgressHUD::isVisible());
-        QCOMPARE(sections(page->grid()), (QStringList{":布防*,撤防,全开,全关", "房间3:吸顶灯,台灯,壁灯,窗帘"}));
+        QCOMPARE(sections(page->grid()),
+                 (QStringList{":布防*,撤防,全开,全关", "房间3:吸顶灯,台灯,壁灯,窗帘"}));
         QVERIFY(!editor.got);
     }
 

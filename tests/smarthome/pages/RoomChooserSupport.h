@@ -24,11 +24,16 @@ inline QVariantMap securityRoom() {
 }
 
 inline QVariantMap device(const char* id, const char* ct, const char* name, const QVariantMap& extra = {}) {
-    QVariantMap object{{"DI", QString::fromLatin1(id)}, {"DN", QString::fromUtf8(name)},
-                       {"CT", QString::fromLatin1(ct)}, {"DT", "0"},
-                       {"DS", "1"},                     {"II", "0"},
-                       {"MC", "AB12"},                  {"O1", "0"},
-                       {"O2", "0"},                     {"O3", "0"}};
+    QVariantMap object{{"DI", QString::fromLatin1(id)},
+                       {"DN", QString::fromUtf8(name)},
+                       {"CT", QString::fromLatin1(ct)},
+                       {"DT", "0"},
+                       {"DS", "1"},
+                       {"II", "0"},
+                       {"MC", "AB12"},
+                       {"O1", "0"},
+                       {"O2", "0"},
+                       {"O3", "0"}};
     for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
         object.insert(it.key(), it.value());
     return object;
@@ -45,8 +50,10 @@ inline GatewayAnswer lcd(const QString& roomId) {
         da.insert("DL", QVariantList{device("41", "6", "门磁")});
     } else if (roomId == QLatin1String("1")) {
         da.insert("SL", QVariantList{QVariantMap{{"SI", "3"}, {"SN", QStringLiteral("回家")}, {"II", "1"}}});
-        da.insert("TL", QVariantList{QVariantMap{{"TI", "4"}, {"TN", QStringLiteral("起床")}, {"II", "1"}, {"ST", "1"}}});
-        da.insert("AL", QVariantList{QVariantMap{{"AI", "5"}, {"AN", QStringLiteral("夜灯")}, {"II", "1"}, {"ST", "1"}}});
+        da.insert("TL", QVariantList{QVariantMap{
+                            {"TI", "4"}, {"TN", QStringLiteral("起床")}, {"II", "1"}, {"ST", "1"}}});
+        da.insert("AL", QVariantList{QVariantMap{
+                            {"AI", "5"}, {"AN", QStringLiteral("夜灯")}, {"II", "1"}, {"ST", "1"}}});
     } else {
         return GatewayAnswer::reply("LCD", "300", QStringLiteral("房间不存在"));
     }
@@ -62,7 +69,8 @@ inline void answerRoomLists(Fixture& f) {
 }
 
 inline ChooseDeviceCell* cellAt(RoomChooserGrid* grid, int section, int item) {
-    return qobject_cast<ChooseDeviceCell*>(grid->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(item, section)));
+    return qobject_cast<ChooseDeviceCell*>(
+        grid->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(item, section)));
 }
 
 // Every section as "name" (the header's, "" for none) followed by its items ("*" after a marked one).
@@ -70,15 +78,16 @@ inline QStringList sections(RoomChooserGrid* grid) {
     QStringList out;
     CollectionView* view = grid->collectionView();
     for (int s = 0; s < view->numberOfSections(); ++s) {
-        auto* header = qobject_cast<PVSHGuDingTitleView*>(
-            view->supplementaryViewForElementKind(CollectionView::elementKindSectionHeader(), IndexPath::forItem(0, s)));
+        auto* header = qobject_cast<PVSHGuDingTitleView*>(view->supplementaryViewForElementKind(
+            CollectionView::elementKindSectionHeader(), IndexPath::forItem(0, s)));
         QStringList items;
         for (int i = 0; i < view->numberOfItemsInSection(s); ++i) {
             ChooseDeviceCell* cell = cellAt(grid, s, i);
             items << (cell ? cell->nameLabel()->text() + (cell->markView()->isVisibleTo(cell) ? "*" : "")
                            : QStringLiteral("(none)"));
         }
-        out << (header ? header->nameLblOutlet()->text() : QString()) + QLatin1Char(':') + items.join(QLatin1Char(','));
+        out << (header ? header->nameLblOutlet()->text() : QString()) + QLatin1Char(':') +
+                   items.join(QLatin1Char(','));
     }
     return out;
 }

@@ -58,9 +58,8 @@ private Q_SLOTS:
         PVNewSHAddShortCutListVC* page =
             open({shortcut("255", "34"), shortcut("10", "3"), shortcut("4", "17")});
         QCOMPARE(page->title(), PVNewSHAddShortCutListVC::kTitle);
-        QCOMPARE(sections(page->grid()),
-                 (QStringList{":布防*,撤防,全开,全关", "房间3:吸顶灯*,台灯,壁灯,窗帘", "场景:回家,起床*,夜灯",
-                              "安防:门磁"}));
+        QCOMPARE(sections(page->grid()), (QStringList{":布防*,撤防,全开,全关", "房间3:吸顶灯*,台灯,壁灯,窗帘",
+                                                      "场景:回家,起床*,夜灯", "安防:门磁"}));
         QCOMPARE(page->selectionCount(), 3);
         tap(page->grid(), 0, 1); // 撤防, with 布防
         tap(page->grid(), 0, 2);
@@ -79,8 +78,9 @@ private Q_SLOTS:
         saveButton(page)->click();
         saveButton(page)->click(); // sent once
         QTRY_COMPARE(f->topScene(), QStringLiteral("ViewController"));
-        QCOMPARE(savedList(*f), (QVariantList{entry("255", "34"), entry("256", "35"), entry("257", "36"),
-                                             entry("12", "3"), entry("3", "1"), entry("4", "17"), entry("41", "6")}));
+        QCOMPARE(savedList(*f),
+                 (QVariantList{entry("255", "34"), entry("256", "35"), entry("257", "36"), entry("12", "3"),
+                               entry("3", "1"), entry("4", "17"), entry("41", "6")}));
         int saves = 0;
         for (const QVariantMap& command : f->commands())
             saves += command.value("MT") == QLatin1String("ASC");
@@ -114,17 +114,19 @@ private Q_SLOTS:
         PVNewSHAddShortCutListVC* page = open({});
         CollectionView* grid = page->grid()->collectionView();
         const qreal width = (Screen::width() - 30) / 4.0;
-        QCOMPARE(grid->layoutAttributesForItemAtIndexPath(IndexPath::forItem(1, 1)).frame.size(), QSizeF(width, 76));
+        QCOMPARE(grid->layoutAttributesForItemAtIndexPath(IndexPath::forItem(1, 1)).frame.size(),
+                 QSizeF(width, 76));
         QCOMPARE(grid->layoutAttributesForItemAtIndexPath(IndexPath::forItem(0, 2)).frame.size(),
                  QSizeF(width + 15, 68));
-        QCOMPARE(grid->layoutAttributesForItemAtIndexPath(IndexPath::forItem(1, 2)).frame.size(), QSizeF(width, 68));
-        QVERIFY(!grid->supplementaryViewForElementKind(CollectionView::elementKindSectionHeader(), IndexPath::forItem(0, 0)));
+        QCOMPARE(grid->layoutAttributesForItemAtIndexPath(IndexPath::forItem(1, 2)).frame.size(),
+                 QSizeF(width, 68));
+        QVERIFY(!grid->supplementaryViewForElementKind(CollectionView::elementKindSectionHeader(),
+                                                       IndexPath::forItem(0, 0)));
         const std::pair<int, QColor> markers[] = {
             {1, QColor(100, 135, 250)}, {2, QColor(186, 118, 219)}, {3, QColor(245, 98, 44)}};
         for (const auto& [section, colour] : markers) {
-            auto* header = qobject_cast<PVSHGuDingTitleView*>(
-                grid->supplementaryViewForElementKind(CollectionView::elementKindSectionHeader(),
-                                                      IndexPath::forItem(0, section)));
+            auto* header = qobject_cast<PVSHGuDingTitleView*>(grid->supplementaryViewForElementKind(
+                CollectionView::elementKindSectionHeader(), IndexPath::forItem(0, section)));
             QVERIFY(header);
             QCOMPARE(header->height(), 41);
             QCOMPARE(header->markerColor(), colour);
@@ -146,7 +148,8 @@ private Q_SLOTS:
         QCOMPARE(sections(page->grid()).at(0), QStringLiteral(":布防*,撤防,全开,全关"));
         page->grid()->collectionView()->refreshHeader()->beginRefreshing();
         QTRY_VERIFY(!page->model()->isLoading() && !ProgressHUD::isVisible());
-        QCOMPARE(sections(page->grid()).mid(0, 2), (QStringList{":布防,撤防,全开,全关", "房间3:吸顶灯*,台灯,壁灯,窗帘"}));
+        QCOMPARE(sections(page->grid()).mid(0, 2),
+                 (QStringList{":布防,撤防,全开,全关", "房间3:吸顶灯*,台灯,壁灯,窗帘"}));
         QCOMPARE(page->selectionCount(), 1);
     }
 
