@@ -14,6 +14,8 @@
 
 #include <QEvent>
 #include <QPushButton>
+#include <optional>
+#include <utility>
 
 using namespace SmartHomePageSupport;
 

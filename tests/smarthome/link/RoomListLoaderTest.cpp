@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -423,14 +424,15 @@ private Q_SLOTS:
         QVERIFY(m_gateway->commands().isEmpty());
     }
 
-    void mqttSilenceTakesTheServerTimeOut() {
+    // Over the MQTT link a room waits for the codec's server time-out, not the home network's 2 s.
+    void mqttWaitsForTheServerTimeOut() {
         useServerLink();
-        PVSHCommonMSg::share()->setServerTimeOut(5);
+        PVSHCommonMSg::share()->setServerTimeOut(60);
         PVDoorShortKeyAPI::share()->saveRoomEquipmentData({device("10", "3")}, "3");
         start({room("3")}, "1");
-        // Still waiting after the home network's 2 s.
         QTest::qWait(Timer::milliseconds(3));
         QVERIFY(m_model->isLoading());
+        m_model->handOnRoomAnswer({{"MT", "LCD"}, {"RS", "600"}});
         finish();
         QCOMPARE(describe(m_model->shortCutListDataArr()), QStringList{"房间3:10"});
     }

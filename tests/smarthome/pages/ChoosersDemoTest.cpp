@@ -23,7 +23,7 @@ int sectionNamed(RoomChooserGrid* grid, const QString& name) {
 int itemNamed(RoomChooserGrid* grid, int section, const QString& name) {
     const QStringList items = sections(grid).value(section).section(u':', 1).split(u',');
     for (int i = 0; i < items.size(); ++i)
-        if (items.at(i) == name || items.at(i) == name + QLatin1Char('*')) return i;
+        if (items.at(i) == name || items.at(i) == QString(name + QLatin1Char('*'))) return i;
     return -1;
 }
 

@@ -83,8 +83,12 @@ inline QStringList sections(RoomChooserGrid* grid) {
         QStringList items;
         for (int i = 0; i < view->numberOfItemsInSection(s); ++i) {
             ChooseDeviceCell* cell = cellAt(grid, s, i);
-            items << (cell ? cell->nameLabel()->text() + (cell->markView()->isVisibleTo(cell) ? "*" : "")
-                           : QStringLiteral("(none)"));
+            if (!cell) {
+                items << QStringLiteral("(none)");
+                continue;
+            }
+            const bool marked = cell->markView()->isVisibleTo(cell);
+            items << cell->nameLabel()->text() + (marked ? QStringLiteral("*") : QString());
         }
         out << (header ? header->nameLblOutlet()->text() : QString()) + QLatin1Char(':') +
                    items.join(QLatin1Char(','));
