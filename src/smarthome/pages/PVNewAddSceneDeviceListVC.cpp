@@ -4,16 +4,11 @@
 #include "SmartHomePageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Timer.h"
-#include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/RefreshHeader.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/SmartHomeTypes.h"
 
-#include <QEvent>
-#include <QPushButton>
 #include <optional>
 #include <utility>
 
@@ -35,44 +30,16 @@ std::optional<std::pair<int, QString>> partnerOf(const QString& controlType) {
 } // namespace
 
 PVNewAddSceneDeviceListVC::PVNewAddSceneDeviceListVC(QObject* parent)
-    : PVBaseViewController(parent)
-    , m_model(new PVSHSceneRoomDevListModel(this)) {
+    : RoomChooserPage(parent) {
     setTitle(QStringLiteral("选择设备"));
-    setHidesBottomBarWhenPushed(true);
-    m_model->setDelegate(this);
 }
 
 PVNewAddSceneDeviceListVC::~PVNewAddSceneDeviceListVC() {
     NotificationCenter::defaultCenter()->removeObserver(this);
 }
 
-void PVNewAddSceneDeviceListVC::loadView() {
-    PVBaseViewController::loadView();
-    m_grid = new RoomChooserGrid(view(), QStringLiteral("chooseDeviceCollectionViewOutlet"),
-                                 [this](const IndexPath& indexPath) { chooseDeviceOrScene(indexPath); });
-}
-
-bool PVNewAddSceneDeviceListVC::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == viewIfLoaded() && event->type() == QEvent::Resize && m_grid)
-        m_grid->collectionView()->setGeometry(view()->rect());
-    return PVBaseViewController::eventFilter(watched, event);
-}
-
-void PVNewAddSceneDeviceListVC::viewDidLoad() {
-    PVBaseViewController::viewDidLoad();
-    QPushButton* save = setRightBarButton(this, QStringLiteral("保存"));
-    QObject::connect(save, &QPushButton::clicked, this, [this] { saveDevice(); });
-    if (NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false);
-    CollectionView* grid = m_grid->collectionView();
-    grid->setGeometry(view()->rect());
-    grid->setRefreshHeader(new RefreshHeader([this] {
-        listAllDevice();
-        Timer::after(kRefreshEndDelay, this, [this] { homeEndRefreshing(); });
-    }));
-}
-
 void PVNewAddSceneDeviceListVC::viewWillAppear(bool animated) {
-    PVBaseViewController::viewWillAppear(animated);
+    RoomChooserPage::viewWillAppear(animated);
     slideBottomBar(this, false);
     NotificationCenter::defaultCenter()->addObserver(this, PVSHCommonMSg::kMQTT,
                                                      [this](const Notification& n) { mqtt(n); });
@@ -80,34 +47,23 @@ void PVNewAddSceneDeviceListVC::viewWillAppear(bool animated) {
 }
 
 void PVNewAddSceneDeviceListVC::viewWillDisappear(bool animated) {
-    PVBaseViewController::viewWillDisappear(animated);
+    RoomChooserPage::viewWillDisappear(animated);
     NotificationCenter::defaultCenter()->removeObserver(this);
 }
 
-void PVNewAddSceneDeviceListVC::homeEndRefreshing() {
-    if (m_grid && m_grid->collectionView()->refreshHeader())
-        m_grid->collectionView()->refreshHeader()->endRefreshing();
-}
-
 void PVNewAddSceneDeviceListVC::listAllDevice() {
-    ProgressHUD::show({}, kWaitStatus, [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
+    showCommandWait();
     initAllOpenAllCloseAndBuFangCheFang();
-    m_model->setIsChangeLinkageScene(m_isChangeLinkageScene);
-    m_model->setIsWhoSceneAddDevice(m_isWhoSceneAddDevice);
-    m_model->setIsAddShortCut(QStringLiteral("0"));
-    m_model->setSelectDevsArr(m_sceneDeviceArr);
-    m_model->getAllRoomDevice(m_roomArr, m_isChooseAnFangEquipment == QLatin1String("1"));
-    // Without a room to ask, the fixed room is all there is.
-    if (!m_model->isLoading()) m_grid->reloadData(m_model->shortCutListDataArr());
+    model()->setIsChangeLinkageScene(m_isChangeLinkageScene);
+    model()->setIsWhoSceneAddDevice(m_isWhoSceneAddDevice);
+    model()->setIsAddShortCut(QStringLiteral("0"));
+    model()->setSelectDevsArr(m_sceneDeviceArr);
+    startLoading(m_roomArr, m_isChooseAnFangEquipment == QLatin1String("1"));
 }
 
 void PVNewAddSceneDeviceListVC::initAllOpenAllCloseAndBuFangCheFang() {
-    const PVSHRoom::Ptr fixed = RoomChooserGrid::fixedRoom(true);
-    for (const PVSHDevice::Ptr& device : std::as_const(fixed->roomDeviceList()))
-        for (const PVSHDevice::Ptr& member : std::as_const(m_sceneDeviceArr))
-            if (member && member->isScene() == kDevice && member->dev_id() == device->dev_id())
-                device->setShortCut(true);
-    m_model->setShortCutListDataArr({fixed});
+    // The editor's members that are devices (the house-wide actions included) have isScene "0".
+    model()->setShortCutListDataArr({RoomChooserGrid::fixedRoom(true, m_sceneDeviceArr, kDevice)});
 }
 
 void PVNewAddSceneDeviceListVC::mqtt(const Notification& notification) {
@@ -117,19 +73,15 @@ void PVNewAddSceneDeviceListVC::mqtt(const Notification& notification) {
         this, [this, message] { didGetOneRoom(message); }, Qt::QueuedConnection);
 }
 
-void PVNewAddSceneDeviceListVC::didGetOneRoom(const QVariantMap& message) {
-    m_model->handOnRoomAnswer(message);
-}
-
 void PVNewAddSceneDeviceListVC::didGetAllRoomDeviceList() {
-    m_grid->reloadData(m_model->shortCutListDataArr());
+    reloadGrid();
     ProgressHUD::dismiss();
 }
 
 void PVNewAddSceneDeviceListVC::chooseDeviceOrScene(const IndexPath& indexPath) {
     // While the rooms load, the grid may show a list the loader no longer holds.
-    if (m_model->isLoading()) return;
-    const PVSHRoom::Ptr room = m_model->shortCutListDataArr().value(indexPath.section());
+    if (model()->isLoading()) return;
+    const PVSHRoom::Ptr room = model()->shortCutListDataArr().value(indexPath.section());
     if (!room) return;
     if (RoomChooserGrid::isSceneRoom(room)) {
         const PVSHScene::Ptr scene = room->sceneList().value(indexPath.item());
@@ -149,13 +101,13 @@ void PVNewAddSceneDeviceListVC::chooseDeviceOrScene(const IndexPath& indexPath) 
         }
         device->setShortCut(!device->isShortCut());
     }
-    m_grid->reloadData(m_model->shortCutListDataArr());
+    reloadGrid();
 }
 
 void PVNewAddSceneDeviceListVC::saveDevice() {
-    if (m_model->isLoading()) return;
+    if (model()->isLoading()) return;
     QList<SceneMemberChoice> chosen;
-    for (const PVSHRoom::Ptr& room : std::as_const(m_model->shortCutListDataArr())) {
+    for (const PVSHRoom::Ptr& room : std::as_const(model()->shortCutListDataArr())) {
         if (RoomChooserGrid::isSceneRoom(room)) {
             for (const PVSHScene::Ptr& scene : std::as_const(room->sceneList()))
                 if (scene->isShortCut()) chosen.append({nullptr, scene, kScene});

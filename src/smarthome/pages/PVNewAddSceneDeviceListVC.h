@@ -1,17 +1,13 @@
 #pragma once
 
-#include "shell/PVBaseViewController.h"
+#include "RoomChooserPage.h"
 #include "smarthome/link/PVSHDevice.h"
 #include "smarthome/link/PVSHScene.h"
-#include "smarthome/link/PVSHSceneRoomDevListModel.h"
-#include "smarthome/link/SmartHomePageInputs.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 
-class RoomChooserGrid;
 struct Notification;
 
 // One item the scene member chooser hands back: {"type": the scene or the device, "isScene": "1"
@@ -44,9 +40,7 @@ public:
 //
 // Object names: "chooseDeviceCollectionViewOutlet" (the grid), the right bar button
 // "rightBarButton".
-class PVNewAddSceneDeviceListVC final : public PVBaseViewController,
-                                        public SmartHomePageInputs,
-                                        public SceneRoomDevListDelegate {
+class PVNewAddSceneDeviceListVC final : public RoomChooserPage {
     Q_OBJECT
 public:
     static inline const QString kArmPairText = QStringLiteral("布防、撤防不能同时存在");
@@ -68,24 +62,16 @@ public:
     void setIsChangeLinkageScene(const QString& value) { m_isChangeLinkageScene = value; }
     void setIsChooseAnFangEquipment(const QString& value) { m_isChooseAnFangEquipment = value; }
 
-    PVSHSceneRoomDevListModel* model() const { return m_model; }
-    RoomChooserGrid* grid() const { return m_grid; }
-
-    void listAllDevice();
+    void listAllDevice() override;
     void initAllOpenAllCloseAndBuFangCheFang();
-    void chooseDeviceOrScene(const IndexPath& indexPath);
-    void saveDevice();
+    void chooseDeviceOrScene(const IndexPath& indexPath) override;
+    void saveDevice() override;
     void mqtt(const Notification& notification);
-    void didGetOneRoom(const QVariantMap& message);
     void didGetAllRoomDeviceList() override;
-    void homeEndRefreshing();
 
 protected:
-    void loadView() override;
-    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QVariantList m_roomArr;
@@ -94,6 +80,4 @@ private:
     QString m_isWhoSceneAddDevice;
     QString m_isChangeLinkageScene;
     QString m_isChooseAnFangEquipment;
-    QPointer<PVSHSceneRoomDevListModel> m_model;
-    QPointer<RoomChooserGrid> m_grid;
 };

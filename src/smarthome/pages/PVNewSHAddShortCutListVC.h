@@ -1,14 +1,10 @@
 #pragma once
 
-#include "shell/PVBaseViewController.h"
+#include "RoomChooserPage.h"
 #include "smarthome/link/PVSHDevice.h"
-#include "smarthome/link/PVSHSceneRoomDevListModel.h"
-#include "smarthome/link/SmartHomePageInputs.h"
 
-#include <QPointer>
 #include <QVariantList>
 
-class RoomChooserGrid;
 struct Notification;
 
 // The shortcut chooser ("PVNewSHAddShortCutListVC" of "NewSmartHomeStoryboard", the home page's
@@ -16,14 +12,13 @@ struct Notification;
 // and every pull-to-refresh loads every room through the room-by-room loader in shortcut mode,
 // after the fixed room (布防, 撤防, 全开, 全关); the current shortcuts (`shortCutArr`) are marked.
 // A tap marks or unmarks an item, up to seven in all ("您最多只能添加7个快捷方式"); "保存" sends
-// the marked items with ASC and goes back after a success. While a load runs, taps and "保存" do
-// nothing (the grid keeps showing what it showed).
+// the marked items with ASC and goes back after a success; a save the gateway never answers ends
+// with "请检查网络连接". While a load runs, taps and "保存" do nothing (the grid keeps showing
+// what it showed).
 //
 // Object names: "chooseDeviceCollectionViewOutlet" (the grid), the right bar button
 // "rightBarButton".
-class PVNewSHAddShortCutListVC final : public PVBaseViewController,
-                                       public SmartHomePageInputs,
-                                       public SceneRoomDevListDelegate {
+class PVNewSHAddShortCutListVC final : public RoomChooserPage {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("添加快捷方式");
@@ -43,26 +38,20 @@ public:
     void setIsChooseAnFangEquipment(const QString& value) { m_isChooseAnFangEquipment = value; }
     void setIsChangeLinkageScene(const QString& value) { m_isChangeLinkageScene = value; }
 
-    PVSHSceneRoomDevListModel* model() const { return m_model; }
-    RoomChooserGrid* grid() const { return m_grid; }
     int selectionCount() const { return m_selectionCount; }
 
-    void listAllDevice();
+    void listAllDevice() override;
     void initAllOpenAllCloseAndBuFangCheFang();
-    void chooseDeviceOrScene(const IndexPath& indexPath);
-    void saveDevice();
+    void chooseDeviceOrScene(const IndexPath& indexPath) override;
+    void saveDevice() override;
     void mqttAndLocal(const Notification& notification);
-    void didGetOneRoom(const QVariantMap& message);
     void didSaveShortCutReturnWith(const QVariantMap& message);
     void didGetAllRoomDeviceList() override;
-    void homeEndRefreshing();
 
 protected:
-    void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QVariantList m_roomArr;
@@ -72,6 +61,4 @@ private:
     int m_selectionCount = 0;
     // A save waits for the gateway's answer.
     bool m_saving = false;
-    QPointer<PVSHSceneRoomDevListModel> m_model;
-    QPointer<RoomChooserGrid> m_grid;
 };

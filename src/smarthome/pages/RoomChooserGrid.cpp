@@ -55,7 +55,8 @@ QColor RoomChooserGrid::markerColor(const QString& classType) {
     return QColor(100, 135, 250);
 }
 
-PVSHRoom::Ptr RoomChooserGrid::fixedRoom(bool withDeviceTypes) {
+PVSHRoom::Ptr RoomChooserGrid::fixedRoom(bool withDeviceTypes, const PVSHDevice::List& chosen,
+                                         const QString& chosenIsScene) {
     struct Fixed {
         const char* name;
         const QString* controlType;
@@ -80,6 +81,9 @@ PVSHRoom::Ptr RoomChooserGrid::fixedRoom(bool withDeviceTypes) {
         device->setDev_status(QStringLiteral("0"));
         device->setIcon_id(QLatin1String(item.icon));
         if (withDeviceTypes) device->setDev_type(QLatin1String(item.deviceType));
+        for (const PVSHDevice::Ptr& record : chosen)
+            if (record && record->isScene() == chosenIsScene && record->dev_id() == device->dev_id())
+                device->setShortCut(true);
         room->roomDeviceList().append(device);
     }
     return room;

@@ -46,9 +46,11 @@ public:
     // The header marker's colour of a room type: scenes, security, any other.
     static QColor markerColor(const QString& classType);
     // The fixed first room "固定" of a chooser: arm, disarm, all on and all off (ids "255" to
-    // "258", control types "34" to "37", state "0", icons "2", "3", "0", "1"), none chosen. With
+    // "258", control types "34" to "37", state "0", icons "2", "3", "0", "1"). With
     // `withDeviceTypes` they carry the device types "0", "35", "36", "37" (the member chooser's).
-    static PVSHRoom::Ptr fixedRoom(bool withDeviceTypes);
+    // An item is chosen when a record of `chosen` whose isScene is `chosenIsScene` has its id.
+    static PVSHRoom::Ptr fixedRoom(bool withDeviceTypes, const PVSHDevice::List& chosen,
+                                   const QString& chosenIsScene);
 
     int numberOfSections(CollectionView* collectionView) override;
     int numberOfItemsInSection(CollectionView* collectionView, int section) override;
