@@ -81,7 +81,7 @@ void PVNewAddSceneDeviceListVC::didGetAllRoomDeviceList() {
 void PVNewAddSceneDeviceListVC::chooseDeviceOrScene(const IndexPath& indexPath) {
     // While the rooms load, the grid may show a list the loader no longer holds.
     if (model()->isLoading()) return;
-    const PVSHRoom::Ptr room = model()->shortCutListDataArr().value(indexPath.section());
+    const PVSHRoom::Ptr room = model()->shortCutListDataArr().value(indexPath.section);
     if (!room) return;
     if (RoomChooserGrid::isSceneRoom(room)) {
         const PVSHScene::Ptr scene = room->sceneList().value(indexPath.item());

@@ -71,7 +71,7 @@ void PVNewSHAddShortCutListVC::didGetAllRoomDeviceList() {
 void PVNewSHAddShortCutListVC::chooseDeviceOrScene(const IndexPath& indexPath) {
     // While the rooms load, the grid may show a list the loader no longer holds.
     if (model()->isLoading()) return;
-    const PVSHRoom::Ptr room = model()->shortCutListDataArr().value(indexPath.section());
+    const PVSHRoom::Ptr room = model()->shortCutListDataArr().value(indexPath.section);
     if (!room) return;
     bool marked = false;
     std::function<void(bool)> setMarked;

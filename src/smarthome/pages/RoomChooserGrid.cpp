@@ -33,7 +33,7 @@ RoomChooserGrid::RoomChooserGrid(QWidget* parent, const QString& objectName, Tap
     m_collectionView->registerCellFactory(kDeviceCell, [] { return new ChooseDeviceCell; });
     for (const QString& identifier : kSceneCells)
         m_collectionView->registerCellFactory(identifier, [] { return new ChooseDeviceCell; });
-    m_collectionView->registerSupplementaryViewFactory(CollectionView::elementKindSectionHeader,
+    m_collectionView->registerSupplementaryViewFactory(CollectionView::elementKindSectionHeader(),
                                                        PVSHGuDingTitleView::kIdentifier,
                                                        [] { return new PVSHGuDingTitleView; });
     m_collectionView->setDataSource(this);
@@ -103,7 +103,7 @@ int RoomChooserGrid::numberOfItemsInSection(CollectionView* collectionView, int 
 
 CollectionViewCell* RoomChooserGrid::cellForItemAtIndexPath(CollectionView* collectionView,
                                                             const IndexPath& indexPath) {
-    const PVSHRoom::Ptr room = m_rooms.value(indexPath.section());
+    const PVSHRoom::Ptr room = m_rooms.value(indexPath.section);
     const int item = indexPath.item();
     if (isSceneRoom(room)) {
         auto* cell = static_cast<ChooseDeviceCell*>(
@@ -127,7 +127,7 @@ CollectionReusableView* RoomChooserGrid::viewForSupplementaryElementOfKind(Colle
                                                                            const IndexPath& indexPath) {
     auto* header = static_cast<PVSHGuDingTitleView*>(collectionView->dequeueReusableSupplementaryViewOfKind(
         kind, PVSHGuDingTitleView::kIdentifier, indexPath));
-    const PVSHRoom::Ptr room = m_rooms.value(indexPath.section());
+    const PVSHRoom::Ptr room = m_rooms.value(indexPath.section);
     if (m_rooms.size() >= 2 && room) {
         header->nameLblOutlet()->setText(room->class_name());
         header->setMarkerColor(markerColor(room->class_type()));
@@ -140,7 +140,7 @@ std::optional<QSizeF> RoomChooserGrid::sizeForItemAtIndexPath(CollectionView* co
                                                               const IndexPath& indexPath) {
     Q_UNUSED(collectionView);
     Q_UNUSED(layout);
-    const PVSHRoom::Ptr room = m_rooms.value(indexPath.section());
+    const PVSHRoom::Ptr room = m_rooms.value(indexPath.section);
     const bool sceneRoom = m_rooms.size() >= 2 && room && room->class_type() == RoomType::SceneRoom;
     return SmartHomePageSupport::iconGridItemSize(indexPath.item(),
                                                   sceneRoom ? kSceneItemHeight : kItemHeight, sceneRoom);

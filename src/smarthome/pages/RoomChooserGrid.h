@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegateFlowLayout.h"
 #include "smarthome/link/PVSHRoom.h"
@@ -9,7 +10,6 @@
 #include <QPointer>
 #include <functional>
 
-class CollectionView;
 class QWidget;
 
 // The grid of the two choosers that load through the room-by-room loader (shortcuts, scene

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RoomChooserGrid.h"
+#include "platform/ui/IndexPath.h"
 #include "shell/PVBaseViewController.h"
 #include "smarthome/link/PVSHRoom.h"
 #include "smarthome/link/PVSHSceneRoomDevListModel.h"
@@ -7,8 +9,6 @@
 
 #include <QPointer>
 #include <QVariantList>
-
-class RoomChooserGrid;
 
 // The base of the two choosers that load the house room by room (shortcuts, scene members): the
 // loader (its delegate is the page), the grid over the whole page with pull-to-refresh (which
