@@ -68,18 +68,20 @@ inline void answerRoomLists(Fixture& f) {
     });
 }
 
+// The cell of an item, scrolled into view first.
 inline ChooseDeviceCell* cellAt(RoomChooserGrid* grid, int section, int item) {
-    return qobject_cast<ChooseDeviceCell*>(
-        grid->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(item, section)));
+    CollectionView* view = grid->collectionView();
+    const IndexPath path = IndexPath::forItem(item, section);
+    view->scrollToItemAtIndexPath(path, CollectionView::ScrollPosition::CenteredVertically, false);
+    return qobject_cast<ChooseDeviceCell*>(view->cellForItemAtIndexPath(path));
 }
 
-// Every section as "name" (the header's, "" for none) followed by its items ("*" after a marked one).
+// Every section as "name" (the header's, "" for none) followed by its items ("*" after a marked
+// one), as the grid shows them when scrolled to them.
 inline QStringList sections(RoomChooserGrid* grid) {
     QStringList out;
     CollectionView* view = grid->collectionView();
     for (int s = 0; s < view->numberOfSections(); ++s) {
-        auto* header = qobject_cast<PVSHGuDingTitleView*>(view->supplementaryViewForElementKind(
-            CollectionView::elementKindSectionHeader(), IndexPath::forItem(0, s)));
         QStringList items;
         for (int i = 0; i < view->numberOfItemsInSection(s); ++i) {
             ChooseDeviceCell* cell = cellAt(grid, s, i);
@@ -90,6 +92,9 @@ inline QStringList sections(RoomChooserGrid* grid) {
             const bool marked = cell->markView()->isVisibleTo(cell);
             items << cell->nameLabel()->text() + (marked ? QStringLiteral("*") : QString());
         }
+        if (view->numberOfItemsInSection(s) > 0) cellAt(grid, s, 0);
+        auto* header = qobject_cast<PVSHGuDingTitleView*>(view->supplementaryViewForElementKind(
+            CollectionView::elementKindSectionHeader(), IndexPath::forItem(0, s)));
         out << (header ? header->nameLblOutlet()->text() : QString()) + QLatin1Char(':') +
                    items.join(QLatin1Char(','));
     }
