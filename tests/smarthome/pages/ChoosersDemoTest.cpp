@@ -45,7 +45,10 @@ class ChoosersDemoTest : public QObject {
 
     template <class Page> Page* top() {
         Page* page = nullptr;
-        [&] { QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<Page*>(f->nav->topViewController())), 10000); }();
+        [&] {
+            QTRY_VERIFY2_WITH_TIMEOUT((page = qobject_cast<Page*>(f->nav->topViewController())),
+                                      qPrintable(f->topScene()), 10000);
+        }();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 10000); }();
         return page;
     }
@@ -91,6 +94,9 @@ private Q_SLOTS:
         const int bedroom = sectionNamed(grid, QStringLiteral("次卧"));
         const int scenes = sectionNamed(grid, QStringLiteral("场景"));
         QVERIFY(bedroom > 0 && scenes > 0);
+        const QString all = sections(grid).join(QLatin1Char('|'));
+        QVERIFY2(itemNamed(grid, bedroom, QStringLiteral("次卧窗帘")) >= 0, qPrintable(all));
+        QVERIFY2(itemNamed(grid, scenes, QStringLiteral("起床")) >= 0, qPrintable(all));
         tap(grid, bedroom, itemNamed(grid, bedroom, QStringLiteral("次卧窗帘")));
         tap(grid, scenes, itemNamed(grid, scenes, QStringLiteral("起床")));
         QCOMPARE(chooser->selectionCount(), 7);
@@ -131,6 +137,9 @@ private Q_SLOTS:
         saveButton(chooser)->click();
         QCOMPARE(top<PVNewAddSceneVC>(), editor);
         QCOMPARE(editor->sceneDeviceArr().size(), 2);
+        // 立即.
+        editor->commonChooseYanShiBtnOutlet()->click();
+        editor->didSelectRowAtIndexPath(editor->commonChooseYanShiTableViewOutlet(), {0, 0});
         editor->addSceneBtnOutlet()->click();
         QCOMPARE(top<PVNewSceneListTVC>(), list);
         QTRY_COMPARE_WITH_TIMEOUT(list->groups().at(0).count(), before + 1, 10000);

@@ -104,6 +104,7 @@ private Q_SLOTS:
         QCOMPARE(f->hud.statuses.last(), message);
         QVERIFY(fixed.at(first)->isShortCut());
         QVERIFY(!fixed.at(second)->isShortCut());
+        QTRY_VERIFY(!ProgressHUD::isVisible()); // the message covers the page while it shows
         tap(page->grid(), 0, first);
         tap(page->grid(), 0, second);
         QVERIFY(!fixed.at(first)->isShortCut());

@@ -72,7 +72,7 @@ inline void answerRoomLists(Fixture& f) {
 inline ChooseDeviceCell* cellAt(RoomChooserGrid* grid, int section, int item) {
     CollectionView* view = grid->collectionView();
     const IndexPath path = IndexPath::forItem(item, section);
-    view->scrollToItemAtIndexPath(path, CollectionView::ScrollPosition::CenteredVertically, false);
+    view->scrollToItemAtIndexPath(path, CollectionView::ScrollPosition::None, false);
     return qobject_cast<ChooseDeviceCell*>(view->cellForItemAtIndexPath(path));
 }
 

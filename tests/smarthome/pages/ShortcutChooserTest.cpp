@@ -69,6 +69,7 @@ private Q_SLOTS:
         tap(page->grid(), 3, 0);
         QCOMPARE(f->hud.statuses.last(), PVNewSHAddShortCutListVC::kLimitText);
         QCOMPARE(sections(page->grid()).at(3), QStringLiteral("安防:门磁"));
+        QTRY_VERIFY(!ProgressHUD::isVisible()); // the message covers the page while it shows
         // Unmarking frees a place.
         tap(page->grid(), 1, 0);
         tap(page->grid(), 3, 0);
