@@ -39,8 +39,7 @@ QString detailLine(PVNewSceneListTVC* page, int section, const QString& name) {
     TableView* table = page->tableViewOutlet();
     for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
         auto* cell = qobject_cast<RoomContentCell*>(table->cellForRowAtIndexPath({section, row}));
-        if (cell && cell->nameLabel()->text() == name && cell->detailLabel())
-            return cell->detailLabel()->text();
+        if (cell && cell->nameLabel()->text() == name && cell->detailLabel()) return cell->detailLabel()->text();
     }
     if (table->numberOfRowsInSection(section) == 0)
         if (QWidget* header = table->headerViewForSection(section))
