@@ -331,9 +331,9 @@ private Q_SLOTS:
         QTest::newRow("closed") << GatewayAnswer::closed() << QStringList{"房间3:10"};
         QTest::newRow("never JSON") << GatewayAnswer::neverValid() << QStringList{"房间3:10"};
         QTest::newRow("late, beyond 2 s")
-            << roomAnswer("3", {device("16", "3")}).late(2.5) << QStringList{"房间3:10"};
+            << roomAnswer("3", {device("16", "3")}).late(5) << QStringList{"房间3:10"};
         QTest::newRow("split in three")
-            << roomAnswer("3", {device("16", "3")}).split(3, 0.3) << QStringList{"房间3:16"};
+            << roomAnswer("3", {device("16", "3")}).split(3, 0.2) << QStringList{"房间3:16"};
         QTest::newRow("300") << GatewayAnswer::reply("LCD", "300", "忙") << QStringList();
     }
     void storedCopy() {

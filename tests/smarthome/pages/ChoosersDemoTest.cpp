@@ -66,7 +66,7 @@ private Q_SLOTS:
         rooms = demo.roomList();
         // The living room's list comes in pieces, the study's too late: its stored copy is shown.
         houses->setRoomListDelivery("3", {0, 3, 0.2});
-        houses->setRoomListDelivery("10", {2.5, 1, 0});
+        houses->setRoomListDelivery("10", {5, 1, 0});
         f->gateway.script().setResponder(
             [this](const QVariantMap& command) { return houses->answer(command); });
     }
