@@ -34,7 +34,7 @@ const HouseAction* actionOf(const QString& type) {
 
 DemoGatewayHouses::DemoGatewayHouses(const QList<DemoGateway>& gateways) {
     for (const DemoGateway& gateway : gateways) {
-        House house{gateway, {}, {}, 0, gateway.rooms(), gateway.devices(), {}, gateway.scenes(), {}};
+        House house{gateway, {}, {}, 0, gateway.rooms(), gateway.devices(), {}, gateway.scenes(), {}, {}};
         for (const DemoGateway::Device& device : gateway.devices()) {
             house.states.insert(device.id, device.state);
             house.controlType.insert(device.id, device.controlType);
@@ -82,8 +82,9 @@ std::optional<GatewayAnswer> DemoGatewayHouses::answer(const QVariantMap& comman
     if (type == QLatin1String("HAL"))
         return switchOne(house, type, field(command, "AI"), field(command, "HN"));
     if (actionOf(type)) return switchAll(house, type);
+    if (type == QLatin1String("ASC")) return saveShortcuts(house, command);
     if (std::optional<GatewayAnswer> answer = answerSceneCommand(house, type, command)) return answer;
-    return answerRoomCommand(house, type, command);
+    return delivered(type, command, answerRoomCommand(house, type, command));
 }
 
 GatewayAnswer DemoGatewayHouses::connect(const House& house, const QVariantMap& command) const {
@@ -91,7 +92,7 @@ GatewayAnswer DemoGatewayHouses::connect(const House& house, const QVariantMap& 
     if (field(command, "UF") == flag)
         return GatewayAnswer::reply(QStringLiteral("CNT"), QStringLiteral("600"));
     QVariantList shortcuts;
-    for (const QVariant& entry : house.gateway.shortcutList()) {
+    for (const QVariant& entry : shortcutList(house)) {
         QVariantMap shortcut = entry.toMap();
         const QString id = shortcut.value(QStringLiteral("DI")).toString();
         const QString ct = shortcut.value(QStringLiteral("CT")).toString();

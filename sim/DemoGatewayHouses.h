@@ -44,6 +44,14 @@
 // it learns it as a pairing. DIC clears a key ("HN" the key's number + 32). Keys of the devices
 // paired in the data file are all learnt.
 //
+// Shortcuts (DemoGatewayShortcuts.cpp): ASC replaces the house's shortcuts with the items of its
+// "SD" list (each {"DI", "DT"}: a device by id, a scene by id and type, a house-wide action
+// "34" to "37"), which the next CNT lists in "CD"; a list of more than seven, or naming an item
+// the house does not have, is refused ("300") and changes nothing.
+//
+// Delivery of room lists: an LCD answer for a room can be set to come late and in pieces
+// (setRoomListDelivery), on the command port and, late, through the broker.
+//
 // Other commands and other houses are left to the script.
 class DemoGatewayHouses final {
 public:
@@ -58,6 +66,20 @@ public:
     explicit DemoGatewayHouses(const QList<DemoGateway>& gateways);
 
     void setPairingReport(const PairingReport& report) { m_pairingReport = report; }
+    // How the LCD answers for a room go out: `delay` seconds (app time) late, in `parts` pieces
+    // `pause` seconds apart (one piece over MQTT). Set for every house; a delay of 0 in 1 piece is
+    // the plain answer.
+    struct Delivery {
+        double delay = 0;
+        int parts = 1;
+        double pause = 0;
+    };
+    void setRoomListDelivery(const QString& roomId, const Delivery& delivery) {
+        m_roomListDelivery.insert(roomId, delivery);
+    }
+    // "ROOM:DELAY[:PARTS]" items joined with ",", as the sandbox takes them ("4:3,3:0:4": room 4
+    // 3 s late, room 3 in four pieces 0.2 s apart); nothing when an item does not read.
+    static std::optional<QHash<QString, Delivery>> readDeliveries(const QString& text);
     // Whether a device is paired ("MC" not "0"), and whether an infrared device has learnt a key.
     bool isPaired(const QString& houseKey, const QString& deviceId) const;
     bool hasLearnt(const QString& houseKey, const QString& deviceId, const QString& key) const;
@@ -83,6 +105,7 @@ private:
         QHash<QString, int> roomChanges;        // by room id
         QList<DemoGateway::Scene> scenes;       // as they stand now (states: above)
         QHash<QString, QSet<QString>> unlearnt; // infrared device id: keys cleared since pairing
+        std::optional<QList<DemoGateway::Shortcut>> shortcuts; // as saved by ASC; none: the file's
     };
 
     GatewayAnswer connect(const House& house, const QVariantMap& command) const;
@@ -109,6 +132,11 @@ private:
     static bool linkSensor(House& house, const QString& id, bool linked);
     static const DemoGateway::Scene* findScene(const House& house, DemoGateway::Scene::Kind kind,
                                                const QString& id);
+    // Shortcuts and the delivery of room lists (DemoGatewayShortcuts.cpp).
+    static QVariantList shortcutList(const House& house);
+    GatewayAnswer saveShortcuts(House& house, const QVariantMap& command);
+    std::optional<GatewayAnswer> delivered(const QString& type, const QVariantMap& command,
+                                           std::optional<GatewayAnswer> answer) const;
     // Pairing and infrared keys (DemoGatewayPairing.cpp).
     std::optional<GatewayAnswer> answerPairingCommand(House& house, const QString& type,
                                                       const QVariantMap& command);
@@ -123,4 +151,5 @@ private:
 
     QHash<QString, House> m_houses; // by house key
     PairingReport m_pairingReport;
+    QHash<QString, Delivery> m_roomListDelivery; // by room id
 };

@@ -137,6 +137,8 @@ bool Sandbox::start() {
     m_mqttBroker->answerFrom(&m_gatewayCommands->script());
     m_houses = std::make_unique<DemoGatewayHouses>(m_gateways);
     m_houses->setPairingReport(m_pairingReport);
+    for (auto it = m_roomListDeliveries.constBegin(); it != m_roomListDeliveries.constEnd(); ++it)
+        m_houses->setRoomListDelivery(it.key(), it.value());
     m_gatewayCommands->script().setResponder(
         [houses = m_houses.get()](const QVariantMap& command) { return houses->answer(command); });
     if (!startGateways()) return false;

@@ -54,6 +54,10 @@ public:
     // The payment service behind the payment apps (its own loopback port), paying the demo
     // mall's payments; null before start(). Its address() is what NESTWICK_PAYMENT takes.
     PaymentServiceSim* paymentService() const { return m_paymentService.get(); }
+    // Rooms whose lists the demo gateways answer late or in pieces (before start()).
+    void setRoomListDeliveries(const QHash<QString, DemoGatewayHouses::Delivery>& deliveries) {
+        m_roomListDeliveries = deliveries;
+    }
     // Reads the demo gateways, starts every server and points this process's endpoint table at
     // them and at loopback. False when the gateways cannot be read or a server cannot listen.
     bool start();
@@ -95,6 +99,7 @@ private:
     QList<DemoGateway> m_gateways;
     std::unique_ptr<DemoGatewayHouses> m_houses;
     DemoGatewayHouses::PairingReport m_pairingReport;
+    QHash<QString, DemoGatewayHouses::Delivery> m_roomListDeliveries;
     QList<DemoGateway> m_newGateways;
     std::unique_ptr<DemoGatewayHouses> m_newHouses;
     std::unique_ptr<DemoGatewayFirstLogin> m_firstLogin;

@@ -14,6 +14,7 @@
 // nestwick-sandbox --endpoints FILE [--seed-user ACCOUNT [--password PASSWORD] --app-home DIR]
 //                  [--door-module DID] [--pairing-report created|notice|never]
 //                  [--payment-address FILE] [--pay-result paid|fail|cancel]
+//                  [--room-list-delivery ROOM:DELAY[:PARTS],...]
 // Starts the simulated operator servers on 127.0.0.1, writes where they listen to FILE (the app
 // reads it through NESTWICK_ENDPOINTS, with every other endpoint on 127.0.0.1 at a free port, the
 // app's gateway listener included) and serves until it is stopped. It logs how to log in to the
@@ -25,6 +26,8 @@
 // The payment service (the payment apps' side of a payment) listens on a loopback port of its own;
 // --payment-address writes its address to FILE (before the endpoint file), for NESTWICK_PAYMENT.
 // --pay-result chooses how it ends the payments it accepts: paid (the default), fail or cancel.
+// --room-list-delivery makes the demo gateways answer a room's list (LCD) DELAY seconds late, in
+// PARTS pieces on the command port.
 int main(int argc, char* argv[]) {
     // The demo mall's pictures are drawn from SVG with text, which needs the GUI's fonts; the
     // sandbox shows no window, so it runs on the offscreen platform whatever the display.
@@ -57,8 +60,12 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption payResult(QStringLiteral("pay-result"),
                                        QStringLiteral("How payments end: paid, fail or cancel."),
                                        QStringLiteral("RESULT"), QStringLiteral("paid"));
-    parser.addOptions(
-        {endpoints, seedUser, seedPassword, appHome, doorModule, pairingReport, paymentAddress, payResult});
+    const QCommandLineOption roomListDelivery(
+        QStringLiteral("room-list-delivery"),
+        QStringLiteral("Rooms whose lists come late or in pieces: ROOM:DELAY[:PARTS], comma-separated."),
+        QStringLiteral("LIST"));
+    parser.addOptions({endpoints, seedUser, seedPassword, appHome, doorModule, pairingReport,
+                       paymentAddress, payResult, roomListDelivery});
     parser.process(app);
     if (!parser.isSet(endpoints)) {
         std::fprintf(stderr, "nestwick-sandbox: --endpoints FILE is required\n");
@@ -97,6 +104,13 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     sandbox.setPayOutcome(outcomes.value(outcome));
+    const auto deliveries = DemoGatewayHouses::readDeliveries(parser.value(roomListDelivery));
+    if (!deliveries) {
+        std::fprintf(stderr,
+                     "nestwick-sandbox: --room-list-delivery takes ROOM:DELAY[:PARTS], comma-separated\n");
+        return 2;
+    }
+    sandbox.setRoomListDeliveries(*deliveries);
     if (!sandbox.start()) {
         std::fprintf(stderr, "nestwick-sandbox: could not listen on 127.0.0.1\n");
         return 1;

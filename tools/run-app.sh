@@ -81,8 +81,11 @@ pairing=(--pairing-report "${NESTWICK_GATEWAY_PAIRING:-created}")
 payment_file=$sandbox_dir/payment
 rm -f "$payment_file"
 payment=(--payment-address "$payment_file" --pay-result "${NESTWICK_PAY_RESULT:-paid}")
+# NESTWICK_ROOM_LISTS=ROOM:DELAY[:PARTS],...: the demo gateways answer those rooms' lists late or
+# in pieces ("4:3" answers room 4 after 3 s, past the choosers' 2 s wait; "3:0:4" in four pieces).
+rooms=(--room-list-delivery "${NESTWICK_ROOM_LISTS:-}")
 "$build_dir/sim/nestwick-sandbox" --endpoints "$endpoints" "${seed[@]}" "${door[@]}" "${pairing[@]}" \
-    "${payment[@]}" &
+    "${payment[@]}" "${rooms[@]}" &
 sandbox_pid=$!
 jobs_started+=("$sandbox_pid")
 

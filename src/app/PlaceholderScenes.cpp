@@ -24,8 +24,6 @@ void registerPlaceholderScenes() {
     // The pages of the user-centre drawer's menu and of the title bar's product button.
     const std::tuple<const char*, const char*, const char*> drawerPages[] = {
         {"NewSmartHomeStoryboard", "PVNewSmartHomeFirstPageVC", "智能家居"},
-        // The pages the smart-home home page leads to.
-        {"NewSmartHomeStoryboard", "PVNewSHAddShortCutListVC", "快捷方式"},
         // The camera's add page and its help, which the pairing page leads to.
         {"NewSmartHomeStoryboard", "PVVNewCamraAddGetDeviceVC", "添加摄像头"},
         {"NewSmartHomeStoryboard", "PVNewCamaraMesageVC", "帮助"},

@@ -67,6 +67,9 @@ public:
     void ModifyRoomWithName(const QString& name, const QString& iconId, const QString& classId); // MDC
     void clearInfraRed(const QString& deviceId, int keyIndex); // DIC, "HN" keyIndex + 32
     void getRoomDveListWithRoomId(const QString& roomId);      // LCD
+    // The LCD text for the room: the house key, the room id and the room's stored update flag
+    // ("0" when none is stored). The room-by-room loader sends it on its own.
+    QString roomListCommand(const QString& roomId);
     // The code is the message type: "OKA", "OKU", "ALO" or "ALN".
     void handleAlertOrUnalertOrAllOpenOrAllCloseScene(const QString& code);
     void sceneCleanCode(const QString& sceneId);   // SDC

@@ -211,12 +211,15 @@ void PVSHCommonMSg::clearInfraRed(const QString& deviceId, int keyIndex) {
 }
 
 void PVSHCommonMSg::getRoomDveListWithRoomId(const QString& roomId) {
-    send(GatewayCommand(QStringLiteral("LCD"))
-             .text(QStringLiteral("UI"), getSHUserID())
-             .text(QStringLiteral("RI"), roomId)
-             .text(QStringLiteral("UF"),
-                   flagOrZero(PVDoorShortKeyAPI::share()->findRoomDataUpdateFlag(roomId)))
-             .toString());
+    send(roomListCommand(roomId));
+}
+
+QString PVSHCommonMSg::roomListCommand(const QString& roomId) {
+    return GatewayCommand(QStringLiteral("LCD"))
+        .text(QStringLiteral("UI"), getSHUserID())
+        .text(QStringLiteral("RI"), roomId)
+        .text(QStringLiteral("UF"), flagOrZero(PVDoorShortKeyAPI::share()->findRoomDataUpdateFlag(roomId)))
+        .toString();
 }
 
 void PVSHCommonMSg::handleAlertOrUnalertOrAllOpenOrAllCloseScene(const QString& code) {

@@ -4,6 +4,7 @@
 #include "ChooseDeviceCell.h"
 #include "PVNewAddSceneVC.h"
 #include "RoomIconCell.h"
+#include "SmartHomePageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Screen.h"
@@ -154,18 +155,7 @@ std::optional<QSizeF> PVNewAddSceneVC::sizeForItemAtIndexPath(CollectionView* co
                                                               const IndexPath& indexPath) {
     Q_UNUSED(layout);
     if (collectionView == m_memberGrid) return QSizeF(Screen::width() / 4.0, kMemberRowHeight);
-    const int item = indexPath.item();
-    // The outer columns take the grid's margins.
-    const bool outer = item == 0 || item == 3 || item == 4 || item == 7;
-    return QSizeF((Screen::width() - 30) / 4.0 + (outer ? 15 : 0), kIconRowHeight);
-}
-
-std::optional<QMarginsF> PVNewAddSceneVC::insetForSectionAtIndex(CollectionView* collectionView,
-                                                                 CollectionViewLayout* layout, int section) {
-    Q_UNUSED(collectionView);
-    Q_UNUSED(layout);
-    Q_UNUSED(section);
-    return QMarginsF();
+    return SmartHomePageSupport::iconGridItemSize(indexPath.item(), kIconRowHeight, true);
 }
 
 void PVNewAddSceneVC::didSelectItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath) {

@@ -9,7 +9,6 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Tag.h"
 #include "platform/ui/TextInputMode.h"
 #include "smarthome/link/PVNewAPSetHomePageVC.h"
@@ -504,17 +503,7 @@ std::optional<QSizeF> PVNewSHAddDeviceVC::sizeForItemAtIndexPath(CollectionView*
                                                                  const IndexPath& indexPath) {
     Q_UNUSED(collectionView);
     Q_UNUSED(layout);
-    Q_UNUSED(indexPath);
-    return QSizeF((Screen::width() - 30) / 4.0, kIconCellHeight);
-}
-
-std::optional<QMarginsF> PVNewSHAddDeviceVC::insetForSectionAtIndex(CollectionView* collectionView,
-                                                                    CollectionViewLayout* layout,
-                                                                    int section) {
-    Q_UNUSED(collectionView);
-    Q_UNUSED(layout);
-    Q_UNUSED(section);
-    return QMarginsF();
+    return iconGridItemSize(indexPath.item(), kIconCellHeight);
 }
 
 void PVNewSHAddDeviceVC::didSelectItemAtIndexPath(CollectionView* collectionView,

@@ -114,8 +114,6 @@ public:
                                                const IndexPath& indexPath) override;
     std::optional<QSizeF> sizeForItemAtIndexPath(CollectionView* collectionView, CollectionViewLayout* layout,
                                                  const IndexPath& indexPath) override;
-    std::optional<QMarginsF> insetForSectionAtIndex(CollectionView* collectionView,
-                                                    CollectionViewLayout* layout, int section) override;
     void didSelectItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath) override;
 
     void prepareForSegue(StoryboardSegue& segue, QObject* sender) override;

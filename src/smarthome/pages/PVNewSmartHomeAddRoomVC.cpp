@@ -9,7 +9,6 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TextInputMode.h"
 #include "smarthome/link/PVNewAPSetHomePageVC.h"
 #include "smarthome/link/PVSHCommonMSg.h"
@@ -171,17 +170,7 @@ std::optional<QSizeF> PVNewSmartHomeAddRoomVC::sizeForItemAtIndexPath(Collection
                                                                       const IndexPath& indexPath) {
     Q_UNUSED(collectionView);
     Q_UNUSED(layout);
-    Q_UNUSED(indexPath);
-    return QSizeF((Screen::width() - 30) / 4.0, kIconCellHeight);
-}
-
-std::optional<QMarginsF> PVNewSmartHomeAddRoomVC::insetForSectionAtIndex(CollectionView* collectionView,
-                                                                         CollectionViewLayout* layout,
-                                                                         int section) {
-    Q_UNUSED(collectionView);
-    Q_UNUSED(layout);
-    Q_UNUSED(section);
-    return QMarginsF();
+    return iconGridItemSize(indexPath.item(), kIconCellHeight);
 }
 
 void PVNewSmartHomeAddRoomVC::didSelectItemAtIndexPath(CollectionView* collectionView,

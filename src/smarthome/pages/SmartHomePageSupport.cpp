@@ -86,14 +86,9 @@ PVSHRoom::List roomsFromStore() {
     return rooms;
 }
 
-QVariantMap deviceDictionary(const QVariantMap& row) {
-    static const std::pair<const char*, const char*> keys[] = {
-        {"CT", "ct"}, {"DI", "di"},      {"DN", "dn"},      {"DS", "ds"},      {"DT", "dt"}, {"II", "ii"},
-        {"MC", "mc"}, {"O1", "other01"}, {"O2", "other02"}, {"O3", "other03"}, {"RI", "ri"}, {"ht", "ht"}};
-    QVariantMap dic;
-    for (const auto& [key, attribute] : keys)
-        dic.insert(QLatin1String(key), row.value(QLatin1String(attribute)));
-    return dic;
+QSizeF iconGridItemSize(int item, qreal height, bool outerWider) {
+    const bool outer = outerWider && (item == 0 || item == 3 || item == 4 || item == 7);
+    return QSizeF((Screen::width() - 30) / 4.0 + (outer ? 15 : 0), height);
 }
 
 void showCommandWait() {

@@ -5,9 +5,11 @@
 
 #include "platform/ui/IndexPath.h"
 #include "smarthome/link/PVSHRoom.h"
+#include "smarthome/link/StoredRows.h"
 
 #include <QColor>
 #include <QList>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -58,9 +60,13 @@ void slideBottomBar(ViewController* page, bool in);
 // order) and returns the ordinary rooms (type "0") among them.
 PVSHRoom::List roomsFromStore();
 
-// A stored device row (ct, di, dn, ds, dt, ii, mc, other01-03, ri, ht) as the gateway object
-// PVSHDevice::initWithDic reads ("CT", "DI", ... "O1"-"O3", "RI", "ht").
-QVariantMap deviceDictionary(const QVariantMap& row);
+// A stored device row as the gateway object PVSHDevice::initWithDic reads.
+using StoredRows::deviceDictionary;
+
+// An item of the smart-home icon grids: (screen width - 30) / 4 wide and `height` high; with
+// `outerWider`, items 0, 3, 4 and 7 (the outer columns of the first two rows, which take the
+// grid's side margins) are 15 wider. The grids have no section insets.
+QSizeF iconGridItemSize(int item, qreal height, bool outerWider = false);
 
 // The busy indicator of a command the person started: "请稍后..." with a cancel that makes the
 // codec drop answers until the next command.

@@ -7,6 +7,7 @@
 #include "PVNewChooseLinkageSceneAnFangDeviceVC.h"
 #include "PVNewDefineTimeSceneRepeatVC.h"
 #include "PVNewSHAddDeviceVC.h"
+#include "PVNewSHAddShortCutListVC.h"
 #include "PVNewSHHandleMsgVC.h"
 #include "PVNewSHRoomDeviceListTVC.h"
 #include "PVNewSceneListTVC.h"
@@ -31,6 +32,8 @@ void registerSmartHomePagesScenes() {
     Storyboard::registerSceneClass<PVNewSHRoomDeviceListTVC>(kStoryboard,
                                                              QStringLiteral("PVNewSHRoomDeviceListTVC"));
     Storyboard::registerSceneClass<PVNewSHAddDeviceVC>(kStoryboard, QStringLiteral("PVNewSHAddDeviceVC"));
+    Storyboard::registerSceneClass<PVNewSHAddShortCutListVC>(kStoryboard,
+                                                             QStringLiteral("PVNewSHAddShortCutListVC"));
     Storyboard::registerSceneClass<PVNewSceneListTVC>(kStoryboard, QStringLiteral("PVNewSceneListTVC"));
     Storyboard::registerSceneClass<PVNewAddSceneVC>(kStoryboard, QStringLiteral("PVNewAddSceneVC"));
     Storyboard::registerSceneClass<PVNewAddSceneDeviceListVC>(kStoryboard,

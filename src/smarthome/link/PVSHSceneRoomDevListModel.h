@@ -1,0 +1,127 @@
+#pragma once
+
+#include "PVSHDevice.h"
+#include "PVSHRoom.h"
+#include "platform/net/TcpClient.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+
+class QTimer;
+
+// Told once at the end of a run, on the main thread.
+class SceneRoomDevListDelegate {
+public:
+    virtual ~SceneRoomDevListDelegate() = default;
+    virtual void didGetAllRoomDeviceList() = 0;
+};
+
+// The room-by-room loader of the two choosers (shortcuts, scene members): it asks the gateway
+// for one room after the other with LCD, stores each answer, reads the room back from the store
+// (so a room the gateway does not answer in time shows its stored copy), turns the rows into
+// device and scene records, filters them by the chooser's mode, marks what was chosen before and
+// hands one list of rooms to its delegate.
+//
+// On the home network it reads its answers on a TCP connection of its own (one per room, the
+// room id as tag); on the MQTT link the page hands it the "LCD" messages (handOnRoomAnswer).
+// Each room in flight has a time-out of the loader's own (2 s at home, the codec's server
+// time-out over the cloud), after which the room counts as answered "600". Starting a request
+// stops the app's reply timer, but the loader does not use that timer, so a command sent during a
+// run, or an MQTT message that stops the reply timer, cannot stall it.
+//
+// Answers are taken only while a run is under way and only for the room in flight: an answer
+// whose "DA"."RI" names another room (a late one) is dropped; one without a room id (a "600") is
+// the room in flight's.
+class PVSHSceneRoomDevListModel final : public QObject, public TcpClientDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kReadBufferCapacity = 2048;
+    // Seconds the loader waits for a room's answer on the home network.
+    static constexpr int kWifiTimeout = 2;
+
+    explicit PVSHSceneRoomDevListModel(QObject* parent = nullptr);
+    ~PVSHSceneRoomDevListModel() override;
+
+    // Starts a run over `rooms` ({"RI", "RN", "RT", "II"}); `isEverAnfangEquipment` is the sensor
+    // mode. An empty list only dismisses the busy indicator: the delegate is not told.
+    void getAllRoomDevice(const QVariantList& rooms, bool isEverAnfangEquipment);
+    // A room's answer for a room of devices, or for the scene room. `roomId` is the room id the
+    // answer is for (the tag of the local read, the page's currentRoomID).
+    void didGetRoom(long roomId, const QVariantMap& answer);
+    void didGetScene(long roomId, const QVariantMap& answer);
+    // An "LCD" message that came over the MQTT link, handed on by kind: "200" by its "DA"."RI"
+    // (the scene room "1" or a room of devices), "600" by the kind of the room in flight
+    // (serverRoomOrScene); any other "RS" is left to the time-out.
+    void handOnRoomAnswer(const QVariantMap& message);
+
+    // A run is under way (started, its last room not yet done).
+    bool isLoading() const { return m_loading; }
+
+    // The steps of a run.
+    void getRoomData(const QVariantMap& room);
+    void getRoomDevsWith(const QVariantMap& room);
+    void sendDataWith(const QString& text, long tag, int serverTimeout, int wifiTimeout);
+    void sendAsyncWithMsg(const QString& text, long tag, int timeout);
+    void reSendTimeMsg(const QVariantMap& userInfo);
+    void checkIfIsLastRoom();
+
+    QVariantList roomArr() const { return m_roomArr; }
+    int currentIndex() const { return m_currentIndex; }
+    QString isRoom() const { return m_isRoom; }
+    // The result: the page puts its fixed first room in, the loader appends the loaded rooms.
+    PVSHRoom::List& shortCutListDataArr() { return m_shortCutListDataArr; }
+    void setShortCutListDataArr(const PVSHRoom::List& rooms) { m_shortCutListDataArr = rooms; }
+    const PVSHRoom::List& shortCutTempListDataArr() const { return m_shortCutTempListDataArr; }
+    QString isChangeLinkageScene() const { return m_isChangeLinkageScene; }
+    void setIsChangeLinkageScene(const QString& value) { m_isChangeLinkageScene = value; }
+    SceneRoomDevListDelegate* delegate() const { return m_delegate; }
+    void setDelegate(SceneRoomDevListDelegate* delegate) { m_delegate = delegate; }
+    // What was chosen before: devices by dev_id, scenes as records whose contrl_type is the scene
+    // type ("1", "17", "33") and whose dev_id is the scene id.
+    const PVSHDevice::List& selectDevsArr() const { return m_selectDevsArr; }
+    void setSelectDevsArr(const PVSHDevice::List& items) { m_selectDevsArr = items; }
+    QString currentRoomID() const { return m_currentRoomID; }
+    // Which rooms are asked: "0" every room; "2" neither the scene room nor the security room;
+    // anything else not the scene room.
+    QString isWhoSceneAddDevice() const { return m_isWhoSceneAddDevice; }
+    void setIsWhoSceneAddDevice(const QString& value) { m_isWhoSceneAddDevice = value; }
+    // "1": the shortcut chooser's mode; anything else the member chooser's.
+    QString isAddShortCut() const { return m_isAddShortCut; }
+    void setIsAddShortCut(const QString& value) { m_isAddShortCut = value; }
+
+    // The connection of the latest local request (nullptr before the first, and after a run).
+    TcpClient* asyncSocket() const { return m_asyncSocket.get(); }
+
+    // TcpClientDelegate, on the main thread.
+    void socketDidConnectToHost(TcpClient* sock, const QString& host, quint16 port) override;
+    void socketDidReadData(TcpClient* sock, const QByteArray& data, long tag) override;
+
+private:
+    // The answer is for the room in flight of the run under way; stops its time-out.
+    bool takesAnswer(long roomId, const QVariantMap& answer);
+    void stopTimeout();
+    bool isShortcutMode() const;
+
+    QVariantList m_roomArr;
+    int m_currentIndex = 0;
+    QString m_isRoom;
+    PVSHRoom::List m_shortCutListDataArr;
+    PVSHRoom::List m_shortCutTempListDataArr;
+    QString m_isChangeLinkageScene;
+    SceneRoomDevListDelegate* m_delegate = nullptr;
+    PVSHDevice::List m_selectDevsArr;
+    QString m_currentRoomID;
+    QString m_isWhoSceneAddDevice;
+    QString m_isAddShortCut;
+
+    bool m_isEverAnfangEquipment = false;
+    bool m_loading = false;
+    std::unique_ptr<TcpClient> m_asyncSocket;
+    QByteArray m_readBuffer;
+    QPointer<QTimer> m_timeout;
+};

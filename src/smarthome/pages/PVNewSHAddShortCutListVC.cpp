@@ -1,0 +1,145 @@
+#include "PVNewSHAddShortCutListVC.h"
+
+#include "RoomChooserGrid.h"
+#include "SmartHomePageSupport.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/ProgressHUD.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+
+#include <QPointer>
+#include <functional>
+
+using namespace SmartHomePageSupport;
+
+namespace {
+QString text(const QVariantMap& map, const char* key) {
+    return Foundation::textOf(map.value(QLatin1String(key)));
+}
+} // namespace
+
+PVNewSHAddShortCutListVC::PVNewSHAddShortCutListVC(QObject* parent)
+    : RoomChooserPage(parent) {}
+
+PVNewSHAddShortCutListVC::~PVNewSHAddShortCutListVC() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void PVNewSHAddShortCutListVC::viewDidLoad() {
+    RoomChooserPage::viewDidLoad();
+    m_selectionCount = 0;
+    setTitle(kTitle);
+}
+
+void PVNewSHAddShortCutListVC::viewWillAppear(bool animated) {
+    RoomChooserPage::viewWillAppear(animated);
+    slideBottomBar(this, false);
+    NotificationCenter* center = NotificationCenter::defaultCenter();
+    center->addObserver(this, PVSHCommonMSg::kMQTT, [this](const Notification& n) { mqttAndLocal(n); });
+    center->addObserver(this, PVSHCommonMSg::kLocal, [this](const Notification& n) { mqttAndLocal(n); });
+    listAllDevice();
+}
+
+void PVNewSHAddShortCutListVC::viewWillDisappear(bool animated) {
+    RoomChooserPage::viewWillDisappear(animated);
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void PVNewSHAddShortCutListVC::listAllDevice() {
+    showCommandWait();
+    initAllOpenAllCloseAndBuFangCheFang();
+    model()->setIsChangeLinkageScene(m_isChangeLinkageScene);
+    model()->setIsWhoSceneAddDevice(QStringLiteral("0"));
+    model()->setIsAddShortCut(QStringLiteral("1"));
+    model()->setSelectDevsArr(m_shortCutArr);
+    m_selectionCount = int(m_shortCutArr.size());
+    startLoading(m_roomArr, m_isChooseAnFangEquipment == QLatin1String("1"));
+}
+
+void PVNewSHAddShortCutListVC::initAllOpenAllCloseAndBuFangCheFang() {
+    // The home page's records of the fixed items have isScene "2".
+    model()->setShortCutListDataArr({RoomChooserGrid::fixedRoom(false, m_shortCutArr, QStringLiteral("2"))});
+}
+
+void PVNewSHAddShortCutListVC::didGetAllRoomDeviceList() {
+    homeEndRefreshing();
+    reloadGrid();
+    ProgressHUD::dismiss();
+}
+
+void PVNewSHAddShortCutListVC::chooseDeviceOrScene(const IndexPath& indexPath) {
+    // While the rooms load, the grid may show a list the loader no longer holds.
+    if (model()->isLoading()) return;
+    const PVSHRoom::Ptr room = model()->shortCutListDataArr().value(indexPath.section);
+    if (!room) return;
+    bool marked = false;
+    std::function<void(bool)> setMarked;
+    if (RoomChooserGrid::isSceneRoom(room)) {
+        const PVSHScene::Ptr scene = room->sceneList().value(indexPath.item());
+        if (!scene) return;
+        marked = scene->isShortCut();
+        setMarked = [scene](bool value) { scene->setIsShortCut(value); };
+    } else {
+        const PVSHDevice::Ptr device = room->roomDeviceList().value(indexPath.item());
+        if (!device) return;
+        marked = device->isShortCut();
+        setMarked = [device](bool value) { device->setShortCut(value); };
+    }
+    if (marked) {
+        setMarked(false);
+        --m_selectionCount;
+    } else if (m_selectionCount > kMaxShortcuts - 1) {
+        PVSHCommonMSg::share()->showStutaMsg(kLimitText);
+        return;
+    } else {
+        setMarked(true);
+        ++m_selectionCount;
+    }
+    reloadGrid();
+}
+
+void PVNewSHAddShortCutListVC::saveDevice() {
+    if (m_saving || model()->isLoading()) return;
+    QStringList entries;
+    const QString entry = QStringLiteral("{\"DI\":\"%1\",\"DT\":\"%2\"}");
+    for (const PVSHRoom::Ptr& room : std::as_const(model()->shortCutListDataArr())) {
+        if (RoomChooserGrid::isSceneRoom(room)) {
+            for (const PVSHScene::Ptr& scene : std::as_const(room->sceneList()))
+                if (scene->isShortCut()) entries << entry.arg(scene->scene_id(), scene->scene_type());
+        } else {
+            for (const PVSHDevice::Ptr& device : std::as_const(room->roomDeviceList()))
+                if (device->isShortCut()) entries << entry.arg(device->dev_id(), device->contrl_type());
+        }
+    }
+    m_saving = true;
+    const QPointer<PVNewSHAddShortCutListVC> self(this);
+    ProgressHUD::show({}, kWaitStatus, [self] {
+        PVSHCommonMSg::share()->setRequestTimeOut(true);
+        if (self) self->m_saving = false;
+    });
+    PVSHCommonMSg::share()->saveShortCut(QLatin1Char('[') + entries.join(QLatin1Char(',')) +
+                                         QLatin1Char(']'));
+}
+
+void PVNewSHAddShortCutListVC::mqttAndLocal(const Notification& notification) {
+    const QVariantMap& message = notification.userInfo;
+    const QString type = text(message, "MT");
+    if (type == QLatin1String("ASC")) {
+        didSaveShortCutReturnWith(message);
+    } else if (type == QLatin1String("LCD")) {
+        didGetOneRoom(message);
+    } else if (type == QLatin1String("NoAPReply") && m_saving) {
+        // The gateway never answered the save.
+        m_saving = false;
+        ProgressHUD::showError(kNoAnswerText, 1.0);
+    }
+}
+
+void PVNewSHAddShortCutListVC::didSaveShortCutReturnWith(const QVariantMap& message) {
+    m_saving = false;
+    showAnswerText(message);
+    const QString rs = text(message, "RS");
+    if (rs == QLatin1String("200") || rs == QLatin1String("201"))
+        Timer::after(kBackDelay, this, [this] { back(nullptr); });
+}

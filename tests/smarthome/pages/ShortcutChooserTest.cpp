@@ -1,0 +1,208 @@
+#include "RoomChooserSupport.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "smarthome/pages/PVNewSHAddShortCutListVC.h"
+
+using namespace RoomChooserTest;
+
+namespace {
+// A shortcut as the home page hands it over.
+PVSHDevice::Ptr shortcut(const char* id, const char* ct) {
+    auto record = std::make_shared<PVSHDevice>();
+    record->setDev_id(QString::fromLatin1(id));
+    record->setContrl_type(QString::fromLatin1(ct));
+    const int type = QString::fromLatin1(ct).toInt();
+    record->setIsScene(type >= 34 && type <= 37 ? QStringLiteral("2") : QStringLiteral("0"));
+    return record;
+}
+
+// The "SD" list of the last ASC the gateway got.
+QVariantList savedList(const Fixture& f) {
+    const QList<QVariantMap> commands = f.commands();
+    for (auto it = commands.crbegin(); it != commands.crend(); ++it)
+        if (it->value("MT") == QLatin1String("ASC")) return it->value("SD").toList();
+    return {QStringLiteral("no ASC")};
+}
+
+QVariantMap entry(const char* id, const char* type) {
+    return {{"DI", QString::fromLatin1(id)}, {"DT", QString::fromLatin1(type)}};
+}
+} // namespace
+
+// The shortcut chooser: the fixed room and every room of the house, the marks of the home page's
+// shortcuts, the limit of seven, the saved list and what the answer does.
+class ShortcutChooserTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Fixture> f;
+
+    PVNewSHAddShortCutListVC* open(const PVSHDevice::List& shortcuts,
+                                   const QVariantList& rooms = {room(3), sceneRoom(), securityRoom()}) {
+        auto* page = new PVNewSHAddShortCutListVC;
+        page->setRoomArr(rooms);
+        page->setShortCutArr(shortcuts);
+        f->nav->pushViewController(page, false);
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!page->model()->isLoading() && !ProgressHUD::isVisible(), 10000); }();
+        return page;
+    }
+
+private Q_SLOTS:
+    void init() {
+        f = std::make_unique<Fixture>();
+        answerRoomLists(*f);
+    }
+    void cleanup() { f.reset(); }
+
+    // Three shortcuts held, four more marked, the eighth refused; the save lists the fixed items
+    // first (arm and disarm together), then the rooms' in grid order.
+    void threeHeldPlusFourThenTheLimit() {
+        PVNewSHAddShortCutListVC* page =
+            open({shortcut("255", "34"), shortcut("10", "3"), shortcut("4", "17")});
+        QCOMPARE(page->title(), PVNewSHAddShortCutListVC::kTitle);
+        QCOMPARE(sections(page->grid()), (QStringList{":布防*,撤防,全开,全关", "房间3:吸顶灯*,台灯,壁灯,窗帘",
+                                                      "场景:回家,起床*,夜灯", "安防:门磁"}));
+        QCOMPARE(page->selectionCount(), 3);
+        tap(page->grid(), 0, 1); // 撤防, with 布防
+        tap(page->grid(), 0, 2);
+        tap(page->grid(), 1, 1);
+        tap(page->grid(), 2, 0);
+        QCOMPARE(page->selectionCount(), 7);
+        tap(page->grid(), 3, 0);
+        QCOMPARE(f->hud.statuses.last(), PVNewSHAddShortCutListVC::kLimitText);
+        QCOMPARE(sections(page->grid()).at(3), QStringLiteral("安防:门磁"));
+        QTRY_VERIFY(!ProgressHUD::isVisible()); // the message covers the page while it shows
+        // Unmarking frees a place.
+        tap(page->grid(), 1, 0);
+        tap(page->grid(), 3, 0);
+        QCOMPARE(page->selectionCount(), 7);
+
+        f->gateway.script().setAnswer("ASC", GatewayAnswer::reply("ASC", "200", QStringLiteral("保存成功")));
+        saveButton(page)->click();
+        saveButton(page)->click(); // sent once
+        QTRY_COMPARE(f->topScene(), QStringLiteral("ViewController"));
+        QCOMPARE(savedList(*f),
+                 (QVariantList{entry("255", "34"), entry("256", "35"), entry("257", "36"), entry("12", "3"),
+                               entry("3", "1"), entry("4", "17"), entry("41", "6")}));
+        int saves = 0;
+        for (const QVariantMap& command : f->commands())
+            saves += command.value("MT") == QLatin1String("ASC");
+        QCOMPARE(saves, 1);
+        QVERIFY(f->hud.statuses.contains(QStringLiteral("保存成功")));
+    }
+
+    // With nothing marked the list is empty; a house without rooms offers the fixed room alone.
+    void emptySave() {
+        PVNewSHAddShortCutListVC* page = open({shortcut("257", "36")}, {});
+        QCOMPARE(sections(page->grid()), QStringList{":布防,撤防,全开*,全关"});
+        tap(page->grid(), 0, 2);
+        QCOMPARE(page->selectionCount(), 0);
+        saveButton(page)->click();
+        QTRY_COMPARE(savedList(*f), QVariantList());
+        const QByteArray sent = f->gateway.commands().last();
+        QVERIFY2(sent.contains(R"("SD":[])"), sent.constData());
+    }
+
+    // A shortcut no longer offered still counts, and is not saved again.
+    void shortcutNoLongerListed() {
+        PVNewSHAddShortCutListVC* page = open({shortcut("99", "3"), shortcut("258", "37")});
+        QCOMPARE(page->selectionCount(), 2);
+        saveButton(page)->click();
+        QTRY_COMPARE(savedList(*f), QVariantList{entry("258", "37")});
+    }
+
+    // Sizes: a quarter of the width less 30, 76 high; the scene room's items 68 high with the
+    // outer ones 15 wider. Headers 41 high except the first; the marker in the room type's colour.
+    void gridLayout() {
+        PVNewSHAddShortCutListVC* page = open({});
+        CollectionView* grid = page->grid()->collectionView();
+        const qreal width = (Screen::width() - 30) / 4.0;
+        QCOMPARE(grid->layoutAttributesForItemAtIndexPath(IndexPath::forItem(1, 1)).frame.size(),
+                 QSizeF(width, 76));
+        QCOMPARE(grid->layoutAttributesForItemAtIndexPath(IndexPath::forItem(0, 2)).frame.size(),
+                 QSizeF(width + 15, 68));
+        QCOMPARE(grid->layoutAttributesForItemAtIndexPath(IndexPath::forItem(1, 2)).frame.size(),
+                 QSizeF(width, 68));
+        QVERIFY(!grid->supplementaryViewForElementKind(CollectionView::elementKindSectionHeader(),
+                                                       IndexPath::forItem(0, 0)));
+        const std::pair<int, QColor> markers[] = {
+            {1, QColor(100, 135, 250)}, {2, QColor(186, 118, 219)}, {3, QColor(245, 98, 44)}};
+        for (const auto& [section, colour] : markers) {
+            auto* header = qobject_cast<PVSHGuDingTitleView*>(grid->supplementaryViewForElementKind(
+                CollectionView::elementKindSectionHeader(), IndexPath::forItem(0, section)));
+            QVERIFY(header);
+            QCOMPARE(header->height(), 41);
+            QCOMPARE(header->markerColor(), colour);
+        }
+        // Each cell shows its picture: the fixed items' and a scene's chooser picture.
+        QCOMPARE(cellAt(page->grid(), 0, 0)->imageName(), QStringLiteral("SH_allOpenOrAllClose2.png"));
+        QVERIFY(!cellAt(page->grid(), 2, 1)->imageName().isEmpty());
+    }
+
+    // A refused save keeps the marks; a refresh brings back the home page's.
+    void failedSaveThenRefresh() {
+        PVNewSHAddShortCutListVC* page = open({shortcut("10", "3")});
+        tap(page->grid(), 0, 0);
+        f->gateway.script().setAnswer("ASC", GatewayAnswer::reply("ASC", "300", QStringLiteral("保存失败")));
+        saveButton(page)->click();
+        QTRY_COMPARE(f->hud.find(QStringLiteral("保存失败")).kind, ProgressHUD::Kind::Error);
+        QTest::qWait(Timer::milliseconds(1));
+        QCOMPARE(f->nav->topViewController(), page);
+        QCOMPARE(sections(page->grid()).at(0), QStringLiteral(":布防*,撤防,全开,全关"));
+        page->grid()->collectionView()->refreshHeader()->beginRefreshing();
+        QTRY_VERIFY(!page->model()->isLoading() && !ProgressHUD::isVisible());
+        QCOMPARE(sections(page->grid()).mid(0, 2),
+                 (QStringList{":布防,撤防,全开,全关", "房间3:吸顶灯*,台灯,壁灯,窗帘"}));
+        QCOMPARE(page->selectionCount(), 1);
+    }
+
+    // A save the gateway never answers ends its wait with a message.
+    void unansweredSave() {
+        PVNewSHAddShortCutListVC* page = open({});
+        f->gateway.script().setAnswer("ASC", GatewayAnswer::silent());
+        saveButton(page)->click();
+        QTRY_COMPARE(f->hud.find(PVNewSHAddShortCutListVC::kNoAnswerText).kind, ProgressHUD::Kind::Error);
+        QCOMPARE(f->nav->topViewController(), page);
+    }
+
+    // While the rooms load, taps and the save do nothing.
+    void busyWhileLoading() {
+        f->gateway.script().setResponder([](const QVariantMap& command) -> std::optional<GatewayAnswer> {
+            if (command.value("MT") != QLatin1String("LCD")) return std::nullopt;
+            return lcd(command.value("RI").toString()).late(1.5);
+        });
+        auto* page = new PVNewSHAddShortCutListVC;
+        page->setRoomArr({room(3)});
+        f->nav->pushViewController(page, false);
+        QTRY_VERIFY(page->model()->isLoading());
+        page->chooseDeviceOrScene(IndexPath::forItem(0, 0));
+        saveButton(page)->click();
+        QTRY_VERIFY(!page->model()->isLoading());
+        QCOMPARE(page->selectionCount(), 0);
+        QCOMPARE(sections(page->grid()).at(0), QStringLiteral(":布防,撤防,全开,全关"));
+        for (const QVariantMap& command : f->commands())
+            QVERIFY(command.value("MT") != QLatin1String("ASC"));
+    }
+
+    // Over the MQTT link the page hands the "LCD" messages to the loader.
+    void overMqtt() {
+        PVAppDelegate::shared()->setServerOrWifi(PVAppDelegate::kLinkServer);
+        auto* page = new PVNewSHAddShortCutListVC;
+        page->setRoomArr({room(3), sceneRoom()});
+        f->nav->pushViewController(page, false);
+        NotificationCenter* center = NotificationCenter::defaultCenter();
+        auto post = [center](const GatewayAnswer& answer) {
+            center->post(PVSHCommonMSg::kMQTT, {}, QJsonDocument::fromJson(answer.bytes).toVariant().toMap());
+        };
+        post(lcd("1")); // another room's: dropped
+        QCOMPARE(page->model()->currentRoomID(), QStringLiteral("3"));
+        post(lcd("3"));
+        QCOMPARE(page->model()->currentRoomID(), QStringLiteral("1"));
+        post(lcd("1"));
+        QVERIFY(!page->model()->isLoading());
+        QCOMPARE(sections(page->grid()).mid(1),
+                 (QStringList{"房间3:吸顶灯,台灯,壁灯,窗帘", "场景:回家,起床,夜灯"}));
+        QVERIFY(f->gateway.commands().isEmpty());
+    }
+};
+
+NW_TEST(ShortcutChooserTest)
+#include "ShortcutChooserTest.moc"
