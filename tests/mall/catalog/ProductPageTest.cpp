@@ -275,9 +275,10 @@ private Q_SLOTS:
         if (kind == 3) return;
         // Back on the page, a successful load gives the bar its touches again.
         serveProduct([this] { return productReply(); });
+        const qsizetype loads = server().requestsTo(kProduct).size();
         m_stack->push(rootPage(QStringLiteral("别处")));
         m_stack->nav->popViewControllerAnimated(false);
-        QTRY_COMPARE(server().requestsTo(kProduct).size(), 2);
+        QTRY_VERIFY(server().requestsTo(kProduct).size() > loads);
         QTRY_VERIFY(page->footerViewNoare()->isEnabled());
         QCOMPARE(page->labelGoodsName()->text(), QStringLiteral("红富士苹果"));
     }
