@@ -83,6 +83,27 @@ void toastOver(ViewController* page, const QString& message) {
         Toast::show(page->view()->window(), message, LSSecondViewController::kToastSeconds,
                     Toast::Position::Bottom);
 }
+// The reply to a cart change (plus, minus, the delete of the last unit): code 200 closes the busy
+// indicator and answers true; 300 shows its "msg", 400 the shared re-login alert, any other code
+// the error "数据异常".
+bool changeAccepted(ViewController* page, const QVariant& reply) {
+    switch (ReplyEnvelope::code(reply)) {
+    case ReplyEnvelope::Success:
+        ProgressHUD::dismiss();
+        return true;
+    case ReplyEnvelope::Message:
+        ProgressHUD::dismiss();
+        toastOver(page, ReplyEnvelope::message(reply));
+        return false;
+    case ReplyEnvelope::LoginTakenOver:
+        ProgressHUD::dismiss();
+        UIAlertTool::showLoginOutAlertView(page, {}, {}, false);
+        return false;
+    default:
+        ProgressHUD::showError(kDataError, kErrorSeconds);
+        return false;
+    }
+}
 } // namespace
 
 // --- the cart bar ---
@@ -367,22 +388,7 @@ void LSSecondViewController::chickOneShopCall(QPushButton* button, bool addShopC
         fields,
         [self, row, count, delta](const QVariant& reply) {
             if (!self) return;
-            const int code = ReplyEnvelope::code(reply);
-            if (code == ReplyEnvelope::Message) {
-                ProgressHUD::dismiss();
-                toastOver(self, ReplyEnvelope::message(reply));
-                return;
-            }
-            if (code == ReplyEnvelope::LoginTakenOver) {
-                ProgressHUD::dismiss();
-                UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
-                return;
-            }
-            if (code != ReplyEnvelope::Success) {
-                ProgressHUD::showError(kDataError, kErrorSeconds);
-                return;
-            }
-            ProgressHUD::dismiss();
+            if (!changeAccepted(self, reply)) return;
             toastOver(self, kDone);
             const QVariant cartId = Foundation::textOf(reply.toMap()
                                                            .value(ReplyEnvelope::Data)
@@ -435,22 +441,7 @@ void LSSecondViewController::deleteProduct(const QVariantMap& row) {
                                   ProgressHUD::showError(kNetworkError, kErrorSeconds);
                               return;
                           }
-                          const int code = ReplyEnvelope::code(reply);
-                          if (code == ReplyEnvelope::Message) {
-                              ProgressHUD::dismiss();
-                              toastOver(self, ReplyEnvelope::message(reply));
-                              return;
-                          }
-                          if (code == ReplyEnvelope::LoginTakenOver) {
-                              ProgressHUD::dismiss();
-                              UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
-                              return;
-                          }
-                          if (code != ReplyEnvelope::Success) {
-                              ProgressHUD::showError(kDataError, kErrorSeconds);
-                              return;
-                          }
-                          ProgressHUD::dismiss();
+                          if (!changeAccepted(self, reply)) return;
                           const qint64 price = unitPrice(row);
                           const QString cartId = text(row, kCartId);
                           QVariantList& lines = self->m_cartLines;
