@@ -96,3 +96,4 @@ private Q_SLOTS:
 };
 
 NW_TEST(CartDemoMallTest)
+#include "CartDemoMallTest.moc"

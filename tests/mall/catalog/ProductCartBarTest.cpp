@@ -322,6 +322,7 @@ private Q_SLOTS:
 
     // A reply finds its product's row where it is now: a reload in between moved it.
     void replyAfterReloadMovedTheRow() {
+        Timer::setRate(1); // the late reply stays within the client's time-out
         serve(kIncrement, [this](const SimRequest&) {
             SimResponse late =
                 answer(Answer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c1"}}}});
@@ -423,6 +424,7 @@ private Q_SLOTS:
 
     // A second choose tap stops only the first choice request: a delete in flight still lands.
     void chooseCancelsOnlyItsOwnRequest() {
+        Timer::setRate(1); // the late reply stays within the client's time-out
         m_cart = {line("p0", 1, 1000, "c1")};
         serve(kSpecs, [](const SimRequest&) { return SimResponse::silent(); });
         serve(kDelete, [this](const SimRequest&) {
@@ -497,3 +499,4 @@ private Q_SLOTS:
 };
 
 NW_TEST(ProductCartBarTest)
+#include "ProductCartBarTest.moc"

@@ -233,8 +233,13 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), pictures);
         const int width = page->view()->window()->width();
         QCOMPARE(page->scrollerView()->contentSize().width(), qreal(width * pictures));
-        QCOMPARE(shown.last()->geometry(),
-                 QRect((pictures - 1) * width, 0, width, LSShopViewController::kPagerHeight));
+        QList<int> xs;
+        for (QLabel* picture : shown) {
+            QCOMPARE(picture->size(), QSize(width, LSShopViewController::kPagerHeight));
+            xs << picture->x();
+        }
+        std::sort(xs.begin(), xs.end());
+        QCOMPARE(xs.last(), (pictures - 1) * width);
         if (pictures > 1) {
             page->scrollerView()->setContentOffset(QPointF(width * 2, 0));
             Q_EMIT page->scrollerView()->didEndDecelerating();
@@ -339,3 +344,4 @@ private Q_SLOTS:
 };
 
 NW_TEST(ProductPageTest)
+#include "ProductPageTest.moc"
