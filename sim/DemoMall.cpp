@@ -56,8 +56,9 @@ QVariant dated(const QVariant& value, const QDate& today) {
 
 void collectPictures(const QVariant& value, QSet<QString>* paths) {
     if (value.typeId() == QMetaType::QString) {
-        // A list picture may name several paths, separated by "|" and ";".
-        static const QRegularExpression separators(QStringLiteral("[|;]"));
+        // A list picture may name several paths, separated by "|" and ";"; the product page's
+        // pictures are separated by ",".
+        static const QRegularExpression separators(QStringLiteral("[|;,]"));
         for (const QString& text : value.toString().split(separators))
             if (text.startsWith(DemoMall::kPicturePrefix) && text.endsWith(QLatin1String(".png")))
                 paths->insert(text);
