@@ -224,7 +224,7 @@ void LSSecondViewController::getMallShopCarData(std::function<void()> then) {
     MallRequest::send(
         client, QStringLiteral("POST"), kCartPath, cartFields(),
         [self, then](const QVariant& reply, const FailedRequest& failure) {
-            if (!self) return;
+            if (!self) return ProgressHUD::dismiss(); // the page went meanwhile
             const int width = self->view()->width();
             const int height = Screen::height() - kNavigationBarHeight;
             if (failure.isFailure()) {
@@ -387,7 +387,7 @@ void LSSecondViewController::chickOneShopCall(QPushButton* button, bool addShopC
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
         [self, row, count, delta](const QVariant& reply) {
-            if (!self) return;
+            if (!self) return ProgressHUD::dismiss(); // the page went meanwhile
             if (!changeAccepted(self, reply)) return;
             toastOver(self, kDone);
             const QVariant cartId = Foundation::textOf(reply.toMap()
@@ -424,7 +424,8 @@ void LSSecondViewController::chickOneShopCall(QPushButton* button, bool addShopC
             self->updateShoppingCartNum(delta, false);
         },
         [self](const FailedRequest& failure) {
-            if (!self || failure.error.isCancelled()) return;
+            if (!self) return ProgressHUD::dismiss(); // the page went meanwhile
+            if (failure.error.isCancelled()) return;
             ProgressHUD::showError(kNetworkError, kErrorSeconds);
         });
     ProgressHUD::show(QString(), QString(), [client] { client->cancelAll(); });
@@ -435,7 +436,7 @@ void LSSecondViewController::deleteProduct(const QVariantMap& row) {
     const QPointer<LSSecondViewController> self(this);
     MallRequest::send(client, QStringLiteral("POST"), kDeletePath, QVariantMap{{kCartId, text(row, kCartId)}},
                       [self, row](const QVariant& reply, const FailedRequest& failure) {
-                          if (!self) return;
+                          if (!self) return ProgressHUD::dismiss(); // the page went meanwhile
                           if (failure.isFailure()) {
                               if (!failure.error.isCancelled())
                                   ProgressHUD::showError(kNetworkError, kErrorSeconds);

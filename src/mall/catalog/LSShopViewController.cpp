@@ -135,6 +135,13 @@ void LSShopViewController::viewWillAppear(bool animated) {
 
 void LSShopViewController::viewWillDisappear(bool animated) {
     NLMainTableViewController::viewWillDisappear(animated);
+    // Left while the product loads: the load is dropped (the page loads again when it shows) and
+    // its busy indicator does not stay over the next page.
+    if (m_loading && m_loading->isRunning()) {
+        ++m_loadSerial;
+        m_loading->cancel();
+        ProgressHUD::dismiss();
+    }
     StatusBar::shared()->setStyle(StatusBar::Style::Default);
     if (NavigationController* nav = navigationController()) {
         NavigationBar* bar = nav->navigationBar();
@@ -165,14 +172,16 @@ void LSShopViewController::getSportsDescription() {
     const QVariantMap fields{{QStringLiteral("productId"), productId},
                              {QStringLiteral("activitiesId"), Foundation::textOf(m_activitiesId)},
                              {QStringLiteral("skuCode"), Foundation::textOf(m_skuCode)}};
+    // A load still running gives way to this one.
+    const int serial = ++m_loadSerial;
     if (m_loading) m_loading->cancel();
     const QPointer<LSShopViewController> self(this);
     ProgressHUD::show(QString(), kBusy, [self] {
         if (self && self->m_loading) self->m_loading->cancel();
     });
     AppHTTPClient* client = LSClassIfication::getSportsDescription(
-        kProductPath, fields, [self](const QVariant& reply, const FailedRequest& failure) {
-            if (self) self->productReply(reply, failure);
+        kProductPath, fields, [self, serial](const QVariant& reply, const FailedRequest& failure) {
+            if (self && serial == self->m_loadSerial) self->productReply(reply, failure);
         });
     m_loading = client->tasks().isEmpty() ? nullptr : client->tasks().constLast();
 }

@@ -184,6 +184,8 @@ private:
     QVariantMap m_attribute;
     QVariantList m_selectMutArr;
     QPointer<HttpTask> m_loading;
+    // Counts the loads; a reply of an abandoned load (the page left while it ran) is dropped.
+    int m_loadSerial = 0;
 
     QPointer<ScrollView> m_scrollView;
     QPointer<QWidget> m_content;

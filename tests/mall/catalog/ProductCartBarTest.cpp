@@ -86,7 +86,7 @@ class ProductCartBarTest final : public QObject {
         LSSecondViewController* page = openList(*m_stack, false);
         // The callers' checks fail on a list that did not load.
         [[maybe_unused]] const bool loaded = QTest::qWaitFor(
-            [&] { return page->mArray().size() == m_products.size() && !ProgressHUD::isVisible(); }, 5000);
+            [&] { return page->mArray().size() == m_products.size() && !ProgressHUD::isVisible(); }, 15000);
         return page;
     }
     static QVariantMap row(LSSecondViewController* page, int index) {

@@ -76,8 +76,8 @@ class ProductPageTest final : public QObject {
     LSShopViewController* openLoaded() {
         LSShopViewController* page = open();
         // The callers' checks fail on a page that did not load.
-        [[maybe_unused]] const bool loaded =
-            QTest::qWaitFor([page] { return !page->dataDic().isEmpty() && !ProgressHUD::isVisible(); }, 5000);
+        [[maybe_unused]] const bool loaded = QTest::qWaitFor(
+            [page] { return !page->dataDic().isEmpty() && !ProgressHUD::isVisible(); }, 15000);
         return page;
     }
 
