@@ -56,8 +56,9 @@ QVariant dated(const QVariant& value, const QDate& today) {
 
 void collectPictures(const QVariant& value, QSet<QString>* paths) {
     if (value.typeId() == QMetaType::QString) {
-        // A list picture may name several paths, separated by "|" and ";".
-        static const QRegularExpression separators(QStringLiteral("[|;]"));
+        // A list picture may name several paths, separated by "|" and ";"; the product page's
+        // pictures are separated by ",".
+        static const QRegularExpression separators(QStringLiteral("[|;,]"));
         for (const QString& text : value.toString().split(separators))
             if (text.startsWith(DemoMall::kPicturePrefix) && text.endsWith(QLatin1String(".png")))
                 paths->insert(text);
@@ -116,6 +117,7 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
     for (auto it = coupons.cbegin(); it != coupons.cend(); ++it)
         mall.m_checkoutCoupons.insert(it.key().toLongLong(), it.value().toList());
     mall.m_mallHours = root.value(QStringLiteral("mallHours")).toMap();
+    mall.m_productDetails = root.value(QStringLiteral("productDetails")).toMap();
     return mall;
 }
 
@@ -179,6 +181,80 @@ QVariantMap DemoMall::valueGroups(const QString& productId) const {
     }
     return {{QStringLiteral("productSpecificationsList"), given.value(QStringLiteral("groups"))},
             {QStringLiteral("productSpecificationsGroupList"), entries}};
+}
+
+QVariantMap DemoMall::productDetail(const QString& productId, const QDateTime& now) const {
+    const QVariantMap found = product(productId);
+    if (found.isEmpty()) return {};
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const QVariantMap figures =
+        m_productDetails.value(QStringLiteral("products")).toMap().value(productId).toMap();
+    QVariantMap entity = productListed(found);
+    const QString typeCode = found.value(QStringLiteral("productTypeCode")).toString();
+    for (const QVariant& type : m_categories)
+        if (type.toMap().value(QStringLiteral("productTypeCode")).toString() == typeCode)
+            entity.insert(QStringLiteral("productTypeName"),
+                          type.toMap().value(QStringLiteral("productTypeName")));
+    entity.insert(QStringLiteral("merchantId"), QStringLiteral("mall"));
+    entity.insert(QStringLiteral("sellingPrice"), 0);
+    entity.insert(QStringLiteral("productDiscount"),
+                  figures.value(QStringLiteral("productDiscount"), QString()));
+    entity.insert(QStringLiteral("ifAddShoppingCart"),
+                  figures.value(QStringLiteral("ifAddShoppingCart"), QStringLiteral("Y")));
+    entity.insert(QStringLiteral("activitiesId"), found.value(QStringLiteral("activitiesId"), QString()));
+    const QVariantMap activity = figures.value(QStringLiteral("activity")).toMap();
+    const auto hoursFromNow = [&](const char* key) {
+        return now.addSecs(qint64(activity.value(QLatin1String(key)).toDouble() * 3600)).toString(format);
+    };
+    entity.insert(QStringLiteral("ifPlatformActivities"),
+                  activity.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y"));
+    entity.insert(QStringLiteral("activitiesType"),
+                  activity.value(QStringLiteral("activitiesType"), QString()));
+    entity.insert(QStringLiteral("activitiesState"),
+                  activity.value(QStringLiteral("activitiesState"), QString()));
+    entity.insert(QStringLiteral("activitiesStartTime"),
+                  activity.isEmpty() ? QString() : hoursFromNow("startHours"));
+    entity.insert(QStringLiteral("activitiesEndTime"),
+                  activity.isEmpty() ? QString() : hoursFromNow("endHours"));
+    entity.insert(QStringLiteral("activitiesAllNumber"),
+                  activity.value(QStringLiteral("activitiesAllNumber"), 0));
+    entity.insert(QStringLiteral("activitiesBuyNumber"),
+                  activity.value(QStringLiteral("activitiesBuyNumber"), 0));
+    // The kinds, each named by its values' names in group order.
+    const QVariantMap kinds = valueGroups(productId);
+    QHash<QString, QString> valueNames;
+    for (const QVariant& group : kinds.value(QStringLiteral("productSpecificationsList")).toList())
+        for (const QVariant& value :
+             group.toMap().value(QStringLiteral("specificationsAttributeArray")).toList())
+            valueNames.insert(value.toList().value(0).toString(), value.toList().value(1).toString());
+    QVariantList entries;
+    for (const QVariant& each : kinds.value(QStringLiteral("productSpecificationsGroupList")).toList()) {
+        QVariantMap entry = each.toMap();
+        QStringList names;
+        for (const QString& code :
+             entry.value(QStringLiteral("groupInfo")).toString().split(QLatin1Char(',')))
+            names << valueNames.value(code, code);
+        entry.insert(QStringLiteral("groupName"), names.join(QLatin1Char(' ')));
+        entry.insert(QStringLiteral("defaultPlatformNumber"),
+                     figures.value(QStringLiteral("defaultPlatformNumber"), -1));
+        entries << entry;
+    }
+    entity.insert(QStringLiteral("productSpecificationsGroupList"), entries);
+    entity.insert(QStringLiteral("productSpecificationsList"),
+                  kinds.value(QStringLiteral("productSpecificationsList")));
+    const QString listPicture = found.value(QStringLiteral("listImg"))
+                                    .toString()
+                                    .split(QRegularExpression(QStringLiteral("[|;]")))
+                                    .value(0);
+    entity.insert(QStringLiteral("lookNumber"), figures.value(QStringLiteral("lookNumber"), 0));
+    entity.insert(QStringLiteral("productAvg"), figures.value(QStringLiteral("productAvg"), 100));
+    entity.insert(QStringLiteral("monthlySales"),
+                  figures.value(QStringLiteral("monthlySales"), found.value(QStringLiteral("sales"), 0)));
+    entity.insert(QStringLiteral("displayImg"), figures.value(QStringLiteral("displayImg"), listPicture));
+    entity.insert(QStringLiteral("detailImg"), figures.value(QStringLiteral("detailImg"), listPicture));
+    return {{QStringLiteral("productInfoEntity"), entity},
+            {QStringLiteral("phone"), m_productDetails.value(QStringLiteral("phone"))},
+            {QStringLiteral("serverTime"), now.toString(format)}};
 }
 
 QVariantMap DemoMall::productListed(const QVariantMap& product) {
@@ -315,6 +391,7 @@ QStringList DemoMall::picturePaths() const {
     collectPictures(m_reviews, &paths);
     collectPictures(m_serviceCategories, &paths);
     collectPictures(m_categories, &paths);
+    collectPictures(m_productDetails, &paths);
     QStringList sorted(paths.cbegin(), paths.cend());
     sorted.sort();
     return sorted;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -77,6 +78,13 @@ public:
     QVariantMap valueGroups(const QString& productId) const;
     // The product with that id, or an empty map.
     QVariantMap product(const QString& productId) const;
+    // What "products/productId" answers in "resultMapList" for a product: {"productInfoEntity":
+    // the product as the lists show it with its type's name, the merchant, its kinds (each with
+    // "groupName", the names of its values, and "defaultPlatformNumber") and value groups, and
+    // the page's figures from "productDetails" in the data file ("lookNumber", "productAvg",
+    // "monthlySales", "displayImg", "detailImg", an "activity" whose times are hours from `now`);
+    // "phone": the merchant's phone; "serverTime": `now`}. Empty for an unknown product.
+    QVariantMap productDetail(const QString& productId, const QDateTime& now) const;
     // Each account's e-business cart lines (every village) and life-service cart groups, and the
     // delivery fee rules by village id, as the file gives them (DemoMallCarts keeps them changing).
     QHash<qint64, QVariantList> carts() const { return m_carts; }
@@ -124,4 +132,5 @@ private:
     QVariantMap m_valueGroups;
     QHash<qint64, QVariantList> m_checkoutCoupons;
     QVariantMap m_mallHours;
+    QVariantMap m_productDetails;
 };

@@ -59,8 +59,26 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
         return SimResponse::json(successEnvelope(resultList(m_mall.templates(
             field(request, "contentVillage"), EndpointTable::origin(EndpointTable::Server::Web)))));
     if (path == QLatin1String("products/recommendation") &&
-        field(request, "recommendType") == QLatin1String("interested"))
-        return SimResponse::json(successEnvelope(resultList(m_mall.interested(field(request, "villageId")))));
+        field(request, "recommendType") == QLatin1String("interested")) {
+        // With a product type: the village's products of that type (the product page's grid).
+        const QString type = field(request, "productType");
+        if (type.isEmpty())
+            return SimResponse::json(
+                successEnvelope(resultList(m_mall.interested(field(request, "villageId")))));
+        DemoMall::ProductQuery query;
+        query.villageId = field(request, "villageId");
+        query.productTypeCode = type;
+        return SimResponse::json(
+            successEnvelope(resultList(m_mall.productPage(query).value(QStringLiteral("content")).toList())));
+    }
+    if (path == QLatin1String("products/productId")) {
+        const QVariantMap detail =
+            m_mall.productDetail(field(request, "productId"), Clock::now().toLocalTime());
+        if (detail.isEmpty())
+            return SimResponse::json(
+                messageEnvelope(DemoMallCarts::kRefusedCode, DemoMallCarts::kNoSuchProduct));
+        return SimResponse::json(successEnvelope(QVariantMap{{QStringLiteral("resultMapList"), detail}}));
+    }
     if (path == QLatin1String("ci/merchant/merchant/has/recommend")) {
         const QVariantList merchants = m_mall.merchants(field(request, "vid"));
         const int pageNo = qMax(1, field(request, "pageNo").toInt());

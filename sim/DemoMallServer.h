@@ -15,7 +15,10 @@ class DemoEstateServer;
 // - "advertisements" and "advertisements/templates" (JSON "channelNum", "contentVillage"): the
 //   village's records as {"resultList": [...]};
 // - "products/recommendation" with "recommendType" "interested" (form "villageId"): the products
-//   the mall home suggests to the village as {"resultList": [...]};
+//   the mall home suggests to the village as {"resultList": [...]}; with a "productType", the
+//   village's products of that type (the first ten);
+// - "products/productId" ("productId"): {"resultMapList": DemoMall::productDetail at the clock's
+//   now (Clock)}; an unknown product gets code 300;
 // - "ci/merchant/merchant/has/recommend" ("vid", "pageNo", "pageSize"): that page of the
 //   village's recommended merchants as {"result": [...]};
 // - "ci/standard/service/category/recommend" (no fields): the recommended service categories as

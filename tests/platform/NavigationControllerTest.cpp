@@ -256,6 +256,24 @@ private Q_SLOTS:
         QCOMPARE(shot.pixelColor(300, 40), QColor(10, 20, 30));
     }
 
+    // A bar item with a frame of its own stands there; "shadowHidden" leaves the hairline out.
+    void itemFrameAndHairline() {
+        NavigationBar::appearance()->setBarTintColor(QColor(255, 255, 255));
+        Fixture f;
+        auto* cart = new QPushButton;
+        cart->resize(40, 44);
+        BarButtonItem* item = BarButtonItem::withCustomView(cart);
+        item->setProperty("barFrame", QRect(-42, 0, 40, 44));
+        f.root->navigationItem()->setRightBarButtonItem(item);
+        QCOMPARE(cart->geometry(), QRect(375 - 42, 0, 40, 44));
+        const auto hairline = [&f] {
+            return f.bar()->grab().toImage().pixelColor(10, NavigationBar::kHeight - 1);
+        };
+        QVERIFY(hairline() != QColor(255, 255, 255));
+        f.bar()->setProperty("shadowHidden", true);
+        QCOMPARE(hairline(), QColor(255, 255, 255));
+    }
+
     void contentArea_data() {
         QTest::addColumn<bool>("translucent");
         QTest::addColumn<bool>("hidden");
@@ -279,6 +297,13 @@ private Q_SLOTS:
         auto* page = new ViewController;
         f.nav->pushViewController(page, true);
         QTRY_COMPARE(page->view()->geometry(), expected);
+        // A page that does not extend under the bar starts below a shown bar, translucent or not.
+        auto* below = new ViewController;
+        below->setProperty("extendsUnderTopBar", false);
+        f.nav->pushViewController(below, true);
+        const int belowTop = hidden ? 0 : 64;
+        QTRY_COMPARE(below->view()->geometry(), QRect(0, belowTop, 375, 667 - belowTop));
+        f.nav->popViewControllerAnimated(false);
         if (hidden) {
             f.nav->setNavigationBarHidden(false, false);
             QCOMPARE(f.bar()->geometry(), QRect(0, 20, 375, 44));

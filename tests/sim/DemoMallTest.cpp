@@ -1,6 +1,7 @@
 #include "sim/DemoMall.h"
 #include "DemoEstateClient.h"
 #include "DemoMallClient.h"
+#include "platform/foundation/Clock.h"
 #include "sim/DemoMallServer.h"
 #include "sim/SimHttpServer.h"
 #include "support/SimFixture.h"
@@ -339,6 +340,50 @@ private Q_SLOTS:
                      .toString(),
                  QStringLiteral("p1002-1"));
         QCOMPARE(m.post("products/id/specifications", {{"productId", "nope"}}).value("code").toInt(), 300);
+    }
+
+    // "products/productId": the product page's record, its kinds named, the activity's times and
+    // "serverTime" from the settable clock; "products/recommendation" by product type.
+    void productDetail() {
+        Clock::setNow(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+        Mall m;
+        const QVariantMap apple =
+            m.post("products/productId", {{"productId", "p1001"}, {"activitiesId", ""}, {"skuCode", ""}})
+                .value("data")
+                .toMap()
+                .value("resultMapList")
+                .toMap();
+        QCOMPARE(apple.value("serverTime").toString(), QStringLiteral("2026-12-13 10:00:00"));
+        QVERIFY(!apple.value("phone").toString().isEmpty());
+        const QVariantMap entity = apple.value("productInfoEntity").toMap();
+        QCOMPARE(entity.value("productTypeName").toString(), QStringLiteral("蔬果"));
+        QCOMPARE(entity.value("isSingle").toString(), QStringLiteral("N"));
+        QCOMPARE(entity.value("ifPlatformActivities").toString(), QStringLiteral("N"));
+        QCOMPARE(entity.value("lookNumber").toInt(), 1280);
+        QCOMPARE(entity.value("displayImg").toString().split(',').size(), 3);
+        const QVariantList kinds = entity.value("productSpecificationsGroupList").toList();
+        QCOMPARE(kinds.size(), 3);
+        QCOMPARE(kinds.at(2).toMap().value("groupName").toString(), QStringLiteral("2.5kg装 礼盒装"));
+        QCOMPARE(kinds.at(2).toMap().value("specificationsNumber").toInt(), 9);
+        QCOMPARE(entity.value("productSpecificationsList").toList().size(), 2);
+        const QVariantMap cherry = m.post("products/productId", {{"productId", "p1012"}})
+                                       .value("data")
+                                       .toMap()
+                                       .value("resultMapList")
+                                       .toMap()
+                                       .value("productInfoEntity")
+                                       .toMap();
+        QCOMPARE(cherry.value("activitiesState").toString(), QStringLiteral("has_begun"));
+        QCOMPARE(cherry.value("activitiesStartTime").toString(), QStringLiteral("2026-12-12 10:00:00"));
+        QCOMPARE(cherry.value("activitiesEndTime").toString(), QStringLiteral("2026-12-15 12:00:00"));
+        QCOMPARE(m.post("products/productId", {{"productId", "nope"}}).value("code").toInt(), 300);
+        const QVariantList sameType =
+            list(m.post("products/recommendation",
+                        {{"villageId", "101"}, {"recommendType", "interested"}, {"productType", "0103"}}),
+                 "resultList");
+        QCOMPARE(sameType.size(), 2);
+        QCOMPARE(sameType.first().toMap().value("productTypeCode").toString(), QStringLiteral("0103"));
+        Clock::reset();
     }
 
     // "shoppingCarts/increment" changes the account's line of a product and kind, within its stock.

@@ -116,7 +116,8 @@ void LSSecondViewController::viewDidLoad() {
     buildSortBar();
     m_tableView = new TableView(view());
     m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setGeometry(0, int(m_barHeight), view()->width(), view()->height() - int(m_barHeight));
+    m_tableView->setGeometry(0, int(m_barHeight), view()->width(),
+                             view()->height() - int(m_barHeight) - kCartBarHeight);
     m_tableView->setBackgroundColor(QColor::fromRgbF(0.973f, 0.973f, 0.973f));
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_tableView->setTableFooterView(new QWidget);
@@ -125,16 +126,18 @@ void LSSecondViewController::viewDidLoad() {
     });
     m_tableView->setDelegate(this);
     PopCancel::initPopToViewcontroller(this, false);
+    buildCartBar();
     // The title stays under the search field; an opener's own title wins over the mall state's.
     if (title().isEmpty()) setTitle(LSRequestObj::defaultHelper()->productTypeName());
-    // The freight settings and the cart load are the cart side's; without a login the cart is empty.
+    getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
+    // Without a login the cart is empty and the list loads at once.
     if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
         const QPointer<LSSecondViewController> self(this);
-        loadCart([self] {
+        getMallShopCarData([self] {
             if (self) self->initDatas();
         });
     } else {
-        LSCartCount::write(0, true);
+        updateShoppingCartNum(0, true);
         initDatas();
     }
 }
@@ -143,7 +146,10 @@ void LSSecondViewController::viewWillAppear(bool animated) {
     LSBaseViewController::viewWillAppear(animated);
     StatusBar::shared()->setStyle(StatusBar::Style::Default);
     if (NavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
-    m_allPrice = 0;
+    // The total stays that of the mirror (a search page in between changes no cart line); the bar
+    // shows it again at its next update.
+    m_allPrice = mirrorTotal();
+    hideCartBar();
     makeRefreshControls();
 }
 
@@ -247,24 +253,6 @@ void LSSecondViewController::jiageBtn(QPushButton* sender) {
 
 // --- loading ---
 
-void LSSecondViewController::loadCart(std::function<void()> then) {
-    // The cart side fills m_cartLines from the cart reply here before the first load.
-    if (then) then();
-}
-
-void LSSecondViewController::ReflushMallData(const QVariantList& lines) {
-    // The cart side reads the handed-back lines and reloads the cart; the rows then show its counts.
-    Q_UNUSED(lines);
-    const QPointer<LSSecondViewController> self(this);
-    loadCart([self] {
-        if (!self) return;
-        QVariantList rows;
-        for (const QVariant& row : std::as_const(self->m_mArray))
-            rows << self->enriched(row.toMap());
-        self->reloadTableView(rows);
-    });
-}
-
 void LSSecondViewController::initDatas() {
     buildSearchField();
     if (m_products) {
@@ -324,6 +312,12 @@ void LSSecondViewController::sendRequest() {
 
 void LSSecondViewController::reloadData(QAbstractButton* sender) {
     Q_UNUSED(sender);
+    // After a failed cart load the list never had its first load: it has no fields to send yet.
+    if (m_muDic.isEmpty()) {
+        if (loadFaildView()) loadFaildView()->hide();
+        initDatas();
+        return;
+    }
     m_pageIndex = 0;
     m_muDic.insert(QStringLiteral("start"), 0);
     sendRequest();
@@ -447,36 +441,39 @@ void LSSecondViewController::searchReply(const QVariant& reply, const FailedRequ
 }
 
 void LSSecondViewController::appendAndShow(const QVariantList& products, qint64 totalElements) {
-    QVariantList rows;
     if (m_pageIndex == 0) {
+        m_mArray.clear();
         m_allPrice = 0;
-    } else {
-        rows = m_mArray;
     }
+    QVariantList records;
     for (const QVariant& product : products)
-        if (isMap(product)) rows << enriched(product.toMap());
+        if (isMap(product)) records << product;
+    ShoppingListAndShoppingCartData(records);
+    calculateFreight(m_allPrice);
     if (loadFaildView()) loadFaildView()->hide();
-    reloadTableView(rows);
-    if (rows.size() < totalElements && rows.size() >= kPageSize)
+    reloadTableView(m_mArray);
+    const qsizetype rows = m_mArray.size();
+    if (rows < totalElements && rows >= kPageSize)
         installLoadMore();
     else
         removeLoadMore();
 }
 
 QVariantMap LSSecondViewController::enriched(const QVariantMap& product) const {
+    // Every line of the product counts (one per kind); the last one's id is the row's.
     QVariantMap row = product;
-    QString count = QStringLiteral("0");
-    QString cartId;
+    qint64 count = 0;
+    QString cartId = QStringLiteral("0");
     const QString productId = Foundation::textOf(product.value(QStringLiteral("productId")));
     for (const QVariant& line : m_cartLines) {
         const QVariantMap cart = line.toMap();
         if (Foundation::textOf(cart.value(QStringLiteral("productId"))) != productId) continue;
-        count = QString::number(Numbers::saturatedInteger(cart.value(QStringLiteral("productQuantity"))));
+        count = Numbers::saturatedAdd(
+            count, Numbers::saturatedInteger(cart.value(QStringLiteral("productQuantity"))));
         cartId = Foundation::textOf(cart.value(QStringLiteral("shoppingCartId")));
-        break;
     }
-    row.insert(QStringLiteral("productMallNum"), count);
-    row.insert(QStringLiteral("shoppingCartId"), MallRequest::text(cartId));
+    row.insert(QStringLiteral("productMallNum"), QString::number(count));
+    row.insert(QStringLiteral("shoppingCartId"), cartId);
     return row;
 }
 
@@ -498,8 +495,10 @@ void LSSecondViewController::reloadTableView(const QVariantList& rows) {
 }
 
 void LSSecondViewController::configureCell(TableViewCell* cell, const QVariant& entry) {
-    // The cart side wires the row's choose, plus and minus buttons here.
-    if (auto* row = qobject_cast<LSShopCell*>(cell)) row->showMore(entry.toMap(), false);
+    if (auto* row = qobject_cast<LSShopCell*>(cell)) {
+        wireCartButtons(row);
+        row->showMore(entry.toMap(), false);
+    }
 }
 
 // --- the rows ---

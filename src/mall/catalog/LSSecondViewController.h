@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mall/order/CartListPage.h"
+#include "mall/order/LSCartButton.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "shell/LSBaseViewController.h"
@@ -15,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class HttpTask;
 class LSCellsHelper;
 class LSShopCell;
 struct FailedRequest;
@@ -28,14 +31,20 @@ struct FailedRequest;
 // "重新加载". The search field in the navigation bar never takes the keyboard: it opens the
 // search page. A row opens the product page.
 //
-// The cart (the bar at the bottom, the cart counts of the rows and their buttons) is the cart
-// side's: it loads the cart lines (loadCart) before the first load, reads the lines the product
-// and cart pages hand back (ReflushMallData) and wires the rows' buttons. Until it is there the
-// first load follows at once and the rows show no cart counts.
+// The cart side (LSSecondViewControllerCart.cpp) keeps a mirror of the resident's mall cart lines
+// (shopCallProductsMutArr), loaded before the first list load, and from it each row's cart count
+// ("productMallNum") and cart line id ("shoppingCartId") and the cart total (allPrice). The bar at
+// the bottom shows the cart icon, the total, the delivery fee rule and the checkout button, or
+// "购物车是空的". A row's plus and minus change its product's cart line by one (minus at a count
+// of 1 deletes the line); its choose button opens the in-list choice sheet. The product and cart
+// pages hand their lines back through ReflushMallData, which reloads the cart.
 //
 // Object names for tests: "tableView", "titleBackView", "morenBtn", "xiaoliangBtn", "jiageBtn",
-// "sliderLabel", "lineView", "searchField".
-class LSSecondViewController final : public LSBaseViewController, public TableViewDelegate {
+// "sliderLabel", "lineView", "searchField", the cart bar "bottomView" with "cartBtnOutlet",
+// "allPriceLbl", "noFareLbl", "noCartMsgLbl", "choosedBtnOutlet".
+class LSSecondViewController final : public LSBaseViewController,
+                                     public TableViewDelegate,
+                                     public CartListPage {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 10;
@@ -43,6 +52,14 @@ public:
     static constexpr double kSliderSeconds = 0.35;
     static inline const QString kCategoryPath = QStringLiteral("products");
     static inline const QString kSearchPath = QStringLiteral("products/search");
+    static inline const QString kCartPath = QStringLiteral("shoppingCarts");
+    static inline const QString kFreightPath = QStringLiteral("merchant/freight/view");
+    static inline const QString kDeletePath = QStringLiteral("shoppingCart/delShoppingCart");
+    static inline const QString kEmptyCart = QStringLiteral("购物车是空的");
+    static inline const QString kNoFreight = QStringLiteral("免配送费");
+    static inline const QString kDone = QStringLiteral("操作成功");
+    static constexpr int kCartBarHeight = 49;
+    static constexpr double kToastSeconds = 0.75;
 
     explicit LSSecondViewController(QObject* parent = nullptr);
     ~LSSecondViewController() override;
@@ -67,8 +84,32 @@ public:
     QVariantMap muDic() const { return m_muDic; }
     int pageIndex() const { return m_pageIndex; }
 
-    // The refresh hook that the product and cart pages call with the cart lines they hand back.
-    void ReflushMallData(const QVariantList& lines);
+    // The refresh hook that the product and cart pages call with the cart lines they hand back:
+    // the cart is loaded again; when that fails the handed lines are merged into the mirror.
+    void ReflushMallData(const QVariantList& lines) override;
+    // The cart count becomes n (isRepeatNum) or the stored count + n.
+    void updateShoppingCartNum(qint64 n, bool isRepeatNum);
+    // Appends the products as rows with their cart fields and recomputes allPrice.
+    void ShoppingListAndShoppingCartData(const QVariantList& products);
+    // Shows the cart bar for a total in fen.
+    void calculateFreight(qint64 total);
+    void getFreightWithVillageId(const QString& villageId);
+    // The rows' cart buttons: choose (several kinds), plus and minus (one kind).
+    void clickAddToCart(QPushButton* button);
+    void clickOneAddToCart(QPushButton* button);
+    void clickOneSubToCart(QPushButton* button);
+    // The checkout button: the cart page, which hands its lines back to ReflushMallData.
+    void choosedBtnChick();
+
+    QVariantList shopCallProductsMutArr() const { return m_cartLines; }
+    qint64 allPrice() const { return m_allPrice; }
+    QVariantMap freightDic() const { return m_freightDic; }
+    QWidget* bottomView() const { return m_bottomView; }
+    LSCartButton* cartBtnOutlet() const { return m_cartBtnOutlet; }
+    QLabel* allPriceLbl() const { return m_allPriceLbl; }
+    QLabel* noFareLbl() const { return m_noFareLbl; }
+    QLabel* noCartMsgLbl() const { return m_noCartMsgLbl; }
+    QPushButton* choosedBtnOutlet() const { return m_choosedBtnOutlet; }
     // The load-failure view's button: the first page again, with the current fields.
     void reloadData(QAbstractButton* sender) override;
     void defaultBtn(QPushButton* sender);
@@ -96,7 +137,26 @@ protected:
 private:
     void buildSortBar();
     void buildSearchField();
-    void loadCart(std::function<void()> then);
+    // The cart load before the first list load; `then` runs when the list may load.
+    void getMallShopCarData(std::function<void()> then);
+    void buildCartBar();
+    void hideCartBar();
+    // The row record under a row's button, or an empty map.
+    QVariantMap getCellData(QPushButton* button) const;
+    // The index of the row of a product now, or -1.
+    qsizetype rowOfProduct(const QString& productId) const;
+    void chickOneShopCall(QPushButton* button, bool addShopCallFlag);
+    void deleteProduct(const QVariantMap& row);
+    void getSpecificationData(const QVariantMap& row);
+    void sheetAdded(const QVariantMap& row, qint64 cartCount, const QVariantMap& result);
+    // Puts the row in place of its product's row (when still listed) and shows the list.
+    void replaceRow(const QVariantMap& row);
+    // Takes the lines of a cart reply's "cartlist" as the mirror and their quantities as the count.
+    void takeCartList(const QVariantList& cartlist);
+    // Every row's cart fields and the total again from the mirror, then the bar and the list.
+    void rebuildRows();
+    qint64 mirrorTotal() const;
+    void wireCartButtons(LSShopCell* row);
     void initDatas();
     void getProducts();
     void sendRequest();
@@ -127,9 +187,18 @@ private:
     int m_pageIndex = 0;
     QString m_url;
     int m_requestSerial = 0;
-    // The cart side's: the cart lines the rows' counts come from, and the cart total in fen.
+    // The cart side's: the mirror of the cart lines the rows' counts come from, the cart total in
+    // fen, the delivery fee rule and the running choice-sheet data request.
     QVariantList m_cartLines;
     qint64 m_allPrice = 0;
+    QVariantMap m_freightDic;
+    QPointer<HttpTask> m_manager;
+    QPointer<QWidget> m_bottomView;
+    QPointer<LSCartButton> m_cartBtnOutlet;
+    QPointer<QLabel> m_allPriceLbl;
+    QPointer<QLabel> m_noFareLbl;
+    QPointer<QLabel> m_noCartMsgLbl;
+    QPointer<QPushButton> m_choosedBtnOutlet;
 
     std::unique_ptr<LSCellsHelper> m_helper;
     QPointer<TableView> m_tableView;

@@ -1,22 +1,59 @@
 #pragma once
 
 #include "NLMainTableViewController.h"
+#include "SelectTypeDetailPage.h"
+#include "mall/order/LSCartButton.h"
 
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+class HttpTask;
+struct FailedRequest;
+class StrikeThroughLabel;
 
 // The product page: made directly (or as the scene "LSShopViewController" of "MainStoryboard" by
 // pages below the catalogue, which set its product, activity and SKU as properties), given the
-// product to load, then pushed. Its product, its purchase states and its "guess you like" grid
-// are not built yet: the page keeps what its opener set and tells the resident that it is not
-// there yet ("notBuiltLabel").
-class LSShopViewController final : public NLMainTableViewController {
+// product to load, then pushed. Each appearance loads the product ("products/productId") under
+// "请稍后..." and fills the page: the picture pager with its "1/3" indicator, name, price, market
+// price, monthly sales, viewers, good reviews, the low-stock line, the choice row; below them the
+// "guess you like" grid of products of the same type. Activity times count from the reply's
+// "serverTime", never the phone's clock. A failed load says "加载失败" (or the server's message)
+// and keeps the bottom bar from taking touches until a load succeeds. Back pops to the nearest
+// list, promotion, cart or mall home page below, handing the cart lines added here to the
+// opener's refresh callback.
+//
+// Object names for tests: "scrollView", "scrollerView", "showPageView", "pageLabel",
+// "labelGoodsName", "saleValue", "oldValue", "saleNumber", "labelFindPoints", "commentNum",
+// "remainLab", "remainCountLab", "classView", "attributeLabel", "tempContentView",
+// "footerViewNoare", "addShopCarView", "cartBtn", "goumaiBtnView", "buyButton", "lineCallView",
+// "productStatusLab"; the bar items "shopDetailBack" and "shopDetailCart".
+class LSShopViewController final : public NLMainTableViewController, public SelectTypeDetailPage {
     Q_OBJECT
     Q_PROPERTY(QVariant productId READ productId WRITE setProductId)
     Q_PROPERTY(QVariant activitiesId READ activitiesId WRITE setActivitiesId)
     Q_PROPERTY(QVariant skuCode READ skuCode WRITE setSkuCode)
 public:
     static inline const QString kScene = QStringLiteral("LSShopViewController");
+    static inline const QString kProductPath = QStringLiteral("products/productId");
+    static inline const QString kLoadFailed = QStringLiteral("加载失败");
+    static inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    static inline const QString kPlaceholder = QStringLiteral("moren_detail");
+    static constexpr int kPagerHeight = 277;
+    static constexpr int kFooterHeight = 49;
+    static constexpr double kErrorSeconds = 1.5;
+    // The page kinds back pops to, tested in this order on each page from the top down.
+    static inline const QStringList kBackTargets{
+        QStringLiteral("LSSecondViewController"),   QStringLiteral("LSHeRecommendsViewController"),
+        QStringLiteral("LSTop10ViewController"),    QStringLiteral("LSAwayWeakViewController"),
+        QStringLiteral("LSJuHuaSuanController"),    QStringLiteral("LSSearchNoResultController"),
+        QStringLiteral("LSAdViewController"),       QStringLiteral("Mall_ShopCarViewController"),
+        QStringLiteral("LSShopGoodsViewController")};
 
     // Shop types: a normal product, the 8 pm sale, group buy.
     static constexpr int kNormalProduct = 0;
@@ -24,6 +61,16 @@ public:
     static constexpr int kGroupBuy = 2;
 
     explicit LSShopViewController(QObject* parent = nullptr);
+    ~LSShopViewController() override;
+
+    // The seconds from `serverTime` to the activity's start ("not_start") or end ("has_begun") of
+    // an entity in a platform activity; 0 for any other, and for times that do not parse or lie
+    // behind.
+    static qint64 remainTime(const QVariantMap& entity, const QString& serverTime);
+    // The viewers text: the number below 1000, else "999+".
+    static QString lookText(const QVariant& lookNumber);
+    // The indicator's text "current/total" in rich text, its characters in bold 13, 11 and 9 points.
+    static QString pageText(int current, int total);
 
     int shopType() const { return m_shopType; }
     void setShopType(int shopType) { m_shopType = shopType; }
@@ -42,11 +89,81 @@ public:
     // Told the cart lines added during the visit when the page is left.
     ReflushMallDataBlock reflushMallDataBlock() const { return m_reflushMallDataBlock; }
     void setReflushMallDataBlock(ReflushMallDataBlock block) { m_reflushMallDataBlock = std::move(block); }
+    // A preselected choice ("specificationCode", names joined by ",").
+    QString specificationCode() const { return m_specificationCode; }
+    void setSpecificationCode(const QString& code) { m_specificationCode = code; }
+    QString specificationName() const { return m_specificationName; }
+    void setSpecificationName(const QString& name) { m_specificationName = name; }
+
+    // Loaded state.
+    QVariantMap dataDic() const { return m_dataDic; }
+    QVariantMap productSpecificationsDic() const { return m_productSpecificationsDic; }
+    QString isSingle() const { return m_isSingle; }
+    QString phoneStr() const { return m_phoneStr; }
+    QStringList imageArray() const { return m_imageArray; }
+    QStringList titleImgArray() const { return m_titleImgArray; }
+    // The cart lines added on this page, handed back on leaving.
+    QVariantList selectMutArr() const { return m_selectMutArr; }
+    void setSelectMutArr(const QVariantList& lines) { m_selectMutArr = lines; }
+
+    QVariantMap attribute() const override { return m_attribute; }
+    void setAttribute(const QVariantMap& attribute) override { m_attribute = attribute; }
+    QLabel* saleValue() const override { return m_saleValue; }
+    QLabel* attributeLabel() const override { return m_attributeLabel; }
+    QLabel* oldValue() const override;
+    QString cartId() const override { return m_cartId; }
+    void setCartId(const QString& cartId) { m_cartId = cartId; }
+
+    // (Re)loads the product.
+    void getSportsDescription();
+    // Fills the page from the product record (with "remainTime").
+    void reloadViewDatas(const QVariantMap& record);
+    void getNeedData();
+    void pageConfig(int current, int total);
+    void initViews();
+    // The back button.
+    void popAction();
+
+    ScrollView* scrollView() const { return m_scrollView; }
+    ScrollView* scrollerView() const { return m_scrollerView; }
+    QWidget* scrollerContentView() const { return m_scrollerContentView; }
+    QWidget* showPageView() const { return m_showPageView; }
+    QLabel* pageLabel() const { return m_pageLabel; }
+    QLabel* labelGoodsName() const { return m_labelGoodsName; }
+    QLabel* saleNumber() const { return m_saleNumber; }
+    QLabel* labelFindPoints() const { return m_labelFindPoints; }
+    QLabel* commentNum() const { return m_commentNum; }
+    QLabel* remainLab() const { return m_remainLab; }
+    QLabel* remainCountLab() const { return m_remainCountLab; }
+    QWidget* classView() const { return m_classView; }
+    LayoutConstraint* classViewHeight() const { return m_classViewHeight; }
+    QWidget* tempContentView() const { return m_tempContentView; }
+    LayoutConstraint* heightConstraint() const { return m_heightConstraint; }
+    QWidget* footerViewNoare() const { return m_footerViewNoare; }
+    QWidget* addShopCarView() const { return m_addShopCarView; }
+    QPushButton* cartBtn() const { return m_cartBtn; }
+    QWidget* goumaiBtnView() const { return m_goumaiBtnView; }
+    QPushButton* buyButton() const { return m_buyButton; }
+    QWidget* lineCallView() const { return m_lineCallView; }
+    QLabel* productStatusLab() const { return m_productStatusLab; }
+    LSCartButton* shopCartButton() const { return m_shopCartButton; }
 
 protected:
+    void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
+    void buildContent();
+    void buildFooter();
+    void buildBarItems();
+    void layoutContent();
+    void loadFailed(const QString& message);
+    void productReply(const QVariant& reply, const FailedRequest& failure);
+    void showPictures();
+    void pagerStopped();
+
     int m_shopType = kNormalProduct;
     QVariant m_productId;
     QVariant m_activitiesId;
@@ -54,4 +171,50 @@ private:
     QString m_productTypeCode;
     bool m_isSports = false;
     ReflushMallDataBlock m_reflushMallDataBlock;
+    QString m_specificationCode;
+    QString m_specificationName;
+    QString m_cartId;
+
+    QVariantMap m_dataDic;
+    QVariantMap m_productSpecificationsDic;
+    QString m_isSingle;
+    QString m_phoneStr;
+    QStringList m_imageArray;
+    QStringList m_titleImgArray;
+    QVariantMap m_attribute;
+    QVariantList m_selectMutArr;
+    QPointer<HttpTask> m_loading;
+    // Counts the loads; a reply of an abandoned load (the page left while it ran) is dropped.
+    int m_loadSerial = 0;
+
+    QPointer<ScrollView> m_scrollView;
+    QPointer<QWidget> m_content;
+    QPointer<ScrollView> m_scrollerView;
+    QPointer<QWidget> m_scrollerContentView;
+    QPointer<QWidget> m_showPageView;
+    QPointer<QLabel> m_pageLabel;
+    QPointer<QWidget> m_infoView;
+    QPointer<QLabel> m_labelGoodsName;
+    QPointer<QLabel> m_saleValue;
+    QPointer<StrikeThroughLabel> m_oldValue;
+    QPointer<QLabel> m_saleNumber;
+    QPointer<QLabel> m_labelFindPoints;
+    QPointer<QLabel> m_commentNum;
+    QPointer<QLabel> m_remainLab;
+    QPointer<QLabel> m_remainCountLab;
+    QPointer<QWidget> m_classView;
+    QPointer<LayoutConstraint> m_classViewHeight;
+    QPointer<QLabel> m_attributeLabel;
+    QPointer<QWidget> m_tempContentView;
+    QPointer<LayoutConstraint> m_heightConstraint;
+    QPointer<QWidget> m_footerViewNoare;
+    QPointer<QWidget> m_addShopCarView;
+    QPointer<QPushButton> m_cartBtn;
+    QPointer<QLabel> m_addShopCarLable;
+    QPointer<QWidget> m_goumaiBtnView;
+    QPointer<QPushButton> m_buyButton;
+    QPointer<QLabel> m_goumaiLable;
+    QPointer<QWidget> m_lineCallView;
+    QPointer<QLabel> m_productStatusLab;
+    QPointer<LSCartButton> m_shopCartButton;
 };

@@ -190,8 +190,10 @@ void NavigationBar::setOverlayColor(const QColor& color) {
 void NavigationBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintBackground(painter, QRect(0, -kStatusBarHeight, width(), height() + kStatusBarHeight));
-    // The hairline under the bar.
-    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0, 0, 0, 60));
+    // The hairline under the bar, unless the dynamic property "shadowHidden" is set (the phone's
+    // empty shadow image).
+    if (!property("shadowHidden").toBool())
+        painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0, 0, 0, 60));
 }
 
 bool NavigationBar::eventFilter(QObject* watched, QEvent* event) {
@@ -226,6 +228,7 @@ void NavigationBar::hideEvent(QHideEvent* event) {
 
 bool NavigationBar::event(QEvent* event) {
     const bool result = QWidget::event(event);
+    if (event->type() == QEvent::DynamicPropertyChange) update();
     if (event->type() == QEvent::ParentChange || event->type() == QEvent::ZOrderChange ||
         event->type() == QEvent::HideToParent || event->type() == QEvent::ShowToParent)
         syncStrip();
@@ -302,6 +305,14 @@ int NavigationBar::layoutItems(const QList<BarButtonItem*>& items, bool fromLeft
         }
         QWidget* widget = widgetFor(item, namePrefix + QString::number(index++));
         if (!widget) continue;
+        // An item whose dynamic property "barFrame" holds a rectangle stands there instead of in
+        // the row: x from the bar's left edge for a left item, from its right edge (negative) for
+        // a right one.
+        const QVariant frame = item->property("barFrame");
+        if (frame.typeId() == QMetaType::QRect) {
+            widget->setGeometry(frame.toRect().translated(fromLeft ? 0 : width(), 0));
+            continue;
+        }
         if (!first) edge += fromLeft ? kItemSpacing : -kItemSpacing;
         first = false;
         const int y = (kHeight - widget->height()) / 2;

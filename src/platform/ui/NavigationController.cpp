@@ -9,6 +9,16 @@
 #include <QEvent>
 
 namespace {
+// A page whose dynamic property "extendsUnderTopBar" is false starts below a translucent bar
+// that shows (the phone's empty "edges for extended layout"), as it does below an opaque one.
+QRect pageRect(const QRect& content, bool barShown, const ViewController* page) {
+    if (!barShown || !page || content.y() > 0) return content;
+    const QVariant extends = page->property("extendsUnderTopBar");
+    if (!extends.isValid() || extends.toBool()) return content;
+    const int top = NavigationController::kContentTopUnderOpaqueBar;
+    return QRect(0, top, content.width(), qMax(0, content.height() - top));
+}
+
 constexpr double kBarSlideDuration = 0.2;
 
 QString nameOf(const QObject* object) {
@@ -181,7 +191,7 @@ void NavigationController::placeView(ViewController* page, bool visible) {
     QWidget* container = view();
     QWidget* pageView = page->view();
     if (pageView->parentWidget() != container) pageView->setParent(container);
-    pageView->setGeometry(contentRect());
+    pageView->setGeometry(pageRect(contentRect(), m_bar && !m_barHidden, page));
     Animation::setAlpha(pageView, 1.0);
     if (m_bar && m_bar->statusBarStrip())
         pageView->stackUnder(m_bar->statusBarStrip());
@@ -201,7 +211,7 @@ void NavigationController::layoutPages() {
     if (!isViewLoaded()) return;
     if (ViewController* top = topViewController())
         if (top->isViewLoaded() && top->view()->parentWidget() == view())
-            top->view()->setGeometry(contentRect());
+            top->view()->setGeometry(pageRect(contentRect(), m_bar && !m_barHidden, top));
 }
 
 void NavigationController::transitionTo(const QList<ViewController*>& stack, Motion motion, bool animated) {
@@ -274,7 +284,8 @@ void NavigationController::transitionTo(const QList<ViewController*>& stack, Mot
         finish();
         return;
     }
-    const QRect content = contentRect();
+    const QRect content = pageRect(contentRect(), m_bar && !m_barHidden, newTop);
+    const QRect oldContent = pageRect(contentRect(), m_bar && !m_barHidden, oldTop);
     const int width = content.width();
     QWidget* oldView = oldTop->view();
     QWidget* newView = newTop->view();
@@ -282,11 +293,11 @@ void NavigationController::transitionTo(const QList<ViewController*>& stack, Mot
     if (motion == Motion::Push) {
         newView->setGeometry(content.translated(width, 0));
         changes << Animation::frame(newView, content)
-                << Animation::frame(oldView, content.translated(-width / 3, 0));
+                << Animation::frame(oldView, oldContent.translated(-width / 3, 0));
     } else {
         newView->setGeometry(content.translated(-width / 3, 0));
         changes << Animation::frame(newView, content)
-                << Animation::frame(oldView, content.translated(width, 0));
+                << Animation::frame(oldView, oldContent.translated(width, 0));
     }
     Animation::Options options;
     options.context = this;

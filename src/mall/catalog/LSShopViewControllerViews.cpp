@@ -1,0 +1,205 @@
+// The product page's views, as its layout file gives them: the outer scroll view with the picture
+// pager, the product panel, the choice row and the container of the "guess you like" grid; the
+// bottom bar; the navigation bar's back and cart buttons.
+#include "LSShopViewController.h"
+#include "mall/order/LSCartButton.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "ui/StrikeThroughLabel.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+constexpr int kInfoHeight = 146;
+constexpr int kGap = 8;
+constexpr int kClassHeight = 31;
+const QColor kPageGrey = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
+
+QLabel* label(QWidget* parent, const char* name, qreal size, const QString& colour) {
+    auto* made = new QLabel(parent);
+    if (name) made->setObjectName(QLatin1String(name));
+    made->setFont(Font::systemFontOfSize(size));
+    made->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour));
+    return made;
+}
+
+QWidget* panel(QWidget* parent, const char* name, const QString& background) {
+    auto* made = new QWidget(parent);
+    made->setObjectName(QLatin1String(name));
+    made->setAttribute(Qt::WA_StyledBackground, true);
+    made->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(QLatin1String(name), background));
+    return made;
+}
+
+QPushButton* clearButton(QWidget* parent, const char* name) {
+    auto* made = new QPushButton(parent);
+    made->setObjectName(QLatin1String(name));
+    made->setFocusPolicy(Qt::NoFocus);
+    made->setFlat(true);
+    made->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    return made;
+}
+} // namespace
+
+void LSShopViewController::loadView() {
+    auto* view = new QWidget;
+    view->resize(Screen::width(), Screen::height() - 64);
+    view->setAutoFillBackground(true);
+    view->setPalette(QPalette(kPageGrey));
+    setView(view);
+    buildContent();
+    buildFooter();
+}
+
+void LSShopViewController::buildContent() {
+    const int width = view()->width();
+    m_scrollView = new ScrollView(view());
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setGeometry(0, 0, width, view()->height() - kFooterHeight);
+    m_scrollView->setAlwaysBounceVertical(true);
+    m_content = new QWidget(m_scrollView->contentView());
+    m_content->setObjectName(QStringLiteral("shopContent"));
+
+    m_scrollerView = new ScrollView(m_content);
+    m_scrollerView->setObjectName(QStringLiteral("scrollerView"));
+    m_scrollerView->setGeometry(0, 0, width, kPagerHeight);
+    m_scrollerView->setPagingEnabled(true);
+    m_scrollerView->setShowsHorizontalScrollIndicator(false);
+    m_scrollerView->setShowsVerticalScrollIndicator(false);
+    m_scrollerContentView = new QWidget(m_scrollerView->contentView());
+    m_scrollerContentView->setObjectName(QStringLiteral("scrollerContentView"));
+    m_scrollerContentView->setGeometry(0, 0, width, kPagerHeight);
+    connect(m_scrollerView.data(), &ScrollView::didEndDecelerating, this,
+            &LSShopViewController::pagerStopped);
+
+    m_showPageView =
+        panel(m_content, "showPageView", QStringLiteral("rgba(0, 0, 0, 0.57); border-radius: 14px"));
+    m_showPageView->setGeometry(width - 15 - 50, kPagerHeight - 15 - 28, 50, 28);
+    m_pageLabel = label(m_showPageView, "pageLabel", 13, QStringLiteral("white"));
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    m_pageLabel->setTextFormat(Qt::RichText);
+    m_pageLabel->setGeometry(0, 0, 50, 28);
+
+    m_infoView = panel(m_content, "productInfo", QStringLiteral("white"));
+    m_infoView->setGeometry(0, kPagerHeight, width, kInfoHeight);
+    m_labelGoodsName = label(m_infoView, "labelGoodsName", 16, QStringLiteral("rgb(51, 51, 51)"));
+    m_labelGoodsName->setWordWrap(true);
+    m_labelGoodsName->setGeometry(12, 8, width - 24, 46);
+    m_saleValue = label(m_infoView, "saleValue", 22, QStringLiteral("rgb(255, 80, 0)"));
+    m_saleValue->setGeometry(12, 56, 140, 30);
+    m_oldValue = new StrikeThroughLabel(m_infoView);
+    m_oldValue->setObjectName(QStringLiteral("oldValue"));
+    m_oldValue->setFont(Font::systemFontOfSize(12));
+    m_oldValue->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
+    m_oldValue->setGeometry(158, 64, width - 170, 18);
+    // Sales, viewers and good reviews, each after its caption.
+    const int column = (width - 24) / 3;
+    const struct {
+        const char* caption;
+        QPointer<QLabel>* value;
+        const char* name;
+    } columns[] = {{"月销", &m_saleNumber, "saleNumber"},
+                   {"浏览", &m_labelFindPoints, "labelFindPoints"},
+                   {"好评", &m_commentNum, "commentNum"}};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* caption = label(m_infoView, nullptr, 12, QStringLiteral("rgb(153, 153, 153)"));
+        caption->setText(QString::fromUtf8(columns[i].caption));
+        caption->setGeometry(12 + i * column, 92, 28, 18);
+        *columns[i].value = label(m_infoView, columns[i].name, 12, QStringLiteral("rgb(102, 102, 102)"));
+        (*columns[i].value)->setGeometry(12 + i * column + 30, 92, column - 32, 18);
+    }
+    m_remainLab = label(m_infoView, "remainLab", 12, QStringLiteral("rgb(255, 80, 0)"));
+    m_remainLab->setText(QStringLiteral("库存紧张，仅剩"));
+    m_remainLab->setGeometry(12, 118, 86, 18);
+    m_remainCountLab = label(m_infoView, "remainCountLab", 12, QStringLiteral("rgb(255, 80, 0)"));
+    m_remainCountLab->setGeometry(98, 118, 80, 18);
+    m_remainLab->hide();
+    m_remainCountLab->hide();
+
+    m_classView = panel(m_content, "classView", QStringLiteral("white"));
+    m_classViewHeight = new LayoutConstraint(kClassHeight, this);
+    m_attributeLabel = label(m_classView, "attributeLabel", 13, QStringLiteral("rgb(51, 51, 51)"));
+    m_attributeLabel->setGeometry(12, 0, width - 40, kClassHeight);
+    m_attributeLabel->setText(kChooseHint);
+    m_classView->hide();
+
+    m_tempContentView = new QWidget(m_content);
+    m_tempContentView->setObjectName(QStringLiteral("tempContentView"));
+    m_heightConstraint = new LayoutConstraint(0, this);
+    connect(m_classViewHeight.data(), &LayoutConstraint::constantChanged, this,
+            &LSShopViewController::layoutContent);
+    connect(m_heightConstraint.data(), &LayoutConstraint::constantChanged, this,
+            &LSShopViewController::layoutContent);
+    layoutContent();
+}
+
+void LSShopViewController::layoutContent() {
+    if (!m_content) return;
+    const int width = view()->width();
+    const int classY = kPagerHeight + kInfoHeight + kGap;
+    const int classHeight = int(m_classViewHeight->constant());
+    m_classView->setGeometry(0, classY, width, classHeight);
+    const int gridY = classY + classHeight + (classHeight > 0 ? kGap : 0);
+    const int gridHeight = int(m_heightConstraint->constant());
+    m_tempContentView->setGeometry(0, gridY, width, gridHeight);
+    m_content->setGeometry(0, 0, width, gridY + gridHeight);
+    m_scrollView->setContentSize(QSizeF(width, gridY + gridHeight));
+}
+
+void LSShopViewController::buildFooter() {
+    const int width = view()->width();
+    m_footerViewNoare =
+        panel(view(), "footerViewNoare", QStringLiteral("white; border-top: 1px solid rgb(230, 230, 230)"));
+    m_footerViewNoare->setGeometry(0, view()->height() - kFooterHeight, width, kFooterHeight);
+    m_productStatusLab =
+        label(m_footerViewNoare, "productStatusLab", 13, QStringLiteral("rgb(153, 153, 153)"));
+    m_productStatusLab->setGeometry(12, 0, width - 252, kFooterHeight);
+    m_addShopCarView = panel(m_footerViewNoare, "addShopCarView", QStringLiteral("rgb(255, 192, 0)"));
+    m_addShopCarView->setGeometry(width - 240, 0, 120, kFooterHeight);
+    m_addShopCarLable = label(m_addShopCarView, "addShopCarLable", 15, QStringLiteral("white"));
+    m_addShopCarLable->setText(QStringLiteral("加入购物车"));
+    m_addShopCarLable->setAlignment(Qt::AlignCenter);
+    m_addShopCarLable->setGeometry(0, 0, 120, kFooterHeight);
+    m_lineCallView = panel(m_footerViewNoare, "lineCallView", QStringLiteral("white"));
+    m_lineCallView->setGeometry(width - 120, 0, 1, kFooterHeight);
+    m_goumaiBtnView = panel(m_footerViewNoare, "goumaiBtnView", QStringLiteral("rgb(255, 80, 0)"));
+    m_goumaiBtnView->setGeometry(width - 119, 0, 119, kFooterHeight);
+    m_goumaiLable = label(m_goumaiBtnView, "goumaiLable", 15, QStringLiteral("white"));
+    m_goumaiLable->setText(QStringLiteral("立即购买"));
+    m_goumaiLable->setAlignment(Qt::AlignCenter);
+    m_goumaiLable->setGeometry(0, 0, 119, kFooterHeight);
+    // The buttons lie over their areas (siblings, so that one can show without the other's area).
+    m_cartBtn = clearButton(m_footerViewNoare, "cartBtn");
+    m_cartBtn->setGeometry(m_addShopCarView->geometry());
+    m_buyButton = clearButton(m_footerViewNoare, "buyButton");
+    m_buyButton->setGeometry(m_goumaiBtnView->geometry());
+}
+
+void LSShopViewController::buildBarItems() {
+    auto* back = new QPushButton;
+    back->setObjectName(QStringLiteral("shopDetailBack"));
+    back->setFocusPolicy(Qt::NoFocus);
+    back->setFlat(true);
+    back->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    back->setIcon(QIcon(Image::named(QStringLiteral("shopDetail_fanHui"))));
+    back->setIconSize(QSize(30, 30));
+    back->resize(40, 40);
+    connect(back, &QPushButton::clicked, this, &LSShopViewController::popAction);
+    navigationItem()->setHidesBackButton(true);
+    navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(back, this));
+
+    m_shopCartButton = new LSCartButton;
+    m_shopCartButton->setObjectName(QStringLiteral("shopDetailCart"));
+    m_shopCartButton->setFlat(true);
+    m_shopCartButton->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    m_shopCartButton->setIcon(QIcon(Image::named(QStringLiteral("shopDetail_gwc"))));
+    m_shopCartButton->setIconSize(QSize(30, 30));
+    m_shopCartButton->resize(40, 44);
+    BarButtonItem* cart = BarButtonItem::withCustomView(m_shopCartButton, this);
+    cart->setProperty("barFrame", QRect(-42, 0, 40, 44));
+    navigationItem()->setRightBarButtonItem(cart);
+}

@@ -1,0 +1,502 @@
+#include "CatalogFixture.h"
+#include "mall/catalog/LSActionView.h"
+#include "mall/catalog/LSSelectTypeView.h"
+#include "mall/order/Mall_ShopCarViewController.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Toast.h"
+#include "shell/LSRequestObj.h"
+#include "support/TestSupport.h"
+
+#include <functional>
+
+using namespace CatalogTest;
+
+namespace {
+const QString kCart = QStringLiteral("shoppingCarts");
+const QString kIncrement = QStringLiteral("shoppingCarts/increment");
+const QString kDelete = QStringLiteral("shoppingCart/delShoppingCart");
+const QString kFreight = QStringLiteral("merchant/freight/view");
+const QString kSpecs = QStringLiteral("products/id/specifications");
+
+QVariantMap line(const char* productId, int quantity, int price, const char* cartId) {
+    return {{"productId", productId},
+            {"productQuantity", quantity},
+            {"productPrice", price},
+            {"shoppingCartId", cartId}};
+}
+
+// The list: p0 and p1 of one kind (10 and 20 yuan), p2 of several (30 yuan).
+QVariantList listed() {
+    QVariantList rows = products(0, 3);
+    QVariantMap several = rows[2].toMap();
+    several.insert("isSingle", "N");
+    rows[2] = several;
+    return rows;
+}
+
+} // namespace
+
+// How the test server answers: an envelope of a kind, or a dropped connection.
+enum class Answer { Ok, Refused300, Relogin400, Other500, DataNotMap, Dropped };
+
+Q_DECLARE_METATYPE(Answer)
+
+// The product list's cart side: the cart load and its outcomes, the rows' counts and the total,
+// the bar, plus, minus, delete, the choice sheet, the refresh hook and the checkout.
+class ProductCartBarTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RoleSimFixture<MallApiServerSim>> m_mall;
+    std::unique_ptr<Stack> m_stack;
+    QVariantList m_cart;
+    QVariantList m_products;
+
+    MallApiServerSim& server() { return m_mall->server(); }
+
+    SimResponse answer(Answer kind, const QVariant& payload) {
+        switch (kind) {
+        case Answer::Ok:
+            return SimResponse::json(server().successEnvelope(payload));
+        case Answer::Refused300:
+            return SimResponse::json(server().messageEnvelope(300, QStringLiteral("库存不足")));
+        case Answer::Relogin400:
+            return SimResponse::json(server().messageEnvelope(400, QStringLiteral("登录失效")));
+        case Answer::Other500:
+            return SimResponse::json(server().messageEnvelope(500, QStringLiteral("内部错误")));
+        case Answer::DataNotMap:
+            return SimResponse::json(server().successEnvelope(QStringLiteral("x")));
+        case Answer::Dropped:
+            return SimResponse::drop();
+        }
+        return SimResponse::drop();
+    }
+    static QVariantMap cartPayload(const QVariantList& lines) {
+        return {{"ebusiness", QVariantMap{{"cartlist", lines}}}};
+    }
+    void serveCart(Answer kind) {
+        server().route("POST", server().fullPath(kCart),
+                       [this, kind](const SimRequest&) { return answer(kind, cartPayload(m_cart)); });
+    }
+    void serve(const QString& path, std::function<SimResponse(const SimRequest&)> handler) {
+        server().route("POST", server().fullPath(path), std::move(handler));
+    }
+    LSSecondViewController* openLoaded() {
+        LSSecondViewController* page = openList(*m_stack, false);
+        // The callers' checks fail on a list that did not load.
+        [[maybe_unused]] const bool loaded = QTest::qWaitFor(
+            [&] { return page->mArray().size() == m_products.size() && !ProgressHUD::isVisible(); }, 15000);
+        return page;
+    }
+    static QVariantMap row(LSSecondViewController* page, int index) {
+        return page->mArray().value(index).toMap();
+    }
+    static LSShopCell* cell(LSSecondViewController* page, int index) {
+        return qobject_cast<LSShopCell*>(page->tableView()->cellForRowAtIndexPath({0, index}));
+    }
+    static QString storedCount() {
+        return UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum);
+    }
+    QList<QVariantMap> sent(const QString& path) { return sentFields(server(), path); }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(50);
+        m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
+        m_stack = std::make_unique<Stack>();
+        logInAs(QStringLiteral("10001"));
+        selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
+        LSRequestObj::defaultHelper()->setProductType(QStringLiteral("0101"));
+        LSRequestObj::defaultHelper()->setActivitiesId(QString());
+        m_products = listed();
+        m_cart = {line("p0", 2, 1000, "c1"), line("p9", 1, 500, "c9")};
+        serve(QStringLiteral("products"), [this](const SimRequest&) {
+            return SimResponse::json(
+                server().successEnvelope(listPayload(false, m_products, m_products.size())));
+        });
+        serve(kFreight, [this](const SimRequest&) {
+            return SimResponse::json(
+                server().successEnvelope(QVariantMap{{"freight", 500}, {"freightAmount", 6000}}));
+        });
+        serveCart(Answer::Ok);
+    }
+    void cleanup() {
+        m_stack.reset();
+        m_mall.reset();
+        LSRequestObj::defaultHelper()->setProductType(QString());
+    }
+
+    // The five outcomes of the cart load: two let the list load, three put the failure view up.
+    void cartLoad_data() {
+        QTest::addColumn<Answer>("kind");
+        QTest::addColumn<bool>("listLoads");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("cart") << Answer::Ok << true << QString() << "3";
+        QTest::newRow("400 is an empty cart") << Answer::Relogin400 << true << QString() << "0";
+        QTest::newRow("200 without a dictionary") << Answer::DataNotMap << false << "亲，还没有你要的数据哦"
+                                                  << "7";
+        QTest::newRow("other code") << Answer::Other500 << false << "数据异常"
+                                    << "7";
+        QTest::newRow("dropped") << Answer::Dropped << false << "网络异常，请稍后再试"
+                                 << "7";
+    }
+    void cartLoad() {
+        QFETCH(Answer, kind);
+        QFETCH(bool, listLoads);
+        QFETCH(QString, tip);
+        QFETCH(QString, count);
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("7"),
+                                                        UserDefaultsKeys::ShoppingCartProductNum);
+        serveCart(kind);
+        HudRecorder hud;
+        LSSecondViewController* page = openList(*m_stack, false);
+        // At least once: the client may send a dropped request again.
+        QTRY_VERIFY(!server().requestsTo(kCart).isEmpty());
+        QCOMPARE(sent(kCart).first(), (QVariantMap{{"villageId", "101"}, {"userId", "10001"}}));
+        QCOMPARE(hud.find(QStringLiteral("请稍后...")).kind, ProgressHUD::Kind::Busy);
+        if (listLoads) {
+            QTRY_COMPARE(page->mArray().size(), 3);
+        } else {
+            QTRY_COMPARE(failureTip(page), tip);
+            QVERIFY(server().requestsTo(QStringLiteral("products")).isEmpty());
+            if (kind == Answer::DataNotMap) QVERIFY(hud.statuses.contains(QStringLiteral("业务更新中")));
+            // The view's button loads the list (the cart is not asked again).
+            const qsizetype cartLoads = server().requestsTo(kCart).size();
+            tap(page->loadFaildView()->reloadBtn());
+            QTRY_COMPARE(page->mArray().size(), 3);
+            QCOMPARE(sent(QStringLiteral("products")).first().value("villageId"), QVariant("101"));
+            QCOMPARE(server().requestsTo(kCart).size(), cartLoads);
+        }
+        QCOMPARE(storedCount(), count);
+    }
+
+    // Each row counts every mirror line of its product (the last line's id wins); the total counts
+    // every line, also those of products not listed.
+    void rowsAndBar() {
+        m_cart = {line("p0", 2, 1000, "c1"), line("p0", 1, 1200, "c2"), line("p9", 1, 500, "c9")};
+        LSSecondViewController* page = openLoaded();
+        QCOMPARE(row(page, 0).value("productMallNum"), QVariant("3"));
+        QCOMPARE(row(page, 0).value("shoppingCartId"), QVariant("c2"));
+        QCOMPARE(row(page, 1).value("productMallNum"), QVariant("0"));
+        QCOMPARE(row(page, 1).value("shoppingCartId"), QVariant("0"));
+        QCOMPARE(page->allPrice(), 3700);
+        QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥37.00"));
+        QCOMPARE(page->noFareLbl()->text(), QStringLiteral("满60.00元免5.00元配送费"));
+        QVERIFY(page->choosedBtnOutlet()->isVisible());
+        QVERIFY(!page->noCartMsgLbl()->isVisible());
+        QCOMPARE(page->cartBtnOutlet()->property("imageName"), QVariant("mallHaveChooseShopCall"));
+        QCOMPARE(cell(page, 0)->oneShopCallLbl()->text(), QStringLiteral("3"));
+        QCOMPARE(storedCount(), QStringLiteral("4"));
+    }
+
+    void freightText_data() {
+        QTest::addColumn<QVariantMap>("rule");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("text");
+        const QVariantMap rule{{"freight", 500}, {"freightAmount", 3000}};
+        QTest::newRow("below the free amount") << rule << 2000 << "满30.00元免5.00元配送费";
+        QTest::newRow("at the free amount") << rule << 3000 << "免配送费";
+        QTest::newRow("no fee") << QVariantMap{{"freight", 0}, {"freightAmount", 3000}} << 2000 << "免配送费";
+        QTest::newRow("no free amount")
+            << QVariantMap{{"freight", 500}, {"freightAmount", 0}} << 2000 << "免配送费";
+        QTest::newRow("no rule") << QVariantMap() << 2000 << "免配送费";
+        QTest::newRow("empty cart") << rule << 0 << "购物车是空的";
+    }
+    void freightText() {
+        QFETCH(QVariantMap, rule);
+        QFETCH(int, total);
+        QFETCH(QString, text);
+        serve(kFreight, [this, rule](const SimRequest&) {
+            return rule.isEmpty() ? answer(Answer::Other500, {}) : answer(Answer::Ok, rule);
+        });
+        LSSecondViewController* page = openLoaded();
+        QTRY_COMPARE(server().requestsTo(kFreight).size(), 1);
+        QCOMPARE(server().requestsTo(kFreight).first().form.value("villageId"), QVariant("101"));
+        QTRY_COMPARE(page->freightDic(), rule);
+        page->calculateFreight(total);
+        if (total > 0) {
+            QCOMPARE(page->noFareLbl()->text(), text);
+            QVERIFY(page->choosedBtnOutlet()->isVisible());
+        } else {
+            QCOMPARE(page->noCartMsgLbl()->text(), text);
+            QVERIFY(page->noCartMsgLbl()->isVisible());
+            QVERIFY(!page->choosedBtnOutlet()->isVisible());
+            QVERIFY(!page->allPriceLbl()->isVisible());
+            QCOMPARE(page->cartBtnOutlet()->property("imageName"), QVariant("mallNoChooseShopCall"));
+        }
+    }
+
+    // Plus and minus change the product's line by one; minus at a count of 1 deletes the line.
+    void plusAndMinus_data() {
+        QTest::addColumn<int>("inCart");
+        QTest::addColumn<bool>("plus");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("plus on 0") << 0 << true << "1";
+        QTest::newRow("plus on 2") << 2 << true << "3";
+        QTest::newRow("minus on 2") << 2 << false << "1";
+        QTest::newRow("minus on 1 deletes") << 1 << false << "0";
+    }
+    void plusAndMinus() {
+        QFETCH(int, inCart);
+        QFETCH(bool, plus);
+        QFETCH(QString, shows);
+        Timer::setRate(1); // the toast stays its 0.75 s
+        m_cart = inCart > 0 ? QVariantList{line("p0", inCart, 1000, "c1")} : QVariantList();
+        serve(kIncrement, [this](const SimRequest&) {
+            return answer(Answer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c5"}}}});
+        });
+        serve(kDelete, [this](const SimRequest&) { return answer(Answer::Ok, QVariantMap()); });
+        LSSecondViewController* page = openLoaded();
+        QVERIFY(cell(page, 0));
+        tap(plus ? cell(page, 0)->oneAddShopCallBtn() : cell(page, 0)->oneSubShopCallBtn());
+        QTRY_COMPARE(row(page, 0).value("productMallNum"), QVariant(shows));
+        const bool deletes = !plus && inCart == 1;
+        if (deletes) {
+            QVERIFY(server().requestsTo(kIncrement).isEmpty());
+            QCOMPARE(server().requestsTo(kDelete).first().form, (QVariantMap{{"shoppingCartId", "c1"}}));
+            QCOMPARE(row(page, 0).value("shoppingCartId"), QVariant("0"));
+            QVERIFY(page->shopCallProductsMutArr().isEmpty());
+        } else {
+            QVERIFY(server().requestsTo(kDelete).isEmpty());
+            const QVariantMap fields = sent(kIncrement).first();
+            QCOMPARE(fields.value("productQuantity"), QVariant(plus ? "1" : "-1"));
+            QCOMPARE(fields.value("productId"), QVariant("p0"));
+            QCOMPARE(fields.value("productName"), QVariant("商品0"));
+            QCOMPARE(fields.value("userId"), QVariant("10001"));
+            QCOMPARE(fields.value("villageId"), QVariant("101"));
+            QCOMPARE(fields.value("activitiesId"), QVariant(""));
+            QCOMPARE(fields.value("specificationsCode"), QVariant(""));
+            QCOMPARE(fields.value("shoppingCartId"), QVariant(""));
+            QCOMPARE(row(page, 0).value("shoppingCartId"), QVariant("c5"));
+            QCOMPARE(page->shopCallProductsMutArr().first().toMap().value("productQuantity").toInt(),
+                     shows.toInt());
+        }
+        QCOMPARE(page->allPrice(), shows.toInt() * 1000);
+        QCOMPARE(storedCount(), shows);
+        if (!deletes) QVERIFY(Toast::visibleTexts().contains(QStringLiteral("操作成功")));
+    }
+
+    // A refused or failed change leaves the row as it was and says why.
+    void refusedChange_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<Answer>("kind");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("relogin");
+        QTest::newRow("plus 300") << false << Answer::Refused300 << "库存不足" << QString() << false;
+        QTest::newRow("plus 400") << false << Answer::Relogin400 << QString() << QString() << true;
+        QTest::newRow("plus other") << false << Answer::Other500 << QString() << "数据异常" << false;
+        QTest::newRow("plus dropped")
+            << false << Answer::Dropped << QString() << "网络异常，请稍后再试" << false;
+        QTest::newRow("delete 300") << true << Answer::Refused300 << "库存不足" << QString() << false;
+        QTest::newRow("delete 400") << true << Answer::Relogin400 << QString() << QString() << true;
+        QTest::newRow("delete other") << true << Answer::Other500 << QString() << "数据异常" << false;
+        QTest::newRow("delete dropped")
+            << true << Answer::Dropped << QString() << "网络异常，请稍后再试" << false;
+    }
+    void refusedChange() {
+        QFETCH(bool, deleting);
+        QFETCH(Answer, kind);
+        QFETCH(QString, toast);
+        QFETCH(QString, error);
+        QFETCH(bool, relogin);
+        Timer::setRate(1); // the toast stays its 0.75 s
+        m_cart = {line("p0", 1, 1000, "c1")};
+        serve(deleting ? kDelete : kIncrement,
+              [this, kind](const SimRequest&) { return answer(kind, QVariantMap()); });
+        LSSecondViewController* page = openLoaded();
+        HudRecorder hud;
+        tap(deleting ? cell(page, 0)->oneSubShopCallBtn() : cell(page, 0)->oneAddShopCallBtn());
+        QTRY_VERIFY(!server().requestsTo(deleting ? kDelete : kIncrement).isEmpty());
+        if (!toast.isEmpty()) QTRY_VERIFY(Toast::visibleTexts().contains(toast));
+        if (!error.isEmpty()) QTRY_COMPARE(hud.find(error).kind, ProgressHUD::Kind::Error);
+        if (relogin) QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
+        QCOMPARE(row(page, 0).value("productMallNum"), QVariant("1"));
+        QCOMPARE(page->shopCallProductsMutArr().size(), 1);
+        QCOMPARE(page->allPrice(), 1000);
+        QCOMPARE(storedCount(), QStringLiteral("1"));
+    }
+
+    // A reply finds its product's row where it is now: a reload in between moved it.
+    void replyAfterReloadMovedTheRow() {
+        Timer::setRate(1); // the late reply stays within the client's time-out
+        serve(kIncrement, [this](const SimRequest&) {
+            SimResponse late =
+                answer(Answer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c1"}}}});
+            late.delayMs = 300;
+            return late;
+        });
+        LSSecondViewController* page = openLoaded();
+        tap(cell(page, 0)->oneAddShopCallBtn());
+        QTRY_COMPARE(server().requestsTo(kIncrement).size(), 1);
+        std::reverse(m_products.begin(), m_products.end());
+        page->tableView()->refreshHeader()->beginRefreshing();
+        QTRY_COMPARE(row(page, 0).value("productId"), QVariant("p2"));
+        QTRY_COMPARE(row(page, 2).value("productMallNum"), QVariant("3"));
+        QCOMPARE(row(page, 0).value("productMallNum"), QVariant("0"));
+        QCOMPARE(row(page, 0).value("productId"), QVariant("p2"));
+    }
+
+    // With two lines of one product, a plus grows the line the reply names by one, and the total
+    // by one unit.
+    void productWithTwoLines() {
+        m_cart = {line("p0", 2, 1000, "c1"), line("p0", 1, 1000, "c2")};
+        serve(kIncrement, [this](const SimRequest&) {
+            return answer(Answer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c2"}}}});
+        });
+        LSSecondViewController* page = openLoaded();
+        QCOMPARE(row(page, 0).value("productMallNum"), QVariant("3"));
+        tap(cell(page, 0)->oneAddShopCallBtn());
+        QTRY_COMPARE(row(page, 0).value("productMallNum"), QVariant("4"));
+        const QVariantList lines = page->shopCallProductsMutArr();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0).toMap().value("productQuantity").toInt(), 2);
+        QCOMPARE(lines.at(1).toMap().value("productQuantity").toInt(), 2);
+        QCOMPARE(page->allPrice(), 4000);
+        // Showing the page again keeps the total of the mirror.
+        m_stack->push(rootPage(QStringLiteral("别处")));
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(m_stack->top(), page);
+        QCOMPARE(page->allPrice(), 4000);
+    }
+
+    // The choose button asks for the product's choices and opens the in-list sheet; the sheet's
+    // add grows the row, the mirror and the count.
+    void chooseButtonOpensTheSheet() {
+        serve(kSpecs, [this](const SimRequest&) {
+            const QVariantMap result{
+                {"productSpecificationsList",
+                 QVariantList{QVariantMap{
+                     {"specificationsName", "规格"},
+                     {"specificationsAttributeArray", QVariantList{QVariant(QVariantList{"k1", "小份"})}}}}},
+                {"productSpecificationsGroupList",
+                 QVariantList{QVariantMap{
+                     {"groupInfo", "k1"}, {"skuCode", "p2-1"}, {"sellingPrice", 0}, {"stock", 9}}}}};
+            return answer(Answer::Ok, QVariantMap{{"result", result}});
+        });
+        serve(kIncrement, [this](const SimRequest&) {
+            return answer(Answer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c8"}}}});
+        });
+        LSSecondViewController* page = openLoaded();
+        tap(cell(page, 2)->moreAddBtn());
+        QTRY_COMPARE(LSActionView::sharedActionView()->menus().size(), 1);
+        QCOMPARE(server().requestsTo(kSpecs).first().form,
+                 (QVariantMap{{"productId", "p2"}, {"activitiesId", ""}, {"skuCode", ""}}));
+        auto* sheet = qobject_cast<LSSelectTypeView*>(LSActionView::sharedActionView()->menus().first());
+        QVERIFY(sheet);
+        QCOMPARE(sheet->data().value("productPrice"), QVariant(3000));
+        QCOMPARE(sheet->data().value("limitCount"), QVariant("-1"));
+        QTRY_VERIFY(!sheet->valueButtons().isEmpty());
+        tap(sheet->valueButtons().first());
+        tap(sheet->findChild<QPushButton*>(QStringLiteral("plusButton")));
+        tap(sheet->findChild<QPushButton*>(QStringLiteral("addCartButton")));
+        QTRY_COMPARE(row(page, 2).value("productMallNum"), QVariant("2"));
+        QCOMPARE(row(page, 2).value("shoppingCartId"), QVariant("c8"));
+        QCOMPARE(page->shopCallProductsMutArr().last().toMap(), line("p2", 2, 3000, "c8"));
+        QCOMPARE(page->allPrice(), 2000 + 500 + 6000);
+        QCOMPARE(storedCount(), QStringLiteral("5"));
+    }
+
+    void chooseRefused_data() {
+        QTest::addColumn<Answer>("kind");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("400") << Answer::Relogin400 << QString();
+        QTest::newRow("other code") << Answer::Other500 << "数据异常";
+        QTest::newRow("200 without a dictionary") << Answer::DataNotMap << "业务更新中";
+    }
+    void chooseRefused() {
+        QFETCH(Answer, kind);
+        QFETCH(QString, status);
+        serve(kSpecs, [this, kind](const SimRequest&) { return answer(kind, QVariantMap()); });
+        LSSecondViewController* page = openLoaded();
+        HudRecorder hud;
+        tap(cell(page, 2)->moreAddBtn());
+        QTRY_VERIFY(!server().requestsTo(kSpecs).isEmpty());
+        if (status.isEmpty())
+            QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
+        else
+            QTRY_VERIFY(hud.statuses.contains(status));
+        QVERIFY(LSActionView::sharedActionView()->menus().isEmpty());
+    }
+
+    // A second choose tap stops only the first choice request: a delete in flight still lands.
+    void chooseCancelsOnlyItsOwnRequest() {
+        Timer::setRate(1); // the late reply stays within the client's time-out
+        m_cart = {line("p0", 1, 1000, "c1")};
+        serve(kSpecs, [](const SimRequest&) { return SimResponse::silent(); });
+        serve(kDelete, [this](const SimRequest&) {
+            SimResponse late = answer(Answer::Ok, QVariantMap());
+            late.delayMs = 200;
+            return late;
+        });
+        LSSecondViewController* page = openLoaded();
+        tap(cell(page, 0)->oneSubShopCallBtn());
+        QTRY_COMPARE(server().requestsTo(kDelete).size(), 1);
+        page->clickAddToCart(cell(page, 2)->moreAddBtn());
+        page->clickAddToCart(cell(page, 2)->moreAddBtn());
+        QTRY_VERIFY(!server().requestsTo(kSpecs).isEmpty());
+        QTRY_COMPARE(row(page, 0).value("productMallNum"), QVariant("0"));
+        QVERIFY(page->shopCallProductsMutArr().isEmpty());
+        QVERIFY(LSActionView::sharedActionView()->menus().isEmpty());
+    }
+
+    // The refresh hook reloads the cart; when that gives no cart the handed lines count.
+    void refreshHook_data() {
+        QTest::addColumn<Answer>("kind");
+        QTest::addColumn<QString>("p0Shows");
+        QTest::addColumn<QString>("p1Shows");
+        QTest::newRow("cart") << Answer::Ok << "5"
+                              << "0";
+        QTest::newRow("200 without a dictionary") << Answer::DataNotMap << "2"
+                                                  << "0";
+        QTest::newRow("refused: lines merged") << Answer::Other500 << "4"
+                                               << "1";
+        QTest::newRow("400: lines merged") << Answer::Relogin400 << "4"
+                                           << "1";
+        QTest::newRow("dropped: lines merged") << Answer::Dropped << "4"
+                                               << "1";
+    }
+    void refreshHook() {
+        QFETCH(Answer, kind);
+        QFETCH(QString, p0Shows);
+        QFETCH(QString, p1Shows);
+        LSSecondViewController* page = openLoaded();
+        m_cart = {line("p0", 5, 1000, "c1")};
+        serveCart(kind);
+        page->ReflushMallData({line("p0", 4, 1000, "c1"), line("p1", 1, 2000, "c3")});
+        QTRY_VERIFY(server().requestsTo(kCart).size() >= 2);
+        QTRY_COMPARE(row(page, 0).value("productMallNum"), QVariant(p0Shows));
+        QTRY_COMPARE(row(page, 1).value("productMallNum"), QVariant(p1Shows));
+        QVERIFY(!ProgressHUD::isVisible());
+    }
+
+    // Logged out, the cart buttons open the login page and send nothing.
+    void loggedOutTapOpensLogin() {
+        UserDefaults::standardUserDefaults()->setBool(false, UserDefaultsKeys::IsLogin);
+        LSSecondViewController* page = openLoaded();
+        QVERIFY(server().requestsTo(kCart).isEmpty());
+        tap(cell(page, 0)->oneAddShopCallBtn());
+        QTRY_VERIFY(page->presentedViewController());
+        QVERIFY(server().requestsTo(kIncrement).isEmpty());
+    }
+
+    // The checkout button opens the cart page, whose way back refreshes the list.
+    void checkoutOpensTheCart() {
+        LSSecondViewController* page = openLoaded();
+        tap(page->choosedBtnOutlet());
+        QTRY_VERIFY(qobject_cast<Mall_ShopCarViewController*>(m_stack->top()));
+        auto* cart = qobject_cast<Mall_ShopCarViewController*>(m_stack->top());
+        QVERIFY(cart->reflushMallDataBlock());
+        const qsizetype loads = server().requestsTo(kCart).size();
+        m_cart = {line("p1", 3, 2000, "c4")};
+        cart->reflushMallDataBlock()({});
+        QTRY_COMPARE(row(page, 1).value("productMallNum"), QVariant("3"));
+        QVERIFY(server().requestsTo(kCart).size() > loads);
+    }
+};
+
+NW_TEST(ProductCartBarTest)
+#include "ProductCartBarTest.moc"
