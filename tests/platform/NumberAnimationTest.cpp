@@ -1,5 +1,5 @@
-#include "platform/foundation/Timer.h"
 #include "platform/ui/NumberAnimation.h"
+#include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractAnimation>
@@ -33,7 +33,8 @@ private Q_SLOTS:
         QList<double> written;
         QList<bool> ends;
         QAbstractAnimation* animation = NumberAnimation::add(
-            &object, kKey, 10, 2, 4, [&](double x) { written << x; }, [&](bool finished) { ends << finished; });
+            &object, kKey, 10, 2, 4, [&](double x) { written << x; },
+            [&](bool finished) { ends << finished; });
         QVERIFY(animation);
         QCOMPARE(NumberAnimation::animationForKey(&object, kKey), animation);
         QCOMPARE(animation->duration(), Timer::milliseconds(4));

@@ -20,7 +20,8 @@ public:
     // Decoded from a layout: count 0, built by awakeFromNib().
     explicit CountTimerView(QWidget* parent = nullptr);
     // A view with that frame, built for `count` (days shown at most as 99天).
-    static CountTimerView* countTimerViewWithFrame(const QRect& frame, qint64 count, QWidget* parent = nullptr);
+    static CountTimerView* countTimerViewWithFrame(const QRect& frame, qint64 count,
+                                                   QWidget* parent = nullptr);
 
     void awakeFromNib();
     // Shows a new count (below zero as 0); the days are not limited to 99. Main thread only.

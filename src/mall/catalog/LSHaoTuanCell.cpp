@@ -63,7 +63,8 @@ LSHaoTuanCell::LSHaoTuanCell(QWidget* parent)
     m_saleOutImageView->setScaledContents(true);
     m_shoppingCarBtn = PromotionRowParts::makeColouredButton(m_reallyContentView, "shoppingCarBtn", {});
     m_shoppingCarBtn->setIconSize(QSize(30, 30));
-    m_buyBtn = PromotionRowParts::makeColouredButton(m_reallyContentView, "buyBtn", QStringLiteral("立即购买"));
+    m_buyBtn =
+        PromotionRowParts::makeColouredButton(m_reallyContentView, "buyBtn", QStringLiteral("立即购买"));
 
     m_backGroundViewForCountView = part<QWidget>(m_reallyContentView, "backGroundViewForCountView");
     m_notificationForCountLabel = part<QLabel>(m_backGroundViewForCountView, "notificationForCountLabel");
@@ -92,7 +93,8 @@ void LSHaoTuanCell::setContentDict(const QVariantMap& record) {
     m_contentDict = record;
     PromotionRowParts::loadPicture(m_goodImage, record);
     m_goodDescLabel->setText(Foundation::textOf(record.value(QStringLiteral("activitiesProductName"))));
-    m_salePrinceLabel->setText(QStringLiteral("￥") + PromotionRowParts::yuan(record, "activitiesProductPrice"));
+    m_salePrinceLabel->setText(QStringLiteral("￥") +
+                               PromotionRowParts::yuan(record, "activitiesProductPrice"));
     m_superMarketPriceLabel->setText(QStringLiteral("超市价:￥") +
                                      PromotionRowParts::yuan(record, "activitiesMarketPrice"));
     m_superMarketPriceLabel->setStrikeThroughEnabled(true);
@@ -106,7 +108,8 @@ void LSHaoTuanCell::setContentDict(const QVariantMap& record) {
 
     const qint64 left = PromotionRowParts::piecesLeft(record);
     const QString leftText = QStringLiteral("剩%1件").arg(left);
-    m_leftAmountLabel->setText(AttributedText::withColoredRange(leftText, 1, leftText.size() - 2, kLeftColour));
+    m_leftAmountLabel->setText(
+        AttributedText::withColoredRange(leftText, 1, leftText.size() - 2, kLeftColour));
     Layer::of(m_backGroundViewForCountView)->setBackgroundColor(QColor::fromRgbF(0, 0, 0, 0.5));
 
     const QString state = Foundation::textOf(record.value(QStringLiteral("activitiesProductState")));

@@ -38,10 +38,11 @@ QPushButton* roundButton(QWidget* parent, const char* name, const QString& title
     auto* button = part<QPushButton>(parent, name);
     button->setText(title);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; color: %1; "
-                                         "background: white; font-size: %2px; }")
-                              .arg(kAccent.name())
-                              .arg(fontSize));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; color: %1; "
+                       "background: white; font-size: %2px; }")
+            .arg(kAccent.name())
+            .arg(fontSize));
     return button;
 }
 } // namespace
@@ -104,7 +105,8 @@ void LSHeRecommendsTableViewCell::buildCartControls(QWidget* parent) {
     m_oneSubShopCallBtnImg->setGeometry(10, 3, 24, 24);
     m_oneSubShopCallBtn = part<QPushButton>(m_oneAddShopCallView, "oneSubShopCallBtn");
     m_oneSubShopCallBtn->setFocusPolicy(Qt::NoFocus);
-    m_oneSubShopCallBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    m_oneSubShopCallBtn->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; }"));
     m_oneSubShopCallBtn->setGeometry(4, 0, 36, 30);
     m_oneShopCallLbl = part<QLabel>(m_oneAddShopCallView, "oneShopCallLbl");
     m_oneShopCallLbl->setAlignment(Qt::AlignCenter);

@@ -106,8 +106,8 @@ void LSSpringAnimation::startAnimationandButton(QWidget* button, const TouchEven
         const QPointF start = QRectF(m_startRect).center();
         m_path = QPainterPath(start);
         m_path.quadTo(controlPoint(start, endPoint()), endPoint());
-        KeyframeAnimation::animateAlongPath(m_snapshot, m_path, kDuration, KeyframeAnimation::RotationMode::None,
-                                            {}, QEasingCurve::OutQuad);
+        KeyframeAnimation::animateAlongPath(m_snapshot, m_path, kDuration,
+                                            KeyframeAnimation::RotationMode::None, {}, QEasingCurve::OutQuad);
     }
 
     // The shrink, on the platform's default curve; its end ends the flight.

@@ -101,8 +101,10 @@ void LSWanEightCell::setContentDict(const QVariantMap& record, int state, bool i
     m_productDecrLabel->setText(Foundation::textOf(record.value(QStringLiteral("activitiesProductName"))));
     const qint64 left = PromotionRowParts::piecesLeft(record);
     const QString leftText = QStringLiteral("剩%1件").arg(left);
-    m_productAmountLabel->setText(AttributedText::withColoredRange(leftText, 1, leftText.size() - 2, kSystemRed));
-    m_productPriceLabel->setText(QStringLiteral("￥") + PromotionRowParts::yuan(record, "activitiesProductPrice"));
+    m_productAmountLabel->setText(
+        AttributedText::withColoredRange(leftText, 1, leftText.size() - 2, kSystemRed));
+    m_productPriceLabel->setText(QStringLiteral("￥") +
+                                 PromotionRowParts::yuan(record, "activitiesProductPrice"));
     m_superMarkPriceLabel->setText(QStringLiteral("超市价:￥") +
                                    PromotionRowParts::yuan(record, "activitiesMarketPrice"));
     m_superMarkPriceLabel->setStrikeThroughEnabled(true);

@@ -32,8 +32,10 @@ protected:
     void paintEvent(QPaintEvent*) override {
         const QPixmap picture = pixmap();
         if (picture.isNull()) return;
-        const QSizeF fitted = (QSizeF(picture.size()) / picture.devicePixelRatio()).scaled(size(), Qt::KeepAspectRatio);
-        const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+        const QSizeF fitted =
+            (QSizeF(picture.size()) / picture.devicePixelRatio()).scaled(size(), Qt::KeepAspectRatio);
+        const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
+                            fitted);
         QPainter painter(this);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(target, picture, QRectF(picture.rect()));
@@ -83,7 +85,8 @@ void LSWeakCollectionViewCell::showMore(const QVariantMap& record) {
     m_sellOverView->setVisible(Numbers::saturatedInteger(record.value(QStringLiteral("stock"))) < 1);
     const QString path = LSShopCell::picturePath(record, false);
     RemoteImageLoader::shared()->setImageWithURL(
-        m_imageView, path.isEmpty() ? QUrl() : QUrl(ServerAddress::imageServer() + path), Image::named(kPlaceholder));
+        m_imageView, path.isEmpty() ? QUrl() : QUrl(ServerAddress::imageServer() + path),
+        Image::named(kPlaceholder));
 }
 
 void LSWeakCollectionViewCell::resizeEvent(QResizeEvent* event) {

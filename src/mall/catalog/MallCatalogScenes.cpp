@@ -51,7 +51,8 @@ void registerMallCatalogScenes() {
     Nib::registerNib(QLatin1String(LSBottomView::kNibName), [] { return LSBottomView::loadFromNib(); });
     // The promotion pages' countdowns and rows.
     Nib::registerNib(QLatin1String(LSCountDownView::kNibName), [] { return LSCountDownView::loadFromNib(); });
-    Nib::registerNib(QLatin1String(LSCountDownWithDay::kNibName), [] { return LSCountDownWithDay::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSCountDownWithDay::kNibName),
+                     [] { return LSCountDownWithDay::loadFromNib(); });
     Nib::registerNib(QLatin1String(LSWan8TimeLabel::kNibName), [] { return LSWan8TimeLabel::loadFromNib(); });
     Nib::registerNib(QLatin1String(LSHaoTuanCell::kNibName), [] { return LSHaoTuanCell::loadFromNib(); });
     Nib::registerNib(QLatin1String(LSWanEightCell::kNibName), [] { return LSWanEightCell::loadFromNib(); });

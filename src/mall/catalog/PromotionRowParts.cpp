@@ -22,12 +22,14 @@ void loadPicture(QLabel* view, const QVariantMap& record) {
     const QString path = firstHeadImage(record);
     // Without a path no address is asked; the call still replaces a load of the row's earlier record.
     RemoteImageLoader::shared()->setImageWithURL(
-        view, path.isEmpty() ? QUrl() : QUrl(ServerAddress::imageServer() + path), Image::named(kPlaceholder));
+        view, path.isEmpty() ? QUrl() : QUrl(ServerAddress::imageServer() + path),
+        Image::named(kPlaceholder));
 }
 
 qint64 piecesLeft(const QVariantMap& record) {
-    return Numbers::saturatedSubtract(Numbers::saturatedInteger(record.value(QStringLiteral("activitiesAllNumber"))),
-                                      Numbers::saturatedInteger(record.value(QStringLiteral("activitiesBuyNumber"))));
+    return Numbers::saturatedSubtract(
+        Numbers::saturatedInteger(record.value(QStringLiteral("activitiesAllNumber"))),
+        Numbers::saturatedInteger(record.value(QStringLiteral("activitiesBuyNumber"))));
 }
 
 QString yuan(const QVariantMap& record, const char* key) {
@@ -53,7 +55,8 @@ QAbstractButton* makeColouredButton(QWidget* parent, const char* name, const QSt
 }
 
 void setCartButton(QAbstractButton* button, bool may) {
-    ButtonStateImages::setImage(button, Image::named(may ? kCartImage : kNoCartImage), ButtonStateImages::Normal);
+    ButtonStateImages::setImage(button, Image::named(may ? kCartImage : kNoCartImage),
+                                ButtonStateImages::Normal);
     setTakesTouches(button, may);
 }
 

@@ -10,18 +10,22 @@ QString yuanText(double fen) {
 } // namespace
 
 RecommendPrices RecommendPrices::of(const QVariantMap& record, bool addSellingPrice) {
-    const auto amount = [&record](const char* key) { return Numbers::realValue(record.value(QLatin1String(key))); };
+    const auto amount = [&record](const char* key) {
+        return Numbers::realValue(record.value(QLatin1String(key)));
+    };
     const QVariant productPrice = record.value(QStringLiteral("productPrice"));
     const bool shown = (!Foundation::isNil(productPrice) && Numbers::saturatedInteger(productPrice) != 0) ||
                        record.contains(QStringLiteral("activitiesProductPrice"));
     const QVariant market = record.value(QStringLiteral("marketPrice"));
     if (!shown) {
-        if (market.isValid()) return {QStringLiteral("--"), QStringLiteral("超市价:") + yuanText(amount("marketPrice")), true};
+        if (market.isValid())
+            return {QStringLiteral("--"), QStringLiteral("超市价:") + yuanText(amount("marketPrice")), true};
         return {QStringLiteral("--"), QStringLiteral("--"), false};
     }
     double price = amount("productPrice");
     double marketPrice = amount("marketPrice");
-    if (addSellingPrice && Foundation::textOf(record.value(QStringLiteral("isSingle"))) == QLatin1String("Y")) {
+    if (addSellingPrice &&
+        Foundation::textOf(record.value(QStringLiteral("isSingle"))) == QLatin1String("Y")) {
         price += amount("sellingPrice");
         marketPrice += amount("sellingPrice");
     }

@@ -37,7 +37,9 @@ Member member(const QString& kind) {
     if (kind == QLatin1String("view")) {
         auto* view = LSCountDownView::initWithAnmations(0);
         m.view.reset(view);
-        m.start = [view](qint64 n, CountDownAnimation::Completion c) { view->startAnmation(n, std::move(c)); };
+        m.start = [view](qint64 n, CountDownAnimation::Completion c) {
+            view->startAnmation(n, std::move(c));
+        };
         m.shown = [view] {
             return digits({view->label1(), view->label2(), view->label3(), view->label4(), view->label5(),
                            view->label6()});
@@ -45,7 +47,9 @@ Member member(const QString& kind) {
     } else if (kind == QLatin1String("withDay")) {
         auto* view = LSCountDownWithDay::initWithAnmationsContainDay(0);
         m.view.reset(view);
-        m.start = [view](qint64 n, CountDownAnimation::Completion c) { view->startAnmation(n, std::move(c)); };
+        m.start = [view](qint64 n, CountDownAnimation::Completion c) {
+            view->startAnmation(n, std::move(c));
+        };
         m.shown = [view] {
             return view->labelDay()->text() + " " +
                    digits({view->label1(), view->label2(), view->label3(), view->label4(), view->label5(),
@@ -54,7 +58,9 @@ Member member(const QString& kind) {
     } else if (kind == QLatin1String("label")) {
         auto* view = new LSCountDownLabel;
         m.view.reset(view);
-        m.start = [view](qint64 n, CountDownAnimation::Completion c) { view->startAnmation(n, std::move(c)); };
+        m.start = [view](qint64 n, CountDownAnimation::Completion c) {
+            view->startAnmation(n, std::move(c));
+        };
         m.shown = [view] { return view->label()->text(); };
     } else {
         auto* view = LSWan8TimeLabel::initWithAnmationsContainDay(0);
@@ -96,7 +102,8 @@ private Q_SLOTS:
         QTest::newRow("with day, the same") << "withDay" << qint64(90061) << "1天 010101";
         QTest::newRow("with day, hours within the day") << "withDay" << qint64(360000) << "4天 040000";
         QTest::newRow("boxes, 100 hours: the first two digits") << "view" << qint64(360000) << "100000";
-        QTest::newRow("boxes, 123 hours 4 minutes 5 seconds") << "view" << qint64(123 * 3600 + 245) << "120405";
+        QTest::newRow("boxes, 123 hours 4 minutes 5 seconds")
+            << "view" << qint64(123 * 3600 + 245) << "120405";
         QTest::newRow("8 pm, 100 hours in full") << "wan8" << qint64(360000) << "100:00:00";
         QTest::newRow("8 pm, under an hour") << "wan8" << qint64(59 * 60 + 7) << "00:59:07";
     }
@@ -223,7 +230,8 @@ private Q_SLOTS:
             inner = view->downLabel();
             view->startAnmation(0, done);
         } else if (wrapper == QLatin1String("withDay")) {
-            auto* view = decoded ? LSTimeLabelWithDay::initWithCoder() : LSTimeLabelWithDay::initWithAnmations(1);
+            auto* view =
+                decoded ? LSTimeLabelWithDay::initWithCoder() : LSTimeLabelWithDay::initWithAnmations(1);
             holder.reset(view);
             inner = view->downLabel();
             view->startAnmation(0, done);

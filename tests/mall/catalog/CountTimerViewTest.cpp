@@ -7,7 +7,8 @@
 
 namespace {
 QList<QLabel*> digitBoxes(const CountTimerView* view) {
-    return {view->hLabel1(), view->hLabel2(), view->mLabel1(), view->mLabel2(), view->sLabel1(), view->sLabel2()};
+    return {view->hLabel1(), view->hLabel2(), view->mLabel1(),
+            view->mLabel2(), view->sLabel1(), view->sLabel2()};
 }
 
 QString digits(const CountTimerView* view) {

@@ -57,9 +57,10 @@ struct Buttons {
 
 Buttons buttons(QAbstractButton* cart, QAbstractButton* buy) {
     const QImage image = ButtonStateImages::image(cart, ButtonStateImages::Normal).toImage();
-    QString name = image == Image::named(PromotionRowParts::kCartImage).toImage()     ? PromotionRowParts::kCartImage
-                   : image == Image::named(PromotionRowParts::kNoCartImage).toImage() ? PromotionRowParts::kNoCartImage
-                                                                                      : QString();
+    QString name =
+        image == Image::named(PromotionRowParts::kCartImage).toImage()     ? PromotionRowParts::kCartImage
+        : image == Image::named(PromotionRowParts::kNoCartImage).toImage() ? PromotionRowParts::kNoCartImage
+                                                                           : QString();
     return {PromotionRowParts::takesTouches(cart), name, PromotionRowParts::takesTouches(buy),
             Layer::of(buy)->backgroundColor()};
 }
@@ -87,19 +88,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("may");
-        QTest::newRow("running with pieces left") << record("has_begun", 4) << "haoTuan_salingNow" << "活动进行中" << true;
-        QTest::newRow("running, sold out") << record("has_begun", 10) << "haoTuan_saleOut" << "活动进行中" << false;
-        QTest::newRow("running, more bought than offered")
-            << record("has_begun", 12) << "haoTuan_saleOut" << "活动进行中" << false;
-        QTest::newRow("running, not for the cart")
-            << record("has_begun", 4, "N") << "haoTuan_salingNow" << "活动进行中" << false;
-        QTest::newRow("running, no cart flag")
-            << [] { QVariantMap r = record("has_begun", 4); r.remove("ifAddShoppingCart"); return r; }()
-            << "haoTuan_salingNow" << "活动进行中" << false;
-        QTest::newRow("not started") << record("not_start", 0) << "haoTuan_Start" << "开始倒计时" << false;
-        QTest::newRow("ended") << record("has_ended", 0) << "haoTuan_saledEnd" << "活动已结束" << false;
-        QTest::newRow("no state") << QVariantMap{{"activitiesAllNumber", 3}} << "haoTuan_saledEnd" << "活动已结束"
-                                  << false;
+        QTest::newRow("running with pieces left") << record("has_begun", 4) << "haoTuan_salingNow"
+                                                  << "活动进行中" << true;
+        QTest::newRow("running, sold out") << record("has_begun", 10) << "haoTuan_saleOut"
+                                           << "活动进行中" << false;
+        QTest::newRow("running, more bought than offered") << record("has_begun", 12) << "haoTuan_saleOut"
+                                                           << "活动进行中" << false;
+        QTest::newRow("running, not for the cart") << record("has_begun", 4, "N") << "haoTuan_salingNow"
+                                                   << "活动进行中" << false;
+        QTest::newRow("running, no cart flag") <<
+            [] {
+                QVariantMap r = record("has_begun", 4);
+                r.remove("ifAddShoppingCart");
+                return r;
+            }() << "haoTuan_salingNow"
+                                               << "活动进行中" << false;
+        QTest::newRow("not started") << record("not_start", 0) << "haoTuan_Start"
+                                     << "开始倒计时" << false;
+        QTest::newRow("ended") << record("has_ended", 0) << "haoTuan_saledEnd"
+                               << "活动已结束" << false;
+        QTest::newRow("no state") << QVariantMap{{"activitiesAllNumber", 3}} << "haoTuan_saledEnd"
+                                  << "活动已结束" << false;
     }
     void groupBuyRowByState() {
         QFETCH(QVariantMap, record);
@@ -131,15 +140,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("leftColoured");
         QTest::addColumn<QString>("buyers"); // "" when the badge is hidden
         QTest::addColumn<QString>("price");
-        QTest::newRow("as given") << QVariantMap{} << "剩6件" << "6" << "25人已团购" << "￥19.99";
+        QTest::newRow("as given") << QVariantMap{} << "剩6件"
+                                  << "6"
+                                  << "25人已团购"
+                                  << "￥19.99";
         QTest::newRow("three-digit stock")
-            << QVariantMap{{"activitiesAllNumber", "250"}, {"activitiesBuyNumber", "10"}} << "剩240件" << "240"
-            << "25人已团购" << "￥19.99";
-        QTest::newRow("no buyers") << QVariantMap{{"monthlySales", 0}} << "剩6件" << "6" << "" << "￥19.99";
-        QTest::newRow("missing numbers")
-            << QVariantMap{{"monthlySales", QVariant()}, {"activitiesAllNumber", QVariant()},
-                           {"activitiesBuyNumber", QVariant()}, {"activitiesProductPrice", QVariant()}}
-            << "剩0件" << "0" << "" << "￥0.00";
+            << QVariantMap{{"activitiesAllNumber", "250"}, {"activitiesBuyNumber", "10"}} << "剩240件"
+            << "240"
+            << "25人已团购"
+            << "￥19.99";
+        QTest::newRow("no buyers") << QVariantMap{{"monthlySales", 0}} << "剩6件"
+                                   << "6"
+                                   << ""
+                                   << "￥19.99";
+        QTest::newRow("missing numbers") << QVariantMap{{"monthlySales", QVariant()},
+                                                        {"activitiesAllNumber", QVariant()},
+                                                        {"activitiesBuyNumber", QVariant()},
+                                                        {"activitiesProductPrice", QVariant()}}
+                                         << "剩0件"
+                                         << "0"
+                                         << ""
+                                         << "￥0.00";
     }
     void groupBuyRowTexts() {
         QFETCH(QVariantMap, changes);
@@ -209,8 +230,8 @@ private Q_SLOTS:
         QCOMPARE(cell->stateLabel()->isVisibleTo(cell.get()), !badge.isEmpty());
         QCOMPARE(cell->stateImageView()->isVisibleTo(cell.get()), !badge.isEmpty());
         QCOMPARE(cell->stateLabel()->text(), badge.isEmpty() ? QStringLiteral(" ") : badge);
-        QCOMPARE(cell->stateImageName(),
-                 state == LSWanEightCell::kOn ? QStringLiteral("haoTuan_purchase") : QStringLiteral("haoTuan_finished"));
+        QCOMPARE(cell->stateImageName(), state == LSWanEightCell::kOn ? QStringLiteral("haoTuan_purchase")
+                                                                      : QStringLiteral("haoTuan_finished"));
         QCOMPARE(cell->notBeginView()->isVisibleTo(cell.get()), cover);
         QCOMPARE(cell->saleOutImageView()->isVisibleTo(cell.get()), soldOut);
         const Buttons seen = buttons(cell->shoppingCarBtn(), cell->buyBtn());

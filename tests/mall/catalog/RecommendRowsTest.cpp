@@ -54,36 +54,53 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("record");
         QTest::addColumn<QString>("inRow");
         QTest::addColumn<QString>("inGrid");
-        QTest::newRow("no price, no activity price")
-            << QVariantMap{{"productPrice", 0}} << "-- | --" << "-- | --";
+        QTest::newRow("no price, no activity price") << QVariantMap{{"productPrice", 0}} << "-- | --"
+                                                     << "-- | --";
         QTest::newRow("no price, market price returns struck")
             << QVariantMap{{"productPrice", 0}, {"marketPrice", 2000}} << "-- | 超市价:￥20.00 struck"
             << "-- | 超市价:￥20.00 struck";
-        QTest::newRow("null price") << QVariantMap{{"productPrice", Foundation::null()}} << "-- | --" << "-- | --";
+        QTest::newRow("null price") << QVariantMap{{"productPrice", Foundation::null()}} << "-- | --"
+                                    << "-- | --";
         QTest::newRow("no price with an activity price present")
             << QVariantMap{{"productPrice", 0}, {"activitiesProductPrice", Foundation::null()}}
-            << "￥0.00 | 超市价:￥0.00 struck" << "￥0.00 | 超市价:￥0.00 struck";
-        QTest::newRow("one kind: selling price added in the row only")
-            << QVariantMap{{"isSingle", "Y"}, {"productPrice", 1000}, {"sellingPrice", 500}, {"marketPrice", 2000}}
-            << "￥15.00 | 超市价:￥25.00 struck" << "￥10.00 | 超市价:￥20.00 struck";
+            << "￥0.00 | 超市价:￥0.00 struck"
+            << "￥0.00 | 超市价:￥0.00 struck";
+        QTest::newRow("one kind: selling price added in the row only") << QVariantMap{{"isSingle", "Y"},
+                                                                                      {"productPrice", 1000},
+                                                                                      {"sellingPrice", 500},
+                                                                                      {"marketPrice", 2000}}
+                                                                       << "￥15.00 | 超市价:￥25.00 struck"
+                                                                       << "￥10.00 | 超市价:￥20.00 struck";
         QTest::newRow("several kinds: no selling price")
             << QVariantMap{{"isSingle", "N"}, {"productPrice", "1000"}, {"sellingPrice", 500}}
-            << "￥10.00 | 超市价:￥0.00 struck" << "￥10.00 | 超市价:￥0.00 struck";
+            << "￥10.00 | 超市价:￥0.00 struck"
+            << "￥10.00 | 超市价:￥0.00 struck";
         QTest::newRow("activity price, empty activity id keeps the price")
-            << QVariantMap{{"productPrice", 1000}, {"activitiesPrice", 800}, {"activitiesId", ""}, {"marketPrice", 1200}}
-            << "￥10.00 | 超市价:￥12.00 struck" << "￥10.00 | 超市价:￥12.00 struck";
+            << QVariantMap{{"productPrice", 1000},
+                           {"activitiesPrice", 800},
+                           {"activitiesId", ""},
+                           {"marketPrice", 1200}}
+            << "￥10.00 | 超市价:￥12.00 struck"
+            << "￥10.00 | 超市价:￥12.00 struck";
         QTest::newRow("activity price, missing activity id")
             << QVariantMap{{"productPrice", 1000}, {"activitiesPrice", 800}, {"marketPrice", 1200}}
-            << "￥8.00 | 超市价:￥12.00 struck" << "￥8.00 | 超市价:￥12.00 struck";
+            << "￥8.00 | 超市价:￥12.00 struck"
+            << "￥8.00 | 超市价:￥12.00 struck";
         QTest::newRow("activity price, an activity")
             << QVariantMap{{"productPrice", 1000}, {"activitiesPrice", 800}, {"activitiesId", 17}}
-            << "￥8.00 | 超市价:￥0.00 struck" << "￥8.00 | 超市价:￥0.00 struck";
+            << "￥8.00 | 超市价:￥0.00 struck"
+            << "￥8.00 | 超市价:￥0.00 struck";
         QTest::newRow("activity price 0 keeps the price")
             << QVariantMap{{"productPrice", 1000}, {"activitiesPrice", 0}, {"activitiesId", "a1"}}
-            << "￥10.00 | 超市价:￥0.00 struck" << "￥10.00 | 超市价:￥0.00 struck";
+            << "￥10.00 | 超市价:￥0.00 struck"
+            << "￥10.00 | 超市价:￥0.00 struck";
         QTest::newRow("activity price replaces the price with the selling price")
-            << QVariantMap{{"isSingle", "Y"}, {"productPrice", 1000}, {"sellingPrice", 500}, {"activitiesPrice", 800}}
-            << "￥8.00 | 超市价:￥5.00 struck" << "￥8.00 | 超市价:￥0.00 struck";
+            << QVariantMap{{"isSingle", "Y"},
+                           {"productPrice", 1000},
+                           {"sellingPrice", 500},
+                           {"activitiesPrice", 800}}
+            << "￥8.00 | 超市价:￥5.00 struck"
+            << "￥8.00 | 超市价:￥0.00 struck";
     }
     void priceRules() {
         QFETCH(QVariantMap, record);
@@ -169,7 +186,8 @@ private Q_SLOTS:
         QCOMPARE(LSHeRecommendsTableViewCell::recommendTextHeight(QString()), 0.0);
         const qreal one = LSHeRecommendsTableViewCell::recommendTextHeight(QStringLiteral("9"));
         QVERIFY(one > 0 && one <= 25);
-        const qreal wrapped = LSHeRecommendsTableViewCell::recommendTextHeight(QString(200, QLatin1Char('9')));
+        const qreal wrapped =
+            LSHeRecommendsTableViewCell::recommendTextHeight(QString(200, QLatin1Char('9')));
         QVERIFY2(wrapped >= 3 * one, qPrintable(QString::number(wrapped)));
         QCOMPARE(LSHeRecommendsTableViewCell::recommendTextHeight(QString(20000, QLatin1Char('9'))), 500.0);
     }
@@ -209,7 +227,8 @@ private Q_SLOTS:
         QCOMPARE(cell->imageViewShop()->pixmap().toImage(),
                  Image::named(LSHeRecommendsTableViewCell::kPlaceholder).toImage());
         grid->showMore({{"listImg", Foundation::null()}});
-        QCOMPARE(grid->imageView()->pixmap().toImage(), Image::named(LSWeakCollectionViewCell::kPlaceholder).toImage());
+        QCOMPARE(grid->imageView()->pixmap().toImage(),
+                 Image::named(LSWeakCollectionViewCell::kPlaceholder).toImage());
     }
 
     void rowLookWhenSelected() {

@@ -62,7 +62,8 @@ struct ListPage {
             auto* layout = new CollectionViewFlowLayout;
             layout->setItemSize(QSizeF(180, 240));
             auto* collection = new CollectionView(layout, view);
-            collection->registerCellFactory(kind, [kind] { return qobject_cast<CollectionViewCell*>(Nib::load(kind)); });
+            collection->registerCellFactory(
+                kind, [kind] { return qobject_cast<CollectionViewCell*>(Nib::load(kind)); });
             collection->setDataSource(rows.get());
             list = collection;
         } else {
@@ -136,7 +137,8 @@ private Q_SLOTS:
         Screen::setProfile(profile);
         QCOMPARE(LSSpringAnimation::endPoint(), end);
         // A third of the way across, 400 above the middle height; leftwards from the right.
-        QCOMPARE(LSSpringAnimation::controlPoint(QPointF(20, 300), end), QPointF(20 + (290 - 20) / 3.0, 300 + (end.y() - 300) / 2 - 400));
+        QCOMPARE(LSSpringAnimation::controlPoint(QPointF(20, 300), end),
+                 QPointF(20 + (290 - 20) / 3.0, 300 + (end.y() - 300) / 2 - 400));
         QCOMPARE(LSSpringAnimation::controlPoint(QPointF(350, 100), end).x(), 330.0);
     }
 
@@ -146,10 +148,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("scale");
         QTest::addColumn<int>("scrolled");
         QTest::newRow("catalogue row") << LSShopCell::kNibName << false << 0.2 << 0;
-        QTest::newRow("recommended row, scrolled") << LSHeRecommendsTableViewCell::kNibName << false << 0.1 << 380;
+        QTest::newRow("recommended row, scrolled")
+            << LSHeRecommendsTableViewCell::kNibName << false << 0.1 << 380;
         QTest::newRow("group-buy row, scrolled") << LSHaoTuanCell::kNibName << false << 0.1 << 500;
         QTest::newRow("8 pm row") << LSWanEightCell::kNibName << false << 0.1 << 0;
-        QTest::newRow("weekly grid cell, scrolled") << LSWeakCollectionViewCell::kNibName << true << 0.2 << 300;
+        QTest::newRow("weekly grid cell, scrolled")
+            << LSWeakCollectionViewCell::kNibName << true << 0.2 << 300;
         QTest::newRow("catalogue grid cell") << LSProdcutCollectionCell::kNibName << true << 0.2 << 0;
     }
     void fliesTheRowsPicture() {
@@ -165,7 +169,8 @@ private Q_SLOTS:
         QVERIFY(cell);
         QWidget* picture = pictureOf(cell);
         QVERIFY(picture);
-        const QRect expected(page.container()->mapFromGlobal(picture->mapToGlobal(QPoint(0, 0))), picture->size());
+        const QRect expected(page.container()->mapFromGlobal(picture->mapToGlobal(QPoint(0, 0))),
+                             picture->size());
 
         auto* animator = new LSSpringAnimation(page.page, page.list);
         QCOMPARE(animator->slate(), 0.2);
@@ -191,7 +196,8 @@ private Q_SLOTS:
         QCOMPARE(shrink->duration(), Timer::milliseconds(0.8));
         shrink->pause();
         shrink->setCurrentTime(shrink->duration() - 1);
-        QVERIFY2(qAbs(snapshot->width() - expected.width() * scale) <= 1.5, qPrintable(QString::number(snapshot->width())));
+        QVERIFY2(qAbs(snapshot->width() - expected.width() * scale) <= 1.5,
+                 qPrintable(QString::number(snapshot->width())));
         QCOMPARE(calls.count, 0);
         shrink->resume();
         QTRY_COMPARE(calls.count, 1);
