@@ -5,7 +5,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
-class QLabel;
+#include <QLabel>
 
 // The group-buy row's count of days, hours, minutes and seconds: a day box ("3天") and three
 // pairs of digit boxes with two-dot separators, white bold digits on dark grey. It does not run by

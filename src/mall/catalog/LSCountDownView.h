@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
+#include <QLabel>
 
 // A self-running countdown in six digit boxes, hours (counted in full), minutes and seconds (nib
 // "LSCountDownView"). Started with N seconds it counts to 0 by itself in N seconds; only the

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
+#include <QLabel>
 
 // A self-running countdown with a day label and six digit boxes, hours within the day, minutes
 // and seconds (nib "LSCountDownWithDay"). Pages place it through LSTimeLabelWithDay.

@@ -5,10 +5,11 @@
 #include <QPointer>
 #include <QVariantMap>
 
-class CountTimerView;
-class QAbstractButton;
-class QLabel;
-class StrikeThroughLabel;
+#include "CountTimerView.h"
+#include "ui/StrikeThroughLabel.h"
+
+#include <QAbstractButton>
+#include <QLabel>
 
 // The group-buy row (nib and reuse identifier "LSHaoTuanCell"): one product of a group buy with
 // its picture, name, prices, buyers badge, pieces left, state picture and text, the count of the

@@ -5,9 +5,10 @@
 #include <QPointer>
 #include <QVariantMap>
 
-class QLabel;
-class QPushButton;
-class StrikeThroughLabel;
+#include "ui/StrikeThroughLabel.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 // The recommended-goods row: a card with the recommendation text over the product's picture, name,
 // prices (RecommendPrices), sold-out mark and cart controls: the choose button with the cart

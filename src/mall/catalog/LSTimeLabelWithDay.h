@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class LSCountDownWithDay;
+#include "LSCountDownWithDay.h"
 
 // The view through which a page's layout places an LSCountDownWithDay (the product page's time
 // until an activity begins). Only a wrapper decoded from a layout (initWithCoder) holds the

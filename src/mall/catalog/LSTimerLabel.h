@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 
-class LSCountDownView;
+#include "LSCountDownView.h"
 
 // The label through which a page's layout places an LSCountDownView. Only a wrapper decoded from a
 // layout (initWithCoder) holds the countdown, at the nib's own frame; one made in code

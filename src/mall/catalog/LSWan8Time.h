@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class LSWan8TimeLabel;
+#include "LSWan8TimeLabel.h"
 
 // The view through which a page's layout places an LSWan8TimeLabel. Only a wrapper decoded from a
 // layout (initWithCoder) holds the countdown, at the nib's own frame; one made in code holds

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
+#include <QLabel>
 
 // The 8 pm sale's self-running countdown: hour, minute and second labels over background pictures
 // (nib "LSWan8TimeLabel"). The hours are counted in full ("100" at 100 hours). Starting it sets

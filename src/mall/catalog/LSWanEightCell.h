@@ -5,9 +5,10 @@
 #include <QPointer>
 #include <QVariantMap>
 
-class QAbstractButton;
-class QLabel;
-class StrikeThroughLabel;
+#include "ui/StrikeThroughLabel.h"
+
+#include <QAbstractButton>
+#include <QLabel>
 
 // The 8 pm flash-sale row (nib and reuse identifier "LSWanEightCell"): one product of the sale
 // with its picture, name, pieces left, prices, state badge, a dimming cover while the sale is not

@@ -5,9 +5,10 @@
 #include <QPointer>
 #include <QVariantMap>
 
-class QLabel;
-class QPushButton;
-class StrikeThroughLabel;
+#include "ui/StrikeThroughLabel.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 // A weekly goods item in a grid (nib "LSWeakCollectionViewCell"): its picture (fitted, keeping its
 // shape; "moren_collectionList" until it arrives), name, prices (RecommendPrices, without the

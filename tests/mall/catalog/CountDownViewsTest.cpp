@@ -50,7 +50,7 @@ Member member(const QString& kind) {
         m.start = [view](qint64 n, CountDownAnimation::Completion c) {
             view->startAnmation(n, std::move(c));
         };
-        m.shown = [view] {
+        m.shown = [view]() -> QString {
             return view->labelDay()->text() + " " +
                    digits({view->label1(), view->label2(), view->label3(), view->label4(), view->label5(),
                            view->label6()});
@@ -68,7 +68,7 @@ Member member(const QString& kind) {
         m.start = [view](qint64 n, CountDownAnimation::Completion c) {
             view->startAnmation(n, Qt::white, true, std::move(c));
         };
-        m.shown = [view] {
+        m.shown = [view]() -> QString {
             return view->hourLabel()->text() + ":" + view->minuteLabel()->text() + ":" +
                    view->secondLabel()->text();
         };
