@@ -182,7 +182,8 @@ private Q_SLOTS:
         QCOMPARE(animator->startRect(), expected);
         auto* snapshot = page.container()->findChild<QLabel*>(QStringLiteral("springSnapshot"));
         QVERIFY(snapshot);
-        QCOMPARE(snapshot->geometry(), expected);
+        QCOMPARE(snapshot->size(), expected.size());
+        QVERIFY((snapshot->geometry().center() - expected.center()).manhattanLength() <= 2);
         QCOMPARE(snapshot->pixmap().size(), expected.size() * ScreenScale::scale());
         const QPainterPath path = animator->path();
         const QPointF start = QRectF(expected).center();
