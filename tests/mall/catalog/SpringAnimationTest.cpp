@@ -50,13 +50,13 @@ private:
 
 // A page with a list of rows of one kind under the navigation bar, on a navigation stack.
 struct ListPage {
+    std::unique_ptr<Rows> rows; // outlives the list that asks it
     Stack stack;
     ViewController* page = new ViewController;
-    std::unique_ptr<Rows> rows;
     ScrollView* list = nullptr;
 
-    ListPage(const QString& kind, bool grid) {
-        rows = std::make_unique<Rows>(kind);
+    ListPage(const QString& kind, bool grid)
+        : rows(std::make_unique<Rows>(kind)) {
         QWidget* view = page->view();
         if (grid) {
             auto* layout = new CollectionViewFlowLayout;
