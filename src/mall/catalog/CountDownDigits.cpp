@@ -29,6 +29,21 @@ QLabel* makeColon(QWidget* parent, const QRect& frame) {
     return colon;
 }
 
+int makeSixBoxes(QWidget* parent, int x, QPointer<QLabel> (&boxes)[6]) {
+    constexpr int kBox = 14;
+    constexpr int kHeight = 20;
+    constexpr char kNames[6][7] = {"label1", "label2", "label3", "label4", "label5", "label6"};
+    for (int i = 0; i < 6; ++i) {
+        boxes[i] = makeBox(parent, kNames[i], QRect(x, 0, kBox, kHeight));
+        x += kBox + 2;
+        if (i == 1 || i == 3) {
+            makeColon(parent, QRect(x, 0, 8, kHeight));
+            x += 10;
+        }
+    }
+    return x - 2;
+}
+
 void split(const QString& text, QLabel* tens, QLabel* units) {
     tens->setText(text.mid(0, 1));
     units->setText(text.mid(1, 1));

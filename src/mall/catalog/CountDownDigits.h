@@ -14,6 +14,10 @@ QLabel* makeBox(QWidget* parent, const char* name, const QRect& frame);
 // A ":" between two pairs of boxes.
 QLabel* makeColon(QWidget* parent, const QRect& frame);
 
+// hh:mm:ss in six boxes of 14 × 20 points, two points apart, with colons, from `x` on; named
+// "label1" … "label6". Gives the right edge of the last box.
+int makeSixBoxes(QWidget* parent, int x, QPointer<QLabel> (&boxes)[6]);
+
 // `text`'s first character into `tens`, its second into `units`.
 void split(const QString& text, QLabel* tens, QLabel* units);
 

@@ -7,28 +7,18 @@
 #include <QLabel>
 
 namespace {
-// The nib: hh:mm:ss in boxes of 14 × 20 points, two points apart, colons 8 points wide.
-constexpr int kBox = 14;
+// The nib: hh:mm:ss in digit boxes (CountDownDigits::makeSixBoxes).
 constexpr int kHeight = 20;
-constexpr char kNames[6][7] = {"label1", "label2", "label3", "label4", "label5", "label6"};
 } // namespace
 
 LSCountDownView::LSCountDownView(QWidget* parent)
     : QWidget(parent) {
-    int x = 0;
-    for (int i = 0; i < 6; ++i) {
-        m_labels[i] = CountDownDigits::makeBox(this, kNames[i], QRect(x, 0, kBox, kHeight));
-        x += kBox + 2;
-        if (i == 1 || i == 3) {
-            CountDownDigits::makeColon(this, QRect(x, 0, 8, kHeight));
-            x += 10;
-        }
-    }
+    const int right = CountDownDigits::makeSixBoxes(this, 0, m_labels);
     // Part of the nib; the count does not fill it.
     m_labelDay = new QLabel(this);
     m_labelDay->setObjectName(QStringLiteral("labelDay"));
     m_labelDay->hide();
-    resize(x - 2, kHeight);
+    resize(right, kHeight);
 }
 
 LSCountDownView* LSCountDownView::loadFromNib() {

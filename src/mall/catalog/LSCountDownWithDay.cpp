@@ -8,27 +8,17 @@
 #include <QLabel>
 
 namespace {
-// The nib: "N天" in a box 36 points wide, then hh:mm:ss in boxes of 14 × 20 points.
+// The nib: "N天" in a box 36 points wide, then hh:mm:ss in digit boxes.
 constexpr int kDayWidth = 36;
-constexpr int kBox = 14;
 constexpr int kHeight = 20;
-constexpr char kNames[6][7] = {"label1", "label2", "label3", "label4", "label5", "label6"};
 } // namespace
 
 LSCountDownWithDay::LSCountDownWithDay(QWidget* parent)
     : QWidget(parent) {
     m_labelDay = CountDownDigits::makeBox(this, "labelDay", QRect(0, 0, kDayWidth, kHeight));
     m_labelDay->setText(QStringLiteral("0天"));
-    int x = kDayWidth + 4;
-    for (int i = 0; i < 6; ++i) {
-        m_labels[i] = CountDownDigits::makeBox(this, kNames[i], QRect(x, 0, kBox, kHeight));
-        x += kBox + 2;
-        if (i == 1 || i == 3) {
-            CountDownDigits::makeColon(this, QRect(x, 0, 8, kHeight));
-            x += 10;
-        }
-    }
-    resize(x - 2, kHeight);
+    const int right = CountDownDigits::makeSixBoxes(this, kDayWidth + 4, m_labels);
+    resize(right, kHeight);
 }
 
 LSCountDownWithDay* LSCountDownWithDay::loadFromNib() {

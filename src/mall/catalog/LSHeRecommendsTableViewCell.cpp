@@ -1,5 +1,6 @@
 #include "LSHeRecommendsTableViewCell.h"
 
+#include "CartControls.h"
 #include "LSShopCell.h"
 #include "PromotionRowParts.h"
 #include "RecommendPrices.h"
@@ -32,19 +33,6 @@ constexpr int kOneLine = 25;
 // viewTitleContent's 219.5 points, on whole points.
 constexpr int kTitleContentHeight = 220;
 constexpr int kPictureHeight = 150;
-const QColor kAccent = QColor::fromRgbF(1, 0.753f, 0);
-
-QPushButton* roundButton(QWidget* parent, const char* name, const QString& title, int fontSize) {
-    auto* button = part<QPushButton>(parent, name);
-    button->setText(title);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; color: %1; "
-                       "background: white; font-size: %2px; }")
-            .arg(kAccent.name())
-            .arg(fontSize));
-    return button;
-}
 } // namespace
 
 LSHeRecommendsTableViewCell::LSHeRecommendsTableViewCell(QWidget* parent)
@@ -79,41 +67,24 @@ LSHeRecommendsTableViewCell::LSHeRecommendsTableViewCell(QWidget* parent)
     m_labelShichangjia->setFont(Font::systemFontOfSize(11));
     m_labelShichangjia->setStyleSheet(QStringLiteral("QLabel { color: rgb(153, 153, 153); }"));
     m_labelShichangjia->setGeometry(102, kPictureHeight + 38, 100, 16);
-    buildCartControls(m_viewTitleContent);
+    const CartControls controls = CartControls::build(m_viewTitleContent);
+    m_moreAddToShopCallView = controls.moreAddToShopCallView;
+    m_moreAddBtn = controls.moreAddBtn;
+    m_moreShopCallLbl = controls.moreShopCallLbl;
+    m_oneAddShopCallView = controls.oneAddShopCallView;
+    m_oneSubShopCallBtnImg = controls.oneSubShopCallBtnImg;
+    m_oneSubShopCallBtn = controls.oneSubShopCallBtn;
+    m_oneShopCallLbl = controls.oneShopCallLbl;
+    m_oneAddShopCallBtn = controls.oneAddShopCallBtn;
+    const QRect place(kCardWidth - CartControls::kWidth - 6, kPictureHeight + 30, CartControls::kWidth,
+                      CartControls::kHeight);
+    m_moreAddToShopCallView->setGeometry(place);
+    m_oneAddShopCallView->setGeometry(place);
 }
 
-void LSHeRecommendsTableViewCell::buildCartControls(QWidget* parent) {
-    const QRect controls(kCardWidth - 106, kPictureHeight + 30, 100, 30);
-    m_moreAddToShopCallView = part<QWidget>(parent, "moreAddToShopCallView");
-    m_moreAddToShopCallView->setGeometry(controls);
-    m_moreAddBtn = roundButton(m_moreAddToShopCallView, "moreAddBtn", QStringLiteral("选规格"), 12);
-    m_moreAddBtn->setGeometry(26, 3, 64, 24);
-    m_moreShopCallLbl = part<QLabel>(m_moreAddToShopCallView, "moreShopCallLbl");
-    m_moreShopCallLbl->setAlignment(Qt::AlignCenter);
-    m_moreShopCallLbl->setStyleSheet(QStringLiteral(
-        "QLabel { background: rgb(255, 59, 48); color: white; border-radius: 8px; font-size: 10px; }"));
-    m_moreShopCallLbl->setGeometry(82, 0, 16, 16);
-
-    m_oneAddShopCallView = part<QWidget>(parent, "oneAddShopCallView");
-    m_oneAddShopCallView->setGeometry(controls);
-    m_oneSubShopCallBtnImg = part<QLabel>(m_oneAddShopCallView, "oneSubShopCallBtnImg");
-    m_oneSubShopCallBtnImg->setText(QStringLiteral("−"));
-    m_oneSubShopCallBtnImg->setAlignment(Qt::AlignCenter);
-    m_oneSubShopCallBtnImg->setStyleSheet(
-        QStringLiteral("QLabel { border: 1px solid %1; border-radius: 12px; color: %1; font-size: 16px; }")
-            .arg(kAccent.name()));
-    m_oneSubShopCallBtnImg->setGeometry(10, 3, 24, 24);
-    m_oneSubShopCallBtn = part<QPushButton>(m_oneAddShopCallView, "oneSubShopCallBtn");
-    m_oneSubShopCallBtn->setFocusPolicy(Qt::NoFocus);
-    m_oneSubShopCallBtn->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    m_oneSubShopCallBtn->setGeometry(4, 0, 36, 30);
-    m_oneShopCallLbl = part<QLabel>(m_oneAddShopCallView, "oneShopCallLbl");
-    m_oneShopCallLbl->setAlignment(Qt::AlignCenter);
-    m_oneShopCallLbl->setFont(Font::systemFontOfSize(14));
-    m_oneShopCallLbl->setGeometry(40, 0, 26, 30);
-    m_oneAddShopCallBtn = roundButton(m_oneAddShopCallView, "oneAddShopCallBtn", QStringLiteral("+"), 16);
-    m_oneAddShopCallBtn->setGeometry(68, 3, 24, 24);
+CartControls LSHeRecommendsTableViewCell::cartControls() const {
+    return {m_moreAddToShopCallView, m_moreAddBtn,        m_moreShopCallLbl, m_oneAddShopCallView,
+            m_oneSubShopCallBtnImg,  m_oneSubShopCallBtn, m_oneShopCallLbl,  m_oneAddShopCallBtn};
 }
 
 LSHeRecommendsTableViewCell* LSHeRecommendsTableViewCell::loadFromNib() {
@@ -135,18 +106,7 @@ void LSHeRecommendsTableViewCell::showMore(const QVariantMap& record) {
     setSelectionStyle(SelectionStyle::Gray);
     m_labelShop->setText(Foundation::textOf(record.value(QStringLiteral("productName"))));
 
-    // Cart controls: a product not yet in the cart shows only its choose or plus button.
-    const QString count = Foundation::textOf(record.value(QStringLiteral("productMallNum")));
-    const bool inCart = Numbers::saturatedInteger(record.value(QStringLiteral("productMallNum"))) >= 1;
-    const bool several = Foundation::textOf(record.value(QStringLiteral("isSingle"))) == QLatin1String("N");
-    m_moreAddToShopCallView->setVisible(several);
-    m_oneAddShopCallView->setVisible(!several);
-    m_moreShopCallLbl->setVisible(several && inCart);
-    m_oneShopCallLbl->setVisible(!several && inCart);
-    m_oneSubShopCallBtn->setVisible(!several && inCart);
-    m_oneSubShopCallBtnImg->setVisible(!several && inCart);
-    m_moreShopCallLbl->setText(inCart ? count : QString());
-    m_oneShopCallLbl->setText(inCart ? count : QString());
+    cartControls().show(record);
 
     const RecommendPrices prices = RecommendPrices::of(record, true);
     m_labelAcc->setText(prices.price);

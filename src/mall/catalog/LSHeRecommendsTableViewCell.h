@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CartControls.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <QPointer>
@@ -51,11 +52,11 @@ public:
     QWidget* oneAddShopCallView() const { return m_oneAddShopCallView; }
     QPushButton* oneAddShopCallBtn() const { return m_oneAddShopCallBtn; }
     QPushButton* oneSubShopCallBtn() const { return m_oneSubShopCallBtn; }
-    QLabel* oneSubShopCallBtnImg() const { return m_oneSubShopCallBtnImg; }
+    QPushButton* oneSubShopCallBtnImg() const { return m_oneSubShopCallBtnImg; }
     QLabel* oneShopCallLbl() const { return m_oneShopCallLbl; }
 
 private:
-    void buildCartControls(QWidget* parent);
+    CartControls cartControls() const;
 
     QVariantMap m_cellDic;
     QPointer<QWidget> m_backView;
@@ -73,6 +74,6 @@ private:
     QPointer<QWidget> m_oneAddShopCallView;
     QPointer<QPushButton> m_oneAddShopCallBtn;
     QPointer<QPushButton> m_oneSubShopCallBtn;
-    QPointer<QLabel> m_oneSubShopCallBtnImg;
+    QPointer<QPushButton> m_oneSubShopCallBtnImg;
     QPointer<QLabel> m_oneShopCallLbl;
 };
