@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TouchEvent.h"
+#include "platform/ui/ViewController.h"
 
 #include <QObject>
 #include <QPainterPath>
@@ -12,8 +14,6 @@
 
 class QAbstractAnimation;
 class QLabel;
-class ScrollView;
-class ViewController;
 
 // The add-to-cart flight: a page that has just put a product into the cart makes one animator
 // bound to itself and its list (a table or collection view) and starts it with the tapped button

@@ -125,10 +125,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         for (qint64 n : {qint64(0), qint64(-3)}) {
             const QByteArray suffix = " " + QByteArray::number(n);
-            QTest::newRow("view" + suffix) << "view" << n << "000000";
-            QTest::newRow("withDay" + suffix) << "withDay" << n << "0天 000000";
-            QTest::newRow("label" + suffix) << "label" << n << "倒计时 0天:00:00:00";
-            QTest::newRow("wan8" + suffix) << "wan8" << n << "00:00:00";
+            QTest::newRow(QByteArray("view" + suffix).constData()) << "view" << n << "000000";
+            QTest::newRow(QByteArray("withDay" + suffix).constData()) << "withDay" << n << "0天 000000";
+            QTest::newRow(QByteArray("label" + suffix).constData()) << "label" << n << "倒计时 0天:00:00:00";
+            QTest::newRow(QByteArray("wan8" + suffix).constData()) << "wan8" << n << "00:00:00";
         }
     }
     void zeroOrBelowCompletesAtOnce() {
@@ -213,8 +213,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("wrapper");
         QTest::addColumn<bool>("decoded");
         for (const char* name : {"timer", "withDay", "wan8"}) {
-            QTest::newRow(QByteArray(name) + " decoded") << name << true;
-            QTest::newRow(QByteArray(name) + " made in code") << name << false;
+            QTest::newRow(QByteArray(QByteArray(name) + " decoded").constData()) << name << true;
+            QTest::newRow(QByteArray(QByteArray(name) + " made in code").constData()) << name << false;
         }
     }
     void wrappersWorkOnlyWhenDecoded() {

@@ -9,6 +9,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/Nib.h"
 #include "platform/ui/NumberAnimation.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenScale.h"
