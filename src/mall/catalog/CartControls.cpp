@@ -1,5 +1,6 @@
 #include "CartControls.h"
 
+#include "PromotionRowParts.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/ui/Font.h"
@@ -8,14 +9,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+using PromotionRowParts::part;
+
 namespace {
 const QColor kAccent = QColor::fromRgbF(1, 0.753f, 0);
-
-template <class W> W* part(QWidget* parent, const char* name) {
-    auto* made = new W(parent);
-    made->setObjectName(QLatin1String(name));
-    return made;
-}
 
 QPushButton* roundButton(QWidget* parent, const char* name, const QString& title) {
     auto* button = part<QPushButton>(parent, name);
