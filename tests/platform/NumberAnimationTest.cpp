@@ -103,9 +103,9 @@ private Q_SLOTS:
         QPointer<QAbstractAnimation> animation = NumberAnimation::add(
             object, kKey, 0, 1, 1, [&](double) { ++writes; }, [&](bool) { ++ends; });
         const int before = writes;
+        QVERIFY(animation);
         delete object;
         QVERIFY(animation.isNull());
-        QVERIFY(!NumberAnimation::animationForKey(object, kKey));
         QCoreApplication::processEvents();
         QCOMPARE(writes, before);
         QCOMPARE(ends, 0);

@@ -261,8 +261,10 @@ private Q_SLOTS:
         auto* view = new LSCountDownLabel;
         int ends = 0;
         view->startAnmation(3, [&](bool) { ++ends; });
+        QPointer<QAbstractAnimation> count = runningCount(view);
+        QVERIFY(count);
         delete view;
-        QVERIFY(!runningCount(view));
+        QVERIFY(count.isNull());
         QCoreApplication::processEvents();
         QCOMPARE(ends, 0);
     }
