@@ -1,5 +1,6 @@
 #include "LSShopCell.h"
 
+#include "CartControls.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
@@ -15,7 +16,6 @@
 
 namespace {
 const QString kSellOverImage = QStringLiteral("mall_sellOver");
-const QColor kAccent = QColor::fromRgbF(1, 0.753f, 0);
 const int kPicture = 80;
 const int kTextX = 100;
 const int kControlsWidth = 100;
@@ -25,17 +25,6 @@ template <class W> W* part(QWidget* parent, const char* name) {
     auto* made = new W(parent);
     made->setObjectName(QLatin1String(name));
     return made;
-}
-
-QPushButton* roundButton(QWidget* parent, const char* name, const QString& title) {
-    auto* button = part<QPushButton>(parent, name);
-    button->setText(title);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; color: %1; "
-                       "background: white; font-size: 16px; }")
-            .arg(kAccent.name()));
-    return button;
 }
 
 QString yuan(qint64 fen) {
@@ -93,33 +82,15 @@ LSShopCell::LSShopCell(QWidget* parent)
 }
 
 void LSShopCell::buildCartControls() {
-    m_moreAddToShopCallView = part<QWidget>(m_back, "moreAddToShopCallView");
-    m_moreAddBtn = roundButton(m_moreAddToShopCallView, "moreAddBtn", QStringLiteral("选规格"));
-    m_moreAddBtn->setStyleSheet(
-        m_moreAddBtn->styleSheet().replace(QLatin1String("16px"), QLatin1String("12px")));
-    m_moreAddBtn->setGeometry(26, 3, 64, 24);
-    m_moreShopCallLbl = part<QLabel>(m_moreAddToShopCallView, "moreShopCallLbl");
-    m_moreShopCallLbl->setAlignment(Qt::AlignCenter);
-    m_moreShopCallLbl->setStyleSheet(QStringLiteral(
-        "QLabel { background: rgb(255, 59, 48); color: white; border-radius: 8px; font-size: 10px; }"));
-    m_moreShopCallLbl->setGeometry(82, 0, 16, 16);
-
-    m_oneAddShopCallView = part<QWidget>(m_back, "oneAddShopCallView");
-    m_oneSubShopCallBtnImg = roundButton(m_oneAddShopCallView, "oneSubShopCallBtnImg", QStringLiteral("−"));
-    m_oneSubShopCallBtnImg->setGeometry(10, 3, 24, 24);
-    m_oneSubShopCallBtnImg->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_oneSubShopCallBtn = part<QPushButton>(m_oneAddShopCallView, "oneSubShopCallBtn");
-    m_oneSubShopCallBtn->setFlat(true);
-    m_oneSubShopCallBtn->setFocusPolicy(Qt::NoFocus);
-    m_oneSubShopCallBtn->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    m_oneSubShopCallBtn->setGeometry(4, 0, 36, kControlsHeight);
-    m_oneShopCallLbl = part<QLabel>(m_oneAddShopCallView, "oneShopCallLbl");
-    m_oneShopCallLbl->setAlignment(Qt::AlignCenter);
-    m_oneShopCallLbl->setFont(Font::systemFontOfSize(14));
-    m_oneShopCallLbl->setGeometry(40, 0, 26, kControlsHeight);
-    m_oneAddShopCallBtn = roundButton(m_oneAddShopCallView, "oneAddShopCallBtn", QStringLiteral("+"));
-    m_oneAddShopCallBtn->setGeometry(68, 3, 24, 24);
+    const CartControls controls = CartControls::build(m_back);
+    m_moreAddToShopCallView = controls.moreAddToShopCallView;
+    m_moreAddBtn = controls.moreAddBtn;
+    m_moreShopCallLbl = controls.moreShopCallLbl;
+    m_oneAddShopCallView = controls.oneAddShopCallView;
+    m_oneSubShopCallBtnImg = controls.oneSubShopCallBtnImg;
+    m_oneSubShopCallBtn = controls.oneSubShopCallBtn;
+    m_oneShopCallLbl = controls.oneShopCallLbl;
+    m_oneAddShopCallBtn = controls.oneAddShopCallBtn;
 }
 
 LSShopCell* LSShopCell::loadFromNib() {
@@ -150,18 +121,9 @@ std::pair<qint64, qint64> LSShopCell::prices(const QVariantMap& record) {
 
 void LSShopCell::showMore(const QVariantMap& record, bool isBuyed) {
     m_cellDic = record;
-    // Every group's visibility is set anew, so a reused row keeps nothing of its earlier record.
-    const QString count = Foundation::textOf(record.value(QStringLiteral("productMallNum")));
-    const bool inCart = Numbers::saturatedInteger(record.value(QStringLiteral("productMallNum"))) > 0;
-    const bool several = Foundation::textOf(record.value(QStringLiteral("isSingle"))) == QLatin1String("N");
-    m_moreAddToShopCallView->setVisible(several);
-    m_oneAddShopCallView->setVisible(!several);
-    m_moreShopCallLbl->setVisible(several && inCart);
-    m_oneShopCallLbl->setVisible(!several && inCart);
-    m_oneSubShopCallBtn->setVisible(!several && inCart);
-    m_oneSubShopCallBtnImg->setVisible(!several && inCart);
-    m_moreShopCallLbl->setText(inCart ? count : QString());
-    m_oneShopCallLbl->setText(inCart ? count : QString());
+    CartControls{m_moreAddToShopCallView, m_moreAddBtn,        m_moreShopCallLbl, m_oneAddShopCallView,
+                 m_oneSubShopCallBtnImg,  m_oneSubShopCallBtn, m_oneShopCallLbl,  m_oneAddShopCallBtn}
+        .show(record);
 
     const QString path = picturePath(record, isBuyed);
     // Without a path no address is asked; the call still replaces a load of the row's earlier record.

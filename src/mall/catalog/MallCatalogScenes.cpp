@@ -3,6 +3,10 @@
 #include "CS_containerViewController.h"
 #include "CS_productDetViewController.h"
 #include "LSBottomView.h"
+#include "LSCountDownView.h"
+#include "LSCountDownWithDay.h"
+#include "LSHaoTuanCell.h"
+#include "LSHeRecommendsTableViewCell.h"
 #include "LSProdcutCollectionCell.h"
 #include "LSSecTypeCell.h"
 #include "LSSecondViewController.h"
@@ -12,6 +16,9 @@
 #include "LSTypeCell.h"
 #include "LSTypesController.h"
 #include "LSViewBottomCell.h"
+#include "LSWan8TimeLabel.h"
+#include "LSWanEightCell.h"
+#include "LSWeakCollectionViewCell.h"
 #include "PVMallTypeCollectionCell.h"
 #include "PVMallTypeHeaderView.h"
 #include "PVMallTypeTableViewCell.h"
@@ -42,4 +49,15 @@ void registerMallCatalogScenes() {
     Nib::registerNib(QLatin1String(LSProdcutCollectionCell::kNibName),
                      [] { return LSProdcutCollectionCell::loadFromNib(); });
     Nib::registerNib(QLatin1String(LSBottomView::kNibName), [] { return LSBottomView::loadFromNib(); });
+    // The promotion pages' countdowns and rows.
+    Nib::registerNib(QLatin1String(LSCountDownView::kNibName), [] { return LSCountDownView::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSCountDownWithDay::kNibName),
+                     [] { return LSCountDownWithDay::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSWan8TimeLabel::kNibName), [] { return LSWan8TimeLabel::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSHaoTuanCell::kNibName), [] { return LSHaoTuanCell::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSWanEightCell::kNibName), [] { return LSWanEightCell::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSHeRecommendsTableViewCell::kNibName),
+                     [] { return LSHeRecommendsTableViewCell::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LSWeakCollectionViewCell::kNibName),
+                     [] { return LSWeakCollectionViewCell::loadFromNib(); });
 }

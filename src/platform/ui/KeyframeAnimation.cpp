@@ -108,7 +108,7 @@ private:
 
 QAbstractAnimation* KeyframeAnimation::animateAlongPath(QWidget* view, const QPainterPath& path,
                                                         double duration, RotationMode rotationMode,
-                                                        Completion completion) {
+                                                        Completion completion, const QEasingCurve& pacing) {
     if (!view) {
         if (completion) completion(false);
         return nullptr;
@@ -121,6 +121,7 @@ QAbstractAnimation* KeyframeAnimation::animateAlongPath(QWidget* view, const QPa
         return nullptr;
     }
     auto* flight = new PathFlight(view, path, rotationMode, std::move(completion), ms);
+    flight->setEasingCurve(pacing);
     flight->start();
     return flight;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEasingCurve>
 #include <QPainterPath>
 #include <functional>
 
@@ -17,6 +18,9 @@ class QWidget;
 // destroyed or taken from its parent (or given another), a newer flight of the same view began,
 // or the animation was stopped. An interrupted view stays where it was.
 //
+// The pacing spreads the flight over the duration: linear (evenly along the path) unless a curve
+// is given, e.g. QEasingCurve::OutQuad for the phone's ease-out.
+//
 // A duration that comes to 0 ms puts the view at the end at once and runs the completion (finished)
 // before animate() returns nullptr.
 class KeyframeAnimation final {
@@ -25,5 +29,6 @@ public:
     using Completion = std::function<void(bool finished)>;
 
     static QAbstractAnimation* animateAlongPath(QWidget* view, const QPainterPath& path, double duration,
-                                                RotationMode rotationMode, Completion completion = {});
+                                                RotationMode rotationMode, Completion completion = {},
+                                                const QEasingCurve& pacing = QEasingCurve::Linear);
 };

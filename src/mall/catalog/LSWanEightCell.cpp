@@ -1,0 +1,144 @@
+#include "LSWanEightCell.h"
+
+#include "PromotionRowParts.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/ui/AttributedText.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/Storyboard.h"
+#include "ui/StrikeThroughLabel.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+using PromotionRowParts::part;
+
+namespace {
+// The nib's layout: the picture at the left with its cover and stamp, texts beside it, the
+// buttons on the footer strip.
+constexpr int kPicture = 90;
+constexpr int kTextX = 106;
+constexpr int kFooter = 40;
+const QColor kBuyColour = QColor::fromRgbF(1.0f, 192 / 255.0f, 0, 1);
+const QColor kSystemRed(255, 59, 48);
+
+struct Badge {
+    bool shown;
+    QString picture;
+    QString text;
+    bool cover;
+};
+
+Badge badgeFor(int state) {
+    switch (state) {
+    case LSWanEightCell::kOn:
+        return {true, QStringLiteral("haoTuan_purchase"), QStringLiteral("抢购中"), false};
+    case LSWanEightCell::kOver:
+        return {true, QStringLiteral("haoTuan_finished"), QStringLiteral("已结束"), true};
+    default:
+        return {false, QStringLiteral("haoTuan_finished"), QStringLiteral(" "), true};
+    }
+}
+} // namespace
+
+LSWanEightCell::LSWanEightCell(QWidget* parent)
+    : TableViewCell(parent) {
+    QWidget* content = contentView();
+    m_reallyContentView = part<QWidget>(content, "reallyContentView");
+    m_productImageView = part<QLabel>(m_reallyContentView, "productImageView");
+    m_productImageView->setScaledContents(true);
+    m_notBeginView = part<QWidget>(m_reallyContentView, "notBeginView");
+    m_saleOutImageView = part<QLabel>(m_reallyContentView, "saleOutImageView");
+    m_saleOutImageView->setScaledContents(true);
+    m_saleOutImageView->setPixmap(Image::named(QStringLiteral("haoTuan_saleOut")));
+    m_stateImageView = part<QLabel>(m_reallyContentView, "stateImageView");
+    m_stateImageView->setScaledContents(true);
+    m_stateLabel = part<QLabel>(m_reallyContentView, "stateLabel");
+    m_stateLabel->setAlignment(Qt::AlignCenter);
+    m_stateLabel->setFont(Font::systemFontOfSize(11));
+    m_stateLabel->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
+    m_productDecrLabel = part<QLabel>(m_reallyContentView, "productDecrLabel");
+    m_productDecrLabel->setWordWrap(true);
+    m_productDecrLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_productDecrLabel->setFont(Font::systemFontOfSize(14));
+    m_productAmountLabel = part<QLabel>(m_reallyContentView, "productAmountLabel");
+    m_productAmountLabel->setTextFormat(Qt::RichText);
+    m_productAmountLabel->setFont(Font::systemFontOfSize(12));
+    m_productPriceLabel = part<QLabel>(m_reallyContentView, "productPriceLabel");
+    QFont price = Font::systemFontOfSize(16);
+    price.setBold(true);
+    m_productPriceLabel->setFont(price);
+    m_productPriceLabel->setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 59, 48); }"));
+    m_superMarkPriceLabel = part<StrikeThroughLabel>(m_reallyContentView, "superMarkPriceLabel");
+    m_superMarkPriceLabel->setFont(Font::systemFontOfSize(11));
+    m_superMarkPriceLabel->setStyleSheet(QStringLiteral("QLabel { color: rgb(153, 153, 153); }"));
+    m_cellFooterView = part<QWidget>(m_reallyContentView, "cellFooterView");
+    m_shoppingCarBtn = PromotionRowParts::makeColouredButton(m_cellFooterView, "shoppingCarBtn", {});
+    m_shoppingCarBtn->setIconSize(QSize(30, 30));
+    m_buyBtn = PromotionRowParts::makeColouredButton(m_cellFooterView, "buyBtn", QStringLiteral("马上抢"));
+
+    // The fixed look.
+    setBackgroundColor(QColor());
+    setSelectionStyle(SelectionStyle::None);
+    Layer::of(m_reallyContentView)->setBackgroundColor(Qt::white);
+    Layer::of(m_reallyContentView)->setCornerRadius(4);
+    Layer::of(m_reallyContentView)->setMasksToBounds(true);
+    Layer::of(m_cellFooterView)->setBackgroundColor(Qt::white);
+    Layer::of(m_notBeginView)->setBackgroundColor(QColor::fromRgbF(0, 0, 0, 0.3));
+    Layer::of(m_buyBtn)->setCornerRadius(2);
+    layoutSubviews();
+}
+
+LSWanEightCell* LSWanEightCell::loadFromNib() {
+    auto* cell = new LSWanEightCell;
+    Storyboard::applyDecodedWidgetHook(cell);
+    return cell;
+}
+
+void LSWanEightCell::setContentDict(const QVariantMap& record, int state, bool ifAddShoppingCart) {
+    PromotionRowParts::loadPicture(m_productImageView, record);
+    m_productDecrLabel->setText(Foundation::textOf(record.value(QStringLiteral("activitiesProductName"))));
+    const qint64 left = PromotionRowParts::piecesLeft(record);
+    const QString leftText = QStringLiteral("剩%1件").arg(left);
+    m_productAmountLabel->setText(
+        AttributedText::withColoredRange(leftText, 1, leftText.size() - 2, kSystemRed));
+    m_productPriceLabel->setText(QStringLiteral("￥") +
+                                 PromotionRowParts::yuan(record, "activitiesProductPrice"));
+    m_superMarkPriceLabel->setText(QStringLiteral("超市价:￥") +
+                                   PromotionRowParts::yuan(record, "activitiesMarketPrice"));
+    m_superMarkPriceLabel->setStrikeThroughEnabled(true);
+
+    const Badge badge = badgeFor(state);
+    m_stateImageName = badge.picture;
+    m_stateImageView->setPixmap(Image::named(badge.picture));
+    m_stateImageView->setVisible(badge.shown);
+    m_stateLabel->setText(badge.text);
+    m_stateLabel->setVisible(badge.shown);
+    m_notBeginView->setVisible(badge.cover);
+
+    const bool on = state == kOn;
+    PromotionRowParts::setCartButton(m_shoppingCarBtn, on && left >= 1 && ifAddShoppingCart);
+    PromotionRowParts::setBuyButton(m_buyBtn, on && left >= 1, kBuyColour);
+    m_saleOutImageView->setVisible(on && left <= 0);
+}
+
+void LSWanEightCell::layoutSubviews() {
+    TableViewCell::layoutSubviews();
+    if (!m_reallyContentView) return;
+    const int cw = qMax(0, width() - 16);
+    const int ch = qMax(0, height() - 10);
+    m_reallyContentView->setGeometry(8, 5, cw, ch);
+    m_productImageView->setGeometry(8, 8, kPicture, kPicture);
+    m_notBeginView->setGeometry(8, 8, kPicture, kPicture);
+    m_saleOutImageView->setGeometry(28, 28, 50, 50);
+    m_stateImageView->setGeometry(8, 8, 60, 22);
+    m_stateLabel->setGeometry(8, 8, 52, 22);
+    m_productDecrLabel->setGeometry(kTextX, 8, qMax(0, cw - kTextX - 8), 36);
+    m_productAmountLabel->setGeometry(kTextX, 48, 120, 20);
+    m_productPriceLabel->setGeometry(kTextX, 70, 84, 22);
+    m_superMarkPriceLabel->setGeometry(kTextX + 86, 73, qMax(0, cw - kTextX - 94), 16);
+    m_cellFooterView->setGeometry(0, ch - kFooter, cw, kFooter);
+    m_shoppingCarBtn->setGeometry(cw - 122, 5, 30, 30);
+    m_buyBtn->setGeometry(cw - 80, 6, 72, 28);
+}
