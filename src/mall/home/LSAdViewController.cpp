@@ -47,6 +47,14 @@ LSAdViewController::LSAdViewController(QObject* parent)
     setHidesBottomBarWhenPushed(true);
 }
 
+WebView* LSAdViewController::webView() const {
+    return m_webView;
+}
+
+WebViewBridge* LSAdViewController::bridge() const {
+    return m_bridge;
+}
+
 LSAdViewController::~LSAdViewController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
     hideBusy();

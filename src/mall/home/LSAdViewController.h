@@ -46,8 +46,8 @@ public:
     void setAdvertiseUrl(const QString& advertiseUrl) { m_advertiseUrl = advertiseUrl; }
     bool shouldRef() const { return m_shouldRef; }
     void setShouldRef(bool shouldRef) { m_shouldRef = shouldRef; }
-    WebView* webView() const { return m_webView; }
-    WebViewBridge* bridge() const { return m_bridge; }
+    WebView* webView() const;
+    WebViewBridge* bridge() const;
 
     void loadUrl();
     void refill(const Notification& notification);

@@ -641,6 +641,10 @@ void LSShopGoodsViewController::removeTempView() {
 
 // --- the adverts ---
 
+QList<QLabel*> LSShopGoodsViewController::tileImages() const {
+    return {m_imageView0, m_tuijianImgView, m_hotSellImgView, m_weekProImgView};
+}
+
 QRect LSShopGoodsViewController::bannerFrame() const {
     return QRect(0, 0, Screen::width(), points(Screen::width() * kBannerDesignHeight / 320));
 }

@@ -103,9 +103,7 @@ public:
     BannerCarousel* adImageScrollView() const { return m_adImageScrollView; }
     LSTapImageView* imageViewG1() const { return m_imageViewG1; }
     // The tile pictures: group buy, recommended goods, top sellers, weekly new goods.
-    QList<QLabel*> tileImages() const {
-        return {m_imageView0, m_tuijianImgView, m_hotSellImgView, m_weekProImgView};
-    }
+    QList<QLabel*> tileImages() const;
     QList<LSADImage> adverts() const { return m_adverts; }
     QList<LSADImage> bannerRecords() const { return m_bannerRecords; }
     FEPopupMenuController* drawer() const { return m_drawer; }
