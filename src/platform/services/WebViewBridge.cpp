@@ -66,18 +66,17 @@ WebViewBridge::WebViewBridge(WebView* webView, Handler handler, QObject* parent)
     // Owned by the page, so that it never outlives it.
     m_channel = new QWebChannel(page);
     QPointer<WebViewBridge> self(this);
-    m_channel->registerObject(kObjectName, new WebViewBridgeEndpoint(
-                                               [self](const QVariant& message) {
-                                                   // Handed on once the channel's own call has
-                                                   // returned: the handler may delete the view.
-                                                   QMetaObject::invokeMethod(
-                                                       self,
-                                                       [self, message] {
-                                                           if (self) self->deliver(message);
-                                                       },
-                                                       Qt::QueuedConnection);
-                                               },
-                                               m_channel));
+    // Handed on once the channel's own call has returned: the handler may delete the view.
+    auto deliverLater = [self](const QVariant& message) {
+        if (!self) return;
+        QMetaObject::invokeMethod(
+            self,
+            [self, message] {
+                if (self) self->deliver(message);
+            },
+            Qt::QueuedConnection);
+    };
+    m_channel->registerObject(kObjectName, new WebViewBridgeEndpoint(deliverLater, m_channel));
     page->setWebChannel(m_channel);
     QWebEngineScript script;
     script.setName(kScriptName);

@@ -239,7 +239,7 @@ private Q_SLOTS:
             QCOMPARE(web->title(), QStringLiteral("转盘"));
             home.nav()->popViewControllerAnimated(false);
         }
-        home.page->findChild<QPushButton*>(QStringLiteral("entryButton12603"))->click();
+        home.page->view()->findChild<QPushButton*>(QStringLiteral("entryButton12603"))->click();
         auto* tryPage = home.pushed<LSPVTryViewController>();
         QVERIFY(tryPage);
         QCOMPARE(tryPage->stringUrl(), url);
