@@ -138,7 +138,11 @@ private Q_SLOTS:
                                                             {"contentImage", "/content.png"}},
                                                 advert("PVCS10", "tile.png"), advert("PVCS11", "/old.png"),
                                                 advert("PVCS11", "/top.png"), advert("PVCS12", ""),
-                                                advert("PVCS03", "/g1.png", "大米", "大米"),
+                                                QVariantMap{{"channelNum", "PVCS03"},
+                                                            {"contentImage", "/g1.png"},
+                                                            {"redirectType", "LIST"},
+                                                            {"redirectpath", "大米"},
+                                                            {"contentName", "大米"}},
                                                 advert("PVCS08", "/x.png")}}});
         home.open();
         const QList<QLabel*> tiles = home.page->tileImages();
