@@ -59,9 +59,12 @@ void collectPictures(const QVariant& value, QSet<QString>* paths) {
         // A list picture may name several paths, separated by "|" and ";"; the product page's
         // pictures are separated by ",".
         static const QRegularExpression separators(QStringLiteral("[|;,]"));
-        for (const QString& text : value.toString().split(separators))
+        for (QString text : value.toString().split(separators)) {
+            // An advert's path given without its leading "/" is read with it.
+            if (text.startsWith(DemoMall::kPicturePrefix.mid(1))) text.prepend(u'/');
             if (text.startsWith(DemoMall::kPicturePrefix) && text.endsWith(QLatin1String(".png")))
                 paths->insert(text);
+        }
     } else if (value.typeId() == QMetaType::QVariantMap) {
         for (const QVariant& member : value.toMap())
             collectPictures(member, paths);

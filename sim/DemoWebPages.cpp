@@ -1,5 +1,6 @@
 #include "DemoWebPages.h"
 
+#include "DemoAdvertPages.h"
 #include "SimHttpServer.h"
 
 namespace {
@@ -50,6 +51,7 @@ void serve(SimHttpServer& server) {
         server.route(QStringLiteral("GET"), QString::fromLatin1(adverts[i].first),
                      [advert](const SimRequest&) { return advert; });
     }
+    DemoAdvertPages::serve(server);
     server.route(QStringLiteral("GET"), QStringLiteral("/slow.html"), [](const SimRequest&) {
         SimResponse slow = page(QStringLiteral("慢页面"), QStringLiteral("<p>终于到了</p>"));
         slow.delayMs = kSlowMs;

@@ -160,7 +160,8 @@ private Q_SLOTS:
         QVERIFY(!failureShown(coupon));
     }
 
-    // The advertisement pages put "http://" before an address that does not begin with "http".
+    // The web page puts "http://" before an address that does not begin with "http"; offline, the
+    // advertisement page shows the app's offline page instead, without the busy indicator.
     void advertisementAddresses_data() {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("loaded");
@@ -182,11 +183,12 @@ private Q_SLOTS:
         m_stack->push(show);
         QCOMPARE(show->webView()->url().toString(), loaded.arg(port));
         m_stack->nav->popViewControllerAnimated(false);
+        ProgressHUD::dismiss();
         auto* ad = new LSAdViewController;
         ad->setAdvertiseUrl(given.arg(port));
         m_stack->push(ad);
-        QCOMPARE(ad->webView()->url().toString(), loaded.arg(port));
-        QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+        QCOMPARE(ad->webView()->url(), QUrl(QStringLiteral("qrc:/pages/404.html")));
+        QVERIFY(!ProgressHUD::isVisible());
     }
 
     // "加载中.." at the start; a failure shows "网络异常" for 1.5 s.

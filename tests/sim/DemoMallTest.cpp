@@ -53,6 +53,42 @@ private Q_SLOTS:
                         .startsWith(EndpointTable::origin(EndpointTable::Server::Web) + "/"));
     }
 
+    // The mall home's adverts by village: their sub-codes in order, pages on the web server and
+    // pictures the image server has (a path without its leading "/" read with it).
+    void mallAdvertsByVillage_data() {
+        QTest::addColumn<QString>("vid");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("栖木花园") << "101" << QStringList{"PVCS01", "PVCS01", "PVCS02", "PVCS03", "PVCS09",
+                                                          "PVCS10", "PVCS11", "PVCS12", "PVCS08"};
+        QTest::newRow("竹溪苑") << "102" << QStringList{"PVCS01", "PVCS03", "PVCS09", "PVCS10"};
+        QTest::newRow("云栖里") << "103" << QStringList{"PVCS01", "PVCS01", "PVCS01", "PVCS02", "PVCS03"};
+    }
+    void mallAdvertsByVillage() {
+        QFETCH(QString, vid);
+        QFETCH(QStringList, codes);
+        Mall m;
+        const QVariantList adverts =
+            list(m.post(QStringLiteral("advertisements"),
+                        {{"channelNum", "PVCS"}, {"channelType", "A"}, {"contentVillage", vid}}, {}, true),
+                 "resultList");
+        const QStringList pictures = DemoMall::load()->picturePaths();
+        QStringList got;
+        for (const QVariant& advert : adverts) {
+            const QVariantMap record = advert.toMap();
+            got << record.value("channelNum").toString();
+            const QString path = record.value("redirectpath").toString();
+            if (record.value("redirectType") == QVariant("HTML") && !path.isEmpty())
+                QVERIFY(path.startsWith(EndpointTable::origin(EndpointTable::Server::Web) + "/"));
+            for (const char* key : {"contentImage", "url"}) {
+                QString picture = record.value(QLatin1String(key)).toString();
+                if (picture.isEmpty()) continue;
+                if (!picture.startsWith(u'/')) picture.prepend(u'/');
+                QVERIFY2(pictures.contains(picture), qPrintable(picture));
+            }
+        }
+        QCOMPARE(got, codes);
+    }
+
     // The mall home's templates and suggested products by village; a web tile's address lies
     // on the web server.
     void mallHomeByVillage_data() {

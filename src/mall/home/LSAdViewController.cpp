@@ -1,29 +1,252 @@
 #include "LSAdViewController.h"
 
+#include "mall/catalog/LSShopViewController.h"
+#include "mall/order/LSCurrentBuyViewController.h"
 #include "net/UserAPI.h"
+#include "platform/app/Bundle.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Numbers.h"
+#include "platform/services/AnalyticsClient.h"
 #include "platform/services/WebView.h"
+#include "platform/services/WebViewBridge.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
 #include "property/WebPageSupport.h"
+#include "shell/LSRequestObj.h"
+#include "shell/PVAppDelegate.h"
+#include "store/NotificationNames.h"
 #include "ui/PopCancel.h"
 
+#include <QEvent>
+#include <QPushButton>
 #include <QUrl>
 
+namespace {
+const QString kToPage = QStringLiteral("toPage");
+const QString kLogin = QStringLiteral("login");
+const QString kAddress = QStringLiteral("shdz");
+const QString kMall = QStringLiteral("pvcs");
+const QString kProductDetail = QStringLiteral("toProductDetailPage");
+const QString kOrder = QStringLiteral("toOrderPage");
+constexpr int kMallTab = 1;
+const QRect kBackButtonFrame(8, 24, 36, 36);
+
+qint64 wholeNumber(const QVariantMap& fields, const char* key) {
+    return Numbers::saturatedInteger(fields.value(QLatin1String(key)));
+}
+} // namespace
+
 LSAdViewController::LSAdViewController(QObject* parent)
-    : LSBaseViewController(parent) {}
+    : LSBaseViewController(parent) {
+    // The page shows no tab bar while it is on screen.
+    setHidesBottomBarWhenPushed(true);
+}
+
+WebView* LSAdViewController::webView() const {
+    return m_webView;
+}
+
+WebViewBridge* LSAdViewController::bridge() const {
+    return m_bridge;
+}
+
+LSAdViewController::~LSAdViewController() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+    hideBusy();
+}
 
 void LSAdViewController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
-    PopCancel::initPopToViewcontroller(this, false);
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(true, false);
     m_webView = WebPageSupport::makeWebView(this);
-    m_webView->setGeometry(view()->rect());
-    connect(m_webView, &WebView::didStartLoad, this,
-            [] { ProgressHUD::show(QString(), UserAPI::kBusyStatus); });
-    connect(m_webView, &WebView::didFinishLoad, this, [] { ProgressHUD::dismiss(); });
-    connect(m_webView, &WebView::didFailLoadWithError, this, [] { ProgressHUD::dismiss(); });
-    m_webView->loadRequest(QUrl(WebPageSupport::withHttpScheme(m_advertiseUrl)));
+    m_webView->setGeometry(0, 0, Screen::width(), Screen::height());
+    view()->installEventFilter(this);
+    NotificationCenter::defaultCenter()->addObserver(
+        this, kReloadNotification, [this](const Notification& notification) { refill(notification); });
+    // The bar stays hidden on this page: the back button of the page's own layout is what shows.
+    PopCancel::initPopToViewcontroller(this, false);
+    auto* backButton = new QPushButton(view());
+    backButton->setObjectName(QStringLiteral("backButton"));
+    backButton->setIcon(QIcon(Image::named(QStringLiteral("backBarBtn"))));
+    backButton->setStyleSheet(QStringLiteral("QPushButton { background: rgba(0, 0, 0, 90); border: none; "
+                                             "border-radius: 18px; }"));
+    backButton->setGeometry(kBackButtonFrame);
+    connect(backButton, &QPushButton::clicked, this, &LSAdViewController::back);
+    backButton->raise();
+    m_backButton = backButton;
+
+    QPointer<LSAdViewController> self(this);
+    m_bridge = new WebViewBridge(
+        m_webView,
+        [self](const QVariant& message) {
+            if (self) self->handleMessage(message);
+        },
+        this);
+    connect(m_bridge, &WebViewBridge::webViewDidFinishLoad, this, &LSAdViewController::hideBusy);
+    // A failed load keeps what the view shows, but nobody should have to cancel the indicator.
+    connect(m_bridge, &WebViewBridge::webViewDidFailLoad, this, &LSAdViewController::hideBusy);
+}
+
+bool LSAdViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize && m_webView) {
+        m_webView->setGeometry(0, 0, Screen::width(), Screen::height());
+        if (m_backButton) m_backButton->raise();
+    }
+    return LSBaseViewController::eventFilter(watched, event);
+}
+
+void LSAdViewController::viewWillAppear(bool animated) {
+    LSBaseViewController::viewWillAppear(animated);
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(true, false);
+    if (m_shouldRef) return;
+    if (LSRequestObj::defaultHelper()->IsEnableIntent())
+        loadUrl();
+    else
+        showOfflinePage();
 }
 
 void LSAdViewController::viewWillDisappear(bool animated) {
     LSBaseViewController::viewWillDisappear(animated);
+    if (NavigationController* navigation = navigationController())
+        navigation->setNavigationBarHidden(false, false);
+    hideBusy();
+}
+
+void LSAdViewController::loadUrl() {
+    if (!m_webView) return;
+    const QString address = WebPageSupport::withHttpScheme(m_advertiseUrl);
+    AnalyticsClient::shared()->event(kAnalyticsEvent, {{QStringLiteral("url"), address}});
+    QPointer<LSAdViewController> self(this);
+    // Cancelling only hides the indicator: the load goes on.
+    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [self] {
+        if (self) self->m_busyShown = false;
+    });
+    m_busyShown = true;
+    m_webView->loadRequest(QUrl(address));
+}
+
+void LSAdViewController::showOfflinePage() {
+    if (!m_webView) return;
+    const QString path = Bundle::mainBundle()->pathForResource(kOfflinePage, QStringLiteral("html"));
+    m_webView->loadRequest(QUrl(QStringLiteral("qrc") + path));
+}
+
+void LSAdViewController::hideBusy() {
+    if (!m_busyShown) return;
+    m_busyShown = false;
     ProgressHUD::dismiss();
+}
+
+void LSAdViewController::refill(const Notification& notification) {
+    m_advertiseUrl = Foundation::textOf(notification.userInfo.value(QStringLiteral("redictURL")));
+    setTitle(kReloadTitle);
+    loadUrl();
+}
+
+void LSAdViewController::back() {
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+// --- the page's messages ---
+
+QString LSAdViewController::commandOf(const QVariant& message) {
+    if (message.typeId() == QMetaType::QVariantMap) return Foundation::textOf(message.toMap().value(kToPage));
+    if (message.typeId() != QMetaType::QString) return QString();
+    const QString text = message.toString();
+    return text.left(text.indexOf(QLatin1Char('_')));
+}
+
+void LSAdViewController::handleMessage(const QVariant& message) {
+    const QString command = commandOf(message);
+    // The product and order commands need the fields of a dictionary; as bare texts they do nothing.
+    const bool withFields = message.typeId() == QMetaType::QVariantMap;
+    const QVariantMap fields = message.toMap();
+    if (command == kLogin) {
+        getAppDelegate()->logoutToRoot(QString(), QString());
+    } else if (command == kMall) {
+        backToMall();
+    } else if (command == kProductDetail && withFields) {
+        openProduct(fields);
+    } else if (command == kOrder && withFields) {
+        openOrder(fields);
+    }
+    // "shdz" and anything else: nothing.
+}
+
+void LSAdViewController::backToMall() {
+    NavigationController* navigation = navigationController();
+    Window* window = getAppDelegate()->window();
+    auto* tabBar = window ? qobject_cast<TabBarController*>(window->rootViewController()) : nullptr;
+    const bool selectMall = tabBar && tabBar->selectedIndex() != kMallTab;
+    // This page leaves the stack here: nothing of it is used afterwards.
+    if (navigation) navigation->popToRootViewControllerAnimated(true);
+    // Through the tab bar's own selection, so that its bottom buttons follow.
+    if (selectMall)
+        NotificationCenter::defaultCenter()->post(NotificationNames::TabbarSeletedButton, kMallTab);
+}
+
+void LSAdViewController::openProduct(const QVariantMap& fields) {
+    NavigationController* navigation = navigationController();
+    if (!navigation) return;
+    m_shouldRef = true;
+    auto* page = new LSShopViewController;
+    page->setProductId(fields.value(QStringLiteral("productId")));
+    page->setActivitiesId(fields.value(QStringLiteral("activitiesId")));
+    page->setSkuCode(fields.value(QStringLiteral("skuCode")));
+    navigation->pushViewController(page, true);
+}
+
+std::optional<QVariantMap> LSAdViewController::orderLine(const QVariantMap& message) {
+    QVariantMap line;
+    const auto copy = [&message, &line](const char* from, const char* to) {
+        const QString key = QLatin1String(from);
+        if (message.contains(key)) line.insert(QLatin1String(to), message.value(key));
+    };
+    copy("activitiesId", "activitiesId");
+    const qint64 preferential = wholeNumber(message, "activitiesPreferentialNumber");
+    if (preferential == -1) {
+        line.insert(QStringLiteral("limitCount"), QStringLiteral("-1"));
+    } else {
+        const qint64 allowance =
+            Numbers::saturatedSubtract(preferential, wholeNumber(message, "userBuyNumber"));
+        if (allowance < 1) return std::nullopt;
+        line.insert(QStringLiteral("limitCount"), QString::number(allowance));
+    }
+    line.insert(QStringLiteral("activitiesType"), QStringLiteral("zx"));
+    line.insert(QStringLiteral("isZXActivitie"), QStringLiteral("Y"));
+    copy("pic", "mobileUrl");
+    copy("productId", "productId");
+    copy("activitiesProductName", "productName");
+    copy("activitiesProductPrice", "productPrice");
+    line.insert(QStringLiteral("productQuantity"), QStringLiteral("1"));
+    copy("skuCode", "productSpecificationsCode");
+    copy("groupName", "productSpecificationsGroupName");
+    line.insert(QStringLiteral("productStatus"), QStringLiteral("up"));
+    line.insert(QStringLiteral("shoppingCartId"), QStringLiteral(""));
+    const qint64 stock = Numbers::saturatedSubtract(wholeNumber(message, "activitiesAllNumber"),
+                                                    wholeNumber(message, "activitiesBuyNumber"));
+    if (stock > 0) {
+        line.insert(QStringLiteral("stock"), QString::number(stock));
+        line.insert(QStringLiteral("shakeData"), QStringLiteral(""));
+    }
+    return line;
+}
+
+void LSAdViewController::openOrder(const QVariantMap& fields) {
+    NavigationController* navigation = navigationController();
+    const std::optional<QVariantMap> line = orderLine(fields);
+    if (!navigation || !line) return;
+    auto* page = new LSCurrentBuyViewController;
+    page->setProducts({*line});
+    page->setOrderPrice(static_cast<double>(wholeNumber(fields, "activitiesProductPrice")));
+    page->setIsZxLimit(true);
+    navigation->pushViewController(page, true);
 }

@@ -1,5 +1,6 @@
 #include "LSShopGoodsViewController.h"
 
+#include "AdvertBanner.h"
 #include "LSAdViewController.h"
 #include "LSAdvertiseNetHelper.h"
 #include "LSAwayWeakViewController.h"
@@ -20,11 +21,13 @@
 #include "mall/catalog/LSShopViewController.h"
 #include "mall/catalog/PVMallTypeVC.h"
 #include "net/FailedRequest.h"
+#include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationBar.h"
@@ -57,6 +60,13 @@ const QString kHtml = QStringLiteral("HTML");
 const QString kCategory = QStringLiteral("CATEGORY");
 const QString kList = QStringLiteral("LIST");
 const QString kDetail = QStringLiteral("DETAIL");
+const double kBannerInterval = 5;
+// The tiles' pictures until their adverts' images come.
+const QString kGroupBuyPlaceholder = QStringLiteral("Mall_tuanGouMoren");
+const QString kRecommendPlaceholder = QStringLiteral("Mall_tuiJianMoren");
+const QString kTopPlaceholder = QStringLiteral("Mall_top10Moren");
+const QString kNewPlaceholder = QStringLiteral("Mall_xinPingMoren");
+const QString kCategoryPlaceholder = QStringLiteral("moren_temp80W74H");
 const QColor kPageGrey(248, 248, 248);
 const QColor kContainerGrey(249, 249, 249);
 // Design lengths on a 320-point screen.
@@ -118,7 +128,11 @@ void LSShopGoodsViewController::viewDidLoad() {
     placeholder->setObjectName(QStringLiteral("bannerPlaceholder"));
     placeholder->setScaledContents(true);
     placeholder->setPixmap(Image::named(kBannerPlaceholder));
-    placeholder->setGeometry(0, 0, Screen::width(), points(Screen::width() * kBannerDesignHeight / 320));
+    placeholder->setGeometry(bannerFrame());
+    QPointer<LSShopGoodsViewController> page(this);
+    m_adImageScrollView->setTapAction([page](int index) {
+        if (page) page->openAdvert(index);
+    });
     m_drawer = UserCenterHost::attachDrawer(this);
     m_scroller->setBackgroundColor(kPageGrey);
     decorateTiles();
@@ -136,6 +150,7 @@ void LSShopGoodsViewController::viewDidLoad() {
     m_scroller->setRefreshHeader(new RefreshHeader([self] {
         if (self) self->pullToRefresh();
     }));
+    getAdvertiseImageIsFirst(true);
     getNeedData();
     getTemplateDatas();
     if (NavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
@@ -194,7 +209,7 @@ QWidget* LSShopGoodsViewController::makeTopView() {
     m_imageViewG1 = new LSTapImageView(top);
     m_imageViewG1->setObjectName(QStringLiteral("imageViewG1"));
     m_imageViewG1->setScaledContents(true);
-    m_imageViewG1->setPixmap(Image::named(QStringLiteral("moren_temp80W74H")));
+    m_imageViewG1->setPixmap(Image::named(kCategoryPlaceholder));
     return top;
 }
 
@@ -225,18 +240,17 @@ QWidget* LSShopGoodsViewController::makeTopView2() {
     tiles->setObjectName(QStringLiteral("topView2"));
     tiles->setAttribute(Qt::WA_StyledBackground);
     tiles->setStyleSheet(QStringLiteral("#topView2 { background: white; }"));
-    m_juHuaSuanView = makeTile(tiles, "juHuaSuanView", QStringLiteral("团购"),
-                               QStringLiteral("邻里拼团更实惠"), QColor::fromRgbF(0.984f, 0.098f, 0.149f),
-                               QStringLiteral("Mall_tuanGouMoren"), &m_imageView0);
-    m_tuiJianView = makeTile(tiles, "tuiJianView", QStringLiteral("推荐商品"), QStringLiteral("精选好物"),
-                             QColor::fromRgbF(0.976f, 0.506f, 0.035f), QStringLiteral("Mall_tuiJianMoren"),
-                             &m_tuijianImgView);
+    m_juHuaSuanView =
+        makeTile(tiles, "juHuaSuanView", QStringLiteral("团购"), QStringLiteral("邻里拼团更实惠"),
+                 QColor::fromRgbF(0.984f, 0.098f, 0.149f), kGroupBuyPlaceholder, &m_imageView0);
+    m_tuiJianView =
+        makeTile(tiles, "tuiJianView", QStringLiteral("推荐商品"), QStringLiteral("精选好物"),
+                 QColor::fromRgbF(0.976f, 0.506f, 0.035f), kRecommendPlaceholder, &m_tuijianImgView);
     m_hotSellView = makeTile(tiles, "hotSellView", QStringLiteral("热销榜"), QStringLiteral("大家都在买"),
-                             QColor::fromRgbF(1.0f, 0.541f, 0.714f), QStringLiteral("Mall_top10Moren"),
-                             &m_hotSellImgView);
-    m_weekProductView = makeTile(tiles, "weekProductView", QStringLiteral("每周新品"),
-                                 QStringLiteral("新鲜上架"), QColor::fromRgbF(1.0f, 0.533f, 0.463f),
-                                 QStringLiteral("Mall_xinPingMoren"), &m_weekProImgView);
+                             QColor::fromRgbF(1.0f, 0.541f, 0.714f), kTopPlaceholder, &m_hotSellImgView);
+    m_weekProductView =
+        makeTile(tiles, "weekProductView", QStringLiteral("每周新品"), QStringLiteral("新鲜上架"),
+                 QColor::fromRgbF(1.0f, 0.533f, 0.463f), kNewPlaceholder, &m_weekProImgView);
     QPointer<LSShopGoodsViewController> self(this);
     m_juHuaSuanView->setTapBlock([self] {
         if (self) self->clickJuHuaSuan();
@@ -488,6 +502,7 @@ void LSShopGoodsViewController::pushToShopList(const QString& title) {
 
 void LSShopGoodsViewController::reFreshData() {
     setScrollContentSize(0);
+    getAdvertiseImageIsFirst(false);
     getNeedData();
     getTemplateDatas();
 }
@@ -498,6 +513,7 @@ void LSShopGoodsViewController::pullToRefresh() {
     Timer::after(kEndRefreshSeconds, this, [self] {
         if (self) self->homeEndRefreshing();
     });
+    getAdvertiseImageIsFirst(false);
     getNeedData();
     getTemplateDatas();
 }
@@ -621,4 +637,156 @@ void LSShopGoodsViewController::removeTempView() {
     takeOutTemplates();
     setScrollContentSize(0);
     reLayoutViews();
+}
+
+// --- the adverts ---
+
+QList<QLabel*> LSShopGoodsViewController::tileImages() const {
+    return {m_imageView0, m_tuijianImgView, m_hotSellImgView, m_weekProImgView};
+}
+
+QRect LSShopGoodsViewController::bannerFrame() const {
+    return QRect(0, 0, Screen::width(), points(Screen::width() * kBannerDesignHeight / 320));
+}
+
+void LSShopGoodsViewController::getAdvertiseImageIsFirst(bool isFirst) {
+    Q_UNUSED(isFirst);
+    m_imageViews.clear();
+    QPointer<LSShopGoodsViewController> self(this);
+    LSAdvertiseNetHelper::getAdvertiseImage(
+        8,
+        [self](const QVariant& reply) {
+            if (!self) return;
+            self->homeEndRefreshing();
+            const QVariantMap envelope = reply.toMap();
+            if (Foundation::describe(envelope.value(QStringLiteral("code"))) != QLatin1String("200")) {
+                self->showDefaultAd();
+                self->showAdImages({}, false);
+                LSRequestObj::defaultHelper()->endRef(self->m_scroller, 0);
+                return;
+            }
+            const QVariant data = envelope.value(QStringLiteral("data"));
+            const QVariant list = data.toMap().value(QStringLiteral("resultList"));
+            // A null list keeps the tiles and the try link; a missing one (below) clears them.
+            if (data.typeId() != QMetaType::QVariantMap || Foundation::isNull(list)) {
+                self->showDefaultAd();
+                self->showAdImages({}, false);
+                return;
+            }
+            self->m_adverts = LSADImage::recordsFromList(list);
+            self->m_tryUrl = QStringLiteral("");
+            self->m_tryTitle = QStringLiteral("");
+            QList<LSADImage> banner;
+            bool tryFound = false;
+            for (const LSADImage& record : std::as_const(self->m_adverts)) {
+                if (!tryFound && record.channelNum == QLatin1String("PVCS02")) {
+                    tryFound = true;
+                    // Texts as shown: a missing member is "".
+                    self->m_tryUrl = record.redirectpath.isNull() ? QStringLiteral("") : record.redirectpath;
+                    self->m_tryTitle = record.contentName.isNull() ? QStringLiteral("") : record.contentName;
+                }
+                if (record.channelNum == QLatin1String("PVCS01")) banner << record;
+            }
+            self->adImageViewCongfig(banner, false);
+            self->configAdViews(self->m_adverts);
+        },
+        [self](const FailedRequest&) {
+            if (!self) return;
+            self->homeEndRefreshing();
+            LSRequestObj::defaultHelper()->endRef(self->m_scroller, 0);
+            self->showDefaultAd();
+            self->showAdImages({}, false);
+        });
+}
+
+void LSShopGoodsViewController::adImageViewCongfig(const QList<LSADImage>& records, bool isUserCache) {
+    Q_UNUSED(isUserCache); // the pictures always come anew; the carousel drops the old pages
+    m_bannerRecords = records;
+    m_imageViews = AdvertBanner::picturesFor(records, bannerFrame());
+    if (records.isEmpty()) {
+        showDefaultAd();
+        showAdImages(records, false);
+        return;
+    }
+    m_adImageScrollView->setDefaultImageMode(false);
+    showAdImages(records, false);
+}
+
+void LSShopGoodsViewController::showDefaultAd() {
+    m_imageViews.clear();
+    m_bannerRecords.clear();
+    m_adImageScrollView->setDefaultImageMode(true);
+    QPointer<LSShopGoodsViewController> self(this);
+    m_imageViews << AdvertBanner::defaultPicture(bannerFrame(), [self] {
+        if (self) self->defaultBannerTapAction();
+    });
+}
+
+void LSShopGoodsViewController::showAdImages(const QList<LSADImage>& records, bool isRefresh) {
+    Q_UNUSED(isRefresh);
+    if (QLabel* placeholder = m_adImageScrollView->findChild<QLabel*>(QStringLiteral("bannerPlaceholder"),
+                                                                      Qt::FindDirectChildrenOnly))
+        delete placeholder;
+    AdvertBanner::show(m_adImageScrollView, m_imageViews, static_cast<int>(records.size()), kBannerInterval);
+}
+
+void LSShopGoodsViewController::openAdvert(int index) {
+    const LSADImage* record = AdvertBanner::recordOfPage(m_bannerRecords, index);
+    if (record && !record->redirectpath.isEmpty()) openWebPage(record->redirectpath, record->contentName);
+}
+
+void LSShopGoodsViewController::defaultBannerTapAction() {
+    openWebPage(ServerAddress::partnerArticlePage(), AdvertBanner::kPartnerTitle);
+}
+
+void LSShopGoodsViewController::clickChangeUrl() {
+    if (!m_tryUrl.isEmpty()) openWebPage(m_tryUrl, m_tryTitle);
+}
+
+void LSShopGoodsViewController::openWebPage(const QString& address, const QString& title) {
+    auto* page = new LSAdViewController;
+    page->setAdvertiseUrl(address);
+    page->setTitle(title);
+    push(page, true);
+}
+
+void LSShopGoodsViewController::configAdViews(const QList<LSADImage>& records) {
+    struct Tile {
+        QLabel* picture;
+        const QString& placeholder;
+    };
+    const Tile groupBuy{m_imageView0, kGroupBuyPlaceholder};
+    const Tile recommend{m_tuijianImgView, kRecommendPlaceholder};
+    const Tile top{m_hotSellImgView, kTopPlaceholder};
+    const Tile weekly{m_weekProImgView, kNewPlaceholder};
+    const Tile category{m_imageViewG1, kCategoryPlaceholder};
+    for (const Tile& tile : {groupBuy, recommend, top, weekly, category})
+        if (tile.picture) tile.picture->setPixmap(Image::named(tile.placeholder));
+    const auto load = [](const Tile& tile, const QString& path) {
+        // A record without a picture leaves the placeholder.
+        if (!tile.picture || path.isEmpty()) return;
+        RemoteImageLoader::shared()->setImageWithURL(tile.picture, QUrl(ServerAddress::imageServer() + path),
+                                                     Image::named(tile.placeholder));
+    };
+    QPointer<LSShopGoodsViewController> self(this);
+    for (LSADImage record : records) {
+        const QString& code = record.channelNum;
+        if (code == QLatin1String("PVCS09")) {
+            load(groupBuy, record.url.isEmpty() ? record.contentImage : record.url);
+        } else if (code == QLatin1String("PVCS10")) {
+            if (!record.contentImage.isEmpty() && !record.contentImage.startsWith(QLatin1Char('/')))
+                record.contentImage = QStringLiteral("/") + record.contentImage;
+            load(recommend, record.contentImage);
+        } else if (code == QLatin1String("PVCS11")) {
+            load(top, record.contentImage);
+        } else if (code == QLatin1String("PVCS12")) {
+            load(weekly, record.contentImage);
+        } else if (code == QLatin1String("PVCS03")) {
+            load(category, record.contentImage);
+            if (m_imageViewG1)
+                m_imageViewG1->setTapBlock([self, record] {
+                    if (self) self->pushToCategory(record);
+                });
+        }
+    }
 }

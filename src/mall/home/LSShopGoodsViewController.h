@@ -29,16 +29,19 @@ class QPushButton;
 // gaps of 13 points above "temp00" and 5 above the others) followed by the base page's strip and
 // "guess you like" grid.
 //
-// It loads the templates and the suggested products ("products/recommendation", "interested")
-// when it loads, on pull-down (the refresh ends 1.5 s later at the latest) and on
-// "ChangeCommunity", the template stack height set to 0 first. Tiles and adverts open their
+// It loads the adverts of the mall channel ("PVCS"), the templates and the suggested products
+// ("products/recommendation", "interested") when it loads, on pull-down (the refresh ends 1.5 s
+// later at the latest) and on "ChangeCommunity", the template stack height set to 0 first. The
+// adverts fill the banner ("PVCS01", or the default banner), the try-your-luck link ("PVCS02"),
+// the four promotion tiles ("PVCS09" to "PVCS12") and the small category tile ("PVCS03"); the
+// banner's turning pauses while the page is off screen. Tiles and adverts open their
 // targets through the mall's redirect rule (configAndPush, pushToCategory). The navigation bar
 // fades into the accent colour as the page scrolls (fully at 32 points); its title bar shows the
 // village, opens the user-centre drawer (a drag from the left edge too) and the search.
 //
 // Object names for tests: "scroller", "adImageScrollView", "bannerPlaceholder", "searchField",
 // "entryButton<tag>", "imageViewG1", "juHuaSuanView", "tuiJianView", "hotSellView",
-// "weekProductView", "tempContentView".
+// "weekProductView", "tempContentView", the banner's "advertPage<i>" and "defaultBanner".
 class LSShopGoodsViewController final : public NLMainTableViewController {
     Q_OBJECT
     // Set while a pan that began at the left edge goes to the drawer (UserCenterHost, the drawer).
@@ -74,12 +77,22 @@ public:
     // The search field's gate: pushes the search page and never lets the field edit.
     bool textFieldShouldBeginEditing(QLineEdit* textField);
 
-    // The three loads again (the adverts are not loaded yet), the stack height first set to 0.
+    // The three loads again, the stack height first set to 0.
     void reFreshData();
     void getNeedData();
     void getTemplateDatas();
     void homeEndRefreshing();
     void configOtherViews(const QList<LSADImage>& records);
+
+    // The adverts of the mall channel (the argument is not read) and what they fill.
+    void getAdvertiseImageIsFirst(bool isFirst);
+    void adImageViewCongfig(const QList<LSADImage>& records, bool isUserCache);
+    void showDefaultAd();
+    void showAdImages(const QList<LSADImage>& records, bool isRefresh);
+    void configAdViews(const QList<LSADImage>& records);
+    void defaultBannerTapAction();
+    // The try-your-luck link in the advert web page, when there is one.
+    void clickChangeUrl();
     void getViewFromTemplate(const LSADImage& record);
     void removeTempView();
     // The navigation bar's look for the scroller's offset.
@@ -89,6 +102,10 @@ public:
     QWidget* tempContentView() const { return m_tempContentView; }
     BannerCarousel* adImageScrollView() const { return m_adImageScrollView; }
     LSTapImageView* imageViewG1() const { return m_imageViewG1; }
+    // The tile pictures: group buy, recommended goods, top sellers, weekly new goods.
+    QList<QLabel*> tileImages() const;
+    QList<LSADImage> adverts() const { return m_adverts; }
+    QList<LSADImage> bannerRecords() const { return m_bannerRecords; }
     FEPopupMenuController* drawer() const { return m_drawer; }
     PVCustomTitleView* customTitleView() const { return m_customTitleView; }
     bool isCanScroll() const { return m_isCanScroll; }
@@ -121,6 +138,9 @@ private:
     void takeOutTemplates();
     void redirect(const QString& type, const QString& path, const QString& title, const QVariant& productId);
     void push(ViewController* page, bool hidesBottomBar = false);
+    void openAdvert(int index);
+    void openWebPage(const QString& address, const QString& title);
+    QRect bannerFrame() const;
 
     QPointer<ScrollView> m_scroller;
     QPointer<QWidget> m_topView;
@@ -145,4 +165,7 @@ private:
     bool m_isCanScroll = false;
     QString m_tryUrl;
     QString m_tryTitle;
+    QList<LSADImage> m_adverts;
+    QList<LSADImage> m_bannerRecords;
+    QList<QPointer<QLabel>> m_imageViews;
 };

@@ -1,5 +1,6 @@
 #include "LSViewController.h"
 
+#include "AdvertBanner.h"
 #include "AutoShowView.h"
 #include "HouseGate.h"
 #include "LSAdViewController.h"
@@ -25,7 +26,6 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalNotificationCenter.h"
-#include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/BannerCarousel.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -53,7 +53,6 @@
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
-#include "ui/LSTapImageView.h"
 #include "ui/Rbtn.h"
 
 #include <QAbstractButton>
@@ -421,29 +420,8 @@ void LSViewController::getAdvertiseImageIsFirst(bool isFirst) {
 }
 
 void LSViewController::adImageViewCongfig(const QList<LSADImage>& images) {
-    m_imageViews.clear();
     const double width = Screen::width();
-    const QPixmap placeholder = Image::named(kBannerPlaceholder);
-    const RemoteImageLoader::Options options =
-        RemoteImageLoader::RetryFailed | RemoteImageLoader::LowPriority | RemoteImageLoader::RefreshCached;
-    auto pictureOf = [&](const LSADImage& advert) {
-        auto* picture = new QLabel;
-        picture->setScaledContents(true);
-        picture->setGeometry(pixels(0, 0, width, bannerHeight(width)));
-        RemoteImageLoader::shared()->setImageWithURL(
-            picture, QUrl(ServerAddress::imageServer() + advert.contentImage), placeholder, {}, options);
-        return picture;
-    };
-    for (const LSADImage& advert : images)
-        m_imageViews << pictureOf(advert);
-    // The banner shows a page's neighbours beside it while it turns: two adverts need a second
-    // view each (A, B, A, B).
-    if (images.size() == 2) {
-        m_imageViews.insert(0, pictureOf(images.at(0)));
-        m_imageViews.insert(1, pictureOf(images.at(1)));
-    }
-    for (int i = 0; i < m_imageViews.size(); ++i)
-        m_imageViews.at(i)->setObjectName(QStringLiteral("advertPage%1").arg(i));
+    m_imageViews = AdvertBanner::picturesFor(images, pixels(0, 0, width, bannerHeight(width)));
     m_adImageScrollView->setDefaultImageMode(false);
     showAdImages(static_cast<int>(images.size()));
 }
@@ -452,38 +430,25 @@ void LSViewController::showDefaultAd() {
     m_imageViews.clear();
     m_images.clear();
     m_adImageScrollView->setDefaultImageMode(true);
-    auto* picture = new LSTapImageView;
-    picture->setObjectName(QStringLiteral("defaultBanner"));
-    picture->setScaledContents(true);
-    picture->setPixmap(Image::named(QStringLiteral("defaultBanner")));
     const double width = Screen::width();
-    picture->setGeometry(pixels(0, 0, width, bannerHeight(width)));
     QPointer<LSViewController> self(this);
-    picture->setTapBlock([self] {
+    m_imageViews << AdvertBanner::defaultPicture(pixels(0, 0, width, bannerHeight(width)), [self] {
         if (self) self->defaultBannerTapAction();
     });
-    m_imageViews << picture;
     showAdImages(1);
 }
 
 void LSViewController::showAdImages(int dots) {
     if (m_bannerPlaceholder) m_bannerPlaceholder->deleteLater();
-    m_adImageScrollView->stopTimer();
-    m_adImageScrollView->setNumberOfDots(qMax(1, dots));
-    m_adImageScrollView->setInterval(kBannerInterval);
-    const QList<QPointer<QLabel>> views = m_imageViews;
-    m_adImageScrollView->setPages(static_cast<int>(views.size()),
-                                  [views](int index) -> QWidget* { return views.value(index); });
+    AdvertBanner::show(m_adImageScrollView, m_imageViews, dots, kBannerInterval);
 }
 
 void LSViewController::openAdvert(int index) {
-    const int advert = m_images.size() == 2 ? index % 2 : index;
-    if (advert < 0 || advert >= m_images.size()) return;
-    const LSADImage& record = m_images.at(advert);
-    if (record.redirectpath.isEmpty()) return;
+    const LSADImage* record = AdvertBanner::recordOfPage(m_images, index);
+    if (!record || record->redirectpath.isEmpty()) return;
     auto* page = new LSAdViewController;
-    page->setAdvertiseUrl(record.redirectpath);
-    page->setTitle(record.contentName);
+    page->setAdvertiseUrl(record->redirectpath);
+    page->setTitle(record->contentName);
     push(page, true);
 }
 

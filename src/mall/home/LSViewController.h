@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AdvertBanner.h"
 #include "AutoShowView.h"
 #include "HouseGate.h"
 #include "LSADImage.h"
@@ -53,7 +54,7 @@ class LSViewController final : public LSBaseViewController, private ScrollViewDe
 public:
     // The navigation bar's accent colour (red 1, green 0.753, blue 0).
     static QColor accentColor();
-    static inline const QString kPartnerTitle = QStringLiteral("栎邻居合伙人");
+    static inline const QString kPartnerTitle = AdvertBanner::kPartnerTitle;
     static inline const QString kBindFirst = HouseGate::kBindFirst;
     static inline const QString kMerchantsPath = QStringLiteral("ci/merchant/merchant/has/recommend");
     static inline const QString kCartCountPath = QStringLiteral("shoppingCart/queryShoppingCartProductNum");

@@ -52,6 +52,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The script bridge works on the engine's page.
+    friend class WebViewBridge;
+
     void begin();
     void loadingChanged(const QWebEngineLoadingInfo& info);
     void finish();
