@@ -116,6 +116,7 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
     for (auto it = coupons.cbegin(); it != coupons.cend(); ++it)
         mall.m_checkoutCoupons.insert(it.key().toLongLong(), it.value().toList());
     mall.m_mallHours = root.value(QStringLiteral("mallHours")).toMap();
+    mall.m_serviceMerchants = root.value(QStringLiteral("serviceMerchants")).toMap();
     return mall;
 }
 
