@@ -166,14 +166,14 @@ private Q_SLOTS:
         m.hud->statuses.clear();
         m.page->rightTableView()->refreshFooter()->beginRefreshing();
         QTRY_VERIFY(m.hud->statuses.contains("暂无更多数据"));
-        QVERIFY(!m.page->rightTableView()->refreshFooter()->isRefreshing());
+        QTRY_VERIFY(!m.page->rightTableView()->refreshFooter()->isRefreshing());
         QCOMPARE(m.requests(kProducts), asked);
         // Pull-to-refresh reads the cart and page 1 again.
         const int carts = m.requests(kCart);
         m.page->rightTableView()->refreshHeader()->beginRefreshing();
         m.waitForRows(20);
         QCOMPARE(m.requests(kCart), carts + 1);
-        QCOMPARE(m.page->pageNum(), 1);
+        QCOMPARE(m.page->pageNum(), qint64(1));
     }
 
     // The first plus or minus of a line that is in the cart but not selected adds all its units;
@@ -226,6 +226,7 @@ private Q_SLOTS:
         m.serve({}, serviceItems(1, 1));
         m.open(1);
         QVERIFY(m.row(0)->minusButton()->isHidden());
+        Timer::setRate(1); // the flight's half second, long enough to be seen
         tap(m.row(0)->plusButton());
         QTRY_VERIFY(m.page->view()->findChild<QLabel*>("shopAnimationView"));
         QTRY_VERIFY(!m.page->view()->findChild<QLabel*>("shopAnimationView"));

@@ -1,6 +1,7 @@
 #include "MerchantFixture.h"
 #include "net/ServerAddress.h"
 #include "platform/app/Dialer.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageBrowser.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
@@ -9,6 +10,7 @@
 #include "ui/Finger.h"
 
 #include <QTextDocument>
+#include <cmath>
 
 using namespace MerchantTest;
 
@@ -203,8 +205,9 @@ private Q_SLOTS:
         QCOMPARE(page->padgeControll()->numberOfPages(), 1);
         QCOMPARE(page->makeTimeLable()->text(), QStringLiteral("-"));
         // No phone: no call.
+        const qsizetype dialed = Dialer::shared()->dialedNumbers().size();
         Finger::tap(page->phoneButton());
-        QVERIFY(Dialer::shared()->dialedNumbers().isEmpty());
+        QCOMPARE(Dialer::shared()->dialedNumbers().size(), dialed);
     }
 };
 
