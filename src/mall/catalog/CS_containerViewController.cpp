@@ -24,6 +24,8 @@
 #include "ui/CycleNotificationView.h"
 #include "ui/UIAlertTool.h"
 
+#include <algorithm>
+
 namespace {
 const QString kBusy = QStringLiteral("请稍后...");
 const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
@@ -322,11 +324,17 @@ void CS_containerViewController::productsReply(const QVariant& reply, bool after
     if (Foundation::isNil(result)) return;
     auto group = GoodsCategory::fromDictionary(
         {{GoodsCategory::kNameKey, QStringLiteral("0.0")}, {GoodsCategory::kDescKey, QStringLiteral("0.0")}});
-    for (const QVariant& item : std::as_const(m_noviArr))
-        group->goodsArray.append(goodsRecord(item.toMap()));
+    if (afterCartRead) m_orderArray.clear();
+    for (const QVariant& item : std::as_const(m_noviArr)) {
+        // Goods chosen here since the last cart read keep their own line (and count) on the row.
+        const QVariant id = item.toMap().value(QStringLiteral("id"));
+        const auto chosen =
+            std::find_if(m_orderArray.cbegin(), m_orderArray.cend(),
+                         [&id](const GoodsModelPtr& goods) { return sameId(goods->goodsID, id); });
+        group->goodsArray.append(chosen != m_orderArray.cend() ? *chosen : goodsRecord(item.toMap()));
+    }
     m_storeDic = {{QStringLiteral("storeId"), storeIdText()}, {QStringLiteral("storeName"), m_titleStr}};
     m_dataArray = {group};
-    if (afterCartRead) m_orderArray.clear();
     if (loadFaildView()) loadFaildView()->hide();
     m_rightTableView->reloadData();
 }

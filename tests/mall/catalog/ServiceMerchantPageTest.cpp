@@ -367,6 +367,33 @@ private Q_SLOTS:
         QCOMPARE(checkout->storeDic(), (QVariantMap{{"storeId", "m1"}, {"storeName", "洁衣坊洗衣"}}));
     }
 
+    // A reload of page 1 after a failed later page reads no cart: the goods chosen meanwhile keep
+    // their counts on the row and stay one line each.
+    void reloadKeepsTheChosenGoods() {
+        Merchant m;
+        m.server().setPayload(kCart, QVariantMap{{"items", QVariantList()}});
+        m.server().route("POST", m.server().fullPath(kProducts), [&m](const SimRequest& request) {
+            if (request.json.toMap().value("pageNo").toInt() == 2) return SimResponse::drop();
+            return SimResponse::json(m.server().successEnvelope(productPage(serviceItems(1, 20), 1, 2)));
+        });
+        m.open(20);
+        tap(m.row(0)->plusButton());
+        QTRY_COMPARE(m.badge(), QStringLiteral("1"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        m.page->rightTableView()->refreshFooter()->beginRefreshing();
+        QTRY_VERIFY(m.page->loadFaildView() && m.page->loadFaildView()->isVisible());
+        const int carts = m.requests(kCart);
+        tap(m.page->loadFaildView()->reloadBtn());
+        QTRY_VERIFY(!m.page->loadFaildView()->isVisible());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(m.requests(kCart), carts);
+        QCOMPARE(m.row(0)->goodsCountLabel()->text(), QStringLiteral("1"));
+        tap(m.row(0)->plusButton());
+        QTRY_COMPARE(m.badge(), QStringLiteral("2"));
+        QCOMPARE(m.page->orderArray().size(), 1);
+        QCOMPARE(m.page->orderArray().first()->orderCount, 2);
+    }
+
     void customRequestAndBasket() {
         Merchant m;
         m.serve({}, {});
