@@ -38,7 +38,7 @@ private Q_SLOTS:
         QCOMPARE(formatAt(html, 1).foreground().color(), QColor(Qt::gray));
         QVERIFY(formatAt(html, 5).fontUnderline());
         QCOMPARE(formatAt(html, 5).foreground().color(), QColor(Qt::blue));
-        QCOMPARE(formatAt(html, 5).fontPixelSize(), 15);
+        QCOMPARE(formatAt(html, 5).intProperty(QTextFormat::FontPixelSize), 15);
     }
 
     void textIsEscaped_data() {
