@@ -121,6 +121,7 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
         mall.m_checkoutCoupons.insert(it.key().toLongLong(), it.value().toList());
     mall.m_mallHours = root.value(QStringLiteral("mallHours")).toMap();
     mall.m_productDetails = root.value(QStringLiteral("productDetails")).toMap();
+    mall.m_serviceMerchants = root.value(QStringLiteral("serviceMerchants")).toMap();
     return mall;
 }
 

@@ -110,6 +110,9 @@ public:
     // The mall's hours of a village {"isBusiness", "serviceTips", "unServiceTips"}; empty for one
     // without.
     QVariantMap mallHours(const QString& vid) const { return m_mallHours.value(vid).toMap(); }
+    // The life-service merchants by id, each {"merchantName", "detail", "products"}
+    // ("serviceMerchants"; DemoMallServices answers from them).
+    QVariantMap serviceMerchants() const { return m_serviceMerchants; }
 
     // The picture paths the data names, in name order.
     QStringList picturePaths() const;
@@ -133,4 +136,5 @@ private:
     QHash<qint64, QVariantList> m_checkoutCoupons;
     QVariantMap m_mallHours;
     QVariantMap m_productDetails;
+    QVariantMap m_serviceMerchants;
 };

@@ -1,5 +1,6 @@
 #include "DemoMallCarts.h"
 
+#include "DemoMallServices.h"
 #include "EnvelopeServerSim.h"
 #include "SimRequest.h"
 
@@ -53,6 +54,7 @@ DemoMallCarts::DemoMallCarts(const DemoMall& mall)
     : m_products(mall.products())
     , m_carts(mall.carts())
     , m_serviceCarts(mall.serviceCarts())
+    , m_serviceMerchants(mall.serviceMerchants())
     , m_freight(mall.freight()) {
     // New lines are numbered after the data's own ("c1", "c2", ...).
     for (const QVariantList& lines : std::as_const(m_carts))
@@ -71,7 +73,8 @@ bool DemoMallCarts::isCartPath(const QString& path) {
                                      QStringLiteral("ci/shopcart/cart/standard/update/selected"),
                                      QStringLiteral("ci/shopcart/cart/standard/add"),
                                      QStringLiteral("ci/shopcart/cart/standard/delete"),
-                                     QStringLiteral("ci/shopcart/cart/standard/clear/merchant")};
+                                     QStringLiteral("ci/shopcart/cart/standard/clear/merchant"),
+                                     QStringLiteral("ci/shopcart/cart/standard/list/merchant")};
     return paths.contains(path);
 }
 
@@ -182,6 +185,8 @@ SimResponse DemoMallCarts::answer(const QString& path, const SimRequest& request
     if (path == QLatin1String("merchant/freight/view")) return ok(m_freight.value(vid));
     if (path == QLatin1String("shoppingCarts/total")) return changeQuantity(request, server);
     if (path == QLatin1String("ci/shopcart/cart/standard/add")) return addService(request, server);
+    if (path == QLatin1String("ci/shopcart/cart/standard/list/merchant"))
+        return ok(merchantLines(uid, vid, field(request, "merchantId")));
     if (path == QLatin1String("shoppingCarts/increment")) return increment(request, server);
 
     bool found = false;
@@ -301,8 +306,73 @@ SimResponse DemoMallCarts::addService(const SimRequest& request, const EnvelopeS
             group.insert(kItems, items);
             return !items.isEmpty();
         });
-    if (!found) return SimResponse::json(server.messageEnvelope(kRefusedCode, kNoSuchLine));
+    if (!found && (change < 0 || !addServiceLine(field(request, "userId").toLongLong(), vid, productId)))
+        return SimResponse::json(server.messageEnvelope(kRefusedCode, kNoSuchLine));
     return SimResponse::json(server.successEnvelope(QVariant()));
+}
+
+bool DemoMallCarts::addServiceLine(qint64 uid, const QString& vid, const QString& productId) {
+    const QVariantMap product = DemoMallServices::product(m_serviceMerchants, productId);
+    if (product.isEmpty()) return false;
+    const QString merchantId = product.value(QStringLiteral("merchantId")).toString();
+    int lastId = 0;
+    for (const QVariantList& groups : std::as_const(m_serviceCarts))
+        for (const QVariant& group : groups)
+            for (const QVariant& item : group.toMap().value(kItems).toList())
+                lastId = qMax(lastId, item.toMap().value(QStringLiteral("id")).toString().mid(1).toInt());
+    const QVariantMap line{
+        {QStringLiteral("id"), QStringLiteral("s%1").arg(lastId + 1)},
+        {QStringLiteral("productId"), product.value(QStringLiteral("id"))},
+        {QStringLiteral("productName"), product.value(QStringLiteral("productName"))},
+        {QStringLiteral("productPrice"), product.value(QStringLiteral("price"))},
+        {QStringLiteral("productUnit"), product.value(QStringLiteral("unit"))},
+        {QStringLiteral("productImg"), product.value(QStringLiteral("listImg"))},
+        {QStringLiteral("description"), product.value(QStringLiteral("description"))},
+        {QStringLiteral("productCode"), product.value(QStringLiteral("productCode"))},
+        {QStringLiteral("buyNumber"), 1},
+        {kSelected, 1},
+        {kTime, Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
+    QVariantList& groups = m_serviceCarts[uid];
+    for (QVariant& entry : groups) {
+        QVariantMap group = entry.toMap();
+        if (group.value(QStringLiteral("merchantId")).toString() != merchantId ||
+            group.value(QStringLiteral("villageId")).toString() != vid)
+            continue;
+        QVariantList items = group.value(kItems).toList();
+        items << line;
+        group.insert(kItems, items);
+        entry = group;
+        return true;
+    }
+    // The village's name as the other groups of that village give it.
+    QString villageName;
+    for (const QVariantList& accountGroups : std::as_const(m_serviceCarts))
+        for (const QVariant& group : accountGroups)
+            if (group.toMap().value(QStringLiteral("villageId")).toString() == vid)
+                villageName = group.toMap().value(QStringLiteral("villageName")).toString();
+    groups << QVariantMap{{QStringLiteral("villageId"), vid},
+                          {QStringLiteral("villageName"), villageName},
+                          {QStringLiteral("merchantId"), merchantId},
+                          {QStringLiteral("merchantName"), product.value(QStringLiteral("merchantName"))},
+                          {kItems, QVariantList{line}}};
+    return true;
+}
+
+QVariantMap DemoMallCarts::merchantLines(qint64 uid, const QString& vid, const QString& merchantId) const {
+    QVariantList items;
+    for (const QVariant& group : m_serviceCarts.value(uid)) {
+        const QVariantMap merchant = group.toMap();
+        if (merchant.value(QStringLiteral("merchantId")).toString() != merchantId ||
+            merchant.value(QStringLiteral("villageId")).toString() != vid)
+            continue;
+        for (const QVariant& item : merchant.value(kItems).toList()) {
+            QVariantMap line = item.toMap();
+            line.insert(kSelected, selectedOf(line));
+            line.insert(QStringLiteral("listImg"), line.value(QStringLiteral("productImg")));
+            items << line;
+        }
+    }
+    return {{kItems, items}};
 }
 
 SimResponse DemoMallCarts::increment(const SimRequest& request, const EnvelopeServerSim& server) {

@@ -32,9 +32,13 @@ struct SimRequest;
 //   or kind, kBadQuantity for a change that is no whole number or 0;
 // - "ci/shopcart/cart/standard/update/selected" ("cartId", "selected"),
 //   "ci/shopcart/cart/standard/add" (JSON "userId", "villageId", "merchantId", "productId",
-//   "buyNumber" 1 or -1; the last unit taken removes the line), "ci/shopcart/cart/standard/delete"
+//   "buyNumber" 1 or -1; the last unit taken removes the line; a first unit of a service product
+//   of the demo merchants (DemoMallServices) makes its line, and its merchant's group when there
+//   is none), "ci/shopcart/cart/standard/delete"
 //   ("cartId"), "ci/shopcart/cart/standard/clear/merchant" (JSON "merchantId", "userId",
-//   "villageId").
+//   "villageId"), "ci/shopcart/cart/standard/list/merchant" (JSON "villageId", "userId",
+//   "merchantId"): {"items": the account's lines of that merchant in the village, each with its
+//   "listImg" and "selected" 1 or 0}; an account without lines has none.
 //
 // A line that is not in the cart gets code 300 kNoSuchLine. cartCount() is the count the mall home
 // asks for: the sum of the account's mall line quantities in the village.
@@ -70,11 +74,15 @@ private:
     QVariantMap mallLine(const QVariantMap& line) const;
     SimResponse changeQuantity(const SimRequest& request, const EnvelopeServerSim& server);
     SimResponse addService(const SimRequest& request, const EnvelopeServerSim& server);
+    QVariantMap merchantLines(qint64 uid, const QString& vid, const QString& merchantId) const;
+    // A new line of one unit of a demo merchant's service product; false for an unknown product.
+    bool addServiceLine(qint64 uid, const QString& vid, const QString& productId);
     SimResponse increment(const SimRequest& request, const EnvelopeServerSim& server);
 
     QVariantList m_products;
     QHash<qint64, QVariantList> m_carts;
     QHash<qint64, QVariantList> m_serviceCarts;
+    QVariantMap m_serviceMerchants;
     QVariantMap m_freight;
     int m_lastLineId = 0;
 };

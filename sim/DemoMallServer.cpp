@@ -1,6 +1,7 @@
 #include "DemoMallServer.h"
 
 #include "DemoEstateServer.h"
+#include "DemoMallServices.h"
 #include "net/EndpointTable.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerPaths.h"
@@ -121,6 +122,8 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
             return *answer;
     }
     if (path == QLatin1String("appraisal/product/page")) return reviewPage(request);
+    if (std::optional<SimResponse> service = DemoMallServices::answer(path, request, m_mall, *this))
+        return *service;
     if (path == QLatin1String("products") || path == QLatin1String("products/search"))
         return productPage(request);
     return MallApiServerSim::defaultReply(request);

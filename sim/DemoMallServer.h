@@ -39,6 +39,7 @@ class DemoEstateServer;
 //   "keyword", a part of the name, in place of type and activity): that window of the village's
 //   products in that order as {"resultMapList"} or {"pageResultList"}, each {"content",
 //   "totalElements"} (DemoMall::productPage);
+// - the life-service merchants' details and service products (DemoMallServices);
 // - the order confirmation's coupons, mall hours and order submission (DemoMallCheckout), once
 //   attachCheckout() has given it the orders and addresses the sandbox serves.
 //

@@ -4,6 +4,7 @@
 #include "shell/LSBaseViewController.h"
 
 #include <QString>
+#include <functional>
 
 // A life-service merchant's service product with its basket bar (the scene
 // "CS_productDetViewController" of "CommunityService"; pages below the catalogue set its inputs as
@@ -21,6 +22,7 @@ class CS_productDetViewController final : public LSBaseViewController {
     Q_PROPERTY(QString fromStr READ fromStr WRITE setFromStr)
     Q_PROPERTY(double totalPrice READ totalPrice WRITE setTotalPrice)
     Q_PROPERTY(int totalOrders READ totalOrders WRITE setTotalOrders)
+    Q_PROPERTY(QString storeStatus READ storeStatus WRITE setStoreStatus)
 public:
     static inline const QString kScene = QStringLiteral("CS_productDetViewController");
 
@@ -47,6 +49,13 @@ public:
     void setTotalPrice(double totalPrice) { m_totalPrice = totalPrice; }
     int totalOrders() const { return m_totalOrders; }
     void setTotalOrders(int totalOrders) { m_totalOrders = totalOrders; }
+    // The merchant's status: "CLOSURE" (closed for refitting) refuses buying.
+    QString storeStatus() const { return m_storeStatus; }
+    void setStoreStatus(const QString& storeStatus) { m_storeStatus = storeStatus; }
+    // Hands the basket's count and total (fen) back to the merchant page.
+    using ReturnTotals = std::function<void(qint64 totalOrders, double totalPrice)>;
+    ReturnTotals returnTotalOrdersAndTotalPrice() const { return m_returnTotals; }
+    void setReturnTotalOrdersAndTotalPrice(ReturnTotals block) { m_returnTotals = std::move(block); }
 
 protected:
     void viewDidLoad() override;
@@ -61,4 +70,6 @@ private:
     QString m_fromStr;
     double m_totalPrice = 0;
     int m_totalOrders = 0;
+    QString m_storeStatus;
+    ReturnTotals m_returnTotals;
 };

@@ -2,6 +2,8 @@
 
 #include "CS_containerViewController.h"
 #include "CS_productDetViewController.h"
+#include "CS_storeDetailViewController.h"
+#include "DetailListCell.h"
 #include "LSBottomView.h"
 #include "LSCountDownView.h"
 #include "LSCountDownWithDay.h"
@@ -19,11 +21,13 @@
 #include "LSWan8TimeLabel.h"
 #include "LSWanEightCell.h"
 #include "LSWeakCollectionViewCell.h"
+#include "MenuItemCell.h"
 #include "PVMallTypeCollectionCell.h"
 #include "PVMallTypeHeaderView.h"
 #include "PVMallTypeTableViewCell.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/StoryboardSegue.h"
 
 void registerMallCatalogScenes() {
     Storyboard::registerSceneClass<LSSecondViewController>(QStringLiteral("Main"), QStringLiteral("Second"));
@@ -31,6 +35,12 @@ void registerMallCatalogScenes() {
                                                                QStringLiteral("CS_containerViewController"));
     Storyboard::registerSceneClass<CS_productDetViewController>(QStringLiteral("CommunityService"),
                                                                 CS_productDetViewController::kScene);
+    Storyboard::registerSceneClass<CS_storeDetailViewController>(QStringLiteral("CommunityService"),
+                                                                 CS_storeDetailViewController::kScene);
+    StoryboardSegue::registerSegue(CS_containerViewController::kSegue, QStringLiteral("CommunityService"),
+                                   CS_storeDetailViewController::kScene);
+    Nib::registerNib(QLatin1String(MenuItemCell::kNibName), [] { return new MenuItemCell; });
+    Nib::registerNib(QLatin1String(DetailListCell::kNibName), [] { return new DetailListCell; });
     Storyboard::registerSceneClass<LSShopViewController>(QStringLiteral("MainStoryboard"),
                                                          LSShopViewController::kScene);
     Nib::registerNib(QLatin1String(LSViewBottomCell::kNibName),

@@ -1,14 +1,28 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QString>
 
-// A label text with one range in a colour of its own, as the phone's attributed string with a
-// foreground colour over a range: the markup (rich text) for a QLabel, the rest of the text in
-// the label's own colour. The range is clamped to the text; characters that markup would read
-// ("<", "&", ...) show as they are.
-class AttributedText final {
-public:
-    static QString withColoredRange(const QString& text, qsizetype start, qsizetype length,
-                                    const QColor& color);
+// Styled text for labels (set as rich text): runs of text with their own colour, size and underline,
+// and a paragraph with extra space between its lines. The texts are escaped, so markup in them is
+// shown as typed.
+namespace AttributedText {
+
+struct Run {
+    QString text;
+    QColor color; // invalid: the label's own colour
+    bool underline = false;
+    qreal fontSize = 0; // in points; 0: the label's own size
 };
+
+// The runs one after another, in one line of rich text.
+QString html(const QList<Run>& runs);
+// The text with `spacing` points between the bottom of a line and the top of the next; line
+// breaks ("\n") in the text break the line.
+QString lineSpaced(const QString& text, qreal spacing);
+// The text with the range [start, start + length) in `color` and the rest in the label's own
+// colour; the range is clamped to the text.
+QString withColoredRange(const QString& text, qsizetype start, qsizetype length, const QColor& color);
+
+} // namespace AttributedText

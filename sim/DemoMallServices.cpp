@@ -1,0 +1,59 @@
+#include "DemoMallServices.h"
+
+#include "EnvelopeServerSim.h"
+#include "SimRequest.h"
+
+namespace {
+QString field(const SimRequest& request, const char* name) {
+    const QString key = QLatin1String(name);
+    if (request.form.contains(key)) return request.form.value(key).toString();
+    return request.json.toMap().value(key).toString();
+}
+
+QVariantMap listed(const QString& merchantId, const QVariantMap& merchant, QVariantMap product) {
+    product.insert(QStringLiteral("merchantId"), merchantId);
+    product.insert(QStringLiteral("merchantName"), merchant.value(QStringLiteral("merchantName")));
+    return product;
+}
+
+SimResponse productPage(const SimRequest& request, const DemoMall& mall, const EnvelopeServerSim& server) {
+    const QString merchantId = field(request, "merchantId");
+    const QString categoryId = field(request, "categoryId");
+    const QVariantMap merchant = mall.serviceMerchants().value(merchantId).toMap();
+    QVariantList matching;
+    for (const QVariant& product : merchant.value(QStringLiteral("products")).toList())
+        if (categoryId.isEmpty() ||
+            product.toMap().value(QStringLiteral("categoryId")).toString() == categoryId)
+            matching << listed(merchantId, merchant, product.toMap());
+    const int pageSize = field(request, "pageSize").toInt() > 0 ? field(request, "pageSize").toInt() : 20;
+    const int pageNo = qMax(1, field(request, "pageNo").toInt());
+    const int totalPage = qMax(1, int((matching.size() + pageSize - 1) / pageSize));
+    return SimResponse::json(server.successEnvelope(
+        QVariantMap{{QStringLiteral("pageNo"), pageNo},
+                    {QStringLiteral("totalPage"), totalPage},
+                    {QStringLiteral("result"), matching.mid(qint64(pageNo - 1) * pageSize, pageSize)}}));
+}
+} // namespace
+
+namespace DemoMallServices {
+
+std::optional<SimResponse> answer(const QString& path, const SimRequest& request, const DemoMall& mall,
+                                  const EnvelopeServerSim& server) {
+    if (path == kProductsPath) return productPage(request, mall, server);
+    if (path != kDetailPath) return std::nullopt;
+    const QVariantMap merchant = mall.serviceMerchants().value(field(request, "merchantId")).toMap();
+    if (merchant.isEmpty()) return SimResponse::json(server.messageEnvelope(kRefusedCode, kNoSuchMerchant));
+    QVariantMap detail = merchant.value(QStringLiteral("detail")).toMap();
+    detail.insert(QStringLiteral("merchantName"), merchant.value(QStringLiteral("merchantName")));
+    return SimResponse::json(server.successEnvelope(detail));
+}
+
+QVariantMap product(const QVariantMap& merchants, const QString& productId) {
+    for (auto it = merchants.cbegin(); it != merchants.cend(); ++it)
+        for (const QVariant& product : it.value().toMap().value(QStringLiteral("products")).toList())
+            if (product.toMap().value(QStringLiteral("id")).toString() == productId)
+                return listed(it.key(), it.value().toMap(), product.toMap());
+    return {};
+}
+
+} // namespace DemoMallServices

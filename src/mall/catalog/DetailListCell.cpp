@@ -1,0 +1,69 @@
+#include "DetailListCell.h"
+
+#include "platform/foundation/Numbers.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+
+namespace {
+template <class W> W* part(QWidget* parent, const char* name) {
+    auto* made = new W(parent);
+    made->setObjectName(QLatin1String(name));
+    return made;
+}
+} // namespace
+
+DetailListCell::DetailListCell(QWidget* parent)
+    : TableViewCell(parent) {
+    QWidget* content = contentView();
+    m_orderNameLabel = part<QLabel>(content, "orderNameLabel");
+    m_orderNameLabel->setGeometry(10, 0, 150, 50);
+    m_orderPriceLabel = part<QLabel>(content, "orderPriceLabel");
+    m_orderPriceLabel->setGeometry(160, 0, 80, 50);
+    m_minusButton = part<QPushButton>(content, "minusButton");
+    m_minusButton->setGeometry(250, 12, 26, 26);
+    m_minusButton->setIcon(QIcon(Image::named(QStringLiteral("sub"))));
+    m_orderCountLabel = part<QLabel>(content, "orderCountLabel");
+    m_orderCountLabel->setGeometry(276, 0, 30, 50);
+    m_orderCountLabel->setAlignment(Qt::AlignCenter);
+    m_plusButton = part<QPushButton>(content, "plusButton");
+    m_plusButton->setGeometry(306, 12, 26, 26);
+    m_plusButton->setIcon(QIcon(Image::named(QStringLiteral("add"))));
+    for (QLabel* label : {m_orderNameLabel.data(), m_orderPriceLabel.data(), m_orderCountLabel.data()})
+        label->setFont(Font::systemFontOfSize(14));
+    for (QPushButton* button : {m_minusButton.data(), m_plusButton.data()}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setFlat(true);
+    }
+    connect(m_plusButton, &QPushButton::clicked, this, &DetailListCell::addButtonClicked);
+    connect(m_minusButton, &QPushButton::clicked, this, &DetailListCell::subButtonClicked);
+}
+
+void DetailListCell::setGoods(const GoodsModelPtr& goods) {
+    m_goods = goods;
+    if (!goods) return;
+    m_orderCount = goods->orderCount;
+    m_orderNameLabel->setText(goods->goodsName);
+    m_orderPriceLabel->setText(QString::asprintf("¥ %0.2f", goods->goodsSalePrice / 100));
+    m_orderCountLabel->setText(QString::number(goods->orderCount));
+    m_plusButton->setEnabled(goods->goodsStock != 0);
+}
+
+void DetailListCell::step(int by) {
+    m_orderCount = qint32(Numbers::saturatedInteger(m_orderCountLabel->text()) + by);
+    m_orderCountLabel->setText(QString::number(m_orderCount));
+    if (m_goods) {
+        m_goods->orderCount += by;
+        m_goods->goodsStock -= by;
+    }
+}
+
+void DetailListCell::addButtonClicked() {
+    step(1);
+    if (DetailListCellDelegate* delegate = m_delegate.get()) delegate->orderDetailCellPlusButtonClicked(this);
+}
+
+void DetailListCell::subButtonClicked() {
+    step(-1);
+    if (DetailListCellDelegate* delegate = m_delegate.get())
+        delegate->orderDetailCellMinusButtonClicked(this);
+}

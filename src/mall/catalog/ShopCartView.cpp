@@ -1,0 +1,140 @@
+#include "ShopCartView.h"
+
+#include "OrderDetailListView.h"
+#include "PopOutView.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "ui/BadgeView.h"
+
+#include <QFontMetrics>
+
+namespace {
+const QColor kOrange = QColor::fromRgbF(0.976f, 0.384f, 0.125f);
+const QColor kAmberText = QColor::fromRgbF(0.98f, 0.626f, 0.045f);
+const QColor kAmberButton = QColor::fromRgbF(1, 0.753f, 0);
+const QColor kGreyText = QColor::fromRgbF(0.498f, 0.498f, 0.498f);
+const QColor kLightGrey = QColor::fromRgbF(0.8f, 0.8f, 0.8f);
+constexpr int kButtonWidth = 91;
+constexpr int kTotalRightSpace = 194;
+constexpr int kListHeight = 50;
+
+QFont boldSystemFont(qreal size) {
+    QFont font = Font::systemFontOfSize(size);
+    font.setBold(true);
+    return font;
+}
+
+void setLabelColour(QLabel* label, const QColor& colour) {
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colour.name()));
+}
+} // namespace
+
+ShopCartView::ShopCartView(const QRect& frame, QWidget* inView)
+    : m_parentView(inView) {
+    setObjectName(QStringLiteral("shopCartView"));
+    setGeometry(frame);
+    const int width = frame.width();
+    const int parentHeight = inView ? inView->height() : Screen::height();
+
+    m_line = new QLabel(this);
+    m_line->setObjectName(QStringLiteral("shopCartLine"));
+    m_line->setGeometry(0, 0, Screen::width(), 1);
+    m_line->setStyleSheet(QStringLiteral("QLabel { border-top: 1px solid rgb(248, 248, 248); }"));
+
+    m_totalPriceLabel = new QLabel(kEmptyText, this);
+    m_totalPriceLabel->setObjectName(QStringLiteral("totalPriceLabel"));
+    m_totalPriceLabel->setGeometry(70, 20, width, 30);
+    m_totalPriceLabel->setFont(Font::systemFontOfSize(13));
+    setLabelColour(m_totalPriceLabel, kGreyText);
+    sizeTotalLabel();
+
+    m_dingZhiButton = new QPushButton(kCustomTitle, this);
+    m_dingZhiButton->setObjectName(QStringLiteral("dingZhiButton"));
+    m_dingZhiButton->setGeometry(width - kButtonWidth, 0, kButtonWidth, kHeight);
+    m_dingZhiButton->setFont(Font::systemFontOfSize(14));
+    setButtonLook(m_dingZhiButton, kOrange, Qt::white);
+
+    m_payButton = new QPushButton(kChooseTitle, this);
+    m_payButton->setObjectName(QStringLiteral("payButton"));
+    m_payButton->setGeometry(width - 2 * kButtonWidth, 0, kButtonWidth, kHeight);
+    m_payButton->setFont(boldSystemFont(14));
+    setButtonLook(m_payButton, kLightGrey, Qt::white);
+    m_payButton->setEnabled(false);
+
+    m_shopCartBtn = new QPushButton(this);
+    m_shopCartBtn->setObjectName(QStringLiteral("shopCartBtn"));
+    m_shopCartBtn->setGeometry(10, 0, 50, kHeight);
+    m_shopCartBtn->setIcon(QIcon(Image::named(QStringLiteral("mallHaveChooseShopCall"))));
+    m_shopCartBtn->setIconSize(QSize(30, 30));
+    m_shopCartBtn->setFlat(true);
+    m_shopCartBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    for (QPushButton* button : {m_shopCartBtn.data(), m_payButton.data(), m_dingZhiButton.data()})
+        button->setFocusPolicy(Qt::NoFocus);
+    connect(m_shopCartBtn, &QPushButton::clicked, this, &ShopCartView::shopCartClicked);
+
+    // Made but never placed on screen: nothing opens the pop-up.
+    m_detailListView = std::make_unique<OrderDetailListView>(
+        QRect(0, parentHeight - kListHeight - kHeight, width, kListHeight), GoodsModelList(), true);
+
+    m_popOutView = new PopOutView(QRect(0, 0, Screen::width(), parentHeight - kHeight), inView);
+    m_popOutView->setShopCartView(this);
+    setParent(m_popOutView);
+    m_popOutView->setAlpha(0);
+    m_popOutView->show();
+
+    m_badgeView = new BadgeView(QRect(m_shopCartBtn->width() - 15, 5, 14, 14), QString(), m_shopCartBtn);
+    m_badgeView->setObjectName(QStringLiteral("shopCartBadge"));
+    m_badgeView->hide();
+
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#shopCartView { background: white; }"));
+    m_isOpen = false;
+}
+
+ShopCartView::~ShopCartView() = default;
+
+PopOutView* ShopCartView::popOutView() const {
+    return m_popOutView;
+}
+
+void ShopCartView::setButtonLook(QPushButton* button, const QColor& background, const QColor& title) {
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: %1; color: %2; }")
+                              .arg(background.name(), title.name()));
+}
+
+void ShopCartView::sizeTotalLabel() {
+    const QFontMetrics metrics(m_totalPriceLabel->font());
+    const QSize size(metrics.horizontalAdvance(m_totalPriceLabel->text()) + 1, metrics.height());
+    m_totalPriceLabel->setGeometry(width() - kTotalRightSpace - size.width(), m_totalPriceLabel->y(),
+                                   size.width(), size.height());
+}
+
+void ShopCartView::setBadgeValue(qint64 value) {
+    m_badgeValue = value;
+    const QString text = QString::number(value);
+    m_badgeView->setBadgeValue(text);
+    m_badgeView->textLabel()->setText(text);
+    m_badgeView->setHidden(value < 1);
+}
+
+void ShopCartView::setTotalPrice(double total) {
+    m_inTotal = total;
+    if (m_inTotal > 0.001 || m_badgeValue > 0) {
+        m_totalPriceLabel->setFont(Font::systemFontOfSize(14));
+        setLabelColour(m_totalPriceLabel, kAmberText);
+        m_totalPriceLabel->setText(QString::asprintf("￥%0.2f", m_inTotal / 100));
+        m_payButton->setEnabled(true);
+        m_payButton->setText(kBuyTitle);
+        setButtonLook(m_payButton, kAmberButton, Qt::white);
+    } else {
+        setLabelColour(m_totalPriceLabel, kGreyText);
+        m_totalPriceLabel->setText(kEmptyText);
+        m_totalPriceLabel->setFont(Font::systemFontOfSize(13));
+        m_payButton->setEnabled(false);
+        m_payButton->setText(kChooseTitle);
+        setButtonLook(m_payButton, kLightGrey, Qt::white);
+    }
+    sizeTotalLabel();
+    m_shopCartBtn->setEnabled(true);
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "account/AccountFixture.h"
+#include "account/HudRecorder.h"
+#include "mall/catalog/CS_containerViewController.h"
+#include "mall/catalog/CS_storeDetailViewController.h"
+#include "mall/catalog/MenuItemCell.h"
+#include "mall/catalog/ShopCartView.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Storyboard.h"
+#include "sim/MallApiServerSim.h"
+#include "support/RoleSimFixture.h"
+#include "support/TestSupport.h"
+#include "ui/Finger.h"
+
+#include <QJsonObject>
+#include <memory>
+
+// What the life-service merchant tests share: service products and cart lines as the mall API
+// server gives them, and the merchant page opened on a navigation stack against a scripted server.
+namespace MerchantTest {
+
+using namespace AccountTest;
+
+inline const QString kCart = CS_containerViewController::kCartPath;
+inline const QString kProducts = CS_containerViewController::kProductsPath;
+inline const QString kAdd = MenuItemCell::kAddPath;
+inline const QString kDetail = CS_storeDetailViewController::kPath;
+
+// Service product `index` of merchant m1: id 100 + index, `price` fen a unit.
+inline QVariantMap serviceItem(int index, int price = 1500) {
+    return {{"id", 100 + index},
+            {"productName", QStringLiteral("服务%1").arg(index)},
+            {"listImg", QStringLiteral("/mall/s%1.png").arg(index)},
+            {"marketPrice", price + 375},
+            {"price", price},
+            {"unit", "次"},
+            {"description", "上门服务"},
+            {"merchantId", "m1"},
+            {"merchantName", "洁衣坊洗衣"},
+            {"productCode", QStringLiteral("XY%1").arg(index)}};
+}
+
+inline QVariantList serviceItems(int from, int count, int price = 1500) {
+    QVariantList items;
+    for (int i = from; i < from + count; ++i)
+        items << serviceItem(i, price);
+    return items;
+}
+
+inline QVariantMap cartLine(int productId, int count, int selected, int price = 1500) {
+    return {{"id", QStringLiteral("s%1").arg(productId)},
+            {"productId", productId},
+            {"productName", QStringLiteral("服务%1").arg(productId - 100)},
+            {"productPrice", price},
+            {"productUnit", "次"},
+            {"productImg", "/mall/cart.png"},
+            {"listImg", "/mall/list.png"},
+            {"description", "上门服务"},
+            {"buyNumber", count},
+            {"selected", selected}};
+}
+
+inline QVariantMap productPage(const QVariantList& items, int pageNo, int totalPage) {
+    return {{"pageNo", pageNo}, {"totalPage", totalPage}, {"result", items}};
+}
+
+inline SimResponse nullData() {
+    return SimResponse::json(QJsonObject{{"code", 200}, {"data", QJsonValue::Null}});
+}
+
+// The merchant page of m1 on a stack, with its server (the cart, the products and the detail
+// answered as the test scripts them; by default a cart of `lines`, one page of `items`).
+struct Merchant {
+    std::unique_ptr<RoleSimFixture<MallApiServerSim>> mall;
+    std::unique_ptr<Stack> stack;
+    CS_containerViewController* page = nullptr;
+    std::unique_ptr<HudRecorder> hud;
+
+    explicit Merchant(bool loggedIn = true) {
+        TestSupport::freshState();
+        Timer::setRate(50);
+        mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
+        stack = std::make_unique<Stack>();
+        hud = std::make_unique<HudRecorder>();
+        if (loggedIn) logInAs(QStringLiteral("10001"));
+        selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
+    }
+    MallApiServerSim& server() { return mall->server(); }
+
+    void serve(const QVariantList& lines, const QVariantList& items, int pageNo = 1, int totalPage = 1) {
+        server().setPayload(kCart, QVariantMap{{"items", lines}});
+        server().setPayload(kProducts, productPage(items, pageNo, totalPage));
+    }
+
+    // Opens the page (status as the opener gives it) and waits for `rows` rows.
+    void open(int rows = -1, const QString& status = QStringLiteral("OPEN")) {
+        page = qobject_cast<CS_containerViewController*>(
+            Storyboard::instantiate("CommunityService", "CS_containerViewController"));
+        page->setStoreId(QStringLiteral("m1"));
+        page->setTitleStr(QStringLiteral("洁衣坊洗衣"));
+        page->setCategoryId(QStringLiteral("502"));
+        page->setStoreStatus(status);
+        stack->push(page);
+        if (rows >= 0) waitForRows(rows);
+    }
+    void waitForRows(int rows) {
+        QTRY_COMPARE(
+            page->rightTableView()->numberOfSections() ? page->rightTableView()->numberOfRowsInSection(0) : 0,
+            rows);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+    }
+    MenuItemCell* row(int index) {
+        return qobject_cast<MenuItemCell*>(page->rightTableView()->cellForRowAtIndexPath({0, index}));
+    }
+    QString badge() {
+        BadgeView* view = page->shopCartView()->badgeView();
+        return view->isHidden() ? QString() : view->textLabel()->text();
+    }
+    QString total() { return page->shopCartView()->totalPriceLabel()->text(); }
+    int requests(const QString& path) { return int(server().requestsTo(path).size()); }
+    QVariantMap lastFields(const QString& path) {
+        const QList<SimRequest> sent = server().requestsTo(path);
+        if (sent.isEmpty()) return {};
+        const SimRequest& last = sent.last();
+        return last.form.isEmpty() ? last.json.toMap() : last.form;
+    }
+};
+
+} // namespace MerchantTest

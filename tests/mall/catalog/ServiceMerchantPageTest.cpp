@@ -1,0 +1,480 @@
+#include "MerchantFixture.h"
+#include "mall/catalog/CS_productDetViewController.h"
+#include "mall/order/LSGoodsViewController.h"
+#include "mall/order/Mall_ShopCarViewController.h"
+#include "mall/order/newSubmitOrderViewController.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "ui/CycleNotificationView.h"
+#include "ui/Finger.h"
+
+using namespace MerchantTest;
+
+namespace {
+QString plainText(const QString& richText) {
+    QTextDocument document;
+    document.setHtml(richText);
+    return document.toPlainText();
+}
+
+const QString kLoginTaken = QStringLiteral("您的账号已在其他地方登录");
+const QString kClosureBuy = MenuItemCell::kClosureBuyMessage;
+} // namespace
+
+// The life-service merchant page: the cart lines and the products at each appearance, paging, the
+// rows' plus and minus with the basket's totals, the closed merchant, the login gates, checkout,
+// the custom request, the product page, the tabs and the notice strip.
+class ServiceMerchantPageTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cartReplies_data() {
+        QTest::addColumn<QString>("reply"); // "lines", "null", "400", "300", "drop"
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<bool>("productsAsked");
+        QTest::addColumn<QString>("shown"); // the alert's message or the busy indicator's error
+        QTest::newRow("selected and unselected lines") << "lines"
+                                                       << "3"
+                                                       << "￥45.00" << true << "";
+        QTest::newRow("data null") << "null"
+                                   << "" << ShopCartView::kEmptyText << true << "";
+        QTest::newRow("login taken over, no data") << "400"
+                                                   << "" << ShopCartView::kEmptyText << false << kLoginTaken;
+        QTest::newRow("refused") << "300"
+                                 << "" << ShopCartView::kEmptyText << false << "购物获取失败";
+        QTest::newRow("dropped") << "drop"
+                                 << "" << ShopCartView::kEmptyText << false << "网络异常，请稍后再试";
+    }
+    void cartReplies() {
+        QFETCH(QString, reply);
+        QFETCH(QString, badge);
+        QFETCH(QString, total);
+        QFETCH(bool, productsAsked);
+        QFETCH(QString, shown);
+        Merchant m;
+        m.serve({cartLine(101, 2, 1), cartLine(102, 1, 1), cartLine(103, 5, 0)}, serviceItems(1, 3));
+        if (reply == "null") m.server().setReply(kCart, nullData());
+        if (reply == "400") m.server().setMessage(kCart, 400, "login lost");
+        if (reply == "300") m.server().setMessage(kCart, 300, "no");
+        if (reply == "drop") m.server().setReply(kCart, SimResponse::drop());
+        m.open();
+        if (productsAsked) {
+            m.waitForRows(3);
+        } else if (reply == "400") {
+            QTRY_COMPARE(alertMessage(), shown);
+        } else {
+            QTRY_VERIFY(m.hud->statuses.contains(shown));
+        }
+        QCOMPARE(m.requests(kProducts), productsAsked ? 1 : 0);
+        QCOMPARE(m.badge(), badge);
+        QCOMPARE(m.total(), total);
+        QCOMPARE(m.page->shopCartView()->payButton()->isEnabled(), !badge.isEmpty());
+        QCOMPARE(
+            m.lastFields(kCart),
+            (QVariantMap{
+                {"villageId", "101"}, {"selectedType", "-1"}, {"userId", "10001"}, {"merchantId", "m1"}}));
+        if (productsAsked) {
+            QCOMPARE(m.lastFields(kProducts), (QVariantMap{{"merchantId", "m1"},
+                                                           {"categoryId", "502"},
+                                                           {"pageNo", "1"},
+                                                           {"pageSize", "20"},
+                                                           {"villageId", "101"}}));
+            // The cart's counts on the rows: an unselected line's count shows too.
+            QCOMPARE(m.row(0)->goodsCountLabel()->text(), QStringLiteral("2"));
+            QCOMPARE(m.row(2)->goodsCountLabel()->isHidden(), reply == "null");
+        }
+    }
+
+    void rowShowsItsGoods() {
+        Merchant m;
+        m.serve({cartLine(101, 2, 1)}, serviceItems(1, 2, 1500));
+        m.open(2);
+        MenuItemCell* row = m.row(0);
+        QCOMPARE(row->goodsNameLabel()->text(), QStringLiteral("服务1"));
+        QCOMPARE(row->goodsOriginalPriceLabel()->text(), QStringLiteral("￥18.75/次"));
+        QCOMPARE(plainText(row->goodsSalePriceLabel()->text()), QStringLiteral("¥15.00"));
+        QVERIFY(row->goodsCountLabel()->isVisible() && row->minusButton()->isVisible());
+        QCOMPARE(row->goods()->cartID, QStringLiteral("m1"));
+        QVERIFY(row->goods()->isSelected);
+        QVERIFY(m.row(1)->goodsCountLabel()->isHidden() && m.row(1)->minusButton()->isHidden());
+        QCOMPARE(m.page->storeDic(), (QVariantMap{{"storeId", "m1"}, {"storeName", "洁衣坊洗衣"}}));
+    }
+
+    void productReplies_data() {
+        QTest::addColumn<QString>("reply"); // "300 msg", "300", "not a dictionary", "drop"
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("refused with a message") << "300 msg"
+                                                << "商户已下线";
+        QTest::newRow("refused without one") << "300"
+                                             << "列表获取失败";
+        QTest::newRow("data not a dictionary") << "not a dictionary"
+                                               << "业务更新中";
+        QTest::newRow("dropped") << "drop"
+                                 << "网络异常，请稍后再试";
+    }
+    void productReplies() {
+        QFETCH(QString, reply);
+        QFETCH(QString, shown);
+        Merchant m;
+        m.serve({}, serviceItems(1, 2));
+        if (reply == "300 msg") m.server().setMessage(kProducts, 300, "商户已下线");
+        if (reply == "300")
+            m.server().setReply(kProducts,
+                                SimResponse::json(QJsonObject{{"code", 300}, {"msg", QJsonValue::Null}}));
+        if (reply == "not a dictionary") m.server().setPayload(kProducts, QVariantList{1, 2});
+        if (reply == "drop") m.server().setReply(kProducts, SimResponse::drop());
+        m.open();
+        QTRY_VERIFY(m.hud->statuses.contains(shown));
+        QCOMPARE(m.page->rightTableView()->numberOfSections(), 0);
+        if (reply != "drop") return;
+        // The load-failure view, whose button asks page 1 again without the cart.
+        LoadFailView* failed = m.page->loadFaildView();
+        QVERIFY(failed && failed->isVisible());
+        QCOMPARE(failed->loadFailTipLabel()->text(), shown);
+        m.server().clearScript(kProducts);
+        const int carts = m.requests(kCart);
+        tap(failed->reloadBtn());
+        m.waitForRows(2);
+        QCOMPARE(m.requests(kCart), carts);
+        QCOMPARE(m.lastFields(kProducts).value("pageNo").toString(), QStringLiteral("1"));
+        QVERIFY(!failed->isVisible());
+    }
+
+    // Twenty a page; the last page shows the custom-service footer, after which load-more only
+    // says so.
+    void paging() {
+        Merchant m;
+        m.server().setPayload(kCart, QVariantMap{{"items", QVariantList()}});
+        m.server().route("POST", m.server().fullPath(kProducts), [&m](const SimRequest& request) {
+            const int pageNo = request.json.toMap().value("pageNo").toInt();
+            return SimResponse::json(m.server().successEnvelope(
+                productPage(serviceItems(1 + (pageNo - 1) * 20, pageNo == 1 ? 20 : 5), pageNo, 2)));
+        });
+        m.open(20);
+        QVERIFY(m.page->hasNext());
+        QVERIFY(!m.page->tableViewYesFooter());
+        m.page->rightTableView()->refreshFooter()->beginRefreshing();
+        m.waitForRows(5);
+        QCOMPARE(m.lastFields(kProducts).value("pageNo").toString(), QStringLiteral("2"));
+        QCOMPARE(m.row(0)->goodsNameLabel()->text(), QStringLiteral("服务21"));
+        QVERIFY(!m.page->hasNext());
+        QVERIFY(m.page->tableViewYesFooter());
+        QCOMPARE(m.page->rightTableView()->tableFooterView(), m.page->tableViewYesFooter());
+        auto* title = m.page->tableViewYesFooter()->findChild<QLabel*>("dingZhiFooterTitle");
+        QCOMPARE(plainText(title->text()), CS_containerViewController::kFooterTitle);
+        const int asked = m.requests(kProducts);
+        m.hud->statuses.clear();
+        m.page->rightTableView()->refreshFooter()->beginRefreshing();
+        QTRY_VERIFY(m.hud->statuses.contains("暂无更多数据"));
+        QTRY_VERIFY(!m.page->rightTableView()->refreshFooter()->isRefreshing());
+        QCOMPARE(m.requests(kProducts), asked);
+        // Pull-to-refresh reads the cart and page 1 again.
+        const int carts = m.requests(kCart);
+        m.page->rightTableView()->refreshHeader()->beginRefreshing();
+        m.waitForRows(20);
+        QCOMPARE(m.requests(kCart), carts + 1);
+        QCOMPARE(m.page->pageNum(), qint64(1));
+    }
+
+    // The first plus or minus of a line that is in the cart but not selected adds all its units;
+    // a selected line's adds one.
+    void plusAndMinus_data() {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<int>("count");
+        QTest::newRow("selected, plus") << 1 << 1 << "4"
+                                        << "￥40.00" << 4;
+        QTest::newRow("selected, minus") << 1 << -1 << "2"
+                                         << "￥20.00" << 2;
+        QTest::newRow("unselected, plus") << 0 << 1 << "4"
+                                          << "￥40.00" << 4;
+        QTest::newRow("unselected, minus") << 0 << -1 << "2"
+                                           << "￥20.00" << 2;
+    }
+    void plusAndMinus() {
+        QFETCH(int, selected);
+        QFETCH(int, step);
+        QFETCH(QString, badge);
+        QFETCH(QString, total);
+        QFETCH(int, count);
+        Merchant m;
+        m.serve({cartLine(101, 3, selected, 1000)}, serviceItems(1, 1, 1000));
+        m.open(1);
+        QCOMPARE(m.badge(), selected ? QStringLiteral("3") : QString());
+        tap(step > 0 ? m.row(0)->plusButton() : m.row(0)->minusButton());
+        QTRY_COMPARE(m.badge(), badge);
+        QCOMPARE(m.total(), total);
+        QCOMPARE(m.row(0)->goodsCountLabel()->text(), QString::number(count));
+        QVERIFY(m.row(0)->goods()->isSelected);
+        QCOMPARE(m.page->orderArray().contains(m.row(0)->goods()), step > 0);
+        QCOMPARE(m.lastFields(kAdd), (QVariantMap{{"userId", "10001"},
+                                                  {"villageId", "101"},
+                                                  {"productId", "101"},
+                                                  {"merchantId", "m1"},
+                                                  {"buyNumber", step > 0 ? "1" : "-1"}}));
+        QCOMPARE(m.row(0)->plusButton()->property("imageName").toString(),
+                 step > 0 ? QStringLiteral("add") : QStringLiteral("jia_sj"));
+        QCOMPARE(m.row(0)->minusButton()->property("imageName").toString(),
+                 step > 0 ? QStringLiteral("jian_sj") : QStringLiteral("sub"));
+    }
+
+    // A plus flies a picture to the basket, which then bounces back to its size.
+    void plusFliesToTheBasket() {
+        Merchant m;
+        m.serve({}, serviceItems(1, 1));
+        m.open(1);
+        QVERIFY(m.row(0)->minusButton()->isHidden());
+        Timer::setRate(1); // the flight's half second, long enough to be seen
+        tap(m.row(0)->plusButton());
+        QTRY_VERIFY(m.page->view()->findChild<QLabel*>("shopAnimationView"));
+        QTRY_VERIFY(!m.page->view()->findChild<QLabel*>("shopAnimationView"));
+        QTRY_COMPARE(m.page->shopCartView()->shopCartBtn()->geometry(), QRect(10, 0, 50, 43));
+        QCOMPARE(m.badge(), QStringLiteral("1"));
+        QCOMPARE(m.total(), QStringLiteral("￥15.00"));
+        QVERIFY(m.row(0)->minusButton()->isVisible());
+    }
+
+    void addReplies_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("login taken over") << "400" << kLoginTaken;
+        QTest::newRow("refused") << "300"
+                                 << "操作失败";
+        QTest::newRow("dropped") << "drop"
+                                 << "操作失败";
+    }
+    void addReplies() {
+        QFETCH(QString, reply);
+        QFETCH(QString, shown);
+        Merchant m;
+        m.serve({cartLine(101, 1, 1)}, serviceItems(1, 1));
+        if (reply == "400") m.server().setMessage(kAdd, 400, "lost");
+        if (reply == "300") m.server().setMessage(kAdd, 300, "no");
+        if (reply == "drop") m.server().setReply(kAdd, SimResponse::drop());
+        m.open(1);
+        tap(m.row(0)->plusButton());
+        if (reply == "400")
+            QTRY_COMPARE(alertMessage(), shown);
+        else
+            QTRY_VERIFY(m.hud->statuses.contains(shown));
+        QCOMPARE(m.row(0)->goodsCountLabel()->text(), QStringLiteral("1"));
+        QCOMPARE(m.row(0)->goods()->orderCount, 1);
+        QCOMPARE(m.badge(), QStringLiteral("1"));
+        QVERIFY(m.page->orderArray().isEmpty());
+        QVERIFY(m.stack->nav->viewControllers().contains(m.page));
+    }
+
+    // Closed for refitting: plus, buying and the custom request are refused, minus still works.
+    void closedMerchant() {
+        Merchant m;
+        m.serve({cartLine(101, 2, 1)}, serviceItems(1, 1));
+        m.open(1, MenuItemCell::kClosure);
+        tap(m.row(0)->plusButton());
+        QTRY_COMPARE(alertMessage(), kClosureBuy);
+        QCOMPARE(alert()->title(), MenuItemCell::kClosureTitle);
+        alert()->dismissViewControllerAnimated(false);
+        QTRY_VERIFY(!alert());
+        QCOMPARE(m.requests(kAdd), 0);
+        tap(m.row(0)->minusButton());
+        QTRY_COMPARE(m.row(0)->goodsCountLabel()->text(), QStringLiteral("1"));
+        QCOMPARE(m.badge(), QStringLiteral("1"));
+        tap(m.page->shopCartView()->payButton());
+        QTRY_COMPARE(alertMessage(), kClosureBuy);
+        alert()->dismissViewControllerAnimated(false);
+        QTRY_VERIFY(!alert());
+        tap(m.page->shopCartView()->dingZhiButton());
+        QTRY_COMPARE(alertMessage(), CS_containerViewController::kClosureCustomMessage);
+        QCOMPARE(m.stack->top(), m.page);
+    }
+
+    void loggedOutGoesToLogin_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("plus") << "plus";
+        QTest::newRow("minus") << "minus";
+        QTest::newRow("basket") << "basket";
+        QTest::newRow("custom request") << "custom";
+    }
+    void loggedOutGoesToLogin() {
+        QFETCH(QString, button);
+        Merchant m(false);
+        m.serve({cartLine(101, 2, 1)}, serviceItems(1, 1));
+        m.open(1);
+        QPushButton* target = button == "plus"     ? m.row(0)->plusButton()
+                              : button == "minus"  ? m.row(0)->minusButton()
+                              : button == "basket" ? m.page->shopCartView()->shopCartBtn()
+                                                   : m.page->shopCartView()->dingZhiButton();
+        target->setVisible(true); // the minus of a logged-out row may still show its cart count
+        tap(target);
+        QTRY_VERIFY(m.page->presentedViewController());
+        QCOMPARE(m.requests(kAdd), 0);
+        QCOMPARE(m.stack->top(), m.page);
+    }
+
+    // A line taken to 0 leaves the chosen goods and the cart lines, so checkout does not get it.
+    void lineReachingZeroLeaves() {
+        Merchant m;
+        m.serve({cartLine(101, 1, 1), cartLine(102, 2, 1)}, serviceItems(1, 2));
+        m.open(2);
+        tap(m.row(0)->plusButton());
+        QTRY_COMPARE(m.badge(), QStringLiteral("4"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        for (int i = 0; i < 2; ++i) {
+            tap(m.row(0)->minusButton());
+            QTRY_COMPARE(m.row(0)->goods()->orderCount, 1 - i);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+        }
+        QVERIFY(m.row(0)->minusButton()->isHidden() && m.row(0)->goodsCountLabel()->isHidden());
+        QVERIFY(!m.page->orderArray().contains(m.row(0)->goods()));
+        QCOMPARE(m.page->allShopCarArr()->size(), 1);
+        QCOMPARE(m.badge(), QStringLiteral("2"));
+        tap(m.page->shopCartView()->payButton());
+        QTRY_VERIFY(qobject_cast<newSubmitOrderViewController*>(m.stack->top()));
+        const GoodsModelList lines =
+            qobject_cast<newSubmitOrderViewController*>(m.stack->top())->orderArray();
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first()->goodsID, QStringLiteral("102"));
+    }
+
+    // Goods added before a later page was loaded reach checkout with their new counts.
+    void buyAfterALaterPage() {
+        Merchant m;
+        m.server().setPayload(kCart,
+                              QVariantMap{{"items", QVariantList{cartLine(101, 2, 1), cartLine(130, 1, 1)}}});
+        m.server().route("POST", m.server().fullPath(kProducts), [&m](const SimRequest& request) {
+            const int pageNo = request.json.toMap().value("pageNo").toInt();
+            return SimResponse::json(
+                m.server().successEnvelope(productPage(serviceItems(1 + (pageNo - 1) * 20, 20), pageNo, 2)));
+        });
+        m.open(20);
+        tap(m.row(0)->plusButton());
+        QTRY_COMPARE(m.badge(), QStringLiteral("4"));
+        tap(m.row(1)->plusButton());
+        QTRY_COMPARE(m.badge(), QStringLiteral("5"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        m.page->rightTableView()->refreshFooter()->beginRefreshing();
+        QTRY_COMPARE(m.row(0)->goodsNameLabel()->text(), QStringLiteral("服务21"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        tap(m.page->shopCartView()->payButton());
+        QTRY_VERIFY(qobject_cast<newSubmitOrderViewController*>(m.stack->top()));
+        auto* checkout = qobject_cast<newSubmitOrderViewController*>(m.stack->top());
+        QStringList lines;
+        for (const GoodsModelPtr& goods : checkout->orderArray())
+            lines << QStringLiteral("%1×%2").arg(goods->goodsID).arg(goods->orderCount);
+        QCOMPARE(lines, (QStringList{"101×3", "102×1", "130×1"}));
+        QCOMPARE(checkout->orderPrice(), 5 * 1500.0);
+        QCOMPARE(checkout->storeDic(), (QVariantMap{{"storeId", "m1"}, {"storeName", "洁衣坊洗衣"}}));
+    }
+
+    // A reload of page 1 after a failed later page reads no cart: the goods chosen meanwhile keep
+    // their counts on the row and stay one line each.
+    void reloadKeepsTheChosenGoods() {
+        Merchant m;
+        m.server().setPayload(kCart, QVariantMap{{"items", QVariantList()}});
+        m.server().route("POST", m.server().fullPath(kProducts), [&m](const SimRequest& request) {
+            if (request.json.toMap().value("pageNo").toInt() == 2) return SimResponse::drop();
+            return SimResponse::json(m.server().successEnvelope(productPage(serviceItems(1, 20), 1, 2)));
+        });
+        m.open(20);
+        tap(m.row(0)->plusButton());
+        QTRY_COMPARE(m.badge(), QStringLiteral("1"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        m.page->rightTableView()->refreshFooter()->beginRefreshing();
+        QTRY_VERIFY(m.page->loadFaildView() && m.page->loadFaildView()->isVisible());
+        const int carts = m.requests(kCart);
+        tap(m.page->loadFaildView()->reloadBtn());
+        QTRY_VERIFY(!m.page->loadFaildView()->isVisible());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(m.requests(kCart), carts);
+        QCOMPARE(m.row(0)->goodsCountLabel()->text(), QStringLiteral("1"));
+        tap(m.row(0)->plusButton());
+        QTRY_COMPARE(m.badge(), QStringLiteral("2"));
+        QCOMPARE(m.page->orderArray().size(), 1);
+        QCOMPARE(m.page->orderArray().first()->orderCount, 2);
+    }
+
+    void customRequestAndBasket() {
+        Merchant m;
+        m.serve({}, {});
+        m.open(0);
+        tap(m.page->shopCartView()->dingZhiButton());
+        QTRY_VERIFY(qobject_cast<LSGoodsViewController*>(m.stack->top()));
+        auto* custom = qobject_cast<LSGoodsViewController*>(m.stack->top());
+        QCOMPARE(custom->merchantId(), QStringLiteral("m1"));
+        QVERIFY(custom->hidesBottomBarWhenPushed());
+        m.stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(m.stack->top(), m.page);
+        tap(m.page->shopCartView()->shopCartBtn());
+        QTRY_VERIFY(qobject_cast<Mall_ShopCarViewController*>(m.stack->top()));
+    }
+
+    void rowOpensTheProductPage() {
+        Merchant m;
+        m.serve({cartLine(101, 2, 1), cartLine(150, 1, 1)}, serviceItems(1, 2));
+        m.open(2);
+        tapRow(m.page->rightTableView(), 1);
+        QTRY_VERIFY(qobject_cast<CS_productDetViewController*>(m.stack->top()));
+        auto* product = qobject_cast<CS_productDetViewController*>(m.stack->top());
+        QCOMPARE(product->pidStr(), QStringLiteral("102"));
+        QCOMPARE(product->pNameStr(), QStringLiteral("服务2"));
+        QCOMPARE(product->mNameStr(), QStringLiteral("洁衣坊洗衣"));
+        QCOMPARE(product->merchID(), QStringLiteral("m1"));
+        QCOMPARE(product->goods()->goodsID, QStringLiteral("102"));
+        QCOMPARE(product->totalOrders(), 3);
+        QCOMPARE(product->totalPrice(), 4500.0);
+        QCOMPARE(product->storeStatus(), QStringLiteral("OPEN"));
+        QCOMPARE(product->orderArray().size(), 2);
+        QCOMPARE(product->orderArray().first()->goodsIcon, QStringLiteral("/mall/list.png"));
+        product->returnTotalOrdersAndTotalPrice()(7, 10500);
+        QCOMPARE(m.badge(), QStringLiteral("7"));
+        QCOMPARE(m.total(), QStringLiteral("￥105.00"));
+    }
+
+    // The notices the merchant tab hands back set the strip's height.
+    void noticeStrip_data() {
+        QTest::addColumn<QString>("detail"); // "notices", "empty", "refused"
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("two notices") << "notices" << 60 << "冬季八折";
+        QTest::newRow("empty notices") << "empty" << 0 << "";
+        QTest::newRow("detail refused") << "refused" << 0 << "";
+    }
+    void noticeStrip() {
+        QFETCH(QString, detail);
+        QFETCH(int, height);
+        QFETCH(QString, first);
+        Merchant m;
+        m.serve({}, serviceItems(1, 1));
+        if (detail == "refused")
+            m.server().setMessage(kDetail, 300, "no");
+        else
+            m.server().setPayload(kDetail,
+                                  QVariantMap{{"notices", detail == "notices" ? "冬季八折,上门取送" : ""}});
+        m.open(1);
+        QTRY_COMPARE(m.requests(kDetail), 1);
+        QTRY_COMPARE(m.page->loadDataSuccess(), detail != "refused");
+        QTRY_COMPARE(m.page->noticeViewHeight(), height);
+        QCOMPARE(m.page->noticeView()->isVisible(), height > 0);
+        QCOMPARE(m.page->rightTableView()->y(), CS_containerViewController::kTopBarHeight + height);
+        if (height) {
+            QLabel* shown = m.page->noticicationView()->firstLabel();
+            QVERIFY(shown);
+            QCOMPARE(shown->text(), first);
+            QCOMPARE(m.page->noticicationView()->height(), CS_containerViewController::kBannerHeight);
+        }
+        // The merchant tab: the detail in place of the products; a failed detail is asked again.
+        tap(m.page->storeDetailBtn());
+        QVERIFY(m.page->storeDesView()->isVisible());
+        QVERIFY(!m.page->rightTableView()->isVisible() && !m.page->shopCartView()->isVisible());
+        QCOMPARE(m.page->lastBtn(), m.page->storeDetailBtn());
+        QTRY_COMPARE(m.requests(kDetail), detail == "refused" ? 2 : 1);
+        QTRY_COMPARE(m.page->markLabel()->geometry().center().x(),
+                     m.page->storeDetailBtn()->geometry().center().x());
+        tap(m.page->goodsBtn());
+        QVERIFY(!m.page->storeDesView()->isVisible() && m.page->rightTableView()->isVisible());
+    }
+};
+
+NW_TEST(ServiceMerchantPageTest)
+#include "ServiceMerchantPageTest.moc"
