@@ -26,9 +26,6 @@ void registerPlaceholderScenes() {
         {"NewSmartHomeStoryboard", "PVNewSmartHomeFirstPageVC", "智能家居"},
         // The pages the smart-home home page leads to.
         {"NewSmartHomeStoryboard", "PVNewSHAddShortCutListVC", "快捷方式"},
-        // The camera's add page and its help, which the pairing page leads to.
-        {"NewSmartHomeStoryboard", "PVVNewCamraAddGetDeviceVC", "添加摄像头"},
-        {"NewSmartHomeStoryboard", "PVNewCamaraMesageVC", "帮助"},
     };
     for (const auto& [storyboard, identifier, title] : drawerPages)
         registerPlaceholder(QString::fromLatin1(storyboard), QString::fromLatin1(identifier),

@@ -148,6 +148,12 @@ QColor sceneMarkColor(const QString& sceneType) {
 
 QWidget* headerView(int section, const QColor& mark, const QString& groupName, int itemCount,
                     std::function<void(QPushButton*)> tapped) {
+    return headerView(section, mark, groupName, QStringLiteral("共有%1个%2").arg(itemCount).arg(groupName),
+                      95, std::move(tapped));
+}
+
+QWidget* headerView(int section, const QColor& mark, const QString& groupName, const QString& countText,
+                    qreal countX, std::function<void(QPushButton*)> tapped) {
     const int width = Screen::width();
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("groupHeader"));
@@ -161,8 +167,7 @@ QWidget* headerView(int section, const QColor& mark, const QString& groupName, i
     filled(header, QRectF(15, 23.5, 5, 21), mark)->setObjectName(QStringLiteral("groupMark"));
     label(header, QRectF(23, 27, 70, 14), groupName, QColor(52, 52, 52), 14)
         ->setObjectName(QStringLiteral("groupNameLabel"));
-    label(header, QRectF(95, 28.5, 100, 11), QStringLiteral("共有%1个%2").arg(itemCount).arg(groupName),
-          QColor(153, 153, 153), 11)
+    label(header, QRectF(countX, 28.5, 100, 11), countText, QColor(153, 153, 153), 11)
         ->setObjectName(QStringLiteral("groupCountLabel"));
     auto* button = new QPushButton(header);
     button->setObjectName(QStringLiteral("groupHeaderButton"));

@@ -56,6 +56,9 @@ void headerTapped(TableView* table, int section);
 // button (tag 10000 + section) that runs `tapped`.
 QWidget* headerView(int section, const QColor& mark, const QString& groupName, int itemCount,
                     std::function<void(QPushButton*)> tapped);
+// The same header with its own count text at x `countX` (the sensor list's "共有%d个探头" at 100).
+QWidget* headerView(int section, const QColor& mark, const QString& groupName, const QString& countText,
+                    qreal countX, std::function<void(QPushButton*)> tapped);
 // The mark bar's colour of a device group by control type, of a scene group by scene type.
 QColor markColor(const QString& typeId);
 QColor sceneMarkColor(const QString& sceneType);
