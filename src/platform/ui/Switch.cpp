@@ -54,5 +54,5 @@ void Switch::mouseReleaseEvent(QMouseEvent* event) {
     if (!click || !isEnabled()) return;
     m_on = !m_on;
     update();
-    emit valueChanged(m_on);
+    Q_EMIT valueChanged(m_on);
 }

@@ -110,7 +110,7 @@ void PVNewCamaraSecurityAlarmTimeVC::viewDidLoad() {
     m_chooseTimePickerOutlet->setDelegate(this);
 }
 
-QRect PVNewCamaraSecurityAlarmTimeVC::panelFrame(int location) const {
+QRect PVNewCamaraSecurityAlarmTimeVC::panelFrame(int location) {
     return {0, view()->height() - kPanelHeight - location, view()->width(), kPanelHeight};
 }
 

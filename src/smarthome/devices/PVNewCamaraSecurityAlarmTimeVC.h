@@ -63,7 +63,7 @@ protected:
 private:
     void openPanel(bool start);
     void slidePanel(int to);
-    QRect panelFrame(int location) const;
+    QRect panelFrame(int location);
 
     Flags m_timePriodArr;
     QStringList m_hourMsgArr;

@@ -91,7 +91,7 @@ void PVNewCamaraSecurityLingminDuVC::viewDidLoad() {
     m_pickerViewOutlet->setDelegate(this);
 }
 
-QRect PVNewCamaraSecurityLingminDuVC::panelFrame(int location) const {
+QRect PVNewCamaraSecurityLingminDuVC::panelFrame(int location) {
     return {0, view()->height() - kPanelHeight - location, view()->width(), kPanelHeight};
 }
 

@@ -66,7 +66,7 @@ protected:
 private:
     bool isSoundPage() const { return m_pageContentStr == QLatin1String("2"); }
     void slidePanel(int to);
-    QRect panelFrame(int location) const;
+    QRect panelFrame(int location);
 
     QString m_pageContentStr;
     QStringList m_contentMsgArr;

@@ -35,8 +35,8 @@ void PVNewCamraSetVc::loadView() {
             ->setGeometry(0, y, width, CameraPages::kRowHeight);
         label->setGeometry(width / 2, 0, width / 2 - 15, CameraPages::kRowHeight);
         button->setGeometry(0, 0, width, CameraPages::kRowHeight);
-        if (action)
-            connect(button, &QPushButton::clicked, this, [this, button, action] { (this->*action)(button); });
+        const Action act = action;
+        if (act) connect(button, &QPushButton::clicked, this, [this, button, act] { (this->*act)(button); });
         y += CameraPages::kRowHeight + 1;
     }
     m_deviceshidianLblOutlet = new QLabel(content);

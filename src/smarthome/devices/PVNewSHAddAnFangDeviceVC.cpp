@@ -20,6 +20,8 @@
 #include "ui/PVEnlargeTouchArea.h"
 
 #include <QEvent>
+#include <array>
+#include <iterator>
 
 using namespace SmartHomePageSupport;
 

@@ -22,7 +22,7 @@ const QString kRoom = QStringLiteral("2");
 // A sensor as the gateway lists it: "O1" "1" always armed, "MC" "0" not paired, "O3" linked.
 QVariantMap sensor(const QString& id, const QString& ds = "1", const QString& o1 = "0",
                    const QString& mac = "5A", const QString& o3 = "0", const QString& dt = "0") {
-    return {{"DI", id},    {"DN", QStringLiteral("探头") + id},
+    return {{"DI", id},    {"DN", QString(QStringLiteral("探头") + id)},
             {"CT", "6"},   {"DT", dt},
             {"DS", ds},    {"II", "0"},
             {"MC", mac},   {"O1", o1},
@@ -315,6 +315,7 @@ private Q_SLOTS:
     void storedCopy() {
         QFETCH(GatewayAnswer, answer);
         PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
+        store->SaveOrUpdateSmartHomeRoomData({room(2, "2")}, "5");
         store->saveRoomEquipmentData({sensor("11"), sensor("21", "2", "1")}, kRoom);
         store->updateRoomDataUpdataFlag(kRoom, "7");
         f->gateway.script().setAnswer("LCD", answer);
