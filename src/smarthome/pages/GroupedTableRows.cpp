@@ -2,10 +2,12 @@
 
 #include "RoomContentCell.h"
 #include "SmartHomePageSupport.h"
+#include "platform/foundation/Foundation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Tag.h"
+#include "store/PVDoorShortKeyAPI.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -85,6 +87,41 @@ int itemAt(const IndexPath& row) {
     if (isMoreRow(row)) return row.row - 1;
     const IndexPath open = openMoreRowPath();
     return open.isValid() && open.section == row.section && open.row < row.row ? row.row - 1 : row.row;
+}
+
+QList<PVSHGroup> groupStoredDevices(const QString& roomId, PVSHDevice::List* devices) {
+    devices->clear();
+    for (const QVariantMap& row : PVDoorShortKeyAPI::share()->getRoomEquipmentData(roomId))
+        devices->append(PVSHDevice::initWithDic(deviceDictionary(row)));
+    const QList<PVSHGroup> groups = PVSHGroup::makeGroupWithArr(*devices);
+    QList<int> sizes;
+    for (const PVSHGroup& group : groups)
+        sizes << int(group.count());
+    initCellManagerArr(sizes);
+    return groups;
+}
+
+PVSHDevice::Ptr deviceAt(const QList<PVSHGroup>& groups, const IndexPath& row) {
+    if (row.section < 0 || row.section >= groups.size()) return nullptr;
+    const PVSHGroup& group = groups.at(row.section);
+    const int item = itemAt(row);
+    return item >= 0 && item < group.count() ? group.device(item) : nullptr;
+}
+
+bool applyDeviceState(const QList<PVSHGroup>& groups, const QVariantMap& message) {
+    const QVariantMap da = message.value(QStringLiteral("DA")).toMap();
+    const QString id = Foundation::textOf(da.value(QStringLiteral("DI")));
+    bool found = false;
+    for (const PVSHGroup& group : groups) {
+        for (qsizetype i = 0; i < group.count(); ++i) {
+            const PVSHDevice::Ptr device = group.device(i);
+            if (!device || device->dev_id() != id) continue;
+            device->setDev_status(Foundation::textOf(da.value(QStringLiteral("DS"))));
+            found = true;
+            break;
+        }
+    }
+    return found;
 }
 
 IndexPath closeOpenMoreRow(TableView* table) {

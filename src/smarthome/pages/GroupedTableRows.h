@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/IndexPath.h"
+#include "smarthome/link/PVSHGroup.h"
 
 #include <QColor>
 #include <QList>
@@ -42,6 +43,15 @@ bool isAttached(const IndexPath& row);
 // The group item a row stands for: a device row's own item (one less below the group's open
 // more-row), a more-row's device right above it.
 int itemAt(const IndexPath& row);
+
+// The devices stored for the room, in store order, into `devices`, and their groups; the
+// bookkeeping starts anew for those groups.
+QList<PVSHGroup> groupStoredDevices(const QString& roomId, PVSHDevice::List* devices);
+// The device a row of these groups stands for (a more-row: the device above it), or nullptr.
+PVSHDevice::Ptr deviceAt(const QList<PVSHGroup>& groups, const IndexPath& row);
+// A gateway state message ("DA" with "DI" and "DS") given to the first device of that id in each
+// group; false when no group lists it.
+bool applyDeviceState(const QList<PVSHGroup>& groups, const QVariantMap& message);
 
 // Closes the open more-row, if any (the table deletes its row); returns where it was.
 IndexPath closeOpenMoreRow(TableView* table);
