@@ -56,9 +56,11 @@ class SensorEditorTest : public QObject {
     PVNewSHAddAnFangDeviceVC* open(const PVSHDevice::Ptr& edited = nullptr) {
         auto* list = new PVNewAnFangDeviceListVC;
         list->setSelectRoomMsg({{"class_id", "2"}, {"class_name", "安防"}, {"class_type", "2"}});
+        f->gateway.script().setAnswer("LCD", GatewayAnswer::reply("LCD", "600"));
         f->nav->pushViewController(list, false);
-        // The list's own request is in before the editor's are counted.
+        // The list's own request is answered before the editor's are counted.
         [&] { QTRY_COMPARE(f->commands().size(), 1); }();
+        [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
         auto* page = new PVNewSHAddAnFangDeviceVC;
         page->setDeviceMsg(edited);
         f->nav->pushViewController(page, false);
