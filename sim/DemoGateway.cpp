@@ -290,7 +290,7 @@ private:
             if (!text(item, "id", itemWhere, &device.id) || !text(item, "room", itemWhere, &device.room) ||
                 !text(item, "name", itemWhere, &device.name) ||
                 !text(item, "controlType", itemWhere, &device.controlType) ||
-                !oneOf(device.controlType, {"2", "3", "5", "6"}, "controlType", itemWhere) ||
+                !oneOf(device.controlType, {"2", "3", "5", "6", "100"}, "controlType", itemWhere) ||
                 !text(item, "type", itemWhere, &device.type) ||
                 !text(item, "state", itemWhere, &device.state) ||
                 !text(item, "icon", itemWhere, &device.icon) ||

@@ -28,7 +28,7 @@ public:
         QString id;
         QString room;
         QString name;
-        QString controlType; // "2" infrared, "3" switch, "5" curtain, "6" sensor
+        QString controlType; // "2" infrared, "3" switch, "5" curtain, "6" sensor, "100" camera
         QString type;
         QString state;
         QString icon;

@@ -24,9 +24,9 @@
 // DLC deletes rooms (and their devices), each changing the house's "UF"; LCD lists a room's
 // devices with their current states and times of the last operation ("DL", "UF", "RI"; the scene
 // room its "SL", "TL", "AL"), or "600" when the app's "UF" for the room is current; ADD adds a
-// device to an ordinary room (a new id in "DA"."DI", not yet paired: "MC" "0"), MDD changes a
-// device's name, type, icon and room; DSD deletes a device. A room's flag grows with every change
-// to it or its devices (the scene room's with every change of a scene).
+// device to an ordinary room, a sensor to the security room (a new id in "DA"."DI", not yet paired: "MC"
+// "0"), MDD changes a device's name, type, icon and room; DSD deletes a device. A room's flag grows with
+// every change to it or its devices (the scene room's with every change of a scene).
 //
 // Scenes: GSD lists a scene's members ("DA", each with the state "DH" the scene sets: devices,
 // timed and linkage scenes, house-wide actions); DSS, DTL and DAL delete a common, timed or

@@ -1,6 +1,8 @@
-// The demo gateways' rooms and device lists: ADC, MDC, DLC, LCD, ADD, MDD and DSD.
+// The demo gateways' rooms and device lists: ADC, MDC, DLC, LCD, ADD, MDD and DSD (sensors:
+// DemoGatewaySensors).
 
 #include "DemoGatewayHouses.h"
+#include "DemoGatewaySensors.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -152,13 +154,8 @@ GatewayAnswer DemoGatewayHouses::addDevice(House& house, const QVariantMap& comm
     const QString name = field(command, "DN");
     const QString controlType = field(command, "CT");
     if (name.isEmpty()) return refused(type, "设备名称不能为空");
-    if (controlType != QLatin1String("2") && controlType != QLatin1String("3") &&
-        controlType != QLatin1String("5"))
-        return refused(type, "设备类型错误");
-    const bool ordinaryRoom =
-        std::any_of(house.rooms.cbegin(), house.rooms.cend(),
-                    [&roomId](const auto& room) { return room.id == roomId && room.type == kOrdinaryRoom; });
-    if (!ordinaryRoom) return refused(type, "房间不存在");
+    if (!DemoGatewaySensors::isAddable(controlType)) return refused(type, "设备类型错误");
+    if (!DemoGatewaySensors::roomTakes(house.rooms, roomId, controlType)) return refused(type, "房间不存在");
     int last = 0;
     for (const DemoGateway::Device& device : std::as_const(house.devices)) {
         if (device.room == roomId && device.name == name) return refused(type, "设备名称已存在");
@@ -204,6 +201,7 @@ GatewayAnswer DemoGatewayHouses::modifyDevice(House& house, const QVariantMap& c
         device.name = name;
         device.type = field(command, "DT");
         device.icon = field(command, "II");
+        DemoGatewaySensors::modify(device, command);
         ++house.changes;
         return GatewayAnswer::reply(type, QStringLiteral("200"), QStringLiteral("修改成功"),
                                     QVariantMap{{"DI", id}});

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the animated pictures of the pairing pages (our own simple drawings) into
+"""Draws the animated pictures of the pairing pages and the camera's binding page (our own simple drawings) into
 resources/images: a device with a blinking light, a hand or a remote where the guide asks for
 one, and the 15 s countdown. Run it again after changing a drawing:
 
@@ -242,6 +242,22 @@ def camera():
     return blinking(c, (65, 170, 6), 3)
 
 
+def camera_connecting():
+    """The camera's binding page: a camera, a phone and the dots running from one to the other."""
+    frames = []
+    for n in range(4):
+        c = Canvas(240, 120)
+        c.circle(45, 50, 30, 1, 2)
+        c.circle(45, 50, 12, 2)
+        c.rect(30, 85, 30, 20, 1, 2)
+        c.rect(180, 20, 40, 80, 1, 2)
+        c.rect(186, 28, 28, 58, 7, 2)
+        for dot in range(3):
+            c.circle(105 + 25 * dot, 60, 6, 3 if dot == n % 3 and n < 3 else 7, 2)
+        frames.append(c)
+    return frames
+
+
 def module(size):
     c = Canvas(*size)
     c.rect(30, 40, size[0] - 60, size[1] - 80, 1, 2)
@@ -277,6 +293,7 @@ def main():
         "SH_infradeCode00": (ir_converter(), 50),
         "SH_infradeCode01": (ir_remote(), 25),
         "SH_shexiangtouCode": (camera(), 50),
+        "SH_camaraConnect": (camera_connecting(), 40),
         "SH_curtainCodeGif": (module((156, 185)), 50),
         "SH_sceneCodeGif": (module((156, 185)), 50),
         "SH_timeGif": (countdown(), 100),

@@ -24,9 +24,6 @@ void registerPlaceholderScenes() {
     // The pages of the user-centre drawer's menu and of the title bar's product button.
     const std::tuple<const char*, const char*, const char*> drawerPages[] = {
         {"NewSmartHomeStoryboard", "PVNewSmartHomeFirstPageVC", "智能家居"},
-        // The camera's add page and its help, which the pairing page leads to.
-        {"NewSmartHomeStoryboard", "PVVNewCamraAddGetDeviceVC", "添加摄像头"},
-        {"NewSmartHomeStoryboard", "PVNewCamaraMesageVC", "帮助"},
     };
     for (const auto& [storyboard, identifier, title] : drawerPages)
         registerPlaceholder(QString::fromLatin1(storyboard), QString::fromLatin1(identifier),

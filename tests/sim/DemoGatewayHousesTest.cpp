@@ -217,6 +217,84 @@ private Q_SLOTS:
                  QVariant("300"));
     }
 
+    // Sensors go to the security room only, the other kinds to ordinary rooms only; a camera is
+    // not added.
+    void devicesFitTheirRoom_data() {
+        QTest::addColumn<QString>("ct");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QString>("tt");
+        QTest::newRow("sensor, security room") << "6"
+                                               << "2"
+                                               << "添加成功";
+        QTest::newRow("sensor, living room") << "6"
+                                             << "3"
+                                             << "房间不存在";
+        QTest::newRow("switch, security room") << "3"
+                                               << "2"
+                                               << "房间不存在";
+        QTest::newRow("camera") << "100"
+                                << "3"
+                                << "设备类型错误";
+    }
+    void devicesFitTheirRoom() {
+        QFETCH(QString, ct);
+        QFETCH(QString, room);
+        QFETCH(QString, tt);
+        const QVariantMap reply = decoded(houses
+                                              ->answer(command({{"MT", "ADD"},
+                                                                {"DN", "后窗"},
+                                                                {"CT", ct},
+                                                                {"DT", "5"},
+                                                                {"II", "0"},
+                                                                {"RI", room},
+                                                                {"EV", "1"},
+                                                                {"DL", "40"}}))
+                                              ->bytes);
+        QCOMPARE(reply.value("TT"), QVariant(tt));
+    }
+
+    // A sensor's MDD sets its always-armed flag and delay; the security room lists them.
+    void sensorsKeepTheirSettings() {
+        const auto sensorFields = [this](const QString& id) {
+            const QVariantMap reply =
+                decoded(houses->answer(command({{"MT", "LCD"}, {"RI", "2"}, {"UF", "0"}}))->bytes);
+            for (const QVariant& entry : reply.value("DA").toMap().value("DL").toList())
+                if (entry.toMap().value("DI") == id) {
+                    const QVariantMap d = entry.toMap();
+                    return QStringList{d["DN"].toString(), d["CT"].toString(), d["DT"].toString(),
+                                       d["MC"].toString(), d["O1"].toString(), d["O2"].toString()}
+                        .join(":");
+                }
+            return QString();
+        };
+        QVariantMap reply = decoded(houses
+                                        ->answer(command({{"MT", "ADD"},
+                                                          {"DN", "后窗"},
+                                                          {"CT", "6"},
+                                                          {"DT", "5"},
+                                                          {"II", "1"},
+                                                          {"RI", "2"},
+                                                          {"EV", "0"},
+                                                          {"DL", "20"}}))
+                                        ->bytes);
+        const QString id = reply.value("DA").toMap().value("DI").toString();
+        QCOMPARE(sensorFields(id), QStringLiteral("后窗:6:5:0:0:20"));
+        reply = decoded(houses
+                            ->answer(command({{"MT", "MDD"},
+                                              {"DN", "北窗"},
+                                              {"DT", "5"},
+                                              {"II", "1"},
+                                              {"RI", "2"},
+                                              {"EV", "1"},
+                                              {"DL", "35"},
+                                              {"DI", id}}))
+                            ->bytes);
+        QCOMPARE(reply.value("RS"), QVariant("200"));
+        QCOMPARE(sensorFields(id), QStringLiteral("北窗:6:5:0:1:35"));
+        // The demo data's own sensors: every type, some not paired.
+        QCOMPARE(sensorFields("37"), QStringLiteral("紧急按钮:6:6:0:1:0"));
+    }
+
     // GSD lists what a scene switches; DSS, DTL and DAL delete scenes from the scene room.
     void scenesListTheirMembersAndAreDeleted() {
         QVariantMap reply =

@@ -2,10 +2,12 @@
 
 #include "RoomContentCell.h"
 #include "SmartHomePageSupport.h"
+#include "platform/foundation/Foundation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Tag.h"
+#include "store/PVDoorShortKeyAPI.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -87,6 +89,41 @@ int itemAt(const IndexPath& row) {
     return open.isValid() && open.section == row.section && open.row < row.row ? row.row - 1 : row.row;
 }
 
+QList<PVSHGroup> groupStoredDevices(const QString& roomId, PVSHDevice::List* devices) {
+    devices->clear();
+    for (const QVariantMap& row : PVDoorShortKeyAPI::share()->getRoomEquipmentData(roomId))
+        devices->append(PVSHDevice::initWithDic(deviceDictionary(row)));
+    const QList<PVSHGroup> groups = PVSHGroup::makeGroupWithArr(*devices);
+    QList<int> sizes;
+    for (const PVSHGroup& group : groups)
+        sizes << int(group.count());
+    initCellManagerArr(sizes);
+    return groups;
+}
+
+PVSHDevice::Ptr deviceAt(const QList<PVSHGroup>& groups, const IndexPath& row) {
+    if (row.section < 0 || row.section >= groups.size()) return nullptr;
+    const PVSHGroup& group = groups.at(row.section);
+    const int item = itemAt(row);
+    return item >= 0 && item < group.count() ? group.device(item) : nullptr;
+}
+
+bool applyDeviceState(const QList<PVSHGroup>& groups, const QVariantMap& message) {
+    const QVariantMap da = message.value(QStringLiteral("DA")).toMap();
+    const QString id = Foundation::textOf(da.value(QStringLiteral("DI")));
+    bool found = false;
+    for (const PVSHGroup& group : groups) {
+        for (qsizetype i = 0; i < group.count(); ++i) {
+            const PVSHDevice::Ptr device = group.device(i);
+            if (!device || device->dev_id() != id) continue;
+            device->setDev_status(Foundation::textOf(da.value(QStringLiteral("DS"))));
+            found = true;
+            break;
+        }
+    }
+    return found;
+}
+
 IndexPath closeOpenMoreRow(TableView* table) {
     const IndexPath open = openMoreRowPath();
     if (!open.isValid()) return {};
@@ -148,6 +185,12 @@ QColor sceneMarkColor(const QString& sceneType) {
 
 QWidget* headerView(int section, const QColor& mark, const QString& groupName, int itemCount,
                     std::function<void(QPushButton*)> tapped) {
+    return headerView(section, mark, groupName, QStringLiteral("共有%1个%2").arg(itemCount).arg(groupName),
+                      95, std::move(tapped));
+}
+
+QWidget* headerView(int section, const QColor& mark, const QString& groupName, const QString& countText,
+                    qreal countX, std::function<void(QPushButton*)> tapped) {
     const int width = Screen::width();
     auto* header = new QWidget;
     header->setObjectName(QStringLiteral("groupHeader"));
@@ -161,8 +204,7 @@ QWidget* headerView(int section, const QColor& mark, const QString& groupName, i
     filled(header, QRectF(15, 23.5, 5, 21), mark)->setObjectName(QStringLiteral("groupMark"));
     label(header, QRectF(23, 27, 70, 14), groupName, QColor(52, 52, 52), 14)
         ->setObjectName(QStringLiteral("groupNameLabel"));
-    label(header, QRectF(95, 28.5, 100, 11), QStringLiteral("共有%1个%2").arg(itemCount).arg(groupName),
-          QColor(153, 153, 153), 11)
+    label(header, QRectF(countX, 28.5, 100, 11), countText, QColor(153, 153, 153), 11)
         ->setObjectName(QStringLiteral("groupCountLabel"));
     auto* button = new QPushButton(header);
     button->setObjectName(QStringLiteral("groupHeaderButton"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/IndexPath.h"
+#include "smarthome/link/PVSHGroup.h"
 
 #include <QColor>
 #include <QList>
@@ -43,6 +44,15 @@ bool isAttached(const IndexPath& row);
 // more-row), a more-row's device right above it.
 int itemAt(const IndexPath& row);
 
+// The devices stored for the room, in store order, into `devices`, and their groups; the
+// bookkeeping starts anew for those groups.
+QList<PVSHGroup> groupStoredDevices(const QString& roomId, PVSHDevice::List* devices);
+// The device a row of these groups stands for (a more-row: the device above it), or nullptr.
+PVSHDevice::Ptr deviceAt(const QList<PVSHGroup>& groups, const IndexPath& row);
+// A gateway state message ("DA" with "DI" and "DS") given to the first device of that id in each
+// group; false when no group lists it.
+bool applyDeviceState(const QList<PVSHGroup>& groups, const QVariantMap& message);
+
 // Closes the open more-row, if any (the table deletes its row); returns where it was.
 IndexPath closeOpenMoreRow(TableView* table);
 // The more button of the device row: closes its open more-row, or opens one right below it
@@ -56,6 +66,9 @@ void headerTapped(TableView* table, int section);
 // button (tag 10000 + section) that runs `tapped`.
 QWidget* headerView(int section, const QColor& mark, const QString& groupName, int itemCount,
                     std::function<void(QPushButton*)> tapped);
+// The same header with its own count text at x `countX` (the sensor list's "共有%d个探头" at 100).
+QWidget* headerView(int section, const QColor& mark, const QString& groupName, const QString& countText,
+                    qreal countX, std::function<void(QPushButton*)> tapped);
 // The mark bar's colour of a device group by control type, of a scene group by scene type.
 QColor markColor(const QString& typeId);
 QColor sceneMarkColor(const QString& sceneType);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZoneDelayRule.h"
+
 #include "PVNewAddSceneDeviceListVC.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"
@@ -79,10 +81,10 @@ public:
     static inline const QString kNow = QStringLiteral("立即");
     static inline const QString kOtherDelay = QStringLiteral("其他");
     static inline const QString kNever = QStringLiteral("永不");
-    static inline const QString kEnterDelay = QStringLiteral("请输入防区延时时间");
-    static inline const QString kDelayPlaceholder = QStringLiteral("请输入小于等于60的数");
-    static inline const QString kWrongNumber = QStringLiteral("请输入正确格式的数字");
-    static inline const QString kDigitsOnly = QStringLiteral("您只能输入数字");
+    static inline const QString kEnterDelay = ZoneDelayRule::kEnterDelay;
+    static inline const QString kDelayPlaceholder = ZoneDelayRule::kDelayPlaceholder;
+    static inline const QString kWrongNumber = ZoneDelayRule::kWrongNumber;
+    static inline const QString kDigitsOnly = ZoneDelayRule::kDigitsOnly;
     static constexpr int kMemberGridTag = 8000;
     static constexpr int kDelayAlertTag = 20000;
     static constexpr int kIconRowHeight = 50;

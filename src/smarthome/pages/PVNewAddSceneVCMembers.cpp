@@ -5,6 +5,7 @@
 #include "PVNewAddSceneVC.h"
 #include "RoomIconCell.h"
 #include "SmartHomePageSupport.h"
+#include "ZoneDelayRule.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Screen.h"
@@ -23,7 +24,6 @@ const QString kOnPrefix = QStringLiteral("(开)");
 const QString kOffPrefix = QStringLiteral("(关)");
 const QString kArmPrefix = QStringLiteral("(布防)");
 const QString kDisarmPrefix = QStringLiteral("(撤防)");
-constexpr int kMaxDelay = 60;
 
 bool isHouseAction(const QString& controlType) {
     return controlType == ControlType::Arm || controlType == ControlType::Disarm ||
@@ -212,34 +212,13 @@ void PVNewAddSceneVC::didSelectRowAtIndexPath(TableView* tableView, const IndexP
 }
 
 void PVNewAddSceneVC::showYanShiAlert() {
-    auto* alert = AlertController::alertControllerWithTitle(QStringLiteral("消息"), kEnterDelay,
-                                                            AlertController::Style::Alert);
+    AlertController* alert =
+        ZoneDelayRule::showDialog(this, [this](const QString& text) { yanShiAlertConfirmed(text); });
     Tag::set(alert->view(), kDelayAlertTag);
-    alert->addTextFieldWithConfigurationHandler([](QLineEdit* field) {
-        field->setPlaceholderText(kDelayPlaceholder);
-        field->setInputMethodHints(Qt::ImhDigitsOnly);
-    });
-    QPointer<QLineEdit> field = alert->textFields().first();
-    QPointer<PVNewAddSceneVC> self(this);
-    alert->addAction(AlertAction(QStringLiteral("取消"), AlertAction::Style::Cancel));
-    alert->addAction(AlertAction(QStringLiteral("确定"), AlertAction::Style::Default, [self, field] {
-        if (self) self->yanShiAlertConfirmed(field ? field->text() : QString());
-    }));
-    presentViewController(alert, true);
 }
 
 void PVNewAddSceneVC::yanShiAlertConfirmed(const QString& text) {
-    QString refusal;
-    if (text.isEmpty())
-        refusal = kEnterDelay;
-    else if (text.front() == QLatin1Char('0'))
-        refusal = kWrongNumber;
-    else if (!PVSHCommonMSg::share()->isPureNumandCharacters(text) ||
-             std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c < u'0' || c > u'9'; }))
-        // Digits of other scripts too: the gateway counts seconds in ASCII digits.
-        refusal = kDigitsOnly;
-    else if (text.size() > 2 || text.toInt() > kMaxDelay)
-        refusal = kWrongNumber;
+    const QString refusal = ZoneDelayRule::refusal(text);
     if (!refusal.isEmpty()) {
         PVSHCommonMSg::share()->showStutaMsg(refusal);
         return;

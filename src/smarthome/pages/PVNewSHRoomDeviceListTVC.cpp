@@ -176,14 +176,7 @@ void PVNewSHRoomDeviceListTVC::showFreshList(const QVariantMap& message) {
 }
 
 void PVNewSHRoomDeviceListTVC::showStoredList() {
-    m_devices.clear();
-    for (const QVariantMap& row : PVDoorShortKeyAPI::share()->getRoomEquipmentData(m_idStr))
-        m_devices.append(PVSHDevice::initWithDic(deviceDictionary(row)));
-    m_groups = PVSHGroup::makeGroupWithArr(m_devices);
-    QList<int> sizes;
-    for (const PVSHGroup& group : std::as_const(m_groups))
-        sizes << int(group.count());
-    GroupedTableRows::initCellManagerArr(sizes);
+    m_groups = GroupedTableRows::groupStoredDevices(m_idStr, &m_devices);
     if (!m_groups.isEmpty()) {
         if (loadFaildView()) loadFaildView()->hide();
         m_tableViewOutlet->reloadData();
@@ -194,19 +187,7 @@ void PVNewSHRoomDeviceListTVC::showStoredList() {
 }
 
 void PVNewSHRoomDeviceListTVC::deviceStateDidChange(const QVariantMap& message) {
-    const QVariantMap da = message.value(QStringLiteral("DA")).toMap();
-    const QString id = text(da, "DI");
-    bool found = false;
-    for (const PVSHGroup& group : std::as_const(m_groups)) {
-        for (qsizetype i = 0; i < group.count(); ++i) {
-            const PVSHDevice::Ptr device = group.device(i);
-            if (!device || device->dev_id() != id) continue;
-            device->setDev_status(text(da, "DS"));
-            found = true;
-            break;
-        }
-    }
-    if (!found) return;
+    if (!GroupedTableRows::applyDeviceState(m_groups, message)) return;
     ProgressHUD::dismiss();
     m_tableViewOutlet->reloadData();
 }
@@ -214,10 +195,7 @@ void PVNewSHRoomDeviceListTVC::deviceStateDidChange(const QVariantMap& message) 
 // --- table ------------------------------------------------------------------------------------------
 
 PVSHDevice::Ptr PVNewSHRoomDeviceListTVC::deviceAt(const IndexPath& indexPath) const {
-    if (indexPath.section < 0 || indexPath.section >= m_groups.size()) return nullptr;
-    const PVSHGroup& group = m_groups.at(indexPath.section);
-    const int item = GroupedTableRows::itemAt(indexPath);
-    return item >= 0 && item < group.count() ? group.device(item) : nullptr;
+    return GroupedTableRows::deviceAt(m_groups, indexPath);
 }
 
 int PVNewSHRoomDeviceListTVC::numberOfSections(TableView* tableView) {

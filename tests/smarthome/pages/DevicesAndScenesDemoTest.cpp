@@ -39,7 +39,8 @@ QString detailLine(PVNewSceneListTVC* page, int section, const QString& name) {
     TableView* table = page->tableViewOutlet();
     for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
         auto* cell = qobject_cast<RoomContentCell*>(table->cellForRowAtIndexPath({section, row}));
-        if (cell && cell->nameLabel()->text() == name && cell->detailLabel()) return cell->detailLabel()->text();
+        if (cell && cell->nameLabel()->text() == name && cell->detailLabel())
+            return cell->detailLabel()->text();
     }
     if (table->numberOfRowsInSection(section) == 0)
         if (QWidget* header = table->headerViewForSection(section))
@@ -210,9 +211,11 @@ private Q_SLOTS:
         for (const PVSHDevice::Ptr& sensor : chooser->linkageSceneGetDeviceArr())
             offered << sensor->dev_name();
         // The scene's own trigger, and the sensors no linkage scene uses yet.
-        QCOMPARE(offered, (QStringList{"大门门磁", "厨房烟感", "阳台窗磁", "客厅幕帘"}));
-        chooser->didSelectItemAtIndexPath(chooser->chooseLinkageDeviceCollectionViewOutlet(),
-                                          IndexPath::forItem(2, 0));
+        QCOMPARE(offered, (QStringList{"厨房燃气", "书房红外", "紧急按钮", "后门门磁", "大门门磁", "厨房烟感",
+                                       "阳台窗磁", "客厅幕帘"}));
+        chooser->didSelectItemAtIndexPath(
+            chooser->chooseLinkageDeviceCollectionViewOutlet(),
+            IndexPath::forItem(int(offered.indexOf(QStringLiteral("阳台窗磁"))), 0));
         QVERIFY(rightBarButton(chooser));
         rightBarButton(chooser)->click();
         QCOMPARE(top<PVNewAddSceneVC>(), editor);

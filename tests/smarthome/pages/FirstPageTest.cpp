@@ -1,9 +1,9 @@
 #include "SmartHomePageFixture.h"
 #include "account/FEPopupMenuController.h"
 #include "platform/ui/Screen.h"
-#include "smarthome/devices/DevicePageStandIn.h"
 #include "smarthome/devices/InfraredPanel.h"
 #include "smarthome/devices/PVCurtainVC.h"
+#include "smarthome/devices/PVNewAnFangDeviceListVC.h"
 #include "smarthome/pages/PVSHFirstPageTitleView.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 #include "store/PVDoorShortKeyAPI.h"
@@ -274,9 +274,11 @@ private Q_SLOTS:
         QTRY_VERIFY(!ProgressHUD::isVisible());
         Finger::tap(page->view()->findChild<QPushButton*>("anFangButton"));
         QTRY_COMPARE(f->topScene(), QStringLiteral("PVNewAnFangDeviceListVC"));
-        auto* list = dynamic_cast<DevicePageStandIn*>(f->nav->topViewController());
+        auto* list = qobject_cast<PVNewAnFangDeviceListVC*>(f->nav->topViewController());
         QVERIFY(list);
-        QCOMPARE(list->itemName(), QStringLiteral("安防"));
+        QCOMPARE(list->selectRoomMsg(),
+                 (QVariantMap{{"class_id", "2"}, {"class_name", "安防"}, {"class_type", "2"}}));
+        QCOMPARE(list->idStr(), QStringLiteral("2"));
         f->nav->popViewControllerAnimated(false);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         tapItem(page->roomCollectionViewOutlet(), 2);
