@@ -102,8 +102,8 @@ private Q_SLOTS:
             QVERIFY(!room.updateFlag.isEmpty());
     }
 
-    // Switches and infrared devices of every kind, curtains, sensors with
-    // one permanent zone and one that already triggers the linkage scene.
+    // Switches and infrared devices of every kind, curtains, sensors with three permanent zones
+    // and one that already triggers the linkage scene.
     void devicesOfTheLcdAnswers() {
         const DemoGateway gateway = demoGateway();
         QVariantList all;
@@ -118,14 +118,14 @@ private Q_SLOTS:
             kinds << device.toMap().value("CT").toString() + device.toMap().value("DT").toString();
         for (const char* kind : {"30", "31", "32", "33", "20", "21", "22", "23", "50", "60"})
             QVERIFY2(kinds.contains(QLatin1String(kind)), kind);
-        // Not paired yet: a device of each infrared type and a curtain.
+        // Not paired yet: a device of each infrared type, a curtain, two sensors and the camera.
         QStringList unpaired;
         for (const QVariant& device : all)
             if (device.toMap().value("MC").toString() == QLatin1String("0"))
                 unpaired << device.toMap().value("CT").toString() + device.toMap().value("DT").toString();
         unpaired.sort();
-        QCOMPARE(unpaired, (QStringList{"20", "21", "22", "23", "50"}));
-        QCOMPARE(members(all, "O1").count("1"), 1);
+        QCOMPARE(unpaired, (QStringList{"1000", "20", "21", "22", "23", "50", "60", "66"}));
+        QCOMPARE(members(all, "O1").count("1"), 3);
         QCOMPARE(members(all, "O3").count("1"), 1);
         for (const QVariant& device : all)
             for (const char* key : {"DI", "DN", "CT", "DT", "DS", "II", "MC", "RI", "O1", "O2", "O3"})

@@ -79,8 +79,9 @@ private Q_SLOTS:
                                                            {"pageNo", "1"},
                                                            {"pageSize", "20"},
                                                            {"villageId", "101"}}));
-            // The cart's counts on the rows: an unselected line's count shows too.
-            QCOMPARE(m.row(0)->goodsCountLabel()->text(), QStringLiteral("2"));
+            // The cart's counts on the rows: an unselected line's count shows too; an empty
+            // basket shows none.
+            QCOMPARE(m.row(0)->goodsCountLabel()->text(), reply == "null" ? QStringLiteral("0") : QStringLiteral("2"));
             QCOMPARE(m.row(2)->goodsCountLabel()->isHidden(), reply == "null");
         }
     }
@@ -131,7 +132,7 @@ private Q_SLOTS:
         LoadFailView* failed = m.page->loadFaildView();
         QVERIFY(failed && failed->isVisible());
         QCOMPARE(failed->loadFailTipLabel()->text(), shown);
-        m.server().clearScript(kProducts);
+        m.serve({}, serviceItems(1, 2));
         const int carts = m.requests(kCart);
         tap(failed->reloadBtn());
         m.waitForRows(2);

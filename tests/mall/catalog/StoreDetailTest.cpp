@@ -9,6 +9,7 @@
 #include "ui/C_lableHight.h"
 #include "ui/Finger.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
 #include <cmath>
 

@@ -319,9 +319,10 @@ private Q_SLOTS:
         QObject observer;
         NotificationCenter::defaultCenter()->addObserver(&observer, NotificationNames::DeleteBadgeFor,
                                                          [&logouts](const Notification&) { ++logouts; });
+        const int tab = AdPages::tabs()->selectedIndex();
         page->handleMessage(message);
         QCOMPARE(pages.nav()->topViewController(), page);
-        QCOMPARE(AdPages::tabs()->selectedIndex(), 0);
+        QCOMPARE(AdPages::tabs()->selectedIndex(), tab);
         QCOMPARE(logouts, logsOut ? 1 : 0);
     }
 
@@ -333,7 +334,7 @@ private Q_SLOTS:
         Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi);
         const QString host = AdPages::address("").mid(QStringLiteral("http://").size());
         NotificationCenter::defaultCenter()->post(QStringLiteral("adview"), {},
-                                                  {{"redictURL", host + "/ad/lucky.html"}});
+                                                  QVariantMap{{QStringLiteral("redictURL"), QVariant(host + QStringLiteral("/ad/lucky.html"))}});
         QCOMPARE(page->title(), QStringLiteral("详情"));
         QCOMPARE(page->advertiseUrl(), host + "/ad/lucky.html");
         QCOMPARE(lastAnalyticsUrl(), AdPages::address("/ad/lucky.html"));

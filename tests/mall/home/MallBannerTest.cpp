@@ -27,7 +27,7 @@ QVariantMap advert(const QString& code, const QString& image, const QString& pat
 }
 
 // Banner records whose links are "http://127.0.0.1:1/<name>.html", "" for an empty one.
-QVariantList banner(const QStringList& names) {
+QVariantList bannerRecords(const QStringList& names) {
     QVariantList list;
     for (const QString& name : names)
         list << advert("PVCS01", "/" + name + ".png",
@@ -37,7 +37,7 @@ QVariantList banner(const QStringList& names) {
 
 // The picture the image server gives for `path`: one colour per path.
 QColor colourOf(const QString& path) {
-    return QColor::fromHsv(int(qHash(path) % 360), 200, 200);
+    return QColor(QColor::fromHsv(int(qHash(path) % 360), 200, 200).rgb());
 }
 
 // The colour a tile shows at its centre.
@@ -87,7 +87,7 @@ private Q_SLOTS:
         MallHome home;
         // The banner's records among others, which it leaves out.
         QVariantList list{advert("PVCS09", "/g.png")};
-        list << banner(names);
+        list << bannerRecords(names);
         list << advert("PVCS02", "", "http://127.0.0.1:1/try.html", "试试");
         home.mall->setPayload(kAdverts, QVariantMap{{"resultList", list}});
         home.open();
@@ -188,7 +188,7 @@ private Q_SLOTS:
         home.mall->setPayload(
             kAdverts,
             QVariantMap{
-                {"resultList", QVariantList{advert("PVCS09", "/g.png"), banner({"a"}).first(),
+                {"resultList", QVariantList{advert("PVCS09", "/g.png"), bannerRecords({"a"}).first(),
                                             advert("PVCS02", "", "http://127.0.0.1:1/try.html", "试试")}}});
         home.open();
         const QList<QLabel*> tiles = home.page->tileImages();
@@ -252,7 +252,7 @@ private Q_SLOTS:
     // The banner's turning is paused while the page is off screen and resumes when it is back.
     void turningPausesOffScreen() {
         MallHome home;
-        home.mall->setPayload(kAdverts, QVariantMap{{"resultList", banner({"a", "b", "c"})}});
+        home.mall->setPayload(kAdverts, QVariantMap{{"resultList", bannerRecords({"a", "b", "c"})}});
         home.open();
         BannerCarousel* carousel = home.page->adImageScrollView();
         QTRY_VERIFY(carousel->timer());
