@@ -206,6 +206,8 @@ private Q_SLOTS:
         QCOMPARE(product->activitiesId(), QVariant(QStringLiteral("act01")));
         QCOMPARE(product->skuCode(), QVariant(QStringLiteral("p1012-1")));
         QVERIFY(page->shouldRef());
+        // The page's script presses the button while its own load may still be running.
+        QTRY_VERIFY_WITH_TIMEOUT(!page->webView()->isLoading(), kLoad);
         const int events = analyticsCount();
         pages.nav()->popToViewController(page, false);
         QCOMPARE(analyticsCount(), events);
