@@ -26,6 +26,7 @@ DemoMallServer::DemoMallServer(const DemoEstateServer* estate, QObject* parent)
 DemoMallServer::DemoMallServer(DemoMall mall, const DemoEstateServer* estate, QObject* parent)
     : MallApiServerSim(parent)
     , m_mall(std::move(mall))
+    , m_activities(DemoMall::readRoot().value_or(QVariantMap()), m_mall, Clock::now())
     , m_carts(m_mall)
     , m_checkout(m_mall, Clock::now().toLocalTime().date())
     , m_estate(estate)
@@ -80,6 +81,12 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
                 messageEnvelope(DemoMallCarts::kRefusedCode, DemoMallCarts::kNoSuchProduct));
         return SimResponse::json(successEnvelope(QVariantMap{{QStringLiteral("resultMapList"), detail}}));
     }
+    if (path == QLatin1String("activities/goodGroup"))
+        return SimResponse::json(
+            successEnvelope(m_activities.goodGroup(field(request, "villageId"), Clock::now())));
+    if (path == QLatin1String("activities/eightPM"))
+        return SimResponse::json(successEnvelope(
+            m_activities.eightPM(field(request, "villageId"), field(request, "activitiesType"), Clock::now())));
     if (path == QLatin1String("ci/merchant/merchant/has/recommend")) {
         const QVariantList merchants = m_mall.merchants(field(request, "vid"));
         const int pageNo = qMax(1, field(request, "pageNo").toInt());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DemoMall.h"
+#include "DemoMallActivities.h"
 #include "DemoMallCarts.h"
 #include "DemoMallCheckout.h"
 #include "MallApiServerSim.h"
@@ -40,6 +41,8 @@ class DemoEstateServer;
 //   products in that order as {"resultMapList"} or {"pageResultList"}, each {"content",
 //   "totalElements"} (DemoMall::productPage);
 // - the life-service merchants' details and service products (DemoMallServices);
+// - "activities/goodGroup" ("villageId") and "activities/eightPM" ("villageId", "activitiesType"):
+//   the village's group buy and 8 pm sale (DemoMallActivities), timed from the server's start;
 // - the order confirmation's coupons, mall hours and order submission (DemoMallCheckout), once
 //   attachCheckout() has given it the orders and addresses the sandbox serves.
 //
@@ -58,6 +61,7 @@ public:
     ~DemoMallServer() override;
 
     const DemoMall& mall() const { return m_mall; }
+    const DemoMallActivities& activities() const { return m_activities; }
     // The orders a submitted order joins and the addresses it may name.
     void attachCheckout(DemoMallOrders::Book orders, DemoMallAddresses::Book addresses) {
         m_checkout.attach(std::move(orders), std::move(addresses));
@@ -77,6 +81,7 @@ private:
     SimResponse productPage(const SimRequest& request) const;
 
     DemoMall m_mall;
+    DemoMallActivities m_activities;
     mutable DemoMallCarts m_carts;
     mutable DemoMallCheckout m_checkout;
     QPointer<const DemoEstateServer> m_estate;

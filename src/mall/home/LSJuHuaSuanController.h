@@ -1,19 +1,21 @@
 #pragma once
 
-#include "shell/LSBaseViewController.h"
+#include "LSJuHuaSuanCore.h"
 
-// The group-buy page (state NO) or the evening flash sale (state YES), opened from the mall
-// home. Not built yet: the page tells the resident so ("notBuiltLabel").
-class LSJuHuaSuanController final : public LSBaseViewController {
+// "团购特卖": the mall page of the village's group buy and 8 pm flash sale, pushed by the mall home
+// with the promotion to show first (NO the group buy, YES the 8 pm sale). It shows "请稍后..." while
+// it loads, has a bottom bar with the cart button, and its countdown ends when the page leaves its
+// navigation stack, however it leaves.
+class LSJuHuaSuanController final : public LSJuHuaSuanCore {
     Q_OBJECT
 public:
+    // initWithJuHuaSuanState:.
     explicit LSJuHuaSuanController(bool juHuaSuanState, QObject* parent = nullptr);
 
-    bool juHuaSuanState() const { return m_juHuaSuanState; }
+    // Buy now of an 8 pm row: no login asked.
+    void goToBuy(QAbstractButton* button) { buyEight(button); }
 
 protected:
-    void viewDidLoad() override;
-
-private:
-    bool m_juHuaSuanState;
+    ViewController* hostPage() override { return this; }
+    void eightBuyAction(QAbstractButton* button) override { goToBuy(button); }
 };

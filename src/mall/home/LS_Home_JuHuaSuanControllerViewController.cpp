@@ -1,31 +1,40 @@
 #include "LS_Home_JuHuaSuanControllerViewController.h"
 
-#include "shell/PlaceholderPage.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
+namespace {
+JuHuaSuanPolicy panelPolicy() {
+    JuHuaSuanPolicy policy;
+    policy.busyOnLoad = false;
+    policy.timerRunsOnlyAfterGoodLoad = true;
+    policy.emptyGroupBuyClearsLists = true;
+    policy.failViewHeight = LS_Home_JuHuaSuanControllerViewController::kFailViewHeight;
+    policy.lineMovesFirst = true;
+    policy.addShowsBusy = true;
+    policy.isPage = false;
+    return policy;
+}
+} // namespace
 
 LS_Home_JuHuaSuanControllerViewController::LS_Home_JuHuaSuanControllerViewController(bool juHuaSuanState,
                                                                                      QObject* parent)
-    : ViewController(parent)
-    , m_juHuaSuanState(juHuaSuanState) {}
-
-void LS_Home_JuHuaSuanControllerViewController::viewDidLoad() {
-    ViewController::viewDidLoad();
-    view()->setAttribute(Qt::WA_StyledBackground);
-    view()->setStyleSheet(QStringLiteral("background: white;"));
-    QLabel* label = PlaceholderPage::addNotBuiltLabel(view());
-    label->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
-    label->setFixedHeight(static_cast<int>(kNotBuiltHeight));
-    auto* layout = new QVBoxLayout(view());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(label);
-    layout->addStretch();
-}
+    : LSJuHuaSuanCore(juHuaSuanState, panelPolicy(), parent) {}
 
 void LS_Home_JuHuaSuanControllerViewController::refreshDataForLSView() {
     loadViewIfNeeded();
-    if (m_calculateJuHuaHeight) m_calculateJuHuaHeight(kNotBuiltHeight);
+    changeCurrentState(currentState());
 }
 
-void LS_Home_JuHuaSuanControllerViewController::stopTimerActiviView() {}
+void LS_Home_JuHuaSuanControllerViewController::refreshed() {
+    controllerViewHeightWithArry(currentState() == kEight ? dataArrForEight() : dataArrForHaoTuan());
+}
+
+void LS_Home_JuHuaSuanControllerViewController::controllerViewHeightWithArry(const QVariantList& list) {
+    const double height = list.isEmpty()
+                              ? kEmptyHeight
+                              : (currentState() == kEight ? 87 : 45) + double(list.size()) * rowHeight();
+    if (m_calculateJuHuaHeight) m_calculateJuHuaHeight(height);
+}
+
+void LS_Home_JuHuaSuanControllerViewController::goToBuyShop(QAbstractButton* button) {
+    if (loginGate()) return;
+    buyEight(button);
+}

@@ -1,39 +1,46 @@
 #pragma once
 
-#include "platform/ui/ViewController.h"
+#include "LSJuHuaSuanCore.h"
 
-#include <QPointer>
 #include <functional>
 
-// The home tab's group-buy and flash-sale panel, hosted inside the home page's scroll content.
-// Its rows and countdowns are not built yet: the panel tells the resident so in one line
-// ("notBuiltLabel") and reports that line's height to its host on each reload.
-class LS_Home_JuHuaSuanControllerViewController final : public ViewController {
+// The home tab's group-buy and flash-sale panel, hosted inside the home page's scroll content. It
+// is the group-buy page's core with the panel's own ways: quiet loads that pause the countdown
+// until a load brings products, a table that does not scroll, 353-point failure views, its height
+// reported to its host (calculateJuHuaHeight), and every push and the login page through its host
+// (myParentVC), since the panel is on no navigation stack. Its countdown lives as long as the
+// home tab.
+class LS_Home_JuHuaSuanControllerViewController final : public LSJuHuaSuanCore {
     Q_OBJECT
 public:
-    static constexpr double kNotBuiltHeight = 44;
+    static constexpr double kFailViewHeight = 353;
+    static constexpr double kEmptyHeight = 400;
 
-    // `juHuaSuanState`: YES on the group-buy page itself, NO on the home tab.
+    // initWithJuHuaSuanState: (the home tab passes NO: the group buy first).
     explicit LS_Home_JuHuaSuanControllerViewController(bool juHuaSuanState, QObject* parent = nullptr);
 
-    bool juHuaSuanState() const { return m_juHuaSuanState; }
     ViewController* myParentVC() const { return m_myParentVC; }
     void setMyParentVC(ViewController* page) { m_myParentVC = page; }
-    // Told the panel's height whenever it changes.
+    // Told the panel's height whenever the panel is refreshed.
     void setCalculateJuHuaHeight(std::function<void(double height)> callback) {
         m_calculateJuHuaHeight = std::move(callback);
     }
 
-    // Loads the panel again and reports its height.
+    // Loads the current promotion again.
     void refreshDataForLSView();
-    // Pauses the panel's countdown while its host is off screen (no countdown runs yet).
-    void stopTimerActiviView();
+    // Does nothing: the countdown goes on while the home tab is hidden.
+    void stopTimerActiviView() {}
+    // The panel's height for `list` (400 when empty, else 45 or 87 plus its rows), told to the host.
+    void controllerViewHeightWithArry(const QVariantList& list);
+    // Buy now of an 8 pm row, behind the login gate.
+    void goToBuyShop(QAbstractButton* button);
 
 protected:
-    void viewDidLoad() override;
+    ViewController* hostPage() override { return m_myParentVC; }
+    void eightBuyAction(QAbstractButton* button) override { goToBuyShop(button); }
+    void refreshed() override;
 
 private:
-    bool m_juHuaSuanState = false;
     QPointer<ViewController> m_myParentVC;
     std::function<void(double)> m_calculateJuHuaHeight;
 };

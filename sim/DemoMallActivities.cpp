@@ -1,0 +1,93 @@
+#include "DemoMallActivities.h"
+
+#include <QRegularExpression>
+
+namespace {
+const QString kFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QDateTime at(const QDateTime& start, const QVariant& minutes) {
+    return start.addMSecs(qint64(minutes.toDouble() * 60 * 1000));
+}
+} // namespace
+
+DemoMallActivities::DemoMallActivities(const QVariantMap& root, const DemoMall& mall, const QDateTime& start)
+    : m_start(start)
+    , m_mall(&mall) {
+    const QVariantMap activities = root.value(kKey).toMap();
+    m_groupBuys = activities.value(QStringLiteral("goodGroup")).toMap();
+    m_eightPM = activities.value(QStringLiteral("eightPM")).toMap();
+}
+
+QString DemoMallActivities::timeText(const QVariant& minutes) const {
+    return at(m_start, minutes).toLocalTime().toString(kFormat);
+}
+
+QString DemoMallActivities::stateAt(const QVariant& startMinutes, const QVariant& endMinutes,
+                                    const QDateTime& now) const {
+    if (now < at(m_start, startMinutes)) return QStringLiteral("not_start");
+    if (now < at(m_start, endMinutes)) return QStringLiteral("has_begun");
+    return QStringLiteral("has_ended");
+}
+
+// A product of an activity: the catalogue's record named by "productId" with what the activity
+// gives (price, numbers, buyers, cart flag).
+QVariantMap DemoMallActivities::product(const QVariantMap& given, const QVariant& activitiesId,
+                                        const QDateTime& now) const {
+    const QVariantMap known = m_mall ? m_mall->product(given.value(QStringLiteral("productId")).toString())
+                                     : QVariantMap();
+    const QVariantMap firstKind = known.value(QStringLiteral("skus")).toList().value(0).toMap();
+    const QString picture = known.value(QStringLiteral("listImg"))
+                                .toString()
+                                .split(QRegularExpression(QStringLiteral("[|;]")))
+                                .value(0);
+    QVariantMap record{
+        {QStringLiteral("productId"), given.value(QStringLiteral("productId"))},
+        {QStringLiteral("skuCode"), firstKind.value(QStringLiteral("skuCode"))},
+        {QStringLiteral("groupName"), firstKind.value(QStringLiteral("name"))},
+        {QStringLiteral("activitiesId"), activitiesId},
+        {QStringLiteral("activitiesProductName"), known.value(QStringLiteral("productName"))},
+        {QStringLiteral("activitiesMarketPrice"), known.value(QStringLiteral("marketPrice"), 0)},
+        {QStringLiteral("listImg"), picture},
+        {QStringLiteral("headImg"), picture},
+        {QStringLiteral("serviceTime"), now.toLocalTime().toString(kFormat)}};
+    for (const char* key : {"activitiesProductPrice", "activitiesAllNumber", "activitiesBuyNumber", "monthlySales",
+                            "ifAddShoppingCart"})
+        if (given.contains(QLatin1String(key))) record.insert(QLatin1String(key), given.value(QLatin1String(key)));
+    return record;
+}
+
+QVariantMap DemoMallActivities::goodGroup(const QString& vid, const QDateTime& now) const {
+    QVariantList products;
+    for (const QVariant& each : m_groupBuys.value(vid).toList()) {
+        const QVariantMap given = each.toMap();
+        QVariantMap record = product(given, given.value(QStringLiteral("activitiesId")), now);
+        const QVariant start = given.value(QStringLiteral("startMinutes"));
+        const QVariant end = given.value(QStringLiteral("endMinutes"));
+        record.insert(QStringLiteral("activitiesProductState"), stateAt(start, end, now));
+        record.insert(QStringLiteral("productStartTime"), timeText(start));
+        record.insert(QStringLiteral("productEndTime"), timeText(end));
+        products << record;
+    }
+    return {{QStringLiteral("activitiesCommodityResultList"), products}};
+}
+
+QVariantMap DemoMallActivities::eightPM(const QString& vid, const QString& type, const QDateTime& now) const {
+    const QVariantMap sale = m_eightPM.value(vid).toMap();
+    if (sale.isEmpty() || type != kEightType) return {{QStringLiteral("productAcitvitiesInfoList"), QVariantList()}};
+    const QVariant id = sale.value(QStringLiteral("activitiesId"));
+    const QVariant start = sale.value(QStringLiteral("startMinutes"));
+    const QVariant end = sale.value(QStringLiteral("endMinutes"));
+    const QVariantMap activity{{QStringLiteral("activitiesId"), id},
+                               {QStringLiteral("activitiesType"), kEightType},
+                               {QStringLiteral("activitiesState"), stateAt(start, end, now)},
+                               {QStringLiteral("serviceTime"), now.toLocalTime().toString(kFormat)},
+                               {QStringLiteral("activitiesStartTime"), timeText(start)},
+                               {QStringLiteral("activitiesEndTime"), timeText(end)},
+                               {QStringLiteral("ifAddShoppingCart"), sale.value(QStringLiteral("ifAddShoppingCart"))}};
+    QVariantList products;
+    for (const QVariant& each : sale.value(QStringLiteral("products")).toList())
+        products << product(each.toMap(), id, now);
+    const QVariantMap info{{QStringLiteral("productActivities"), activity},
+                           {QStringLiteral("productActivitiesCommodityList"), products}};
+    return {{QStringLiteral("productAcitvitiesInfoList"), QVariantList{info}}};
+}

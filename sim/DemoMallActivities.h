@@ -1,0 +1,50 @@
+#pragma once
+
+#include "DemoMall.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+// The demo mall's promotions ("activities" at the end of sim/demo-mall.json): each village's group
+// buy and 8 pm flash sale, their products named by id in the catalogue, at activity prices. Their
+// times are minutes from the moment the server started (the sandbox's start), so that a person
+// sees a product begin, one end and the 8 pm sale open within minutes; every answer is read at the
+// server's clock (Clock), which it also gives as "serviceTime". The states follow from the times:
+// "not_start" before the start, "has_begun" until the end, "has_ended" after it.
+//
+// The one place that knows the activities: the product page of an activity product may read them
+// here too.
+class DemoMallActivities final {
+public:
+    static inline const QString kKey = QStringLiteral("activities");
+    static inline const QString kEightType = QStringLiteral("wbd");
+
+    DemoMallActivities() = default;
+    // The "activities" of the data file's root (none when it has none), with the catalogue that
+    // names the products and the moment the times count from.
+    DemoMallActivities(const QVariantMap& root, const DemoMall& mall, const QDateTime& start);
+
+    // "activities/goodGroup" for a village: {"activitiesCommodityResultList": its group-buy
+    // products, each the catalogue's picture, name, first kind and market price with the group
+    // buy's price, numbers, state, window and "serviceTime"}; an empty list for a village without.
+    QVariantMap goodGroup(const QString& vid, const QDateTime& now) const;
+    // "activities/eightPM" for a village and activity type: {"productAcitvitiesInfoList": [
+    // {"productActivities": the sale's record, "productActivitiesCommodityList": its products}]},
+    // the list empty for a village without a sale of that type.
+    QVariantMap eightPM(const QString& vid, const QString& type, const QDateTime& now) const;
+
+    // A time of the data ("...Minutes" from the start) as the server writes it.
+    QString timeText(const QVariant& minutes) const;
+    // "not_start", "has_begun" or "has_ended" at `now` for a window in minutes from the start.
+    QString stateAt(const QVariant& startMinutes, const QVariant& endMinutes, const QDateTime& now) const;
+
+private:
+    QVariantMap product(const QVariantMap& given, const QVariant& activitiesId, const QDateTime& now) const;
+
+    QVariantMap m_groupBuys; // village id → list of products
+    QVariantMap m_eightPM;   // village id → the sale
+    QDateTime m_start;
+    const DemoMall* m_mall = nullptr;
+};

@@ -1,0 +1,106 @@
+#include "DemoMallClient.h"
+#include "platform/foundation/Clock.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+
+namespace {
+using DemoMallClient::Mall;
+const QString kFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QVariantMap data(const QVariantMap& envelope) {
+    return envelope.value("data").toMap();
+}
+} // namespace
+
+// The demo mall's group buys and 8 pm sale: times counted from the server's start, states that
+// follow from them at the server's clock, which each answer carries as "serviceTime".
+class DemoMallActivitiesTest final : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    void statesFollowTheClock_data() {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QStringList>("groupBuy"); // 栖木花园's products "id:state"
+        QTest::addColumn<QString>("eightPm");
+        QTest::newRow("at the start") << 0
+                                      << QStringList{"p1010:has_begun", "p1009:not_start", "p1001:has_begun",
+                                                     "p1007:has_begun", "p1004:has_begun", "p1016:has_ended"}
+                                      << "not_start";
+        QTest::newRow("five minutes on") << 5
+                                         << QStringList{"p1010:has_ended", "p1009:has_begun", "p1001:has_begun",
+                                                        "p1007:has_begun", "p1004:has_begun", "p1016:has_ended"}
+                                         << "has_begun";
+        QTest::newRow("two hours on") << 120
+                                      << QStringList{"p1010:has_ended", "p1009:has_begun", "p1001:has_begun",
+                                                     "p1007:has_begun", "p1004:has_begun", "p1016:has_ended"}
+                                      << "has_ended";
+    }
+    void statesFollowTheClock() {
+        QFETCH(int, minutes);
+        QFETCH(QStringList, groupBuy);
+        QFETCH(QString, eightPm);
+        const QDateTime start = QDateTime::fromString("2026-06-01 19:58:00", kFormat);
+        Clock::setNow(start);
+        Mall m;
+        Clock::advance(minutes * 60.0);
+        const QString now = Clock::now().toString(kFormat);
+
+        const QVariantList products =
+            data(m.post("activities/goodGroup", {{"villageId", "101"}})).value("activitiesCommodityResultList").toList();
+        QStringList states;
+        for (const QVariant& each : products) {
+            const QVariantMap product = each.toMap();
+            states << product.value("productId").toString() + ":" + product.value("activitiesProductState").toString();
+            QCOMPARE(product.value("serviceTime").toString(), now);
+        }
+        QCOMPARE(states, groupBuy);
+        // The product that ends first: named from the catalogue, its window from the start.
+        const QVariantMap first = products.first().toMap();
+        QCOMPARE(first.value("activitiesProductName").toString(), QStringLiteral("麒麟西瓜"));
+        QCOMPARE(first.value("skuCode").toString(), QStringLiteral("p1010-1"));
+        QCOMPARE(first.value("productEndTime").toString(), start.addSecs(3 * 60).toString(kFormat));
+        QCOMPARE(first.value("listImg").toString(), first.value("headImg").toString());
+
+        const QVariantList infos = data(m.post("activities/eightPM", {{"villageId", "101"}, {"activitiesType", "wbd"}}))
+                                       .value("productAcitvitiesInfoList")
+                                       .toList();
+        QCOMPARE(infos.size(), 1);
+        const QVariantMap activity = infos.first().toMap().value("productActivities").toMap();
+        QCOMPARE(activity.value("activitiesState").toString(), eightPm);
+        QCOMPARE(activity.value("serviceTime").toString(), now);
+        QCOMPARE(activity.value("activitiesStartTime").toString(), start.addSecs(2 * 60).toString(kFormat));
+        const QVariantList onSale = infos.first().toMap().value("productActivitiesCommodityList").toList();
+        QCOMPARE(onSale.size(), 3);
+        QCOMPARE(onSale.first().toMap().value("activitiesId"), activity.value("activitiesId"));
+    }
+
+    // Every village has a group buy; only 栖木花园 has an 8 pm sale, and only of type "wbd".
+    void villages_data() {
+        QTest::addColumn<QString>("vid");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("groupBuys");
+        QTest::addColumn<int>("sales");
+        QTest::newRow("栖木花园") << "101" << "wbd" << 6 << 1;
+        QTest::newRow("another type") << "101" << "xyz" << 6 << 0;
+        QTest::newRow("竹溪苑") << "102" << "wbd" << 2 << 0;
+        QTest::newRow("云栖里") << "103" << "wbd" << 1 << 0;
+        QTest::newRow("unknown") << "999" << "wbd" << 0 << 0;
+    }
+    void villages() {
+        QFETCH(QString, vid);
+        QFETCH(QString, type);
+        QFETCH(int, groupBuys);
+        QFETCH(int, sales);
+        Mall m;
+        const QVariantMap group = m.post("activities/goodGroup", {{"villageId", vid}});
+        QCOMPARE(group.value("code").toInt(), 200);
+        QCOMPARE(data(group).value("activitiesCommodityResultList").toList().size(), groupBuys);
+        const QVariantMap eight = m.post("activities/eightPM", {{"villageId", vid}, {"activitiesType", type}});
+        QCOMPARE(data(eight).value("productAcitvitiesInfoList").toList().size(), sales);
+    }
+};
+
+NW_TEST(DemoMallActivitiesTest)
+#include "DemoMallActivitiesTest.moc"
