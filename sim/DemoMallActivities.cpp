@@ -33,8 +33,8 @@ QString DemoMallActivities::stateAt(const QVariant& startMinutes, const QVariant
 // gives (price, numbers, buyers, cart flag).
 QVariantMap DemoMallActivities::product(const QVariantMap& given, const QVariant& activitiesId,
                                         const QDateTime& now) const {
-    const QVariantMap known = m_mall ? m_mall->product(given.value(QStringLiteral("productId")).toString())
-                                     : QVariantMap();
+    const QVariantMap known =
+        m_mall ? m_mall->product(given.value(QStringLiteral("productId")).toString()) : QVariantMap();
     const QVariantMap firstKind = known.value(QStringLiteral("skus")).toList().value(0).toMap();
     const QString picture = known.value(QStringLiteral("listImg"))
                                 .toString()
@@ -50,9 +50,10 @@ QVariantMap DemoMallActivities::product(const QVariantMap& given, const QVariant
         {QStringLiteral("listImg"), picture},
         {QStringLiteral("headImg"), picture},
         {QStringLiteral("serviceTime"), now.toLocalTime().toString(kFormat)}};
-    for (const char* key : {"activitiesProductPrice", "activitiesAllNumber", "activitiesBuyNumber", "monthlySales",
-                            "ifAddShoppingCart"})
-        if (given.contains(QLatin1String(key))) record.insert(QLatin1String(key), given.value(QLatin1String(key)));
+    for (const char* key : {"activitiesProductPrice", "activitiesAllNumber", "activitiesBuyNumber",
+                            "monthlySales", "ifAddShoppingCart"})
+        if (given.contains(QLatin1String(key)))
+            record.insert(QLatin1String(key), given.value(QLatin1String(key)));
     return record;
 }
 
@@ -73,17 +74,19 @@ QVariantMap DemoMallActivities::goodGroup(const QString& vid, const QDateTime& n
 
 QVariantMap DemoMallActivities::eightPM(const QString& vid, const QString& type, const QDateTime& now) const {
     const QVariantMap sale = m_eightPM.value(vid).toMap();
-    if (sale.isEmpty() || type != kEightType) return {{QStringLiteral("productAcitvitiesInfoList"), QVariantList()}};
+    if (sale.isEmpty() || type != kEightType)
+        return {{QStringLiteral("productAcitvitiesInfoList"), QVariantList()}};
     const QVariant id = sale.value(QStringLiteral("activitiesId"));
     const QVariant start = sale.value(QStringLiteral("startMinutes"));
     const QVariant end = sale.value(QStringLiteral("endMinutes"));
-    const QVariantMap activity{{QStringLiteral("activitiesId"), id},
-                               {QStringLiteral("activitiesType"), kEightType},
-                               {QStringLiteral("activitiesState"), stateAt(start, end, now)},
-                               {QStringLiteral("serviceTime"), now.toLocalTime().toString(kFormat)},
-                               {QStringLiteral("activitiesStartTime"), timeText(start)},
-                               {QStringLiteral("activitiesEndTime"), timeText(end)},
-                               {QStringLiteral("ifAddShoppingCart"), sale.value(QStringLiteral("ifAddShoppingCart"))}};
+    const QVariantMap activity{
+        {QStringLiteral("activitiesId"), id},
+        {QStringLiteral("activitiesType"), kEightType},
+        {QStringLiteral("activitiesState"), stateAt(start, end, now)},
+        {QStringLiteral("serviceTime"), now.toLocalTime().toString(kFormat)},
+        {QStringLiteral("activitiesStartTime"), timeText(start)},
+        {QStringLiteral("activitiesEndTime"), timeText(end)},
+        {QStringLiteral("ifAddShoppingCart"), sale.value(QStringLiteral("ifAddShoppingCart"))}};
     QVariantList products;
     for (const QVariant& each : sale.value(QStringLiteral("products")).toList())
         products << product(each.toMap(), id, now);

@@ -85,8 +85,8 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
         return SimResponse::json(
             successEnvelope(m_activities.goodGroup(field(request, "villageId"), Clock::now())));
     if (path == QLatin1String("activities/eightPM"))
-        return SimResponse::json(successEnvelope(
-            m_activities.eightPM(field(request, "villageId"), field(request, "activitiesType"), Clock::now())));
+        return SimResponse::json(successEnvelope(m_activities.eightPM(
+            field(request, "villageId"), field(request, "activitiesType"), Clock::now())));
     if (path == QLatin1String("ci/merchant/merchant/has/recommend")) {
         const QVariantList merchants = m_mall.merchants(field(request, "vid"));
         const int pageNo = qMax(1, field(request, "pageNo").toInt());

@@ -24,18 +24,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("minutes");
         QTest::addColumn<QStringList>("groupBuy"); // 栖木花园's products "id:state"
         QTest::addColumn<QString>("eightPm");
-        QTest::newRow("at the start") << 0
-                                      << QStringList{"p1010:has_begun", "p1009:not_start", "p1001:has_begun",
-                                                     "p1007:has_begun", "p1004:has_begun", "p1016:has_ended"}
-                                      << "not_start";
-        QTest::newRow("five minutes on") << 5
-                                         << QStringList{"p1010:has_ended", "p1009:has_begun", "p1001:has_begun",
-                                                        "p1007:has_begun", "p1004:has_begun", "p1016:has_ended"}
-                                         << "has_begun";
-        QTest::newRow("two hours on") << 120
-                                      << QStringList{"p1010:has_ended", "p1009:has_begun", "p1001:has_begun",
-                                                     "p1007:has_begun", "p1004:has_begun", "p1016:has_ended"}
-                                      << "has_ended";
+        QTest::newRow("at the start")
+            << 0 << QStringList{"p1010:has_begun", "p1009:not_start", "p1001:has_begun",
+                                "p1007:has_begun", "p1004:has_begun", "p1016:has_ended"}
+            << "not_start";
+        QTest::newRow("five minutes on")
+            << 5 << QStringList{"p1010:has_ended", "p1009:has_begun", "p1001:has_begun",
+                                "p1007:has_begun", "p1004:has_begun", "p1016:has_ended"}
+            << "has_begun";
+        QTest::newRow("two hours on")
+            << 120 << QStringList{"p1010:has_ended", "p1009:has_begun", "p1001:has_begun",
+                                  "p1007:has_begun", "p1004:has_begun", "p1016:has_ended"}
+            << "has_ended";
     }
     void statesFollowTheClock() {
         QFETCH(int, minutes);
@@ -47,12 +47,14 @@ private Q_SLOTS:
         Clock::advance(minutes * 60.0);
         const QString now = Clock::now().toString(kFormat);
 
-        const QVariantList products =
-            data(m.post("activities/goodGroup", {{"villageId", "101"}})).value("activitiesCommodityResultList").toList();
+        const QVariantList products = data(m.post("activities/goodGroup", {{"villageId", "101"}}))
+                                          .value("activitiesCommodityResultList")
+                                          .toList();
         QStringList states;
         for (const QVariant& each : products) {
             const QVariantMap product = each.toMap();
-            states << product.value("productId").toString() + ":" + product.value("activitiesProductState").toString();
+            states << product.value("productId").toString() + ":" +
+                          product.value("activitiesProductState").toString();
             QCOMPARE(product.value("serviceTime").toString(), now);
         }
         QCOMPARE(states, groupBuy);
@@ -63,9 +65,10 @@ private Q_SLOTS:
         QCOMPARE(first.value("productEndTime").toString(), start.addSecs(3 * 60).toString(kFormat));
         QCOMPARE(first.value("listImg").toString(), first.value("headImg").toString());
 
-        const QVariantList infos = data(m.post("activities/eightPM", {{"villageId", "101"}, {"activitiesType", "wbd"}}))
-                                       .value("productAcitvitiesInfoList")
-                                       .toList();
+        const QVariantList infos =
+            data(m.post("activities/eightPM", {{"villageId", "101"}, {"activitiesType", "wbd"}}))
+                .value("productAcitvitiesInfoList")
+                .toList();
         QCOMPARE(infos.size(), 1);
         const QVariantMap activity = infos.first().toMap().value("productActivities").toMap();
         QCOMPARE(activity.value("activitiesState").toString(), eightPm);
@@ -82,11 +85,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<int>("groupBuys");
         QTest::addColumn<int>("sales");
-        QTest::newRow("栖木花园") << "101" << "wbd" << 6 << 1;
-        QTest::newRow("another type") << "101" << "xyz" << 6 << 0;
-        QTest::newRow("竹溪苑") << "102" << "wbd" << 2 << 0;
-        QTest::newRow("云栖里") << "103" << "wbd" << 1 << 0;
-        QTest::newRow("unknown") << "999" << "wbd" << 0 << 0;
+        QTest::newRow("栖木花园") << "101"
+                                  << "wbd" << 6 << 1;
+        QTest::newRow("another type") << "101"
+                                      << "xyz" << 6 << 0;
+        QTest::newRow("竹溪苑") << "102"
+                                << "wbd" << 2 << 0;
+        QTest::newRow("云栖里") << "103"
+                                << "wbd" << 1 << 0;
+        QTest::newRow("unknown") << "999"
+                                 << "wbd" << 0 << 0;
     }
     void villages() {
         QFETCH(QString, vid);
@@ -97,7 +105,8 @@ private Q_SLOTS:
         const QVariantMap group = m.post("activities/goodGroup", {{"villageId", vid}});
         QCOMPARE(group.value("code").toInt(), 200);
         QCOMPARE(data(group).value("activitiesCommodityResultList").toList().size(), groupBuys);
-        const QVariantMap eight = m.post("activities/eightPM", {{"villageId", vid}, {"activitiesType", type}});
+        const QVariantMap eight =
+            m.post("activities/eightPM", {{"villageId", vid}, {"activitiesType", type}});
         QCOMPARE(data(eight).value("productAcitvitiesInfoList").toList().size(), sales);
     }
 };

@@ -220,7 +220,7 @@ void LSJuHuaSuanCore::layoutViews() {
     m_haoTuanBtn->setGeometry(0, 0, width / 2, header);
     m_eightBtn->setGeometry(width / 2, 0, width - width / 2, header);
     if (m_scrollerLable) {
-        QAbstractButton* under = m_selectedBtn ? m_selectedBtn.data()
+        QAbstractButton* under = m_selectedBtn              ? m_selectedBtn.data()
                                  : m_currentState == kEight ? static_cast<QAbstractButton*>(m_eightBtn)
                                                             : m_haoTuanBtn;
         m_scrollerLable->setGeometry(under->geometry().center().x() - int(kLineWidth) / 2,
@@ -365,7 +365,8 @@ void LSJuHuaSuanCore::reloadData(QAbstractButton*) {
 
 void LSJuHuaSuanCore::requestDataFormNet() {
     const unsigned asked = m_currentState;
-    QVariantMap fields{{QStringLiteral("villageId"), MallRequest::text(UserInfoHelper::share()->getSelectVillageId())}};
+    QVariantMap fields{
+        {QStringLiteral("villageId"), MallRequest::text(UserInfoHelper::share()->getSelectVillageId())}};
     if (asked == kEight) fields.insert(QStringLiteral("activitiesType"), kEightType);
     if (m_policy.timerRunsOnlyAfterGoodLoad && m_timer) Timer::pauseTimer(m_timer);
     if (m_policy.busyOnLoad) {
@@ -404,8 +405,9 @@ void LSJuHuaSuanCore::handleReply(unsigned asked, const QVariant& reply, const F
         PVSHCommonMSg::share()->showStutaMsg(kUpdating);
         return;
     }
-    const QVariant list = data.toMap().value(asked == kEight ? QStringLiteral("productAcitvitiesInfoList")
-                                                             : QStringLiteral("activitiesCommodityResultList"));
+    const QVariant list =
+        data.toMap().value(asked == kEight ? QStringLiteral("productAcitvitiesInfoList")
+                                           : QStringLiteral("activitiesCommodityResultList"));
     if (!isList(list) || list.toList().isEmpty()) {
         if (asked == kEight || m_policy.emptyGroupBuyClearsLists) {
             emptyLists(asked);
@@ -426,12 +428,13 @@ void LSJuHuaSuanCore::handleReply(unsigned asked, const QVariant& reply, const F
 void LSJuHuaSuanCore::storeEight(const QVariantMap& info) {
     const QVariantMap activity = info.value(QStringLiteral("productActivities")).toMap();
     m_contentForEightBig = activity;
-    m_ifCanAddToShoppingCarForEight = Foundation::textOf(activity.value(QStringLiteral("ifAddShoppingCart"))) ==
-                                      QLatin1String("Y");
+    m_ifCanAddToShoppingCarForEight =
+        Foundation::textOf(activity.value(QStringLiteral("ifAddShoppingCart"))) == QLatin1String("Y");
     m_activitiesIdForEight = activity.value(kActivitiesId);
-    m_dataDicForEight = countdownEntry(
-        activity.value(QStringLiteral("activitiesState")), activity.value(QStringLiteral("serviceTime")),
-        activity.value(QStringLiteral("activitiesStartTime")), activity.value(QStringLiteral("activitiesEndTime")));
+    m_dataDicForEight = countdownEntry(activity.value(QStringLiteral("activitiesState")),
+                                       activity.value(QStringLiteral("serviceTime")),
+                                       activity.value(QStringLiteral("activitiesStartTime")),
+                                       activity.value(QStringLiteral("activitiesEndTime")));
     m_dataArrForEight = info.value(QStringLiteral("productActivitiesCommodityList")).toList();
 }
 
@@ -440,9 +443,10 @@ void LSJuHuaSuanCore::storeHaoTuan(const QVariantList& products) {
     m_dataArrForHaoTuanTimer.clear();
     for (const QVariant& each : products) {
         const QVariantMap product = each.toMap();
-        m_dataArrForHaoTuanTimer << countdownEntry(
-            product.value(kProductState), product.value(QStringLiteral("serviceTime")),
-            product.value(QStringLiteral("productStartTime")), product.value(QStringLiteral("productEndTime")));
+        m_dataArrForHaoTuanTimer << countdownEntry(product.value(kProductState),
+                                                   product.value(QStringLiteral("serviceTime")),
+                                                   product.value(QStringLiteral("productStartTime")),
+                                                   product.value(QStringLiteral("productEndTime")));
     }
 }
 
@@ -523,8 +527,9 @@ void LSJuHuaSuanCore::dealWithEightOnTimer() {
     } else if (state == kNotBegin) {
         m_dataDicForEight->insert(kState, kBegin);
         m_dataDicForEight->insert(
-            kTime, wholeSeconds(secondsBetween(m_contentForEightBig.value(QStringLiteral("activitiesStartTime")),
-                                               m_contentForEightBig.value(QStringLiteral("activitiesEndTime")))));
+            kTime,
+            wholeSeconds(secondsBetween(m_contentForEightBig.value(QStringLiteral("activitiesStartTime")),
+                                        m_contentForEightBig.value(QStringLiteral("activitiesEndTime")))));
         m_contentForEightBig.insert(QStringLiteral("activitiesState"), kHasBegun);
         refreshView();
     }
@@ -600,10 +605,10 @@ TableViewCell* LSJuHuaSuanCore::cellForRowAtIndexPath(TableView* tableView, cons
     int cartTag = 0;
     TableViewCell* cell = nullptr;
     if (m_currentState == kEight) {
-        auto* eight = static_cast<LSWanEightCell*>(
-            tableView->dequeueReusableCellWithIdentifier(QLatin1String(LSWanEightCell::kReuseIdentifier), indexPath));
+        auto* eight = static_cast<LSWanEightCell*>(tableView->dequeueReusableCellWithIdentifier(
+            QLatin1String(LSWanEightCell::kReuseIdentifier), indexPath));
         const QString state = m_dataDicForEight ? m_dataDicForEight->value(kState).toString() : QString();
-        const int rowState = state == kEnd ? LSWanEightCell::kOver
+        const int rowState = state == kEnd     ? LSWanEightCell::kOver
                              : state == kBegin ? LSWanEightCell::kOn
                                                : LSWanEightCell::kNotBegun;
         eight->setContentDict(product, rowState, m_ifCanAddToShoppingCarForEight);
@@ -612,8 +617,8 @@ TableViewCell* LSJuHuaSuanCore::cellForRowAtIndexPath(TableView* tableView, cons
         cartTag = kEightCartTag + row;
         cell = eight;
     } else {
-        auto* group = static_cast<LSHaoTuanCell*>(
-            tableView->dequeueReusableCellWithIdentifier(QLatin1String(LSHaoTuanCell::kReuseIdentifier), indexPath));
+        auto* group = static_cast<LSHaoTuanCell*>(tableView->dequeueReusableCellWithIdentifier(
+            QLatin1String(LSHaoTuanCell::kReuseIdentifier), indexPath));
         group->setContentDict(product);
         if (row < m_dataArrForHaoTuanTimer.size())
             group->setCountViewWithCount(wholeSeconds(m_dataArrForHaoTuanTimer.at(row).toMap().value(kTime)));
@@ -634,7 +639,8 @@ TableViewCell* LSJuHuaSuanCore::cellForRowAtIndexPath(TableView* tableView, cons
         else
             tuanGouToBuy(buy);
     });
-    connect(cart, &QAbstractButton::clicked, this, [this, cart] { addCart(cart, TouchEvent::atCenterOf(cart)); });
+    connect(cart, &QAbstractButton::clicked, this,
+            [this, cart] { addCart(cart, TouchEvent::atCenterOf(cart)); });
     return cell;
 }
 
@@ -675,24 +681,25 @@ void LSJuHuaSuanCore::pushOrderLine(const QVariantMap& product, const QVariant& 
     ViewController* host = hostPage();
     NavigationController* nav = host ? host->navigationController() : nullptr;
     if (!nav) return;
-    const qint64 stock =
-        Numbers::saturatedSubtract(Numbers::saturatedInteger(product.value(QStringLiteral("activitiesAllNumber"))),
-                                   Numbers::saturatedInteger(product.value(QStringLiteral("activitiesBuyNumber"))));
+    const qint64 stock = Numbers::saturatedSubtract(
+        Numbers::saturatedInteger(product.value(QStringLiteral("activitiesAllNumber"))),
+        Numbers::saturatedInteger(product.value(QStringLiteral("activitiesBuyNumber"))));
     const QVariant price = product.value(QStringLiteral("activitiesProductPrice"));
-    const QVariantMap line{{kActivitiesId, MallRequest::text(Foundation::textOf(activitiesId))},
-                           {QStringLiteral("limitCount"), -1},
-                           {QStringLiteral("isZXActivitie"), QStringLiteral("N")},
-                           {QStringLiteral("mobileUrl"), text(product, QStringLiteral("listImg"))},
-                           {QStringLiteral("productId"), product.value(QStringLiteral("productId"))},
-                           {QStringLiteral("productName"), text(product, QStringLiteral("activitiesProductName"))},
-                           {QStringLiteral("productPrice"), price},
-                           {QStringLiteral("productQuantity"), 1},
-                           {QStringLiteral("productSpecificationsCode"), text(product, QStringLiteral("skuCode"))},
-                           {QStringLiteral("productSpecificationsGroupName"), text(product, QStringLiteral("groupName"))},
-                           {QStringLiteral("productStatus"), QStringLiteral("up")},
-                           {QStringLiteral("shoppingCartId"), QString()},
-                           {QStringLiteral("stock"), stock},
-                           {QStringLiteral("shakeData"), QString()}};
+    const QVariantMap line{
+        {kActivitiesId, MallRequest::text(Foundation::textOf(activitiesId))},
+        {QStringLiteral("limitCount"), -1},
+        {QStringLiteral("isZXActivitie"), QStringLiteral("N")},
+        {QStringLiteral("mobileUrl"), text(product, QStringLiteral("listImg"))},
+        {QStringLiteral("productId"), product.value(QStringLiteral("productId"))},
+        {QStringLiteral("productName"), text(product, QStringLiteral("activitiesProductName"))},
+        {QStringLiteral("productPrice"), price},
+        {QStringLiteral("productQuantity"), 1},
+        {QStringLiteral("productSpecificationsCode"), text(product, QStringLiteral("skuCode"))},
+        {QStringLiteral("productSpecificationsGroupName"), text(product, QStringLiteral("groupName"))},
+        {QStringLiteral("productStatus"), QStringLiteral("up")},
+        {QStringLiteral("shoppingCartId"), QString()},
+        {QStringLiteral("stock"), stock},
+        {QStringLiteral("shakeData"), QString()}};
     auto* order = new LSCurrentBuyViewController;
     order->setOrderPrice(Numbers::realValue(price));
     order->setIsZxLimit(true);
@@ -713,14 +720,15 @@ void LSJuHuaSuanCore::addCart(QAbstractButton* button, const TouchEvent& event) 
     const QVariantMap product = list.at(index).toMap();
     const QVariant activitiesId = eight ? m_activitiesIdForEight : product.value(kActivitiesId);
     UserInfoHelper* user = UserInfoHelper::share();
-    const QVariantMap fields{{QStringLiteral("villageId"), MallRequest::text(user->getSelectVillageId())},
-                             {QStringLiteral("productId"), text(product, QStringLiteral("productId"))},
-                             {QStringLiteral("productName"), text(product, QStringLiteral("activitiesProductName"))},
-                             {QStringLiteral("productQuantity"), 1},
-                             {QStringLiteral("specificationsCode"), text(product, QStringLiteral("skuCode"))},
-                             {kActivitiesId, MallRequest::text(Foundation::textOf(activitiesId))},
-                             {QStringLiteral("shoppingCartId"), QString()},
-                             {QStringLiteral("userId"), MallRequest::text(user->getUserId())}};
+    const QVariantMap fields{
+        {QStringLiteral("villageId"), MallRequest::text(user->getSelectVillageId())},
+        {QStringLiteral("productId"), text(product, QStringLiteral("productId"))},
+        {QStringLiteral("productName"), text(product, QStringLiteral("activitiesProductName"))},
+        {QStringLiteral("productQuantity"), 1},
+        {QStringLiteral("specificationsCode"), text(product, QStringLiteral("skuCode"))},
+        {kActivitiesId, MallRequest::text(Foundation::textOf(activitiesId))},
+        {QStringLiteral("shoppingCartId"), QString()},
+        {QStringLiteral("userId"), MallRequest::text(user->getUserId())}};
     m_adding = true;
     QPointer<LSJuHuaSuanCore> self(this);
     QPointer<QAbstractButton> tapped(button);

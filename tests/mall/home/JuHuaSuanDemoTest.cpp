@@ -29,7 +29,8 @@ private Q_SLOTS:
         UserDefaults::standardUserDefaults()->setObject(Bundle::mainBundle()->shortVersionString(),
                                                         UserDefaultsKeys::LoginMsg);
         AccountTest::selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
-        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("5"), UserDefaultsKeys::ShoppingCartProductNum);
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("5"),
+                                                        UserDefaultsKeys::ShoppingCartProductNum);
         auto* mallHome = new LSShopGoodsViewController;
         AccountTest::Stack stack(mallHome);
         QWidget* tile = Tag::find(mallHome->view(), LSShopGoodsViewController::kGroupBuyTag);
@@ -44,8 +45,10 @@ private Q_SLOTS:
         const QVariantMap apple = page->dataArrForHaoTuan().at(2).toMap();
         QCOMPARE(apple.value("activitiesProductName").toString(), QStringLiteral("红富士苹果"));
         QCOMPARE(apple.value("activitiesProductState").toString(), QStringLiteral("has_begun"));
-        page->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(2, 0), TableView::ScrollPosition::Top, false);
-        auto* row = qobject_cast<LSHaoTuanCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(2, 0)));
+        page->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(2, 0), TableView::ScrollPosition::Top,
+                                                  false);
+        auto* row =
+            qobject_cast<LSHaoTuanCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(2, 0)));
         QVERIFY(row);
         QVERIFY(row->shoppingCarBtn()->isEnabled());
         AccountTest::tap(row->shoppingCarBtn());

@@ -28,8 +28,8 @@ inline QString at(int seconds) {
     return QDateTime::fromString(kServerTime, format).addSecs(seconds).toString(format);
 }
 
-inline QVariantMap groupProduct(const QString& id, const QString& state, int startIn, int endIn,
-                                int all = 10, int bought = 2) {
+inline QVariantMap groupProduct(const QString& id, const QString& state, int startIn, int endIn, int all = 10,
+                                int bought = 2) {
     return {{"productId", id},
             {"skuCode", id + "-1"},
             {"activitiesId", "tg-" + id},
@@ -69,11 +69,12 @@ inline QVariantMap eightProduct(const QString& id, int all = 10, int bought = 2)
 
 inline QVariantMap eightSale(const QString& state, int startIn, int endIn, const QVariantList& products,
                              const QString& cart = "Y") {
-    const QVariantMap activity{{"activitiesId", "wbd-1"},     {"activitiesState", state},
-                               {"serviceTime", kServerTime},  {"activitiesStartTime", at(startIn)},
+    const QVariantMap activity{{"activitiesId", "wbd-1"},        {"activitiesState", state},
+                               {"serviceTime", kServerTime},     {"activitiesStartTime", at(startIn)},
                                {"activitiesEndTime", at(endIn)}, {"ifAddShoppingCart", cart}};
     return {{"productAcitvitiesInfoList",
-             QVariantList{QVariantMap{{"productActivities", activity}, {"productActivitiesCommodityList", products}}}}};
+             QVariantList{QVariantMap{{"productActivities", activity},
+                                      {"productActivitiesCommodityList", products}}}}};
 }
 
 inline QVariantList threeRunning() {

@@ -64,7 +64,8 @@ private Q_SLOTS:
         QTest::newRow("running") << "has_begun" << at(-100) << at(90) << "begin" << qint64(90);
         QTest::newRow("not begun") << "not_start" << at(30) << at(200) << "notBegin" << qint64(30);
         QTest::newRow("over") << "has_ended" << at(-100) << at(-10) << "end" << qint64(0);
-        QTest::newRow("unreadable end") << "has_begun" << at(-100) << "soon" << "begin" << qint64(0);
+        QTest::newRow("unreadable end") << "has_begun" << at(-100) << "soon"
+                                        << "begin" << qint64(0);
     }
     void timeRuleAndClock() {
         QFETCH(QString, state);
@@ -96,8 +97,8 @@ private Q_SLOTS:
             << QVariantList{groupProduct("a", "not_start", 2, 102)} << 2 << QStringList{"a"}
             << QStringList{"begin"} << QList<qint64>{100} << false;
         QTest::newRow("running → gone")
-            << QVariantList{groupProduct("a", "has_begun", -10, 2), groupProduct("b", "has_begun", -10, 500)} << 2
-            << QStringList{"b"} << QStringList{"begin"} << QList<qint64>{498} << false;
+            << QVariantList{groupProduct("a", "has_begun", -10, 2), groupProduct("b", "has_begun", -10, 500)}
+            << 2 << QStringList{"b"} << QStringList{"begin"} << QList<qint64>{498} << false;
         QTest::newRow("the last running → no data")
             << QVariantList{groupProduct("a", "has_begun", -10, 1)} << 1 << QStringList{} << QStringList{}
             << QList<qint64>{} << true;
@@ -116,11 +117,13 @@ private Q_SLOTS:
         p.mall->setPayload(kGoodGroup, groupBuy(products));
         LSJuHuaSuanController* page = p.openPage();
         QTRY_COMPARE(page->dataArrForHaoTuan().size(), products.size());
-        for (int i = 0; i < ticks; ++i) page->handleTimer();
+        for (int i = 0; i < ticks; ++i)
+            page->handleTimer();
 
         QStringList gotIds, gotStates;
         QList<qint64> gotTimes;
-        for (const QVariant& product : page->dataArrForHaoTuan()) gotIds << product.toMap().value("productId").toString();
+        for (const QVariant& product : page->dataArrForHaoTuan())
+            gotIds << product.toMap().value("productId").toString();
         for (const QVariant& entry : page->dataArrForHaoTuanTimer()) {
             gotStates << stateOf(entry);
             gotTimes << seconds(entry);
@@ -155,8 +158,8 @@ private Q_SLOTS:
                                   << QStringList{"00", "01", "40"} << int(LSWanEightCell::kOn);
         QTest::newRow("running") << "has_begun" << -10 << 3599 << 1 << 2 << false << "结束时间"
                                  << QStringList{"00", "59", "58"} << int(LSWanEightCell::kOn);
-        QTest::newRow("it ends") << "has_begun" << -10 << 1 << 1 << 0 << false << "" << QStringList{"00", "00", "00"}
-                                 << -1;
+        QTest::newRow("it ends") << "has_begun" << -10 << 1 << 1 << 0 << false << ""
+                                 << QStringList{"00", "00", "00"} << -1;
         QTest::newRow("over, standing still") << "has_ended" << -100 << -10 << 2 << 2 << true << ""
                                               << QStringList{} << int(LSWanEightCell::kOver);
     }
@@ -171,10 +174,12 @@ private Q_SLOTS:
         QFETCH(QStringList, clock);
         QFETCH(int, rowState);
         Promotions p;
-        p.mall->setPayload(kEightPM, eightSale(state, startIn, endIn, {eightProduct("x"), eightProduct("y")}));
+        p.mall->setPayload(kEightPM,
+                           eightSale(state, startIn, endIn, {eightProduct("x"), eightProduct("y")}));
         LSJuHuaSuanController* page = p.openPage(true);
         QTRY_COMPARE(page->dataArrForEight().size(), 2);
-        for (int i = 0; i < ticks; ++i) page->handleTimer();
+        for (int i = 0; i < ticks; ++i)
+            page->handleTimer();
 
         QCOMPARE(page->dataArrForEight().size(), rows);
         QCOMPARE(page->isEndView()->isVisible(), endView);
@@ -185,14 +190,15 @@ private Q_SLOTS:
             QCOMPARE(page->stateLabel()->styleSheet().contains("red"), label == "结束时间");
         }
         if (!clock.isEmpty())
-            QCOMPARE((QStringList{page->hourLabel()->text(), page->minLabel()->text(), page->secondLabel()->text()}),
+            QCOMPARE((QStringList{page->hourLabel()->text(), page->minLabel()->text(),
+                                  page->secondLabel()->text()}),
                      clock);
         if (endView) QCOMPARE(seconds(*page->dataDicForEight()), qint64(0)); // an ended sale does not count
         QCOMPARE(failViewShows(page, LSJuHuaSuanCore::kNoData), rows == 0);
         if (rows > 0) {
             LSWanEightCell* row = eightRow(page, 0);
             QVERIFY(row);
-            QCOMPARE(row->stateLabel()->text(), rowState == LSWanEightCell::kOn     ? QStringLiteral("抢购中")
+            QCOMPARE(row->stateLabel()->text(), rowState == LSWanEightCell::kOn ? QStringLiteral("抢购中")
                                                 : rowState == LSWanEightCell::kOver ? QStringLiteral("已结束")
                                                                                     : QStringLiteral(" "));
         }
@@ -207,7 +213,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tips");
         for (const bool panel : {false, true})
             for (const bool eight : {false, true}) {
-                const QString name = QString(panel ? "panel" : "page") + (eight ? ", 8 pm: " : ", group buy: ");
+                const QString name =
+                    QString(panel ? "panel" : "page") + (eight ? ", 8 pm: " : ", group buy: ");
                 QTest::newRow(qPrintable(name + "failure"))
                     << panel << eight << "drop" << true << LSJuHuaSuanCore::kNetworkError;
                 QTest::newRow(qPrintable(name + "code 300"))
@@ -237,8 +244,9 @@ private Q_SLOTS:
         if (reply == "drop") p.mall->setReply(path, SimResponse::drop());
         if (reply == "300") p.mall->setMessage(path, 300, "活动维护中");
         if (reply == "list") p.mall->setPayload(path, QVariantList{1, 2});
-        if (reply == "empty") p.mall->setPayload(path, eight ? QVariantMap{{"productAcitvitiesInfoList", QVariantList()}}
-                                                             : groupBuy({}));
+        if (reply == "empty")
+            p.mall->setPayload(path, eight ? QVariantMap{{"productAcitvitiesInfoList", QVariantList()}}
+                                           : groupBuy({}));
         HudRecorder hud;
         page->reloadData(nullptr);
         if (tips.isEmpty()) {
@@ -304,12 +312,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("guest") << false << false << "200" << "7" << "";
-        QTest::newRow("group buy added") << true << false << "200" << "8" << "";
-        QTest::newRow("8 pm added") << true << true << "200" << "8" << "";
-        QTest::newRow("refused") << true << false << "300" << "7" << "库存不足";
-        QTest::newRow("other code") << true << true << "500" << "7" << "系统繁忙";
-        QTest::newRow("failure") << true << false << "drop" << "7" << "网络异常";
+        QTest::newRow("guest") << false << false << "200"
+                               << "7"
+                               << "";
+        QTest::newRow("group buy added") << true << false << "200"
+                                         << "8"
+                                         << "";
+        QTest::newRow("8 pm added") << true << true << "200"
+                                    << "8"
+                                    << "";
+        QTest::newRow("refused") << true << false << "300"
+                                 << "7"
+                                 << "库存不足";
+        QTest::newRow("other code") << true << true << "500"
+                                    << "7"
+                                    << "系统繁忙";
+        QTest::newRow("failure") << true << false << "drop"
+                                 << "7"
+                                 << "网络异常";
     }
     void addToCart() {
         QFETCH(bool, loggedIn);
@@ -322,16 +342,18 @@ private Q_SLOTS:
         UserDefaults::standardUserDefaults()->setObject("7", UserDefaultsKeys::ShoppingCartProductNum);
         p.mall->setPayload(kGoodGroup, groupBuy(threeRunning()));
         p.mall->setPayload(kEightPM, threeOnSale());
-        if (reply == "200") p.mall->setPayload(kIncrement, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}});
+        if (reply == "200")
+            p.mall->setPayload(kIncrement, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}});
         if (reply == "300") p.mall->setMessage(kIncrement, 300, "库存不足");
         if (reply == "500") p.mall->setMessage(kIncrement, 500, "系统繁忙");
         if (reply == "drop") p.mall->setReply(kIncrement, SimResponse::drop());
         QVariantList badges;
-        NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::RefuBadge,
-                                                         [&badges](const Notification& n) { badges << n.object; });
+        NotificationCenter::defaultCenter()->addObserver(
+            this, NotificationNames::RefuBadge, [&badges](const Notification& n) { badges << n.object; });
         LSJuHuaSuanController* page = p.openPage(eight);
         QTRY_COMPARE(eight ? page->dataArrForEight().size() : page->dataArrForHaoTuan().size(), 3);
-        QAbstractButton* cart = eight ? eightRow(page, 2)->shoppingCarBtn() : groupRow(page, 2)->shoppingCarBtn();
+        QAbstractButton* cart =
+            eight ? eightRow(page, 2)->shoppingCarBtn() : groupRow(page, 2)->shoppingCarBtn();
         QCOMPARE(Tag::of(cart), eight ? 4002 : 5002);
         AccountTest::tap(cart);
 
@@ -350,7 +372,8 @@ private Q_SLOTS:
         QCOMPARE(sent.value("productName").toString(), QString((eight ? "抢购" : "团购") + id));
         QCOMPARE(sent.value("productQuantity").toInt(), 1);
         QCOMPARE(sent.value("specificationsCode").toString(), QString(id + "-1"));
-        QCOMPARE(sent.value("activitiesId").toString(), eight ? QStringLiteral("wbd-1") : QStringLiteral("tg-c"));
+        QCOMPARE(sent.value("activitiesId").toString(),
+                 eight ? QStringLiteral("wbd-1") : QStringLiteral("tg-c"));
         QCOMPARE(sent.value("shoppingCartId").toString(), QString());
         if (reply == "200") {
             QTRY_COMPARE(badges, QVariantList{8});
@@ -359,7 +382,8 @@ private Q_SLOTS:
             QTRY_VERIFY(Toast::visibleTexts().contains(toast));
             QVERIFY(badges.isEmpty());
         }
-        QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum), count);
+        QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum),
+                 count);
         NotificationCenter::defaultCenter()->removeObserver(this);
     }
 
@@ -399,13 +423,17 @@ private Q_SLOTS:
         AccountTest::tap(page->eightBtn());
         QTRY_COMPARE(page->dataArrForEight().size(), 3);
         QCOMPARE(page->currentState(), 1u);
-        QCOMPARE(p.mall->requestsTo(kEightPM).first().form.value("activitiesType").toString(), QStringLiteral("wbd"));
-        QCOMPARE(p.mall->requestsTo(kEightPM).first().form.value("villageId").toString(), QStringLiteral("101"));
+        QCOMPARE(p.mall->requestsTo(kEightPM).first().form.value("activitiesType").toString(),
+                 QStringLiteral("wbd"));
+        QCOMPARE(p.mall->requestsTo(kEightPM).first().form.value("villageId").toString(),
+                 QStringLiteral("101"));
         // The line slides under the chosen button.
-        QTRY_COMPARE(page->scrollerLable()->geometry().center().x(), page->eightBtn()->geometry().center().x());
+        QTRY_COMPARE(page->scrollerLable()->geometry().center().x(),
+                     page->eightBtn()->geometry().center().x());
         QCOMPARE(page->scrollerLable()->size(), QSize(75, 2));
         QCOMPARE(page->tableView()->numberOfRowsInSection(0), 3);
-        QVERIFY(qobject_cast<LSWanEightCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0))));
+        QVERIFY(
+            qobject_cast<LSWanEightCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0))));
     }
 
     // A group-buy reply that comes after a switch to the 8 pm sale changes nothing.
