@@ -94,3 +94,25 @@ QVariantMap DemoMallActivities::eightPM(const QString& vid, const QString& type,
                            {QStringLiteral("productActivitiesCommodityList"), products}};
     return {{QStringLiteral("productAcitvitiesInfoList"), QVariantList{info}}};
 }
+
+std::optional<qint64> DemoMallActivities::price(const QString& activitiesId, const QString& productId) const {
+    const auto find = [&](const QVariantList& products, const QString& saleId) -> std::optional<qint64> {
+        for (const QVariant& each : products) {
+            const QVariantMap given = each.toMap();
+            const QString id =
+                saleId.isEmpty() ? given.value(QStringLiteral("activitiesId")).toString() : saleId;
+            if (id == activitiesId && given.value(QStringLiteral("productId")).toString() == productId)
+                return given.value(QStringLiteral("activitiesProductPrice")).toLongLong();
+        }
+        return std::nullopt;
+    };
+    for (const QVariant& village : m_groupBuys)
+        if (const auto found = find(village.toList(), QString())) return found;
+    for (const QVariant& sale : m_eightPM) {
+        const QVariantMap given = sale.toMap();
+        if (const auto found = find(given.value(QStringLiteral("products")).toList(),
+                                    given.value(QStringLiteral("activitiesId")).toString()))
+            return found;
+    }
+    return std::nullopt;
+}

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <optional>
 
 // The demo mall's promotions ("activities" at the end of sim/demo-mall.json): each village's group
 // buy and 8 pm flash sale, their products named by id in the catalogue, at activity prices. Their
@@ -34,6 +35,10 @@ public:
     // {"productActivities": the sale's record, "productActivitiesCommodityList": its products}]},
     // the list empty for a village without a sale of that type.
     QVariantMap eightPM(const QString& vid, const QString& type, const QDateTime& now) const;
+
+    // The activity price of a product in a group buy or 8 pm sale by the activity's id; nothing for
+    // a product the activity does not hold.
+    std::optional<qint64> price(const QString& activitiesId, const QString& productId) const;
 
     // A time of the data ("...Minutes" from the start) as the server writes it.
     QString timeText(const QVariant& minutes) const;

@@ -1,5 +1,6 @@
 #include "DemoMallCarts.h"
 
+#include "DemoMallActivities.h"
 #include "DemoMallServices.h"
 #include "EnvelopeServerSim.h"
 #include "SimRequest.h"
@@ -417,6 +418,12 @@ SimResponse DemoMallCarts::increment(const SimRequest& request, const EnvelopeSe
                 {QStringLiteral("shoppingCartId"), QStringLiteral("c%1").arg(++m_lastLineId)}};
     }
     const QString id = line.value(QStringLiteral("shoppingCartId")).toString();
+    const QString activity = field(request, "activitiesId");
+    if (const auto price =
+            m_activities && !activity.isEmpty() ? m_activities->price(activity, productId) : std::nullopt) {
+        line.insert(QStringLiteral("activitiesId"), activity);
+        line.insert(QStringLiteral("activitiesPrice"), *price);
+    }
     line.insert(QStringLiteral("productQuantity"), quantity);
     line.insert(kTime, Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     if (index >= 0 && quantity <= 0)

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <optional>
 
+class DemoMallActivities;
 class EnvelopeServerSim;
 struct SimRequest;
 
@@ -27,7 +28,8 @@ struct SimRequest;
 // - "shoppingCarts/increment" (JSON "userId", "villageId", "productId", "specificationsCode" (""
 //   the product's first kind), "productQuantity": the change, as text or number): the account's
 //   line of that product and kind in the village changes by it (a new line when there is none;
-//   the line goes at 0 or below), {"result": {"shoppingCartId"}}; refused with code 300
+//   the line goes at 0 or below; with the "activitiesId" of a demo promotion that holds the product,
+//   the line takes its activity and price), {"result": {"shoppingCartId"}}; refused with code 300
 //   "库存不足" when the line would pass the kind's stock, kNoSuchProduct for an unknown product
 //   or kind, kBadQuantity for a change that is no whole number or 0;
 // - "ci/shopcart/cart/standard/update/selected" ("cartId", "selected"),
@@ -53,6 +55,8 @@ public:
     static inline const QString kMallMerchantId = QStringLiteral("mall");
 
     explicit DemoMallCarts(const DemoMall& mall);
+    // The promotions whose prices the increments take (none: lines at the product's price).
+    void setActivities(const DemoMallActivities* activities) { m_activities = activities; }
 
     // Whether the path is one of the above, and whether it names its account in "userId".
     static bool isCartPath(const QString& path);
@@ -85,4 +89,5 @@ private:
     QVariantMap m_serviceMerchants;
     QVariantMap m_freight;
     int m_lastLineId = 0;
+    const DemoMallActivities* m_activities = nullptr;
 };

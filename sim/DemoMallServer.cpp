@@ -30,7 +30,9 @@ DemoMallServer::DemoMallServer(DemoMall mall, const DemoEstateServer* estate, QO
     , m_carts(m_mall)
     , m_checkout(m_mall, Clock::now().toLocalTime().date())
     , m_estate(estate)
-    , m_startDay(Clock::now().toLocalTime().date()) {}
+    , m_startDay(Clock::now().toLocalTime().date()) {
+    m_carts.setActivities(&m_activities);
+}
 
 DemoMallServer::~DemoMallServer() = default;
 

@@ -25,15 +25,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("groupBuy"); // 栖木花园's products "id:state"
         QTest::addColumn<QString>("eightPm");
         QTest::newRow("at the start")
-            << 0 << QStringList{"p1010:has_begun", "p1009:not_start", "p1001:has_begun",
+            << 0 << QStringList{"p1011:has_begun", "p1009:not_start", "p1001:has_begun",
                                 "p1007:has_begun", "p1004:has_begun", "p1016:has_ended"}
             << "not_start";
         QTest::newRow("five minutes on")
-            << 5 << QStringList{"p1010:has_ended", "p1009:has_begun", "p1001:has_begun",
+            << 5 << QStringList{"p1011:has_ended", "p1009:has_begun", "p1001:has_begun",
                                 "p1007:has_begun", "p1004:has_begun", "p1016:has_ended"}
             << "has_begun";
         QTest::newRow("two hours on")
-            << 120 << QStringList{"p1010:has_ended", "p1009:has_begun", "p1001:has_begun",
+            << 120 << QStringList{"p1011:has_ended", "p1009:has_begun", "p1001:has_begun",
                                   "p1007:has_begun", "p1004:has_begun", "p1016:has_ended"}
             << "has_ended";
     }
@@ -60,8 +60,8 @@ private Q_SLOTS:
         QCOMPARE(states, groupBuy);
         // The product that ends first: named from the catalogue, its window from the start.
         const QVariantMap first = products.first().toMap();
-        QCOMPARE(first.value("activitiesProductName").toString(), QStringLiteral("麒麟西瓜"));
-        QCOMPARE(first.value("skuCode").toString(), QStringLiteral("p1010-1"));
+        QCOMPARE(first.value("activitiesProductName").toString(), QStringLiteral("徐香猕猴桃"));
+        QCOMPARE(first.value("skuCode").toString(), QStringLiteral("p1011-1"));
         QCOMPARE(first.value("productEndTime").toString(), start.addSecs(3 * 60).toString(kFormat));
         QCOMPARE(first.value("listImg").toString(), first.value("headImg").toString());
 
@@ -108,6 +108,45 @@ private Q_SLOTS:
         const QVariantMap eight =
             m.post("activities/eightPM", {{"villageId", vid}, {"activitiesType", type}});
         QCOMPARE(data(eight).value("productAcitvitiesInfoList").toList().size(), sales);
+    }
+
+    // A product put into the cart with its promotion's id takes the activity price; without one,
+    // or with an id that does not hold it, the product's own price stays.
+    void incrementTakesTheActivityPrice_data() {
+        QTest::addColumn<QString>("activity");
+        QTest::addColumn<QVariant>("price");
+        QTest::newRow("group buy") << "tg1013" << QVariant(990);
+        QTest::newRow("another activity") << "wbd1011" << QVariant(0);
+        QTest::newRow("none") << "" << QVariant(0);
+    }
+    void incrementTakesTheActivityPrice() {
+        QFETCH(QString, activity);
+        QFETCH(QVariant, price);
+        Mall m;
+        const QVariantMap added = m.post("shoppingCarts/increment",
+                                         {{"userId", "10001"},
+                                          {"villageId", "102"},
+                                          {"productId", "p1001"},
+                                          {"productName", "红富士苹果"},
+                                          {"productQuantity", 1},
+                                          {"specificationsCode", "p1001-1"},
+                                          {"activitiesId", activity},
+                                          {"shoppingCartId", ""}},
+                                         {}, true);
+        QCOMPARE(added.value("code").toInt(), 200);
+        const QVariantList lines =
+            data(m.post("shoppingCarts", {{"userId", "10001"}, {"villageId", "102"}}, {}, true))
+                .value("ebusiness")
+                .toMap()
+                .value("cartlist")
+                .toList();
+        QVariantMap line;
+        for (const QVariant& each : lines)
+            if (each.toMap().value("productId") == "p1001") line = each.toMap();
+        QCOMPARE(line.value("productQuantity").toInt(), 1);
+        QCOMPARE(line.value("activitiesPrice").toInt(), price.toInt());
+        QCOMPARE(line.value("isActivities").toString(),
+                 price.toInt() > 0 ? QStringLiteral("Y") : QStringLiteral("N"));
     }
 };
 

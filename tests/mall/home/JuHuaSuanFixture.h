@@ -31,16 +31,16 @@ inline QString at(int seconds) {
 inline QVariantMap groupProduct(const QString& id, const QString& state, int startIn, int endIn, int all = 10,
                                 int bought = 2) {
     return {{"productId", id},
-            {"skuCode", id + "-1"},
-            {"activitiesId", "tg-" + id},
-            {"activitiesProductName", "团购" + id},
+            {"skuCode", QString(id + "-1")},
+            {"activitiesId", QString("tg-" + id)},
+            {"activitiesProductName", QString("团购" + id)},
             {"activitiesProductPrice", 1990},
             {"activitiesMarketPrice", 2500},
             {"activitiesAllNumber", all},
             {"activitiesBuyNumber", bought},
             {"groupName", "1kg"},
-            {"listImg", "/mall/" + id + ".png"},
-            {"headImg", "/mall/" + id + ".png"},
+            {"listImg", QString("/mall/" + id + ".png")},
+            {"headImg", QString("/mall/" + id + ".png")},
             {"monthlySales", bought},
             {"ifAddShoppingCart", "Y"},
             {"activitiesProductState", state},
@@ -55,16 +55,16 @@ inline QVariantMap groupBuy(const QVariantList& products) {
 
 inline QVariantMap eightProduct(const QString& id, int all = 10, int bought = 2) {
     return {{"productId", id},
-            {"skuCode", id + "-1"},
-            {"activitiesId", "own-" + id},
-            {"activitiesProductName", "抢购" + id},
+            {"skuCode", QString(id + "-1")},
+            {"activitiesId", QString("own-" + id)},
+            {"activitiesProductName", QString("抢购" + id)},
             {"activitiesProductPrice", 2590},
             {"activitiesMarketPrice", 3000},
             {"activitiesAllNumber", all},
             {"activitiesBuyNumber", bought},
             {"groupName", "500g"},
-            {"listImg", "/mall/" + id + ".png"},
-            {"headImg", "/mall/" + id + ".png"}};
+            {"listImg", QString("/mall/" + id + ".png")},
+            {"headImg", QString("/mall/" + id + ".png")}};
 }
 
 inline QVariantMap eightSale(const QString& state, int startIn, int endIn, const QVariantList& products,

@@ -283,16 +283,16 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<LSCurrentBuyViewController*>(p.stack->top()));
         auto* order = qobject_cast<LSCurrentBuyViewController*>(p.stack->top());
         const QString id = eight ? "y" : "b";
-        const QVariantMap expected{{"activitiesId", eight ? "wbd-1" : "tg-b"},
+        const QVariantMap expected{{"activitiesId", QString(eight ? "wbd-1" : "tg-b")},
                                    {"limitCount", -1},
                                    {"isZXActivitie", "N"},
-                                   {"mobileUrl", "/mall/" + id + ".png"},
+                                   {"mobileUrl", QString("/mall/" + id + ".png")},
                                    {"productId", id},
-                                   {"productName", (eight ? "抢购" : "团购") + id},
+                                   {"productName", QString((eight ? "抢购" : "团购") + id)},
                                    {"productPrice", eight ? 2590 : 1990},
                                    {"productQuantity", 1},
-                                   {"productSpecificationsCode", id + "-1"},
-                                   {"productSpecificationsGroupName", eight ? "500g" : "1kg"},
+                                   {"productSpecificationsCode", QString(id + "-1")},
+                                   {"productSpecificationsGroupName", QString(eight ? "500g" : "1kg")},
                                    {"productStatus", "up"},
                                    {"shoppingCartId", ""},
                                    {"stock", 8},
