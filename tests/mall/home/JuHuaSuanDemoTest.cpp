@@ -33,9 +33,9 @@ private Q_SLOTS:
                                                         UserDefaultsKeys::ShoppingCartProductNum);
         auto* mallHome = new LSShopGoodsViewController;
         AccountTest::Stack stack(mallHome);
-        QWidget* tile = Tag::find(mallHome->view(), LSShopGoodsViewController::kGroupBuyTag);
-        QVERIFY(tile);
-        QTRY_VERIFY(tile->isVisible());
+        QWidget* tile = nullptr;
+        QTRY_VERIFY((tile = Tag::find(mallHome->view(), LSShopGoodsViewController::kGroupBuyTag)) &&
+                    tile->isVisible());
         AccountTest::tap(tile);
         QTRY_VERIFY(qobject_cast<LSJuHuaSuanController*>(stack.top()));
         auto* page = qobject_cast<LSJuHuaSuanController*>(stack.top());

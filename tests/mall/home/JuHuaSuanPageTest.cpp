@@ -337,6 +337,7 @@ private Q_SLOTS:
         QFETCH(QString, reply);
         QFETCH(QString, count);
         QFETCH(QString, toast);
+        Timer::setRate(1); // the toasts stay their 0.75 s
         Promotions p;
         if (loggedIn) AccountTest::logInAs("10001");
         UserDefaults::standardUserDefaults()->setObject("7", UserDefaultsKeys::ShoppingCartProductNum);
@@ -353,8 +354,8 @@ private Q_SLOTS:
         LSJuHuaSuanController* page = p.openPage(eight);
         QTRY_COMPARE(eight ? page->dataArrForEight().size() : page->dataArrForHaoTuan().size(), 3);
         QAbstractButton* cart =
-            eight ? eightRow(page, 2)->shoppingCarBtn() : groupRow(page, 2)->shoppingCarBtn();
-        QCOMPARE(Tag::of(cart), eight ? 4002 : 5002);
+            eight ? eightRow(page, 1)->shoppingCarBtn() : groupRow(page, 1)->shoppingCarBtn();
+        QCOMPARE(Tag::of(cart), eight ? 4001 : 5001);
         AccountTest::tap(cart);
 
         if (!loggedIn) {
@@ -365,7 +366,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(p.requests(kIncrement), 1);
         const QVariantMap sent = p.mall->requestsTo(kIncrement).first().json.toMap();
-        const QString id = eight ? "z" : "c";
+        const QString id = eight ? "y" : "b";
         QCOMPARE(sent.value("villageId").toString(), QStringLiteral("101"));
         QCOMPARE(sent.value("userId").toString(), QStringLiteral("10001"));
         QCOMPARE(sent.value("productId").toString(), id);
@@ -373,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(sent.value("productQuantity").toInt(), 1);
         QCOMPARE(sent.value("specificationsCode").toString(), QString(id + "-1"));
         QCOMPARE(sent.value("activitiesId").toString(),
-                 eight ? QStringLiteral("wbd-1") : QStringLiteral("tg-c"));
+                 eight ? QStringLiteral("wbd-1") : QStringLiteral("tg-b"));
         QCOMPARE(sent.value("shoppingCartId").toString(), QString());
         if (reply == "200") {
             QTRY_COMPARE(badges, QVariantList{8});
