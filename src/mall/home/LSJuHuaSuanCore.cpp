@@ -265,7 +265,7 @@ void LSJuHuaSuanCore::viewDidLoad() {
     });
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_tableView->setAttribute(Qt::WA_StyledBackground, true);
-    m_tableView->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_tableView->setStyleSheet(QStringLiteral("#tableView { background: transparent; }"));
     if (m_policy.isPage) {
         auto* footer = new QWidget;
         footer->resize(Screen::width(), 5);
