@@ -364,7 +364,7 @@ private Q_SLOTS:
             NotificationCenter::defaultCenter()->removeObserver(this);
             return;
         }
-        QTRY_COMPARE(p.requests(kIncrement), 1);
+        QTRY_VERIFY(p.requests(kIncrement) >= 1); // a dropped connection is tried once more
         const QVariantMap sent = p.mall->requestsTo(kIncrement).first().json.toMap();
         const QString id = eight ? "y" : "b";
         QCOMPARE(sent.value("villageId").toString(), QStringLiteral("101"));
