@@ -44,6 +44,7 @@ void Mall_refoundReasonViewController::loadView() {
     m_sumbitBtn = new QPushButton(QStringLiteral("提交"), view);
     m_sumbitBtn->setObjectName(QStringLiteral("sumbitBtn"));
     m_sumbitBtn->setFocusPolicy(Qt::NoFocus);
+    m_sumbitBtn->setFont(Font::systemFontOfSize(16));
     m_sumbitBtn->setGeometry(kMargin, 40 + kReasonHeight + 30, width, kButtonHeight);
     setView(view);
 }

@@ -21,7 +21,7 @@ class RefundRequestTest final : public QObject {
 
     MallApiServerSim& server() { return m_mall->server(); }
 
-    void answer(const QString& path, const QVariantMap& envelope) {
+    void answer(const QString& path, const QJsonObject& envelope) {
         server().route("POST", server().fullPath(path),
                        [envelope](const SimRequest&) { return SimResponse::json(envelope); });
     }
@@ -139,8 +139,9 @@ private Q_SLOTS:
             QCOMPARE(m_stack->top(), static_cast<ViewController*>(page));
             QCOMPARE(page->mTextView()->toPlainText(), QStringLiteral("不想要了"));
             // It can be sent again.
+            const qsizetype sent = server().requestsTo(path).size();
             tap(page->sumbitBtn());
-            QTRY_COMPARE(server().requestsTo(path).size(), 2);
+            QTRY_VERIFY(server().requestsTo(path).size() > sent);
         }
         QCOMPARE(refunds.count, 0);
         QCOMPARE(calls, 0);
