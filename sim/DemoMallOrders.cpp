@@ -2,6 +2,7 @@
 
 #include "DemoMall.h"
 #include "DemoMallAppraisals.h"
+#include "DemoMallRefunds.h"
 #include "MallApiServerSim.h"
 
 #include <QSet>
@@ -92,6 +93,12 @@ QList<RowCall> rowCalls() {
              o.insert(QStringLiteral("status"), -1);
              return std::optional(o);
          }},
+        {QStringLiteral("ci/order/standard/confirm"), kStandard, QStringLiteral("id"),
+         [](const QVariantMap& o) { return statusOf(o, "status") == 11; },
+         [](QVariantMap o) {
+             o.insert(QStringLiteral("status"), 12);
+             return std::optional(o);
+         }},
         {QStringLiteral("ci/order/standard/delete"), kStandard, QStringLiteral("id"),
          [](const QVariantMap& o) {
              const int status = statusOf(o, "status");
@@ -136,6 +143,7 @@ Book serveBook(MallApiServerSim* mallApi, const QString& path) {
     if (!root) return nullptr;
     auto orders = std::make_shared<Orders>(root->value(QStringLiteral("orders")).toMap());
     DemoMallAppraisals::serve(mallApi, orders, *root);
+    DemoMallRefunds::serve(mallApi, orders, *root);
     const QString post = QStringLiteral("POST");
 
     mallApi->route(post, mallApi->fullPath(QStringLiteral("productOrders")),

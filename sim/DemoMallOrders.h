@@ -21,11 +21,12 @@ struct SimRequest;
 //   and 2, 2 status 3 and 4, else all — in the same form;
 // - the row calls, each with "orderId": "orders/cancel" (W becomes F), "orders/id" (deletes a
 //   product order in C, F, S, SD or CD), "orders/confirm" (A or P becomes S),
-//   "ci/order/standard/cancel" (0 becomes -1), "ci/order/standard/delete" (deletes at -1, 12 or
-//   13), "ci/order/delete" (deletes a custom order at 3 or 4). An order in another state, or none
-//   with that id, gets code 300 with a "msg".
+//   "ci/order/standard/cancel" (0 becomes -1), "ci/order/standard/confirm" (11 becomes 12),
+//   "ci/order/standard/delete" (deletes at -1, 12 or 13), "ci/order/delete" (deletes a custom
+//   order at 3 or 4). An order in another state, or none with that id, gets code 300 with a "msg".
 //
-// The reviews of these orders (DemoMallAppraisals) are served with them.
+// The reviews (DemoMallAppraisals) and refunds (DemoMallRefunds) of these orders are served with
+// them.
 //
 // An account without orders (guest) gets empty lists.
 namespace DemoMallOrders {

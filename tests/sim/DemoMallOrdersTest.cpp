@@ -2,6 +2,7 @@
 #include "DemoMallClient.h"
 #include "net/EndpointTable.h"
 #include "sim/DemoMallAppraisals.h"
+#include "sim/DemoMallRefunds.h"
 #include "sim/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
@@ -106,6 +107,53 @@ private Q_SLOTS:
         QTest::newRow("custom delete") << "ci/order/delete"
                                        << "7001"
                                        << "7005";
+        QTest::newRow("standard confirm") << "ci/order/standard/confirm"
+                                          << "6012"
+                                          << "6013";
+        QTest::newRow("product refund") << "common/order/o2o/refund"
+                                        << "2026112001000"
+                                        << "2026112041004";
+        QTest::newRow("service refund") << "ci/service/refund/apply"
+                                        << "6002"
+                                        << "6003";
+    }
+
+    // The refund records: those of the file, and the first step of a refund asked for meanwhile,
+    // which moves its order on.
+    void refundRecords() {
+        Orders o;
+        const auto productRecords = [&o](const QString& id) {
+            return o.post("common/order/view/refund", {{"orderId", id}}).value("data").toList();
+        };
+        QCOMPARE(productRecords("2026112171017").first().toMap().value("status").toString(),
+                 QStringLiteral("REFUNDCANCEL"));
+        QVERIFY(!productRecords("2026112171017").first().toMap().value("operRemark").toString().isEmpty());
+        QVERIFY(productRecords("2026112041004").isEmpty());
+        QCOMPARE(o.post("ci/service/refund/view", {{"orderId", "6003"}}).value("msg").toString(),
+                 DemoMallRefunds::kNoRecord);
+
+        QCOMPARE(o.post("common/order/o2o/refund", {{"orderId", "2026112041004"}, {"remark", "买多了"}})
+                     .value("code")
+                     .toInt(),
+                 200);
+        const QVariantMap product = productRecords("2026112041004").first().toMap();
+        QCOMPARE(product.value("status").toString(), QStringLiteral("YGTAPWATER"));
+        QCOMPARE(product.value("actualAmount").toInt(), 1990);
+        QCOMPARE(product.value("beginTime").toString().size(), 19);
+        QVERIFY(o.statuses(o.products("10001", "false"), "appStatus").count("A") == 3);
+        QVERIFY(o.statuses(o.products("10001", "true"), "appStatus").count("AR") == 2);
+
+        QCOMPARE(
+            o.post("ci/service/refund/apply", {{"orderId", "6003"}, {"buyerMsg", ""}}).value("code").toInt(),
+            200);
+        const QVariantMap service =
+            o.post("ci/service/refund/view", {{"orderId", "6003"}}).value("data").toMap();
+        QCOMPARE(service.value("refundStatus").toInt(), 0);
+        QCOMPARE(service.value("refundAmount").toInt(), 21000);
+        const QVariantList standard =
+            o.servicePage("ci/order/standard/app/list", "listType", 0).value("result").toList();
+        for (const QVariant& order : standard)
+            if (order.toMap().value("id").toInt() == 6003) QCOMPARE(order.toMap().value("status").toInt(), 7);
     }
     void rowCalls() {
         QFETCH(QString, path);

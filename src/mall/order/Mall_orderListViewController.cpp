@@ -94,6 +94,7 @@ void Mall_orderListViewController::viewDidLoad() {
     m_titleLabel->setText(titleOfKind(Product));
     NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::LoginOk,
                                                      [this](const Notification&) { reloadData(nullptr); });
+    observeOrderNotifications();
     m_orderList.clear();
     m_tableView->setRefreshFooter(new RefreshFooter([this] { loadMore(); }));
     m_tableView->registerCellFactory(Mall_orderTitleCell::kIdentifier,
@@ -465,6 +466,15 @@ TableViewCell* Mall_orderListViewController::cellForRowAtIndexPath(TableView* ta
             tableView->dequeueReusableCellWithIdentifier(LSProductOrderCell::kIdentifier, indexPath));
         cell->setTag(indexPath.row);
         cell->setPresentViewController(this);
+        cell->setDelegate(this);
+        cell->setChangeResult(
+            [self = QPointer<Mall_orderListViewController>(this)](const QVariantMap& result) {
+                if (!self) return;
+                if (result.value(QStringLiteral("useStatus")).toString() == QLatin1String("deleted"))
+                    self->deleteOrderResultDic(result);
+                else
+                    self->mallOrderChangeResultDic(result);
+            });
         cell->showWithDic(m_orderList.value(indexPath.row).toMap());
         return cell;
     }
@@ -473,6 +483,7 @@ TableViewCell* Mall_orderListViewController::cellForRowAtIndexPath(TableView* ta
             tableView->dequeueReusableCellWithIdentifier(Mall_customizeCell::kIdentifier, indexPath));
         cell->setTag(indexPath.row);
         cell->setPresentViewController(this);
+        cell->setChangeResult(deleteResult());
         cell->setOrderDic(m_orderList.value(indexPath.row).toMap());
         return cell;
     }
@@ -483,6 +494,7 @@ TableViewCell* Mall_orderListViewController::cellForRowAtIndexPath(TableView* ta
             tableView->dequeueReusableCellWithIdentifier(Mall_orderTitleCell::kIdentifier, indexPath));
         cell->setTag(indexPath.section);
         cell->setPresentViewController(this);
+        cell->setChangeResult(deleteResult());
         cell->setTitleMessDic(order);
         return cell;
     }
@@ -496,6 +508,9 @@ TableViewCell* Mall_orderListViewController::cellForRowAtIndexPath(TableView* ta
         tableView->dequeueReusableCellWithIdentifier(Mall_orderLastCell::kIdentifier, indexPath));
     cell->setTag(indexPath.section);
     cell->setPresentViewController(this);
+    cell->setChangeResult([self = QPointer<Mall_orderListViewController>(this)](const QVariantMap& result) {
+        if (self) self->getChangeResultDic(result);
+    });
     cell->setOrederMessDic(order);
     return cell;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LSProductOrderCell.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -8,6 +9,7 @@
 #include <QList>
 #include <QPointer>
 #include <QVariantList>
+#include <QVariantMap>
 
 class QLabel;
 class QPushButton;
@@ -22,11 +24,16 @@ class QPushButton;
 // gives way to the no-data view "该分类暂无订单" or the network view with "重新加载". "LoginOk"
 // reloads page 1; the back button returns to the root page.
 //
+// The list follows what its rows, the pages it opens and the order notifications report without
+// loading again (only a payment reloads page 1): a cancelled, confirmed or deleted order changes
+// or leaves its place, and under 进行中 an order that is no longer in progress leaves the list.
+//
 // Object names for tests: "mTableView", "filterButton5".."filterButton7", "smbleLable",
 // "titleLabel", "titleBtn", "typeView", "typeButton1000".."typeButton1002", "imageViewSeleted".
 class Mall_orderListViewController final : public PVBaseViewController,
                                            public TableViewDataSource,
-                                           public TableViewDelegate {
+                                           public TableViewDelegate,
+                                           public LSProductOrderCellDelegate {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("Mall_orderListViewController");
@@ -39,6 +46,9 @@ public:
     static constexpr int kFirstKindTag = 1000;
     static constexpr double kUnderlineDuration = 0.3;
     static constexpr double kPullDownEnd = 1.5;
+    static constexpr int kInProgressFilter = 1;
+    static inline const QString kVillageAlertTitle = QStringLiteral("温馨提示");
+    static inline const QString kOtherVillage = QStringLiteral("该商品不属于本小区，是否进行小区切换?");
 
     explicit Mall_orderListViewController(QObject* parent = nullptr);
     ~Mall_orderListViewController() override;
@@ -72,10 +82,30 @@ public:
     QWidget* smbleLable() const { return m_smbleLable; }
     QWidget* imageViewSeleted() const { return m_imageViewSeleted; }
 
+    // --- what rows and opened pages report ---
+    // Removes the order a row or a detail deleted: at "section" (the service detail's key), else
+    // at "index"; a result that names neither, or no order of the list, changes nothing.
+    void deleteOrderResultDic(const QVariantMap& result);
+    // A product row's result by "useStatus": "cacle", "evaluation", "pay"; any other is ignored.
+    void mallOrderChangeResultDic(const QVariantMap& result);
+    // A standard service footer's press by "tag" (5 left, 6 right) and the order's "status".
+    void getChangeResultDic(const QVariantMap& result);
+    // Every item of the product order was reviewed: its row shows it, without loading again.
+    void commitSuccessWithOrderId(const QString& orderId);
+    // The standard service order of the section is confirmed as done ("ci/order/standard/confirm").
+    void sureServerEnd(int section);
+    // The refund request page for the standard service order of the section.
+    void applyForRefundWithSection(int section);
+    // Buy again from the service order's merchant (in the selected village only).
+    void toShopListVCWithDictionary(const QVariantMap& order);
+    // A tap on a product row's picture strip: as selecting the row.
+    void didSelectRow(const IndexPath& indexPath, int touchTag) override;
+
     int numberOfSections(TableView* tableView) override;
     int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     std::optional<qreal> heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
 protected:
     void loadView() override;
@@ -99,6 +129,20 @@ private:
     void showNoData();
     void stepBack(const QString& message);
     void endRefreshing();
+
+    void observeOrderNotifications();
+    // A row's callback that hands a deletion to deleteOrderResultDic (nothing once the page is gone).
+    std::function<void(const QVariantMap&)> deleteResult();
+    void removeOrderWithId(const QString& orderId);
+    // The order at `index` when it is still the one with `id` (a reload may have moved it), else
+    // the one with that id; -1 when it is gone.
+    int placeOf(int index, const QString& idKey, const QString& id) const;
+    // The service order at `index` changed to `status`: replaced by a copy, or removed when the
+    // in-progress filter is chosen and `leavesInProgress` holds.
+    void changeServiceStatus(int index, const QString& id, int status, bool leavesInProgress);
+    void removeAt(int index);
+    void openPaySheet(const QVariantMap& order, bool fromMall);
+    void selectProductRow(int row);
 
     int m_typeOrder = 0;
     int m_currType = 0;

@@ -1,9 +1,129 @@
 #include "Mall_refoundReasonViewController.h"
 
+#include "Mall_refundStatusViewController.h"
+#include "OrderNotificationNames.h"
+#include "net/AppHTTPClient.h"
+#include "net/ReplyEnvelope.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "ui/Bootstrap.h"
+#include "ui/UIAlertTool.h"
+
+#include <QLabel>
+
+namespace {
+const QString kBusy = QStringLiteral("请稍后...");
+const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
+const QColor kGold = QColor::fromRgbF(1, 0.753f, 0);
+constexpr int kMargin = 12;
+constexpr int kReasonHeight = 150;
+constexpr int kButtonHeight = 38;
+} // namespace
+
 Mall_refoundReasonViewController::Mall_refoundReasonViewController(QObject* parent)
     : PVBaseViewController(parent) {}
+
+void Mall_refoundReasonViewController::loadView() {
+    auto* view = new QWidget;
+    view->resize(Screen::width(), Screen::height() - 64);
+    view->setAutoFillBackground(true);
+    view->setPalette(QPalette(QColor(242, 242, 242)));
+    const int width = view->width() - 2 * kMargin;
+    auto* caption = new QLabel(QStringLiteral("退款原因"), view);
+    caption->setFont(Font::systemFontOfSize(15));
+    caption->setGeometry(kMargin, 10, width, 24);
+    m_mTextView = new QPlainTextEdit(view);
+    m_mTextView->setObjectName(QStringLiteral("mTextView"));
+    m_mTextView->setPlaceholderText(QStringLiteral("请输入退款原因"));
+    m_mTextView->setFrameShape(QFrame::NoFrame);
+    m_mTextView->setGeometry(kMargin, 40, width, kReasonHeight);
+    m_sumbitBtn = new QPushButton(QStringLiteral("提交"), view);
+    m_sumbitBtn->setObjectName(QStringLiteral("sumbitBtn"));
+    m_sumbitBtn->setFocusPolicy(Qt::NoFocus);
+    m_sumbitBtn->setFont(Font::systemFontOfSize(16));
+    m_sumbitBtn->setGeometry(kMargin, 40 + kReasonHeight + 30, width, kButtonHeight);
+    setView(view);
+}
 
 void Mall_refoundReasonViewController::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
     setTitle(kTitle);
+    Layer* reasonLayer = Layer::of(m_mTextView);
+    reasonLayer->setCornerRadius(4);
+    reasonLayer->setMasksToBounds(true);
+    m_mTextView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
+    Bootstrap::addDefaultStyleWithHighlighted(m_sumbitBtn, true, 19);
+    Bootstrap::setBackgroundColor(m_sumbitBtn, kGold, Bootstrap::StateNormal);
+    m_sumbitBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; }"));
+    connect(m_sumbitBtn, &QPushButton::clicked, this, &Mall_refoundReasonViewController::submitAction);
+}
+
+void Mall_refoundReasonViewController::submitAction() {
+    if (m_sending) return;
+    // Any text, empty included, is sent as it stands.
+    const QString reason = m_mTextView ? m_mTextView->toPlainText() : QString();
+    if (m_isFromMall)
+        confirmRefundWithReason(reason, m_orderId);
+    else
+        serviceRefundWithReason(reason, m_orderId);
+}
+
+void Mall_refoundReasonViewController::confirmRefundWithReason(const QString& reason,
+                                                               const QString& orderId) {
+    send(kProductPath, {{QStringLiteral("orderId"), orderId}, {QStringLiteral("remark"), reason}});
+}
+
+void Mall_refoundReasonViewController::serviceRefundWithReason(const QString& reason,
+                                                               const QString& orderId) {
+    send(kServicePath, {{QStringLiteral("orderId"), orderId}, {QStringLiteral("buyerMsg"), reason}});
+}
+
+void Mall_refoundReasonViewController::send(const QString& path, const QVariantMap& fields) {
+    m_sending = true;
+    AppHTTPClient* client = AppHTTPClient::sharePravo();
+    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+    const QPointer<Mall_refoundReasonViewController> self(this);
+    client->postMethod(
+        path, fields,
+        [self](const QVariant& reply) {
+            if (!self) return;
+            self->m_sending = false;
+            const int code = ReplyEnvelope::code(reply);
+            if (code == ReplyEnvelope::Success) {
+                self->accepted();
+            } else if (code == ReplyEnvelope::LoginTakenOver) {
+                ProgressHUD::dismiss();
+                UIAlertTool::showLoginOutAlertView(self, {}, {}, true);
+            } else {
+                ProgressHUD::showError(ReplyEnvelope::message(reply));
+            }
+        },
+        [self](const QString&) {
+            if (self) self->m_sending = false;
+            ProgressHUD::showError(kNetworkError);
+        },
+        false);
+}
+
+void Mall_refoundReasonViewController::accepted() {
+    if (m_isFromMall) {
+        ProgressHUD::showSuccess(kAccepted);
+        NotificationCenter::defaultCenter()->post(OrderNotificationNames::OrderSendTuiKuanSucess, {},
+                                                  {{QStringLiteral("orderId"), m_orderId}});
+    } else {
+        ProgressHUD::dismiss();
+    }
+    if (m_refundBlock) m_refundBlock({});
+    auto* status = new Mall_refundStatusViewController;
+    status->setOrderId(m_orderId);
+    status->setIsFromMall(m_isFromMall);
+    status->setIsFromReasonVC(true);
+    if (NavigationController* nav = navigationController())
+        nav->pushViewController(status, true);
+    else
+        delete status;
 }

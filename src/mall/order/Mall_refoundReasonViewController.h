@@ -2,15 +2,29 @@
 
 #include "shell/PVBaseViewController.h"
 
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
+#include <QVariantMap>
+#include <functional>
 
-// "申请退款": the refund request page of an order, so far only its title and the order it is for: `orderId`
-// (the product order's "orderId" or the service order's "id") and `isFromMall` (YES for a product order), set
-// before it is pushed.
+// "申请退款": the resident asks for the refund of a paid order with a free-text reason, for a
+// product order (`isFromMall` YES: "common/order/o2o/refund" with "remark") or a standard service
+// order ("ci/service/refund/apply" with "buyerMsg"). Once the server accepts it, a product order's
+// refund is announced ("OrderSendTuiKuanSucessNotification", userInfo {"orderId"}), the opener's
+// `refundBlock` hears an empty dictionary and the refund status page follows, over this page. A
+// refused or failed request leaves the reason on the page to be sent again; one request at a time.
+//
+// Object names for tests: "mTextView", "sumbitBtn".
 class Mall_refoundReasonViewController final : public PVBaseViewController {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("申请退款");
+    static inline const QString kProductPath = QStringLiteral("common/order/o2o/refund");
+    static inline const QString kServicePath = QStringLiteral("ci/service/refund/apply");
+    static inline const QString kAccepted = QStringLiteral("申请退款成功");
+    using RefundBlock = std::function<void(const QVariantMap& result)>;
 
     explicit Mall_refoundReasonViewController(QObject* parent = nullptr);
 
@@ -18,11 +32,29 @@ public:
     void setOrderId(const QString& orderId) { m_orderId = orderId; }
     bool isFromMall() const { return m_isFromMall; }
     void setIsFromMall(bool isFromMall) { m_isFromMall = isFromMall; }
+    RefundBlock refundBlock() const { return m_refundBlock; }
+    void setRefundBlock(RefundBlock block) { m_refundBlock = std::move(block); }
+
+    void submitAction();
+    // The product order's request ("remark") and the service order's ("buyerMsg").
+    void confirmRefundWithReason(const QString& reason, const QString& orderId);
+    void serviceRefundWithReason(const QString& reason, const QString& orderId);
+
+    QPlainTextEdit* mTextView() const { return m_mTextView; }
+    QPushButton* sumbitBtn() const { return m_sumbitBtn; }
 
 protected:
+    void loadView() override;
     void viewDidLoad() override;
 
 private:
+    void send(const QString& path, const QVariantMap& fields);
+    void accepted();
+
     QString m_orderId;
     bool m_isFromMall = false;
+    bool m_sending = false;
+    RefundBlock m_refundBlock;
+    QPointer<QPlainTextEdit> m_mTextView;
+    QPointer<QPushButton> m_sumbitBtn;
 };
