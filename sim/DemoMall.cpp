@@ -122,6 +122,7 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
     mall.m_mallHours = root.value(QStringLiteral("mallHours")).toMap();
     mall.m_productDetails = root.value(QStringLiteral("productDetails")).toMap();
     mall.m_serviceMerchants = root.value(QStringLiteral("serviceMerchants")).toMap();
+    mall.m_serviceProductDetails = root.value(QStringLiteral("serviceProductDetails")).toMap();
     return mall;
 }
 
@@ -396,6 +397,7 @@ QStringList DemoMall::picturePaths() const {
     collectPictures(m_serviceCategories, &paths);
     collectPictures(m_categories, &paths);
     collectPictures(m_productDetails, &paths);
+    collectPictures(m_serviceProductDetails, &paths);
     QStringList sorted(paths.cbegin(), paths.cend());
     sorted.sort();
     return sorted;

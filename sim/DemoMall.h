@@ -113,6 +113,9 @@ public:
     // The life-service merchants by id, each {"merchantName", "detail", "products"}
     // ("serviceMerchants"; DemoMallServices answers from them).
     QVariantMap serviceMerchants() const { return m_serviceMerchants; }
+    // The service products' details by product id ("serviceProductDetails"): "sales",
+    // "detailImgs", "description", "remark".
+    QVariantMap serviceProductDetails() const { return m_serviceProductDetails; }
 
     // The picture paths the data names, in name order.
     QStringList picturePaths() const;
@@ -137,4 +140,5 @@ private:
     QVariantMap m_mallHours;
     QVariantMap m_productDetails;
     QVariantMap m_serviceMerchants;
+    QVariantMap m_serviceProductDetails;
 };

@@ -94,7 +94,9 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
         const int pageNo = qMax(1, field(request, "pageNo").toInt());
         const int pageSize = field(request, "pageSize").toInt() > 0 ? field(request, "pageSize").toInt() : 10;
         const QVariantList page = merchants.mid(qint64(pageNo - 1) * pageSize, pageSize);
-        return SimResponse::json(successEnvelope(QVariantMap{{QStringLiteral("result"), page}}));
+        const qsizetype totalPage = qMax<qsizetype>(1, (merchants.size() + pageSize - 1) / pageSize);
+        return SimResponse::json(successEnvelope(
+            QVariantMap{{QStringLiteral("result"), page}, {QStringLiteral("totalPage"), totalPage}}));
     }
     if (path == QLatin1String("ci/standard/service/category/recommend"))
         return SimResponse::json(successEnvelope(m_mall.serviceCategories()));

@@ -21,7 +21,7 @@ class DemoEstateServer;
 // - "products/productId" ("productId"): {"resultMapList": DemoMall::productDetail at the clock's
 //   now (Clock)}; an unknown product gets code 300;
 // - "ci/merchant/merchant/has/recommend" ("vid", "pageNo", "pageSize"): that page of the
-//   village's recommended merchants as {"result": [...]};
+//   village's recommended merchants as {"result": [...], "totalPage" (1 at least)};
 // - "ci/standard/service/category/recommend" (no fields): the recommended service categories as
 //   the list itself;
 // - "product/categories" ("productTypeParentsCode"): the types below it as {"typeList": [...]};

@@ -3,6 +3,8 @@
 #include "EnvelopeServerSim.h"
 #include "SimRequest.h"
 
+#include <algorithm>
+
 namespace {
 QString field(const SimRequest& request, const char* name) {
     const QString key = QLatin1String(name);
@@ -33,6 +35,50 @@ SimResponse productPage(const SimRequest& request, const DemoMall& mall, const E
                     {QStringLiteral("totalPage"), totalPage},
                     {QStringLiteral("result"), matching.mid(qint64(pageNo - 1) * pageSize, pageSize)}}));
 }
+// A service product's page: its list record with the details the demo mall keeps for it.
+SimResponse productDetail(const SimRequest& request, const DemoMall& mall, const EnvelopeServerSim& server) {
+    const QString productId = field(request, "pid");
+    const QVariantMap product = DemoMallServices::product(mall.serviceMerchants(), productId);
+    if (product.isEmpty())
+        return SimResponse::json(
+            server.messageEnvelope(DemoMallServices::kRefusedCode, DemoMallServices::kNoSuchProduct));
+    QVariantMap detail = product;
+    detail.remove(QStringLiteral("description"));
+    detail.insert(QStringLiteral("sales"), 0);
+    detail.insert(QStringLiteral("detailImgs"), product.value(QStringLiteral("listImg")));
+    detail.insert(QStringLiteral("description"), QVariantList());
+    const QVariantMap kept = mall.serviceProductDetails().value(productId).toMap();
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        detail.insert(it.key(), it.value());
+    for (const QVariant& category : mall.serviceCategories())
+        if (category.toMap().value(QStringLiteral("id")).toString() ==
+            product.value(QStringLiteral("categoryId")).toString())
+            detail.insert(QStringLiteral("categoryName"),
+                          category.toMap().value(QStringLiteral("categoryName")));
+    return SimResponse::json(server.successEnvelope(detail));
+}
+
+// The village's merchants that sell something of the category, in the village's order.
+SimResponse merchantList(const SimRequest& request, const DemoMall& mall, const EnvelopeServerSim& server) {
+    const QString categoryId = field(request, "categoryId");
+    const QVariantMap merchants = mall.serviceMerchants();
+    QVariantList listed;
+    for (const QVariant& entry : mall.merchants(field(request, "villageId"))) {
+        const QVariantMap village = entry.toMap();
+        const QString id = village.value(QStringLiteral("merchantId")).toString();
+        const QVariantList products = merchants.value(id).toMap().value(QStringLiteral("products")).toList();
+        const bool sells =
+            std::any_of(products.cbegin(), products.cend(), [&categoryId](const QVariant& product) {
+                return product.toMap().value(QStringLiteral("categoryId")).toString() == categoryId;
+            });
+        if (!sells) continue;
+        listed << QVariantMap{{QStringLiteral("id"), id},
+                              {QStringLiteral("merchantName"), village.value(QStringLiteral("merchantName"))},
+                              {QStringLiteral("listImg"), village.value(QStringLiteral("img"))},
+                              {QStringLiteral("status"), village.value(QStringLiteral("status"))}};
+    }
+    return SimResponse::json(server.successEnvelope(listed));
+}
 } // namespace
 
 namespace DemoMallServices {
@@ -40,6 +86,9 @@ namespace DemoMallServices {
 std::optional<SimResponse> answer(const QString& path, const SimRequest& request, const DemoMall& mall,
                                   const EnvelopeServerSim& server) {
     if (path == kProductsPath) return productPage(request, mall, server);
+    if (path == kProductDetailPath) return productDetail(request, mall, server);
+    if (path == kCategoriesPath) return SimResponse::json(server.successEnvelope(mall.serviceCategories()));
+    if (path == kMerchantListPath) return merchantList(request, mall, server);
     if (path != kDetailPath) return std::nullopt;
     const QVariantMap merchant = mall.serviceMerchants().value(field(request, "merchantId")).toMap();
     if (merchant.isEmpty()) return SimResponse::json(server.messageEnvelope(kRefusedCode, kNoSuchMerchant));

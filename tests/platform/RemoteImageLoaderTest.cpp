@@ -1,5 +1,6 @@
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/services/RemoteImageSizes.h"
 #include "sim/SimHttpServer.h"
 #include "support/TestSupport.h"
 
@@ -199,6 +200,40 @@ private Q_SLOTS:
         QTRY_COMPARE(RemoteImageLoader::shared()->getDiskCount(), 1);
         QTest::qWait(50);
         QCOMPARE(calls, 0);
+    }
+
+    // The sizes of several pictures come once, by position, after the last one is known; a
+    // picture that did not load has no size, and the loaded ones are cached for their views.
+    void sizesComeOnceTheLastIsKnown() {
+        m_server->script("GET", "/wide.png",
+                         SimResponse::bytes(TestSupport::png(Qt::green, QSize(30, 10)), "image/png"));
+        m_server->script(
+            "GET", "/late.png",
+            SimResponse::bytes(TestSupport::png(Qt::red, QSize(5, 20)), "image/png").withDelay(200));
+        QList<QList<QSize>> reports;
+        RemoteImageSizes::load({url("/late.png"), url("/wide.png"), url("/gone.png"), url("/wide.png")}, this,
+                               [&](const QList<QSize>& sizes) { reports << sizes; });
+        QCOMPARE(reports.size(), 0);
+        QTRY_COMPARE(reports.size(), 1);
+        QCOMPARE(reports.first(), (QList<QSize>{QSize(5, 20), QSize(30, 10), QSize(), QSize(30, 10)}));
+        QTest::qWait(50);
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(m_server->requests("/wide.png").size(), 1);
+        QVERIFY(
+            !RemoteImageLoader::shared()->imageFromMemoryCacheForKey(url("/late.png").toString()).isNull());
+
+        // None: an empty list, still after the call; a context that went is not called.
+        RemoteImageSizes::load({}, this, [&](const QList<QSize>& sizes) { reports << sizes; });
+        QCOMPARE(reports.size(), 1);
+        QTRY_COMPARE(reports.size(), 2);
+        QVERIFY(reports.last().isEmpty());
+        auto* context = new QObject;
+        RemoteImageSizes::load({url("/blue.png")}, context,
+                               [&](const QList<QSize>& sizes) { reports << sizes; });
+        delete context;
+        QTRY_COMPARE(m_server->requests("/blue.png").size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(reports.size(), 2);
     }
 
     void animatedGifsPlay() {

@@ -18,6 +18,7 @@
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/Tag.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
@@ -60,6 +61,21 @@ CS_containerViewController::~CS_containerViewController() {
         m_rightTableView->setDataSource(nullptr);
         m_rightTableView->setDelegate(nullptr);
     }
+}
+
+void CS_containerViewController::pushMerchant(NavigationController* navigation, const QString& villageId,
+                                              const QString& categoryId, const QVariant& storeId,
+                                              const QVariant& storeStatus, const QVariant& titleStr) {
+    if (!navigation) return;
+    auto* page = qobject_cast<CS_containerViewController*>(Storyboard::instantiate(
+        QStringLiteral("CommunityService"), QStringLiteral("CS_containerViewController")));
+    if (!page) return;
+    page->setVillageId(villageId);
+    page->setCategoryId(categoryId);
+    page->setStoreId(Foundation::textOf(storeId));
+    page->setStoreStatus(storeStatus);
+    page->setTitleStr(Foundation::textOf(titleStr));
+    navigation->pushViewController(page, true);
 }
 
 bool CS_containerViewController::sameId(const QVariant& a, const QVariant& b) {

@@ -69,7 +69,6 @@ public:
     static constexpr int kBannerHeight = 32;
     static constexpr int kFooterHeight = 104;
     static constexpr double kMarkSeconds = 0.35;
-    static constexpr double kBounceSeconds = 0.1;
 
     explicit CS_containerViewController(QObject* parent = nullptr);
     ~CS_containerViewController() override;
@@ -112,6 +111,14 @@ public:
     QWidget* storeDesView() const { return m_storeDesView; }
     QWidget* tableViewYesFooter() const { return m_tableViewYesFooter; }
 
+    // Two ids name the same product when their whole-number values agree; ids that are no numbers
+    // are compared as texts (every such id would otherwise read as 0 and match any other).
+    static bool sameId(const QVariant& a, const QVariant& b);
+    // The merchant page made from its scene with these inputs, pushed on `navigation`, animated
+    // (nothing without a navigation stack). The storeId goes as its text.
+    static void pushMerchant(NavigationController* navigation, const QString& villageId, const QString& categoryId,
+                             const QVariant& storeId, const QVariant& storeStatus, const QVariant& titleStr);
+
     // The totals of the selected cart lines: units and sale price × units (single precision).
     static std::pair<qint64, double> selectedTotals(const QVariantList& lines);
 
@@ -145,9 +152,6 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    // Two ids name the same product when their whole-number values agree; ids that are no numbers
-    // are compared as texts (every such id would otherwise read as 0 and match any other).
-    static bool sameId(const QVariant& a, const QVariant& b);
     QString storeIdText() const;
     bool isClosure() const;
     void showClosureAlert(const QString& message);

@@ -9,7 +9,6 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Numbers.h"
-#include "platform/ui/Animation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 
@@ -91,15 +90,7 @@ void CS_containerViewController::flyToBasket(MenuItemCell* cell) {
 
 void CS_containerViewController::animationDidFinishWithView(QWidget* view) {
     delete view;
-    QPushButton* basket = m_shopCartView->shopCartBtn();
-    const QRect full = m_basketFrame;
-    const QSize small(qRound(full.width() * 0.8), qRound(full.height() * 0.8));
-    QRect shrunk(QPoint(), small);
-    shrunk.moveCenter(full.center());
-    const QPointer<QPushButton> button(basket);
-    Animation::animate(kBounceSeconds, {Animation::frame(basket, shrunk)}, [button, full] {
-        if (button) Animation::animate(kBounceSeconds, {Animation::frame(button, full)});
-    });
+    m_shopCartView->bounceShopCartBtn();
 }
 
 void CS_containerViewController::menuItemCellDidClickMinusButton(MenuItemCell* cell) {

@@ -1,8 +1,169 @@
 #include "LSPVPinPaiViewController.h"
 
+#include "CS_containerViewController.h"
+#include "PinPaiCollectionViewCell.h"
+#include "net/AppHTTPClient.h"
+#include "net/FailedRequest.h"
+#include "net/ReplyEnvelope.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/Screen.h"
+#include "shell/LSClassIfication.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/UserInfoHelper.h"
+
+namespace {
+const QString kBusy = QStringLiteral("请稍后...");
+const QString kNothing = QStringLiteral("亲，还没有你要的数据哦");
+const QString kNoNetwork = QStringLiteral("网络异常，请稍后再试");
+const QString kUpdating = QStringLiteral("业务更新中");
+constexpr int kInset = 10;
+} // namespace
+
 LSPVPinPaiViewController::LSPVPinPaiViewController(QObject* parent)
     : PVBaseViewController(parent) {
     setTitle(kTitle);
 }
 
-LSPVPinPaiViewController::~LSPVPinPaiViewController() = default;
+LSPVPinPaiViewController::~LSPVPinPaiViewController() {
+    if (m_mCollectionView) {
+        m_mCollectionView->setDataSource(nullptr);
+        m_mCollectionView->setDelegate(nullptr);
+    }
+}
+
+void LSPVPinPaiViewController::loadView() {
+    auto* view = new QWidget;
+    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->setAutoFillBackground(true);
+    view->setPalette(QPalette(Qt::white));
+    auto* layout = new CollectionViewFlowLayout;
+    layout->setMinimumInteritemSpacing(kInset);
+    layout->setMinimumLineSpacing(kInset);
+    layout->setSectionInset(QMarginsF(kInset, kInset, kInset, kInset));
+    m_mCollectionView = new CollectionView(layout, view);
+    m_mCollectionView->setObjectName(QStringLiteral("mCollectionView"));
+    m_mCollectionView->setGeometry(0, 0, view->width(), view->height());
+    layout->setItemSize(QSizeF((m_mCollectionView->width() - 30) / 2.0, kItemHeight));
+    setView(view);
+}
+
+void LSPVPinPaiViewController::viewDidLoad() {
+    PVBaseViewController::viewDidLoad();
+    m_pageNum = 1;
+    m_hasNext = true;
+    setTitle(kTitle);
+    m_mCollectionView->registerCellFactory(PinPaiCollectionViewCell::kIdentifier, [] {
+        return static_cast<CollectionViewCell*>(
+            Nib::load<PinPaiCollectionViewCell>(QLatin1String(PinPaiCollectionViewCell::kNibName)));
+    });
+    m_mCollectionView->setBackgroundColor(Qt::white);
+    m_mCollectionView->setDataSource(this);
+    m_mCollectionView->setDelegate(this);
+    m_mCollectionView->setRefreshFooter(new RefreshFooter([this] { loadMore(); }));
+    getImageWithArray();
+}
+
+// --- loading ---
+
+void LSPVPinPaiViewController::loadMore() {
+    if (!m_hasNext) {
+        if (RefreshFooter* footer = m_mCollectionView->refreshFooter()) footer->endRefreshingWithNoMoreData();
+        return;
+    }
+    ++m_pageNum;
+    getImageWithArray();
+}
+
+void LSPVPinPaiViewController::endRefreshing() {
+    if (RefreshFooter* footer = m_mCollectionView->refreshFooter()) footer->endRefreshing();
+}
+
+void LSPVPinPaiViewController::getImageWithArray() {
+    const QString villageId = UserInfoHelper::share()->getSelectVillageId();
+    if (villageId.isEmpty()) {
+        // Nothing to ask for; a pulled footer must not stay loading.
+        endRefreshing();
+        return;
+    }
+    const QPointer<AppHTTPClient> client(AppHTTPClient::sharePravo());
+    ProgressHUD::show(QString(), kBusy, [client] {
+        if (client) client->cancelAll();
+    });
+    const QPointer<LSPVPinPaiViewController> self(this);
+    LSClassIfication::getSportsDescription(kPath,
+                                           {{QStringLiteral("vid"), villageId},
+                                            {QStringLiteral("pageNo"), QString::number(m_pageNum)},
+                                            {QStringLiteral("pageSize"), QString::number(kPageSize)}},
+                                           [self](const QVariant& answer, const FailedRequest& failure) {
+                                               if (self) self->reply(answer, failure);
+                                           });
+}
+
+void LSPVPinPaiViewController::reply(const QVariant& answer, const FailedRequest& failure) {
+    ProgressHUD::dismiss();
+    endRefreshing();
+    if (failure.isFailure()) {
+        showFailure(1, kNoNetwork);
+        return;
+    }
+    if (ReplyEnvelope::code(answer) != ReplyEnvelope::Success) {
+        showFailure(0, kNothing);
+        return;
+    }
+    const QVariant data = answer.toMap().value(ReplyEnvelope::Data);
+    if (data.typeId() != QMetaType::QVariantMap) {
+        PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+        return;
+    }
+    const QVariantMap page = data.toMap();
+    m_hasNext = m_pageNum < Numbers::saturatedInteger(page.value(QStringLiteral("totalPage")));
+    const QVariant result = page.value(QStringLiteral("result"));
+    if (result.typeId() != QMetaType::QVariantList || result.toList().isEmpty()) {
+        showFailure(0, kNothing);
+        return;
+    }
+    if (LoadFailView* fail = loadFaildView()) fail->hide();
+    m_mData.append(result.toList());
+    m_mCollectionView->reloadData();
+}
+
+void LSPVPinPaiViewController::showFailure(int status, const QString& tips) {
+    addloadfaildViewWithYPoint(0, Screen::width(), Screen::height() - kNavigationBarHeight, status, tips);
+    if (LoadFailView* fail = loadFaildView()) fail->show();
+}
+
+void LSPVPinPaiViewController::reloadData(QAbstractButton* sender) {
+    Q_UNUSED(sender);
+    m_pageNum = 1;
+    m_mData.clear();
+    m_mCollectionView->reloadData();
+    if (RefreshFooter* footer = m_mCollectionView->refreshFooter()) footer->resetNoMoreData();
+    getImageWithArray();
+}
+
+// --- the grid ---
+
+int LSPVPinPaiViewController::numberOfItemsInSection(CollectionView*, int) {
+    return int(m_mData.size());
+}
+
+CollectionViewCell* LSPVPinPaiViewController::cellForItemAtIndexPath(CollectionView* collectionView,
+                                                                     const IndexPath& indexPath) {
+    auto* cell =
+        static_cast<PinPaiCollectionViewCell*>(collectionView->dequeueReusableCellWithReuseIdentifier(
+            PinPaiCollectionViewCell::kIdentifier, indexPath));
+    cell->showBrand(m_mData.value(indexPath.item()).toMap());
+    return cell;
+}
+
+void LSPVPinPaiViewController::didSelectItemAtIndexPath(CollectionView*, const IndexPath& indexPath) {
+    const QVariantMap brand = m_mData.value(indexPath.item()).toMap();
+    CS_containerViewController::pushMerchant(
+        navigationController(), m_vid, QString(), brand.value(QStringLiteral("merchantId")),
+        brand.value(QStringLiteral("status")), brand.value(QStringLiteral("merchantName")));
+}

@@ -1,7 +1,10 @@
 #include "MallCatalogScenes.h"
 
 #include "CS_containerViewController.h"
+#include "CS_goodsNameCell.h"
 #include "CS_productDetViewController.h"
+#include "CS_shangImgViewCell.h"
+#include "CS_shopNumTableViewCell.h"
 #include "CS_storeDetailViewController.h"
 #include "DetailListCell.h"
 #include "LSBottomView.h"
@@ -21,10 +24,13 @@
 #include "LSWan8TimeLabel.h"
 #include "LSWanEightCell.h"
 #include "LSWeakCollectionViewCell.h"
+#include "LivingServiceCollectionViewCell.h"
+#include "LivingServiceTableViewCell.h"
 #include "MenuItemCell.h"
 #include "PVMallTypeCollectionCell.h"
 #include "PVMallTypeHeaderView.h"
 #include "PVMallTypeTableViewCell.h"
+#include "PinPaiCollectionViewCell.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardSegue.h"
@@ -41,6 +47,19 @@ void registerMallCatalogScenes() {
                                    CS_storeDetailViewController::kScene);
     Nib::registerNib(QLatin1String(MenuItemCell::kNibName), [] { return new MenuItemCell; });
     Nib::registerNib(QLatin1String(DetailListCell::kNibName), [] { return new DetailListCell; });
+    // The service product page's rows, the life-service page's and the brands' cells.
+    Nib::registerNib(QLatin1String(CS_goodsNameCell::kNibName),
+                     [] { return CS_goodsNameCell::loadFromNib(); });
+    Nib::registerNib(QLatin1String(CS_shopNumTableViewCell::kNibName),
+                     [] { return CS_shopNumTableViewCell::loadFromNib(); });
+    Nib::registerNib(QLatin1String(CS_shangImgViewCell::kNibName),
+                     [] { return CS_shangImgViewCell::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LivingServiceTableViewCell::kNibName),
+                     [] { return LivingServiceTableViewCell::loadFromNib(); });
+    Nib::registerNib(QLatin1String(LivingServiceCollectionViewCell::kNibName),
+                     [] { return LivingServiceCollectionViewCell::loadFromNib(); });
+    Nib::registerNib(QLatin1String(PinPaiCollectionViewCell::kNibName),
+                     [] { return PinPaiCollectionViewCell::loadFromNib(); });
     Storyboard::registerSceneClass<LSShopViewController>(QStringLiteral("MainStoryboard"),
                                                          LSShopViewController::kScene);
     Nib::registerNib(QLatin1String(LSViewBottomCell::kNibName),

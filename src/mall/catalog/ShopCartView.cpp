@@ -2,6 +2,7 @@
 
 #include "OrderDetailListView.h"
 #include "PopOutView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
@@ -65,6 +66,7 @@ ShopCartView::ShopCartView(const QRect& frame, QWidget* inView)
     m_shopCartBtn = new QPushButton(this);
     m_shopCartBtn->setObjectName(QStringLiteral("shopCartBtn"));
     m_shopCartBtn->setGeometry(10, 0, 50, kHeight);
+    m_shopCartBtnFrame = m_shopCartBtn->geometry();
     m_shopCartBtn->setIcon(QIcon(Image::named(QStringLiteral("mallHaveChooseShopCall"))));
     m_shopCartBtn->setIconSize(QSize(30, 30));
     m_shopCartBtn->setFlat(true);
@@ -137,4 +139,14 @@ void ShopCartView::setTotalPrice(double total) {
     }
     sizeTotalLabel();
     m_shopCartBtn->setEnabled(true);
+}
+
+void ShopCartView::bounceShopCartBtn() {
+    const QRect full = m_shopCartBtnFrame;
+    QRect shrunk(QPoint(), QSize(qRound(full.width() * 0.8), qRound(full.height() * 0.8)));
+    shrunk.moveCenter(full.center());
+    const QPointer<QPushButton> button(m_shopCartBtn);
+    Animation::animate(kBounceSeconds, {Animation::frame(button, shrunk)}, [button, full] {
+        if (button) Animation::animate(kBounceSeconds, {Animation::frame(button, full)});
+    });
 }

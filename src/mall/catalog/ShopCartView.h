@@ -61,6 +61,10 @@ public:
 
     // The bar's own action on the basket button: nothing (the owner adds its own).
     void shopCartClicked() {}
+    // The basket button takes a goods line that flew in: it shrinks to 0.8 of its size about its
+    // centre and grows back, kBounceSeconds each way.
+    void bounceShopCartBtn();
+    static constexpr double kBounceSeconds = 0.1;
 
 private:
     void sizeTotalLabel();
@@ -68,6 +72,7 @@ private:
 
     QPointer<QWidget> m_parentView;
     QPointer<QPushButton> m_shopCartBtn;
+    QRect m_shopCartBtnFrame; // the basket button's resting frame
     QPointer<BadgeView> m_badgeView;
     QPointer<QLabel> m_totalPriceLabel;
     QPointer<QPushButton> m_payButton;
