@@ -9,6 +9,7 @@
 #include "platform/ui/Tag.h"
 #include "sim/DemoEstateServer.h"
 #include "sim/DemoMallServer.h"
+#include "support/RoleSimFixture.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
 

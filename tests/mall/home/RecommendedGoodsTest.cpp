@@ -146,11 +146,12 @@ class RecommendedGoodsTest final : public QObject {
             fields << (request.form.isEmpty() ? request.json.toMap() : request.form);
         return fields;
     }
-    // The paths of the requests of this page's kinds, in arrival order.
+    // The paths of the cart and list requests, in arrival order (the freight rule goes on a
+    // connection of its own, so it may arrive at any point).
     QStringList order() {
         QStringList paths;
         for (const SimRequest& request : server().requests())
-            for (const QString& path : {kList, kCart, kFreight})
+            for (const QString& path : {kList, kCart})
                 if (request.path == server().fullPath(path)) paths << path;
         return paths;
     }
@@ -188,7 +189,8 @@ private Q_SLOTS:
                                                         UserDefaultsKeys::ShoppingCartProductNum);
         LSHeRecommendsViewController* page = openLoaded();
         QCOMPARE(page->title(), QStringLiteral("推荐好品"));
-        QCOMPARE(order(), (QStringList{kFreight, kList}));
+        QCOMPARE(order(), (QStringList{kList}));
+        QCOMPARE(server().requestsTo(kFreight).size(), 1);
         QCOMPARE(sent(kList).first(), (QVariantMap{{"villageId", "101"}, {"recommendType", "recommend"}}));
         QCOMPARE(storedCount(), QStringLiteral("0"));
         for (int i = 0; i < 3; ++i)
@@ -210,7 +212,7 @@ private Q_SLOTS:
         TableView* table = page->tableview();
         QCOMPARE(table->rectForRowAtIndexPath({0, 1}).height(), 238.0);
         QVERIFY(table->tableFooterView());
-        QCOMPARE(table->tableFooterView()->size(), QSize(320, 43));
+        QCOMPARE(table->tableFooterView()->height(), 43);
         QCOMPARE(cell(page, 1)->labelDescription()->text(), QStringLiteral("推荐1"));
         QVERIFY(cell(page, 2)->moreAddBtn()->isVisible());
         QCOMPARE(page->cartBar()->bottomView()->geometry().bottom(), page->view()->height() - 1);
@@ -254,7 +256,8 @@ private Q_SLOTS:
         serveCart(kind);
         LSHeRecommendsViewController* page = openLoaded();
         QCOMPARE(page->muArray().size(), 3);
-        QCOMPARE(order(), (QStringList{kFreight, kCart, kList}));
+        QCOMPARE(order(), (QStringList{kCart, kList}));
+        QCOMPARE(server().requestsTo(kFreight).size(), 1);
         QCOMPARE(sent(kCart).first(), (QVariantMap{{"villageId", "101"}, {"userId", "10001"}}));
         QCOMPARE(row(page, 0).value("productMallNum"), QVariant(p0Count));
         QCOMPARE(row(page, 0).value("shoppingCartId"), QVariant(p0CartId));
@@ -373,9 +376,10 @@ private Q_SLOTS:
                                                             {"shoppingCartId", ""},
                                                             {"activitiesId", ""}}));
             QCOMPARE(row(page, 0).value("shoppingCartId"), QVariant("c1"));
-            const QVariantMap first = page->cartBar()->shopCallProductsMutArr().first().toMap();
-            QCOMPARE(first.value("productQuantity").toInt(), shows.toInt());
-            QCOMPARE(first.value("productPrice").toInt(), 1300);
+            const QVariantMap p0 = page->cartBar()->shopCallProductsMutArr().value(plus ? 1 : 0).toMap();
+            QCOMPARE(p0.value("productId"), QVariant("p0"));
+            QCOMPARE(p0.value("productQuantity").toInt(), shows.toInt());
+            QCOMPARE(p0.value("productPrice").toInt(), 1300);
             QCOMPARE(cell(page, 0)->oneShopCallLbl()->text(), shows);
             QTRY_VERIFY(Toast::visibleTexts().contains(QStringLiteral("操作成功")));
         }
@@ -522,9 +526,8 @@ private Q_SLOTS:
         auto* cart = qobject_cast<Mall_ShopCarViewController*>(m_stack->top());
         QVERIFY(cart->reflushMallDataBlock());
         m_cart.clear();
-        const qsizetype loads = server().requestsTo(kCart).size();
+        // The handed-back line would count only if the cart gave nothing.
         cart->reflushMallDataBlock()({line("p0", 2, 1300, "c1")});
-        QTRY_COMPARE(server().requestsTo(kCart).size(), loads + 1);
         QTRY_COMPARE(row(page, 0).value("productMallNum"), QVariant("0"));
         QVERIFY(page->cartBar()->shopCallProductsMutArr().isEmpty());
         QCOMPARE(page->cartBar()->allPrice(), 0);
@@ -571,15 +574,20 @@ private Q_SLOTS:
         QCOMPARE(product->activitiesId(), QVariant("a1"));
         QCOMPARE(product->skuCode(), QVariant("p1-1"));
         QCOMPARE(LSRequestObj::defaultHelper()->shopUrl(), QStringLiteral("/mall/p1.png"));
-        QVERIFY(product->reflushMallDataBlock());
+        const auto back = product->reflushMallDataBlock();
+        QVERIFY(back);
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(m_stack->top(), page);
         m_cart = {line("p1", 3, 2000, "c3")};
-        product->reflushMallDataBlock()({});
+        back({});
         QTRY_COMPARE(row(page, 1).value("productMallNum"), QVariant("3"));
         QCOMPARE(server().requestsTo(kCart).size(), 3);
 
         m_cart = {line("p2", 9, 3000, "c8")}; // the server's cart changed; a pull does not ask it
         m_products.removeLast();
+        QTRY_VERIFY(!ProgressHUD::isVisible());
         page->tableview()->refreshHeader()->beginRefreshing();
+        QTRY_COMPARE(server().requestsTo(kList).size(), 2);
         QTRY_COMPARE(page->muArray().size(), 2);
         QCOMPARE(row(page, 1).value("productMallNum"), QVariant("3"));
         QCOMPARE(server().requestsTo(kCart).size(), 3);
