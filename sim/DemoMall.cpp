@@ -120,6 +120,7 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
     for (auto it = coupons.cbegin(); it != coupons.cend(); ++it)
         mall.m_checkoutCoupons.insert(it.key().toLongLong(), it.value().toList());
     mall.m_mallHours = root.value(QStringLiteral("mallHours")).toMap();
+    mall.m_recommend = root.value(QStringLiteral("recommend")).toMap();
     mall.m_productDetails = root.value(QStringLiteral("productDetails")).toMap();
     mall.m_serviceMerchants = root.value(QStringLiteral("serviceMerchants")).toMap();
     mall.m_serviceProductDetails = root.value(QStringLiteral("serviceProductDetails")).toMap();
@@ -143,6 +144,20 @@ QVariantList DemoMall::interested(const QString& vid) const {
             if (product.toMap().value(QStringLiteral("productId")) == id) suggested << product;
     }
     return suggested;
+}
+
+QVariantList DemoMall::recommended(const QString& vid) const {
+    QVariantList listed;
+    for (const QVariant& entry : m_recommend.value(vid).toList()) {
+        const QVariantMap fields = entry.toMap();
+        const QVariantMap found = product(fields.value(QStringLiteral("productId")).toString());
+        if (found.isEmpty()) continue;
+        QVariantMap row = productListed(found);
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            row.insert(it.key(), it.value());
+        listed << row;
+    }
+    return listed;
 }
 
 QVariantMap DemoMall::product(const QString& productId) const {

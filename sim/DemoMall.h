@@ -32,6 +32,9 @@ public:
     QVariantList templates(const QString& vid, const QString& webOrigin) const;
     // The products the mall home suggests to a village ("interested"), in order.
     QVariantList interested(const QString& vid) const;
+    // The products the mall recommends to a village ("recommend"), in order, as the lists show
+    // them with the entry's own fields ("recommendAccount", an "activitiesPrice") added.
+    QVariantList recommended(const QString& vid) const;
     QVariantList merchants(const QString& vid) const;
     // The recommended life-service categories (the same for every village), in order.
     QVariantList serviceCategories() const { return m_serviceCategories; }
@@ -141,4 +144,5 @@ private:
     QVariantMap m_productDetails;
     QVariantMap m_serviceMerchants;
     QVariantMap m_serviceProductDetails;
+    QVariantMap m_recommend;
 };

@@ -75,6 +75,10 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
         return SimResponse::json(
             successEnvelope(resultList(m_mall.productPage(query).value(QStringLiteral("content")).toList())));
     }
+    if (path == QLatin1String("products/recommendation") &&
+        field(request, "recommendType") == QLatin1String("recommend"))
+        return SimResponse::json(
+            successEnvelope(resultList(m_mall.recommended(field(request, "villageId")))));
     if (path == QLatin1String("products/productId")) {
         const QVariantMap detail =
             m_mall.productDetail(field(request, "productId"), Clock::now().toLocalTime());

@@ -17,7 +17,8 @@ class DemoEstateServer;
 //   village's records as {"resultList": [...]};
 // - "products/recommendation" with "recommendType" "interested" (form "villageId"): the products
 //   the mall home suggests to the village as {"resultList": [...]}; with a "productType", the
-//   village's products of that type (the first ten);
+//   village's products of that type (the first ten); with "recommend", the village's recommended
+//   goods (DemoMall::recommended) the same way;
 // - "products/productId" ("productId"): {"resultMapList": DemoMall::productDetail at the clock's
 //   now (Clock)}; an unknown product gets code 300;
 // - "ci/merchant/merchant/has/recommend" ("vid", "pageNo", "pageSize"): that page of the
@@ -62,6 +63,8 @@ public:
 
     const DemoMall& mall() const { return m_mall; }
     const DemoMallActivities& activities() const { return m_activities; }
+    // The accounts' carts as they stand now.
+    const DemoMallCarts& carts() const { return m_carts; }
     // The orders a submitted order joins and the addresses it may name.
     void attachCheckout(DemoMallOrders::Book orders, DemoMallAddresses::Book addresses) {
         m_checkout.attach(std::move(orders), std::move(addresses));

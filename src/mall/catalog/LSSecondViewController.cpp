@@ -86,7 +86,8 @@ void setImageNamed(QPushButton* button, const QString& name) {
 } // namespace
 
 LSSecondViewController::LSSecondViewController(QObject* parent)
-    : LSBaseViewController(parent) {}
+    : LSBaseViewController(parent)
+    , m_cartBar(new ListCartBar(this, this, {QPoint(18, -2), true})) {}
 
 LSSecondViewController::~LSSecondViewController() {
     if (m_tableView) {
@@ -126,14 +127,14 @@ void LSSecondViewController::viewDidLoad() {
     });
     m_tableView->setDelegate(this);
     PopCancel::initPopToViewcontroller(this, false);
-    buildCartBar();
+    m_cartBar->build(view(), QRect(0, view()->height() - kCartBarHeight, view()->width(), kCartBarHeight));
     // The title stays under the search field; an opener's own title wins over the mall state's.
     if (title().isEmpty()) setTitle(LSRequestObj::defaultHelper()->productTypeName());
     getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
     // Without a login the cart is empty and the list loads at once.
     if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
         const QPointer<LSSecondViewController> self(this);
-        getMallShopCarData([self] {
+        m_cartBar->getMallShopCarData([self] {
             if (self) self->initDatas();
         });
     } else {
@@ -148,8 +149,8 @@ void LSSecondViewController::viewWillAppear(bool animated) {
     if (NavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
     // The total stays that of the mirror (a search page in between changes no cart line); the bar
     // shows it again at its next update.
-    m_allPrice = mirrorTotal();
-    hideCartBar();
+    m_cartBar->setAllPrice(m_cartBar->mirrorTotal());
+    m_cartBar->hideParts();
     makeRefreshControls();
 }
 
@@ -395,7 +396,7 @@ void LSSecondViewController::categoryReply(const QVariant& reply, const FailedRe
             return;
         }
         if (isList(content)) {
-            m_allPrice = 0;
+            m_cartBar->setAllPrice(0);
             reloadTableView({});
         }
         addloadfaildViewWithYPoint(m_barHeight, width, pageHeight - m_barHeight, 0, kNothingFound);
@@ -443,13 +444,13 @@ void LSSecondViewController::searchReply(const QVariant& reply, const FailedRequ
 void LSSecondViewController::appendAndShow(const QVariantList& products, qint64 totalElements) {
     if (m_pageIndex == 0) {
         m_mArray.clear();
-        m_allPrice = 0;
+        m_cartBar->setAllPrice(0);
     }
     QVariantList records;
     for (const QVariant& product : products)
         if (isMap(product)) records << product;
     ShoppingListAndShoppingCartData(records);
-    calculateFreight(m_allPrice);
+    calculateFreight(m_cartBar->allPrice());
     if (loadFaildView()) loadFaildView()->hide();
     reloadTableView(m_mArray);
     const qsizetype rows = m_mArray.size();
@@ -457,24 +458,6 @@ void LSSecondViewController::appendAndShow(const QVariantList& products, qint64 
         installLoadMore();
     else
         removeLoadMore();
-}
-
-QVariantMap LSSecondViewController::enriched(const QVariantMap& product) const {
-    // Every line of the product counts (one per kind); the last one's id is the row's.
-    QVariantMap row = product;
-    qint64 count = 0;
-    QString cartId = QStringLiteral("0");
-    const QString productId = Foundation::textOf(product.value(QStringLiteral("productId")));
-    for (const QVariant& line : m_cartLines) {
-        const QVariantMap cart = line.toMap();
-        if (Foundation::textOf(cart.value(QStringLiteral("productId"))) != productId) continue;
-        count = Numbers::saturatedAdd(
-            count, Numbers::saturatedInteger(cart.value(QStringLiteral("productQuantity"))));
-        cartId = Foundation::textOf(cart.value(QStringLiteral("shoppingCartId")));
-    }
-    row.insert(QStringLiteral("productMallNum"), QString::number(count));
-    row.insert(QStringLiteral("shoppingCartId"), cartId);
-    return row;
 }
 
 void LSSecondViewController::reloadTableView(const QVariantList& rows) {
@@ -496,7 +479,7 @@ void LSSecondViewController::reloadTableView(const QVariantList& rows) {
 
 void LSSecondViewController::configureCell(TableViewCell* cell, const QVariant& entry) {
     if (auto* row = qobject_cast<LSShopCell*>(cell)) {
-        wireCartButtons(row);
+        m_cartBar->wireRow(row->moreAddBtn(), row->oneAddShopCallBtn(), row->oneSubShopCallBtn());
         row->showMore(entry.toMap(), false);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ListCartBar.h"
 #include "mall/order/CartListPage.h"
-#include "mall/order/LSCartButton.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "shell/LSBaseViewController.h"
@@ -13,11 +13,9 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
-#include <functional>
 #include <memory>
 #include <optional>
 
-class HttpTask;
 class LSCellsHelper;
 class LSShopCell;
 struct FailedRequest;
@@ -31,20 +29,19 @@ struct FailedRequest;
 // "重新加载". The search field in the navigation bar never takes the keyboard: it opens the
 // search page. A row opens the product page.
 //
-// The cart side (LSSecondViewControllerCart.cpp) keeps a mirror of the resident's mall cart lines
-// (shopCallProductsMutArr), loaded before the first list load, and from it each row's cart count
-// ("productMallNum") and cart line id ("shoppingCartId") and the cart total (allPrice). The bar at
-// the bottom shows the cart icon, the total, the delivery fee rule and the checkout button, or
-// "购物车是空的". A row's plus and minus change its product's cart line by one (minus at a count
-// of 1 deletes the line); its choose button opens the in-list choice sheet. The product and cart
-// pages hand their lines back through ReflushMallData, which reloads the cart.
+// The cart side is the lists' shared cart bar (ListCartBar; this page's operations of the same
+// names hand over to it): the mirror of the resident's mall cart lines, loaded before the first
+// list load, each row's cart count and line id, the cart total and the bar at the bottom. The
+// choice sheet gets the row's "stock" here. The product and cart pages hand their lines back
+// through ReflushMallData, which reloads the cart.
 //
 // Object names for tests: "tableView", "titleBackView", "morenBtn", "xiaoliangBtn", "jiageBtn",
 // "sliderLabel", "lineView", "searchField", the cart bar "bottomView" with "cartBtnOutlet",
 // "allPriceLbl", "noFareLbl", "noCartMsgLbl", "choosedBtnOutlet".
 class LSSecondViewController final : public LSBaseViewController,
                                      public TableViewDelegate,
-                                     public CartListPage {
+                                     public CartListPage,
+                                     public ListCartBar::Host {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 10;
@@ -52,14 +49,14 @@ public:
     static constexpr double kSliderSeconds = 0.35;
     static inline const QString kCategoryPath = QStringLiteral("products");
     static inline const QString kSearchPath = QStringLiteral("products/search");
-    static inline const QString kCartPath = QStringLiteral("shoppingCarts");
-    static inline const QString kFreightPath = QStringLiteral("merchant/freight/view");
-    static inline const QString kDeletePath = QStringLiteral("shoppingCart/delShoppingCart");
-    static inline const QString kEmptyCart = QStringLiteral("购物车是空的");
-    static inline const QString kNoFreight = QStringLiteral("免配送费");
-    static inline const QString kDone = QStringLiteral("操作成功");
-    static constexpr int kCartBarHeight = 49;
-    static constexpr double kToastSeconds = 0.75;
+    static inline const QString kCartPath = ListCartBar::kCartPath;
+    static inline const QString kFreightPath = ListCartBar::kFreightPath;
+    static inline const QString kDeletePath = ListCartBar::kDeletePath;
+    static inline const QString kEmptyCart = ListCartBar::kEmptyCart;
+    static inline const QString kNoFreight = ListCartBar::kNoFreight;
+    static inline const QString kDone = ListCartBar::kDone;
+    static constexpr int kCartBarHeight = ListCartBar::kHeight;
+    static constexpr double kToastSeconds = ListCartBar::kToastSeconds;
 
     explicit LSSecondViewController(QObject* parent = nullptr);
     ~LSSecondViewController() override;
@@ -101,15 +98,21 @@ public:
     // The checkout button: the cart page, which hands its lines back to ReflushMallData.
     void choosedBtnChick();
 
-    QVariantList shopCallProductsMutArr() const { return m_cartLines; }
-    qint64 allPrice() const { return m_allPrice; }
-    QVariantMap freightDic() const { return m_freightDic; }
-    QWidget* bottomView() const { return m_bottomView; }
-    LSCartButton* cartBtnOutlet() const { return m_cartBtnOutlet; }
-    QLabel* allPriceLbl() const { return m_allPriceLbl; }
-    QLabel* noFareLbl() const { return m_noFareLbl; }
-    QLabel* noCartMsgLbl() const { return m_noCartMsgLbl; }
-    QPushButton* choosedBtnOutlet() const { return m_choosedBtnOutlet; }
+    ListCartBar* cartBar() const { return m_cartBar; }
+    QVariantList shopCallProductsMutArr() const { return m_cartBar->shopCallProductsMutArr(); }
+    qint64 allPrice() const { return m_cartBar->allPrice(); }
+    QVariantMap freightDic() const { return m_cartBar->freightDic(); }
+    QWidget* bottomView() const { return m_cartBar->bottomView(); }
+    LSCartButton* cartBtnOutlet() const { return m_cartBar->cartBtnOutlet(); }
+    QLabel* allPriceLbl() const { return m_cartBar->allPriceLbl(); }
+    QLabel* noFareLbl() const { return m_cartBar->noFareLbl(); }
+    QLabel* noCartMsgLbl() const { return m_cartBar->noCartMsgLbl(); }
+    QPushButton* choosedBtnOutlet() const { return m_cartBar->choosedBtnOutlet(); }
+
+    // The cart bar's hold on the list.
+    QVariantList& cartRows() override { return m_mArray; }
+    void showCartRows() override;
+    TableView* cartTable() const override { return m_tableView; }
     // The load-failure view's button: the first page again, with the current fields.
     void reloadData(QAbstractButton* sender) override;
     void defaultBtn(QPushButton* sender);
@@ -137,26 +140,6 @@ protected:
 private:
     void buildSortBar();
     void buildSearchField();
-    // The cart load before the first list load; `then` runs when the list may load.
-    void getMallShopCarData(std::function<void()> then);
-    void buildCartBar();
-    void hideCartBar();
-    // The row record under a row's button, or an empty map.
-    QVariantMap getCellData(QPushButton* button) const;
-    // The index of the row of a product now, or -1.
-    qsizetype rowOfProduct(const QString& productId) const;
-    void chickOneShopCall(QPushButton* button, bool addShopCallFlag);
-    void deleteProduct(const QVariantMap& row);
-    void getSpecificationData(const QVariantMap& row);
-    void sheetAdded(const QVariantMap& row, qint64 cartCount, const QVariantMap& result);
-    // Puts the row in place of its product's row (when still listed) and shows the list.
-    void replaceRow(const QVariantMap& row);
-    // Takes the lines of a cart reply's "cartlist" as the mirror and their quantities as the count.
-    void takeCartList(const QVariantList& cartlist);
-    // Every row's cart fields and the total again from the mirror, then the bar and the list.
-    void rebuildRows();
-    qint64 mirrorTotal() const;
-    void wireCartButtons(LSShopCell* row);
     void initDatas();
     void getProducts();
     void sendRequest();
@@ -173,7 +156,6 @@ private:
     void appendAndShow(const QVariantList& products, qint64 totalElements);
     void stepBack();
     void reloadTableView(const QVariantList& rows);
-    QVariantMap enriched(const QVariantMap& product) const;
     void configureCell(TableViewCell* cell, const QVariant& entry);
 
     bool m_isSearchResult = false;
@@ -187,18 +169,7 @@ private:
     int m_pageIndex = 0;
     QString m_url;
     int m_requestSerial = 0;
-    // The cart side's: the mirror of the cart lines the rows' counts come from, the cart total in
-    // fen, the delivery fee rule and the running choice-sheet data request.
-    QVariantList m_cartLines;
-    qint64 m_allPrice = 0;
-    QVariantMap m_freightDic;
-    QPointer<HttpTask> m_manager;
-    QPointer<QWidget> m_bottomView;
-    QPointer<LSCartButton> m_cartBtnOutlet;
-    QPointer<QLabel> m_allPriceLbl;
-    QPointer<QLabel> m_noFareLbl;
-    QPointer<QLabel> m_noCartMsgLbl;
-    QPointer<QPushButton> m_choosedBtnOutlet;
+    ListCartBar* m_cartBar;
 
     std::unique_ptr<LSCellsHelper> m_helper;
     QPointer<TableView> m_tableView;

@@ -1,6 +1,7 @@
 #include "MallHomeScenes.h"
 
 #include "LSAdViewController.h"
+#include "LSHeRecommendsViewController.h"
 #include "LSLivingViewController.h"
 #include "LSShopGoodsViewController.h"
 #include "LSTemplateViewA.h"
@@ -22,6 +23,9 @@ void registerMallHomeScenes() {
     // Made by name by the pages below the mall, which set "advertiseUrl" and the title.
     Storyboard::registerSceneClass<LSAdViewController>(QStringLiteral("MainStoryboard"),
                                                        QStringLiteral("LSAdViewController"));
+    // Made with no arguments by the mall home's tile; named here so that it can be opened alone.
+    Storyboard::registerSceneClass<LSHeRecommendsViewController>(
+        QStringLiteral("MainStoryboard"), QStringLiteral("LSHeRecommendsViewController"));
     // The mall home's template views.
     Nib::registerNib(QLatin1String(LSTemplateViewA::kNibName), [] { return LSTemplateViewA::loadFromNib(); });
     Nib::registerNib(QLatin1String(LSTemplateViewB::kNibName), [] { return LSTemplateViewB::loadFromNib(); });

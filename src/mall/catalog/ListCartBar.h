@@ -1,0 +1,145 @@
+#pragma once
+
+#include "mall/order/LSCartButton.h"
+
+#include <QLabel>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+
+class HttpTask;
+class LSBaseViewController;
+class TableView;
+
+// The cart bar of the mall's product lists (the product list, the recommended, weekly and
+// top-sellers pages): a mirror of the resident's e-business cart lines for the selected village
+// (shopCallProductsMutArr, each line exactly {"productId", "productQuantity", "productPrice",
+// "shoppingCartId"}), the rows' cart fields from it ("productMallNum", the sum of the product's
+// lines, and "shoppingCartId", its last line's id, "0" when none), the cart total in fen
+// (allPrice, over every line, also of products not listed), the delivery fee rule (freightDic)
+// and the bar at the bottom: the cart icon, the total, the fee line and the done-choosing button,
+// or "购物车是空的".
+//
+// The rows' plus and minus change their product by one on the server (minus at a count of 1
+// removes its line), the choose button opens the specification sheet; each confirmed change is
+// applied to the mirror, the row and the total without reloading the cart. A reply finds its row
+// by "productId" as the list stands when it arrives, so a reload in between never moves a change
+// to another product; a product no longer listed only changes the mirror, the total and the count.
+// The cart is loaded again by ReflushMallData (a login, the product and cart pages' return), which
+// falls back to merging the lines handed back when the server gives no cart.
+//
+// The page keeps its rows and its table (Host) and calls the bar's operations from its own ones
+// of the same names. Object names for tests: the bar "bottomView" with "cartBtnOutlet",
+// "allPriceLbl", "noFareLbl", "noCartMsgLbl", "choosedBtnOutlet".
+class ListCartBar final : public QObject {
+    Q_OBJECT
+public:
+    // What the bar needs of its page besides the page itself.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        // The page's rows (muArray), in the table's order; the bar appends and replaces rows.
+        virtual QVariantList& cartRows() = 0;
+        // Shows cartRows() again after the bar changed them.
+        virtual void showCartRows() = 0;
+        // The table whose cells carry the rows' cart buttons.
+        virtual TableView* cartTable() const = 0;
+    };
+
+    // Where the pages' rules differ.
+    struct Rules {
+        // The cart button's badge place within the button.
+        QPoint badgeOffset;
+        // Whether the sheet data carries the row's "stock".
+        bool sheetCarriesStock = false;
+    };
+
+    static constexpr int kHeight = 49;
+    static constexpr double kToastSeconds = 0.75;
+    static inline const QString kEmptyCart = QStringLiteral("购物车是空的");
+    static inline const QString kNoFreight = QStringLiteral("免配送费");
+    static inline const QString kDone = QStringLiteral("操作成功");
+    static inline const QString kCartPath = QStringLiteral("shoppingCarts");
+    static inline const QString kFreightPath = QStringLiteral("merchant/freight/view");
+    static inline const QString kDeletePath = QStringLiteral("shoppingCart/delShoppingCart");
+
+    ListCartBar(LSBaseViewController* page, Host* host, Rules rules);
+
+    // Lays the bar out in `frame` of `parent`, showing the empty cart's icon and no texts.
+    void build(QWidget* parent, const QRect& frame);
+    // Hides the total, the fee line, the empty-cart text and the done-choosing button.
+    void hideParts();
+
+    // The fee line, the total, the icon and the button for a total in fen.
+    void calculateFreight(qint64 total);
+    // The cart count becomes n (isRepeatNum) or the stored count + n.
+    static void updateShoppingCartNum(qint64 n, bool isRepeatNum);
+    void getFreightWithVillageId(const QString& villageId);
+    // The cart load at the page's start; `listLoader` runs on a cart (200) or on 400, which counts
+    // as an empty cart.
+    void getMallShopCarData(std::function<void()> listLoader);
+    // The cart again; when the server gives none the handed-back lines are merged. The rows are
+    // rebuilt either way (not on a 200 without data).
+    void ReflushMallData(const QVariantList& lines);
+    // Appends the products to the rows with their cart fields; allPrice becomes the mirror's total.
+    void ShoppingListAndShoppingCartData(const QVariantList& products);
+    // Every row's cart fields and the total again from the mirror, then the bar and the rows.
+    void rebuildRows();
+    // A product record with its cart fields from the mirror.
+    QVariantMap enriched(const QVariantMap& product) const;
+    qint64 mirrorTotal() const;
+
+    // Wires a row's cart buttons to the bar (a reused row is wired once).
+    void wireRow(QPushButton* moreAddBtn, QPushButton* oneAddShopCallBtn, QPushButton* oneSubShopCallBtn);
+    void clickAddToCart(QPushButton* button);
+    void clickOneAddToCart(QPushButton* button);
+    void clickOneSubToCart(QPushButton* button);
+    // The done-choosing button: the cart page, whose return reloads the cart.
+    void choosedBtnChick();
+
+    QVariantList shopCallProductsMutArr() const { return m_cartLines; }
+    qint64 allPrice() const { return m_allPrice; }
+    void setAllPrice(qint64 allPrice) { m_allPrice = allPrice; }
+    QVariantMap freightDic() const { return m_freightDic; }
+    QWidget* bottomView() const { return m_bottomView; }
+    LSCartButton* cartBtnOutlet() const { return m_cartBtnOutlet; }
+    QLabel* allPriceLbl() const { return m_allPriceLbl; }
+    QLabel* noFareLbl() const { return m_noFareLbl; }
+    QLabel* noCartMsgLbl() const { return m_noCartMsgLbl; }
+    QPushButton* choosedBtnOutlet() const { return m_choosedBtnOutlet; }
+
+private:
+    // The row under a button now, or an empty map.
+    QVariantMap getCellData(QPushButton* button) const;
+    // The index of a product's row now, or -1.
+    qsizetype rowOfProduct(const QString& productId) const;
+    // Changes the product's row as it stands now and shows the rows; nothing when it is gone.
+    void changeRow(const QString& productId, const std::function<void(QVariantMap&)>& change);
+    void takeCartList(const QVariantList& cartlist);
+    void chickOneShopCall(QPushButton* button, bool addShopCallFlag);
+    void stepDone(const QVariantMap& row, qint64 delta, const QVariant& reply);
+    void deleteProduct(const QVariantMap& row);
+    void getSpecificationData(const QVariantMap& row);
+    void sheetAdded(const QVariantMap& row, qint64 cartCount, const QVariantMap& result);
+
+    QPointer<LSBaseViewController> m_page;
+    Host* m_host;
+    Rules m_rules;
+    QVariantList m_cartLines;
+    qint64 m_allPrice = 0;
+    QVariantMap m_freightDic;
+    // The last specification request: the next one cancels only it.
+    QPointer<HttpTask> m_manager;
+    QPointer<QWidget> m_bottomView;
+    QPointer<LSCartButton> m_cartBtnOutlet;
+    QPointer<QLabel> m_allPriceLbl;
+    QPointer<QLabel> m_noFareLbl;
+    QPointer<QLabel> m_noCartMsgLbl;
+    QPointer<QPushButton> m_choosedBtnOutlet;
+};
