@@ -359,6 +359,7 @@ void LSJuHuaSuanCore::reloadData(QAbstractButton*) {
     if (!m_policy.busyOnLoad) {
         // The panel's reload button shows the busy indicator its quiet loads do not.
         ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
+        m_loadBusy = true;
     }
     requestDataFormNet();
 }
@@ -375,6 +376,7 @@ void LSJuHuaSuanCore::requestDataFormNet() {
             if (self) self->refreshView();
             AppHTTPClient::sharePravo()->cancelAll();
         });
+        m_loadBusy = true;
     }
     QPointer<LSJuHuaSuanCore> self(this);
     MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"),
@@ -387,7 +389,9 @@ void LSJuHuaSuanCore::requestDataFormNet() {
 void LSJuHuaSuanCore::handleReply(unsigned asked, const QVariant& reply, const FailedRequest& failure) {
     // Read as the promotion it was asked for; once another one is shown it has nothing to say.
     if (asked != m_currentState) return;
-    ProgressHUD::dismiss();
+    // Only a busy indicator of a load goes: a quiet load leaves the host's messages alone.
+    if (m_loadBusy) ProgressHUD::dismiss();
+    m_loadBusy = false;
     if (failure.isFailure()) {
         emptyLists(asked);
         refreshView();
