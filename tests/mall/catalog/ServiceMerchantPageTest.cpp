@@ -425,7 +425,9 @@ private Q_SLOTS:
         QCOMPARE(product->totalOrders(), 3);
         QCOMPARE(product->totalPrice(), 4500.0);
         QCOMPARE(product->storeStatus(), QStringLiteral("OPEN"));
-        QCOMPARE(product->orderArray().size(), 2);
+        // The chosen lines and, last, the product page's own line of the product.
+        QCOMPARE(product->orderArray().size(), 3);
+        QCOMPARE(product->orderArray().last(), product->goods());
         QCOMPARE(product->orderArray().first()->goodsIcon, QStringLiteral("/mall/list.png"));
         product->returnTotalOrdersAndTotalPrice()(7, 10500);
         QCOMPARE(m.badge(), QStringLiteral("7"));
