@@ -24,7 +24,6 @@ using PromotionRowParts::part;
 
 namespace {
 constexpr int kCardX = 8;
-constexpr int kCardY = 17;
 constexpr int kShortCard = 295;
 constexpr int kCardAboveText = 270;
 constexpr int kTextX = 19;
@@ -101,6 +100,11 @@ qreal LSHeRecommendsTableViewCell::recommendTextHeight(const QString& text) {
     return qMin<qreal>(box.height(), 500);
 }
 
+int LSHeRecommendsTableViewCell::cardHeight(const QString& text) {
+    const qreal h = recommendTextHeight(text);
+    return h > kOneLine ? qCeil(h) + kCardAboveText : kShortCard;
+}
+
 void LSHeRecommendsTableViewCell::showMore(const QVariantMap& record) {
     m_cellDic = record;
     setSelectionStyle(SelectionStyle::Gray);
@@ -122,8 +126,8 @@ void LSHeRecommendsTableViewCell::showMore(const QVariantMap& record) {
     const QString text = Foundation::textOf(record.value(QStringLiteral("recommendAccount")));
     const qreal h = recommendTextHeight(text);
     const int textHeight = h > kOneLine ? qCeil(h) : kOneLine;
-    const int cardHeight = h > kOneLine ? textHeight + kCardAboveText : kShortCard;
-    m_backView->setGeometry(kCardX, kCardY, kCardWidth, cardHeight);
+    const int cardHeight = LSHeRecommendsTableViewCell::cardHeight(text);
+    m_backView->setGeometry(kCardX, kCardTop, kCardWidth, cardHeight);
     m_labelDescription->setGeometry(kTextX, kTextY, kTextWidth, textHeight);
     m_labelDescription->setText(text);
     m_lowerBlock->setGeometry(0, cardHeight - kTitleContentHeight, kCardWidth, kTitleContentHeight);

@@ -25,6 +25,7 @@ public:
     static inline const QString kPlaceholder = QStringLiteral("moren_activiteList");
     static constexpr int kCardWidth = 304;
     static constexpr int kTextWidth = 270;
+    static constexpr int kCardTop = 17;
 
     explicit LSHeRecommendsTableViewCell(QWidget* parent = nullptr);
     static LSHeRecommendsTableViewCell* loadFromNib();
@@ -32,6 +33,9 @@ public:
     // The height of a recommendation text in the system font of 14 within 270 × 500 points,
     // wrapped at any character (0 for no text).
     static qreal recommendTextHeight(const QString& text);
+    // The card's height for a recommendation text, and where the card ends within the row.
+    static int cardHeight(const QString& text);
+    static int cardBottom(const QString& text) { return kCardTop + cardHeight(text); }
 
     void showMore(const QVariantMap& record);
     QVariantMap cellDic() const { return m_cellDic; }

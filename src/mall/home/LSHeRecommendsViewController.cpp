@@ -194,8 +194,13 @@ TableViewCell* LSHeRecommendsViewController::cellForRowAtIndexPath(TableView* ta
     return cell;
 }
 
-std::optional<qreal> LSHeRecommendsViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
-    return kRowHeight;
+std::optional<qreal> LSHeRecommendsViewController::heightForRowAtIndexPath(TableView*,
+                                                                           const IndexPath& indexPath) {
+    // A row is 238 points, but never shorter than its card: the card's foot holds the price and
+    // the cart buttons, which a shorter row would cut off.
+    const QString text =
+        Foundation::textOf(m_muArray.value(indexPath.row).toMap().value(QStringLiteral("recommendAccount")));
+    return qMax(kRowHeight, LSHeRecommendsTableViewCell::cardBottom(text));
 }
 
 void LSHeRecommendsViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {

@@ -129,7 +129,9 @@ class RecommendedGoodsTest final : public QObject {
     static QVariantMap row(LSHeRecommendsViewController* page, int index) {
         return page->muArray().value(index).toMap();
     }
+    // The row's cell, scrolled into view.
     static LSHeRecommendsTableViewCell* cell(LSHeRecommendsViewController* page, int index) {
+        page->tableview()->scrollToRowAtIndexPath({0, index}, TableView::ScrollPosition::Top, false);
         return qobject_cast<LSHeRecommendsTableViewCell*>(
             page->tableview()->cellForRowAtIndexPath({0, index}));
     }
@@ -210,7 +212,10 @@ private Q_SLOTS:
     void look() {
         LSHeRecommendsViewController* page = openLoaded();
         TableView* table = page->tableview();
-        QCOMPARE(table->rectForRowAtIndexPath({0, 1}).height(), 238.0);
+        // A card of one short line ends at 17 + 295: the row keeps all of it, its cart buttons too.
+        QCOMPARE(table->rectForRowAtIndexPath({0, 1}).height(), 312.0);
+        QWidget* plus = cell(page, 1)->oneAddShopCallBtn();
+        QVERIFY(cell(page, 1)->rect().contains(QRect(plus->mapTo(cell(page, 1), QPoint()), plus->size())));
         QVERIFY(table->tableFooterView());
         QCOMPARE(table->tableFooterView()->height(), 43);
         QCOMPARE(cell(page, 1)->labelDescription()->text(), QStringLiteral("推荐1"));
