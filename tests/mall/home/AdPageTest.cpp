@@ -92,7 +92,9 @@ class AdPageTest final : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        Timer::setRate(50);
+        // Fast enough for the toasts, slow enough that the web view's own 60 s time-out (12 s here)
+        // outlasts the web engine's start on a loaded machine.
+        Timer::setRate(5);
     }
     void cleanup() { ProgressHUD::dismiss(); }
 
