@@ -17,11 +17,11 @@
 using PromotionRowParts::part;
 
 namespace {
-// The nib's layout: the picture at the left of the card, texts beside it, the count strip along
-// the card's bottom.
-constexpr int kPicture = 90;
-constexpr int kTextX = 106;
+// The nib's layout: the picture across the card (its width × 15/29, the rows' height rule leaves 75
+// points below it) with the buyers' badge, the state stamp and the count strip over it; the name,
+// prices, pieces left and buttons under it.
 constexpr int kStrip = 32;
+constexpr double kPictureRatio = 15.0 / 29.0;
 const QColor kLeftColour = QColor::fromRgbF(0.976f, 0.384f, 0.125f, 1);
 const QColor kBuyColour = QColor::fromRgbF(1.0f, 0.753f, 0, 1);
 
@@ -147,16 +147,19 @@ void LSHaoTuanCell::layoutSubviews() {
     const int cw = qMax(0, width() - 16);
     const int ch = qMax(0, height() - 10);
     m_reallyContentView->setGeometry(8, 5, cw, ch);
-    m_goodImage->setGeometry(8, 8, kPicture, kPicture);
-    m_logoImageView->setGeometry(8, 8, 72, 18);
-    m_logoLabel->setGeometry(8, 8, 72, 18);
-    m_saleOutImageView->setGeometry(cw - 58, 4, 50, 50);
-    m_goodDescLabel->setGeometry(kTextX, 8, qMax(0, cw - kTextX - 60), 36);
-    m_salePrinceLabel->setGeometry(kTextX, 46, 84, 22);
-    m_superMarketPriceLabel->setGeometry(kTextX + 86, 49, qMax(0, cw - kTextX - 94), 16);
-    m_leftAmountLabel->setGeometry(kTextX, 72, 100, 20);
-    m_shoppingCarBtn->setGeometry(cw - 118, 66, 30, 30);
-    m_buyBtn->setGeometry(cw - 80, 67, 72, 28);
-    m_backGroundViewForCountView->setGeometry(0, ch - kStrip, cw, kStrip);
+    const int pw = qMax(0, cw - 6);
+    const int ph = int(pw * kPictureRatio);
+    const int below = 3 + ph; // the texts' top
+    m_goodImage->setGeometry(3, 3, pw, ph);
+    m_logoImageView->setGeometry(3, 3, 72, 18);
+    m_logoLabel->setGeometry(3, 3, 72, 18);
+    m_saleOutImageView->setGeometry(cw - 58, 8, 50, 50);
+    m_backGroundViewForCountView->setGeometry(3, below - kStrip, pw, kStrip);
     m_notificationForCountLabel->setGeometry(8, 0, 76, kStrip);
+    m_goodDescLabel->setGeometry(8, below + 2, qMax(0, cw - 16), 20);
+    m_salePrinceLabel->setGeometry(8, below + 22, 84, 22);
+    m_superMarketPriceLabel->setGeometry(96, below + 25, qMax(0, cw - 96 - 126), 16);
+    m_leftAmountLabel->setGeometry(8, below + 45, 100, 15);
+    m_shoppingCarBtn->setGeometry(cw - 118, below + 26, 30, 30);
+    m_buyBtn->setGeometry(cw - 80, below + 27, 72, 28);
 }

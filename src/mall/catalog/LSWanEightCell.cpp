@@ -15,11 +15,12 @@
 using PromotionRowParts::part;
 
 namespace {
-// The nib's layout: the picture at the left with its cover and stamp, texts beside it, the
-// buttons on the footer strip.
-constexpr int kPicture = 90;
-constexpr int kTextX = 106;
+// The nib's layout: the picture across the card (its width × 15/29, the rows' height rule leaves 75
+// points below it) with its cover, state badge and stamp; the name, pieces left and prices under
+// it, the buttons on the footer at its right.
 constexpr int kFooter = 40;
+constexpr int kFooterWidth = 130;
+constexpr double kPictureRatio = 15.0 / 29.0;
 const QColor kBuyColour = QColor::fromRgbF(1.0f, 192 / 255.0f, 0, 1);
 const QColor kSystemRed(255, 59, 48);
 
@@ -129,16 +130,20 @@ void LSWanEightCell::layoutSubviews() {
     const int cw = qMax(0, width() - 16);
     const int ch = qMax(0, height() - 10);
     m_reallyContentView->setGeometry(8, 5, cw, ch);
-    m_productImageView->setGeometry(8, 8, kPicture, kPicture);
-    m_notBeginView->setGeometry(8, 8, kPicture, kPicture);
-    m_saleOutImageView->setGeometry(28, 28, 50, 50);
-    m_stateImageView->setGeometry(8, 8, 60, 22);
-    m_stateLabel->setGeometry(8, 8, 52, 22);
-    m_productDecrLabel->setGeometry(kTextX, 8, qMax(0, cw - kTextX - 8), 36);
-    m_productAmountLabel->setGeometry(kTextX, 48, 120, 20);
-    m_productPriceLabel->setGeometry(kTextX, 70, 84, 22);
-    m_superMarkPriceLabel->setGeometry(kTextX + 86, 73, qMax(0, cw - kTextX - 94), 16);
-    m_cellFooterView->setGeometry(0, ch - kFooter, cw, kFooter);
-    m_shoppingCarBtn->setGeometry(cw - 122, 5, 30, 30);
-    m_buyBtn->setGeometry(cw - 80, 6, 72, 28);
+    const int pw = qMax(0, cw - 6);
+    const int ph = int(pw * kPictureRatio);
+    const int below = 3 + ph; // the texts' top
+    m_productImageView->setGeometry(3, 3, pw, ph);
+    m_notBeginView->setGeometry(3, 3, pw, ph);
+    m_saleOutImageView->setGeometry(3 + (pw - 50) / 2, 3 + (ph - 50) / 2, 50, 50);
+    m_stateImageView->setGeometry(3, 3, 60, 22);
+    m_stateLabel->setGeometry(3, 3, 52, 22);
+    m_productDecrLabel->setGeometry(8, below + 2, qMax(0, cw - 16), 20);
+    m_productPriceLabel->setGeometry(8, below + 22, 84, 22);
+    m_superMarkPriceLabel->setGeometry(96, below + 25, qMax(0, cw - 96 - kFooterWidth), 16);
+    m_productAmountLabel->setGeometry(8, below + 45, 120, 15);
+    const int footerWidth = qMin(cw, kFooterWidth);
+    m_cellFooterView->setGeometry(cw - footerWidth, ch - kFooter, footerWidth, kFooter);
+    m_shoppingCarBtn->setGeometry(footerWidth - 122, 5, 30, 30);
+    m_buyBtn->setGeometry(footerWidth - 80, 6, 72, 28);
 }
