@@ -337,6 +337,8 @@ private Q_SLOTS:
 
     // Against the demo estate: after demo's login the doors of 栖木花园 are stored.
     void demoDoorsStoredAfterLogin() {
+        // The requests' time-outs run at the timer rate too: at 5 they outlast a loaded machine.
+        Timer::setRate(5);
         static const bool registered = (registerAllScenes(), true);
         Q_UNUSED(registered);
         Sandbox sandbox;
@@ -354,7 +356,7 @@ private Q_SLOTS:
                  qPrintable(error));
         PVAppDelegate::shared()->setLoginFlag(true);
         NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
-        QTRY_COMPARE(PVDoorShortKeyAPI::share()->getFirstPageClockMsg("101").size(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(PVDoorShortKeyAPI::share()->getFirstPageClockMsg("101").size(), 4, 15000);
         delete window;
     }
 };

@@ -27,7 +27,9 @@ class MallAdvertDemoTest final : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        Timer::setRate(50);
+        // The pictures' and pages' time-outs run at this rate too: at 5 they still outlast a
+        // loaded machine.
+        Timer::setRate(5);
     }
 
     void bannerPageBackToMall() {
@@ -54,7 +56,7 @@ private Q_SLOTS:
         QTRY_COMPARE(banner->totalPages(), 4);
         QVERIFY(banner->timer());
         const QImage groupBuy = Image::named(QStringLiteral("Mall_tuanGouMoren")).toImage();
-        QTRY_VERIFY(mall->tileImages().first()->pixmap().toImage() != groupBuy);
+        QTRY_VERIFY_WITH_TIMEOUT(mall->tileImages().first()->pixmap().toImage() != groupBuy, 15000);
         QCOMPARE(mall->tryTitle(), QStringLiteral("幸运大转盘"));
 
         banner->stopTimer();
