@@ -1,4 +1,5 @@
 #include "DemoMall.h"
+#include "net/MallProductFields.h"
 
 #include "DemoStoredFiles.h"
 #include "SimHttpServer.h"
@@ -181,8 +182,8 @@ QVariantMap DemoMall::valueGroups(const QString& productId) const {
             entries << QVariantMap{{QStringLiteral("groupInfo"), code}, {QStringLiteral("skuCode"), code}};
         }
         given = {{QStringLiteral("groups"),
-                  QVariantList{QVariantMap{{QStringLiteral("specificationsName"), QStringLiteral("规格")},
-                                           {QStringLiteral("specificationsAttributeArray"), values}}}},
+                  QVariantList{QVariantMap{{MallProductFields::kGroupName, QStringLiteral("规格")},
+                                           {MallProductFields::kGroupValues, values}}}},
                  {QStringLiteral("entries"), entries}};
     }
     const qint64 base = found.value(QStringLiteral("productPrice")).toLongLong();
@@ -195,12 +196,12 @@ QVariantMap DemoMall::valueGroups(const QString& productId) const {
             entry.insert(QStringLiteral("sellingPrice"),
                          sku.toMap().value(QStringLiteral("price")).toLongLong() - base);
             entry.insert(QStringLiteral("stock"), sku.toMap().value(QStringLiteral("stock")));
-            entry.insert(QStringLiteral("specificationsNumber"), sku.toMap().value(QStringLiteral("stock")));
+            entry.insert(MallProductFields::kEntryStock, sku.toMap().value(QStringLiteral("stock")));
         }
         entries << entry;
     }
-    return {{QStringLiteral("productSpecificationsList"), given.value(QStringLiteral("groups"))},
-            {QStringLiteral("productSpecificationsGroupList"), entries}};
+    return {{MallProductFields::kGroups, given.value(QStringLiteral("groups"))},
+            {MallProductFields::kEntries, entries}};
 }
 
 QVariantMap DemoMall::productDetail(const QString& productId, const QDateTime& now) const {
@@ -243,12 +244,12 @@ QVariantMap DemoMall::productDetail(const QString& productId, const QDateTime& n
     // The kinds, each named by its values' names in group order.
     const QVariantMap kinds = valueGroups(productId);
     QHash<QString, QString> valueNames;
-    for (const QVariant& group : kinds.value(QStringLiteral("productSpecificationsList")).toList())
+    for (const QVariant& group : kinds.value(MallProductFields::kGroups).toList())
         for (const QVariant& value :
-             group.toMap().value(QStringLiteral("specificationsAttributeArray")).toList())
+             group.toMap().value(MallProductFields::kGroupValues).toList())
             valueNames.insert(value.toList().value(0).toString(), value.toList().value(1).toString());
     QVariantList entries;
-    for (const QVariant& each : kinds.value(QStringLiteral("productSpecificationsGroupList")).toList()) {
+    for (const QVariant& each : kinds.value(MallProductFields::kEntries).toList()) {
         QVariantMap entry = each.toMap();
         QStringList names;
         for (const QString& code :
@@ -259,9 +260,9 @@ QVariantMap DemoMall::productDetail(const QString& productId, const QDateTime& n
                      figures.value(QStringLiteral("defaultPlatformNumber"), -1));
         entries << entry;
     }
-    entity.insert(QStringLiteral("productSpecificationsGroupList"), entries);
-    entity.insert(QStringLiteral("productSpecificationsList"),
-                  kinds.value(QStringLiteral("productSpecificationsList")));
+    entity.insert(MallProductFields::kEntries, entries);
+    entity.insert(MallProductFields::kGroups,
+                  kinds.value(MallProductFields::kGroups));
     const QString listPicture = found.value(QStringLiteral("listImg"))
                                     .toString()
                                     .split(QRegularExpression(QStringLiteral("[|;]")))

@@ -1,4 +1,5 @@
 #include "LSSelectTypeView.h"
+#include "net/MallProductFields.h"
 
 #include "LSActionView.h"
 #include "LSSecondViewController.h"
@@ -235,7 +236,7 @@ int LSSelectTypeView::buildGroups(QWidget* content, bool inList) {
         m_buttons.append(QList<QPointer<QPushButton>>());
         if (!Choice::takesPart(groups.at(group))) continue;
         QLabel* name = label(content, QRect(firstX, y, 280, 20), systemFont(12, true), kInk);
-        name->setText(text(groups.at(group).toMap(), QStringLiteral("specificationsName")) +
+        name->setText(text(groups.at(group).toMap(), MallProductFields::kGroupName) +
                       QLatin1Char(':'));
         const QVariantList values = Choice::values(groups.at(group));
         QRect previous;
@@ -367,7 +368,7 @@ void LSSelectTypeView::configViewWithData(const QVariantMap& data) {
         m_stockLabel->setText(QString());
         QString choose = kChoosePrefix;
         for (const QVariant& group : Choice::groups(data))
-            choose += QLatin1Char(' ') + text(group.toMap(), QStringLiteral("specificationsName"));
+            choose += QLatin1Char(' ') + text(group.toMap(), MallProductFields::kGroupName);
         m_choiceLabel->setText(choose);
         setQuantity(1);
     } else {
@@ -412,7 +413,7 @@ void LSSelectTypeView::configViewWithData(const QVariantMap& data, bool isTimeLi
     if (!page || chosen == SelectTypeDetailPage::kChooseHint) {
         QString choose = kChoosePrefix;
         for (const QVariant& group : Choice::groups(data))
-            choose += QLatin1Char(' ') + text(group.toMap(), QStringLiteral("specificationsName"));
+            choose += QLatin1Char(' ') + text(group.toMap(), MallProductFields::kGroupName);
         m_choiceLabel->setText(choose);
     } else {
         m_choiceLabel->setText(chosen);
@@ -500,7 +501,7 @@ void LSSelectTypeView::choose(QPushButton* button) {
 
 void LSSelectTypeView::showMatch(const QVariantMap& entry, const QString& chosenText) {
     const QString stockKey =
-        m_isShowInList ? QStringLiteral("stock") : QStringLiteral("specificationsNumber");
+        m_isShowInList ? QStringLiteral("stock") : MallProductFields::kEntryStock;
     m_stockLabel->setText(QStringLiteral("剩余: ") + text(entry, stockKey));
     m_stockLabel->setVisible(integer(entry, stockKey) <= 9);
     m_addCartedProductPrice = Choice::shownPrice(m_data, entry);
@@ -724,7 +725,7 @@ void LSSelectTypeView::clickBuy() {
     }
     closeSlectView();
     const qint64 count = quantity();
-    if (integer(m_selectedSp, QStringLiteral("specificationsNumber")) < count) {
+    if (integer(m_selectedSp, MallProductFields::kEntryStock) < count) {
         toast(kNoStock);
         return;
     }

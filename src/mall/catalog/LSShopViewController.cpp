@@ -1,4 +1,5 @@
 #include "LSShopViewController.h"
+#include "net/MallProductFields.h"
 
 #include "mall/order/LSCartButton.h"
 #include "net/AppHTTPClient.h"
@@ -51,7 +52,7 @@ QStringList paths(const QString& joined) {
 
 // The first stock-keeping entry of a record, or an empty map.
 QVariantMap firstEntry(const QVariantMap& record) {
-    return record.value(QStringLiteral("productSpecificationsGroupList")).toList().value(0).toMap();
+    return record.value(MallProductFields::kEntries).toList().value(0).toMap();
 }
 
 // Whether the page's class or one it derives from is named `name`.
@@ -260,7 +261,7 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     // 9.
     m_labelGoodsName->setText(text(record, "productName"));
     // 10. and 12.
-    const QVariantMap chosen = m_attribute.value(QStringLiteral("productSpecificationsGroupList")).toMap();
+    const QVariantMap chosen = m_attribute.value(MallProductFields::kEntries).toMap();
     const qint64 chosenExtra = chosen.isEmpty() ? 0 : integer(chosen, "sellingPrice");
     qint64 price = Numbers::saturatedAdd(integer(record, "productPrice"), chosenExtra);
     if (m_isSingle == QLatin1String("Y"))
@@ -270,7 +271,7 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     if (m_shopType == kEightPm || m_shopType == kGroupBuy) {
         QString names = kChosenPrefix;
         for (const QVariant& entry :
-             m_productSpecificationsDic.value(QStringLiteral("productSpecificationsGroupList")).toList())
+             m_productSpecificationsDic.value(MallProductFields::kEntries).toList())
             names += QStringLiteral(" ") + text(entry.toMap(), "groupName");
         m_attributeLabel->setText(names);
     }

@@ -1,4 +1,5 @@
 #include "SpecificationChoice.h"
+#include "net/MallProductFields.h"
 
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
@@ -30,12 +31,12 @@ QVariantList SpecificationChoice::groups(const QVariantMap& data) {
 }
 
 bool SpecificationChoice::takesPart(const QVariant& group) {
-    return group.toMap().value(QStringLiteral("specificationsAttributeArray")).typeId() ==
+    return group.toMap().value(MallProductFields::kGroupValues).typeId() ==
            QMetaType::QVariantList;
 }
 
 QVariantList SpecificationChoice::values(const QVariant& group) {
-    return takesPart(group) ? group.toMap().value(QStringLiteral("specificationsAttributeArray")).toList()
+    return takesPart(group) ? group.toMap().value(MallProductFields::kGroupValues).toList()
                             : QVariantList();
 }
 
@@ -61,7 +62,7 @@ QVariantList SpecificationChoice::matching(const QVariantList& entries, const QS
 
 qint64 SpecificationChoice::stockForCart(const QVariantMap& entry) {
     return entry.contains(QStringLiteral("stock")) ? integer(entry, QStringLiteral("stock"))
-                                                   : integer(entry, QStringLiteral("specificationsNumber"));
+                                                   : integer(entry, MallProductFields::kEntryStock);
 }
 
 qint64 SpecificationChoice::shownPrice(const QVariantMap& data, const QVariantMap& entry) {
@@ -143,7 +144,7 @@ QVariantMap SpecificationChoice::checkoutLine(const QVariantMap& data, const QVa
     copyGiven(line, QStringLiteral("mobileUrl"), entry, QStringLiteral("imageUrl"));
     copyGiven(line, QStringLiteral("productSpecificationsGroupName"), entry, QStringLiteral("groupName"));
     copyGiven(line, QStringLiteral("productSpecificationsCode"), entry, QStringLiteral("skuCode"));
-    copyGiven(line, QStringLiteral("stock"), entry, QStringLiteral("specificationsNumber"));
+    copyGiven(line, QStringLiteral("stock"), entry, MallProductFields::kEntryStock);
     const QString type = text(data, QStringLiteral("activitiesType"));
     const bool zx = type == QLatin1String("zx") || type == QLatin1String("zxqc");
     line.insert(QStringLiteral("isZXActivitie"), zx ? QStringLiteral("Y") : QStringLiteral("N"));

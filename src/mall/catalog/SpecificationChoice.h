@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/MallProductFields.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,8 +14,8 @@
 // of the add-to-cart request and of the checkout line.
 class SpecificationChoice final {
 public:
-    static inline const QString kGroups = QStringLiteral("productSpecificationsList");
-    static inline const QString kEntries = QStringLiteral("productSpecificationsGroupList");
+    static inline const QString kGroups = MallProductFields::kGroups;
+    static inline const QString kEntries = MallProductFields::kEntries;
     static inline const QString kAddToCart = QStringLiteral("加入购物车");
     static inline const QString kBuyNow = QStringLiteral("立即购买");
     static inline const QString kSameType = QStringLiteral("查看同类商品");
