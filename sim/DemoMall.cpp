@@ -121,6 +121,7 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
     for (auto it = coupons.cbegin(); it != coupons.cend(); ++it)
         mall.m_checkoutCoupons.insert(it.key().toLongLong(), it.value().toList());
     mall.m_mallHours = root.value(QStringLiteral("mallHours")).toMap();
+    mall.m_merchantHours = root.value(QStringLiteral("merchantHours")).toMap();
     mall.m_recommend = root.value(QStringLiteral("recommend")).toMap();
     mall.m_productDetails = root.value(QStringLiteral("productDetails")).toMap();
     mall.m_serviceMerchants = root.value(QStringLiteral("serviceMerchants")).toMap();
@@ -428,4 +429,11 @@ void DemoMall::servePictures(SimHttpServer& server) const {
             return SimResponse::bytes(png, QByteArrayLiteral("image/png"));
         });
     }
+}
+
+QVariantMap DemoMall::merchantHours(const QString& merchantId) const {
+    const QVariantMap hours = m_merchantHours.value(merchantId).toMap();
+    if (!hours.isEmpty()) return hours;
+    return {{QStringLiteral("isBusiness"), QStringLiteral("ING")}, {QStringLiteral("serviceTips"), QString()},
+            {QStringLiteral("unServiceTips"), QString()}};
 }

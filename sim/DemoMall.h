@@ -113,6 +113,9 @@ public:
     // The mall's hours of a village {"isBusiness", "serviceTips", "unServiceTips"}; empty for one
     // without.
     QVariantMap mallHours(const QString& vid) const { return m_mallHours.value(vid).toMap(); }
+    // A life-service merchant's hours {"isBusiness", "serviceTips", "unServiceTips"}
+    // ("merchantHours"); a merchant without an entry is open ("ING").
+    QVariantMap merchantHours(const QString& merchantId) const;
     // The life-service merchants by id, each {"merchantName", "detail", "products"}
     // ("serviceMerchants"; DemoMallServices answers from them).
     QVariantMap serviceMerchants() const { return m_serviceMerchants; }
@@ -141,6 +144,7 @@ private:
     QVariantMap m_valueGroups;
     QHash<qint64, QVariantList> m_checkoutCoupons;
     QVariantMap m_mallHours;
+    QVariantMap m_merchantHours;
     QVariantMap m_productDetails;
     QVariantMap m_serviceMerchants;
     QVariantMap m_serviceProductDetails;

@@ -68,9 +68,16 @@ std::optional<SimResponse> DemoMallCheckout::answer(const QString& path, const S
                         {QStringLiteral("wallet"), wallet}}));
     }
     if (path == QLatin1String("merchant/agent")) {
-        if (fields.value(QStringLiteral("orderType")).toString() != QLatin1String("1")) return std::nullopt;
-        QVariantMap hours = m_mall.mallHours(vid);
-        if (hours.isEmpty()) hours = {{QStringLiteral("isBusiness"), QStringLiteral("CLOSURE")}};
+        const QString orderType = fields.value(QStringLiteral("orderType")).toString();
+        QVariantMap hours;
+        if (orderType == QLatin1String("2")) {
+            hours = m_mall.merchantHours(fields.value(QStringLiteral("merchantId")).toString());
+        } else if (orderType == QLatin1String("1")) {
+            hours = m_mall.mallHours(vid);
+            if (hours.isEmpty()) hours = {{QStringLiteral("isBusiness"), QStringLiteral("CLOSURE")}};
+        } else {
+            return std::nullopt;
+        }
         return SimResponse::json(server.successEnvelope(QVariantMap{{QStringLiteral("result"), hours}}));
     }
     return submit(request, server, carts);

@@ -20,7 +20,8 @@ struct SimRequest;
 //   sim/demo-mall.json), "wallet": {"userId", "balance": the newest cash record's balance}, or {}
 //   for an account without a wallet};
 // - "merchant/agent" with "orderType" "1" ("villageId"): {"result": the village's mall hours
-//   ("mallHours"); a village without any is closed};
+//   ("mallHours"); a village without any is closed}; with "orderType" "2" ("merchantId"): {"result":
+//   the life-service merchant's hours ("merchantHours"); a merchant without any is open};
 // - "orders/submit" (JSON "userId", "villageId", "deliveryAddressId", "cardId", "remark",
 //   "isWallet", and for a direct purchase "products" [{"productId", "activitiesId",
 //   "productSpecificationsCode", "quantity"}]): an order of the lines bought, or else of the

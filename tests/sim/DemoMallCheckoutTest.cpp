@@ -65,6 +65,20 @@ private Q_SLOTS:
         QVERIFY(!hours("102").value("unServiceTips").toString().isEmpty());
         QCOMPARE(hours("103").value("isBusiness").toString(), QStringLiteral("CLOSURE"));
         QCOMPARE(hours("999").value("isBusiness").toString(), QStringLiteral("CLOSURE"));
+
+        const auto merchant = [&m](const QString& id) {
+            return m.post("merchant/agent", {{"villageId", "101"}, {"orderType", "2"}, {"merchantId", id}})
+                .value("data")
+                .toMap()
+                .value("result")
+                .toMap()
+                .value("isBusiness")
+                .toString();
+        };
+        QCOMPARE(merchant("m101"), QStringLiteral("ING"));
+        QCOMPARE(merchant("m102"), QStringLiteral("NO"));
+        QCOMPARE(merchant("m103"), QStringLiteral("CLOSURE"));
+        QCOMPARE(merchant("m104"), QStringLiteral("ING"));
     }
 
     void refusals_data() {
