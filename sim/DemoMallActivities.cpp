@@ -16,6 +16,7 @@ DemoMallActivities::DemoMallActivities(const QVariantMap& root, const DemoMall& 
     const QVariantMap activities = root.value(kKey).toMap();
     m_groupBuys = activities.value(QStringLiteral("goodGroup")).toMap();
     m_eightPM = activities.value(QStringLiteral("eightPM")).toMap();
+    m_quotas = root.value(QStringLiteral("activityQuotas")).toMap();
 }
 
 QString DemoMallActivities::timeText(const QVariant& minutes) const {
@@ -115,4 +116,79 @@ std::optional<qint64> DemoMallActivities::price(const QString& activitiesId, con
             return found;
     }
     return std::nullopt;
+}
+
+bool DemoMallActivities::applyToDetail(QVariantMap* entity, const QString& activitiesId,
+                                       const QDateTime& now) const {
+    const QString productId = entity->value(QStringLiteral("productId")).toString();
+    if (activitiesId.isEmpty()) return false;
+    QVariantMap given;
+    QString type;
+    QVariant start;
+    QVariant end;
+    QVariant cartFlag;
+    for (const QVariant& village : m_groupBuys)
+        for (const QVariant& each : village.toList()) {
+            const QVariantMap product = each.toMap();
+            if (product.value(QStringLiteral("activitiesId")).toString() != activitiesId ||
+                product.value(QStringLiteral("productId")).toString() != productId)
+                continue;
+            given = product;
+            type = QStringLiteral("ht");
+            start = product.value(QStringLiteral("startMinutes"));
+            end = product.value(QStringLiteral("endMinutes"));
+            cartFlag = product.value(QStringLiteral("ifAddShoppingCart"));
+        }
+    for (const QVariant& each : m_eightPM) {
+        const QVariantMap sale = each.toMap();
+        if (sale.value(QStringLiteral("activitiesId")).toString() != activitiesId) continue;
+        for (const QVariant& product : sale.value(QStringLiteral("products")).toList())
+            if (product.toMap().value(QStringLiteral("productId")).toString() == productId) {
+                given = product.toMap();
+                type = kEightType;
+                start = sale.value(QStringLiteral("startMinutes"));
+                end = sale.value(QStringLiteral("endMinutes"));
+                cartFlag = sale.value(QStringLiteral("ifAddShoppingCart"));
+            }
+    }
+    if (given.isEmpty()) return false;
+    const qint64 price = given.value(QStringLiteral("activitiesProductPrice")).toLongLong();
+    const qint64 all = given.value(QStringLiteral("activitiesAllNumber")).toLongLong();
+    const qint64 bought = given.value(QStringLiteral("activitiesBuyNumber")).toLongLong();
+    const qint64 listPrice = entity->value(QStringLiteral("productPrice")).toLongLong();
+    QString discount;
+    if (type == QLatin1String("ht") && listPrice > 0) {
+        discount = QString::number(double(price) * 10 / double(listPrice), 'f', 1);
+        if (discount.endsWith(QLatin1String(".0"))) discount.chop(2);
+    }
+    entity->insert(QStringLiteral("activitiesType"), type);
+    entity->insert(QStringLiteral("activitiesId"), activitiesId);
+    entity->insert(QStringLiteral("activitiesState"), stateAt(start, end, now));
+    entity->insert(QStringLiteral("activitiesStartTime"), timeText(start));
+    entity->insert(QStringLiteral("activitiesEndTime"), timeText(end));
+    entity->insert(QStringLiteral("ifPlatformActivities"), QStringLiteral("Y"));
+    entity->insert(QStringLiteral("productPrice"), price);
+    entity->insert(QStringLiteral("sellingPrice"), 0);
+    entity->insert(QStringLiteral("activitiesAllNumber"), all);
+    entity->insert(QStringLiteral("activitiesBuyNumber"), bought);
+    entity->insert(QStringLiteral("stock"), qMax<qint64>(0, all - bought));
+    entity->insert(QStringLiteral("productDiscount"), discount);
+    if (cartFlag.isValid()) entity->insert(QStringLiteral("ifAddShoppingCart"), cartFlag);
+    return true;
+}
+
+QVariantList DemoMallActivities::quota(const QString& userId, const QString& activitiesId,
+                                       const QVariantList& skuCodes) const {
+    const QVariantMap limits = m_quotas.value(QStringLiteral("perAccount")).toMap();
+    const QVariantMap bought = m_quotas.value(QStringLiteral("bought")).toMap().value(userId).toMap();
+    const bool known = limits.contains(activitiesId);
+    QVariantList answers;
+    for (const QVariant& sku : skuCodes)
+        answers << QVariantMap{
+            {QStringLiteral("skuCode"), sku},
+            {QStringLiteral("activitiesPreferentialNumber"),
+             known ? limits.value(activitiesId).toLongLong() : -1},
+            {QStringLiteral("userBuyNumber"), bought.value(activitiesId, 0).toLongLong()},
+            {QStringLiteral("ifPlatformActivities"), known ? QStringLiteral("Y") : QStringLiteral("N")}};
+    return answers;
 }

@@ -40,6 +40,19 @@ public:
     // a product the activity does not hold.
     std::optional<qint64> price(const QString& activitiesId, const QString& productId) const;
 
+    // What "products/productId" gives of the activity `activitiesId` when it holds the product: its
+    // type ("ht" group buy, "wbd" 8 pm sale), id, state and window at `now`, "ifPlatformActivities"
+    // "Y", the activity price as "productPrice" (no "sellingPrice"), the pieces offered and bought
+    // with what is left as "stock", the cart flag and the group buy's discount ("%.1f" of tenths
+    // of the catalogue price, "7.7"). Written into `entity`; false (nothing written) when the
+    // activity does not hold the product.
+    bool applyToDetail(QVariantMap* entity, const QString& activitiesId, const QDateTime& now) const;
+    // "activities/quota" for an account: per stock-keeping code asked, {"activitiesPreferentialNumber":
+    // the activity's quota per account (−1 none), "userBuyNumber": what the account bought,
+    // "ifPlatformActivities": "Y" for an activity of the data, else "N"} ("activityQuotas").
+    QVariantList quota(const QString& userId, const QString& activitiesId,
+                       const QVariantList& skuCodes) const;
+
     // A time of the data ("...Minutes" from the start) as the server writes it.
     QString timeText(const QVariant& minutes) const;
     // "not_start", "has_begun" or "has_ended" at `now` for a window in minutes from the start.
@@ -50,6 +63,7 @@ private:
 
     QVariantMap m_groupBuys; // village id → list of products
     QVariantMap m_eightPM;   // village id → the sale
+    QVariantMap m_quotas;    // "activityQuotas"
     QDateTime m_start;
     const DemoMall* m_mall = nullptr;
 };

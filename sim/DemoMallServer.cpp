@@ -80,12 +80,24 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
         return SimResponse::json(
             successEnvelope(resultList(m_mall.recommended(field(request, "villageId")))));
     if (path == QLatin1String("products/productId")) {
-        const QVariantMap detail =
-            m_mall.productDetail(field(request, "productId"), Clock::now().toLocalTime());
+        QVariantMap detail = m_mall.productDetail(field(request, "productId"), Clock::now().toLocalTime());
+        // A product asked for in one of its promotions answers with the promotion's state now.
+        QVariantMap entity = detail.value(QStringLiteral("productInfoEntity")).toMap();
+        if (m_activities.applyToDetail(&entity, field(request, "activitiesId"), Clock::now()))
+            detail.insert(QStringLiteral("productInfoEntity"), entity);
         if (detail.isEmpty())
             return SimResponse::json(
                 messageEnvelope(DemoMallCarts::kRefusedCode, DemoMallCarts::kNoSuchProduct));
         return SimResponse::json(successEnvelope(QVariantMap{{QStringLiteral("resultMapList"), detail}}));
+    }
+    if (path == QLatin1String("activities/quota")) {
+        const QVariantMap body = request.json.toMap();
+        if (!knowsUser(body.value(QStringLiteral("userId"))))
+            return SimResponse::json(messageEnvelope(kUnknownUserCode, kUnknownUser));
+        return SimResponse::json(successEnvelope(resultList(
+            m_activities.quota(body.value(QStringLiteral("userId")).toString(),
+                               body.value(QStringLiteral("activitiesId")).toString(),
+                               body.value(QStringLiteral("skuCode")).toList()))));
     }
     if (path == QLatin1String("activities/goodGroup"))
         return SimResponse::json(

@@ -148,6 +148,98 @@ private Q_SLOTS:
         QCOMPARE(line.value("isActivities").toString(),
                  price.toInt() > 0 ? QStringLiteral("Y") : QStringLiteral("N"));
     }
+    // A product asked for in one of its promotions carries the promotion's state at the server's
+    // clock, so the product page and the promotion pages agree; asked for without it, none.
+    void productPageCarriesThePromotion_data() {
+        QTest::addColumn<QString>("productId");
+        QTest::addColumn<QString>("activity");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QVariantMap>("expected");
+        QTest::newRow("8 pm sale, not begun") << "p1015"
+                                              << "wbd1011" << 0
+                                              << QVariantMap{{"activitiesType", "wbd"},
+                                                             {"activitiesState", "not_start"},
+                                                             {"ifPlatformActivities", "Y"},
+                                                             {"productPrice", 2590},
+                                                             {"stock", 15},
+                                                             {"activitiesStartTime", "2026-06-01 20:00:00"},
+                                                             {"activitiesEndTime", "2026-06-01 21:00:00"}};
+        QTest::newRow("8 pm sale, open") << "p1015"
+                                         << "wbd1011" << 5 << QVariantMap{{"activitiesState", "has_begun"}};
+        QTest::newRow("group buy sold out") << "p1007"
+                                            << "tg1014" << 0
+                                            << QVariantMap{{"activitiesType", "ht"},
+                                                           {"activitiesState", "has_begun"},
+                                                           {"stock", 0},
+                                                           {"productDiscount", "7.6"}};
+        QTest::newRow("group buy ended") << "p1016"
+                                         << "tg1016" << 0 << QVariantMap{{"activitiesState", "has_ended"}};
+        QTest::newRow("without its promotion")
+            << "p1015"
+            << "" << 0 << QVariantMap{{"activitiesType", ""}, {"ifPlatformActivities", "N"}};
+        QTest::newRow("another promotion's id")
+            << "p1015"
+            << "tg1013" << 0 << QVariantMap{{"activitiesType", ""}, {"ifPlatformActivities", "N"}};
+    }
+    void productPageCarriesThePromotion() {
+        QFETCH(QString, productId);
+        QFETCH(QString, activity);
+        QFETCH(int, minutes);
+        QFETCH(QVariantMap, expected);
+        Clock::setNow(QDateTime::fromString("2026-06-01 19:58:00", kFormat));
+        Mall m;
+        Clock::advance(minutes * 60.0);
+        const QVariantMap product =
+            data(m.post("products/productId",
+                        {{"productId", productId}, {"activitiesId", activity}, {"skuCode", ""}}))
+                .value("resultMapList")
+                .toMap()
+                .value("productInfoEntity")
+                .toMap();
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(product.value(it.key()).toString(), it.value().toString());
+    }
+
+    // demo has used 3 of 3 in one group buy and 1 of 3 in the 8 pm sale; a promotion without a
+    // quota answers −1 and is no platform activity; an unknown account is refused.
+    void quota_data() {
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<QString>("activity");
+        QTest::addColumn<int>("perAccount");
+        QTest::addColumn<int>("bought");
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("3 of 3") << "10001"
+                                << "tg1013" << 3 << 3 << "Y";
+        QTest::newRow("1 of 3") << "10001"
+                                << "wbd1011" << 3 << 1 << "Y";
+        QTest::newRow("another account") << "10002"
+                                         << "tg1013" << 3 << 0 << "Y";
+        QTest::newRow("no quota") << "10001"
+                                  << "none" << -1 << 0 << "N";
+        QTest::newRow("unknown account") << "99"
+                                         << "tg1013" << 0 << 0 << "";
+    }
+    void quota() {
+        QFETCH(QString, userId);
+        QFETCH(QString, activity);
+        QFETCH(int, perAccount);
+        QFETCH(int, bought);
+        QFETCH(QString, platform);
+        Mall m;
+        const QVariantMap reply = m.post(
+            "activities/quota",
+            {{"skuCode", QVariantList{"p1001-1"}}, {"userId", userId}, {"activitiesId", activity}}, {}, true);
+        if (platform.isEmpty()) {
+            QCOMPARE(reply.value("code").toInt(), 300);
+            return;
+        }
+        const QVariantList list = data(reply).value("resultList").toList();
+        QCOMPARE(list.size(), 1);
+        const QVariantMap first = list.first().toMap();
+        QCOMPARE(first.value("activitiesPreferentialNumber").toInt(), perAccount);
+        QCOMPARE(first.value("userBuyNumber").toInt(), bought);
+        QCOMPARE(first.value("ifPlatformActivities").toString(), platform);
+    }
 };
 
 NW_TEST(DemoMallActivitiesTest)

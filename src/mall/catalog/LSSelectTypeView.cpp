@@ -1,4 +1,5 @@
 #include "LSSelectTypeView.h"
+#include "ProductListLink.h"
 #include "net/MallProductFields.h"
 
 #include "LSActionView.h"
@@ -589,18 +590,7 @@ void LSSelectTypeView::dissmissView() {
 
 void LSSelectTypeView::showSameType() {
     closeSlectView();
-    LSRequestObj::defaultHelper()->setProductType(text(m_data, QStringLiteral("productTypeCode")));
-    auto* list = qobject_cast<LSSecondViewController*>(
-        Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Second")));
-    if (!list) return;
-    list->setIsShowOtherProducts(true);
-    list->setTitle(text(m_data, QStringLiteral("productTypeName")));
-    list->setHidesBottomBarWhenPushed(true);
-    NavigationController* navigation = m_shopCtrl ? m_shopCtrl->navigationController() : nullptr;
-    if (navigation)
-        navigation->pushViewController(list, true);
-    else
-        delete list;
+    ProductListLink::showSameType(m_shopCtrl, m_data);
 }
 
 void LSSelectTypeView::resignFromView() {

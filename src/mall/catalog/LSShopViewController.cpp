@@ -10,6 +10,7 @@
 #include "platform/net/HttpTask.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -19,6 +20,7 @@
 #include "shell/LSGetHotClass.h"
 #include "shell/LSRequestObj.h"
 #include "store/UserInfoHelper.h"
+#include "ui/PicAndTextActionSheet.h"
 #include "ui/StrikeThroughLabel.h"
 
 #include <QDateTime>
@@ -144,12 +146,20 @@ void LSShopViewController::viewWillDisappear(bool animated) {
         ProgressHUD::dismiss();
     }
     StatusBar::shared()->setStyle(StatusBar::Style::Default);
+    // The discount badge is turned again by the next layout.
+    if (m_threeZheImg) Layer::of(m_threeZheImg)->setRotation(0);
     if (NavigationController* nav = navigationController()) {
         NavigationBar* bar = nav->navigationBar();
         bar->setTranslucent(false);
         bar->setProperty("shadowHidden", QVariant());
         bar->resetOverlay();
     }
+}
+
+void LSShopViewController::viewDidDisappear(bool animated) {
+    NLMainTableViewController::viewDidDisappear(animated);
+    // The call menu does not outlive the page on screen.
+    if (m_sheet) m_sheet->deleteLater();
 }
 
 void LSShopViewController::initViews() {
@@ -251,9 +261,13 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     const QVariantMap first = firstEntry(record);
     const bool quotaApplies = !UserInfoHelper::share()->getUserId().isEmpty() &&
                               text(record, "ifPlatformActivities") == QLatin1String("Y");
-    if (!quotaApplies)
+    if (quotaApplies) {
+        getProductLimitCount(text(first, "skuCode"), text(record, "activitiesId"));
+    } else {
         m_dataDic.insert(QStringLiteral("limitCount"), first.value(QStringLiteral("defaultPlatformNumber")));
-    ProgressHUD::dismiss();
+        layoutProductView(record);
+        ProgressHUD::dismiss();
+    }
     // 7.
     LSRequestObj::defaultHelper()->setShopUrl(text(record, "listImg"));
     // 8.
@@ -369,6 +383,7 @@ void LSShopViewController::getNeedData() {
 
 void LSShopViewController::popAction() {
     if (m_reflushMallDataBlock) m_reflushMallDataBlock(m_selectMutArr);
+    if (m_sheet) m_sheet->deleteLater();
     NavigationController* nav = navigationController();
     if (!nav) return;
     const QList<ViewController*> stack = nav->viewControllers();

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "LSTimeLabelWithDay.h"
 #include "NLMainTableViewController.h"
 #include "SelectTypeDetailPage.h"
 #include "mall/order/LSCartButton.h"
+#include "ui/DownSheetDelegate.h"
+#include "ui/Item.h"
+#include "ui/PicAndTextActionSheet.h"
 
+#include <QColor>
 #include <QLabel>
+#include <QList>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -16,6 +22,8 @@
 class HttpTask;
 struct FailedRequest;
 class StrikeThroughLabel;
+class QAbstractButton;
+class QLineEdit;
 
 // The product page: made directly (or as the scene "LSShopViewController" of "MainStoryboard" by
 // pages below the catalogue, which set its product, activity and SKU as properties), given the
@@ -28,12 +36,25 @@ class StrikeThroughLabel;
 // list, promotion, cart or mall home page below, handing the cart lines added here to the
 // opener's refresh callback.
 //
+// The purchase state (LSShopViewControllerStates.cpp): for products in a platform activity the
+// page asks the resident's quota ("activities/quota"), then lays out the bottom bar, the activity
+// strip with its countdown, the activity-over overlay and the badges by shop type, shelf state,
+// activity state, stock and quota. A countdown that runs to its end reloads the product 1 s later
+// (held weakly), so the bar follows the server when an activity opens or closes. The actions
+// (LSShopViewControllerActions.cpp): the choice row, add to cart, buy now, similar goods, the call
+// menu, the pictures page and the reviews.
+//
 // Object names for tests: "scrollView", "scrollerView", "showPageView", "pageLabel",
 // "labelGoodsName", "saleValue", "oldValue", "saleNumber", "labelFindPoints", "commentNum",
 // "remainLab", "remainCountLab", "classView", "attributeLabel", "tempContentView",
 // "footerViewNoare", "addShopCarView", "cartBtn", "goumaiBtnView", "buyButton", "lineCallView",
-// "productStatusLab"; the bar items "shopDetailBack" and "shopDetailCart".
-class LSShopViewController final : public NLMainTableViewController, public SelectTypeDetailPage {
+// "productStatusLab", "goumaiLable", "willBeginImg", "askOnlineBtn", "showTimeView",
+// "activityTypeImage", "juEndImg", "willBeginTimeLabel", "activityOverView", "activityOverImg",
+// "threeZheImg", "onsaleLab", "detailRow", "commentRow"; the bar items "shopDetailBack" and
+// "shopDetailCart".
+class LSShopViewController final : public NLMainTableViewController,
+                                   public SelectTypeDetailPage,
+                                   public DownSheetDelegate {
     Q_OBJECT
     Q_PROPERTY(QVariant productId READ productId WRITE setProductId)
     Q_PROPERTY(QVariant activitiesId READ activitiesId WRITE setActivitiesId)
@@ -59,6 +80,39 @@ public:
     static constexpr int kNormalProduct = 0;
     static constexpr int kEightPm = 1;
     static constexpr int kGroupBuy = 2;
+
+    static inline const QString kQuotaPath = QStringLiteral("activities/quota");
+    static inline const QString kSameType = QStringLiteral("查看同类商品");
+    static inline const QString kBuyNow = QStringLiteral("立即购买");
+    static inline const QString kNotStarted = QStringLiteral("即将开始");
+    static inline const QString kEnded = QStringLiteral("活动已结束");
+    static inline const QString kSoldOut = QStringLiteral("商品已售罄");
+    static inline const QString kTakenPart = QStringLiteral("已参与");
+    static inline const QString kDone = QStringLiteral("操作成功");
+    static inline const QString kNoStock = QStringLiteral("库存不足");
+    static inline const QString kDataError = QStringLiteral("数据异常");
+    static inline const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
+    static inline const QString kPhoneIcon = QStringLiteral("shopDetail_phone");
+    static inline const QColor kAmber = QColor(255, 192, 0);
+    static inline const QColor kGrey = QColor(128, 128, 128);
+    // The discount badge's turn, in radians (−15°).
+    static constexpr double kDiscountTurn = -0.2617993877991494;
+    static constexpr double kToastSeconds = 0.75;
+    // After a countdown has run out, the page waits this long before it loads the product again.
+    static constexpr double kReloadDelay = 1.0;
+
+    // What the bottom bar shows now, for pages that repeat it (the pictures page): read-only.
+    struct PurchaseBar {
+        bool barTakesTouches = true; // footerViewNoare
+        bool statusShown = false;    // productStatusLab
+        QString statusText;
+        bool willBeginShown = false; // willBeginImg
+        bool cartShown = true;       // cartBtn
+        bool cartTakesTouches = true;
+        bool buyShown = true; // buyButton
+        QString buyLabel;     // goumaiLable
+    };
+    PurchaseBar purchaseBar() const;
 
     explicit LSShopViewController(QObject* parent = nullptr);
     ~LSShopViewController() override;
@@ -124,6 +178,43 @@ public:
     // The back button.
     void popAction();
 
+    // --- the purchase state ---
+    // Asks the resident's quota of the activity; lays the bar out when it answers.
+    void getProductLimitCount(const QString& skuCode, const QString& activitiesId);
+    // Lays out the bar, strip, overlay and badges of the record ("limitCount" from dataDic).
+    void layoutProductView(const QVariantMap& record);
+    // The buy button offers similar goods: sold out, or off the shelf (add to cart pale and off).
+    void reloadSell();
+    void reloadDown();
+    // The discount badge's text "%@折".
+    void onSaleConfig(const QString& discount);
+    // The text onSaleConfig shows: the last character smaller.
+    static QString discountText(const QString& discount);
+    // Whether "limitCount" means the quota is used up (a missing one counts as used up).
+    static bool quotaUsedUp(const QVariant& limitCount);
+
+    // --- the actions ---
+    void clickToSelectType();
+    void addToCart(QAbstractButton* sender = nullptr);
+    // Buy now.
+    void click(QAbstractButton* sender = nullptr);
+    void showOtherProducts(QAbstractButton* sender = nullptr);
+    void askOnlineClick();
+    void didSelectIndex(qint64 index) override;
+    void showDetailView();
+    void clickComment();
+    // The quantity field: a replacement is refused while the field holds 2 characters (deleting
+    // always passes); when editing ends, 1 or less reads "1" and 99 or more "99".
+    bool textField(QLineEdit* field, int location, int length, const QString& replacementString);
+    void textFieldDidEndEditing(QLineEdit* field);
+    // "yyyy-MM-dd HH:mm:ss" as "MM月dd日 HH点" ("" for a text that does not parse).
+    static QString dateFormMatChange(const QString& time);
+    // The text with its last 3 characters in dark grey (rich text).
+    static QString configWithAttributeStr(const QString& text);
+    // A hairline: grey (0.925), 0.5 high, moved down by 0.5.
+    static void configLineView(QWidget* line);
+    PicAndTextActionSheet* sheet() const { return m_sheet; }
+
     ScrollView* scrollView() const { return m_scrollView; }
     ScrollView* scrollerView() const { return m_scrollerView; }
     QWidget* scrollerContentView() const { return m_scrollerContentView; }
@@ -146,6 +237,17 @@ public:
     QPushButton* buyButton() const { return m_buyButton; }
     QWidget* lineCallView() const { return m_lineCallView; }
     QLabel* productStatusLab() const { return m_productStatusLab; }
+    QLabel* goumaiLable() const { return m_goumaiLable; }
+    QLabel* addShopCarLable() const { return m_addShopCarLable; }
+    QLabel* willBeginImg() const { return m_willBeginImg; }
+    QWidget* showTimeView() const { return m_showTimeView; }
+    QLabel* activityTypeImage() const { return m_activityTypeImage; }
+    QLabel* juEndImg() const { return m_juEndImg; }
+    LSTimeLabelWithDay* willBeginTimeLabel() const { return m_willBeginTimeLabel; }
+    QWidget* activityOverView() const { return m_activityOverView; }
+    QLabel* activityOverImg() const { return m_activityOverImg; }
+    QLabel* threeZheImg() const { return m_threeZheImg; }
+    QLabel* onsaleLab() const { return m_onsaleLab; }
     LSCartButton* shopCartButton() const { return m_shopCartButton; }
 
 protected:
@@ -153,8 +255,25 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 private:
+    enum class BuyRole { Buy, SameType };
+    void buildActivityViews();
+    void buildDetailRows();
+    void buyTapped();
+    void setBuyRole(BuyRole role);
+    void hideFiveButtons();
+    void showAllButtons();
+    void showStatus(const QString& text, const QColor& colour, bool icon);
+    // Starts the countdown (replacing a running one); one that runs out reloads the product.
+    void startCountdown(qint64 seconds);
+    void layoutEightPm(const QVariantMap& record, const QString& state, qint64 stock, bool usedUp);
+    void layoutGroupBuy(const QVariantMap& record, const QString& state, qint64 stock, bool usedUp);
+    void addSingleDirectly();
+    void addActivityProduct();
+    void toast(const QString& text);
+    void pushCheckout(const QVariantMap& line, double price);
     void buildContent();
     void buildFooter();
     void buildBarItems();
@@ -216,5 +335,21 @@ private:
     QPointer<QLabel> m_goumaiLable;
     QPointer<QWidget> m_lineCallView;
     QPointer<QLabel> m_productStatusLab;
+    QPointer<QLabel> m_willBeginImg;
+    QPointer<QPushButton> m_askOnlineBtn;
     QPointer<LSCartButton> m_shopCartButton;
+    QPointer<QWidget> m_showTimeView;
+    QPointer<QLabel> m_activityTypeImage;
+    QPointer<QLabel> m_juEndImg;
+    QPointer<LSTimeLabelWithDay> m_willBeginTimeLabel;
+    QPointer<QWidget> m_activityOverView;
+    QPointer<QLabel> m_activityOverImg;
+    QPointer<QLabel> m_threeZheImg;
+    QPointer<QLabel> m_onsaleLab;
+    QPointer<QWidget> m_detailRows;
+    QPointer<PicAndTextActionSheet> m_sheet;
+    QList<Item> m_listData;
+    BuyRole m_buyRole = BuyRole::Buy;
+    // Requests of the actions that may run at once (a button sends its request once).
+    bool m_adding = false;
 };

@@ -2,6 +2,7 @@
 // pager, the product panel, the choice row and the container of the "guess you like" grid; the
 // bottom bar; the navigation bar's back and cart buttons.
 #include "LSShopViewController.h"
+#include "LSTimeLabelWithDay.h"
 #include "mall/order/LSCartButton.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
@@ -17,6 +18,9 @@ namespace {
 constexpr int kInfoHeight = 146;
 constexpr int kGap = 8;
 constexpr int kClassHeight = 31;
+constexpr int kRowHeight = 40;
+constexpr int kStripHeight = 36;
+constexpr int kCallWidth = 56;
 const QColor kPageGrey = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
 
 QLabel* label(QWidget* parent, const char* name, qreal size, const QString& colour) {
@@ -41,6 +45,14 @@ QPushButton* clearButton(QWidget* parent, const char* name) {
     made->setFocusPolicy(Qt::NoFocus);
     made->setFlat(true);
     made->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    return made;
+}
+
+QLabel* picture(QWidget* parent, const char* name, const QRect& frame) {
+    auto* made = new QLabel(parent);
+    made->setObjectName(QLatin1String(name));
+    made->setScaledContents(true);
+    made->setGeometry(frame);
     return made;
 }
 } // namespace
@@ -84,6 +96,8 @@ void LSShopViewController::buildContent() {
     m_pageLabel->setTextFormat(Qt::RichText);
     m_pageLabel->setGeometry(0, 0, 50, 28);
 
+    buildActivityViews();
+
     m_infoView = panel(m_content, "productInfo", QStringLiteral("white"));
     m_infoView->setGeometry(0, kPagerHeight, width, kInfoHeight);
     m_labelGoodsName = label(m_infoView, "labelGoodsName", 16, QStringLiteral("rgb(51, 51, 51)"));
@@ -125,7 +139,12 @@ void LSShopViewController::buildContent() {
     m_attributeLabel = label(m_classView, "attributeLabel", 13, QStringLiteral("rgb(51, 51, 51)"));
     m_attributeLabel->setGeometry(12, 0, width - 40, kClassHeight);
     m_attributeLabel->setText(kChooseHint);
+    QPushButton* choose = clearButton(m_classView, "classButton");
+    choose->setGeometry(0, 0, width, kClassHeight);
+    connect(choose, &QPushButton::clicked, this, &LSShopViewController::clickToSelectType);
     m_classView->hide();
+
+    buildDetailRows();
 
     m_tempContentView = new QWidget(m_content);
     m_tempContentView->setObjectName(QStringLiteral("tempContentView"));
@@ -143,7 +162,9 @@ void LSShopViewController::layoutContent() {
     const int classY = kPagerHeight + kInfoHeight + kGap;
     const int classHeight = int(m_classViewHeight->constant());
     m_classView->setGeometry(0, classY, width, classHeight);
-    const int gridY = classY + classHeight + (classHeight > 0 ? kGap : 0);
+    const int rowsY = classY + classHeight + (classHeight > 0 ? kGap : 0);
+    m_detailRows->setGeometry(0, rowsY, width, 2 * kRowHeight);
+    const int gridY = rowsY + 2 * kRowHeight + kGap;
     const int gridHeight = int(m_heightConstraint->constant());
     m_tempContentView->setGeometry(0, gridY, width, gridHeight);
     m_content->setGeometry(0, 0, width, gridY + gridHeight);
@@ -155,9 +176,21 @@ void LSShopViewController::buildFooter() {
     m_footerViewNoare =
         panel(view(), "footerViewNoare", QStringLiteral("white; border-top: 1px solid rgb(230, 230, 230)"));
     m_footerViewNoare->setGeometry(0, view()->height() - kFooterHeight, width, kFooterHeight);
-    m_productStatusLab =
-        label(m_footerViewNoare, "productStatusLab", 13, QStringLiteral("rgb(153, 153, 153)"));
-    m_productStatusLab->setGeometry(12, 0, width - 252, kFooterHeight);
+    // Asking online: the merchant's phone.
+    m_askOnlineBtn = clearButton(m_footerViewNoare, "askOnlineBtn");
+    m_askOnlineBtn->setGeometry(0, 0, kCallWidth, kFooterHeight);
+    m_askOnlineBtn->setIcon(QIcon(Image::named(LSShopViewController::kPhoneIcon)));
+    m_askOnlineBtn->setIconSize(QSize(24, 24));
+    m_askOnlineBtn->setToolTip(QStringLiteral("电话"));
+    connect(m_askOnlineBtn.data(), &QPushButton::clicked, this, &LSShopViewController::askOnlineClick);
+    // The status text stands where the purchase buttons were, its icon before it.
+    m_willBeginImg = picture(m_footerViewNoare, "willBeginImg", QRect(kCallWidth + 8, 15, 18, 18));
+    m_willBeginImg->setPixmap(Image::named(QStringLiteral("shopDetail_shaLou")));
+    m_willBeginImg->hide();
+    m_productStatusLab = label(m_footerViewNoare, "productStatusLab", 15, QStringLiteral("rgb(255, 192, 0)"));
+    m_productStatusLab->setAlignment(Qt::AlignCenter);
+    m_productStatusLab->setGeometry(kCallWidth + 30, 0, width - kCallWidth - 60, kFooterHeight);
+    m_productStatusLab->hide();
     m_addShopCarView = panel(m_footerViewNoare, "addShopCarView", QStringLiteral("rgb(255, 192, 0)"));
     m_addShopCarView->setGeometry(width - 240, 0, 120, kFooterHeight);
     m_addShopCarLable = label(m_addShopCarView, "addShopCarLable", 15, QStringLiteral("white"));
@@ -177,6 +210,66 @@ void LSShopViewController::buildFooter() {
     m_cartBtn->setGeometry(m_addShopCarView->geometry());
     m_buyButton = clearButton(m_footerViewNoare, "buyButton");
     m_buyButton->setGeometry(m_goumaiBtnView->geometry());
+    connect(m_cartBtn.data(), &QPushButton::clicked, this, [this] { addToCart(m_cartBtn); });
+    connect(m_buyButton.data(), &QPushButton::clicked, this, &LSShopViewController::buyTapped);
+}
+
+// Over the picture pager: the activity strip (badge, time icon, countdown) along its foot, the
+// activity-over overlay across it and the group buy's turned discount badge at its top right.
+void LSShopViewController::buildActivityViews() {
+    const int width = view()->width();
+    m_activityOverView = panel(m_content, "activityOverView", QStringLiteral("transparent"));
+    m_activityOverView->setGeometry(0, 0, width, kPagerHeight);
+    m_activityOverImg = picture(m_activityOverView, "activityOverImg",
+                                QRect((width - 120) / 2, (kPagerHeight - 120) / 2, 120, 120));
+    m_activityOverView->hide();
+
+    m_showTimeView = panel(m_content, "showTimeView", QStringLiteral("transparent"));
+    m_showTimeView->setGeometry(0, kPagerHeight - kStripHeight, width, kStripHeight);
+    m_activityTypeImage = picture(m_showTimeView, "activityTypeImage", QRect(10, 7, 44, 22));
+    m_juEndImg = picture(m_showTimeView, "juEndImg", QRect(width - 196, 7, 64, 22));
+    m_willBeginTimeLabel = LSTimeLabelWithDay::initWithCoder(m_showTimeView);
+    m_willBeginTimeLabel->setObjectName(QStringLiteral("willBeginTimeLabel"));
+    m_willBeginTimeLabel->setGeometry(width - 128, 6, 120, 24);
+    m_showTimeView->hide();
+
+    m_threeZheImg = picture(m_content, "threeZheImg", QRect(width - 76, 12, 60, 60));
+    m_threeZheImg->setPixmap(Image::named(QStringLiteral("shopDetail_zheKou")));
+    m_onsaleLab = label(m_threeZheImg, "onsaleLab", 15, QStringLiteral("white"));
+    m_onsaleLab->setTextFormat(Qt::RichText);
+    m_onsaleLab->setAlignment(Qt::AlignCenter);
+    m_onsaleLab->setGeometry(0, 0, 60, 60);
+    m_threeZheImg->hide();
+    // The page indicator stays in front of the strip.
+    m_showPageView->raise();
+}
+
+// The rows below the choice row: the detail pictures and the reviews.
+void LSShopViewController::buildDetailRows() {
+    const int width = view()->width();
+    m_detailRows = panel(m_content, "detailRows", QStringLiteral("white"));
+    const struct {
+        const char* name;
+        const char* text;
+        void (LSShopViewController::*action)();
+    } rows[] = {{"detailRow", "图文详情", &LSShopViewController::showDetailView},
+                {"commentRow", "商品评价", &LSShopViewController::clickComment}};
+    for (int i = 0; i < 2; ++i) {
+        QPushButton* row = clearButton(m_detailRows, rows[i].name);
+        row->setGeometry(0, i * kRowHeight, width, kRowHeight);
+        QLabel* caption = label(row, nullptr, 13, QStringLiteral("rgb(51, 51, 51)"));
+        caption->setText(QString::fromUtf8(rows[i].text));
+        caption->setGeometry(12, 0, width - 60, kRowHeight);
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QLabel* arrow = label(row, nullptr, 13, QStringLiteral("rgb(153, 153, 153)"));
+        arrow->setText(QStringLiteral("›"));
+        arrow->setGeometry(width - 24, 0, 12, kRowHeight);
+        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(row, &QPushButton::clicked, this, rows[i].action);
+    }
+    auto* line = new QWidget(m_detailRows);
+    line->setGeometry(12, kRowHeight, width - 12, 1);
+    configLineView(line);
 }
 
 void LSShopViewController::buildBarItems() {

@@ -1,4 +1,8 @@
 #include "ProductListLink.h"
+#include "LSSecondViewController.h"
+
+#include "platform/foundation/Foundation.h"
+#include "shell/LSRequestObj.h"
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -9,6 +13,20 @@ void ProductListLink::push(ViewController* page) {
     if (!nav) return;
     ViewController* list = Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Second"));
     if (!list) return;
+    list->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(list, true);
+}
+
+void ProductListLink::showSameType(ViewController* page, const QVariantMap& product) {
+    NavigationController* nav = page ? page->navigationController() : nullptr;
+    if (!nav) return;
+    LSRequestObj::defaultHelper()->setProductType(
+        Foundation::textOf(product.value(QStringLiteral("productTypeCode"))));
+    auto* list = qobject_cast<LSSecondViewController*>(
+        Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Second")));
+    if (!list) return;
+    list->setIsShowOtherProducts(true);
+    list->setTitle(Foundation::textOf(product.value(QStringLiteral("productTypeName"))));
     list->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(list, true);
 }

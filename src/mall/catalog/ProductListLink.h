@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVariantMap>
+
 class ViewController;
 
 // The category pages' way to the product list: a new "Second" of "Main", with the bottom bar hidden,
@@ -8,4 +10,7 @@ class ViewController;
 class ProductListLink final {
 public:
     static void push(ViewController* page);
+    // "查看同类商品": the list of the product's type ("productTypeCode"), titled with its
+    // "productTypeName", marked as showing similar goods.
+    static void showSameType(ViewController* page, const QVariantMap& product);
 };

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+// The order line the product page hands to the checkout page when a resident buys at once, free
+// of any view: one for a normal product (the record with the choice made on the choice sheet) and
+// one for an activity product (the reply's product as received, always one piece of its first
+// kind), with the unit price and order price in fen.
+class ShopDetailOrderLines final {
+public:
+    // `choice` is the sheet's stored choice: "productSpecificationsGroupList" the matched entry,
+    // "productCount" the quantity.
+    static QVariantMap normalLine(const QVariantMap& record, const QVariantMap& choice,
+                                  const QString& isSingle);
+    // The chosen entry's "sellingPrice" + "productPrice" with an entry; else "sellingPrice" +
+    // "productPrice" of one kind; else "productPrice".
+    static qint64 unitPrice(const QVariantMap& record, const QVariantMap& choice, const QString& isSingle);
+    // "productPrice" + "sellingPrice" of one kind; else the unit price × the chosen quantity.
+    static double orderPrice(const QVariantMap& record, const QVariantMap& choice, const QString& isSingle);
+    static QVariantMap activityLine(const QVariantMap& product, const QVariantMap& record);
+    // "Y" for the "zx" and "zxqc" activities, else "N".
+    static QString isZXActivitie(const QString& activitiesType);
+};
