@@ -273,6 +273,8 @@ private:
     void addSingleDirectly();
     void addActivityProduct();
     void toast(const QString& text);
+    void addReplied(const QVariant& reply, const QString& otherError, bool relogin,
+                    const std::function<void()>& succeeded);
     void pushCheckout(const QVariantMap& line, double price);
     void buildContent();
     void buildFooter();

@@ -71,6 +71,29 @@ void LSShopViewController::toast(const QString& message) {
     if (over) Toast::show(over, message, kToastSeconds, Toast::Position::Bottom);
 }
 
+// An add's reply: 200 "操作成功" after `succeeded`, 300 the reply's message as a toast, 400 the
+// shared re-login alert (where `relogin`), any other code `otherError` (the reply's message when
+// empty) in the busy indicator.
+void LSShopViewController::addReplied(const QVariant& reply, const QString& otherError, bool relogin,
+                                      const std::function<void()>& succeeded) {
+    m_adding = false;
+    const int code = ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::Success) {
+        ProgressHUD::dismiss();
+        succeeded();
+        toast(kDone);
+    } else if (code == ReplyEnvelope::Message) {
+        ProgressHUD::dismiss();
+        toast(ReplyEnvelope::message(reply));
+    } else if (code == ReplyEnvelope::LoginTakenOver && relogin) {
+        ProgressHUD::dismiss();
+        UIAlertTool::showLoginOutAlertView(this, nullptr, nullptr, false);
+    } else {
+        ProgressHUD::showError(otherError.isEmpty() ? ReplyEnvelope::message(reply) : otherError,
+                               kErrorSeconds);
+    }
+}
+
 // --- the choice row: the sheet, or one kind added at once ---
 
 void LSShopViewController::clickToSelectType() {
@@ -101,25 +124,10 @@ void LSShopViewController::addSingleDirectly() {
         fields,
         [self, price, productId](const QVariant& reply) {
             if (!self) return;
-            self->m_adding = false;
-            switch (ReplyEnvelope::code(reply)) {
-            case ReplyEnvelope::Message:
-                ProgressHUD::dismiss();
-                self->toast(ReplyEnvelope::message(reply));
-                break;
-            case ReplyEnvelope::Success:
-                ProgressHUD::dismiss();
-                self->toast(kDone);
+            self->addReplied(reply, kDataError, true, [&] {
                 self->m_selectMutArr << cartLine(productId, reply, price);
                 LSCartCount::add(1);
-                break;
-            case ReplyEnvelope::LoginTakenOver:
-                ProgressHUD::dismiss();
-                UIAlertTool::showLoginOutAlertView(self, nullptr, nullptr, false);
-                break;
-            default:
-                ProgressHUD::showError(kDataError, kErrorSeconds);
-            }
+            });
         },
         [self](const FailedRequest&) {
             // A cancelled add says so too.
@@ -172,19 +180,11 @@ void LSShopViewController::addToCart(QAbstractButton*) {
         fields,
         [self, productId, price, added](const QVariant& reply) {
             if (!self) return;
-            self->m_adding = false;
-            const int code = ReplyEnvelope::code(reply);
-            if (code == ReplyEnvelope::Success) {
-                ProgressHUD::dismiss();
+            // Here 400 is a refusal like any other.
+            self->addReplied(reply, QString(), false, [&] {
                 self->m_selectMutArr << cartLine(productId, reply, price);
                 LSCartCount::add(added);
-                self->toast(kDone);
-            } else if (code == ReplyEnvelope::Message) {
-                ProgressHUD::dismiss();
-                self->toast(ReplyEnvelope::message(reply));
-            } else {
-                ProgressHUD::showError(ReplyEnvelope::message(reply), kErrorSeconds);
-            }
+            });
         },
         [self](const FailedRequest& failure) {
             if (self) self->m_adding = false;
@@ -213,24 +213,7 @@ void LSShopViewController::addActivityProduct() {
         fields,
         [self](const QVariant& reply) {
             if (!self) return;
-            self->m_adding = false;
-            switch (ReplyEnvelope::code(reply)) {
-            case ReplyEnvelope::Message:
-                ProgressHUD::dismiss();
-                self->toast(ReplyEnvelope::message(reply));
-                break;
-            case ReplyEnvelope::Success:
-                ProgressHUD::dismiss();
-                self->toast(kDone);
-                LSCartCount::add(1);
-                break;
-            case ReplyEnvelope::LoginTakenOver:
-                ProgressHUD::dismiss();
-                UIAlertTool::showLoginOutAlertView(self, nullptr, nullptr, false);
-                break;
-            default:
-                ProgressHUD::showError(ReplyEnvelope::message(reply), kErrorSeconds);
-            }
+            self->addReplied(reply, QString(), true, [] { LSCartCount::add(1); });
         },
         [self](const FailedRequest& failure) {
             if (self) self->m_adding = false;

@@ -1,7 +1,6 @@
-#include "CatalogFixture.h"
+#include "ProductPageFixture.h"
 #include "mall/catalog/LSActionView.h"
 #include "mall/catalog/LSProductDetailController.h"
-#include "mall/catalog/LSShopViewController.h"
 #include "mall/member/LSEvaluateController.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/EndpointTable.h"
@@ -13,10 +12,9 @@
 
 #include <QLineEdit>
 
-using namespace CatalogTest;
+using namespace ProductPage;
 
 namespace {
-const QString kProduct = QStringLiteral("products/productId");
 const QString kIncrement = QStringLiteral("shoppingCarts/increment");
 
 // A normal product of one kind ("Y") or two ("N"), or an activity product ("wbd").
@@ -69,15 +67,11 @@ class ProductActionsTest final : public QObject {
 
     MallApiServerSim& server() { return m_mall->server(); }
 
+    QString m_phone = QStringLiteral("0571-86001234");
+
     LSShopViewController* open(const QString& kind) {
         m_entity = entity(kind);
-        auto* page = new LSShopViewController;
-        page->setProductId(QStringLiteral("p1"));
-        page->setHidesBottomBarWhenPushed(true);
-        m_stack->push(page);
-        [[maybe_unused]] const bool loaded = QTest::qWaitFor(
-            [page] { return !page->dataDic().isEmpty() && !ProgressHUD::isVisible(); }, 15000);
-        return page;
+        return openProduct(*m_stack);
     }
     static qlonglong storedCount() {
         return UserDefaults::standardUserDefaults()
@@ -94,14 +88,8 @@ private Q_SLOTS:
         m_stack = std::make_unique<Stack>();
         selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
         logInAs(QStringLiteral("10001"));
-        server().route("POST", server().fullPath(kProduct), [this](const SimRequest&) {
-            return SimResponse::json(server().successEnvelope(
-                QVariantMap{{"resultMapList", QVariantMap{{"productInfoEntity", m_entity},
-                                                          {"phone", "0571-86001234"},
-                                                          {"serverTime", "2026-12-13 10:00:00"}}}}));
-        });
-        server().setPayload(QStringLiteral("products/recommendation"),
-                            QVariantMap{{"resultList", QVariantList()}});
+        serveProduct(
+            server(), [this] { return m_entity; }, [this] { return m_phone; });
         server().setPayload(kIncrement, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c7"},
                                                                            {"productQuantity", 1}}}});
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("2"),
@@ -364,10 +352,7 @@ private Q_SLOTS:
         QFETCH(QString, phone);
         LSShopViewController* page = open("Y");
         const qsizetype dialed = Dialer::shared()->dialedNumbers().size();
-        server().route("POST", server().fullPath(kProduct), [this, phone](const SimRequest&) {
-            return SimResponse::json(server().successEnvelope(QVariantMap{
-                {"resultMapList", QVariantMap{{"productInfoEntity", m_entity}, {"phone", phone}}}}));
-        });
+        m_phone = phone;
         page->getSportsDescription();
         QTRY_COMPARE(page->phoneStr(), phone);
         tap(button(page->view(), "askOnlineBtn"));

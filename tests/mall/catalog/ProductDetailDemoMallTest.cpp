@@ -1,5 +1,4 @@
-#include "CatalogFixture.h"
-#include "mall/catalog/LSShopViewController.h"
+#include "ProductPageFixture.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Clock.h"
@@ -9,7 +8,7 @@
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
 
-using namespace CatalogTest;
+using namespace ProductPage;
 
 // The product page against the demo mall, its clock moved: the 8 pm sale opens by itself, buy
 // now hands the sale's line to the checkout page, and demo's used quota shows "已参与".
@@ -21,19 +20,9 @@ class ProductDetailDemoMallTest final : public QObject {
     std::unique_ptr<Stack> m_stack;
 
     LSShopViewController* open(const QString& productId, const QString& activitiesId, int shopType) {
-        auto* page = new LSShopViewController;
-        page->setShopType(shopType);
-        page->setProductId(productId);
-        page->setActivitiesId(activitiesId);
-        page->setHidesBottomBarWhenPushed(true);
-        m_stack->push(page);
-        [[maybe_unused]] const bool loaded = QTest::qWaitFor(
-            [page] { return !page->dataDic().isEmpty() && !ProgressHUD::isVisible(); }, 15000);
-        return page;
+        return openProduct(*m_stack, productId, activitiesId, shopType);
     }
-    static QString status(LSShopViewController* page) {
-        return page->productStatusLab()->isHidden() ? QString() : page->productStatusLab()->text();
-    }
+    static QString status(LSShopViewController* page) { return shownStatus(page); }
 
 private Q_SLOTS:
     void init() {

@@ -1,6 +1,5 @@
-#include "CatalogFixture.h"
+#include "ProductPageFixture.h"
 #include "mall/catalog/LSProductDetailController.h"
-#include "mall/catalog/LSShopViewController.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/app/Dialer.h"
@@ -13,10 +12,9 @@
 #include <QBuffer>
 #include <QImage>
 
-using namespace CatalogTest;
+using namespace ProductPage;
 
 namespace {
-const QString kProduct = QStringLiteral("products/productId");
 
 QByteArray png(const QSize& size) {
     QImage image(size, QImage::Format_RGB32);
@@ -38,15 +36,7 @@ class ProductPicturesPageTest final : public QObject {
     std::unique_ptr<SimFixture> m_images;
     std::unique_ptr<Stack> m_stack;
 
-    LSShopViewController* openProduct() {
-        auto* page = new LSShopViewController;
-        page->setProductId(QStringLiteral("p1"));
-        page->setHidesBottomBarWhenPushed(true);
-        m_stack->push(page);
-        [[maybe_unused]] const bool loaded = QTest::qWaitFor(
-            [page] { return !page->dataDic().isEmpty() && !ProgressHUD::isVisible(); }, 15000);
-        return page;
-    }
+    LSShopViewController* openProduct() { return ProductPage::openProduct(*m_stack); }
     LSProductDetailController* openPictures(LSShopViewController* shop, const QStringList& urls = {}) {
         auto* page = new LSProductDetailController;
         page->setImageUrls(urls);
@@ -77,11 +67,8 @@ private Q_SLOTS:
                                  {"ifPlatformActivities", "N"},
                                  {"productStatus", "up"},
                                  {"detailImg", "/p/a.png"}};
-        m_mall->server().setPayload(
-            kProduct,
-            QVariantMap{{"resultMapList", QVariantMap{{"productInfoEntity", entity}, {"phone", "0571-1"}}}});
-        m_mall->server().setPayload(QStringLiteral("products/recommendation"),
-                                    QVariantMap{{"resultList", QVariantList()}});
+        serveProduct(
+            m_mall->server(), [entity] { return entity; }, [] { return QStringLiteral("0571-1"); });
     }
     void cleanup() {
         m_stack.reset();

@@ -1,11 +1,10 @@
-#include "CatalogFixture.h"
-#include "mall/catalog/LSShopViewController.h"
+#include "ProductPageFixture.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Layer.h"
 #include "support/TestSupport.h"
 
-using namespace CatalogTest;
+using namespace ProductPage;
 
 namespace {
 const QString kProduct = QStringLiteral("products/productId");
@@ -42,22 +41,11 @@ class ProductPurchaseStateTest final : public QObject {
     std::unique_ptr<RoleSimFixture<MallApiServerSim>> m_mall;
     std::unique_ptr<Stack> m_stack;
     QVariantMap m_entity;
-    QString m_serverTime = QStringLiteral("2026-12-13 10:00:00");
 
     MallApiServerSim& server() { return m_mall->server(); }
 
-    LSShopViewController* openLoaded() {
-        auto* page = new LSShopViewController;
-        page->setProductId(QStringLiteral("p1"));
-        page->setHidesBottomBarWhenPushed(true);
-        m_stack->push(page);
-        [[maybe_unused]] const bool loaded = QTest::qWaitFor(
-            [page] { return !page->dataDic().isEmpty() && !ProgressHUD::isVisible(); }, 15000);
-        return page;
-    }
-    static QString status(LSShopViewController* page) {
-        return page->productStatusLab()->isHidden() ? QString() : page->productStatusLab()->text();
-    }
+    LSShopViewController* openLoaded() { return openProduct(*m_stack); }
+    static QString status(LSShopViewController* page) { return shownStatus(page); }
 
 private Q_SLOTS:
     void init() {
@@ -67,14 +55,8 @@ private Q_SLOTS:
         m_stack = std::make_unique<Stack>();
         selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
         m_entity = entity();
-        server().route("POST", server().fullPath(kProduct), [this](const SimRequest&) {
-            return SimResponse::json(server().successEnvelope(
-                QVariantMap{{"resultMapList", QVariantMap{{"productInfoEntity", m_entity},
-                                                          {"phone", "0571-1"},
-                                                          {"serverTime", m_serverTime}}}}));
-        });
-        server().setPayload(QStringLiteral("products/recommendation"),
-                            QVariantMap{{"resultList", QVariantList()}});
+        serveProduct(
+            server(), [this] { return m_entity; }, [] { return QStringLiteral("0571-1"); });
     }
     void cleanup() {
         m_stack.reset();
