@@ -29,7 +29,7 @@ QVariantMap entity() {
         {"productDiscount", "7.5"},
         {"activitiesStartTime", "2026-12-13 09:00:00"},
         {"activitiesEndTime", "2026-12-13 11:00:00"},
-        {MallProductFields::kEntries, QVariantList{QVariantMap{{"skuCode", "p1-1"}, {"groupName", "500g"}}}}};
+        {MallProductFields::kEntries, QVariantList{QVariantMap{{"skuCode", "p1-1"}, {"groupName", "500g"}, {"defaultPlatformNumber", -1}}}}};
 }
 } // namespace
 
@@ -222,7 +222,10 @@ private Q_SLOTS:
         m_entity.insert("productStatus", shelf);
         m_entity.insert("stock", stock);
         QVariantMap first = m_entity.value(MallProductFields::kEntries).toList().first().toMap();
-        if (limit.isValid()) first.insert("defaultPlatformNumber", limit);
+        if (limit.isValid())
+            first.insert("defaultPlatformNumber", limit);
+        else
+            first.remove("defaultPlatformNumber");
         m_entity.insert(MallProductFields::kEntries, QVariantList{first});
         LSShopViewController* page = openLoaded();
         QCOMPARE(status(page), status);
