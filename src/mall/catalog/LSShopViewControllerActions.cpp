@@ -60,6 +60,11 @@ QVariantMap cartLine(const QString& productId, const QVariant& reply, const QVar
             {QStringLiteral("shoppingCartId"), result.value(QStringLiteral("shoppingCartId"))}};
 }
 
+// The stored cart count grown by what the server accepted, also for the app-wide holder.
+void addToCartCount(qint64 added) {
+    LSCartCount::write(Numbers::saturatedAdd(LSCartCount::stored(), added), true);
+}
+
 // The request the client sent last (the one just started), to cancel it alone.
 QPointer<HttpTask> lastTask(AppHTTPClient* client) {
     return client && !client->tasks().isEmpty() ? client->tasks().constLast() : nullptr;
@@ -126,7 +131,7 @@ void LSShopViewController::addSingleDirectly() {
             if (!self) return;
             self->addReplied(reply, kDataError, true, [&] {
                 self->m_selectMutArr << cartLine(productId, reply, price);
-                LSCartCount::add(1);
+                addToCartCount(1);
             });
         },
         [self](const FailedRequest&) {
@@ -183,7 +188,7 @@ void LSShopViewController::addToCart(QAbstractButton*) {
             // Here 400 is a refusal like any other.
             self->addReplied(reply, QString(), false, [&] {
                 self->m_selectMutArr << cartLine(productId, reply, price);
-                LSCartCount::add(added);
+                addToCartCount(added);
             });
         },
         [self](const FailedRequest& failure) {
@@ -213,7 +218,7 @@ void LSShopViewController::addActivityProduct() {
         fields,
         [self](const QVariant& reply) {
             if (!self) return;
-            self->addReplied(reply, QString(), true, [] { LSCartCount::add(1); });
+            self->addReplied(reply, QString(), true, [] { addToCartCount(1); });
         },
         [self](const FailedRequest& failure) {
             if (self) self->m_adding = false;
