@@ -267,7 +267,8 @@ LSShopViewController::PurchaseBar LSShopViewController::purchaseBar() const {
     bar.statusText = m_productStatusLab->text();
     bar.willBeginShown = !m_willBeginImg->isHidden();
     bar.cartShown = !m_cartBtn->isHidden();
-    bar.cartTakesTouches = m_cartBtn->isEnabled();
+    // The button's own state: a bar that takes no touches is told apart.
+    bar.cartTakesTouches = m_cartBtn->isEnabledTo(m_footerViewNoare);
     bar.buyShown = !m_buyButton->isHidden();
     bar.buyLabel = m_goumaiLable->text();
     return bar;

@@ -22,7 +22,6 @@ class ProductDetailDemoMallTest final : public QObject {
     LSShopViewController* open(const QString& productId, const QString& activitiesId, int shopType) {
         return openProduct(*m_stack, productId, activitiesId, shopType);
     }
-    static QString status(LSShopViewController* page) { return shownStatus(page); }
 
 private Q_SLOTS:
     void init() {
@@ -47,12 +46,12 @@ private Q_SLOTS:
         // Ten seconds before the sale (2 minutes after the server's start) opens.
         Clock::advance(110);
         LSShopViewController* page = open(QStringLiteral("p1015"), QStringLiteral("wbd1011"), 1);
-        QCOMPARE(status(page), LSShopViewController::kNotStarted);
+        QCOMPARE(shownStatus(page), LSShopViewController::kNotStarted);
         QCOMPARE(page->shopType(), int(LSShopViewController::kEightPm));
         const qsizetype loads = m_mall->server().requests().size();
         Clock::advance(11);
         // The countdown runs out and the page asks again: the sale is open, demo has 2 of 3 left.
-        QTRY_COMPARE_WITH_TIMEOUT(status(page), QString(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownStatus(page), QString(), 10000);
         QVERIFY(m_mall->server().requests().size() > loads);
         QCOMPARE(page->dataDic().value("activitiesState"), QVariant("has_begun"));
         QCOMPARE(page->dataDic().value("limitCount"), QVariant("2"));
@@ -96,7 +95,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         QFETCH(QString, buyLabel);
         LSShopViewController* page = open(productId, activitiesId, 0);
-        QCOMPARE(this->status(page), status);
+        QCOMPARE(shownStatus(page), status);
         QCOMPARE(page->goumaiLable()->text(), buyLabel);
     }
 };

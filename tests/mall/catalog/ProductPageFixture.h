@@ -2,6 +2,7 @@
 
 #include "CatalogFixture.h"
 #include "mall/catalog/LSShopViewController.h"
+#include "net/MallProductFields.h"
 
 #include <functional>
 

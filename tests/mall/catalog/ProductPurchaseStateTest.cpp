@@ -4,6 +4,8 @@
 #include "platform/ui/Layer.h"
 #include "support/TestSupport.h"
 
+#include <cmath>
+
 using namespace ProductPage;
 
 namespace {
@@ -12,24 +14,25 @@ const QString kQuota = QStringLiteral("activities/quota");
 
 // An 8 pm sale product of one kind, running, with stock.
 QVariantMap entity() {
-    return {
-        {"productId", "p1"},
-        {"productName", "阳光玫瑰葡萄"},
-        {"productTypeCode", "0101"},
-        {"productPrice", 2590},
-        {"sellingPrice", 0},
-        {"stock", 5},
-        {"isSingle", "Y"},
-        {"ifAddShoppingCart", "Y"},
-        {"ifPlatformActivities", "Y"},
-        {"activitiesType", "wbd"},
-        {"activitiesState", "has_begun"},
-        {"activitiesId", "wbd1"},
-        {"productStatus", "up"},
-        {"productDiscount", "7.5"},
-        {"activitiesStartTime", "2026-12-13 09:00:00"},
-        {"activitiesEndTime", "2026-12-13 11:00:00"},
-        {MallProductFields::kEntries, QVariantList{QVariantMap{{"skuCode", "p1-1"}, {"groupName", "500g"}, {"defaultPlatformNumber", -1}}}}};
+    return {{"productId", "p1"},
+            {"productName", "阳光玫瑰葡萄"},
+            {"productTypeCode", "0101"},
+            {"productPrice", 2590},
+            {"sellingPrice", 0},
+            {"stock", 5},
+            {"isSingle", "Y"},
+            {"ifAddShoppingCart", "Y"},
+            {"ifPlatformActivities", "Y"},
+            {"activitiesType", "wbd"},
+            {"activitiesState", "has_begun"},
+            {"activitiesId", "wbd1"},
+            {"productStatus", "up"},
+            {"productDiscount", "7.5"},
+            {"activitiesStartTime", "2026-12-13 09:00:00"},
+            {"activitiesEndTime", "2026-12-13 11:00:00"},
+            {MallProductFields::kEntries,
+             QVariantList{
+                 QVariantMap{{"skuCode", "p1-1"}, {"groupName", "500g"}, {"defaultPlatformNumber", -1}}}}};
 }
 } // namespace
 
@@ -45,7 +48,11 @@ class ProductPurchaseStateTest final : public QObject {
     MallApiServerSim& server() { return m_mall->server(); }
 
     LSShopViewController* openLoaded() { return openProduct(*m_stack); }
-    static QString status(LSShopViewController* page) { return shownStatus(page); }
+
+    // The badge's turn in (−π, π] (the layer keeps it in [0, 2π)).
+    static double turn(LSShopViewController* page) {
+        return std::remainder(Layer::of(page->threeZheImg())->rotation(), 2 * M_PI);
+    }
 
 private Q_SLOTS:
     void init() {
@@ -101,13 +108,14 @@ private Q_SLOTS:
         else
             server().setPayload(kQuota, QVariantMap{{"resultList", QVariantList{reply}}});
         LSShopViewController* page = openLoaded();
-        QCOMPARE(server().requestsTo(kQuota).size(), loggedIn ? 1 : 0);
+        // A dropped connection may be tried once more by the network layer.
+        QCOMPARE(server().requestsTo(kQuota).isEmpty(), !loggedIn);
         if (loggedIn)
             QCOMPARE(server().requestsTo(kQuota).first().json.toMap(),
                      (QVariantMap{
                          {"skuCode", QVariantList{"p1-1"}}, {"userId", "10001"}, {"activitiesId", "wbd1"}}));
         QCOMPARE(page->dataDic().value("limitCount"), limitCount);
-        QCOMPARE(status(page), status);
+        QCOMPARE(shownStatus(page), status);
         QVERIFY(!ProgressHUD::isVisible());
     }
 
@@ -228,7 +236,7 @@ private Q_SLOTS:
             first.remove("defaultPlatformNumber");
         m_entity.insert(MallProductFields::kEntries, QVariantList{first});
         LSShopViewController* page = openLoaded();
-        QCOMPARE(status(page), status);
+        QCOMPARE(shownStatus(page), status);
         QCOMPARE(page->goumaiLable()->text(), buyLabel);
         QCOMPARE(page->cartBtn()->isEnabled(), cartTakesTouches);
         QCOMPARE(!page->buyButton()->isHidden(), buttonsShown);
@@ -244,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(!page->threeZheImg()->isHidden(), type == "ht");
         if (type == "ht") {
             QCOMPARE(plainText(page->onsaleLab()->text()), QStringLiteral("7.5折"));
-            QCOMPARE(Layer::of(page->threeZheImg())->rotation(), LSShopViewController::kDiscountTurn);
+            QCOMPARE(turn(page), LSShopViewController::kDiscountTurn);
         }
         // A buy button offering similar goods opens the list of the product's type.
         if (buyLabel == LSShopViewController::kSameType && buttonsShown) {
@@ -256,9 +264,9 @@ private Q_SLOTS:
     void discountTurnResetOnLeaving() {
         m_entity.insert("activitiesType", "ht");
         LSShopViewController* page = openLoaded();
-        QCOMPARE(Layer::of(page->threeZheImg())->rotation(), LSShopViewController::kDiscountTurn);
+        QCOMPARE(turn(page), LSShopViewController::kDiscountTurn);
         m_stack->nav->pushViewController(new ViewController, false);
-        QCOMPARE(Layer::of(page->threeZheImg())->rotation(), 0.0);
+        QCOMPARE(turn(page), 0.0);
         QCOMPARE(LSShopViewController::discountText(QStringLiteral("8")),
                  QStringLiteral("<b style=\"font-size:15pt\">8</b><b style=\"font-size:12pt\">折</b>"));
     }
@@ -285,13 +293,13 @@ private Q_SLOTS:
         m_entity.insert("activitiesState", "not_start");
         m_entity.insert("activitiesStartTime", start);
         LSShopViewController* page = openLoaded();
-        QCOMPARE(status(page), LSShopViewController::kNotStarted);
+        QCOMPARE(shownStatus(page), LSShopViewController::kNotStarted);
         QCOMPARE(server().requestsTo(kProduct).size(), 1);
         // From now on the server reports the sale open until 11:00.
         m_entity.insert("activitiesState", "has_begun");
         if (then == "reload") {
             page->getSportsDescription();
-            QTRY_COMPARE(status(page), QString());
+            QTRY_COMPARE(shownStatus(page), QString());
         } else if (then == "leave") {
             const QPointer<LSShopViewController> guard(page);
             m_stack->nav->popViewControllerAnimated(false);
@@ -302,7 +310,7 @@ private Q_SLOTS:
         QTRY_COMPARE(server().requestsTo(kProduct).size(), loads);
         QTest::qWait(Timer::milliseconds(2));
         QCOMPARE(server().requestsTo(kProduct).size(), loads);
-        if (then == "wait" && loads == 2) QTRY_COMPARE(status(page), QString());
+        if (then == "wait" && loads == 2) QTRY_COMPARE(shownStatus(page), QString());
     }
 };
 
