@@ -77,6 +77,8 @@ void LSGoodsViewController::loadView() {
     m_textView->setObjectName(QStringLiteral("textView"));
     m_textView->setGeometry(10, 10, w - 20, 130);
     m_textView->setFont(Font::systemFontOfSize(14));
+    // Editing begins with a touch, never by itself when the window takes the focus.
+    m_textView->setFocusPolicy(Qt::ClickFocus);
     m_textView->setStyleSheet(QStringLiteral(
         "QPlainTextEdit { background: white; border: 1px solid rgb(220,220,220); border-radius: 3px; }"));
     m_placeHolderLabel = makeLabel(m_infoView, "placeHolderLabel", 14, kGreyText);

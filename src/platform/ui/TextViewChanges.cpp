@@ -28,7 +28,7 @@ void TextViewChanges::contentChanged() {
     if (!m_view) return;
     const QString now = m_view->toPlainText();
     if (now == m_text) return;
-    if (m_busy || !m_view->document()->isModified()) {
+    if (m_busy || !m_view->document()->isModified() || !m_view->document()->isUndoRedoEnabled()) {
         // The program's own text (or the page's own trimming while it hears of a change).
         m_text = now;
         m_cursor = m_view->textCursor().position();
