@@ -34,7 +34,8 @@ void DemoMallCheckout::attach(DemoMallOrders::Book orders, DemoMallAddresses::Bo
 
 bool DemoMallCheckout::isCheckoutPath(const QString& path) {
     static const QSet<QString> paths{QStringLiteral("common/order/stamp/and/wallet"),
-                                     QStringLiteral("merchant/agent"), QStringLiteral("orders/submit")};
+                                     QStringLiteral("merchant/agent"), QStringLiteral("orders/submit"),
+                                     QStringLiteral("ci/custom/order/submit")};
     return paths.contains(path);
 }
 
@@ -80,7 +81,68 @@ std::optional<SimResponse> DemoMallCheckout::answer(const QString& path, const S
         }
         return SimResponse::json(server.successEnvelope(QVariantMap{{QStringLiteral("result"), hours}}));
     }
+    if (path == QLatin1String("ci/custom/order/submit")) return submitCustom(request, server);
     return submit(request, server, carts);
+}
+
+bool DemoMallCheckout::addressOf(qint64 uid, const QString& vid, const QString& addressId) const {
+    bool found = false;
+    for (const QVariant& address :
+         m_addresses ? m_addresses->value(QString::number(uid)).toList() : QVariantList())
+        found |= address.toMap().value(QStringLiteral("id")).toString() == addressId &&
+                 address.toMap().value(QStringLiteral("villageId")).toString() == vid;
+    return found;
+}
+
+SimResponse DemoMallCheckout::submitCustom(const SimRequest& request, const EnvelopeServerSim& server) {
+    const auto refused = [&server](const QString& message) {
+        return SimResponse::json(server.messageEnvelope(kRefusedCode, message));
+    };
+    const QVariantMap body = fieldsOf(request);
+    const qint64 uid = body.value(QStringLiteral("userId")).toLongLong();
+    const QString vid = body.value(QStringLiteral("villageId")).toString();
+    const QString addressId = body.value(QStringLiteral("deliveryAddressId")).toString();
+    if (!m_orders || !addressOf(uid, vid, addressId)) return refused(kNoSuchAddress);
+    const QString merchantId = body.value(QStringLiteral("merchantId")).toString();
+    const QVariantMap merchant = m_mall.serviceMerchants().value(merchantId).toMap();
+    if (merchant.isEmpty()) return refused(kNoSuchMerchant);
+    const QVariantMap detail = merchant.value(QStringLiteral("detail")).toMap();
+
+    QString picture;
+    for (const SimPart& part : request.parts) {
+        if (part.isFile() && part.name == QLatin1String("extraImg") && m_pictureShelf) {
+            picture = m_pictureShelf(part.data);
+            break;
+        }
+    }
+    if (picture.isEmpty())
+        picture = detail.value(QStringLiteral("detailImg")).toString().section(QLatin1Char(','), 0, 0);
+
+    const int serial = m_nextCustomOrder++;
+    const QVariant none = QVariant::fromValue(nullptr);
+    const QVariantMap order{
+        {QStringLiteral("id"), 7100 + serial},
+        {QStringLiteral("orderCode"),
+         QStringLiteral("DZ%1%2").arg(m_today.toString(QStringLiteral("yyyyMMdd"))).arg(900 + serial)},
+        {QStringLiteral("merchantId"), merchantId},
+        {QStringLiteral("merchantName"), merchant.value(QStringLiteral("merchantName"))},
+        {QStringLiteral("merchantPhone"), detail.value(QStringLiteral("phone"))},
+        {QStringLiteral("listImg"), picture},
+        {QStringLiteral("extraMsg"), body.value(QStringLiteral("extraMsg"))},
+        {QStringLiteral("villageId"), vid},
+        {QStringLiteral("deliveryAddressId"), addressId},
+        {QStringLiteral("orderStatus"), 1},
+        {QStringLiteral("rawTime"), Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+        {QStringLiteral("serviceWorker"), none},
+        {QStringLiteral("servicePhone"), none},
+        {QStringLiteral("serviceTime"), none},
+        {QStringLiteral("updateTime"), none},
+        {QStringLiteral("handleEndTime"), none},
+        {QStringLiteral("closeTime"), none}};
+    QVariantMap kinds = m_orders->value(QString::number(uid)).toMap();
+    kinds.insert(QStringLiteral("custom"), QVariantList{order} + kinds.value(QStringLiteral("custom")).toList());
+    m_orders->insert(QString::number(uid), kinds);
+    return SimResponse::json(server.successEnvelope(QVariantMap{{QStringLiteral("id"), order.value(QStringLiteral("id"))}}));
 }
 
 std::optional<DemoMallCheckout::Line> DemoMallCheckout::lineOf(const QString& productId,
@@ -112,12 +174,7 @@ SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeSe
     const qint64 uid = body.value(QStringLiteral("userId")).toLongLong();
     const QString vid = body.value(QStringLiteral("villageId")).toString();
     const QString addressId = body.value(QStringLiteral("deliveryAddressId")).toString();
-    bool addressFound = false;
-    for (const QVariant& address :
-         m_addresses ? m_addresses->value(QString::number(uid)).toList() : QVariantList())
-        addressFound |= address.toMap().value(QStringLiteral("id")).toString() == addressId &&
-                        address.toMap().value(QStringLiteral("villageId")).toString() == vid;
-    if (!addressFound || !m_orders) return refused(kNoSuchAddress);
+    if (!addressOf(uid, vid, addressId) || !m_orders) return refused(kNoSuchAddress);
 
     // The lines: those sent for a direct purchase, else the chosen cart lines.
     QList<Line> lines;

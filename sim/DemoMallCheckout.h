@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <functional>
 #include <optional>
 
 class DemoMallCarts;
@@ -34,6 +35,12 @@ struct SimRequest;
 //   is {"checkMsg": what is short}. An address that is not the account's in the village, a coupon
 //   it does not hold (or whose condition the order misses), an unknown product or a bad quantity,
 //   and nothing to order are refused with code 300 and a "msg".
+// - "ci/custom/order/submit" (multipart "userId", "villageId", "merchantId", "deliveryAddressId",
+//   "extraMsg", file parts "extraImg"): a custom service order of the life-service merchant, first
+//   in the account's custom orders, waiting (status 1), {"id"} in the reply. Its "listImg" is the
+//   first photo, put on the picture shelf (the image server) when there is one, else the
+//   merchant's first picture. An address that is not the account's in the village and an unknown
+//   merchant are refused with code 300 and a "msg".
 class DemoMallCheckout final {
 public:
     static constexpr int kRefusedCode = 300;
@@ -43,12 +50,16 @@ public:
     static inline const QString kNoSuchProduct = QStringLiteral("商品不存在");
     static inline const QString kBadQuantity = QStringLiteral("商品数量有误");
     static inline const QString kNothingToOrder = QStringLiteral("请选择要购买的商品");
+    static inline const QString kNoSuchMerchant = QStringLiteral("商家不存在");
+    // Keeps a submitted photo (JPEG bytes) where pictures are served and answers its path.
+    using PictureShelf = std::function<QString(const QByteArray& jpeg)>;
 
     DemoMallCheckout(const DemoMall& mall, const QDate& today);
 
     // The orders the new ones join and the addresses an order may name (the sandbox's); without
     // them every address is unknown.
     void attach(DemoMallOrders::Book orders, DemoMallAddresses::Book addresses);
+    void setPictureShelf(PictureShelf shelf) { m_pictureShelf = std::move(shelf); }
 
     static bool isCheckoutPath(const QString& path);
     // The answer to a path above; nothing for a "merchant/agent" of another order type.
@@ -67,6 +78,8 @@ private:
     QVariantList usableCoupons(qint64 uid, double totalYuan) const;
     std::optional<Line> lineOf(const QString& productId, const QString& skuCode) const;
     SimResponse submit(const SimRequest& request, const EnvelopeServerSim& server, DemoMallCarts& carts);
+    SimResponse submitCustom(const SimRequest& request, const EnvelopeServerSim& server);
+    bool addressOf(qint64 uid, const QString& vid, const QString& addressId) const;
 
     const DemoMall& m_mall;
     QDate m_today;
@@ -74,4 +87,6 @@ private:
     DemoMallOrders::Book m_orders;
     DemoMallAddresses::Book m_addresses;
     int m_nextOrder = 1;
+    int m_nextCustomOrder = 1;
+    PictureShelf m_pictureShelf;
 };

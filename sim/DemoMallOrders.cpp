@@ -4,6 +4,7 @@
 #include "DemoMallAppraisals.h"
 #include "DemoMallRefunds.h"
 #include "MallApiServerSim.h"
+#include "platform/foundation/Clock.h"
 
 #include <QSet>
 #include <cmath>
@@ -105,6 +106,14 @@ QList<RowCall> rowCalls() {
              return status == -1 || status == 12 || status == 13;
          },
          [](QVariantMap) { return std::optional<QVariantMap>(); }},
+        {QStringLiteral("ci/order/cancel"), kCustom, QStringLiteral("id"),
+         [](const QVariantMap& o) { return statusOf(o, "orderStatus") == 1; },
+         [](QVariantMap o) {
+             o.insert(QStringLiteral("orderStatus"), 4);
+             o.insert(QStringLiteral("closeTime"),
+                      Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+             return std::optional(o);
+         }},
         {QStringLiteral("ci/order/delete"), kCustom, QStringLiteral("id"),
          [](const QVariantMap& o) {
              const int status = statusOf(o, "orderStatus");

@@ -22,8 +22,9 @@ struct SimRequest;
 // - the row calls, each with "orderId": "orders/cancel" (W becomes F), "orders/id" (deletes a
 //   product order in C, F, S, SD or CD), "orders/confirm" (A or P becomes S),
 //   "ci/order/standard/cancel" (0 becomes -1), "ci/order/standard/confirm" (11 becomes 12),
-//   "ci/order/standard/delete" (deletes at -1, 12 or 13), "ci/order/delete" (deletes a custom
-//   order at 3 or 4). An order in another state, or none with that id, gets code 300 with a "msg".
+//   "ci/order/standard/delete" (deletes at -1, 12 or 13), "ci/order/cancel" (a custom order at 1
+//   becomes 4, closed now), "ci/order/delete" (deletes a custom order at 3 or 4). An order in
+//   another state, or none with that id, gets code 300 with a "msg".
 //
 // The reviews (DemoMallAppraisals) and refunds (DemoMallRefunds) of these orders are served with
 // them.

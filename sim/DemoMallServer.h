@@ -44,8 +44,9 @@ class DemoEstateServer;
 // - the life-service merchants' details and service products (DemoMallServices);
 // - "activities/goodGroup" ("villageId") and "activities/eightPM" ("villageId", "activitiesType"):
 //   the village's group buy and 8 pm sale (DemoMallActivities), timed from the server's start;
-// - the order confirmation's coupons, mall hours and order submission (DemoMallCheckout), once
-//   attachCheckout() has given it the orders and addresses the sandbox serves.
+// - the order confirmation's coupons, mall hours and order submission, and the custom service
+//   requests (DemoMallCheckout), once attachCheckout() has given it the orders and addresses the
+//   sandbox serves.
 //
 // A request whose token cookie belongs to a base-server session that a later login ended gets
 // code 400 (the login was taken over), as every mall path does on the operator's server.
@@ -69,6 +70,8 @@ public:
     void attachCheckout(DemoMallOrders::Book orders, DemoMallAddresses::Book addresses) {
         m_checkout.attach(std::move(orders), std::move(addresses));
     }
+    // Where the photos of custom service requests are kept and served (the image server).
+    void setPictureShelf(DemoMallCheckout::PictureShelf shelf) { m_checkout.setPictureShelf(std::move(shelf)); }
     // A review written while the server runs: listed first among its product's reviews.
     void addReview(const QString& productId, const QVariantMap& review);
     // The account's user name ("" for an unknown account or without an estate).

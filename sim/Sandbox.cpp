@@ -34,6 +34,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -114,6 +115,16 @@ bool Sandbox::start() {
     DemoMallAddresses::Book addresses = DemoMallAddresses::serveBook(mallApi);
     if (!orders || !addresses) return false;
     mallApi->attachCheckout(orders, addresses);
+    // The photos of custom service requests are served by the image server, from memory.
+    mallApi->setPictureShelf([images = QPointer<SimHttpServer>(server(EndpointTable::Server::Image)),
+                              serial = 0](const QByteArray& jpeg) mutable {
+        if (!images) return QString();
+        const QString path = DemoMall::kPicturePrefix + QStringLiteral("custom-%1.jpg").arg(++serial);
+        images->route(QStringLiteral("GET"), path, [jpeg](const SimRequest&) {
+            return SimResponse::bytes(jpeg, QByteArrayLiteral("image/jpeg"));
+        });
+        return path;
+    });
     m_paymentService =
         std::make_unique<PaymentServiceSim>(DemoMallPayments::serve(mallApi, orders, demoEstate()));
     m_paymentService->setOutcome(m_payOutcome);

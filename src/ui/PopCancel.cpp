@@ -59,12 +59,14 @@ void onTap(QPushButton* button, ViewController* page, std::function<void(ViewCon
 }
 } // namespace
 
-void PopCancel::initPopToViewcontroller(ViewController* page, bool toRoot) {
+void PopCancel::initPopToViewcontroller(ViewController* page, bool toRoot, std::function<void()> popover) {
     QPushButton* back = barButton(QStringLiteral("backBarBtn"), QSize(44, 20));
     setImage(back, kBackImage);
-    onTap(back, page, [toRoot](ViewController* p) {
+    onTap(back, page, [toRoot, popover](ViewController* p) {
         if (toRoot)
             popToRootControllered(p);
+        else if (popover)
+            popover();
         else
             popoverControllered(p);
     });

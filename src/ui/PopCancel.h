@@ -19,8 +19,10 @@ public:
     static constexpr int kBackSpace = -20; // pulls the back button to the screen's edge
 
     // The back button (44 × 20, "backBarBtn") after a -20 fixed space as the left items; a tap pops
-    // to the stack's root page when `toRoot`, else one page.
-    static void initPopToViewcontroller(ViewController* page, bool toRoot);
+    // to the stack's root page when `toRoot`, else one page, or runs the page's own `popover` in
+    // place of popping one page when it gives one.
+    static void initPopToViewcontroller(ViewController* page, bool toRoot,
+                                        std::function<void()> popover = {});
     static void popoverControllered(ViewController* page, QObject* sender = nullptr);
     static void popToRootControllered(ViewController* page, QObject* sender = nullptr);
     // Logged in: no right item; otherwise a 40 × 40 "登录" button (tag 100000) that runs login().

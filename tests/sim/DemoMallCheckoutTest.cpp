@@ -1,10 +1,46 @@
 #include "DemoMallClient.h"
 #include "support/TestSupport.h"
 
+#include <QHttpMultiPart>
+
 using DemoMallClient::Mall;
 
 namespace {
 const QString kSubmit = QStringLiteral("orders/submit");
+
+// A custom service request as the app sends it: multipart fields, then one "extraImg" part per
+// photo; the reply's envelope.
+QVariantMap customRequest(Mall& m, const QString& merchantId, const QString& addressId,
+                          const QList<QByteArray>& photos) {
+    auto* body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    const QList<QPair<QString, QString>> fields{{"userId", "10001"},
+                                                {"villageId", "101"},
+                                                {"merchantId", merchantId},
+                                                {"deliveryAddressId", addressId},
+                                                {"extraMsg", "阳台晾衣架坏了"}};
+    for (const auto& [name, value] : fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(name));
+        part.setBody(value.toUtf8());
+        body->append(part);
+    }
+    for (const QByteArray& photo : photos) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"extraImg\"; filename=\"image.jpg\""));
+        part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image/jpeg"));
+        part.setBody(photo);
+        body->append(part);
+    }
+    QNetworkReply* reply =
+        m.network.post(QNetworkRequest(m.mall->url(m.mall->fullPath("ci/custom/order/submit"))), body);
+    body->setParent(reply);
+    [[maybe_unused]] const bool done = QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
+    const QVariantMap envelope = QJsonDocument::fromJson(reply->readAll()).toVariant().toMap();
+    reply->deleteLater();
+    return envelope;
+}
 
 QVariantMap order(const QString& village, const QString& address, const QVariant& cardId,
                   const QVariantList& products = {}) {
@@ -79,6 +115,41 @@ private Q_SLOTS:
         QCOMPARE(merchant("m102"), QStringLiteral("NO"));
         QCOMPARE(merchant("m103"), QStringLiteral("CLOSURE"));
         QCOMPARE(merchant("m104"), QStringLiteral("ING"));
+    }
+
+    // A custom service request becomes the account's newest custom order, waiting, with the first
+    // photo (on the picture shelf) or the merchant's picture; an unknown merchant or an address of
+    // another village is refused.
+    void customRequests() {
+        Mall m;
+        const DemoMallOrders::Book orders = m.attachCheckout();
+        QList<QByteArray> shelved;
+        m.mall->setPictureShelf([&shelved](const QByteArray& jpeg) {
+            shelved << jpeg;
+            return QStringLiteral("/mall/custom-%1.jpg").arg(shelved.size());
+        });
+        const auto newest = [&orders] {
+            return orders->value("10001").toMap().value("custom").toList().first().toMap();
+        };
+        QVariantMap reply = customRequest(m, "m101", "5001", {"first", "second"});
+        QCOMPARE(reply.value("code").toInt(), 200);
+        QCOMPARE(reply.value("data").toMap().value("id"), newest().value("id"));
+        QCOMPARE(shelved, (QList<QByteArray>{"first"}));
+        QCOMPARE(newest().value("listImg").toString(), QStringLiteral("/mall/custom-1.jpg"));
+        QCOMPARE(newest().value("orderStatus").toInt(), 1);
+        QCOMPARE(newest().value("merchantName").toString(), QStringLiteral("洁衣坊洗衣"));
+        QCOMPARE(newest().value("extraMsg").toString(), QStringLiteral("阳台晾衣架坏了"));
+
+        QCOMPARE(customRequest(m, "m103", "5001", {}).value("code").toInt(), 200);
+        QCOMPARE(newest().value("listImg").toString(), QStringLiteral("/mall/merchant-repair.png"));
+        QCOMPARE(shelved.size(), 1);
+
+        const qsizetype count = orders->value("10001").toMap().value("custom").toList().size();
+        reply = customRequest(m, "m999", "5001", {});
+        QCOMPARE(reply.value("code").toInt(), 300);
+        QCOMPARE(reply.value("msg").toString(), DemoMallCheckout::kNoSuchMerchant);
+        QCOMPARE(customRequest(m, "m101", "5003", {}).value("msg").toString(), DemoMallCheckout::kNoSuchAddress);
+        QCOMPARE(orders->value("10001").toMap().value("custom").toList().size(), count);
     }
 
     void refusals_data() {

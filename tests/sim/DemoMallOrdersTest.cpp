@@ -107,6 +107,9 @@ private Q_SLOTS:
         QTest::newRow("custom delete") << "ci/order/delete"
                                        << "7001"
                                        << "7005";
+        QTest::newRow("custom cancel") << "ci/order/cancel"
+                                       << "7002"
+                                       << "7001";
         QTest::newRow("standard confirm") << "ci/order/standard/confirm"
                                           << "6012"
                                           << "6013";

@@ -1,9 +1,194 @@
 #include "Mall_customizeOrderMessViewController.h"
 
+#include "NSStringStatus.h"
+#include "OrderRowSupport.h"
+#include "platform/app/Dialer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace OrderRowSupport;
+
+namespace {
+constexpr int kNavigationBarHeight = 64;
+const QString kCancelTitle = QStringLiteral("取消订单");
+const QString kDeleteTitle = QStringLiteral("删除订单");
+
+// A field shown only when it is a text; anything else (missing, null, a number) shows empty.
+QString textField(const QVariantMap& order, const QString& key) {
+    const QVariant value = order.value(key);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text, const QRect& frame) {
+    QLabel* shown = label(parent, name, 13, kGreyText);
+    shown->setText(text);
+    shown->setGeometry(frame);
+    return shown;
+}
+} // namespace
+
 Mall_customizeOrderMessViewController::Mall_customizeOrderMessViewController(QObject* parent)
     : PVBaseViewController(parent) {}
+
+void Mall_customizeOrderMessViewController::loadView() {
+    auto* view = new QWidget;
+    const int w = Screen::width();
+    view->resize(w, Screen::height() - kNavigationBarHeight);
+    view->setAutoFillBackground(true);
+    view->setPalette(QPalette(kRowGap));
+
+    whiteCard(view, QRect(0, 10, w, 44));
+    caption(view, "orderNumCaption", QStringLiteral("订单号:"), QRect(15, 10, 50, 44));
+    m_orderNumLable = label(view, "orderNumLable", 13, kDarkText);
+    m_orderNumLable->setGeometry(65, 10, w - 180, 44);
+    m_orderStatusLable =
+        label(view, "orderStatusLable", 14, QColor::fromRgbF(1, 0.753f, 0), Qt::AlignRight | Qt::AlignVCenter);
+    m_orderStatusLable->setGeometry(w - 115, 10, 100, 44);
+
+    whiteCard(view, QRect(0, 64, w, 150));
+    m_storeNameLable = label(view, "storeNameLable", 15, kDarkText);
+    m_storeNameLable->setGeometry(15, 70, w - 125, 34);
+    m_phoneBtn = button(view, "phoneBtn");
+    m_phoneBtn->setText(QStringLiteral("联系商家"));
+    m_phoneBtn->setGeometry(w - 95, 73, 80, 28);
+    m_phoneBtn->show();
+    caption(view, "qusetionCaption", QStringLiteral("需求描述:"), QRect(15, 106, 70, 20));
+    m_qusetionLable = label(view, "qusetionLable", 13, kDarkText, Qt::AlignLeft | Qt::AlignTop);
+    m_qusetionLable->setWordWrap(true);
+    m_qusetionLable->setGeometry(85, 108, w - 100, 100);
+
+    whiteCard(view, QRect(0, 224, w, 70));
+    caption(view, "severUserCaption", QStringLiteral("服务人员:"), QRect(15, 228, 70, 30));
+    m_severUserNameLable = label(view, "severUserNameLable", 13, kDarkText);
+    m_severUserNameLable->setGeometry(85, 228, w - 100, 30);
+    m_workerPhone = label(view, "workerPhone", 13, kDarkText);
+    m_workerPhone->setGeometry(15, 258, w - 30, 30);
+    m_workerPhoneBtn = button(view, "workerPhoneBtn");
+    m_workerPhoneBtn->setGeometry(m_workerPhone->geometry());
+    m_workerPhoneBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    m_workerPhoneBtn->show();
+
+    m_timeView = new QWidget(view);
+    m_timeView->setObjectName(QStringLiteral("timeView"));
+    m_timeView->setAttribute(Qt::WA_StyledBackground, true);
+    m_timeView->setStyleSheet(QStringLiteral("#timeView { background: white; }"));
+    m_timeView->setGeometry(0, 304, w, kTimeViewHeight);
+    caption(m_timeView, "creatTimeCaption", QStringLiteral("下单时间:"), QRect(15, 0, 70, 31));
+    m_creatTimeLable = label(m_timeView, "creatTimeLable", 13, kGreyText);
+    m_creatTimeLable->setGeometry(85, 0, w - 100, 31);
+    m_secondTimeNameLabel = caption(m_timeView, "secondTimeNameLabel", QStringLiteral("完成时间:"),
+                                    QRect(15, 31, 70, 31));
+    m_endTimeLable = label(m_timeView, "endTimeLable", 13, kGreyText);
+    m_endTimeLable->setGeometry(85, 31, w - 100, 31);
+
+    // The action button, hidden until a status gives it a title.
+    m_useBtn = button(view, "useBtn");
+    m_useBtn->setGeometry(w - 95, 304 + kTimeViewHeight + 15, 80, 30);
+    outline(m_useBtn);
+    m_useBtn->hide();
+
+    connect(m_phoneBtn, &QPushButton::clicked, this, &Mall_customizeOrderMessViewController::tellAction);
+    connect(m_workerPhoneBtn, &QPushButton::clicked, this,
+            &Mall_customizeOrderMessViewController::workerPhoneAction);
+    connect(m_useBtn, &QPushButton::clicked, this, &Mall_customizeOrderMessViewController::useAction);
+    setView(view);
+}
 
 void Mall_customizeOrderMessViewController::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
     setTitle(kTitle);
+    setViewInfos();
+}
+
+int Mall_customizeOrderMessViewController::timeViewHeight() const {
+    return m_timeView ? m_timeView->height() : 0;
+}
+
+void Mall_customizeOrderMessViewController::setViewInfos() {
+    // Rounded corners and a gold border on the merchant's phone button.
+    m_phoneBtn->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid rgb(255,192,0); border-radius: 4px; "
+                                             "background: white; color: rgb(255,192,0); }"));
+    m_orderNumLable->setText(text(m_orderDic, QStringLiteral("orderCode")));
+    m_storeNameLable->setText(text(m_orderDic, QStringLiteral("merchantName")));
+    m_qusetionLable->setText(text(m_orderDic, QStringLiteral("extraMsg")));
+    m_severUserNameLable->setText(textField(m_orderDic, QStringLiteral("serviceWorker")));
+    const QString workerPhone = textField(m_orderDic, QStringLiteral("servicePhone"));
+    m_workerPhone->setText(workerPhone.isEmpty() ? QString() : QStringLiteral("服务电话:%1").arg(workerPhone));
+    m_creatTimeLable->setText(text(m_orderDic, QStringLiteral("rawTime")));
+    m_endTimeLable->setText(textField(m_orderDic, QStringLiteral("serviceTime")));
+    m_orderStatusLable->setText(
+        getOrderStatusWithType(NSStringStatus::statusValue(m_orderDic.value(QStringLiteral("orderStatus")))));
+}
+
+QString Mall_customizeOrderMessViewController::getOrderStatusWithType(qint64 type) {
+    const NSStringStatus::CustomStatus status = NSStringStatus::customStatus(type);
+    if (!status.known) return status.text;
+    m_creatTimeLable->setText(text(m_orderDic, QStringLiteral("rawTime")));
+    const bool waiting = type == 1;
+    m_secondTimeNameLabel->setVisible(!waiting);
+    m_endTimeLable->setVisible(!waiting);
+    m_endTimeLable->setText(waiting ? QString() : textField(m_orderDic, status.secondTimeField));
+    if (type == 2) m_secondTimeNameLabel->setText(status.secondTimeCaption);
+    m_timeView->resize(m_timeView->width(), waiting ? kOneLineTimeViewHeight : kTimeViewHeight);
+    m_useBtn->move(m_useBtn->x(), m_timeView->geometry().bottom() + 1 + 15);
+    if (type == 2) {
+        m_useBtn->hide();
+    } else {
+        m_useBtn->setText(waiting ? kCancelTitle : kDeleteTitle);
+        m_useBtn->show();
+    }
+    return status.text;
+}
+
+void Mall_customizeOrderMessViewController::tellAction() {
+    const QString phone = textField(m_orderDic, QStringLiteral("merchantPhone"));
+    if (!phone.isEmpty()) Dialer::shared()->openURL(QStringLiteral("tel:%1").arg(phone));
+}
+
+void Mall_customizeOrderMessViewController::workerPhoneAction() {
+    const QString phone = textField(m_orderDic, QStringLiteral("servicePhone"));
+    if (phone.isEmpty()) {
+        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("商家没有预留电话"));
+        return;
+    }
+    Dialer::shared()->openURL(QStringLiteral("tel:%1").arg(phone));
+}
+
+void Mall_customizeOrderMessViewController::useAction() {
+    const QString title = m_useBtn->text();
+    const QPointer<Mall_customizeOrderMessViewController> self(this);
+    if (title == kCancelTitle) {
+        confirm(this, QStringLiteral("确认取消此订单？"), kConfirmTitle, [self] {
+            if (self) self->cacleOrderRequest();
+        });
+    } else if (title == kDeleteTitle) {
+        confirm(this, QStringLiteral("确认删除此订单？"), kConfirmTitle, [self] {
+            if (self) self->deleteOrderRequest();
+        });
+    }
+}
+
+void Mall_customizeOrderMessViewController::cacleOrderRequest() {
+    postOrderCall(QStringLiteral("ci/order/cancel"), text(m_orderDic, QStringLiteral("id")),
+                  QStringLiteral("取消成功"), this, this, [this] {
+                      if (!m_changeResult) return;
+                      QVariantMap cancelled = m_orderDic;
+                      cancelled.insert(QStringLiteral("orderStatus"), 4);
+                      m_changeResult(cancelled);
+                      if (NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
+                  });
+}
+
+void Mall_customizeOrderMessViewController::deleteOrderRequest() {
+    postOrderCall(QStringLiteral("ci/order/delete"), text(m_orderDic, QStringLiteral("id")),
+                  QStringLiteral("删除成功"), this, this, [this] {
+                      if (!m_changeResult) return;
+                      m_changeResult({{QStringLiteral("index"), m_index},
+                                      {QStringLiteral("useStatus"), QStringLiteral("deleted")}});
+                      if (NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
+                  });
 }

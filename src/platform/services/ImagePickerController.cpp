@@ -26,6 +26,7 @@ const QStringList kVideoSuffixes = {QStringLiteral("mp4"), QStringLiteral("mov")
 // What tests set in place of the environment; reset with every other singleton.
 struct PickerSettings {
     std::optional<bool> cameraAvailable;
+    std::optional<ImagePickerController::CameraAuthorization> cameraAuthorization;
     QString libraryFolder;
 };
 
@@ -85,6 +86,18 @@ bool ImagePickerController::isSourceTypeAvailable(SourceType sourceType) {
 
 void ImagePickerController::setCameraAvailable(std::optional<bool> available) {
     settings()->cameraAvailable = available;
+}
+
+ImagePickerController::CameraAuthorization ImagePickerController::cameraAuthorizationStatus() {
+    if (settings()->cameraAuthorization) return *settings()->cameraAuthorization;
+    const QString answer = qEnvironmentVariable(kCameraAccessVariable).trimmed().toLower();
+    if (answer == QLatin1String("denied")) return CameraAuthorization::Denied;
+    if (answer == QLatin1String("restricted")) return CameraAuthorization::Restricted;
+    return CameraAuthorization::Authorized;
+}
+
+void ImagePickerController::setCameraAuthorizationStatus(std::optional<CameraAuthorization> status) {
+    settings()->cameraAuthorization = status;
 }
 
 QString ImagePickerController::photoLibraryFolder() {

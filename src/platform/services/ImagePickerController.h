@@ -34,7 +34,9 @@ public:
 // - Photo library folder: NESTWICK_PHOTOS (./run points it at the project's sample pictures),
 //   else "Media/DCIM" under the data root; tests set their own (setPhotoLibraryFolder).
 // - Camera: available when NESTWICK_CAMERA is "1" or a test says so (setCameraAvailable); a
-//   "photo taken" is a picture of the folder.
+//   "photo taken" is a picture of the folder. The person's answer to the camera permission is
+//   "authorized" unless NESTWICK_CAMERA_ACCESS says "denied" or "restricted" or a test sets it
+//   (setCameraAuthorizationStatus); pages ask it before they open the camera.
 // - Editing (allowsEditing): a picture goes through a step that shows it with the square it will
 //   be cut to; "选取" takes the centred square as EditedImage, "取消" goes back to the grid.
 //   Videos are taken as they are.
@@ -46,6 +48,7 @@ class ImagePickerController final : public ViewController {
     Q_OBJECT
 public:
     enum class SourceType { PhotoLibrary, Camera, SavedPhotosAlbum };
+    enum class CameraAuthorization { NotDetermined, Restricted, Denied, Authorized };
 
     static inline const QString MediaType = QStringLiteral("UIImagePickerControllerMediaType");
     static inline const QString OriginalImage = QStringLiteral("UIImagePickerControllerOriginalImage");
@@ -55,9 +58,12 @@ public:
     static inline const QString kUTTypeMovie = QStringLiteral("public.movie");
     static constexpr const char* kPhotosVariable = "NESTWICK_PHOTOS";
     static constexpr const char* kCameraVariable = "NESTWICK_CAMERA";
+    static constexpr const char* kCameraAccessVariable = "NESTWICK_CAMERA_ACCESS";
 
     static bool isSourceTypeAvailable(SourceType sourceType);
     static void setCameraAvailable(std::optional<bool> available);
+    static CameraAuthorization cameraAuthorizationStatus();
+    static void setCameraAuthorizationStatus(std::optional<CameraAuthorization> status);
     static QString photoLibraryFolder();
     static void setPhotoLibraryFolder(const QString& folder);
 

@@ -1,0 +1,175 @@
+// The custom request's sending: the checks, the merchant's hours and the multipart submission.
+
+#include "LSGoodsViewController.h"
+
+#include "Mall_orderListViewController.h"
+#include "mall/member/DeliveryAddress.h"
+#include "net/AppHTTPClient.h"
+#include "net/ReplyEnvelope.h"
+#include "net/UploadImage.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/UserInfoHelper.h"
+#include "ui/PVValidatieTool.h"
+#include "ui/UIAlertTool.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+const QString kBusy = QStringLiteral("请稍后...");
+const QString kTipTitle = QStringLiteral("温馨提示");
+const QString kResting =
+    QStringLiteral("当前商户处于休息中，你提交的定制服务需求将在恢复营业后立即上门为您服务！");
+const QString kClosed = QStringLiteral("当前商户处于停业修整中，暂不能提交定制化服务需求！");
+
+void showBusy() {
+    ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
+}
+} // namespace
+
+QString LSGoodsViewController::refusal() const {
+    const QString text = m_textView->toPlainText();
+    if (m_uid.isEmpty()) return QStringLiteral("请先登录！");
+    if (m_vid.isEmpty()) return QStringLiteral("请先选择小区！");
+    if (text.isEmpty()) return QStringLiteral("请输入您的问题！");
+    if (text.size() < 3 || text.size() > 80) return QStringLiteral("请输入3-80字符的问题描述！");
+    if (PVValidatieTool::stringContainsEmoji(text)) return QStringLiteral("不能含有特殊表情");
+    if (m_addressDic.isEmpty()) return QStringLiteral("请先选择地址！");
+    return QString();
+}
+
+void LSGoodsViewController::send() {
+    // Once the server took the request nothing more is sent (a way back to this page never sends
+    // it twice), and one tap runs to its final reply, across the hours check and its alert.
+    if (m_sent || m_sending) return;
+    const QString refused = refusal();
+    if (!refused.isEmpty()) {
+        PVSHCommonMSg::share()->showStutaMsg(refused);
+        return;
+    }
+    m_sending = true;
+    serviceTime();
+}
+
+void LSGoodsViewController::sendEnded(const QString& error) {
+    m_sending = false;
+    if (!error.isEmpty())
+        ProgressHUD::showError(error);
+    else if (ProgressHUD::kind() == ProgressHUD::Kind::Busy)
+        ProgressHUD::dismiss();
+}
+
+void LSGoodsViewController::serviceTime() {
+    showBusy();
+    const QPointer<LSGoodsViewController> self(this);
+    AppHTTPClient::sharePravo()->postMethod(
+        kHoursPath,
+        QVariantMap{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
+                    {QStringLiteral("orderType"), QStringLiteral("2")},
+                    {QStringLiteral("merchantId"), m_merchantId}},
+        [self](const QVariant& reply) {
+            if (self) self->handleHours(reply);
+        },
+        [self](const QString&) {
+            if (self) self->sendEnded(QStringLiteral("网络不给力"));
+        },
+        false);
+}
+
+void LSGoodsViewController::handleHours(const QVariant& reply) {
+    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+        sendEnded(ReplyEnvelope::message(reply));
+        return;
+    }
+    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+    if (data.typeId() != QMetaType::QVariantMap) {
+        m_sending = false;
+        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("业务更新中"));
+        return;
+    }
+    const QString business = Foundation::textOf(
+        data.toMap().value(QStringLiteral("result")).toMap().value(QStringLiteral("isBusiness")));
+    const QPointer<LSGoodsViewController> self(this);
+    const auto release = [self] {
+        if (self) self->m_sending = false;
+    };
+    if (business == QLatin1String("ING")) {
+        submit();
+    } else if (business == QLatin1String("NO")) {
+        ProgressHUD::dismiss();
+        UIAlertTool::shared()->showAlertView(
+            this, kTipTitle, kResting, QStringLiteral("取消"), QStringLiteral("确认"),
+            [self] {
+                if (self) self->submit();
+            },
+            release);
+    } else if (business == QLatin1String("CLOSURE")) {
+        ProgressHUD::dismiss();
+        UIAlertTool::shared()->showAlertView(
+            this, kTipTitle, kClosed, QStringLiteral("取消"), QStringLiteral("确认"),
+            [self] {
+                if (!self) return;
+                self->m_sending = false;
+                if (self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+            },
+            release);
+    } else {
+        sendEnded();
+    }
+}
+
+void LSGoodsViewController::submit() {
+    showBusy();
+    const QPointer<LSGoodsViewController> self(this);
+    submitCustomInfoWithUserId(m_uid, m_merchantId, m_vid, DeliveryAddress::idOf(m_addressDic),
+                               m_textView->toPlainText(), m_imagesArray,
+                               [self](const QVariant& reply, bool failed) {
+                                   if (self) self->handleSubmit(reply, failed);
+                               });
+}
+
+void LSGoodsViewController::submitCustomInfoWithUserId(const QString& userId, const QString& merchantId,
+                                                       const QString& villageId, const QString& addressId,
+                                                       const QString& extraMsg, const QList<QImage>& image,
+                                                       std::function<void(const QVariant&, bool)> block) {
+    const QVariantMap fields{{QStringLiteral("merchantId"), merchantId},
+                             {QStringLiteral("villageId"), villageId},
+                             {QStringLiteral("userId"), userId},
+                             {QStringLiteral("deliveryAddressId"), addressId},
+                             {QStringLiteral("extraMsg"), extraMsg}};
+    QList<HttpFilePart> files;
+    for (const QImage& photo : image)
+        if (auto part = UploadImage::jpegPart(photo, 1.0, QStringLiteral("extraImg"), QStringLiteral("image.jpg")))
+            files.append(*part);
+    AppHTTPClient::sharePravo()->POST(kSubmitPath, fields, files,
+                                      [block](const QVariant& reply, const HttpError& error) {
+                                          if (block) block(reply, error.isError());
+                                      });
+}
+
+void LSGoodsViewController::handleSubmit(const QVariant& reply, bool failed) {
+    if (failed) {
+        sendEnded(QStringLiteral("网络异常，请稍后再试"));
+        return;
+    }
+    const int code = ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::Success) {
+        m_sent = true;
+        sendEnded();
+        if (NavigationController* navigation = navigationController()) {
+            auto* list = new Mall_orderListViewController;
+            list->setType_order(2);
+            navigation->pushViewController(list, true);
+        }
+        return;
+    }
+    if (code == ReplyEnvelope::LoginTakenOver) {
+        sendEnded();
+        UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
+        return;
+    }
+    sendEnded(QStringLiteral("提交失败！"));
+}
