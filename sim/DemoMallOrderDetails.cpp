@@ -6,7 +6,6 @@
 #include "platform/foundation/Clock.h"
 
 #include <QJsonObject>
-#include <QPointer>
 #include <QRegularExpression>
 #include <optional>
 
@@ -159,7 +158,8 @@ void serve(DemoMallServer* mallApi, MallRestServerSim* rest, DemoMallOrders::Boo
                                    .value(QStringLiteral("orders"))
                                    .toMap();
     const QString post = QStringLiteral("POST");
-    const QPointer<DemoMallServer> api(mallApi);
+    // The routes live on the servers, which the sandbox keeps together.
+    DemoMallServer* api = mallApi;
 
     mallApi->route(post, mallApi->fullPath(QStringLiteral("productOrders/id")),
                    [api, orders, addresses, extras](const SimRequest& r) {

@@ -251,6 +251,10 @@ void LSShoppingOrderController::initView() {
     m_bottomViewBg->hide();
     m_commentView->hide();
     m_sendTuiKuanBtn->hide();
+    // The bottom bar's own titles, unless the status below names others: after "AC" is received
+    // the left button deletes again rather than confirming a second time.
+    m_deleteBtn->setText(kDeleteTitle);
+    m_moreBtn->setText(kBuyAgainTitle);
     labelNamed(QStringLiteral("orderIdLabel"))->setText(m_orderId);
     const QString status = text(m_infoDic, kAppStatus);
     labelNamed(QStringLiteral("statusLabel"))->setText(NSStringStatus::convertStatuString(status));
