@@ -109,7 +109,10 @@ void LSShoppingOrderController::setMallVC(Mall_orderListViewController* list) {
 }
 
 QLabel* LSShoppingOrderController::labelNamed(const QString& name) {
-    return isViewLoaded() ? view()->findChild<QLabel*>(name) : nullptr;
+    // The header and footer join the table only once the view has loaded.
+    for (QWidget* part : {m_headerView.data(), m_footerView.data()})
+        if (QLabel* found = part ? part->findChild<QLabel*>(name) : nullptr) return found;
+    return nullptr;
 }
 
 void LSShoppingOrderController::loadView() {

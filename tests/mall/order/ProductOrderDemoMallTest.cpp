@@ -35,7 +35,9 @@ private Q_SLOTS:
             ++replies;
         };
         const auto data = [&] { return reply.toMap().value("data"); };
-        const auto awaited = [&](int count) { return QTest::qWaitFor([&] { return replies == count; }, 10000); };
+        const auto awaited = [&](int count) {
+            return QTest::qWaitFor([&] { return replies == count; }, 10000);
+        };
 
         LSOrderNetHelper::getDistributionRange("m1", got, {});
         QVERIFY(awaited(1));

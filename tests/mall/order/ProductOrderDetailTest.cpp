@@ -28,9 +28,9 @@ QString classOf(const QObject* page) {
 
 QVariantMap line(const QString& id, int quantity, int amount) {
     return {{"productId", id},
-            {"productName", QStringLiteral("商品") + id},
+            {"productName", QString(QStringLiteral("商品") + id)},
             {"productImg", "/mall/product-apple.png"},
-            {"skuCode", id + "-1"},
+            {"skuCode", QString(id + "-1")},
             {"skuCodeName", "2.5kg装"},
             {"quantity", quantity},
             {"amount", amount},
@@ -215,7 +215,7 @@ private Q_SLOTS:
                                           << "您的账号已在其他地方登录";
         QTest::newRow("refused") << "300" << 1 << "订单不存在"
                                  << "";
-        QTest::newRow("failed") << "drop" << 1 << "网络异常"
+        QTest::newRow("failed") << "fail" << 1 << "网络异常"
                                 << "";
         QTest::newRow("cancelled") << "cancel" << 1 << ""
                                    << "";
@@ -232,7 +232,7 @@ private Q_SLOTS:
             answer("productOrders/id", SimResponse::json(server().messageEnvelope(400, "x")));
         if (outcome == "300")
             answer("productOrders/id", SimResponse::json(server().messageEnvelope(300, "订单不存在")));
-        if (outcome == "drop") answer("productOrders/id", SimResponse::drop());
+        if (outcome == "fail") answer("productOrders/id", SimResponse::text("busy", 500));
         if (outcome == "cancel") answer("productOrders/id", SimResponse::silent());
         if (outcome == "list") answerOrder(QVariantList{loadedOrder()});
         HudRecorder hud;
