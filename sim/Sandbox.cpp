@@ -7,6 +7,7 @@
 #include "DemoMall.h"
 #include "DemoMallAddresses.h"
 #include "DemoMallMessages.h"
+#include "DemoMallOrderDetails.h"
 #include "DemoMallOrders.h"
 #include "DemoMallServer.h"
 #include "DemoUserCenter.h"
@@ -125,6 +126,8 @@ bool Sandbox::start() {
         });
         return path;
     });
+    DemoMallOrderDetails::serve(
+        mallApi, static_cast<MallRestServerSim*>(server(EndpointTable::Server::MallRest)), orders, addresses);
     m_paymentService =
         std::make_unique<PaymentServiceSim>(DemoMallPayments::serve(mallApi, orders, demoEstate()));
     m_paymentService->setOutcome(m_payOutcome);
