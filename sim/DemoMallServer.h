@@ -4,6 +4,7 @@
 #include "DemoMallActivities.h"
 #include "DemoMallCarts.h"
 #include "DemoMallCheckout.h"
+#include "DemoMallServiceOrders.h"
 #include "MallApiServerSim.h"
 
 #include <QPointer>
@@ -44,8 +45,9 @@ class DemoEstateServer;
 // - the life-service merchants' details and service products (DemoMallServices);
 // - "activities/goodGroup" ("villageId") and "activities/eightPM" ("villageId", "activitiesType"):
 //   the village's group buy and 8 pm sale (DemoMallActivities), timed from the server's start;
-// - the order confirmation's coupons, mall hours and order submission (DemoMallCheckout), once
-//   attachCheckout() has given it the orders and addresses the sandbox serves.
+// - the order confirmation's coupons, mall hours and order submission (DemoMallCheckout), and the
+//   standard service orders' creation and detail (DemoMallServiceOrders), once attachCheckout()
+//   has given them the orders and addresses the sandbox serves.
 //
 // A request whose token cookie belongs to a base-server session that a later login ended gets
 // code 400 (the login was taken over), as every mall path does on the operator's server.
@@ -67,6 +69,7 @@ public:
     const DemoMallCarts& carts() const { return m_carts; }
     // The orders a submitted order joins and the addresses it may name.
     void attachCheckout(DemoMallOrders::Book orders, DemoMallAddresses::Book addresses) {
+        m_serviceOrders.attach(orders, addresses);
         m_checkout.attach(std::move(orders), std::move(addresses));
     }
     // A review written while the server runs: listed first among its product's reviews.
@@ -87,6 +90,7 @@ private:
     DemoMallActivities m_activities;
     mutable DemoMallCarts m_carts;
     mutable DemoMallCheckout m_checkout;
+    mutable DemoMallServiceOrders m_serviceOrders;
     QPointer<const DemoEstateServer> m_estate;
     QDate m_startDay;
     QHash<QString, QVariantList> m_addedReviews; // by product id, newest first
