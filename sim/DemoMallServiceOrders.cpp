@@ -92,9 +92,9 @@ SimResponse DemoMallServiceOrders::add(const SimRequest& request, const Envelope
             lastId = qMax(lastId, order.toMap().value(QStringLiteral("id")).toLongLong());
     const QDateTime now = Clock::now().toLocalTime();
     const QVariantMap order{{QStringLiteral("id"), lastId + 1},
-                            {QStringLiteral("orderCode"), QStringLiteral("FW") +
-                                                              now.toString(QStringLiteral("yyyyMMdd")) +
-                                                              QString::number(1000 + m_nextOrder++)},
+                            {QStringLiteral("orderCode"),
+                             QString(QStringLiteral("FW") + now.toString(QStringLiteral("yyyyMMdd")) +
+                                     QString::number(1000 + m_nextOrder++))},
                             {QStringLiteral("status"), total > 0 ? 0 : 1},
                             {QStringLiteral("rawTime"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
                             {QStringLiteral("productTotal"), count},

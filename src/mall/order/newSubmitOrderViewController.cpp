@@ -1,5 +1,6 @@
 #include "newSubmitOrderViewController.h"
 
+#include "CheckoutRows.h"
 #include "Mall_orderListViewController.h"
 #include "OrderRowSupport.h"
 #include "addressCell.h"
@@ -25,8 +26,6 @@
 #include "ui/UIAlertTool.h"
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
-
 void showStatus(const QString& text) {
     PVSHCommonMSg::share()->showStutaMsg(text);
 }
@@ -61,34 +60,12 @@ newSubmitOrderViewController::~newSubmitOrderViewController() {
 }
 
 void newSubmitOrderViewController::loadView() {
-    using namespace OrderRowSupport;
-    auto* view = new QWidget;
-    const int w = Screen::width();
-    const int h = Screen::height() - kNavigationBarHeight;
-    view->resize(w, h);
-    view->setAutoFillBackground(true);
-    view->setPalette(QPalette(kRowGap));
-    m_mTableView = new TableView(view);
-    m_mTableView->setObjectName(QStringLiteral("tableView"));
-    m_mTableView->setGeometry(0, 0, w, h - kBottomBarHeight);
-    m_mTableView->setBackgroundColor(kRowGap);
-    auto* bar = new QWidget(view);
-    bar->setObjectName(QStringLiteral("bottomBar"));
-    bar->setAttribute(Qt::WA_StyledBackground, true);
-    bar->setStyleSheet(QStringLiteral("background: white;"));
-    bar->setGeometry(0, h - kBottomBarHeight, w, kBottomBarHeight);
-    QLabel* caption = label(bar, "shiFuCaption", 14, kDarkText);
-    caption->setText(QStringLiteral("实付款:"));
-    caption->setGeometry(15, 0, 55, kBottomBarHeight);
-    m_shiFuLable = label(bar, "shiFuLable", 16, QColor::fromRgbF(1, 0.541f, 0));
-    m_shiFuLable->setGeometry(70, 0, w - 200, kBottomBarHeight);
-    m_submitBtn = button(bar, "submitBtn");
-    m_submitBtn->setText(kSubmitTitle);
-    m_submitBtn->setGeometry(w - 120, 0, 120, kBottomBarHeight);
-    accent(m_submitBtn);
-    m_submitBtn->show();
+    const CheckoutRows::PageFrame frame = CheckoutRows::pageFrame("submitBtn");
+    m_mTableView = frame.table;
+    m_shiFuLable = frame.shiFuLable;
+    m_submitBtn = frame.submitButton;
     connect(m_submitBtn, &QPushButton::clicked, this, &newSubmitOrderViewController::submitAction);
-    setView(view);
+    setView(frame.view);
 }
 
 void newSubmitOrderViewController::viewDidLoad() {

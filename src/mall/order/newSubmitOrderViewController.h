@@ -56,7 +56,6 @@ public:
     static constexpr int kGoodsRowHeight = 100;
     static constexpr int kRemarkRowHeight = 132;
     static constexpr int kTotalRowHeight = 48;
-    static constexpr int kBottomBarHeight = 49;
 
     explicit newSubmitOrderViewController(QObject* parent = nullptr);
     ~newSubmitOrderViewController() override;

@@ -228,7 +228,8 @@ private Q_SLOTS:
                 QVERIFY(!page->presentedViewController());
                 QVERIFY(!alert());
             }
-            if (!expected.startsWith(QLatin1String("post:")))
+            // Questions, the pay sheet and an unknown status send nothing (pushed pages load their own).
+            if (!expected.startsWith(QLatin1String("post:")) && !expected.startsWith(QLatin1String("push:")))
                 QCOMPARE(int(server().requests().size()), posts);
             QTRY_VERIFY(!ProgressHUD::isVisible());
             cleanup();
