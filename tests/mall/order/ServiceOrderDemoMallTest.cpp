@@ -6,6 +6,7 @@
 #include "mall/order/Mall_orderMessViewController.h"
 #include "mall/order/newSubmitOrderViewController.h"
 #include "mall/order/payOrderViewController.h"
+#include "platform/foundation/Timer.h"
 #include "platform/services/PaymentService.h"
 #include "sim/DemoMallServer.h"
 #include "sim/PaymentServiceSim.h"

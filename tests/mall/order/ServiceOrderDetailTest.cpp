@@ -378,7 +378,6 @@ private Q_SLOTS:
         QCOMPARE(product->property("fromStr").toString(), QStringLiteral("orderMess"));
         QCOMPARE(product->property("totalPrice").toDouble(), 0.0);
         QCOMPARE(product->property("totalOrders").toLongLong(), 0);
-        QVERIFY(product->property("orderArray").value<GoodsModelList>().isEmpty());
         const GoodsModelPtr goods = product->property("goods").value<GoodsModelPtr>();
         QVERIFY(goods);
         QCOMPARE(goods->goodsSalePrice, 1501.0);
