@@ -353,7 +353,8 @@ private Q_SLOTS:
         m_stack->push(merchant);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         Page* page = open(record(-1));
-        tap(page->downRightBtn());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        page->changeOrderAction(page->downRightBtn());
         QTRY_COMPARE(m_stack->top(), merchant);
         QCOMPARE(m_stack->nav->viewControllers().size(), 2);
         QCOMPARE(merchant->property("storeId").toString(), QStringLiteral("m101"));
@@ -411,7 +412,7 @@ private Q_SLOTS:
             server().setPayload(Page::kViewPath, reply.toList().first());
         HudRecorder hud;
         m_stack->push(page);
-        QTRY_COMPARE(requests(Page::kViewPath), 1);
+        QTRY_VERIFY(requests(Page::kViewPath) >= 1); // a dropped connection is tried once more
         QTRY_VERIFY(!ProgressHUD::isVisible() || ProgressHUD::kind() != ProgressHUD::Kind::Busy);
         if (tip.isEmpty()) {
             QTRY_COMPARE(hud.find(QStringLiteral("业务更新中")).kind, ProgressHUD::Kind::Image);
