@@ -359,6 +359,31 @@ bool DemoMallCarts::addServiceLine(qint64 uid, const QString& vid, const QString
     return true;
 }
 
+QVariantList DemoMallCarts::selectedServiceLines(qint64 uid, const QString& vid,
+                                                const QString& merchantId) const {
+    QVariantList lines;
+    for (const QVariant& item : merchantLines(uid, vid, merchantId).value(kItems).toList())
+        if (item.toMap().value(kSelected).toInt() == 1) lines << item;
+    return lines;
+}
+
+void DemoMallCarts::removeSelectedServiceLines(qint64 uid, const QString& vid, const QString& merchantId) {
+    update(
+        m_serviceCarts[uid],
+        [&](const QVariantMap& group) {
+            return group.value(QStringLiteral("merchantId")).toString() == merchantId &&
+                   group.value(QStringLiteral("villageId")).toString() == vid;
+        },
+        [](QVariantMap& group) {
+            QVariantList items = group.value(kItems).toList();
+            update(
+                items, [](const QVariantMap& item) { return selectedOf(item) == 1; },
+                [](QVariantMap&) { return false; });
+            group.insert(kItems, items);
+            return !items.isEmpty();
+        });
+}
+
 QVariantMap DemoMallCarts::merchantLines(qint64 uid, const QString& vid, const QString& merchantId) const {
     QVariantList items;
     for (const QVariant& group : m_serviceCarts.value(uid)) {

@@ -68,6 +68,12 @@ public:
     QVariantList selectedLines(qint64 uid, const QString& vid) const;
     // Takes the account's lines with these cart line ids out of the cart (an order took them).
     void removeLines(qint64 uid, const QStringList& cartIds);
+    // The account's chosen service lines of the merchant in the village, as the cart keeps them
+    // ("id", "productId", "productName", "productPrice", "productUnit", "productImg",
+    // "productCode", "buyNumber"), and taking them out of the cart (a service order took them;
+    // a merchant left without lines goes).
+    QVariantList selectedServiceLines(qint64 uid, const QString& vid, const QString& merchantId) const;
+    void removeSelectedServiceLines(qint64 uid, const QString& vid, const QString& merchantId);
     // The village's delivery fee rule {"freight", "freightAmount"}; empty for one without.
     QVariantMap freightRule(const QString& vid) const { return m_freight.value(vid).toMap(); }
     // The answer to a cart path, in the server's envelopes.

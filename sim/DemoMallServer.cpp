@@ -29,6 +29,7 @@ DemoMallServer::DemoMallServer(DemoMall mall, const DemoEstateServer* estate, QO
     , m_activities(DemoMall::readRoot().value_or(QVariantMap()), m_mall, Clock::now())
     , m_carts(m_mall)
     , m_checkout(m_mall, Clock::now().toLocalTime().date())
+    , m_serviceOrders(m_mall)
     , m_estate(estate)
     , m_startDay(Clock::now().toLocalTime().date()) {
     m_carts.setActivities(&m_activities);
@@ -147,6 +148,11 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
             return SimResponse::json(messageEnvelope(kUnknownUserCode, kUnknownUser));
         if (std::optional<SimResponse> answer = m_checkout.answer(path, request, *this, m_carts))
             return *answer;
+    }
+    if (DemoMallServiceOrders::isServiceOrderPath(path)) {
+        if (path.endsWith(QLatin1String("/add")) && !knowsUser(field(request, "userId")))
+            return SimResponse::json(messageEnvelope(kUnknownUserCode, kUnknownUser));
+        return m_serviceOrders.answer(path, request, *this, m_carts);
     }
     if (path == QLatin1String("appraisal/product/page")) return reviewPage(request);
     if (std::optional<SimResponse> service = DemoMallServices::answer(path, request, m_mall, *this))

@@ -4,6 +4,7 @@
 #include "DemoMallActivities.h"
 #include "DemoMallCarts.h"
 #include "DemoMallCheckout.h"
+#include "DemoMallServiceOrders.h"
 #include "MallApiServerSim.h"
 
 #include <QPointer>
@@ -45,7 +46,8 @@ class DemoEstateServer;
 // - "activities/goodGroup" ("villageId") and "activities/eightPM" ("villageId", "activitiesType"):
 //   the village's group buy and 8 pm sale (DemoMallActivities), timed from the server's start;
 // - the order confirmation's coupons, mall hours and order submission, and the custom service
-//   requests (DemoMallCheckout), once attachCheckout() has given it the orders and addresses the
+//   requests (DemoMallCheckout), and the standard service orders' creation and detail
+//   (DemoMallServiceOrders), once attachCheckout() has given them the orders and addresses the
 //   sandbox serves.
 //
 // A request whose token cookie belongs to a base-server session that a later login ended gets
@@ -68,6 +70,7 @@ public:
     const DemoMallCarts& carts() const { return m_carts; }
     // The orders a submitted order joins and the addresses it may name.
     void attachCheckout(DemoMallOrders::Book orders, DemoMallAddresses::Book addresses) {
+        m_serviceOrders.attach(orders, addresses);
         m_checkout.attach(std::move(orders), std::move(addresses));
     }
     // Where the photos of custom service requests are kept and served (the image server).
@@ -90,6 +93,7 @@ private:
     DemoMallActivities m_activities;
     mutable DemoMallCarts m_carts;
     mutable DemoMallCheckout m_checkout;
+    mutable DemoMallServiceOrders m_serviceOrders;
     QPointer<const DemoEstateServer> m_estate;
     QDate m_startDay;
     QHash<QString, QVariantList> m_addedReviews; // by product id, newest first

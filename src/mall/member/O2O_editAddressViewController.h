@@ -49,6 +49,7 @@ public:
     void setAddNewAddress(bool addNewAddress) { m_addNewAddress = addNewAddress; }
     bool isFromOrder() const { return m_isFromOrder; }
     void setIsFromOrder(bool isFromOrder) { m_isFromOrder = isFromOrder; }
+    CompleteBlock completeBlock() const { return m_completeBlock; }
     void setCompleteBlock(CompleteBlock completeBlock) { m_completeBlock = std::move(completeBlock); }
     QString villageId() const { return m_villageId; }
 

@@ -3,12 +3,44 @@
 #include "OrderRowSupport.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace CheckoutRows {
+
+PageFrame pageFrame(const char* buttonName) {
+    using namespace OrderRowSupport;
+    constexpr int kNavigationBarHeight = 64;
+    auto* view = new QWidget;
+    const int w = Screen::width();
+    const int h = Screen::height() - kNavigationBarHeight;
+    view->resize(w, h);
+    view->setAutoFillBackground(true);
+    view->setPalette(QPalette(kRowGap));
+    auto* table = new TableView(view);
+    table->setObjectName(QStringLiteral("tableView"));
+    table->setGeometry(0, 0, w, h - kBottomBarHeight);
+    table->setBackgroundColor(kRowGap);
+    auto* bar = new QWidget(view);
+    bar->setObjectName(QStringLiteral("bottomBar"));
+    bar->setAttribute(Qt::WA_StyledBackground, true);
+    bar->setStyleSheet(QStringLiteral("background: white;"));
+    bar->setGeometry(0, h - kBottomBarHeight, w, kBottomBarHeight);
+    QLabel* caption = label(bar, "shiFuCaption", 14, kDarkText);
+    caption->setText(QStringLiteral("实付款:"));
+    caption->setGeometry(15, 0, 55, kBottomBarHeight);
+    QLabel* amount = label(bar, "shiFuLable", 16, QColor::fromRgbF(1, 0.541f, 0));
+    amount->setGeometry(70, 0, w - 200, kBottomBarHeight);
+    QPushButton* submit = button(bar, buttonName);
+    submit->setText(QStringLiteral("提交订单"));
+    submit->setGeometry(w - 120, 0, 120, kBottomBarHeight);
+    accent(submit);
+    submit->show();
+    return {view, table, amount, submit};
+}
 
 QLabel* valueLine(QWidget* content, int y, const QString& caption, const char* valueName,
                   const char* captionName, int height) {

@@ -6,6 +6,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class TableView;
 
 // What the summary and totals rows of the order confirmation share: a white line of a caption on
 // the left and a value on the right, the remark line, and the parts a row keeps for layouts that
@@ -21,6 +22,18 @@ QLabel* valueLine(QWidget* content, int y, const QString& caption, const char* v
                   const char* captionName = nullptr, int height = kLineHeight);
 // The remark line "买家留言:" at `y` and its field ("markTextFiled").
 QLineEdit* remarkLine(QWidget* content, int y);
+// The confirmation pages' view, as tall as the screen below the navigation bar: the table
+// ("tableView") over a white bottom bar ("bottomBar", 49 points) with "实付款:", the amount
+// ("shiFuLable") and the submit button "提交订单" (named `buttonName`) at its right end.
+struct PageFrame {
+    QWidget* view;
+    TableView* table;
+    QLabel* shiFuLable;
+    QPushButton* submitButton;
+};
+inline constexpr int kBottomBarHeight = 49;
+PageFrame pageFrame(const char* buttonName);
+
 // A hidden label or button with that object name.
 QLabel* hiddenLabel(QWidget* content, const char* name);
 QPushButton* hiddenButton(QWidget* content, const char* name);

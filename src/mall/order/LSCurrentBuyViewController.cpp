@@ -1,5 +1,6 @@
 #include "LSCurrentBuyViewController.h"
 
+#include "CheckoutRows.h"
 #include "OrderRowSupport.h"
 #include "addressCell.h"
 #include "goodsCell.h"
@@ -28,8 +29,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
-
 QVariantMap userAndVillage() {
     UserInfoHelper* user = UserInfoHelper::share();
     return {{QStringLiteral("userId"), user->getUserId()},
@@ -54,34 +53,12 @@ LSCurrentBuyViewController::~LSCurrentBuyViewController() {
 }
 
 void LSCurrentBuyViewController::loadView() {
-    using namespace OrderRowSupport;
-    auto* view = new QWidget;
-    const int w = Screen::width();
-    const int h = Screen::height() - kNavigationBarHeight;
-    view->resize(w, h);
-    view->setAutoFillBackground(true);
-    view->setPalette(QPalette(kRowGap));
-    m_tableView = new TableView(view);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setGeometry(0, 0, w, h - kBottomBarHeight);
-    m_tableView->setBackgroundColor(kRowGap);
-    auto* bar = new QWidget(view);
-    bar->setObjectName(QStringLiteral("bottomBar"));
-    bar->setAttribute(Qt::WA_StyledBackground, true);
-    bar->setStyleSheet(QStringLiteral("background: white;"));
-    bar->setGeometry(0, h - kBottomBarHeight, w, kBottomBarHeight);
-    QLabel* caption = label(bar, "shiFuCaption", 14, kDarkText);
-    caption->setText(QStringLiteral("实付款:"));
-    caption->setGeometry(15, 0, 55, kBottomBarHeight);
-    m_shiFuLable = label(bar, "shiFuLable", 16, QColor::fromRgbF(1, 0.541f, 0));
-    m_shiFuLable->setGeometry(70, 0, w - 200, kBottomBarHeight);
-    m_normalPayBtn = button(bar, "normalPayBtn");
-    m_normalPayBtn->setText(kSubmitTitle);
-    m_normalPayBtn->setGeometry(w - 120, 0, 120, kBottomBarHeight);
-    accent(m_normalPayBtn);
-    m_normalPayBtn->show();
+    const CheckoutRows::PageFrame frame = CheckoutRows::pageFrame("normalPayBtn");
+    m_tableView = frame.table;
+    m_shiFuLable = frame.shiFuLable;
+    m_normalPayBtn = frame.submitButton;
     connect(m_normalPayBtn, &QPushButton::clicked, this, &LSCurrentBuyViewController::payAction);
-    setView(view);
+    setView(frame.view);
 }
 
 void LSCurrentBuyViewController::viewDidLoad() {

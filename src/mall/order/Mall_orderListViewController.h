@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LSProductOrderCell.h"
+#include "ServiceOrderLinks.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -47,8 +48,8 @@ public:
     static constexpr double kUnderlineDuration = 0.3;
     static constexpr double kPullDownEnd = 1.5;
     static constexpr int kInProgressFilter = 1;
-    static inline const QString kVillageAlertTitle = QStringLiteral("温馨提示");
-    static inline const QString kOtherVillage = QStringLiteral("该商品不属于本小区，是否进行小区切换?");
+    static inline const QString kVillageAlertTitle = ServiceOrderLinks::kVillageAlertTitle;
+    static inline const QString kOtherVillage = ServiceOrderLinks::kOtherVillage;
 
     explicit Mall_orderListViewController(QObject* parent = nullptr);
     ~Mall_orderListViewController() override;

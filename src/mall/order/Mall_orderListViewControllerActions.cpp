@@ -10,15 +10,13 @@
 #include "NSStringStatus.h"
 #include "OrderNotificationNames.h"
 #include "OrderRowSupport.h"
+#include "ServiceOrderLinks.h"
 #include "mall/member/LSEvaluateDetailControllor.h"
 #include "mall/member/Mall_SubmitCommentViewController.h"
 #include "payOrderViewController.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/SceneLink.h"
-#include "store/UserInfoHelper.h"
-#include "ui/UIAlertTool.h"
 
 #include <QPushButton>
 #include <optional>
@@ -32,7 +30,6 @@ const QString kStatus = QStringLiteral("status");
 const QString kOrderId = QStringLiteral("orderId");
 const QString kId = QStringLiteral("id");
 const QString kItems = QStringLiteral("arrAPPProductOrderItem");
-const QString kMerchantPage = QStringLiteral("CS_containerViewController");
 
 enum Kind { Product = 0, Standard = 1, Custom = 2 };
 
@@ -278,39 +275,8 @@ void Mall_orderListViewController::applyForRefundWithSection(int section) {
 
 void Mall_orderListViewController::toShopListVCWithDictionary(const QVariantMap& order) {
     NavigationController* nav = navigationController();
-    if (!nav) return;
-    if (Foundation::textOf(order.value(QStringLiteral("villageId"))) !=
-        UserInfoHelper::share()->getSelectVillageId()) {
-        const QPointer<Mall_orderListViewController> self(this);
-        UIAlertTool::shared()->showAlertView(
-            this, kVillageAlertTitle, kOtherVillage, QStringLiteral("取消"), QStringLiteral("切换"),
-            [self] {
-                if (!self || !self->navigationController()) return;
-                if (ViewController* villages = SceneLink::instantiate(
-                        QStringLiteral("MainStoryboard"), QStringLiteral("MyResidentialViewController")))
-                    self->navigationController()->pushViewController(villages, true);
-            },
-            {});
-        return;
-    }
-    auto setUp = [&order](ViewController* merchant) {
-        merchant->setProperty("storeId", order.value(QStringLiteral("merchantId")));
-        merchant->setProperty("titleStr", OrderRowSupport::text(order, QStringLiteral("merchantName")));
-        merchant->setProperty("categoryId", QString(""));
-    };
-    // A merchant page below is set up for this merchant; it reads its cart and products again as
-    // it comes back on screen.
-    for (ViewController* page : nav->viewControllers()) {
-        if (QString::fromLatin1(page->metaObject()->className()) == kMerchantPage) {
-            setUp(page);
-            nav->popToViewController(page, true);
-            return;
-        }
-    }
-    ViewController* merchant = SceneLink::instantiate(QStringLiteral("CommunityService"), kMerchantPage);
-    if (!merchant) return;
-    setUp(merchant);
-    nav->pushViewController(merchant, true);
+    if (!nav || !ServiceOrderLinks::inSelectedVillage(this, order)) return;
+    ServiceOrderLinks::openMerchant(nav, order);
 }
 
 // --- selecting an order ---

@@ -1,12 +1,404 @@
 #include "newSubmitOrderViewController.h"
 
-#include "shell/PlaceholderPage.h"
+#include "CheckoutRows.h"
+#include "Mall_orderListViewController.h"
+#include "OrderRowSupport.h"
+#include "addressCell.h"
+#include "goodsCell.h"
+#include "mall/member/DeliveryAddress.h"
+#include "mall/member/O2O_addressListViewController.h"
+#include "mall/member/O2O_editAddressViewController.h"
+#include "net/AppHTTPClient.h"
+#include "net/ReplyEnvelope.h"
+#include "payOrderViewController.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
+#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "server_lastMessCell.h"
+#include "server_shopDesCell.h"
+#include "shopTitleCell.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/UserInfoHelper.h"
+#include "ui/UIAlertTool.h"
+
+namespace {
+void showStatus(const QString& text) {
+    PVSHCommonMSg::share()->showStutaMsg(text);
+}
+
+// The busy indicator whose cancel cancels every running request of the client.
+void showBusy(AppHTTPClient* client) {
+    ProgressHUD::show(QString(), newSubmitOrderViewController::kBusy, [client] { client->cancelAll(); });
+}
+
+// The text a remark change puts in: what `now` holds in place of a stretch of `before`
+// ("" for a deletion).
+QString insertedText(const QString& before, const QString& now) {
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < now.size() && before.at(prefix) == now.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < now.size() - prefix &&
+           before.at(before.size() - 1 - suffix) == now.at(now.size() - 1 - suffix))
+        ++suffix;
+    return now.mid(prefix, now.size() - prefix - suffix);
+}
+} // namespace
 
 newSubmitOrderViewController::newSubmitOrderViewController(QObject* parent)
     : PVBaseViewController(parent) {}
 
+newSubmitOrderViewController::~newSubmitOrderViewController() {
+    if (m_mTableView) {
+        m_mTableView->setDataSource(nullptr);
+        m_mTableView->setDelegate(nullptr);
+    }
+}
+
+void newSubmitOrderViewController::loadView() {
+    const CheckoutRows::PageFrame frame = CheckoutRows::pageFrame("submitBtn");
+    m_mTableView = frame.table;
+    m_shiFuLable = frame.shiFuLable;
+    m_submitBtn = frame.submitButton;
+    connect(m_submitBtn, &QPushButton::clicked, this, &newSubmitOrderViewController::submitAction);
+    setView(frame.view);
+}
+
 void newSubmitOrderViewController::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
     setTitle(kTitle);
-    PlaceholderPage::addNotBuiltLabel(view());
+    m_addressMessDic.clear();
+    m_allDressArr.clear();
+    m_shiFuLable->setText(QString::asprintf("%.2f元", m_orderPrice / 100));
+    m_mTableView->setTableFooterView(new QWidget);
+    m_mTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_mTableView->registerCellFactory(addressCell::kIdentifier, [] { return new addressCell; });
+    m_mTableView->registerCellFactory(shopTitleCell::kIdentifier, [] { return new shopTitleCell; });
+    m_mTableView->registerCellFactory(goodsCell::kIdentifier, [] { return new goodsCell; });
+    m_mTableView->registerCellFactory(server_shopDesCell::kIdentifier, [] { return new server_shopDesCell; });
+    m_mTableView->registerCellFactory(server_lastMessCell::kIdentifier,
+                                      [] { return new server_lastMessCell; });
+    m_mTableView->setDataSource(this);
+    m_mTableView->setDelegate(this);
+    getAddressList();
+}
+
+void newSubmitOrderViewController::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    KeyboardManager::shared()->setEnabled(true);
+}
+
+void newSubmitOrderViewController::viewDidDisappear(bool animated) {
+    PVBaseViewController::viewDidDisappear(animated);
+    KeyboardManager::shared()->setEnabled(false);
+}
+
+// --- the address ---
+
+void newSubmitOrderViewController::getAddressList() {
+    showBusy(AppHTTPClient::sharePravo());
+    UserInfoHelper* user = UserInfoHelper::share();
+    const QPointer<newSubmitOrderViewController> self(this);
+    AppHTTPClient::sharePravo()->postMethod(
+        kAddressPath,
+        QVariantMap{{QStringLiteral("userId"), user->getUserId()},
+                    {QStringLiteral("villageId"), user->getSelectVillageId()}},
+        [self](const QVariant& reply) {
+            if (self) self->handleAddresses(reply);
+        },
+        [self](const QString&) {
+            if (self) ProgressHUD::showError(kNetworkError);
+        },
+        false);
+}
+
+void newSubmitOrderViewController::handleAddresses(const QVariant& reply) {
+    const int code = ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::LoginTakenOver) {
+        ProgressHUD::dismiss();
+        UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
+        return;
+    }
+    if (code != ReplyEnvelope::Success) {
+        ProgressHUD::showError(kNoAddress);
+        return;
+    }
+    ProgressHUD::dismiss();
+    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+    if (data.typeId() != QMetaType::QVariantList) {
+        showStatus(kUpdating);
+        return;
+    }
+    m_allDressArr = data.toList();
+    if (m_allDressArr.isEmpty()) return;
+    QVariantMap chosen = m_allDressArr.first().toMap();
+    for (const QVariant& address : std::as_const(m_allDressArr)) {
+        if (DeliveryAddress::isDefault(address.toMap())) {
+            chosen = address.toMap();
+            break;
+        }
+    }
+    m_addressMessDic = chosen;
+    m_mTableView->reloadData();
+}
+
+void newSubmitOrderViewController::openAddressPage() {
+    NavigationController* navigation = navigationController();
+    if (!navigation) return;
+    const QPointer<newSubmitOrderViewController> self(this);
+    if (!m_allDressArr.isEmpty()) {
+        auto* list = qobject_cast<O2O_addressListViewController*>(Storyboard::instantiate(
+            O2O_addressListViewController::kStoryboard, O2O_addressListViewController::kIdentifier));
+        if (!list) return;
+        list->setVillageId(UserInfoHelper::share()->getSelectVillageId());
+        list->setIsFromOrder(true);
+        list->setChooseResult([self](const QVariantMap& address) {
+            if (!self) return;
+            self->m_addressMessDic = address;
+            self->m_mTableView->reloadRowsAtIndexPaths({IndexPath{0, 0}}, TableView::RowAnimation::None);
+        });
+        navigation->pushViewController(list, true);
+        return;
+    }
+    auto* editor = qobject_cast<O2O_editAddressViewController*>(Storyboard::instantiate(
+        O2O_addressListViewController::kStoryboard, O2O_editAddressViewController::kIdentifier));
+    if (!editor) return;
+    editor->setAddressDic({});
+    editor->setAddNewAddress(true);
+    editor->setIsFromOrder(true);
+    editor->setCompleteBlock([self](const QVariantMap&) {
+        if (self) self->getAddressList();
+    });
+    navigation->pushViewController(editor, true);
+}
+
+// --- the remark ---
+
+void newSubmitOrderViewController::remarkEdited(const QString& text) {
+    // A change is taken when it only deletes, or while the remark is shorter than 50 units: typing
+    // stops at 50, a paste may go beyond (the submission refuses that).
+    if (!insertedText(m_remark, text).isEmpty() && m_remark.size() >= kRemarkLength && m_beiZhuTextField) {
+        const int cursor = m_beiZhuTextField->cursorPosition() - int(text.size() - m_remark.size());
+        m_beiZhuTextField->setText(m_remark);
+        m_beiZhuTextField->setCursorPosition(qBound(0, cursor, int(m_remark.size())));
+        return;
+    }
+    m_remark = text;
+}
+
+void newSubmitOrderViewController::chooseFaPiao() {
+    if (m_beiZhuTextField) m_beiZhuTextField->clearFocus();
+}
+
+// --- submitting ---
+
+void newSubmitOrderViewController::submitAction() {
+    // Once an order was created nothing more is sent, and one tap runs to its final reply.
+    if (m_ordered || m_submitting) return;
+    m_submitting = true;
+    chooseFaPiao();
+    showBusy(AppHTTPClient::sharePravo());
+    const QPointer<newSubmitOrderViewController> self(this);
+    AppHTTPClient::sharePravo()->postMethod(
+        kHoursPath,
+        QVariantMap{
+            {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
+            {QStringLiteral("orderType"), QStringLiteral("2")},
+            {QStringLiteral("merchantId"), Foundation::textOf(m_storeDic.value(QStringLiteral("storeId")))}},
+        [self](const QVariant& reply) {
+            if (self) self->handleHours(reply);
+        },
+        [self](const QString&) {
+            if (self) self->submitEnded(kNetworkError);
+        },
+        false);
+}
+
+void newSubmitOrderViewController::submitEnded(const QString& error) {
+    m_submitting = false;
+    if (!error.isEmpty())
+        ProgressHUD::showError(error);
+    else if (ProgressHUD::kind() == ProgressHUD::Kind::Busy)
+        ProgressHUD::dismiss();
+}
+
+void newSubmitOrderViewController::handleHours(const QVariant& reply) {
+    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+        submitEnded(ReplyEnvelope::message(reply));
+        return;
+    }
+    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+    if (data.typeId() != QMetaType::QVariantMap) {
+        m_submitting = false;
+        showStatus(kUpdating);
+        return;
+    }
+    const QVariantMap result = data.toMap().value(QStringLiteral("result")).toMap();
+    const QString business = Foundation::textOf(result.value(QStringLiteral("isBusiness")));
+    if (business == QLatin1String("ING")) {
+        goOnWithOrder();
+        return;
+    }
+    ProgressHUD::dismiss();
+    const QPointer<newSubmitOrderViewController> self(this);
+    if (business == QLatin1String("NO")) {
+        UIAlertTool::shared()->showAlertView(
+            this, kTipTitle, kResting, kCancelTitle, kConfirmTitle,
+            [self] {
+                if (self) self->goOnWithOrder();
+            },
+            [self] {
+                if (self) self->submitEnded();
+            });
+    } else if (business == QLatin1String("CLOSURE")) {
+        UIAlertTool::shared()->showAlertView(
+            this, kTipTitle, kClosed, kCancelTitle, kConfirmTitle,
+            [self] {
+                if (!self) return;
+                self->submitEnded();
+                if (NavigationController* navigation = self->navigationController())
+                    navigation->popViewControllerAnimated(true);
+            },
+            [self] {
+                if (self) self->submitEnded();
+            });
+    } else {
+        submitEnded();
+    }
+}
+
+void newSubmitOrderViewController::goOnWithOrder() {
+    showBusy(AppHTTPClient::sharePravoCookie());
+    if (m_remark.size() > kRemarkLength) {
+        m_submitting = false;
+        showStatus(kRemarkTooLong);
+        return;
+    }
+    if (m_addressMessDic.isEmpty() || Foundation::isNil(m_addressMessDic.value(DeliveryAddress::Id)) ||
+        DeliveryAddress::idOf(m_addressMessDic).isEmpty()) {
+        m_submitting = false;
+        showStatus(kFillAddress);
+        return;
+    }
+    submitOrder();
+}
+
+void newSubmitOrderViewController::submitOrder() {
+    UserInfoHelper* user = UserInfoHelper::share();
+    const QVariantMap body{
+        {QStringLiteral("userId"), user->getUserId()},
+        {QStringLiteral("merchantId"), Foundation::textOf(m_storeDic.value(QStringLiteral("storeId")))},
+        {QStringLiteral("villageId"), user->getSelectVillageId()},
+        {QStringLiteral("extraMsg"), m_remark.isNull() ? QStringLiteral("") : m_remark},
+        {QStringLiteral("deliveryAddressId"), DeliveryAddress::idOf(m_addressMessDic)}};
+    const QPointer<newSubmitOrderViewController> self(this);
+    AppHTTPClient::sharePravoCookie()->postMethod(
+        kSubmitPath, body,
+        [self](const QVariant& reply) {
+            if (self) self->handleSubmit(reply);
+        },
+        [self](const QString&) {
+            if (self) self->submitEnded(kWeakNetwork);
+        },
+        false);
+}
+
+void newSubmitOrderViewController::handleSubmit(const QVariant& reply) {
+    const int code = ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::LoginTakenOver) {
+        submitEnded();
+        ProgressHUD::dismiss();
+        UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
+        return;
+    }
+    if (code != ReplyEnvelope::Success) {
+        const QString message = ReplyEnvelope::message(reply);
+        submitEnded(message.isEmpty() ? kDataError : message);
+        return;
+    }
+    m_ordered = true;
+    m_submitting = false;
+    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+    const QVariantMap order = data.typeId() == QMetaType::QVariantMap ? data.toMap() : QVariantMap();
+    if (Numbers::saturatedInteger(order.value(QStringLiteral("payAmount"))) != 0) {
+        auto* sheet = new payOrderViewController;
+        sheet->showView(this, order, false);
+    } else if (NavigationController* navigation = navigationController()) {
+        auto* list = new Mall_orderListViewController;
+        list->setType_order(1);
+        navigation->pushViewController(list, true);
+    }
+    if (ProgressHUD::kind() == ProgressHUD::Kind::Busy) ProgressHUD::dismiss();
+}
+
+// --- the table ---
+
+int newSubmitOrderViewController::numberOfSections(TableView*) {
+    return 3;
+}
+
+int newSubmitOrderViewController::numberOfRowsInSection(TableView*, int section) {
+    return section == 1 ? int(m_orderArray.size()) + 2 : 1;
+}
+
+TableViewCell* newSubmitOrderViewController::cellForRowAtIndexPath(TableView* tableView,
+                                                                   const IndexPath& indexPath) {
+    const QString money = OrderRowSupport::money(m_orderPrice);
+    if (indexPath.section == 0) {
+        auto* cell = static_cast<addressCell*>(
+            tableView->dequeueReusableCellWithIdentifier(addressCell::kIdentifier, indexPath));
+        cell->setAddressMessDic(m_addressMessDic);
+        return cell;
+    }
+    if (indexPath.section == 2) {
+        auto* cell = static_cast<server_lastMessCell*>(
+            tableView->dequeueReusableCellWithIdentifier(server_lastMessCell::kIdentifier, indexPath));
+        cell->goodsMountLable()->setText(money);
+        return cell;
+    }
+    if (indexPath.row == 0) {
+        auto* cell = static_cast<shopTitleCell*>(
+            tableView->dequeueReusableCellWithIdentifier(shopTitleCell::kIdentifier, indexPath));
+        cell->setStoreDic(m_storeDic);
+        return cell;
+    }
+    if (indexPath.row <= m_orderArray.size()) {
+        auto* cell = static_cast<goodsCell*>(
+            tableView->dequeueReusableCellWithIdentifier(goodsCell::kIdentifier, indexPath));
+        cell->setGoods(m_orderArray.at(indexPath.row - 1));
+        return cell;
+    }
+    auto* cell = static_cast<server_shopDesCell*>(
+        tableView->dequeueReusableCellWithIdentifier(server_shopDesCell::kIdentifier, indexPath));
+    QLineEdit* remark = cell->markTextFiled();
+    m_beiZhuTextField = remark;
+    connect(remark, &QLineEdit::textEdited, this, &newSubmitOrderViewController::remarkEdited,
+            Qt::UniqueConnection);
+    connect(remark, &QLineEdit::returnPressed, remark, &QWidget::clearFocus, Qt::UniqueConnection);
+    // The remark lives in the page, so a reload never loses what was typed.
+    if (remark->text() != m_remark) remark->setText(m_remark);
+    cell->goodsMountLable()->setText(money);
+    return cell;
+}
+
+std::optional<qreal> newSubmitOrderViewController::heightForRowAtIndexPath(TableView*,
+                                                                           const IndexPath& indexPath) {
+    if (indexPath.section == 0) return kAddressRowHeight;
+    if (indexPath.section == 2) return kTotalRowHeight;
+    if (indexPath.row == 0) return kShopTitleRowHeight;
+    return indexPath.row <= m_orderArray.size() ? kGoodsRowHeight : kRemarkRowHeight;
+}
+
+std::optional<qreal> newSubmitOrderViewController::heightForHeaderInSection(TableView*, int) {
+    return 0;
+}
+
+void newSubmitOrderViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, false);
+    chooseFaPiao();
+    if (indexPath.section == 0) openAddressPage();
 }

@@ -1,33 +1,127 @@
 #pragma once
 
 #include "GoodsModel.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVariantList>
 #include <QVariantMap>
 
 // "确定订单": turns a basket of one life-service merchant's standard services into a service
-// order. So far it keeps the goods lines, the merchant ({"storeId", "storeName"}) and the total its
-// opener hands over and tells the resident that the page is not there yet ("notBuiltLabel").
-class newSubmitOrderViewController final : public PVBaseViewController {
+// order. The opener hands over the goods lines, the merchant ({"storeId", "storeName"}) and the
+// total in fen; the page shows the service address (the default, else the first of the village),
+// the merchant, the goods, a remark and the amount. "提交订单" asks whether the merchant is open
+// ("merchant/agent", order type 2), checks the remark and the address, creates the order
+// ("ci/order/standard/add") and opens the pay sheet, or the service order list when nothing is to
+// be paid.
+//
+// Submitting runs once from the tap to the final reply, across the hours check and its alert;
+// once an order was created the page sends nothing more.
+//
+// Object names for tests: "tableView", "shiFuLable", "submitBtn".
+class newSubmitOrderViewController final : public PVBaseViewController,
+                                           public TableViewDataSource,
+                                           public TableViewDelegate {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("确定订单");
+    static inline const QString kSubmitTitle = QStringLiteral("提交订单");
+    static inline const QString kAddressPath =
+        QStringLiteral("delivery/address/delivery/address/village/addresses");
+    static inline const QString kHoursPath = QStringLiteral("merchant/agent");
+    static inline const QString kSubmitPath = QStringLiteral("ci/order/standard/add");
+    static inline const QString kBusy = QStringLiteral("请稍后...");
+    static inline const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
+    static inline const QString kWeakNetwork = QStringLiteral("网络不给力");
+    static inline const QString kNoAddress = QStringLiteral("暂无收货地址");
+    static inline const QString kUpdating = QStringLiteral("业务更新中");
+    static inline const QString kFillAddress = QStringLiteral("请填写收货地址");
+    static inline const QString kRemarkTooLong = QStringLiteral("留言信息过多");
+    static inline const QString kDataError = QStringLiteral("数据异常");
+    static inline const QString kTipTitle = QStringLiteral("温馨提示");
+    static inline const QString kResting =
+        QStringLiteral("当前商户处于休息中，你购买的服务产品将在恢复营业后立即上门为您服务！");
+    static inline const QString kClosed = QStringLiteral("当前商户处于停业修整中，暂不能进行服务购买！");
+    static inline const QString kCancelTitle = QStringLiteral("取消");
+    static inline const QString kConfirmTitle = QStringLiteral("确认");
+    static constexpr int kRemarkLength = 50;
+    static constexpr int kAddressRowHeight = 70;
+    static constexpr int kShopTitleRowHeight = 44;
+    static constexpr int kGoodsRowHeight = 100;
+    static constexpr int kRemarkRowHeight = 132;
+    static constexpr int kTotalRowHeight = 48;
 
     explicit newSubmitOrderViewController(QObject* parent = nullptr);
+    ~newSubmitOrderViewController() override;
 
     GoodsModelList orderArray() const { return m_orderArray; }
     void setOrderArray(const GoodsModelList& orderArray) { m_orderArray = orderArray; }
+    // {"storeId": the merchant id, "storeName"}.
     QVariantMap storeDic() const { return m_storeDic; }
     void setStoreDic(const QVariantMap& storeDic) { m_storeDic = storeDic; }
     // The order total in fen, as the opener computed it.
     double orderPrice() const { return m_orderPrice; }
     void setOrderPrice(double orderPrice) { m_orderPrice = orderPrice; }
 
+    QVariantMap addressMessDic() const { return m_addressMessDic; }
+    QVariantList allDressArr() const { return m_allDressArr; }
+    // The remark as the page keeps it.
+    QString remark() const { return m_remark; }
+
+    TableView* mTableView() const { return m_mTableView; }
+    QLabel* shiFuLable() const { return m_shiFuLable; }
+    QPushButton* submitBtn() const { return m_submitBtn; }
+    QLineEdit* beiZhuTextField() const { return m_beiZhuTextField; }
+
+    void getAddressList();
+    // "提交订单": the merchant's hours, the checks, then the order.
+    void submitAction();
+    // Only closes the keyboard.
+    void chooseFaPiao();
+
+    int numberOfSections(TableView* tableView) override;
+    int numberOfRowsInSection(TableView* tableView, int section) override;
+    TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    std::optional<qreal> heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    std::optional<qreal> heightForHeaderInSection(TableView* tableView, int section) override;
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+
 protected:
+    void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 private:
+    void handleAddresses(const QVariant& reply);
+    void openAddressPage();
+    void remarkEdited(const QString& text);
+    void handleHours(const QVariant& reply);
+    // Shows the busy indicator whose cancel cancels the JSON client's requests, then the checks
+    // and the order.
+    void goOnWithOrder();
+    void submitOrder();
+    void handleSubmit(const QVariant& reply);
+    // The submission ended without an order: the button may be used again. With a text, the
+    // indicator closes with it as error text.
+    void submitEnded(const QString& error = QString());
+
     GoodsModelList m_orderArray;
     QVariantMap m_storeDic;
     double m_orderPrice = 0;
+    QVariantMap m_addressMessDic;
+    QVariantList m_allDressArr;
+    QString m_remark;
+    bool m_submitting = false; // from the tap to the final reply
+    bool m_ordered = false;    // an order was created: nothing more is sent
+    QPointer<TableView> m_mTableView;
+    QPointer<QLabel> m_shiFuLable;
+    QPointer<QPushButton> m_submitBtn;
+    QPointer<QLineEdit> m_beiZhuTextField;
 };

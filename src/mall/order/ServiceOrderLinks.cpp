@@ -1,0 +1,55 @@
+#include "ServiceOrderLinks.h"
+
+#include "OrderRowSupport.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/SceneLink.h"
+#include "store/UserInfoHelper.h"
+#include "ui/UIAlertTool.h"
+
+#include <QPointer>
+
+namespace ServiceOrderLinks {
+
+namespace {
+const QString kMerchantPage = QStringLiteral("CS_containerViewController");
+}
+
+bool inSelectedVillage(ViewController* page, const QVariantMap& order) {
+    if (Foundation::textOf(order.value(QStringLiteral("villageId"))) ==
+        UserInfoHelper::share()->getSelectVillageId())
+        return true;
+    const QPointer<ViewController> asker(page);
+    UIAlertTool::shared()->showAlertView(
+        page, kVillageAlertTitle, kOtherVillage, QStringLiteral("取消"), kSwitchTitle,
+        [asker] {
+            if (!asker || !asker->navigationController()) return;
+            if (ViewController* villages = SceneLink::instantiate(
+                    QStringLiteral("MainStoryboard"), QStringLiteral("MyResidentialViewController")))
+                asker->navigationController()->pushViewController(villages, true);
+        },
+        {});
+    return false;
+}
+
+void openMerchant(NavigationController* navigation, const QVariantMap& order) {
+    if (!navigation) return;
+    auto setUp = [&order](ViewController* merchant) {
+        merchant->setProperty("storeId", order.value(QStringLiteral("merchantId")));
+        merchant->setProperty("titleStr", OrderRowSupport::text(order, QStringLiteral("merchantName")));
+        merchant->setProperty("categoryId", QString(""));
+    };
+    for (ViewController* page : navigation->viewControllers()) {
+        if (QString::fromLatin1(page->metaObject()->className()) == kMerchantPage) {
+            setUp(page);
+            navigation->popToViewController(page, true);
+            return;
+        }
+    }
+    ViewController* merchant = SceneLink::instantiate(QStringLiteral("CommunityService"), kMerchantPage);
+    if (!merchant) return;
+    setUp(merchant);
+    navigation->pushViewController(merchant, true);
+}
+
+} // namespace ServiceOrderLinks
