@@ -148,6 +148,8 @@ void LSTop10ViewController::getCare() {
 
 void LSTop10ViewController::typesReply(const QVariant& reply, const FailedRequest& failure) {
     const QRect whole(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight);
+    m_typesFailed = failure.isFailure() ||
+                    Foundation::textOf(reply.toMap().value(ReplyEnvelope::Code)) != QLatin1String("200");
     if (failure.isFailure()) {
         showFailure(whole, kNoConnection, kNetworkError);
         return;
@@ -252,8 +254,11 @@ void LSTop10ViewController::getNeedData() {
         // Over the pages and the cart bar, under the strip.
         const QRect pages(0, kStripHeight, Screen::width(),
                           self->m_scrollV->height() + self->m_bottomViewHeight);
-        if (self->showListReply(reply, failure, pages, pages) == ListOutcome::Failed && self->m_tableView)
-            self->m_tableView->reloadData();
+        const ListOutcome outcome = self->showListReply(reply, failure, pages, pages);
+        if (outcome == ListOutcome::Failed && self->m_tableView) self->m_tableView->reloadData();
+        // Without types there is no page for the list: the types' failure and its button stay.
+        if (outcome == ListOutcome::Shown && self->m_typesFailed && self->loadFaildView())
+            self->loadFaildView()->show();
     });
 }
 

@@ -21,8 +21,9 @@
 // the pages come to rest on a page other than the chosen one, and always on the first page. A
 // list reply of a type no longer chosen is dropped, so a quick change of type never shows one
 // type's products under another's button. A second type list (the load-failure view's
-// "重新加载") replaces the strip's buttons and the pages; a type list without a data dictionary
-// or a list of types counts as none ("全部" only), and a type without "productTypeCode" loads as
+// "重新加载") replaces the strip's buttons and the pages; while the types failed, a list that
+// comes has no page to show it and leaves the type list's failure view in place; a type list without a data
+// dictionary or a list of types counts as none ("全部" only), and a type without "productTypeCode" loads as
 // "全部".
 //
 // Object names for tests: "topNaviV" (the strip), "navScrollV" (the type row, buttons tagged from
@@ -108,5 +109,7 @@ private:
     QPointer<ScrollView> m_scrollV;
     QPointer<QPushButton> m_chosenButton;
     int m_bottomViewHeight = ListCartBar::kHeight;
+    // The last type list failed: its view stays over a list that comes without pages to show it.
+    bool m_typesFailed = false;
     bool m_barScaled = false;
 };

@@ -4,6 +4,7 @@
 #include "mall/catalog/LSShopCell.h"
 #include "net/EndpointTable.h"
 #include "platform/ui/TableView.h"
+#include "shell/LSBaseViewController.h"
 #include "sim/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "ui/LoadFailView.h"
@@ -37,7 +38,7 @@ inline QVariantMap line(const char* productId, int quantity, int price, const ch
 inline QVariantList products(const QString& prefix, int count) {
     QVariantList rows;
     for (int i = 0; i < count; ++i)
-        rows << QVariantMap{{"productId", prefix + QString::number(i)},
+        rows << QVariantMap{{"productId", QString(prefix + QString::number(i))},
                             {"productName", QStringLiteral("商品%1%2").arg(prefix).arg(i)},
                             {"productPrice", 1000 * (i + 1)},
                             {"marketPrice", 1200 * (i + 1)},

@@ -205,11 +205,15 @@ private Q_SLOTS:
         QVERIFY(!page->typeButton(1));
         QVERIFY(!page->pageTable(0));
         QVERIFY(!page->navScrollV()->isVisible());
+        // The list for "全部" came too, with no page to show it: the failure stays.
+        QCOMPARE(failureTip(page), tip);
+        QCOMPARE(page->muArray().size(), 4);
         const qsizetype lists = m_mall->server().requestsTo(kList).size();
+        const qsizetype typeLists = m_mall->server().requestsTo(kTypes).size();
         serveTypes(Answer::Ok, types(2));
         tap(page->loadFaildView()->reloadBtn());
         QTRY_VERIFY(page->pageTable(2));
-        QCOMPARE(m_mall->server().requestsTo(kTypes).size(), 2);
+        QCOMPARE(m_mall->server().requestsTo(kTypes).size(), typeLists + 1);
         QTRY_COMPARE(m_mall->server().requestsTo(kList).size(), lists + 2);
         QCOMPARE(askedTypes().mid(lists), (QStringList{"01", "01"}));
         QTRY_VERIFY(!page->loadFaildView()->isVisible());

@@ -127,9 +127,10 @@ private Q_SLOTS:
         QVERIFY(!page->mTableView()->refreshHeader()->isRefreshing());
         QCOMPARE(m_mall->server().requestsTo(kCart).size(), 1);
         serveList(Answer::Ok);
+        const qsizetype lists = m_mall->server().requestsTo(kList).size();
         tap(page->loadFaildView()->reloadBtn());
         QTRY_VERIFY(!page->loadFaildView()->isVisible());
-        QCOMPARE(m_mall->server().requestsTo(kList).size(), 3);
+        QCOMPARE(m_mall->server().requestsTo(kList).size(), lists + 1);
         QCOMPARE(m_mall->server().requestsTo(kCart).size(), 1);
     }
 
