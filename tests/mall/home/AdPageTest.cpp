@@ -337,9 +337,8 @@ private Q_SLOTS:
         LSAdViewController* page = pages.open(AdPages::address("/ad/market.html"));
         Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi);
         const QString host = AdPages::address("").mid(QStringLiteral("http://").size());
-        NotificationCenter::defaultCenter()->post(
-            QStringLiteral("adview"), {},
-            QVariantMap{{QStringLiteral("redictURL"), QVariant(host + QStringLiteral("/ad/lucky.html"))}});
+        NotificationCenter::defaultCenter()->post(QStringLiteral("adview"), {},
+                                                  QVariantMap{{QStringLiteral("redictURL"), QVariant(host + QStringLiteral("/ad/lucky.html"))}});
         QCOMPARE(page->title(), QStringLiteral("详情"));
         QCOMPARE(page->advertiseUrl(), host + "/ad/lucky.html");
         QCOMPARE(lastAnalyticsUrl(), AdPages::address("/ad/lucky.html"));
