@@ -123,6 +123,8 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
     mall.m_mallHours = root.value(QStringLiteral("mallHours")).toMap();
     mall.m_merchantHours = root.value(QStringLiteral("merchantHours")).toMap();
     mall.m_recommend = root.value(QStringLiteral("recommend")).toMap();
+    mall.m_newGoods = root.value(QStringLiteral("newGoods")).toMap();
+    mall.m_hot = root.value(QStringLiteral("hot")).toMap();
     mall.m_productDetails = root.value(QStringLiteral("productDetails")).toMap();
     mall.m_serviceMerchants = root.value(QStringLiteral("serviceMerchants")).toMap();
     mall.m_serviceProductDetails = root.value(QStringLiteral("serviceProductDetails")).toMap();
@@ -149,8 +151,20 @@ QVariantList DemoMall::interested(const QString& vid) const {
 }
 
 QVariantList DemoMall::recommended(const QString& vid) const {
+    return listedEntries(m_recommend.value(vid).toList());
+}
+
+QVariantList DemoMall::weeklyNew(const QString& vid) const {
+    return listedEntries(m_newGoods.value(vid).toList());
+}
+
+QVariantList DemoMall::hot(const QString& vid, const QString& typeCode) const {
+    return listedEntries(m_hot.value(vid).toMap().value(typeCode).toList());
+}
+
+QVariantList DemoMall::listedEntries(const QVariantList& entries) const {
     QVariantList listed;
-    for (const QVariant& entry : m_recommend.value(vid).toList()) {
+    for (const QVariant& entry : entries) {
         const QVariantMap fields = entry.toMap();
         const QVariantMap found = product(fields.value(QStringLiteral("productId")).toString());
         if (found.isEmpty()) continue;
@@ -246,8 +260,7 @@ QVariantMap DemoMall::productDetail(const QString& productId, const QDateTime& n
     const QVariantMap kinds = valueGroups(productId);
     QHash<QString, QString> valueNames;
     for (const QVariant& group : kinds.value(MallProductFields::kGroups).toList())
-        for (const QVariant& value :
-             group.toMap().value(MallProductFields::kGroupValues).toList())
+        for (const QVariant& value : group.toMap().value(MallProductFields::kGroupValues).toList())
             valueNames.insert(value.toList().value(0).toString(), value.toList().value(1).toString());
     QVariantList entries;
     for (const QVariant& each : kinds.value(MallProductFields::kEntries).toList()) {
@@ -262,8 +275,7 @@ QVariantMap DemoMall::productDetail(const QString& productId, const QDateTime& n
         entries << entry;
     }
     entity.insert(MallProductFields::kEntries, entries);
-    entity.insert(MallProductFields::kGroups,
-                  kinds.value(MallProductFields::kGroups));
+    entity.insert(MallProductFields::kGroups, kinds.value(MallProductFields::kGroups));
     const QString listPicture = found.value(QStringLiteral("listImg"))
                                     .toString()
                                     .split(QRegularExpression(QStringLiteral("[|;]")))
@@ -434,6 +446,7 @@ void DemoMall::servePictures(SimHttpServer& server) const {
 QVariantMap DemoMall::merchantHours(const QString& merchantId) const {
     const QVariantMap hours = m_merchantHours.value(merchantId).toMap();
     if (!hours.isEmpty()) return hours;
-    return {{QStringLiteral("isBusiness"), QStringLiteral("ING")}, {QStringLiteral("serviceTips"), QString()},
+    return {{QStringLiteral("isBusiness"), QStringLiteral("ING")},
+            {QStringLiteral("serviceTips"), QString()},
             {QStringLiteral("unServiceTips"), QString()}};
 }

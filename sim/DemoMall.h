@@ -35,6 +35,11 @@ public:
     // The products the mall recommends to a village ("recommend"), in order, as the lists show
     // them with the entry's own fields ("recommendAccount", an "activitiesPrice") added.
     QVariantList recommended(const QString& vid) const;
+    // The week's new products of a village ("newGoods"), the same way.
+    QVariantList weeklyNew(const QString& vid) const;
+    // The best sellers of a village in a first-level product type ("hot", "01" for every type),
+    // the same way; none for a type without a list.
+    QVariantList hot(const QString& vid, const QString& typeCode) const;
     QVariantList merchants(const QString& vid) const;
     // The recommended life-service categories (the same for every village), in order.
     QVariantList serviceCategories() const { return m_serviceCategories; }
@@ -129,6 +134,10 @@ public:
     void servePictures(SimHttpServer& server) const;
 
 private:
+    // Entries {"productId", own fields} as the lists show them: the product with the entry's fields
+    // added; an unknown product is left out.
+    QVariantList listedEntries(const QVariantList& entries) const;
+
     QVariantMap m_villages;
     QVariantList m_categories;
     QVariantList m_serviceCategories;
@@ -149,4 +158,6 @@ private:
     QVariantMap m_serviceMerchants;
     QVariantMap m_serviceProductDetails;
     QVariantMap m_recommend;
+    QVariantMap m_newGoods;
+    QVariantMap m_hot;
 };

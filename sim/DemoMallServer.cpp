@@ -76,10 +76,17 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
         return SimResponse::json(
             successEnvelope(resultList(m_mall.productPage(query).value(QStringLiteral("content")).toList())));
     }
-    if (path == QLatin1String("products/recommendation") &&
-        field(request, "recommendType") == QLatin1String("recommend"))
-        return SimResponse::json(
-            successEnvelope(resultList(m_mall.recommended(field(request, "villageId")))));
+    if (path == QLatin1String("products/recommendation")) {
+        const QString kind = field(request, "recommendType");
+        const QString vid = field(request, "villageId");
+        if (kind == QLatin1String("recommend"))
+            return SimResponse::json(successEnvelope(resultList(m_mall.recommended(vid))));
+        if (kind == QLatin1String("new"))
+            return SimResponse::json(successEnvelope(resultList(m_mall.weeklyNew(vid))));
+        if (kind == QLatin1String("hot"))
+            return SimResponse::json(
+                successEnvelope(resultList(m_mall.hot(vid, field(request, "productType")))));
+    }
     if (path == QLatin1String("products/productId")) {
         QVariantMap detail = m_mall.productDetail(field(request, "productId"), Clock::now().toLocalTime());
         // A product asked for in one of its promotions answers with the promotion's state now.

@@ -19,7 +19,8 @@ class DemoEstateServer;
 // - "products/recommendation" with "recommendType" "interested" (form "villageId"): the products
 //   the mall home suggests to the village as {"resultList": [...]}; with a "productType", the
 //   village's products of that type (the first ten); with "recommend", the village's recommended
-//   goods (DemoMall::recommended) the same way;
+//   goods (DemoMall::recommended) the same way; with "new", the week's new products
+//   (DemoMall::weeklyNew); with "hot", the best sellers of the "productType" (DemoMall::hot);
 // - "products/productId" ("productId"): {"resultMapList": DemoMall::productDetail at the clock's
 //   now (Clock)}; an unknown product gets code 300;
 // - "ci/merchant/merchant/has/recommend" ("vid", "pageNo", "pageSize"): that page of the

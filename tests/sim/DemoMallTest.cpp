@@ -127,6 +127,45 @@ private Q_SLOTS:
         QCOMPARE(ids, suggested);
     }
 
+    // The week's new goods and the best sellers by type, per village; a type without a list and a
+    // village without any give an empty list.
+    void weeklyAndHotLists_data() {
+        QTest::addColumn<QVariantMap>("fields");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("new, 栖木花园")
+            << QVariantMap{{"villageId", "101"}, {"recommendType", "new"}}
+            << QStringList{"p1017", "p1018", "p1020", "p1026", "p1002", "p1029", "p1030"};
+        QTest::newRow("new, 云栖里") << QVariantMap{{"villageId", "103"}, {"recommendType", "new"}}
+                                     << QStringList();
+        QTest::newRow("hot, every type")
+            << QVariantMap{{"villageId", "101"}, {"recommendType", "hot"}, {"productType", "01"}}
+            << QStringList{"p1001", "p1002", "p1005", "p1012", "p1004", "p1007", "p1006", "p1003"};
+        QTest::newRow("hot, 粮油") << QVariantMap{{"villageId", "101"},
+                                                  {"recommendType", "hot"},
+                                                  {"productType", "0102"}}
+                                   << QStringList{"p1004", "p1003"};
+        QTest::newRow("hot, 零食 sells none")
+            << QVariantMap{{"villageId", "101"}, {"recommendType", "hot"}, {"productType", "0103"}}
+            << QStringList();
+        QTest::newRow("hot, 竹溪苑") << QVariantMap{{"villageId", "102"},
+                                                    {"recommendType", "hot"},
+                                                    {"productType", "01"}}
+                                     << QStringList{"p1002", "p1007", "p1004"};
+    }
+    void weeklyAndHotLists() {
+        QFETCH(QVariantMap, fields);
+        QFETCH(QStringList, listed);
+        Mall m;
+        const QVariantMap reply = m.post(QStringLiteral("products/recommendation"), fields);
+        QCOMPARE(reply.value("code").toInt(), 200);
+        QStringList ids;
+        for (const QVariant& product : list(reply, "resultList")) {
+            ids << product.toMap().value("productId").toString();
+            QVERIFY(!product.toMap().value("productName").toString().isEmpty());
+        }
+        QCOMPARE(ids, listed);
+    }
+
     void merchantsByPage() {
         Mall m;
         const QVariantList first = list(m.post("ci/merchant/merchant/has/recommend",

@@ -97,7 +97,7 @@ LSSecondViewController::~LSSecondViewController() {
 }
 
 double LSSecondViewController::rowHeight() {
-    return 106 * widthFactor();
+    return LSShopCell::rowHeight();
 }
 
 void LSSecondViewController::loadView() {

@@ -7,6 +7,7 @@
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "ui/StrikeThroughLabel.h"
 
@@ -97,6 +98,10 @@ LSShopCell* LSShopCell::loadFromNib() {
     auto* cell = new LSShopCell;
     Storyboard::applyDecodedWidgetHook(cell);
     return cell;
+}
+
+qreal LSShopCell::rowHeight() {
+    return Screen::width() > 375 ? 106.0 * Screen::width() / 375 : 106.0;
 }
 
 QString LSShopCell::picturePath(const QVariantMap& record, bool isBuyed) {

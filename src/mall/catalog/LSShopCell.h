@@ -29,6 +29,9 @@ public:
     // The nib's cell (registered as the nib "LSShopCell").
     static LSShopCell* loadFromNib();
 
+    // A row's height in the lists: 106 points, scaled by the screen's width / 375 on screens wider
+    // than 375 points.
+    static qreal rowHeight();
     // The picture path a record shows: "listImg" up to its first "|" and then up to its first ";"
     // (the whole path when `isBuyed`).
     static QString picturePath(const QVariantMap& record, bool isBuyed);

@@ -122,9 +122,9 @@ ListCartBar::ListCartBar(LSBaseViewController* page, Host* host, Rules rules)
 // --- the bar ---
 
 void ListCartBar::build(QWidget* parent, const QRect& frame) {
-    const double factor = Screen::width() > 375 ? Screen::width() / 375.0 : 1.0;
-    const int width = frame.width();
-    const int height = frame.height();
+    const qreal factor = m_rules.scalesOnBuild && Screen::width() > 375 ? Screen::width() / 375.0 : 1.0;
+    m_constants = {qreal(frame.height()), kChoosedBtnWidth * factor, kAllPriceTop * factor,
+                   kNoCartMsgBottom * factor};
     m_bottomView = new QWidget(parent);
     m_bottomView->setObjectName(QStringLiteral("bottomView"));
     m_bottomView->setAttribute(Qt::WA_StyledBackground, true);
@@ -133,41 +133,58 @@ void ListCartBar::build(QWidget* parent, const QRect& frame) {
     m_bottomView->setGeometry(frame);
     m_cartBtnOutlet = new LSCartButton(m_bottomView);
     m_cartBtnOutlet->setObjectName(QStringLiteral("cartBtnOutlet"));
-    m_cartBtnOutlet->setGeometry(12, (height - 41) / 2, 41, 41);
     m_cartBtnOutlet->setIconSize(QSize(36, 36));
     m_cartBtnOutlet->setFlat(true);
     m_cartBtnOutlet->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     m_cartBtnOutlet->setBadgeOffset(m_rules.badgeOffset);
-    const int textX = 68;
-    const int choosedWidth = int(100 * factor);
     m_allPriceLbl = new QLabel(m_bottomView);
     m_allPriceLbl->setObjectName(QStringLiteral("allPriceLbl"));
     QFont priceFont = Font::systemFontOfSize(15);
     priceFont.setBold(true);
     m_allPriceLbl->setFont(priceFont);
     m_allPriceLbl->setStyleSheet(QStringLiteral("color: rgb(255, 80, 0);"));
-    m_allPriceLbl->setGeometry(textX, int(6 * factor), width - textX - choosedWidth - 8, 20);
     m_noFareLbl = new QLabel(m_bottomView);
     m_noFareLbl->setObjectName(QStringLiteral("noFareLbl"));
     m_noFareLbl->setFont(Font::systemFontOfSize(11));
     m_noFareLbl->setStyleSheet(QStringLiteral("color: rgb(120, 120, 120);"));
-    m_noFareLbl->setGeometry(textX, int(6 * factor) + 21, width - textX - choosedWidth - 8, 16);
     m_noCartMsgLbl = new QLabel(m_bottomView);
     m_noCartMsgLbl->setObjectName(QStringLiteral("noCartMsgLbl"));
     m_noCartMsgLbl->setFont(Font::systemFontOfSize(14));
     m_noCartMsgLbl->setStyleSheet(QStringLiteral("color: rgb(150, 150, 150);"));
-    m_noCartMsgLbl->setGeometry(textX, height - int(15 * factor) - 20, width - textX - 8, 20);
     m_choosedBtnOutlet = new QPushButton(QStringLiteral("去结算"), m_bottomView);
     m_choosedBtnOutlet->setObjectName(QStringLiteral("choosedBtnOutlet"));
     m_choosedBtnOutlet->setFocusPolicy(Qt::NoFocus);
     m_choosedBtnOutlet->setFont(Font::systemFontOfSize(16));
     m_choosedBtnOutlet->setStyleSheet(
         QStringLiteral("QPushButton { border: none; color: white; background: rgb(255, 192, 0); }"));
-    m_choosedBtnOutlet->setGeometry(width - choosedWidth, 0, choosedWidth, height);
     connect(m_choosedBtnOutlet, &QPushButton::clicked, this, &ListCartBar::choosedBtnChick);
+    layoutParts();
     hideParts();
     m_cartBtnOutlet->setIcon(QIcon(Image::named(kEmptyImage)));
     m_cartBtnOutlet->setProperty("imageName", kEmptyImage);
+}
+
+void ListCartBar::scaleConstants(qreal factor) {
+    m_constants.buttonViewHeight *= factor;
+    m_constants.choosedBtnWidth *= factor;
+    m_constants.allPriceTopLocation *= factor;
+    if (m_bottomView) layoutParts();
+}
+
+void ListCartBar::layoutParts() {
+    const QRect frame = m_bottomView->geometry();
+    const int width = frame.width();
+    const int height = qRound(m_constants.buttonViewHeight);
+    m_bottomView->setGeometry(frame.x(), frame.y() + frame.height() - height, width, height);
+    const int textX = 68;
+    const int choosedWidth = int(m_constants.choosedBtnWidth);
+    const int priceTop = int(m_constants.allPriceTopLocation);
+    m_cartBtnOutlet->setGeometry(12, (height - 41) / 2, 41, 41);
+    m_allPriceLbl->setGeometry(textX, priceTop, width - textX - choosedWidth - 8, 20);
+    m_noFareLbl->setGeometry(textX, priceTop + 21, width - textX - choosedWidth - 8, 16);
+    m_noCartMsgLbl->setGeometry(textX, height - int(m_constants.noCarMsgLblBottonLocation) - 20,
+                                width - textX - 8, 20);
+    m_choosedBtnOutlet->setGeometry(width - choosedWidth, 0, choosedWidth, height);
 }
 
 void ListCartBar::hideParts() {

@@ -58,9 +58,24 @@ public:
         QPoint badgeOffset;
         // Whether the sheet data carries the row's "stock".
         bool sheetCarriesStock = false;
+        // Whether build() scales the layout figures to a screen wider than 375 points; a page that
+        // scales them itself (scaleConstants) says no.
+        bool scalesOnBuild = true;
+    };
+
+    // The bar's layout figures, in points: its height, the done-choosing button's width, the
+    // total's top and the empty-cart text's distance from the bar's bottom.
+    struct Constants {
+        qreal buttonViewHeight = 0;
+        qreal choosedBtnWidth = 0;
+        qreal allPriceTopLocation = 0;
+        qreal noCarMsgLblBottonLocation = 0;
     };
 
     static constexpr int kHeight = 49;
+    static constexpr qreal kChoosedBtnWidth = 100;
+    static constexpr qreal kAllPriceTop = 6;
+    static constexpr qreal kNoCartMsgBottom = 15;
     static constexpr double kToastSeconds = 0.75;
     static inline const QString kEmptyCart = QStringLiteral("购物车是空的");
     static inline const QString kNoFreight = QStringLiteral("免配送费");
@@ -71,8 +86,13 @@ public:
 
     ListCartBar(LSBaseViewController* page, Host* host, Rules rules);
 
-    // Lays the bar out in `frame` of `parent`, showing the empty cart's icon and no texts.
+    // Lays the bar out in `frame` of `parent`, showing the empty cart's icon and no texts. The
+    // frame's height is the bar's height (buttonViewHeight).
     void build(QWidget* parent, const QRect& frame);
+    Constants constants() const { return m_constants; }
+    // Multiplies the bar's height, the button's width and the total's top by `factor` and lays
+    // the bar out again; its bottom edge stays where it is.
+    void scaleConstants(qreal factor);
     // Hides the total, the fee line, the empty-cart text and the done-choosing button.
     void hideParts();
 
@@ -115,6 +135,7 @@ public:
     QPushButton* choosedBtnOutlet() const { return m_choosedBtnOutlet; }
 
 private:
+    void layoutParts();
     // The row under a button now, or an empty map.
     QVariantMap getCellData(QPushButton* button) const;
     // The index of a product's row now, or -1.
@@ -136,6 +157,7 @@ private:
     QVariantMap m_freightDic;
     // The last specification request: the next one cancels only it.
     QPointer<HttpTask> m_manager;
+    Constants m_constants;
     QPointer<QWidget> m_bottomView;
     QPointer<LSCartButton> m_cartBtnOutlet;
     QPointer<QLabel> m_allPriceLbl;

@@ -1,46 +1,20 @@
 #include "LSHeRecommendsViewController.h"
 
 #include "mall/catalog/LSHeRecommendsTableViewCell.h"
-#include "mall/catalog/LSShopViewController.h"
-#include "net/AppHTTPClient.h"
-#include "net/MallRequest.h"
-#include "net/ReplyEnvelope.h"
+#include "net/FailedRequest.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/StatusBar.h"
-#include "shell/LSGetHotClass.h"
 #include "shell/LSRequestObj.h"
-#include "store/NotificationNames.h"
-#include "store/UserDefaultsKeys.h"
-#include "store/UserInfoHelper.h"
-#include "ui/PopCancel.h"
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 const QColor kGrey = QColor::fromRgbF(248 / 255.0, 248 / 255.0, 248 / 255.0);
-const QString kBusy = QStringLiteral("请稍后...");
-const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
-const QString kDataError = QStringLiteral("数据异常");
-const QString kNothingFound = QStringLiteral("亲，还没有你要的数据哦");
-// The load-failure view's pictures.
-constexpr int kNoData = 0;
-constexpr int kNoConnection = 1;
-
-bool isMap(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantMap;
-}
 } // namespace
 
 LSHeRecommendsViewController::LSHeRecommendsViewController(QObject* parent)
-    : LSBaseViewController(parent)
-    , m_cartBar(new ListCartBar(this, this, {QPoint(16, -4), false})) {}
+    : PromotionListPage({QPoint(16, -4), false}, parent) {}
 
 LSHeRecommendsViewController::~LSHeRecommendsViewController() {
     if (m_tableview) {
@@ -49,19 +23,8 @@ LSHeRecommendsViewController::~LSHeRecommendsViewController() {
     }
 }
 
-void LSHeRecommendsViewController::loadView() {
-    auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
-    view->setAutoFillBackground(true);
-    view->setPalette(QPalette(kGrey));
-    setView(view);
-}
-
 void LSHeRecommendsViewController::viewDidLoad() {
-    LSBaseViewController::viewDidLoad();
-    PopCancel::initPopToViewcontroller(this, false);
-    NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::LoginOk,
-                                                     [this](const Notification&) { loginOk(); });
+    PromotionListPage::viewDidLoad();
     setTitle(kTitle);
     const int width = view()->width();
     const int height = view()->height();
@@ -78,111 +41,38 @@ void LSHeRecommendsViewController::viewDidLoad() {
     m_tableview->setDelegate(this);
     m_cartBar->build(view(), QRect(0, height - ListCartBar::kHeight, width, ListCartBar::kHeight));
 
-    m_cartBar->getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
-    m_muArray.clear();
-    if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
-        const QPointer<LSHeRecommendsViewController> self(this);
-        m_cartBar->getMallShopCarData([self] {
-            if (self) self->getNeedData();
-        });
-    } else {
-        updateShoppingCartNum(0, true);
-        getNeedData();
-    }
+    const QPointer<LSHeRecommendsViewController> self(this);
+    loadCartThenList([self] {
+        if (self) self->getNeedData();
+    });
     auto* footer = new QWidget;
     footer->resize(kFooterWidth, kFooterHeight);
     m_tableview->setTableFooterView(footer);
-    const QPointer<LSHeRecommendsViewController> self(this);
     m_tableview->setRefreshHeader(new RefreshHeader([self] {
         if (self) self->getNeedData();
     }));
 }
 
-void LSHeRecommendsViewController::viewWillAppear(bool animated) {
-    LSBaseViewController::viewWillAppear(animated);
-    StatusBar::shared()->setStyle(StatusBar::Style::Default);
-    if (NavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
-}
-
 // --- the list ---
 
 void LSHeRecommendsViewController::getNeedData(const std::optional<QVariantMap>& fields) {
-    const QVariantMap sent = fields.value_or(QVariantMap{
-        {QStringLiteral("villageId"), MallRequest::text(UserInfoHelper::share()->getSelectVillageId())},
-        {QStringLiteral("recommendType"), kRecommendType}});
     const QPointer<LSHeRecommendsViewController> self(this);
-    m_listClient =
-        LSGetHotClass::getAllActivity(sent, [self](const QVariant& reply, const FailedRequest& failure) {
-            if (!self) return ProgressHUD::dismiss(); // the page went meanwhile
-            self->listReply(reply, failure);
-        });
-    const QPointer<AppHTTPClient> client = m_listClient;
-    ProgressHUD::show(QString(), kBusy, [client] {
-        if (client) client->cancelAll();
-    });
+    requestList(fields.value_or(recommendationFields(kRecommendType)),
+                [self](const QVariant& reply, const FailedRequest& failure) {
+                    ProgressHUD::dismiss();
+                    LSRequestObj::defaultHelper()->endRef(self->m_tableview, 0);
+                    // A refused list is said as the weekly page says it; the rows shown stay underneath.
+                    const QRect whole(0, 0, Screen::width(), Screen::height() - 64);
+                    if (self->showListReply(reply, failure, whole, whole) == ListOutcome::Failed)
+                        self->m_tableview->reloadData();
+                });
 }
 
 void LSHeRecommendsViewController::reloadData(QAbstractButton*) {
     getNeedData();
 }
 
-void LSHeRecommendsViewController::showFailure(int status, const QString& tips) {
-    addloadfaildViewWithYPoint(0, Screen::width(), Screen::height() - kNavigationBarHeight, status, tips);
-}
-
-void LSHeRecommendsViewController::listReply(const QVariant& reply, const FailedRequest& failure) {
-    ProgressHUD::dismiss();
-    LSRequestObj::defaultHelper()->endRef(m_tableview, 0);
-    if (failure.isFailure()) {
-        showFailure(kNoConnection, kNetworkError);
-        m_tableview->reloadData();
-        return;
-    }
-    // A refused list is said as the weekly page says it; the rows shown stay underneath.
-    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return showFailure(kNoData, kDataError);
-    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-    if (!isMap(data)) return showFailure(kNoData, kDataError);
-    const QVariant list = data.toMap().value(QStringLiteral("resultList"));
-    if (list.typeId() != QMetaType::QVariantList || list.toList().isEmpty())
-        return showFailure(kNoData, kNothingFound);
-    if (loadFaildView()) loadFaildView()->hide();
-    m_muArray.clear();
-    ShoppingListAndShoppingCartData(list.toList());
-    calculateFreight(m_cartBar->allPrice());
-    m_tableview->reloadData();
-}
-
-// --- the cart bar ---
-
-void LSHeRecommendsViewController::showCartRows() {
-    m_tableview->reloadData();
-}
-
-void LSHeRecommendsViewController::ReflushMallData(const QVariantList& lines) {
-    m_cartBar->ReflushMallData(lines);
-}
-
-void LSHeRecommendsViewController::updateShoppingCartNum(qint64 n, bool isRepeatNum) {
-    ListCartBar::updateShoppingCartNum(n, isRepeatNum);
-}
-
-void LSHeRecommendsViewController::ShoppingListAndShoppingCartData(const QVariantList& products) {
-    m_cartBar->ShoppingListAndShoppingCartData(products);
-}
-
-void LSHeRecommendsViewController::calculateFreight(qint64 total) {
-    m_cartBar->calculateFreight(total);
-}
-
-void LSHeRecommendsViewController::loginOk() {
-    ReflushMallData({});
-}
-
 // --- the rows ---
-
-int LSHeRecommendsViewController::numberOfRowsInSection(TableView*, int) {
-    return int(m_muArray.size());
-}
 
 TableViewCell* LSHeRecommendsViewController::cellForRowAtIndexPath(TableView* tableView,
                                                                    const IndexPath& indexPath) {
@@ -201,25 +91,4 @@ std::optional<qreal> LSHeRecommendsViewController::heightForRowAtIndexPath(Table
     const QString text =
         Foundation::textOf(m_muArray.value(indexPath.row).toMap().value(QStringLiteral("recommendAccount")));
     return qMax(kRowHeight, LSHeRecommendsTableViewCell::cardBottom(text));
-}
-
-void LSHeRecommendsViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
-    tableView->deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.row < 0 || indexPath.row >= m_muArray.size()) return;
-    const QVariantMap row = m_muArray.at(indexPath.row).toMap();
-    auto* page = new LSShopViewController;
-    page->setShopType(LSShopViewController::kNormalProduct);
-    page->setProductId(row.value(QStringLiteral("productId")));
-    page->setActivitiesId(row.value(QStringLiteral("activitiesId")));
-    page->setSkuCode(row.value(QStringLiteral("skuCode")));
-    LSRequestObj::defaultHelper()->setShopUrl(
-        MallRequest::text(Foundation::textOf(row.value(QStringLiteral("listImg")))));
-    const QPointer<LSHeRecommendsViewController> self(this);
-    page->setReflushMallDataBlock([self](const QVariantList& lines) {
-        if (self) self->ReflushMallData(lines);
-    });
-    if (NavigationController* nav = navigationController())
-        nav->pushViewController(page, true);
-    else
-        delete page;
 }

@@ -1,6 +1,7 @@
 #include "MallHomeScenes.h"
 
 #include "LSAdViewController.h"
+#include "LSAwayWeakViewController.h"
 #include "LSHeRecommendsViewController.h"
 #include "LSLivingViewController.h"
 #include "LSShopGoodsViewController.h"
@@ -9,6 +10,7 @@
 #include "LSTemplateViewC.h"
 #include "LSTemplateViewD.h"
 #include "LSTemplateViewE.h"
+#include "LSTop10ViewController.h"
 #include "LSViewController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Storyboard.h"
@@ -23,9 +25,13 @@ void registerMallHomeScenes() {
     // Made by name by the pages below the mall, which set "advertiseUrl" and the title.
     Storyboard::registerSceneClass<LSAdViewController>(QStringLiteral("MainStoryboard"),
                                                        QStringLiteral("LSAdViewController"));
-    // Made with no arguments by the mall home's tile; named here so that it can be opened alone.
+    // Made with no arguments by the mall home's tiles; named here so that they can be opened alone.
     Storyboard::registerSceneClass<LSHeRecommendsViewController>(
         QStringLiteral("MainStoryboard"), QStringLiteral("LSHeRecommendsViewController"));
+    Storyboard::registerSceneClass<LSAwayWeakViewController>(QStringLiteral("MainStoryboard"),
+                                                             QStringLiteral("LSAwayWeakViewController"));
+    Storyboard::registerSceneClass<LSTop10ViewController>(QStringLiteral("MainStoryboard"),
+                                                          QStringLiteral("LSTop10ViewController"));
     // The mall home's template views.
     Nib::registerNib(QLatin1String(LSTemplateViewA::kNibName), [] { return LSTemplateViewA::loadFromNib(); });
     Nib::registerNib(QLatin1String(LSTemplateViewB::kNibName), [] { return LSTemplateViewB::loadFromNib(); });

@@ -238,7 +238,9 @@ private Q_SLOTS:
         if (!list) return;
         const QVariantList summaries{QVariantMap{{"productId", "p1"}, {"shoppingCartId", "c1"}}};
         cart->reflushMallDataBlock()(summaries);
-        QCOMPARE(list->cartSummaries(), summaries);
+        // The page asks for the cart again; with no mall server it keeps the lines handed back.
+        QTRY_COMPARE(list->cartBar()->shopCallProductsMutArr().value(0).toMap().value("shoppingCartId"),
+                     QVariant("c1"));
     }
 };
 

@@ -1,0 +1,204 @@
+#include "PromotionListPage.h"
+
+#include "mall/catalog/LSShopCell.h"
+#include "mall/catalog/LSShopViewController.h"
+#include "net/AppHTTPClient.h"
+#include "net/MallRequest.h"
+#include "net/ReplyEnvelope.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/TableView.h"
+#include "shell/BasePageSupport.h"
+#include "shell/LSGetHotClass.h"
+#include "shell/LSRequestObj.h"
+#include "store/NotificationNames.h"
+#include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
+#include "ui/PopCancel.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+constexpr int kNavigationBarHeight = 64;
+const QColor kGrey = QColor::fromRgbF(248 / 255.0, 248 / 255.0, 248 / 255.0);
+const QString kBusy = QStringLiteral("请稍后...");
+const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
+const QString kDataError = QStringLiteral("数据异常");
+const QString kNothingFound = QStringLiteral("亲，还没有你要的数据哦");
+// The load-failure view's pictures.
+constexpr int kNoData = 0;
+constexpr int kNoConnection = 1;
+} // namespace
+
+PromotionListPage::PromotionListPage(ListCartBar::Rules rules, QObject* parent)
+    : LSBaseViewController(parent)
+    , m_cartBar(new ListCartBar(this, this, rules)) {}
+
+void PromotionListPage::loadView() {
+    auto* view = new QWidget;
+    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->setAutoFillBackground(true);
+    view->setPalette(QPalette(kGrey));
+    setView(view);
+}
+
+void PromotionListPage::viewDidLoad() {
+    LSBaseViewController::viewDidLoad();
+    NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::LoginOk,
+                                                     [this](const Notification&) { loginOk(); });
+    PopCancel::initPopToViewcontroller(this, false);
+}
+
+void PromotionListPage::viewWillAppear(bool animated) {
+    LSBaseViewController::viewWillAppear(animated);
+    StatusBar::shared()->setStyle(StatusBar::Style::Default);
+    if (NavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
+}
+
+void PromotionListPage::loadCartThenList(const std::function<void()>& listLoader) {
+    m_cartBar->getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
+    m_muArray.clear();
+    if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
+        m_cartBar->getMallShopCarData(listLoader);
+    } else {
+        updateShoppingCartNum(0, true);
+        listLoader();
+    }
+}
+
+// --- the list ---
+
+QVariantMap PromotionListPage::recommendationFields(const QString& recommendType) {
+    return {{QStringLiteral("villageId"), MallRequest::text(UserInfoHelper::share()->getSelectVillageId())},
+            {QStringLiteral("recommendType"), recommendType}};
+}
+
+void PromotionListPage::requestList(
+    const QVariantMap& fields,
+    std::function<void(const QVariant& reply, const FailedRequest& failure)> done) {
+    AppHTTPClient* client = AppHTTPClient::sharePravo();
+    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+    const QPointer<PromotionListPage> self(this);
+    LSGetHotClass::getAllActivity(
+        fields, [self, done = std::move(done)](const QVariant& reply, const FailedRequest& failure) {
+            if (!self) return ProgressHUD::dismiss(); // the page went meanwhile
+            done(reply, failure);
+        });
+}
+
+void PromotionListPage::showFailure(const QRect& frame, int status, const QString& tips) {
+    addloadfaildViewWithYPoint(frame.y(), frame.x(), frame.width(), frame.height(), status, tips,
+                               BasePageSupport::kDefaultReloadTitle);
+}
+
+PromotionListPage::ListOutcome PromotionListPage::showListReply(const QVariant& reply,
+                                                                const FailedRequest& failure,
+                                                                const QRect& failedFrame,
+                                                                const QRect& refusedFrame) {
+    if (failure.isFailure()) {
+        showFailure(failedFrame, kNoConnection, kNetworkError);
+        return ListOutcome::Failed;
+    }
+    // The rows shown before stay underneath a failure.
+    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success || data.typeId() != QMetaType::QVariantMap) {
+        showFailure(refusedFrame, kNoData, kDataError);
+        return ListOutcome::Refused;
+    }
+    const QVariant list = data.toMap().value(QStringLiteral("resultList"));
+    if (list.typeId() != QMetaType::QVariantList || list.toList().isEmpty()) {
+        showFailure(refusedFrame, kNoData, kNothingFound);
+        return ListOutcome::Empty;
+    }
+    if (loadFaildView()) loadFaildView()->hide();
+    m_muArray.clear();
+    ShoppingListAndShoppingCartData(list.toList());
+    calculateFreight(m_cartBar->allPrice());
+    showCartRows();
+    return ListOutcome::Shown;
+}
+
+// --- the rows ---
+
+int PromotionListPage::numberOfRowsInSection(TableView*, int) {
+    return int(m_muArray.size());
+}
+
+TableViewCell::EditingStyle PromotionListPage::editingStyleForRowAtIndexPath(TableView*, const IndexPath&) {
+    return TableViewCell::EditingStyle::None;
+}
+
+void PromotionListPage::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= m_muArray.size()) return;
+    pushToShopCtrl(m_muArray.at(indexPath.row).toMap(), indexPath);
+}
+
+void PromotionListPage::registerShopCell(TableView* table) {
+    table->registerCellFactory(kCellIdentifier, [] {
+        return static_cast<TableViewCell*>(Nib::load<LSShopCell>(QLatin1String(LSShopCell::kNibName)));
+    });
+}
+
+TableViewCell* PromotionListPage::shopCell(TableView* table, const IndexPath& indexPath) {
+    auto* cell =
+        qobject_cast<LSShopCell*>(table->dequeueReusableCellWithIdentifier(kCellIdentifier, indexPath));
+    if (!cell) return nullptr;
+    m_cartBar->wireRow(cell->moreAddBtn(), cell->oneAddShopCallBtn(), cell->oneSubShopCallBtn());
+    cell->showMore(m_muArray.value(indexPath.row).toMap(), false);
+    return cell;
+}
+
+// --- the cart bar ---
+
+void PromotionListPage::showCartRows() {
+    if (TableView* table = cartTable()) table->reloadData();
+}
+
+void PromotionListPage::ReflushMallData(const QVariantList& lines) {
+    m_cartBar->ReflushMallData(lines);
+}
+
+void PromotionListPage::updateShoppingCartNum(qint64 n, bool isRepeatNum) {
+    ListCartBar::updateShoppingCartNum(n, isRepeatNum);
+}
+
+void PromotionListPage::ShoppingListAndShoppingCartData(const QVariantList& products) {
+    m_cartBar->ShoppingListAndShoppingCartData(products);
+}
+
+void PromotionListPage::calculateFreight(qint64 total) {
+    m_cartBar->calculateFreight(total);
+}
+
+void PromotionListPage::loginOk() {
+    ReflushMallData({});
+}
+
+// --- the product page ---
+
+void PromotionListPage::pushToShopCtrl(const QVariantMap& record, const IndexPath&) {
+    NavigationController* nav = navigationController();
+    if (!nav) return;
+    auto* page = new LSShopViewController;
+    page->setShopType(LSShopViewController::kNormalProduct);
+    page->setProductId(record.value(QStringLiteral("productId")));
+    page->setActivitiesId(record.value(QStringLiteral("activitiesId")));
+    page->setSkuCode(record.value(QStringLiteral("skuCode")));
+    LSRequestObj::defaultHelper()->setShopUrl(
+        MallRequest::text(Foundation::textOf(record.value(QStringLiteral("listImg")))));
+    const QPointer<PromotionListPage> self(this);
+    page->setReflushMallDataBlock([self](const QVariantList& lines) {
+        if (self) self->ReflushMallData(lines);
+    });
+    nav->pushViewController(page, true);
+}
