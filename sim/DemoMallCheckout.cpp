@@ -21,6 +21,10 @@ qint64 wholeFen(double raw) {
     const double down = std::floor(raw);
     return raw - down == 0.5 ? qint64(down) : std::llround(raw);
 }
+// A refusal in the server's envelope: code 300 and the message.
+SimResponse refusal(const EnvelopeServerSim& server, const QString& message) {
+    return SimResponse::json(server.messageEnvelope(DemoMallCheckout::kRefusedCode, message));
+}
 } // namespace
 
 DemoMallCheckout::DemoMallCheckout(const DemoMall& mall, const QDate& today)
@@ -95,17 +99,14 @@ bool DemoMallCheckout::addressOf(qint64 uid, const QString& vid, const QString& 
 }
 
 SimResponse DemoMallCheckout::submitCustom(const SimRequest& request, const EnvelopeServerSim& server) {
-    const auto refused = [&server](const QString& message) {
-        return SimResponse::json(server.messageEnvelope(kRefusedCode, message));
-    };
     const QVariantMap body = fieldsOf(request);
     const qint64 uid = body.value(QStringLiteral("userId")).toLongLong();
     const QString vid = body.value(QStringLiteral("villageId")).toString();
     const QString addressId = body.value(QStringLiteral("deliveryAddressId")).toString();
-    if (!m_orders || !addressOf(uid, vid, addressId)) return refused(kNoSuchAddress);
+    if (!m_orders || !addressOf(uid, vid, addressId)) return refusal(server, kNoSuchAddress);
     const QString merchantId = body.value(QStringLiteral("merchantId")).toString();
     const QVariantMap merchant = m_mall.serviceMerchants().value(merchantId).toMap();
-    if (merchant.isEmpty()) return refused(kNoSuchMerchant);
+    if (merchant.isEmpty()) return refusal(server, kNoSuchMerchant);
     const QVariantMap detail = merchant.value(QStringLiteral("detail")).toMap();
 
     QString picture;
@@ -167,14 +168,11 @@ std::optional<DemoMallCheckout::Line> DemoMallCheckout::lineOf(const QString& pr
 
 SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeServerSim& server,
                                      DemoMallCarts& carts) {
-    const auto refused = [&server](const QString& message) {
-        return SimResponse::json(server.messageEnvelope(kRefusedCode, message));
-    };
     const QVariantMap body = fieldsOf(request);
     const qint64 uid = body.value(QStringLiteral("userId")).toLongLong();
     const QString vid = body.value(QStringLiteral("villageId")).toString();
     const QString addressId = body.value(QStringLiteral("deliveryAddressId")).toString();
-    if (!addressOf(uid, vid, addressId) || !m_orders) return refused(kNoSuchAddress);
+    if (!addressOf(uid, vid, addressId) || !m_orders) return refusal(server, kNoSuchAddress);
 
     // The lines: those sent for a direct purchase, else the chosen cart lines.
     QList<Line> lines;
@@ -185,10 +183,10 @@ SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeSe
             std::optional<Line> line =
                 lineOf(item.value(QStringLiteral("productId")).toString(),
                        item.value(QStringLiteral("productSpecificationsCode")).toString());
-            if (!line) return refused(kNoSuchProduct);
+            if (!line) return refusal(server, kNoSuchProduct);
             bool ok = false;
             line->quantity = item.value(QStringLiteral("quantity")).toString().toLongLong(&ok);
-            if (!ok || line->quantity < 1) return refused(kBadQuantity);
+            if (!ok || line->quantity < 1) return refusal(server, kBadQuantity);
             lines << *line;
         }
     } else {
@@ -197,7 +195,7 @@ SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeSe
             std::optional<Line> line =
                 lineOf(cartLine.value(QStringLiteral("productId")).toString(),
                        cartLine.value(QStringLiteral("specificationsCode")).toString());
-            if (!line) return refused(kNoSuchProduct);
+            if (!line) return refusal(server, kNoSuchProduct);
             const bool activity = !cartLine.value(QStringLiteral("activitiesId")).toString().isEmpty();
             line->price =
                 cartLine.value(activity ? QStringLiteral("activitiesPrice") : QStringLiteral("productPrice"))
@@ -208,7 +206,7 @@ SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeSe
             lines << *line;
         }
     }
-    if (lines.isEmpty()) return refused(kNothingToOrder);
+    if (lines.isEmpty()) return refusal(server, kNothingToOrder);
     for (const Line& line : std::as_const(lines)) {
         if (line.quantity <= line.stock) continue;
         return SimResponse::json(server.successEnvelope(
@@ -235,9 +233,9 @@ SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeSe
         std::optional<QVariantMap> held;
         for (const QVariant& each : usableCoupons(uid, 1e18))
             if (each.toMap().value(QStringLiteral("id")).toString() == cardId) held = each.toMap();
-        if (!held) return refused(kNoSuchCoupon);
+        if (!held) return refusal(server, kNoSuchCoupon);
         if (held->value(QStringLiteral("condition")).toDouble() * 100 > double(goods + freight))
-            return refused(kConditionMissed);
+            return refusal(server, kConditionMissed);
         const double raw =
             held->value(QStringLiteral("typeId")).toInt() == 1
                 ? ((10 - held->value(QStringLiteral("discount")).toDouble()) * double(goods + freight)) / 10
