@@ -55,7 +55,11 @@ QWidget* area(QWidget* parent, const char* name) {
 } // namespace
 
 LSProductDetailController::LSProductDetailController(QObject* parent)
-    : LSBaseViewController(parent) {}
+    : LSBaseViewController(parent) {
+    // The page lays out below the navigation bar, as the product page does, so that its bottom bar
+    // sits on the screen's foot.
+    setProperty("extendsUnderTopBar", false);
+}
 
 LSProductDetailController::~LSProductDetailController() {
     if (m_sheet) m_sheet->deleteLater();

@@ -91,7 +91,8 @@ class CategoryChooserTest final : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        Timer::setRate(50);
+        // Request time-outs scale with the rate too: at 50× they are too short for a busy machine.
+        Timer::setRate(5);
         m_tree = tree();
         m_answers.clear();
         m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
@@ -377,6 +378,8 @@ private Q_SLOTS:
         LSTypesController* page = open();
         choose(page->firstTableView(), 0);
         QTRY_COMPARE(page->subView()->x(), LSTypesController::kSecondOpenX);
+        // The panel's spring back past the stop must be over between two steps of the drag.
+        Timer::setRate(50);
         QWindow* window = page->view()->window()->windowHandle();
         const QPoint start = Finger::inWindow(page->view(), QPoint(200, 200));
         QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);

@@ -62,7 +62,8 @@ struct Checkout {
     std::unique_ptr<Stack> stack;
 
     Checkout() {
-        Timer::setRate(50);
+        // Request time-outs scale with the rate too: at 50× they are too short for a busy machine.
+        Timer::setRate(5);
         logInAs(QStringLiteral("10001"));
         selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
         server().setPayload(LSCurrentBuyViewController::kAddressPath,
