@@ -76,12 +76,12 @@ public:
     // for one kind and "N" for several, "skuCode" that of its first kind, "productStatus" "up"
     // unless the data says otherwise.
     static QVariantMap productListed(const QVariantMap& product);
-    // A product's value groups and stock-keeping entries as "products/id/specifications" answers
-    // them: {"productSpecificationsList": [{"specificationsName", "specificationsAttributeArray":
-    // [[code, name]...]}], "productSpecificationsGroupList": [{"groupInfo", "skuCode",
-    // "sellingPrice" (the kind's price above the product's), "stock" and "specificationsNumber"
-    // (the kind's stock), "imageUrl" where the data gives one}]}. The groups and entries come from
-    // "valueGroups" in the data file; a product without them has one group of its kinds.
+    // A product's value groups and stock-keeping entries as the mall server's value-group request
+    // answers them (field names in net/MallProductFields.h): the groups, each a name and its
+    // values [[code, name]...], and the entries, each {"groupInfo", "skuCode", "sellingPrice" (the
+    // kind's price above the product's), "stock" and the entry stock (the kind's stock),
+    // "imageUrl" where the data gives one}. The groups and entries come from "valueGroups" in the
+    // data file; a product without them has one group of its kinds.
     // Empty for an unknown product.
     QVariantMap valueGroups(const QString& productId) const;
     // The product with that id, or an empty map.

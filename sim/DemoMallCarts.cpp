@@ -5,6 +5,7 @@
 #include "EnvelopeServerSim.h"
 #include "SimRequest.h"
 
+#include "net/MallProductFields.h"
 #include "platform/foundation/Clock.h"
 
 #include <QSet>
@@ -141,7 +142,7 @@ QVariantMap DemoMallCarts::mallLine(const QVariantMap& line) const {
         {kSelected, selectedOf(line)},
         {QStringLiteral("productQuantity"), line.value(QStringLiteral("productQuantity"))},
         {QStringLiteral("shoppingCartId"), line.value(QStringLiteral("shoppingCartId"))},
-        {QStringLiteral("specificationsCode"), skuCode},
+        {MallProductFields::kEntryCode, skuCode},
         {QStringLiteral("merchantId"), kMallMerchantId}};
 }
 

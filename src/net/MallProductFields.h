@@ -10,4 +10,6 @@ inline const QString kEntries = QStringLiteral("productSpecificationsGroupList")
 inline const QString kGroupName = QStringLiteral("specificationsName");
 inline const QString kGroupValues = QStringLiteral("specificationsAttributeArray");
 inline const QString kEntryStock = QStringLiteral("specificationsNumber");
+// A cart line's or an order line's stock-keeping entry code.
+inline const QString kEntryCode = QStringLiteral("specificationsCode");
 } // namespace MallProductFields

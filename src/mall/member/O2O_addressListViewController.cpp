@@ -364,3 +364,26 @@ QWidget* O2O_addressListViewController::viewForHeaderInSection(TableView*, int s
     name->setGeometry(38, 0, Screen::width() - 53, kHeaderHeight);
     return header;
 }
+
+void O2O_addressListViewController::openForOrder(NavigationController* navigation, bool hasAddresses,
+                                                 const QString& villageId, ChooseResult chosen,
+                                                 std::function<void()> added) {
+    if (!navigation) return;
+    if (hasAddresses) {
+        auto* list = qobject_cast<O2O_addressListViewController*>(Storyboard::instantiate(kStoryboard, kIdentifier));
+        if (!list) return;
+        list->setIsFromOrder(true);
+        list->setVillageId(villageId);
+        list->setChooseResult(std::move(chosen));
+        navigation->pushViewController(list, true);
+        return;
+    }
+    auto* editor = qobject_cast<O2O_editAddressViewController*>(
+        Storyboard::instantiate(kStoryboard, O2O_editAddressViewController::kIdentifier));
+    if (!editor) return;
+    editor->setAddressDic({});
+    editor->setAddNewAddress(true);
+    editor->setIsFromOrder(true);
+    editor->setCompleteBlock([added = std::move(added)](const QVariantMap&) { added(); });
+    navigation->pushViewController(editor, true);
+}

@@ -12,6 +12,7 @@
 #include <functional>
 
 class AppHTTPClient;
+class NavigationController;
 class QPushButton;
 
 // The resident's delivery addresses, in one of two modes fixed when the view loads:
@@ -64,6 +65,11 @@ public:
     QString villageId() const { return m_villageId; }
     void setVillageId(const QString& villageId) { m_villageId = villageId; }
     void setChooseResult(ChooseResult chooseResult) { m_chooseResult = std::move(chooseResult); }
+    // The order pages' way to an address: this list to choose one in the village when the resident
+    // has addresses, else the editor to add the first. `chosen` gets the list's choice; `added` runs
+    // once the editor has saved.
+    static void openForOrder(NavigationController* navigation, bool hasAddresses, const QString& villageId,
+                             ChooseResult chosen, std::function<void()> added);
 
     QVariantList mData() const { return m_mData; }
     bool isEditState() const { return m_isEditState; }

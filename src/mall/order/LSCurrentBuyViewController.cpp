@@ -221,33 +221,17 @@ void LSCurrentBuyViewController::handleCoupons(const QVariant& reply) {
 // --- the address row and the coupon button ---
 
 void LSCurrentBuyViewController::openAddressPage() {
-    NavigationController* navigation = navigationController();
-    if (!navigation) return;
     const QPointer<LSCurrentBuyViewController> self(this);
-    if (!m_allDressArr.isEmpty()) {
-        auto* list = qobject_cast<O2O_addressListViewController*>(Storyboard::instantiate(
-            O2O_addressListViewController::kStoryboard, O2O_addressListViewController::kIdentifier));
-        if (!list) return;
-        list->setIsFromOrder(true);
-        list->setVillageId(UserInfoHelper::share()->getSelectVillageId());
-        list->setChooseResult([self](const QVariantMap& address) {
+    O2O_addressListViewController::openForOrder(
+        navigationController(), !m_allDressArr.isEmpty(), UserInfoHelper::share()->getSelectVillageId(),
+        [self](const QVariantMap& address) {
             if (!self) return;
             self->m_addressMessDic = address;
             self->m_tableView->reloadRowsAtIndexPaths({IndexPath{0, 0}}, TableView::RowAnimation::None);
+        },
+        [self] {
+            if (self) self->getAddressList();
         });
-        navigation->pushViewController(list, true);
-        return;
-    }
-    auto* editor = qobject_cast<O2O_editAddressViewController*>(Storyboard::instantiate(
-        O2O_addressListViewController::kStoryboard, O2O_editAddressViewController::kIdentifier));
-    if (!editor) return;
-    editor->setAddressDic({});
-    editor->setAddNewAddress(true);
-    editor->setIsFromOrder(true);
-    editor->setCompleteBlock([self](const QVariantMap&) {
-        if (self) self->getAddressList();
-    });
-    navigation->pushViewController(editor, true);
 }
 
 void LSCurrentBuyViewController::chooseCardAction() {

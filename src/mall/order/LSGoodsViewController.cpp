@@ -278,33 +278,17 @@ void LSGoodsViewController::setAddressValueForUI() {
 }
 
 void LSGoodsViewController::pushDressVC() {
-    NavigationController* navigation = navigationController();
-    if (!navigation) return;
     const QPointer<LSGoodsViewController> self(this);
-    if (!m_allDressArr.isEmpty()) {
-        auto* list = qobject_cast<O2O_addressListViewController*>(Storyboard::instantiate(
-            O2O_addressListViewController::kStoryboard, O2O_addressListViewController::kIdentifier));
-        if (!list) return;
-        list->setIsFromOrder(true);
-        list->setVillageId(m_vid);
-        list->setChooseResult([self](const QVariantMap& address) {
+    O2O_addressListViewController::openForOrder(
+        navigationController(), !m_allDressArr.isEmpty(), m_vid,
+        [self](const QVariantMap& address) {
             if (!self) return;
             self->m_addressDic = address;
             self->setAddressValueForUI();
+        },
+        [self] {
+            if (self) self->getAddressWithUserId(self->m_uid, self->m_vid);
         });
-        navigation->pushViewController(list, true);
-        return;
-    }
-    auto* editor = qobject_cast<O2O_editAddressViewController*>(Storyboard::instantiate(
-        O2O_addressListViewController::kStoryboard, O2O_editAddressViewController::kIdentifier));
-    if (!editor) return;
-    editor->setAddressDic({});
-    editor->setAddNewAddress(true);
-    editor->setIsFromOrder(true);
-    editor->setCompleteBlock([self](const QVariantMap&) {
-        if (self) self->getAddressWithUserId(self->m_uid, self->m_vid);
-    });
-    navigation->pushViewController(editor, true);
 }
 
 // --- leaving ---
