@@ -34,12 +34,28 @@ function(nestwick_use_pch target)
     endif()
 endfunction()
 
-# nestwick_library(<name> [SUBFOLDERS <folders...>] LIBS <deps...>)
+# Unity builds: the sources of a target compiled in batches, one compiler run for several files,
+# which parses the Qt headers once per batch instead of once per file. Files keep their file-local
+# names apart (no two files of a library define the same name in an anonymous namespace).
+# NESTWICK_UNITY=OFF builds file by file (e.g. to find such a clash, or for a tool that wants one
+# object per file).
+option(NESTWICK_UNITY "Compile each target's sources in batches" OFF)
+set(NESTWICK_UNITY_BATCH 12 CACHE STRING "Source files per unity batch")
+function(nestwick_unity target)
+    if(NESTWICK_UNITY)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${NESTWICK_UNITY_BATCH})
+    endif()
+endfunction()
+
+# nestwick_library(<name> [SUBFOLDERS <folders...>] LIBS <deps...> [PRIVATE_LIBS <deps...>])
 # Builds every .cpp of the calling folder (and of the named sub-folders) into the static library
-# nestwick_<name>. LIBS are the libraries of the layers below it: a library never links one above
-# it (tests/layers checks the includes that go with it).
+# nestwick_<name>_code, which others link through the interface target nestwick_<name>. LIBS are
+# the libraries of the layers below it: a library never links one above it (tests/layers checks
+# the includes that go with it). The interface target keeps moc of a library from waiting for the
+# libraries below it to be linked (it waits for any linked static library's file), so every
+# folder compiles in parallel with the others.
 function(nestwick_library name)
-    cmake_parse_arguments(ARG "" "" "LIBS;SUBFOLDERS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;SUBFOLDERS;PRIVATE_LIBS" ${ARGN})
     set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     foreach(sub IN LISTS ARG_SUBFOLDERS)
         list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.h)
@@ -52,32 +68,49 @@ function(nestwick_library name)
         endif()
     endforeach()
     file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+    add_library(nestwick_${name} INTERFACE)
     if(NOT sources MATCHES "\\.cpp")
         # A folder whose first class has not landed yet.
-        add_library(nestwick_${name} INTERFACE)
         target_include_directories(nestwick_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
         target_link_libraries(nestwick_${name} INTERFACE ${ARG_LIBS})
         return()
     endif()
-    add_library(nestwick_${name} STATIC ${sources})
-    target_include_directories(nestwick_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(nestwick_${name} PUBLIC ${ARG_LIBS})
-    nestwick_use_pch(nestwick_${name})
+    add_library(nestwick_${name}_code STATIC ${sources})
+    target_include_directories(nestwick_${name}_code PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(nestwick_${name}_code PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+    target_link_libraries(nestwick_${name} INTERFACE nestwick_${name}_code)
+    nestwick_use_pch(nestwick_${name}_code)
+    nestwick_unity(nestwick_${name}_code)
 endfunction()
 
-# nestwick_tests(<folder> LIBS <deps...>)
-# One executable per test folder; each line `NW_TEST(ClassName)` in its sources becomes one
-# CTest test running that class, so CTest can run the classes in parallel.
-function(nestwick_tests folder)
+# nestwick_test_executable(<exe> LIBS <deps...>)
+# A test executable that several test folders share (see nestwick_tests' IN): linking one large
+# program costs less than linking a dozen that hold the same libraries.
+function(nestwick_test_executable exe)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    add_executable(${exe})
+    target_link_libraries(${exe} PRIVATE nestwick_testsupport ${ARG_LIBS})
+    nestwick_use_pch(${exe} TESTS)
+    nestwick_unity(${exe})
+endfunction()
+
+# nestwick_tests(<folder> [IN <exe>] [LIBS <deps...>])
+# The test sources of the calling folder, in the executable tests_<folder> of their own or in the
+# shared one named by IN; each line `NW_TEST(ClassName)` in them becomes one CTest test
+# <folder>.<ClassName> running that class, so CTest can run the classes in parallel.
+function(nestwick_tests folder)
+    cmake_parse_arguments(ARG "" "IN" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     if(NOT sources MATCHES "\\.cpp")
         return()
     endif()
-    set(exe tests_${folder})
-    add_executable(${exe} ${sources})
-    target_link_libraries(${exe} PRIVATE nestwick_testsupport ${ARG_LIBS})
-    nestwick_use_pch(${exe} TESTS)
+    if(ARG_IN)
+        set(exe ${ARG_IN})
+    else()
+        set(exe tests_${folder})
+        nestwick_test_executable(${exe} LIBS ${ARG_LIBS})
+    endif()
+    target_sources(${exe} PRIVATE ${sources})
     # Re-read the class list when a test source changes.
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sources})
     foreach(src IN LISTS sources)
