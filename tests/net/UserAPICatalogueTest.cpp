@@ -7,7 +7,6 @@
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QNetworkCookie>
 #include <QTest>
@@ -204,24 +203,12 @@ const std::vector<Operation>& operations() {
     return list;
 }
 
-QVariantMap receivedFields(const SimRequest& request) {
-    return request.method == QLatin1String("GET") ? request.queryItems : request.form;
-}
-
 QImage testImage(QColor color, int width = 24, int height = 16) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(color);
     for (int x = 0; x < width; ++x)
         image.setPixelColor(x, x % height, Qt::white);
     return image;
-}
-
-QByteArray jpeg(const QImage& image, int quality) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", quality);
-    return data;
 }
 
 } // namespace
@@ -264,7 +251,7 @@ private Q_SLOTS:
             for (const SimPart& part : request.parts)
                 QVERIFY(!part.isFile());
         }
-        QCOMPARE(receivedFields(request), operation.fields);
+        QCOMPARE(NetTestSupport::receivedFields(request), operation.fields);
     }
 
     // A missing argument leaves out its own field and no other.
@@ -391,7 +378,8 @@ private Q_SLOTS:
             QCOMPARE(files[i].name, QStringLiteral("file"));
             QCOMPARE(files[i].filename, QStringLiteral("image.jpg"));
             QCOMPARE(files[i].contentType, QStringLiteral("image/jpeg"));
-            QCOMPARE(files[i].data, jpeg(sent[i], quality)); // in array order, at the operation's quality
+            QCOMPARE(files[i].data,
+                     NetTestSupport::jpeg(sent[i], quality)); // in array order, at the operation's quality
         }
     }
 
