@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace TestSupport {
 
@@ -55,6 +56,10 @@ QByteArray png(const QColor& colour, const QSize& size) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return buffer.data();
+}
+
+void pass(double seconds) {
+    QTest::qWait(Timer::milliseconds(seconds));
 }
 
 bool writeFile(const QString& path, const QByteArray& content) {
