@@ -17,7 +17,7 @@ namespace {
 using Call = std::function<void(UserAPI::Block)>;
 
 // One operation: how to call it, and what the base server must receive.
-struct Operation {
+struct ApiOperation {
     const char* name;
     Call call;
     QString method;
@@ -31,9 +31,9 @@ const QString kDeviceId = QStringLiteral("dev-1");
 
 // Every operation that goes through the generic request. Arguments are named after their role
 // so that a field carrying the wrong argument shows.
-const std::vector<Operation>& operations() {
+const std::vector<ApiOperation>& operations() {
     using M = QVariantMap;
-    static const std::vector<Operation> list = {
+    static const std::vector<ApiOperation> list = {
         // account
         {"registerUserWith",
          [](auto b) {
@@ -232,7 +232,7 @@ private Q_SLOTS:
     }
     void everyOperationSendsItsRequest() {
         QFETCH(int, index);
-        const Operation& operation = operations()[size_t(index)];
+        const ApiOperation& operation = operations()[size_t(index)];
         m_base->setPayload(operation.path, QVariantMap{{"path", operation.path}});
         CallbackRecord record;
         operation.call(record.block());
