@@ -25,6 +25,8 @@ inline const QString kDemoPhone = QStringLiteral("13800000001");
 inline const QString kGuestPhone = QStringLiteral("13800000002");
 inline const QString kDemoPassword = QStringLiteral("123456");
 inline const QString kFreePhone = QStringLiteral("13912345678");
+// The SMS code the demo estate sends every time.
+inline const QString kDemoSmsCode = QStringLiteral("123456");
 
 // What one operation's callback got.
 struct Reply {
