@@ -23,8 +23,6 @@ inline const QString kOkTitle = QStringLiteral("确定");
 inline const QString kNoNetwork = QStringLiteral("网络异常，请稍后再试");
 inline const QString kNoData = QStringLiteral("亲，还没有你要的数据哦");
 inline const QString kBadData = QStringLiteral("数据异常");
-// The storyboard of the login, settings and village pages.
-inline const QString kMainStoryboard = QStringLiteral("MainStoryboard");
 
 // A value as the pages show and send it: its "%@" text, or "" when it is missing or null.
 QString textOf(const QVariant& value);

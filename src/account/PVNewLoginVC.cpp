@@ -20,6 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Tag.h"
+#include "shell/BasePageSupport.h"
 #include "shell/PVAppDelegate.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
@@ -348,7 +349,7 @@ void PVNewLoginVC::registerUser(QAbstractButton* sender) {
 void PVNewLoginVC::pushScene(const QString& identifier) {
     NavigationController* nav = navigationController();
     if (!nav) return;
-    ViewController* page = Storyboard::instantiate(AccountSupport::kMainStoryboard, identifier);
+    ViewController* page = Storyboard::instantiate(BasePageSupport::kMainStoryboard, identifier);
     if (!page) {
         Log::write(QStringLiteral("login page: no page \"%1\" to push").arg(identifier));
         return;

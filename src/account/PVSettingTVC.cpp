@@ -9,6 +9,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Tag.h"
+#include "shell/BasePageSupport.h"
 #include "shell/SceneLink.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/PVDoorShortKeyAPI.h"
@@ -149,7 +150,7 @@ bool PVSettingTVC::runRow(const IndexPath& indexPath) {
     const bool aboutRow = (section == 3 || section == 4) && row == 1;
     if (aboutRow) {
         // The nib of the about page and its scene make the same page.
-        pushScene(AccountSupport::kMainStoryboard, kAboutScene);
+        pushScene(BasePageSupport::kMainStoryboard, kAboutScene);
         return true;
     }
     if (section == 0 && row == 0) {
@@ -171,7 +172,7 @@ bool PVSettingTVC::runRow(const IndexPath& indexPath) {
     if (gatewayRow)
         scanForGateway();
     else
-        pushScene(AccountSupport::kMainStoryboard, scene.value());
+        pushScene(BasePageSupport::kMainStoryboard, scene.value());
     return true;
 }
 

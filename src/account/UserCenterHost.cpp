@@ -79,7 +79,7 @@ void openSmartHome(ViewController* host) {
 void openVillageChoice(ViewController* host, std::function<void(const QString& name)> chosen) {
     if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
         auto* page = qobject_cast<PVMyResidentialViewController*>(Storyboard::instantiate(
-            AccountSupport::kMainStoryboard, QStringLiteral("MyResidentialViewController")));
+            BasePageSupport::kMainStoryboard, QStringLiteral("MyResidentialViewController")));
         if (!page) return;
         push(host, page);
         page->setBlock([chosen](const QString& name, const QString&) {
@@ -88,7 +88,7 @@ void openVillageChoice(ViewController* host, std::function<void(const QString& n
         return;
     }
     auto* picker = qobject_cast<PVchangeResidentialViewController*>(Storyboard::instantiate(
-        AccountSupport::kMainStoryboard, QStringLiteral("ChangeResidentialViewController")));
+        BasePageSupport::kMainStoryboard, QStringLiteral("ChangeResidentialViewController")));
     if (!picker) return;
     picker->setToVc(QStringLiteral("firstVC"));
     picker->setBlock([](const QString&, const QString&) {});
