@@ -251,13 +251,13 @@ std::optional<qreal> LSMyMessageViewController::heightForRowAtIndexPath(TableVie
 void LSMyMessageViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, true);
     const QVariantMap message = m_mArray.value(indexPath.row).toMap();
-    const QString address = PropertyLook::shownText(message, "redirectAddress");
+    const QString address = PropertyLook::shownText(message, QStringLiteral("redirectAddress"));
     if (address.isEmpty()) return;
     ViewController* page =
         SceneLink::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LSAdViewController"));
     if (!page) return;
     page->setProperty("advertiseUrl", address);
-    page->setTitle(PropertyLook::shownText(message, "messageTitle"));
+    page->setTitle(PropertyLook::shownText(message, QStringLiteral("messageTitle")));
     if (navigationController()) navigationController()->pushViewController(page, true);
 }
 
