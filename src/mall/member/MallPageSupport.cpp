@@ -1,12 +1,18 @@
 #include "MallPageSupport.h"
 
+#include "net/AppHTTPClient.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ProgressHUD.h"
 
 #include <QLabel>
 #include <QPalette>
 
 namespace MallPageSupport {
+
+void showBusy(AppHTTPClient* client) {
+    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+}
 
 QString textField(const QVariantMap& record, const char* key) {
     return Foundation::textOf(record.value(QLatin1String(key)));

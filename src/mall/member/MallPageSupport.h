@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+class AppHTTPClient;
 class QLabel;
 class QWidget;
 
@@ -38,6 +39,9 @@ inline bool isMap(const QVariant& value) {
 inline bool isList(const QVariant& value) {
     return value.typeId() == QMetaType::QVariantList;
 }
+
+// Shows the busy indicator with kBusy; its cancel cancels every running request of the client.
+void showBusy(AppHTTPClient* client);
 
 // A field of a record as its "%@" text; a null text when it is missing or null.
 QString textField(const QVariantMap& record, const char* key);

@@ -11,8 +11,6 @@
 
 #include <QPushButton>
 
-namespace {} // namespace
-
 Mall_chooseCardViewController::Mall_chooseCardViewController(QObject* parent)
     : PVBaseViewController(parent) {}
 

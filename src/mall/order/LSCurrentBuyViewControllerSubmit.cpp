@@ -4,6 +4,7 @@
 #include "LSCurrentBuyViewController.h"
 #include "Mall_ShopCarViewController.h"
 #include "Mall_orderListViewController.h"
+#include "OrderFields.h"
 #include "mall/member/DeliveryAddress.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
@@ -21,8 +22,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kQuantity = QStringLiteral("productQuantity");
-
 // A line's value for the order as the opener stored it (a number stays a number); "" when the
 // line has none, so that no null reaches the server.
 QVariant lineValue(const QVariantMap& line, const QString& key) {
@@ -125,7 +124,7 @@ QVariantMap LSCurrentBuyViewController::submitBody() const {
                 {QStringLiteral("activitiesId"), lineValue(line, QStringLiteral("activitiesId"))},
                 {QStringLiteral("productSpecificationsCode"),
                  lineValue(line, QStringLiteral("productSpecificationsCode"))},
-                {QStringLiteral("quantity"), lineValue(line, kQuantity)}};
+                {QStringLiteral("quantity"), lineValue(line, OrderFields::kProductQuantity)}};
         }
         body.insert(QStringLiteral("products"), lines);
     }
@@ -162,8 +161,8 @@ void LSCurrentBuyViewController::handleSubmit(const QVariant& reply) {
     if (m_isFromShopCar) {
         qint64 ordered = 0;
         for (const QVariant& line : std::as_const(m_products))
-            ordered =
-                Numbers::saturatedAdd(ordered, Numbers::saturatedInteger(line.toMap().value(kQuantity)));
+            ordered = Numbers::saturatedAdd(
+                ordered, Numbers::saturatedInteger(line.toMap().value(OrderFields::kProductQuantity)));
         LSCartCount::add(-ordered);
     }
     const QVariantMap data = reply.toMap().value(ReplyEnvelope::Data).toMap();
