@@ -2,6 +2,7 @@
 
 #include "mall/catalog/LSShopCell.h"
 #include "net/FailedRequest.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
@@ -49,15 +50,17 @@ void LSAwayWeakViewController::viewDidLoad() {
 
 void LSAwayWeakViewController::getNeedData() {
     const QPointer<LSAwayWeakViewController> self(this);
-    requestList(recommendationFields(kRecommendType),
-                [self](const QVariant& reply, const FailedRequest& failure) {
-                    LSRequestObj::defaultHelper()->endRef(self->m_mTableView, 0);
-                    ProgressHUD::dismiss();
-                    // A failed request covers the page; a refusal leaves the bottom 40 points free.
-                    const int width = Screen::width();
-                    self->showListReply(reply, failure, QRect(0, 0, width, Screen::height() - 64),
-                                        QRect(0, 0, width, Screen::height() - 104));
-                });
+    requestList(
+        recommendationFields(kRecommendType), [self](const QVariant& reply, const FailedRequest& failure) {
+            LSRequestObj::defaultHelper()->endRef(self->m_mTableView, 0);
+            ProgressHUD::dismiss();
+            // A failed request covers the page; a refusal leaves the bottom 40 points free.
+            const int width = Screen::width();
+            self->showListReply(
+                reply, failure,
+                QRect(0, 0, width, Screen::height() - NavigationController::kContentTopUnderOpaqueBar),
+                QRect(0, 0, width, Screen::height() - 104));
+        });
 }
 
 void LSAwayWeakViewController::reloadData(QAbstractButton*) {

@@ -3,6 +3,7 @@
 #include "mall/catalog/LSHeRecommendsTableViewCell.h"
 #include "net/FailedRequest.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshHeader.h"
@@ -62,7 +63,8 @@ void LSHeRecommendsViewController::getNeedData(const std::optional<QVariantMap>&
                     ProgressHUD::dismiss();
                     LSRequestObj::defaultHelper()->endRef(self->m_tableview, 0);
                     // A refused list is said as the weekly page says it; the rows shown stay underneath.
-                    const QRect whole(0, 0, Screen::width(), Screen::height() - 64);
+                    const QRect whole(0, 0, Screen::width(),
+                                      Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
                     if (self->showListReply(reply, failure, whole, whole) == ListOutcome::Failed)
                         self->m_tableview->reloadData();
                 });

@@ -8,6 +8,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
@@ -18,7 +19,6 @@
 #include "store/UserDefaultsKeys.h"
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 const QColor kGrey = QColor::fromRgbF(248 / 255.0, 248 / 255.0, 248 / 255.0);
 const QColor kStripGrey = QColor::fromRgbF(236 / 255.0, 236 / 255.0, 236 / 255.0);
 const QString kBusy = QStringLiteral("请稍后...");
@@ -90,7 +90,8 @@ void LSTop10ViewController::viewDidLoad() {
     m_scrollV = new ScrollView(view());
     m_scrollV->setObjectName(QStringLiteral("scrollV"));
     m_scrollV->setGeometry(0, kStripHeight + 1, width,
-                           Screen::height() - kNavigationBarHeight - kStripHeight - m_bottomViewHeight);
+                           Screen::height() - NavigationController::kContentTopUnderOpaqueBar - kStripHeight -
+                               m_bottomViewHeight);
     m_scrollV->setBackgroundColor(kGrey);
     m_scrollV->setPagingEnabled(true);
     m_scrollV->setShowsHorizontalScrollIndicator(false);
@@ -147,7 +148,8 @@ void LSTop10ViewController::getCare() {
 }
 
 void LSTop10ViewController::typesReply(const QVariant& reply, const FailedRequest& failure) {
-    const QRect whole(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight);
+    const QRect whole(0, 0, Screen::width(),
+                      Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_typesFailed = failure.isFailure() ||
                     Foundation::textOf(reply.toMap().value(ReplyEnvelope::Code)) != QLatin1String("200");
     if (failure.isFailure()) {

@@ -27,7 +27,6 @@
 #include <QPointer>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 const QColor kGrey = QColor::fromRgbF(248 / 255.0, 248 / 255.0, 248 / 255.0);
 const QString kBusy = QStringLiteral("请稍后...");
 const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
@@ -44,7 +43,7 @@ PromotionListPage::PromotionListPage(ListCartBar::Rules rules, QObject* parent)
 
 void PromotionListPage::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     view->setAutoFillBackground(true);
     view->setPalette(QPalette(kGrey));
     setView(view);

@@ -2,11 +2,15 @@
 
 #include "net/AppHTTPClient.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ProgressHUD.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 
 namespace MallPageSupport {
 
@@ -16,6 +20,22 @@ void showBusy(AppHTTPClient* client) {
 
 QString textField(const QVariantMap& record, const char* key) {
     return Foundation::textOf(record.value(QLatin1String(key)));
+}
+
+QString textField(const QVariantMap& record, const QString& key) {
+    return Foundation::textOf(record.value(key));
+}
+
+qint64 integerField(const QVariantMap& record, const char* key) {
+    return Numbers::saturatedInteger(record.value(QLatin1String(key)));
+}
+
+qint64 integerField(const QVariantMap& record, const QString& key) {
+    return Numbers::saturatedInteger(record.value(key));
+}
+
+QString money(qint64 fen) {
+    return QString::asprintf("￥%.2f", double(fen) / 100);
 }
 
 QLabel* label(QWidget* parent, const char* name, qreal size, const QColor& colour) {
@@ -30,6 +50,16 @@ void setTextColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+}
+
+void setTitleColour(QPushButton* button, const QColor& colour) {
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
+                              .arg(colour.name()));
+}
+
+void setButtonImage(QPushButton* button, const QString& name) {
+    button->setIcon(QIcon(Image::named(name)));
+    button->setProperty("imageName", name);
 }
 
 } // namespace MallPageSupport

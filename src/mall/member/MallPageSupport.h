@@ -7,6 +7,7 @@
 
 class AppHTTPClient;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // What the pages and rows of every mall folder share (this is the lowest mall folder): the texts
@@ -26,6 +27,9 @@ inline const QString kUpdating = QStringLiteral("业务更新中");
 inline const QString kNothingFound = QStringLiteral("亲，还没有你要的数据哦");
 // A further page that brought nothing more.
 inline const QString kNoMoreData = QStringLiteral("暂无更多数据");
+// How long a page shows a failed or refused request's error, where it does not leave the busy
+// indicator's own 1 s.
+inline constexpr double kErrorSeconds = 1.5;
 // "Yes" in the flag fields of the mall API's records ("isReply", "productAppraisalStatus", ...).
 inline const QString kYes = QStringLiteral("Y");
 
@@ -45,11 +49,28 @@ void showBusy(AppHTTPClient* client);
 
 // A field of a record as its "%@" text; a null text when it is missing or null.
 QString textField(const QVariantMap& record, const char* key);
+QString textField(const QVariantMap& record, const QString& key);
+// A field of a record as a whole number (Numbers::saturatedInteger: missing, null or no number 0).
+qint64 integerField(const QVariantMap& record, const char* key);
+qint64 integerField(const QVariantMap& record, const QString& key);
+// An amount in fen as "￥" and yuan with two decimals ("￥%.2f").
+QString money(qint64 fen);
+
+// A child widget of that object name.
+template <class W> W* part(QWidget* parent, const char* name) {
+    auto* made = new W(parent);
+    made->setObjectName(QLatin1String(name));
+    return made;
+}
 
 // A label named for tests, in the system font of `size`, its text in `colour` (the palette's
 // window text).
 QLabel* label(QWidget* parent, const char* name, qreal size, const QColor& colour);
 // Sets the label's text colour (the palette's window text).
 void setTextColour(QLabel* label, const QColor& colour);
+// A borderless, transparent button's title colour.
+void setTitleColour(QPushButton* button, const QColor& colour);
+// The button's icon, the picture of that name; the name is kept in its "imageName" property.
+void setButtonImage(QPushButton* button, const QString& name);
 
 } // namespace MallPageSupport

@@ -172,7 +172,7 @@ void Mall_ShopCarViewController::loadMallList() {
     using namespace ShopCarCalls;
     getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     UserInfoHelper* user = UserInfoHelper::share();
     const QPointer<Mall_ShopCarViewController> self(this);
     client->postMethod(

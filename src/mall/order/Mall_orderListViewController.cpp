@@ -37,11 +37,6 @@ const char* const kFilterTitles[] = {"全部", "进行中", "已完成"};
 constexpr int kCheckMarkY[] = {22, 67, 112};
 constexpr int kTypeRowHeight = 45;
 
-void setTitleColour(QPushButton* button, const QColor& colour) {
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-                              .arg(colour.name()));
-}
-
 AppHTTPClient* clientOfKind(int kind) {
     return kind == Mall_orderListViewController::Product ? AppHTTPClient::sharePravoCookie()
                                                          : AppHTTPClient::sharePravo();
@@ -163,7 +158,7 @@ void Mall_orderListViewController::buildFilterBar() {
         button->setFocusPolicy(Qt::NoFocus);
         button->setFont(Font::systemFontOfSize(14));
         button->setGeometry(index * width, 0, width, kFilterBarHeight - 2);
-        setTitleColour(button, kFilterTitle);
+        MallPageSupport::setTitleColour(button, kFilterTitle);
         connect(button, &QPushButton::clicked, this, [this, button] { chooseTypeAction(button); });
         m_filterButtons.append(button);
     }
@@ -265,8 +260,8 @@ void Mall_orderListViewController::switchType(QPushButton* button) {
 void Mall_orderListViewController::chooseTypeAction(QPushButton* button) {
     if (!button || button == m_lastBtn) return;
     for (QPushButton* filter : std::as_const(m_filterButtons))
-        setTitleColour(filter, kFilterTitle);
-    setTitleColour(button, kChosenTitle);
+        MallPageSupport::setTitleColour(filter, kFilterTitle);
+    MallPageSupport::setTitleColour(button, kChosenTitle);
     m_lastBtn = button;
     Animation::animate(kUnderlineDuration,
                        {Animation::center(m_smbleLable, QPoint(button->geometry().center().x(), 36))}, {},
@@ -316,7 +311,7 @@ void Mall_orderListViewController::loadPage() {
     const int page = m_currPage;
     const int serial = ++m_requestSerial;
     AppHTTPClient* client = clientOfKind(kind);
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     const QString userId = UserInfoHelper::share()->getUserId();
     QString path;
     QVariantMap fields;

@@ -84,7 +84,7 @@ void Mall_refoundReasonViewController::serviceRefundWithReason(const QString& re
 void Mall_refoundReasonViewController::send(const QString& path, const QVariantMap& fields) {
     m_sending = true;
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     const QPointer<Mall_refoundReasonViewController> self(this);
     client->postMethod(
         path, fields,

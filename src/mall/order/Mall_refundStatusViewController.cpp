@@ -229,7 +229,7 @@ void Mall_refundStatusViewController::serviceRefundStatusInfoWithOrderId(const Q
 
 void Mall_refundStatusViewController::load(const QString& path) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     const QPointer<Mall_refundStatusViewController> self(this);
     client->postMethod(
         path, QVariantMap{{QStringLiteral("orderId"), m_orderId}},

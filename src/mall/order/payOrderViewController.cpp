@@ -165,7 +165,7 @@ void payOrderViewController::postSigning(const QString& path, const QVariantMap&
                                          std::function<void(const QVariant& data)> signed_) {
     m_paying = true;
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     const QPointer<payOrderViewController> self(this);
     client->postMethod(
         path, fields,
