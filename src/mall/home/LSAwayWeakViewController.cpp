@@ -8,10 +8,6 @@
 #include "platform/ui/Screen.h"
 #include "shell/LSRequestObj.h"
 
-namespace {
-const QColor kGrey = QColor::fromRgbF(248 / 255.0, 248 / 255.0, 248 / 255.0);
-} // namespace
-
 LSAwayWeakViewController::LSAwayWeakViewController(QObject* parent)
     : PromotionListPage({QPoint(16, -4), false}, parent) {}
 
@@ -31,7 +27,7 @@ void LSAwayWeakViewController::viewDidLoad() {
     m_mTableView->setObjectName(QStringLiteral("mTableView"));
     m_mTableView->setGeometry(0, 0, width, height - ListCartBar::kHeight);
     registerShopCell(m_mTableView);
-    m_mTableView->setBackgroundColor(kGrey);
+    m_mTableView->setBackgroundColor(kBackgroundGrey);
     m_mTableView->setDataSource(this);
     m_mTableView->setDelegate(this);
     m_cartBar->build(view(), QRect(0, height - ListCartBar::kHeight, width, ListCartBar::kHeight));

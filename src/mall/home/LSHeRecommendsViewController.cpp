@@ -10,10 +10,6 @@
 #include "platform/ui/Screen.h"
 #include "shell/LSRequestObj.h"
 
-namespace {
-const QColor kGrey = QColor::fromRgbF(248 / 255.0, 248 / 255.0, 248 / 255.0);
-} // namespace
-
 LSHeRecommendsViewController::LSHeRecommendsViewController(QObject* parent)
     : PromotionListPage({QPoint(16, -4), false}, parent) {}
 
@@ -36,7 +32,7 @@ void LSHeRecommendsViewController::viewDidLoad() {
         return static_cast<TableViewCell*>(
             Nib::load<LSHeRecommendsTableViewCell>(QLatin1String(LSHeRecommendsTableViewCell::kNibName)));
     });
-    m_tableview->setBackgroundColor(kGrey);
+    m_tableview->setBackgroundColor(kBackgroundGrey);
     m_tableview->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_tableview->setDataSource(this);
     m_tableview->setDelegate(this);

@@ -68,6 +68,8 @@ template <class W> W* part(QWidget* parent, const char* name) {
 QLabel* label(QWidget* parent, const char* name, qreal size, const QColor& colour);
 // Sets the label's text colour (the palette's window text).
 void setTextColour(QLabel* label, const QColor& colour);
+// Fills the widget's background with the colour (the palette's window, filled automatically).
+void fillBackground(QWidget* widget, const QColor& colour);
 // A borderless, transparent button's title colour.
 void setTitleColour(QPushButton* button, const QColor& colour);
 // The button's icon, the picture of that name; the name is kept in its "imageName" property.
