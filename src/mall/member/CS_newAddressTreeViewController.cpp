@@ -1,5 +1,6 @@
 #include "CS_newAddressTreeViewController.h"
 
+#include "MallPageSupport.h"
 #include "UserInfoCell.h"
 #include "account/AccountSupport.h"
 #include "account/FormParts.h"
@@ -108,7 +109,7 @@ void CS_newAddressTreeViewController::getVillageInfoWithPid(const QString& count
 }
 
 void CS_newAddressTreeViewController::request(const QString& path, const QVariantMap& fields, int level) {
-    ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
+    MallPageSupport::showFormBusy();
     const QPointer<CS_newAddressTreeViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
         path, fields,

@@ -18,6 +18,10 @@ void showBusy(AppHTTPClient* client) {
     ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
 }
 
+void showFormBusy() {
+    ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
+}
+
 QString textField(const QVariantMap& record, const char* key) {
     return Foundation::textOf(record.value(QLatin1String(key)));
 }

@@ -46,6 +46,9 @@ inline bool isList(const QVariant& value) {
 
 // Shows the busy indicator with kBusy; its cancel cancels every running request of the client.
 void showBusy(AppHTTPClient* client);
+// The same for the mall API's form client, AppHTTPClient::sharePravo(), which the cancel asks for
+// when it comes.
+void showFormBusy();
 
 // A field of a record as its "%@" text; a null text when it is missing or null.
 QString textField(const QVariantMap& record, const char* key);

@@ -102,7 +102,7 @@ void LSCurrentBuyViewController::closeLoadIndicatorWhenIdle() {
 }
 
 void LSCurrentBuyViewController::getAddressList() {
-    MallPageSupport::showBusy(AppHTTPClient::sharePravo());
+    MallPageSupport::showFormBusy();
     m_addressRunning = true;
     const QPointer<LSCurrentBuyViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
@@ -174,7 +174,7 @@ void LSCurrentBuyViewController::getFreightInfo() {
 }
 
 void LSCurrentBuyViewController::getStampAndWallet() {
-    MallPageSupport::showBusy(AppHTTPClient::sharePravo());
+    MallPageSupport::showFormBusy();
     m_couponRunning = true;
     QVariantMap fields = userAndVillage();
     fields.insert(QStringLiteral("totalPrice"), couponTotalPrice());

@@ -6,6 +6,7 @@
 #include "Mall_orderListViewController.h"
 #include "OrderFields.h"
 #include "mall/member/DeliveryAddress.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "payOrderViewController.h"
@@ -53,7 +54,7 @@ void LSCurrentBuyViewController::submitEnded(const QString& error) {
 }
 
 void LSCurrentBuyViewController::serviceTime() {
-    ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
+    MallPageSupport::showFormBusy();
     const QPointer<LSCurrentBuyViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
         kHoursPath,
@@ -133,7 +134,7 @@ QVariantMap LSCurrentBuyViewController::submitBody() const {
 
 void LSCurrentBuyViewController::submitOrder() {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     const QPointer<LSCurrentBuyViewController> self(this);
     client->postMethod(
         kSubmitPath, submitBody(),

@@ -59,7 +59,7 @@ void LSGoodsViewController::sendEnded(const QString& error) {
 }
 
 void LSGoodsViewController::serviceTime() {
-    MallPageSupport::showBusy(AppHTTPClient::sharePravo());
+    MallPageSupport::showFormBusy();
     const QPointer<LSGoodsViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
         kHoursPath,
@@ -119,7 +119,7 @@ void LSGoodsViewController::handleHours(const QVariant& reply) {
 }
 
 void LSGoodsViewController::submit() {
-    MallPageSupport::showBusy(AppHTTPClient::sharePravo());
+    MallPageSupport::showFormBusy();
     const QPointer<LSGoodsViewController> self(this);
     submitCustomInfoWithUserId(m_uid, m_merchantId, m_vid, DeliveryAddress::idOf(m_addressDic),
                                m_textView->toPlainText(), m_imagesArray,

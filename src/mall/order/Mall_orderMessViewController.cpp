@@ -206,7 +206,7 @@ void Mall_orderMessViewController::layoutContent() {
 // --- loading ---
 
 void Mall_orderMessViewController::loadOrderData() {
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
+    MallPageSupport::showFormBusy();
     const QPointer<Mall_orderMessViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
         kViewPath, QVariantMap{{QStringLiteral("orderId"), m_orderId}},

@@ -110,7 +110,7 @@ void loadPicture(QLabel* view, const QUrl& url, const QString& placeholder, bool
 
 void postOrderCall(const QString& path, const QString& orderId, const QString& successText,
                    QPointer<ViewController> listPage, QObject* context, std::function<void()> success) {
-    MallPageSupport::showBusy(AppHTTPClient::sharePravo());
+    MallPageSupport::showFormBusy();
     const QPointer<QObject> guard(context);
     AppHTTPClient::sharePravo()->postMethod(
         path, QVariantMap{{QStringLiteral("orderId"), orderId}},
