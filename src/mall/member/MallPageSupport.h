@@ -12,7 +12,8 @@ class QWidget;
 
 // What the pages and rows of every mall folder share (this is the lowest mall folder): the texts
 // they show around requests to the mall API server, the flag value of its records, the accent
-// colour, and small helpers for reply values and labels.
+// colour, the busy indicator, and small helpers for reply values, child widgets, labels and
+// buttons.
 namespace MallPageSupport {
 
 // The busy indicator's text while a request runs.
