@@ -30,7 +30,7 @@ const QColor kFormBackground(0xF4, 0xF4, 0xF4);
 const QColor kValue(0x33, 0x33, 0x33);
 constexpr int kVillageTag = 1;
 // The bar is translucent over this page: the rows start below it (status strip and bar, 64 points).
-constexpr int kBoxTop = 64 + 10;
+constexpr int kBoxTop = NavigationController::kContentTopUnderOpaqueBar + 10;
 } // namespace
 
 O2O_editAddressViewController::O2O_editAddressViewController(QObject* parent)
