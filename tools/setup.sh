@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake ninja-build ccache pkg-config
+    g++ cmake ninja-build ccache pkg-config lld
     qt6-base-dev qt6-svg-dev libqt6svg6 libqt6sql6-sqlite qt6-webengine-dev
     # The web view's script bridge (its page script qwebchannel.js is in the library).
     qt6-webchannel-dev libqt6webchannel6

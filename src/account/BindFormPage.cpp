@@ -17,13 +17,8 @@
 #include <QEvent>
 
 using AccountSupport::textOf;
-using namespace FormParts;
 
 namespace {
-constexpr int kBoxGap = 10;
-constexpr int kTitleX = 15;
-constexpr int kFieldX = 100;
-constexpr int kSendWidth = 90;
 constexpr int kButtonHeight = 36;
 } // namespace
 
@@ -65,8 +60,8 @@ QLineEdit* BindFormPage::addStructureRow(QWidget* parent, const QString& title, 
                                          int tag) {
     const int level = levelOf(tag);
     QWidget* row = new QWidget(parent);
-    titleLabel(row, title)->setObjectName(QStringLiteral("rowTitle"));
-    QLineEdit* field = plainField(row, name, QStringLiteral("请选择"));
+    FormParts::titleLabel(row, title)->setObjectName(QStringLiteral("rowTitle"));
+    QLineEdit* field = FormParts::plainField(row, name, QStringLiteral("请选择"));
     Tag::set(field, tag);
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::NoFocus); // never takes the keyboard: a tap opens the list
@@ -74,8 +69,8 @@ QLineEdit* BindFormPage::addStructureRow(QWidget* parent, const QString& title, 
     auto* chevron = new QLabel(QStringLiteral("›"), row);
     chevron->setObjectName(QStringLiteral("rowChevron"));
     chevron->setFont(Font::systemFontOfSize(20));
-    setColors(chevron, QColor(0xBB, 0xBB, 0xBB));
-    line(row);
+    FormParts::setColors(chevron, QColor(0xBB, 0xBB, 0xBB));
+    FormParts::line(row);
     m_rows[level] = row;
     m_fields[level] = field;
     return field;
@@ -84,17 +79,18 @@ QLineEdit* BindFormPage::addStructureRow(QWidget* parent, const QString& title, 
 void BindFormPage::loadView() {
     auto* view = new QWidget;
     view->setGeometry(Screen::bounds());
-    Animation::setBackgroundColor(view, kPageColor);
+    Animation::setBackgroundColor(view, FormParts::kPageColor);
 
-    m_villageRow = whiteBox(view);
-    titleLabel(m_villageRow, QStringLiteral("当前小区"))->setObjectName(QStringLiteral("rowTitle"));
+    m_villageRow = FormParts::whiteBox(view);
+    FormParts::titleLabel(m_villageRow, QStringLiteral("当前小区"))
+        ->setObjectName(QStringLiteral("rowTitle"));
     m_nowVillageNameLabel = new QLabel(m_villageRow);
     m_nowVillageNameLabel->setObjectName(QStringLiteral("nowVillageNameLabel"));
     m_nowVillageNameLabel->setTextFormat(Qt::PlainText);
     m_nowVillageNameLabel->setFont(Font::systemFontOfSize(15));
-    setColors(m_nowVillageNameLabel, kInk);
+    FormParts::setColors(m_nowVillageNameLabel, FormParts::kInk);
 
-    m_structureBox = whiteBox(view);
+    m_structureBox = FormParts::whiteBox(view);
     addStructureRow(m_structureBox, QStringLiteral("分期"), QStringLiteral("fenqiTfd"),
                     PVBindHouseChooseViewController::kPhaseTag);
     m_rows[Phase]->setObjectName(QStringLiteral("fenqiView"));
@@ -107,16 +103,17 @@ void BindFormPage::loadView() {
     addStructureRow(m_structureBox, QStringLiteral("房间"), QStringLiteral("houseNumTfd"),
                     PVBindHouseChooseViewController::kRoomTag);
 
-    m_codeBox = whiteBox(view);
-    m_phoneTitle = titleLabel(m_codeBox, m_form.phoneTitle);
-    m_phoneNumTf = plainField(m_codeBox, QStringLiteral("phoneNumTf"), m_form.phonePlaceholder);
+    m_codeBox = FormParts::whiteBox(view);
+    m_phoneTitle = FormParts::titleLabel(m_codeBox, m_form.phoneTitle);
+    m_phoneNumTf = FormParts::plainField(m_codeBox, QStringLiteral("phoneNumTf"), m_form.phonePlaceholder);
     if (m_form.phoneMaxLength > 0) m_phoneNumTf->setMaxLength(m_form.phoneMaxLength);
-    line(m_codeBox);
-    m_otherTitle = titleLabel(m_codeBox, m_form.otherTitle);
-    m_vertifyCodeTf = plainField(m_codeBox, QStringLiteral("vertifyCodeTf"), m_form.otherPlaceholder);
-    m_sendMsgBtn = sendCodeButton(m_codeBox);
+    FormParts::line(m_codeBox);
+    m_otherTitle = FormParts::titleLabel(m_codeBox, m_form.otherTitle);
+    m_vertifyCodeTf =
+        FormParts::plainField(m_codeBox, QStringLiteral("vertifyCodeTf"), m_form.otherPlaceholder);
+    m_sendMsgBtn = FormParts::sendCodeButton(m_codeBox);
 
-    m_bindBtn = mainButton(view, m_form.buttonTitle, QStringLiteral("bindBtn"));
+    m_bindBtn = FormParts::mainButton(view, m_form.buttonTitle, QStringLiteral("bindBtn"));
 
     setView(view);
     layoutContent();
@@ -130,18 +127,20 @@ void BindFormPage::layoutContent() {
         row->setGeometry(0, y, width, height);
         row->setVisible(height > 0);
         if (auto* title = row->findChild<QLabel*>(QStringLiteral("rowTitle")))
-            title->setGeometry(kTitleX, 0, 80, height);
+            title->setGeometry(FormParts::kTitleX, 0, 80, height);
         if (auto* field = row->findChild<QLineEdit*>())
-            field->setGeometry(kFieldX, 0, width - kFieldX - 30, height);
+            field->setGeometry(FormParts::kFieldX, 0, width - FormParts::kFieldX - 30, height);
         if (auto* chevron = row->findChild<QLabel*>(QStringLiteral("rowChevron")))
             chevron->setGeometry(width - 25, 0, 15, height);
         if (auto* rule = row->findChild<QWidget*>(QStringLiteral("rowLine")))
-            rule->setGeometry(kTitleX, height - 1, width - kTitleX, 1);
+            rule->setGeometry(FormParts::kTitleX, height - 1, width - FormParts::kTitleX, 1);
     };
 
     m_villageRow->setGeometry(0, 0, width, kRowHeight);
-    m_villageRow->findChild<QLabel*>(QStringLiteral("rowTitle"))->setGeometry(kTitleX, 0, 80, kRowHeight);
-    m_nowVillageNameLabel->setGeometry(kFieldX, 0, width - kFieldX - kTitleX, kRowHeight);
+    m_villageRow->findChild<QLabel*>(QStringLiteral("rowTitle"))
+        ->setGeometry(FormParts::kTitleX, 0, 80, kRowHeight);
+    m_nowVillageNameLabel->setGeometry(FormParts::kFieldX, 0, width - FormParts::kFieldX - FormParts::kTitleX,
+                                       kRowHeight);
 
     int y = 0;
     for (int level = Phase; level < LevelCount; ++level) {
@@ -150,22 +149,25 @@ void BindFormPage::layoutContent() {
         y += height;
     }
     if (auto* last = m_rows[Room]->findChild<QWidget*>(QStringLiteral("rowLine"))) last->hide();
-    m_structureBox->setGeometry(0, kRowHeight + kBoxGap, width, y);
+    m_structureBox->setGeometry(0, kRowHeight + FormParts::kBoxGap, width, y);
 
     // Two rows; the get-code button sits beside the field of the second.
-    const int codeTop = m_structureBox->geometry().bottom() + 1 + kBoxGap;
+    const int codeTop = m_structureBox->geometry().bottom() + 1 + FormParts::kBoxGap;
     m_codeBox->setGeometry(0, codeTop, width, 2 * kRowHeight);
     const int phoneTop = m_form.phoneFirst ? 0 : kRowHeight;
     const int otherTop = kRowHeight - phoneTop;
-    const int fullWidth = width - kFieldX - kTitleX;
-    const int besideSend = width - kFieldX - kSendWidth - 2 * kTitleX;
-    m_phoneTitle->setGeometry(kTitleX, phoneTop, 80, kRowHeight);
-    m_phoneNumTf->setGeometry(kFieldX, phoneTop, m_form.phoneFirst ? fullWidth : besideSend, kRowHeight);
+    const int fullWidth = width - FormParts::kFieldX - FormParts::kTitleX;
+    const int besideSend = width - FormParts::kFieldX - FormParts::kSendWidth - 2 * FormParts::kTitleX;
+    m_phoneTitle->setGeometry(FormParts::kTitleX, phoneTop, 80, kRowHeight);
+    m_phoneNumTf->setGeometry(FormParts::kFieldX, phoneTop, m_form.phoneFirst ? fullWidth : besideSend,
+                              kRowHeight);
     m_codeBox->findChild<QWidget*>(QStringLiteral("rowLine"))
-        ->setGeometry(kTitleX, kRowHeight - 1, width - kTitleX, 1);
-    m_otherTitle->setGeometry(kTitleX, otherTop, 80, kRowHeight);
-    m_vertifyCodeTf->setGeometry(kFieldX, otherTop, m_form.phoneFirst ? besideSend : fullWidth, kRowHeight);
-    m_sendMsgBtn->setGeometry(width - kSendWidth - kTitleX, kRowHeight + 7, kSendWidth, 30);
+        ->setGeometry(FormParts::kTitleX, kRowHeight - 1, width - FormParts::kTitleX, 1);
+    m_otherTitle->setGeometry(FormParts::kTitleX, otherTop, 80, kRowHeight);
+    m_vertifyCodeTf->setGeometry(FormParts::kFieldX, otherTop, m_form.phoneFirst ? besideSend : fullWidth,
+                                 kRowHeight);
+    m_sendMsgBtn->setGeometry(width - FormParts::kSendWidth - FormParts::kTitleX, kRowHeight + 7,
+                              FormParts::kSendWidth, 30);
 
     m_bindBtn->setGeometry(20, m_codeBox->geometry().bottom() + 1 + 30, width - 40, kButtonHeight);
 }

@@ -12,10 +12,10 @@
 #include <QLabel>
 
 namespace {
-constexpr int kHeadSize = 55;
-constexpr int kHeadTop = 40;
+constexpr int kHeadIconSize = 55;
+constexpr int kHeadIconTop = 40;
 constexpr int kTableTop = 140;
-constexpr qreal kHeaderHeight = 5;
+constexpr qreal kSectionGapHeight = 5;
 
 QVariantMap row(const char* name, const char* imageName) {
     return {{QStringLiteral("name"), QString::fromUtf8(name)},
@@ -37,7 +37,8 @@ FEPopView::FEPopView(const QRect& frame, QWidget* parent)
 
     m_headIconView = new CircularProgressImageView(this);
     m_headIconView->setObjectName(QStringLiteral("headIconView"));
-    m_headIconView->setGeometry((frame.width() - kHeadSize) / 2, kHeadTop, kHeadSize, kHeadSize);
+    m_headIconView->setGeometry((frame.width() - kHeadIconSize) / 2, kHeadIconTop, kHeadIconSize,
+                                kHeadIconSize);
     m_headIconView->setRingBackgroundColor(Qt::white);
     m_headIconView->setProgressColor(Qt::white);
     new TapGestureRecognizer(m_headIconView, [this](GestureRecognizer*) {
@@ -46,7 +47,7 @@ FEPopView::FEPopView(const QRect& frame, QWidget* parent)
 
     m_nickNameLable = UserCenterLook::label(this, QStringLiteral("nickNameLable"), Qt::white);
     m_nickNameLable->setAlignment(Qt::AlignCenter);
-    m_nickNameLable->setGeometry(0, kHeadTop + kHeadSize + 8, frame.width(), 24);
+    m_nickNameLable->setGeometry(0, kHeadIconTop + kHeadIconSize + 8, frame.width(), 24);
 
     m_dic = {
         {0, {row("钱包", "")}},
@@ -143,13 +144,13 @@ TableViewCell* FEPopView::cellForRowAtIndexPath(TableView* tableView, const Inde
 }
 
 std::optional<qreal> FEPopView::heightForHeaderInSection(TableView*, int section) {
-    return section == 0 ? 0 : kHeaderHeight;
+    return section == 0 ? 0 : kSectionGapHeight;
 }
 
 QWidget* FEPopView::viewForHeaderInSection(TableView*, int section) {
     if (section == 0) return nullptr;
     auto* header = new QWidget;
-    header->resize(Screen::width(), int(kHeaderHeight));
+    header->resize(Screen::width(), int(kSectionGapHeight));
     header->setAutoFillBackground(true);
     QPalette palette = header->palette();
     palette.setColor(QPalette::Window, UserCenterLook::kOddRow);

@@ -6,11 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-constexpr int kTitleX = 15;
-constexpr int kFieldX = 100;
-} // namespace
-
 FormBox::FormBox(QWidget* parent)
     : QWidget(parent) {
     Animation::setBackgroundColor(this, Qt::white);
@@ -47,14 +42,15 @@ void FormBox::layoutRows() {
     const int w = width();
     int y = 0;
     for (const Row& row : m_rows) {
-        if (row.line) row.line->setGeometry(kTitleX, y, w - kTitleX, 1);
-        row.title->setGeometry(kTitleX, y, kFieldX - kTitleX, kRowHeight);
-        int fieldRight = w - kTitleX;
+        if (row.line) row.line->setGeometry(FormParts::kTitleX, y, w - FormParts::kTitleX, 1);
+        row.title->setGeometry(FormParts::kTitleX, y, FormParts::kFieldX - FormParts::kTitleX, kRowHeight);
+        int fieldRight = w - FormParts::kTitleX;
         if (row.accessory) {
-            row.accessory->setGeometry(w - kSendWidth - kTitleX, y + 9, kSendWidth, kRowHeight - 18);
+            row.accessory->setGeometry(w - kSendWidth - FormParts::kTitleX, y + 9, kSendWidth,
+                                       kRowHeight - 18);
             fieldRight = row.accessory->x() - 8;
         }
-        row.field->setGeometry(kFieldX, y, fieldRight - kFieldX, kRowHeight);
+        row.field->setGeometry(FormParts::kFieldX, y, fieldRight - FormParts::kFieldX, kRowHeight);
         y += kRowHeight;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AccountLook.h"
+
 #include <QColor>
 #include <QString>
 
@@ -15,9 +17,17 @@ namespace FormParts {
 
 inline const QColor kPageColor(0xF8, 0xF8, 0xF8);
 inline const QColor kTitleColor(0x33, 0x33, 0x33);
-inline const QColor kLineColor = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
-inline const QColor kInk(48, 32, 28);
-inline const QColor kAccent = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
+using AccountLook::kAccent;
+using AccountLook::kInk;
+using AccountLook::kLineColor;
+
+// The rows of the binding and unbinding pages' boxes: their height, where a row's title and its
+// field or value begin, the get-code button's width and the gap between two boxes.
+constexpr int kRowHeight = 44;
+constexpr int kTitleX = 15;
+constexpr int kFieldX = 100;
+constexpr int kSendWidth = 90;
+constexpr int kBoxGap = 10;
 
 // The text colour of a label, a button's title or a field; `disabledText` for a disabled button.
 void setColors(QWidget* widget, const QColor& text, const QColor& disabledText = QColor());

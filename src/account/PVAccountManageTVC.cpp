@@ -1,5 +1,6 @@
 #include "PVAccountManageTVC.h"
 
+#include "AccountLook.h"
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "HeadImage.h"
@@ -28,19 +29,16 @@ using AccountSupport::textOf;
 
 namespace {
 const QString kNoAccounts = QStringLiteral("暂无子账户");
-const QColor kBackground(246, 246, 246);
-const QColor kNameColor(0x33, 0x33, 0x33);
+const QColor kAccountTableBackground(246, 246, 246);
 const QColor kUserNameColor(0x99, 0x99, 0x99);
-const QColor kLineColor = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
-const QColor kInk(48, 32, 28);
 constexpr int kHeadSize = 50;
 
 // "accountSectionCell": the house ("%@ %@" of village and house).
 TableViewCell* makeHouseCell() {
     auto* cell = new TaggedCell(PVAccountManageTVC::kSectionCell);
     cell->addLabel(PVAccountManageTVC::kHouseTag, TaggedCell::stretched(15, TaggedCell::kCentred, 15, 20), 14,
-                   kNameColor);
-    cell->addBottomLine(kLineColor);
+                   AccountLook::kNameColor);
+    cell->addBottomLine(AccountLook::kLineColor);
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     cell->finish();
     return cell;
@@ -51,19 +49,20 @@ TaggedCell* makeMemberCell() {
     auto* cell = new TaggedCell(PVAccountManageTVC::kAccountCell);
     cell->addView(new CircularProgressImageView, PVAccountManageTVC::kHeadTag,
                   TaggedCell::atLeft(15, TaggedCell::kCentred, kHeadSize, kHeadSize));
-    cell->addLabel(PVAccountManageTVC::kAliasTag, TaggedCell::stretched(80, 20, 105, 20), 15, kNameColor);
+    cell->addLabel(PVAccountManageTVC::kAliasTag, TaggedCell::stretched(80, 20, 105, 20), 15,
+                   AccountLook::kNameColor);
     cell->addLabel(PVAccountManageTVC::kUserNameTag, TaggedCell::stretched(80, 44, 105, 16), 12,
                    kUserNameColor);
     auto* unbind = new QPushButton(QStringLiteral("解除绑定"));
     unbind->setFocusPolicy(Qt::NoFocus);
     unbind->setFont(Font::systemFontOfSize(13));
     QPalette palette = unbind->palette();
-    palette.setColor(QPalette::ButtonText, kInk);
+    palette.setColor(QPalette::ButtonText, AccountLook::kInk);
     unbind->setPalette(palette);
     cell->addView(unbind, PVAccountManageTVC::kUnbindTag,
                   TaggedCell::atRight(15, TaggedCell::kCentred, 80, 30));
-    Bootstrap::addDefaultStyleWithHighlighted(unbind, false, 4, kInk);
-    cell->addBottomLine(kLineColor, 15);
+    Bootstrap::addDefaultStyleWithHighlighted(unbind, false, 4, AccountLook::kInk);
+    cell->addBottomLine(AccountLook::kLineColor, 15);
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     cell->finish();
     return cell;
@@ -120,7 +119,7 @@ void PVAccountManageTVC::viewDidLoad() {
 }
 
 void PVAccountManageTVC::loadUI() {
-    m_accountTableView->setBackgroundColor(kBackground);
+    m_accountTableView->setBackgroundColor(kAccountTableBackground);
     setBackBarButton(QSize(11, 20));
     setTitle(QStringLiteral("家庭账户管理"));
     m_accountTableView->setSeparatorStyle(TableView::SeparatorStyle::None);

@@ -1,5 +1,6 @@
 #include "PVBindHouseChooseViewController.h"
 
+#include "AccountLook.h"
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "net/ReplyEnvelope.h"
@@ -23,14 +24,6 @@ constexpr int kTitleHeight = 44;
 constexpr int kPanelHeight = 340;
 constexpr int kPanelMaxWidth = 300;
 const QColor kTextColor = QColor::fromRgbF(0.188f, 0.125f, 0.110f);
-const QColor kLineColor = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
-
-void setTextColor(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
 } // namespace
 
 PVBindHouseChooseViewController::PVBindHouseChooseViewController(QObject* parent)
@@ -76,7 +69,7 @@ void PVBindHouseChooseViewController::loadView() {
     m_titleLable->setGeometry(40, 0, width - 80, kTitleHeight);
     m_titleLable->setAlignment(Qt::AlignCenter);
     m_titleLable->setFont(Font::systemFontOfSize(16));
-    setTextColor(m_titleLable, kTextColor);
+    AccountLook::setTextColor(m_titleLable, kTextColor);
 
     m_closeBtn = new QPushButton(QStringLiteral("✕"), view);
     m_closeBtn->setObjectName(QStringLiteral("closeBtn"));
@@ -89,7 +82,7 @@ void PVBindHouseChooseViewController::loadView() {
 
     auto* line = new QWidget(view);
     line->setGeometry(0, kTitleHeight - 1, width, 1);
-    Animation::setBackgroundColor(line, kLineColor);
+    Animation::setBackgroundColor(line, AccountLook::kLineColor);
 
     m_mTableView = new TableView(view);
     m_mTableView->setObjectName(QStringLiteral("mTableView"));
@@ -181,13 +174,13 @@ TableViewCell* PVBindHouseChooseViewController::cellForRowAtIndexPath(TableView*
         cell = new TableViewCell(TableViewCell::Style::Default, kCellIdentifier);
         cell->textLabel()->setFont(Font::systemFontOfSize(14));
         cell->textLabel()->setAlignment(Qt::AlignCenter);
-        setTextColor(cell->textLabel(), kTextColor);
+        AccountLook::setTextColor(cell->textLabel(), kTextColor);
         cell->setAccessoryType(TableViewCell::AccessoryType::None);
         auto* line = new QLabel(cell->contentView());
         Tag::set(line, kLineTag);
         line->setAutoFillBackground(true);
         QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, kLineColor);
+        palette.setColor(QPalette::Window, AccountLook::kLineColor);
         line->setPalette(palette);
     }
     cell->textLabel()->setText(

@@ -15,9 +15,9 @@
 
 namespace {
 // The first structure request: every answer but a success is a status message, code 400 too.
-const AccountReply::Rules kStructureRules{.failure = AccountReply::Tell::StatusMessage,
-                                          .refusal = AccountReply::Tell::StatusMessage,
-                                          .refusalWithoutMsg = AccountReply::Tell::StatusMessage};
+const AccountReply::Rules kStructureMessageRules{.failure = AccountReply::Tell::StatusMessage,
+                                                 .refusal = AccountReply::Tell::StatusMessage,
+                                                 .refusalWithoutMsg = AccountReply::Tell::StatusMessage};
 } // namespace
 
 PVBindingHouseVC::PVBindingHouseVC(QObject* parent)
@@ -28,7 +28,7 @@ PVBindingHouseVC::PVBindingHouseVC(QObject* parent)
                     .buttonTitle = QStringLiteral("绑定"),
                     .phoneMaxLength = kPhoneLength,
                     .phoneFirst = true,
-                    .structureRules = kStructureRules},
+                    .structureRules = kStructureMessageRules},
                    parent) {}
 
 PVBindingHouseVC::~PVBindingHouseVC() = default;

@@ -17,19 +17,14 @@
 #include <QEvent>
 
 using AccountSupport::textOf;
-using namespace FormParts;
 
 namespace {
-constexpr int kRowHeight = 44;
-constexpr int kBoxGap = 10;
-constexpr int kTitleX = 15;
-constexpr int kFieldX = 100;
-constexpr int kSendWidth = 90;
 
 // A row's title and its value (a label or a field) at the row's top.
 void placeRow(QWidget* title, QWidget* value, int top, int valueWidth) {
-    title->setGeometry(kTitleX, top, kFieldX - kTitleX, kRowHeight);
-    value->setGeometry(kFieldX, top, valueWidth, kRowHeight);
+    title->setGeometry(FormParts::kTitleX, top, FormParts::kFieldX - FormParts::kTitleX,
+                       FormParts::kRowHeight);
+    value->setGeometry(FormParts::kFieldX, top, valueWidth, FormParts::kRowHeight);
 }
 } // namespace
 
@@ -41,29 +36,30 @@ PVBindingVertify::~PVBindingVertify() = default;
 void PVBindingVertify::loadView() {
     auto* view = new QWidget;
     view->setGeometry(Screen::bounds());
-    Animation::setBackgroundColor(view, kPageColor);
+    Animation::setBackgroundColor(view, FormParts::kPageColor);
 
-    m_houseBox = whiteBox(view);
-    titleLabel(m_houseBox, QStringLiteral("小区"))->setObjectName(QStringLiteral("villageTitle"));
-    m_villageLabel = titleLabel(m_houseBox, QString());
+    m_houseBox = FormParts::whiteBox(view);
+    FormParts::titleLabel(m_houseBox, QStringLiteral("小区"))->setObjectName(QStringLiteral("villageTitle"));
+    m_villageLabel = FormParts::titleLabel(m_houseBox, QString());
     m_villageLabel->setObjectName(QStringLiteral("villageLabel"));
-    line(m_houseBox);
-    titleLabel(m_houseBox, QStringLiteral("房间"))->setObjectName(QStringLiteral("houseTitle"));
-    m_houseLabel = titleLabel(m_houseBox, QString());
+    FormParts::line(m_houseBox);
+    FormParts::titleLabel(m_houseBox, QStringLiteral("房间"))->setObjectName(QStringLiteral("houseTitle"));
+    m_houseLabel = FormParts::titleLabel(m_houseBox, QString());
     m_houseLabel->setObjectName(QStringLiteral("houseLabel"));
     for (QLabel* value : {m_villageLabel.data(), m_houseLabel.data()})
-        setColors(value, kInk);
+        FormParts::setColors(value, FormParts::kInk);
 
-    m_codeBox = whiteBox(view);
-    titleLabel(m_codeBox, QStringLiteral("手机号码"))->setObjectName(QStringLiteral("phoneTitle"));
-    m_phoneNumTf =
-        plainField(m_codeBox, QStringLiteral("phoneNumTf"), QStringLiteral("请输入物业登记的手机号码"));
-    line(m_codeBox);
-    titleLabel(m_codeBox, QStringLiteral("验证码"))->setObjectName(QStringLiteral("codeTitle"));
-    m_vertifyCodeTf = plainField(m_codeBox, QStringLiteral("vertifyCodeTf"), QStringLiteral("请输入验证码"));
-    m_sendMsgBtn = sendCodeButton(m_codeBox);
+    m_codeBox = FormParts::whiteBox(view);
+    FormParts::titleLabel(m_codeBox, QStringLiteral("手机号码"))->setObjectName(QStringLiteral("phoneTitle"));
+    m_phoneNumTf = FormParts::plainField(m_codeBox, QStringLiteral("phoneNumTf"),
+                                         QStringLiteral("请输入物业登记的手机号码"));
+    FormParts::line(m_codeBox);
+    FormParts::titleLabel(m_codeBox, QStringLiteral("验证码"))->setObjectName(QStringLiteral("codeTitle"));
+    m_vertifyCodeTf =
+        FormParts::plainField(m_codeBox, QStringLiteral("vertifyCodeTf"), QStringLiteral("请输入验证码"));
+    m_sendMsgBtn = FormParts::sendCodeButton(m_codeBox);
 
-    m_bindBtn = mainButton(view, QStringLiteral("绑定"), QStringLiteral("bindBtn"));
+    m_bindBtn = FormParts::mainButton(view, QStringLiteral("绑定"), QStringLiteral("bindBtn"));
 
     setView(view);
     layoutContent();
@@ -73,19 +69,21 @@ void PVBindingVertify::layoutContent() {
     QWidget* page = viewIfLoaded();
     if (!page || !m_houseBox) return;
     const int width = page->width();
-    const int valueWidth = width - kFieldX - kTitleX;
-    m_houseBox->setGeometry(0, 0, width, 2 * kRowHeight);
+    const int valueWidth = width - FormParts::kFieldX - FormParts::kTitleX;
+    m_houseBox->setGeometry(0, 0, width, 2 * FormParts::kRowHeight);
     placeRow(m_houseBox->findChild<QLabel*>(QStringLiteral("villageTitle")), m_villageLabel, 0, valueWidth);
-    placeRow(m_houseBox->findChild<QLabel*>(QStringLiteral("houseTitle")), m_houseLabel, kRowHeight,
-             valueWidth);
-    m_codeBox->setGeometry(0, 2 * kRowHeight + kBoxGap, width, 2 * kRowHeight);
+    placeRow(m_houseBox->findChild<QLabel*>(QStringLiteral("houseTitle")), m_houseLabel,
+             FormParts::kRowHeight, valueWidth);
+    m_codeBox->setGeometry(0, 2 * FormParts::kRowHeight + FormParts::kBoxGap, width,
+                           2 * FormParts::kRowHeight);
     placeRow(m_codeBox->findChild<QLabel*>(QStringLiteral("phoneTitle")), m_phoneNumTf, 0, valueWidth);
-    placeRow(m_codeBox->findChild<QLabel*>(QStringLiteral("codeTitle")), m_vertifyCodeTf, kRowHeight,
-             valueWidth - kSendWidth - kTitleX);
-    m_sendMsgBtn->setGeometry(width - kSendWidth - kTitleX, kRowHeight + 7, kSendWidth, 30);
+    placeRow(m_codeBox->findChild<QLabel*>(QStringLiteral("codeTitle")), m_vertifyCodeTf,
+             FormParts::kRowHeight, valueWidth - FormParts::kSendWidth - FormParts::kTitleX);
+    m_sendMsgBtn->setGeometry(width - FormParts::kSendWidth - FormParts::kTitleX, FormParts::kRowHeight + 7,
+                              FormParts::kSendWidth, 30);
     for (QWidget* box : {m_houseBox.data(), m_codeBox.data()})
         box->findChild<QWidget*>(QStringLiteral("rowLine"))
-            ->setGeometry(kTitleX, kRowHeight - 1, width - kTitleX, 1);
+            ->setGeometry(FormParts::kTitleX, FormParts::kRowHeight - 1, width - FormParts::kTitleX, 1);
     m_bindBtn->setGeometry(20, m_codeBox->geometry().bottom() + 1 + 30, width - 40, 36);
 }
 

@@ -1,5 +1,6 @@
 #include "PVChooseVillageViewController.h"
 
+#include "AccountLook.h"
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "ListPage.h"
@@ -26,19 +27,16 @@ using AccountSupport::kNoNetwork;
 using AccountSupport::textOf;
 
 namespace {
-const QColor kNameColor(0x33, 0x33, 0x33);
 const QColor kDetailColor(0x66, 0x66, 0x66);
-const QColor kPositionColor(0x99, 0x99, 0x99);
-const QColor kLineColor = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
 
 // "ChooseVillageCell_com": the village's name over its position.
 TableViewCell* makeComCell() {
     auto* cell = new TaggedCell(PVChooseVillageViewController::kComCell);
     cell->addLabel(PVChooseVillageViewController::kDesTag, TaggedCell::stretched(15, 10, 15, 20), 15,
-                   kNameColor);
+                   AccountLook::kNameColor);
     cell->addLabel(PVChooseVillageViewController::kPosTag, TaggedCell::stretched(15, 35, 15, 16), 12,
-                   kPositionColor);
-    cell->addBottomLine(kLineColor, 15);
+                   AccountLook::kGreyText);
+    cell->addBottomLine(AccountLook::kLineColor, 15);
     cell->finish();
     return cell;
 }
@@ -47,12 +45,12 @@ TableViewCell* makeComCell() {
 TableViewCell* makeRoomCell() {
     auto* cell = new TaggedCell(PVChooseVillageViewController::kCell);
     cell->addLabel(PVChooseVillageViewController::kDesTag, TaggedCell::stretched(15, 9, 15, 20), 15,
-                   kNameColor);
+                   AccountLook::kNameColor);
     cell->addLabel(PVChooseVillageViewController::kDetTag, TaggedCell::stretched(15, 32, 15, 18), 14,
                    kDetailColor);
     cell->addLabel(PVChooseVillageViewController::kPosTag, TaggedCell::stretched(15, 53, 15, 16), 12,
-                   kPositionColor);
-    cell->addBottomLine(kLineColor, 15);
+                   AccountLook::kGreyText);
+    cell->addBottomLine(AccountLook::kLineColor, 15);
     cell->finish();
     return cell;
 }

@@ -1,7 +1,9 @@
 #include "PVInviteBindVC.h"
 
+#include "AccountLook.h"
 #include "AccountReply.h"
 #include "AccountSupport.h"
+#include "FormParts.h"
 #include "net/UserAPI.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
@@ -19,8 +21,6 @@
 
 namespace {
 constexpr int kFieldHeight = 48;
-const QColor kBackground(0xF8, 0xF8, 0xF8);
-const QColor kAccent = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
 } // namespace
 
 PVInviteBindVC::PVInviteBindVC(QObject* parent)
@@ -31,7 +31,7 @@ PVInviteBindVC::~PVInviteBindVC() = default;
 void PVInviteBindVC::loadView() {
     auto* view = new QWidget;
     view->setGeometry(Screen::bounds());
-    Animation::setBackgroundColor(view, kBackground);
+    Animation::setBackgroundColor(view, FormParts::kPageColor);
 
     m_fieldBox = new QWidget(view);
     Animation::setBackgroundColor(m_fieldBox, Qt::white);
@@ -50,7 +50,7 @@ void PVInviteBindVC::loadView() {
     QPalette palette = m_bingBtn->palette();
     palette.setColor(QPalette::ButtonText, Qt::white);
     m_bingBtn->setPalette(palette);
-    Layer::of(m_bingBtn)->setBackgroundColor(kAccent);
+    Layer::of(m_bingBtn)->setBackgroundColor(AccountLook::kAccent);
 
     m_notBindBtn = new QPushButton(QStringLiteral("暂不绑定"), view);
     m_notBindBtn->setObjectName(QStringLiteral("notBindBtn"));

@@ -1,5 +1,6 @@
 #include "PVInviteVC.h"
 
+#include "AccountLook.h"
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "ButtonStateTitles.h"
@@ -34,17 +35,9 @@ namespace {
 constexpr int kCodeBoxSize = 60;
 constexpr int kCodeBoxGap = 16;
 constexpr int kButtonWidth = 200;
-constexpr int kButtonHeight = 40;
-const QColor kInk(48, 32, 28);
+constexpr int kCodeButtonHeight = 40;
 const QColor kTopColor(0xFF, 0xC0, 0x00);
 const QColor kBottomColor(0xF2, 0x8C, 0x1E);
-
-void setTextColor(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
 } // namespace
 
 PVInviteVC::PVInviteVC(QObject* parent)
@@ -64,13 +57,13 @@ void PVInviteVC::loadView() {
     m_heading->setObjectName(QStringLiteral("heading"));
     m_heading->setAlignment(Qt::AlignCenter);
     m_heading->setFont(Font::systemFontOfSize(17));
-    setTextColor(m_heading, Qt::white);
+    AccountLook::setTextColor(m_heading, Qt::white);
 
     m_caption = new QLabel(QStringLiteral("把邀请码告诉家人，即可绑定这个房间"), view);
     m_caption->setObjectName(QStringLiteral("caption"));
     m_caption->setAlignment(Qt::AlignCenter);
     m_caption->setFont(Font::systemFontOfSize(14));
-    setTextColor(m_caption, Qt::white);
+    AccountLook::setTextColor(m_caption, Qt::white);
 
     m_inviteLableView = new QWidget(view);
     m_inviteLableView->setObjectName(QStringLiteral("inviteLableView"));
@@ -79,7 +72,7 @@ void PVInviteVC::loadView() {
         label->setObjectName(QStringLiteral("inviteCode_%1").arg(i + 1));
         label->setAlignment(Qt::AlignCenter);
         label->setFont(Font::systemFontOfSize(32));
-        setTextColor(label, kInk);
+        AccountLook::setTextColor(label, AccountLook::kInk);
         Layer* layer = Layer::of(label);
         layer->setBackgroundColor(Qt::white);
         layer->setCornerRadius(8);
@@ -92,8 +85,8 @@ void PVInviteVC::loadView() {
     m_creatInviteCodeBtn = new QPushButton(QStringLiteral("获取邀请码"), m_centerBackView);
     m_creatInviteCodeBtn->setObjectName(QStringLiteral("creatInviteCodeBtn"));
     m_creatInviteCodeBtn->setFocusPolicy(Qt::NoFocus);
-    m_creatInviteCodeBtn->setGeometry(0, 0, kButtonWidth, kButtonHeight);
-    setTextColor(m_creatInviteCodeBtn, kInk);
+    m_creatInviteCodeBtn->setGeometry(0, 0, kButtonWidth, kCodeButtonHeight);
+    AccountLook::setTextColor(m_creatInviteCodeBtn, AccountLook::kInk);
     setView(view);
     layoutContent();
 }
@@ -113,7 +106,7 @@ void PVInviteVC::layoutContent() {
     m_caption->setGeometry(20, 130, width - 40, 24);
     const int codesWidth = 4 * kCodeBoxSize + 3 * kCodeBoxGap;
     m_inviteLableView->setGeometry((width - codesWidth) / 2, 180, codesWidth, kCodeBoxSize);
-    m_centerBackView->setGeometry((width - kButtonWidth) / 2, 290, kButtonWidth, kButtonHeight);
+    m_centerBackView->setGeometry((width - kButtonWidth) / 2, 290, kButtonWidth, kCodeButtonHeight);
 }
 
 void PVInviteVC::viewDidLoad() {

@@ -1,5 +1,6 @@
 #include "PVMyResidentialViewController.h"
 
+#include "AccountLook.h"
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "ListPage.h"
@@ -36,13 +37,9 @@ using AccountSupport::kNoNetwork;
 using AccountSupport::textOf;
 
 namespace {
-const QColor kNameColor(0x33, 0x33, 0x33);
-const QColor kGrey(0x99, 0x99, 0x99);
-const QColor kStripColor(0xF4, 0xF4, 0xF4);
-const QColor kLineColor = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
-const QColor kAccent = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
+const QColor kSectionRowColor(0xF4, 0xF4, 0xF4);
 constexpr int kButtonArea = 56; // below the list: the change button
-constexpr int kButtonHeight = 36;
+constexpr int kChangeButtonHeight = 36;
 
 // The phone's integerValue of a value's text: its leading whole number, 0 when there is none.
 qint64 integerValue(const QVariant& value) {
@@ -54,11 +51,11 @@ qint64 integerValue(const QVariant& value) {
 // A header strip with its text ("bindSectionCell", "scanSectionCell"), or the spacer ("nullCell").
 TableViewCell* makeStripCell(const QString& identifier, bool withText, const QString& text = QString()) {
     auto* cell = new TaggedCell(identifier);
-    cell->setBackgroundColor(kStripColor);
+    cell->setBackgroundColor(kSectionRowColor);
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     if (withText)
         cell->addLabel(PVMyResidentialViewController::kNameTag,
-                       TaggedCell::stretched(15, TaggedCell::kCentred, 15, 20), 13, kGrey)
+                       TaggedCell::stretched(15, TaggedCell::kCentred, 15, 20), 13, AccountLook::kGreyText)
             ->setText(text);
     cell->finish();
     return cell;
@@ -68,15 +65,15 @@ TableViewCell* makeStripCell(const QString& identifier, bool withText, const QSt
 TableViewCell* makeVillageCell() {
     auto* cell = new TaggedCell(PVMyResidentialViewController::kBindCell);
     cell->addLabel(PVMyResidentialViewController::kNameTag, TaggedCell::stretched(15, 10, 50, 20), 15,
-                   kNameColor);
+                   AccountLook::kNameColor);
     cell->addLabel(PVMyResidentialViewController::kPositionTag, TaggedCell::stretched(15, 33, 50, 16), 12,
-                   kGrey);
+                   AccountLook::kGreyText);
     auto* mark = new QLabel;
     mark->setPixmap(Image::named(QStringLiteral("villageChange_current")));
     mark->setScaledContents(true);
     cell->addView(mark, PVMyResidentialViewController::kMarkTag,
                   TaggedCell::atRight(15, TaggedCell::kCentred, 20, 20));
-    cell->addBottomLine(kLineColor, 15);
+    cell->addBottomLine(AccountLook::kLineColor, 15);
     cell->finish();
     return cell;
 }
@@ -111,7 +108,7 @@ void PVMyResidentialViewController::loadView() {
     QPalette palette = m_changeVillageBtn->palette();
     palette.setColor(QPalette::ButtonText, Qt::white);
     m_changeVillageBtn->setPalette(palette);
-    Layer::of(m_changeVillageBtn)->setBackgroundColor(kAccent);
+    Layer::of(m_changeVillageBtn)->setBackgroundColor(AccountLook::kAccent);
     setView(view);
     layoutContent();
 }
@@ -122,8 +119,8 @@ void PVMyResidentialViewController::layoutContent() {
     const int width = page->width();
     const int height = page->height();
     m_mTableView->setGeometry(0, 0, width, qMax(0, height - kButtonArea));
-    m_changeVillageBtn->setGeometry(20, height - kButtonArea + (kButtonArea - kButtonHeight) / 2, width - 40,
-                                    kButtonHeight);
+    m_changeVillageBtn->setGeometry(20, height - kButtonArea + (kButtonArea - kChangeButtonHeight) / 2,
+                                    width - 40, kChangeButtonHeight);
 }
 
 bool PVMyResidentialViewController::eventFilter(QObject* watched, QEvent* event) {

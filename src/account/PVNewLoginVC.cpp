@@ -1,5 +1,6 @@
 #include "PVNewLoginVC.h"
 
+#include "AccountLook.h"
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "door/PVSavePhoneNumHelper.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Tag.h"
+#include "shell/BasePageSupport.h"
 #include "shell/PVAppDelegate.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
@@ -35,17 +37,14 @@
 #include <algorithm>
 
 namespace {
-const QColor kAccent = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
 const QColor kSecondaryText(0x99, 0x99, 0x99);
 constexpr int kLogoSize = 88;
 constexpr int kFieldWidth = 300;
-constexpr int kFieldHeight = 44;
+constexpr int kFieldBoxHeight = 44;
 constexpr int kFieldGap = 16;
 constexpr int kFieldInset = 20;
 constexpr int kLoginButtonHeight = 40;
 constexpr int kSideMargin = 20;
-
-const QString kMainStoryboard = QStringLiteral("MainStoryboard");
 
 QPushButton* makeLinkButton(const QString& title, const QString& name, QWidget* parent) {
     auto* button = new QPushButton(title, parent);
@@ -119,7 +118,7 @@ void PVNewLoginVC::loadView() {
     QPalette palette = m_loginBtn->palette();
     palette.setColor(QPalette::ButtonText, Qt::white);
     m_loginBtn->setPalette(palette);
-    Layer::of(m_loginBtn)->setBackgroundColor(kAccent);
+    Layer::of(m_loginBtn)->setBackgroundColor(AccountLook::kAccent);
 
     m_forgotPwdBtn = makeLinkButton(QStringLiteral("忘记密码？"), QStringLiteral("forgotPwdBtn"), view);
     m_regisBtn = makeLinkButton(QStringLiteral("注册账号"), QStringLiteral("regisBtn"), view);
@@ -140,12 +139,12 @@ void PVNewLoginVC::layoutContent() {
 
     int y = m_loginImgTopLocation + kLogoSize + m_accountViewTopLocation;
     for (QWidget* box : {m_accountView.data(), m_pwdView.data()}) {
-        box->setGeometry(left, y, fieldWidth, kFieldHeight);
-        Tag::find(box, kFieldBackgroundTag)->setGeometry(0, 0, fieldWidth, kFieldHeight);
-        y += kFieldHeight + kFieldGap;
+        box->setGeometry(left, y, fieldWidth, kFieldBoxHeight);
+        Tag::find(box, kFieldBackgroundTag)->setGeometry(0, 0, fieldWidth, kFieldBoxHeight);
+        y += kFieldBoxHeight + kFieldGap;
     }
-    m_userNameTfd->setGeometry(kFieldInset, 0, fieldWidth - 2 * kFieldInset, kFieldHeight);
-    m_pwdTfd->setGeometry(kFieldInset, 0, fieldWidth - 2 * kFieldInset, kFieldHeight);
+    m_userNameTfd->setGeometry(kFieldInset, 0, fieldWidth - 2 * kFieldInset, kFieldBoxHeight);
+    m_pwdTfd->setGeometry(kFieldInset, 0, fieldWidth - 2 * kFieldInset, kFieldBoxHeight);
 
     y += kFieldGap;
     m_loginBtn->setGeometry(left, y, fieldWidth, kLoginButtonHeight);
@@ -350,7 +349,7 @@ void PVNewLoginVC::registerUser(QAbstractButton* sender) {
 void PVNewLoginVC::pushScene(const QString& identifier) {
     NavigationController* nav = navigationController();
     if (!nav) return;
-    ViewController* page = Storyboard::instantiate(kMainStoryboard, identifier);
+    ViewController* page = Storyboard::instantiate(BasePageSupport::kMainStoryboard, identifier);
     if (!page) {
         Log::write(QStringLiteral("login page: no page \"%1\" to push").arg(identifier));
         return;

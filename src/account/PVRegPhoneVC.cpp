@@ -39,7 +39,6 @@ namespace {
 constexpr int kSexTag = 1; // the first (male) sex button
 constexpr int kSexButtonWidth = 60;
 constexpr int kMargin = 20;
-const QColor kBackground(0xF8, 0xF8, 0xF8);
 const QColor kOtherSexTitle = QColor::fromRgbF(0.6f, 0.6f, 0.6f);
 const QColor kLinkColor(0xFF, 0x9C, 0x00);
 
@@ -87,7 +86,7 @@ PVRegPhoneVC::~PVRegPhoneVC() = default;
 void PVRegPhoneVC::loadView() {
     auto* view = new QWidget;
     view->setGeometry(Screen::bounds());
-    Animation::setBackgroundColor(view, kBackground);
+    Animation::setBackgroundColor(view, FormParts::kPageColor);
     m_baseScrollView = new ScrollView(view);
     m_baseScrollView->setObjectName(QStringLiteral("baseScrollView"));
     QWidget* content = m_baseScrollView->contentView();

@@ -11,13 +11,13 @@
 using AccountSupport::textOf;
 
 namespace {
-const QString kBadPhone = QStringLiteral("请输入正确的手机号码！");
+const QString kBadOwnerPhone = QStringLiteral("请输入正确的手机号码！");
 
 // The first structure request: only a success changes the page; every answer ends the busy
 // indicator.
-const AccountReply::Rules kStructureRules{.failure = AccountReply::Tell::Nothing,
-                                          .refusal = AccountReply::Tell::Nothing,
-                                          .refusalWithoutMsg = AccountReply::Tell::Nothing};
+const AccountReply::Rules kSilentStructureRules{.failure = AccountReply::Tell::Nothing,
+                                                .refusal = AccountReply::Tell::Nothing,
+                                                .refusalWithoutMsg = AccountReply::Tell::Nothing};
 
 QString idOf(const QVariantMap& entry) {
     return textOf(entry.value(QStringLiteral("id")));
@@ -32,7 +32,7 @@ PVSendBindingHouseVC::PVSendBindingHouseVC(QObject* parent)
                     .buttonTitle = QStringLiteral("提交认证"),
                     .phoneMaxLength = 0,
                     .phoneFirst = false,
-                    .structureRules = kStructureRules},
+                    .structureRules = kSilentStructureRules},
                    parent) {}
 
 PVSendBindingHouseVC::~PVSendBindingHouseVC() = default;
@@ -49,7 +49,7 @@ void PVSendBindingHouseVC::viewDidLoad() {
 void PVSendBindingHouseVC::verifyCodeAction(QAbstractButton*) {
     const QString phone = phoneNumTf()->text();
     if (phone.size() != kPhoneLength) {
-        PVSHCommonMSg::share()->showStutaMsg(kBadPhone);
+        PVSHCommonMSg::share()->showStutaMsg(kBadOwnerPhone);
         return;
     }
     // A refusal with a message is an alert; a failure and one without are the error indicator.
@@ -69,7 +69,7 @@ void PVSendBindingHouseVC::binding(QAbstractButton*) {
     const QString ownerName = vertifyCodeTf()->text();
     QString refusal;
     if (phone.size() != kPhoneLength)
-        refusal = kBadPhone;
+        refusal = kBadOwnerPhone;
     else if (ownerName.isEmpty())
         refusal = QStringLiteral("请输入待认证业主姓名");
     else if (!isRoomChosen())

@@ -1,5 +1,6 @@
 #include "PVSendBindingListViewController.h"
 
+#include "AccountLook.h"
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "FormParts.h"
@@ -24,9 +25,6 @@
 using AccountSupport::textOf;
 
 namespace {
-const QColor kNameColor(0x33, 0x33, 0x33);
-const QColor kGrey(0x99, 0x99, 0x99);
-const QColor kLineColor = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
 constexpr qreal kReasonFontSize = 13;
 constexpr int kReasonLeft = 60; // with the right margin of 15: screen width − 75 wide
 constexpr int kReasonTop = 114;
@@ -34,10 +32,10 @@ constexpr int kValueLeft = 85;
 
 // "Cell": the room and the state on top; auditor, owner, phone and time under their captions; the
 // reason of a refusal below.
-TaggedCell* makeCell() {
+TaggedCell* makeBindingCell() {
     using Page = PVSendBindingListViewController;
     auto* cell = new TaggedCell(Page::kCell);
-    cell->addLabel(Page::kRoomTag, TaggedCell::stretched(15, 10, 100, 20), 15, kNameColor);
+    cell->addLabel(Page::kRoomTag, TaggedCell::stretched(15, 10, 100, 20), 15, AccountLook::kNameColor);
     cell->addLabel(Page::kStateTag, TaggedCell::atRight(15, 10, 80, 20), 14, FormParts::kInk)
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const std::pair<int, QString> rows[] = {{Page::kAuditorTag, QStringLiteral("审核人:")},
@@ -46,19 +44,21 @@ TaggedCell* makeCell() {
                                             {Page::kTimeTag, QStringLiteral("申请时间:")}};
     int top = 34;
     for (const auto& [tag, caption] : rows) {
-        cell->addLabel(0, TaggedCell::atLeft(15, top, kValueLeft - 15, 20), 13, kGrey)->setText(caption);
-        cell->addLabel(tag, TaggedCell::stretched(kValueLeft, top, 15, 20), 13, kNameColor);
+        cell->addLabel(0, TaggedCell::atLeft(15, top, kValueLeft - 15, 20), 13, AccountLook::kGreyText)
+            ->setText(caption);
+        cell->addLabel(tag, TaggedCell::stretched(kValueLeft, top, 15, 20), 13, AccountLook::kNameColor);
         top += 20;
     }
-    QLabel* caption = cell->addLabel(Page::kReasonTitleTag,
-                                     TaggedCell::atLeft(15, kReasonTop, kReasonLeft - 15, 20), 13, kGrey);
+    QLabel* caption =
+        cell->addLabel(Page::kReasonTitleTag, TaggedCell::atLeft(15, kReasonTop, kReasonLeft - 15, 20), 13,
+                       AccountLook::kGreyText);
     caption->setText(QStringLiteral("原因:"));
     caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QLabel* reason = cell->addLabel(Page::kReasonTag, TaggedCell::stretched(kReasonLeft, kReasonTop, 15, 100),
                                     kReasonFontSize, FormParts::kInk);
     reason->setWordWrap(true);
     reason->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    cell->addBottomLine(kLineColor);
+    cell->addBottomLine(AccountLook::kLineColor);
     cell->finish();
     return cell;
 }
@@ -103,7 +103,7 @@ qreal PVSendBindingListViewController::rowHeightOf(const QVariantMap& record) {
 
 void PVSendBindingListViewController::loadView() {
     m_mTableView = ListPage::makeView(this, QStringLiteral("mTableView"));
-    m_mTableView->registerCellFactory(kCell, makeCell);
+    m_mTableView->registerCellFactory(kCell, makeBindingCell);
 }
 
 void PVSendBindingListViewController::viewDidLoad() {

@@ -9,6 +9,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Tag.h"
+#include "shell/BasePageSupport.h"
 #include "shell/SceneLink.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/PVDoorShortKeyAPI.h"
@@ -21,9 +22,8 @@
 
 namespace {
 const QString kCell = QStringLiteral("settingCell");
-const QString kMainStoryboard = QStringLiteral("MainStoryboard");
 const QString kAboutScene = QStringLiteral("PVAboutPelvarnViewController");
-const QColor kBackground = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
+const QColor kSettingsBackground = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
 const QColor kSeparator = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
 const QColor kTitleColor(0x33, 0x33, 0x33);
 constexpr qreal kSectionHeaderHeight = 15;
@@ -40,7 +40,7 @@ const std::array<QStringList, 5>& rowTitles() {
     return titles;
 }
 
-TableViewCell* makeCell() {
+TableViewCell* makeSettingCell() {
     auto* cell = new TableViewCell(TableViewCell::Style::Value1, kCell);
     cell->setAccessoryType(TableViewCell::AccessoryType::DisclosureIndicator);
     QPalette palette = cell->textLabel()->palette();
@@ -64,19 +64,19 @@ QString PVSettingTVC::cacheSizeText(qint64 bytes) {
 }
 
 void PVSettingTVC::loadView() {
-    m_tableView = ListPage::makeView(this, QStringLiteral("settingTableView"), kBackground);
+    m_tableView = ListPage::makeView(this, QStringLiteral("settingTableView"), kSettingsBackground);
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::SingleLine);
-    m_tableView->registerCellFactory(kCell, makeCell);
+    m_tableView->registerCellFactory(kCell, makeSettingCell);
 }
 
 void PVSettingTVC::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
-    m_tableView->setBackgroundColor(kBackground);
+    m_tableView->setBackgroundColor(kSettingsBackground);
     setBackBarButton(QSize(11, 20));
     setTitle(QStringLiteral("设置"));
     auto* header = new QWidget;
     header->setGeometry(0, 0, Screen::width(), 5);
-    Animation::setBackgroundColor(header, kBackground);
+    Animation::setBackgroundColor(header, kSettingsBackground);
     m_tableView->setTableHeaderView(header);
     m_tableView->setSectionHeaderHeight(kSectionHeaderHeight);
     m_tableView->setDataSource(this);
@@ -150,7 +150,7 @@ bool PVSettingTVC::runRow(const IndexPath& indexPath) {
     const bool aboutRow = (section == 3 || section == 4) && row == 1;
     if (aboutRow) {
         // The nib of the about page and its scene make the same page.
-        pushScene(kMainStoryboard, kAboutScene);
+        pushScene(BasePageSupport::kMainStoryboard, kAboutScene);
         return true;
     }
     if (section == 0 && row == 0) {
@@ -172,7 +172,7 @@ bool PVSettingTVC::runRow(const IndexPath& indexPath) {
     if (gatewayRow)
         scanForGateway();
     else
-        pushScene(kMainStoryboard, scene.value());
+        pushScene(BasePageSupport::kMainStoryboard, scene.value());
     return true;
 }
 

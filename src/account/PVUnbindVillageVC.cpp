@@ -19,19 +19,14 @@
 
 using AccountSupport::fieldOf;
 using AccountSupport::textOf;
-using namespace FormParts;
 
 namespace {
-constexpr int kRowHeight = 44;
-constexpr int kBoxGap = 10;
-constexpr int kTitleX = 15;
 constexpr int kValueX = 70;
-constexpr int kSendWidth = 90;
 constexpr double kPopDelaySeconds = 0.5;
 
 // The code request and the unbinding tell every failure and refusal with the error indicator;
 // the login taken over brings the re-login alert, which keeps the page.
-AccountReply::Rules replyRules(const QString& refusalText = {}) {
+AccountReply::Rules unbindReplyRules(const QString& refusalText = {}) {
     return {.failure = AccountReply::Tell::ErrorIndicator,
             .refusal = AccountReply::Tell::ErrorIndicator,
             .refusalWithoutMsg = AccountReply::Tell::ErrorIndicator,
@@ -49,27 +44,27 @@ PVUnbindVillageVC::~PVUnbindVillageVC() = default;
 void PVUnbindVillageVC::loadView() {
     auto* view = new QWidget;
     view->setGeometry(Screen::bounds());
-    Animation::setBackgroundColor(view, kPageColor);
+    Animation::setBackgroundColor(view, FormParts::kPageColor);
 
-    m_infoBox = whiteBox(view);
-    m_firstNameLabel = titleLabel(m_infoBox, QString());
+    m_infoBox = FormParts::whiteBox(view);
+    m_firstNameLabel = FormParts::titleLabel(m_infoBox, QString());
     m_firstNameLabel->setObjectName(QStringLiteral("firstNameLabel"));
-    m_firstLabel = titleLabel(m_infoBox, QString());
+    m_firstLabel = FormParts::titleLabel(m_infoBox, QString());
     m_firstLabel->setObjectName(QStringLiteral("firstLabel"));
-    line(m_infoBox);
-    m_secondNameLabel = titleLabel(m_infoBox, QString());
+    FormParts::line(m_infoBox);
+    m_secondNameLabel = FormParts::titleLabel(m_infoBox, QString());
     m_secondNameLabel->setObjectName(QStringLiteral("secondNameLabel"));
-    m_secondLabel = titleLabel(m_infoBox, QString());
+    m_secondLabel = FormParts::titleLabel(m_infoBox, QString());
     m_secondLabel->setObjectName(QStringLiteral("secondLabel"));
     for (QLabel* value : {m_firstLabel.data(), m_secondLabel.data()})
-        setColors(value, kInk);
+        FormParts::setColors(value, FormParts::kInk);
 
-    m_codeBox = whiteBox(view);
+    m_codeBox = FormParts::whiteBox(view);
     m_verifyTextField =
-        plainField(m_codeBox, QStringLiteral("verifyTextField"), QStringLiteral("请输入验证码"));
-    m_sendMsgBtn = sendCodeButton(m_codeBox);
+        FormParts::plainField(m_codeBox, QStringLiteral("verifyTextField"), QStringLiteral("请输入验证码"));
+    m_sendMsgBtn = FormParts::sendCodeButton(m_codeBox);
 
-    m_unbindBtn = mainButton(view, QStringLiteral("解除绑定"), QStringLiteral("unbindBtn"));
+    m_unbindBtn = FormParts::mainButton(view, QStringLiteral("解除绑定"), QStringLiteral("unbindBtn"));
 
     setView(view);
     layoutContent();
@@ -79,17 +74,21 @@ void PVUnbindVillageVC::layoutContent() {
     QWidget* page = viewIfLoaded();
     if (!page || !m_infoBox) return;
     const int width = page->width();
-    m_infoBox->setGeometry(0, 0, width, 2 * kRowHeight);
-    m_firstNameLabel->setGeometry(kTitleX, 0, kValueX - kTitleX, kRowHeight);
-    m_firstLabel->setGeometry(kValueX, 0, width - kValueX - kTitleX, kRowHeight);
+    m_infoBox->setGeometry(0, 0, width, 2 * FormParts::kRowHeight);
+    m_firstNameLabel->setGeometry(FormParts::kTitleX, 0, kValueX - FormParts::kTitleX, FormParts::kRowHeight);
+    m_firstLabel->setGeometry(kValueX, 0, width - kValueX - FormParts::kTitleX, FormParts::kRowHeight);
     m_infoBox->findChild<QWidget*>(QStringLiteral("rowLine"))
-        ->setGeometry(kTitleX, kRowHeight - 1, width - kTitleX, 1);
-    m_secondNameLabel->setGeometry(kTitleX, kRowHeight, kValueX - kTitleX, kRowHeight);
-    m_secondLabel->setGeometry(kValueX, kRowHeight, width - kValueX - kTitleX, kRowHeight);
+        ->setGeometry(FormParts::kTitleX, FormParts::kRowHeight - 1, width - FormParts::kTitleX, 1);
+    m_secondNameLabel->setGeometry(FormParts::kTitleX, FormParts::kRowHeight, kValueX - FormParts::kTitleX,
+                                   FormParts::kRowHeight);
+    m_secondLabel->setGeometry(kValueX, FormParts::kRowHeight, width - kValueX - FormParts::kTitleX,
+                               FormParts::kRowHeight);
 
-    m_codeBox->setGeometry(0, 2 * kRowHeight + kBoxGap, width, kRowHeight);
-    m_verifyTextField->setGeometry(kTitleX, 0, width - kSendWidth - 3 * kTitleX, kRowHeight);
-    m_sendMsgBtn->setGeometry(width - kSendWidth - kTitleX, 7, kSendWidth, 30);
+    m_codeBox->setGeometry(0, 2 * FormParts::kRowHeight + FormParts::kBoxGap, width, FormParts::kRowHeight);
+    m_verifyTextField->setGeometry(
+        FormParts::kTitleX, 0, width - FormParts::kSendWidth - 3 * FormParts::kTitleX, FormParts::kRowHeight);
+    m_sendMsgBtn->setGeometry(width - FormParts::kSendWidth - FormParts::kTitleX, 7, FormParts::kSendWidth,
+                              30);
     m_unbindBtn->setGeometry(20, m_codeBox->geometry().bottom() + 1 + 30, width - 40, 36);
 }
 
@@ -122,7 +121,7 @@ void PVUnbindVillageVC::getVerifyAction(QAbstractButton*) {
     UserAPI::getVerifyCodeWithUserId(
         UserAPI::getUserId(), fieldOf(m_unBindInfo.value(QStringLiteral("hid"))),
         UserInfoHelper::share()->getPhoneNum(), QStringLiteral("1"),
-        AccountReply::completion(this, replyRules(), [this](const QVariantMap& envelope) {
+        AccountReply::completion(this, unbindReplyRules(), [this](const QVariantMap& envelope) {
             m_sessionId = m_countdown->codeSent(envelope);
         }));
 }
@@ -164,7 +163,8 @@ void PVUnbindVillageVC::unbindAtion(QAbstractButton*) {
     const QVariant sessionId = m_sessionId.isNull() ? QVariant() : QVariant(m_sessionId);
     UserAPI::subAccountUnBindingWintUnid(
         bindId, userId, code, m_unbindType, sessionId,
-        AccountReply::completion(this, replyRules(QStringLiteral("出错了！请稍后再试！")), std::move(steps)));
+        AccountReply::completion(this, unbindReplyRules(QStringLiteral("出错了！请稍后再试！")),
+                                 std::move(steps)));
 }
 
 void PVUnbindVillageVC::saveVillage(const QVariantMap& record) {

@@ -1,5 +1,6 @@
 #include "PVUserInfoTVC.h"
 
+#include "AccountLook.h"
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "FormParts.h"
@@ -29,14 +30,13 @@
 #include <QPushButton>
 
 namespace {
-const QColor kAccent = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
 const QColor kChosenTitle = QColor::fromRgbF(0.188f, 0.125f, 0.11f);
 const QColor kPlain = QColor::fromRgbF(0.6f, 0.6f, 0.6f);
 const QColor kPageBackground = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
 constexpr int kHeaderHeight = 176;
 constexpr int kHeadTop = 22;
 constexpr int kBottomButtonHeight = 44;
-constexpr qreal kSectionHeaderHeight = 12;
+constexpr qreal kInfoSectionHeaderHeight = 12;
 
 // The value label at the right of a row.
 QLabel* valueLabel(TaggedCell* cell, const QString& name, int right) {
@@ -143,8 +143,8 @@ void PVUserInfoTVC::viewDidLoad() {
     m_loginOutBtn->setGeometry(0, Screen::height() - 108, Screen::width(), kBottomButtonHeight);
     m_loginOutBtn->setFont(Font::systemFontOfSize(15));
     m_loginOutBtn->setFocusPolicy(Qt::NoFocus);
-    m_loginOutBtn->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; color: white; background: %1; }").arg(kAccent.name()));
+    m_loginOutBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; color: white; background: %1; }")
+                                     .arg(AccountLook::kAccent.name()));
     connect(m_loginOutBtn, &QPushButton::clicked, this, [this] { loginOut(m_loginOutBtn); });
     m_loginOutBtn->show();
     m_loginOutBtn->raise();
@@ -164,7 +164,7 @@ void PVUserInfoTVC::addTitleView() {
 void PVUserInfoTVC::addHeader() {
     auto* header = new QWidget;
     header->setGeometry(0, 0, Screen::width(), kHeaderHeight);
-    Animation::setBackgroundColor(header, kAccent);
+    Animation::setBackgroundColor(header, AccountLook::kAccent);
     m_headIcon = new CircularProgressImageView(header);
     m_headIcon->setObjectName(QStringLiteral("headIcon"));
     m_headIcon->setRingBackgroundColor(Qt::white);
@@ -203,7 +203,7 @@ TableViewCell* PVUserInfoTVC::cellForRowAtIndexPath(TableView*, const IndexPath&
 }
 
 std::optional<qreal> PVUserInfoTVC::heightForHeaderInSection(TableView*, int) {
-    return kSectionHeaderHeight;
+    return kInfoSectionHeaderHeight;
 }
 
 void PVUserInfoTVC::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
@@ -221,7 +221,7 @@ void PVUserInfoTVC::didSelectRowAtIndexPath(TableView* tableView, const IndexPat
 
 void PVUserInfoTVC::styleSexButton(QPushButton* button, bool chosen) {
     Layer* layer = Layer::of(button);
-    layer->setBackgroundColor(chosen ? kAccent : QColor(Qt::transparent));
+    layer->setBackgroundColor(chosen ? AccountLook::kAccent : QColor(Qt::transparent));
     layer->setBorderColor(chosen ? QColor(Qt::transparent) : kPlain);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
                               .arg((chosen ? kChosenTitle : kPlain).name()));

@@ -1,5 +1,6 @@
 #include "PVVillageManagerVC.h"
 
+#include "AccountLook.h"
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "FormParts.h"
@@ -29,20 +30,20 @@ namespace {
 const QString kStoryboard = QStringLiteral("MainStoryboard");
 const QString kWaitingImage = QStringLiteral("accountManage_bindBtn");
 const QString kBoundImage = QStringLiteral("accountManage_unBind");
-const QColor kNameColor(0x33, 0x33, 0x33);
-const QColor kGrey(0x99, 0x99, 0x99);
-const QColor kLineColor = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
 const QColor kHeaderColor = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
 constexpr QSize kButtonSize(70, 28);
 
 // "VillageManagerCell": the village, the house and the address over each other, the row's button
 // at the right.
-TaggedCell* makeCell() {
+TaggedCell* makeManagedVillageCell() {
     auto* cell = new TaggedCell(PVVillageManagerVC::kCell);
     const int textRight = 15 + kButtonSize.width() + 10;
-    cell->addLabel(PVVillageManagerVC::kDesTag, TaggedCell::stretched(15, 14, textRight, 22), 16, kNameColor);
-    cell->addLabel(PVVillageManagerVC::kDetTag, TaggedCell::stretched(15, 39, textRight, 18), 14, kNameColor);
-    cell->addLabel(PVVillageManagerVC::kPosTag, TaggedCell::stretched(15, 61, textRight, 16), 12, kGrey);
+    cell->addLabel(PVVillageManagerVC::kDesTag, TaggedCell::stretched(15, 14, textRight, 22), 16,
+                   AccountLook::kNameColor);
+    cell->addLabel(PVVillageManagerVC::kDetTag, TaggedCell::stretched(15, 39, textRight, 18), 14,
+                   AccountLook::kNameColor);
+    cell->addLabel(PVVillageManagerVC::kPosTag, TaggedCell::stretched(15, 61, textRight, 16), 12,
+                   AccountLook::kGreyText);
     auto* button = new QPushButton;
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -51,7 +52,7 @@ TaggedCell* makeCell() {
         QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; }"));
     cell->addView(button, PVVillageManagerVC::kButtonTag,
                   TaggedCell::atRight(15, TaggedCell::kCentred, kButtonSize.width(), kButtonSize.height()));
-    cell->addBottomLine(kLineColor, 15);
+    cell->addBottomLine(AccountLook::kLineColor, 15);
     cell->finish();
     return cell;
 }
@@ -68,7 +69,7 @@ void PVVillageManagerVC::loadView() {
     m_villageTableView = ListPage::makeView(this, QStringLiteral("villageTableView"));
     const QPointer<PVVillageManagerVC> self(this);
     m_villageTableView->registerCellFactory(kCell, [self]() -> TableViewCell* {
-        TaggedCell* cell = makeCell();
+        TaggedCell* cell = makeManagedVillageCell();
         auto* button = cell->tagged<QPushButton>(kButtonTag);
         QObject::connect(button, &QPushButton::clicked, cell, [self, button] {
             if (self) self->unBindAction(button);

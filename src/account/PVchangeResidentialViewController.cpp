@@ -1,5 +1,6 @@
 #include "PVchangeResidentialViewController.h"
 
+#include "AccountLook.h"
 #include "AccountSupport.h"
 #include "PVBindingHouseVC.h"
 #include "net/ReplyEnvelope.h"
@@ -45,10 +46,7 @@ constexpr int kSearchStripHeight = 44;
 constexpr int kSearchButtonWidth = 60;
 constexpr double kBarSlideSeconds = 0.25;
 constexpr double kDistanceFilterMetres = 100;
-const QColor kStripColor(0xC9, 0xC9, 0xCE);
-const QColor kLineColor = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
-const QColor kNameColor(0x33, 0x33, 0x33);
-const QColor kPositionColor(0x99, 0x99, 0x99);
+const QColor kSearchStripColor(0xC9, 0xC9, 0xCE);
 
 // The pages to which the picker in mode "firstVC" returns instead of the root: the order pages
 // and the life-service categories page. Told by class name, as they live in higher folders.
@@ -82,11 +80,11 @@ QLabel* rowLabel(QWidget* parent, int tag, qreal fontSize, const QColor& colour)
 TableViewCell* makeSearchCell() {
     auto* cell = new TableViewCell(TableViewCell::Style::Default, kSearchCell);
     QWidget* content = cell->contentView();
-    rowLabel(content, PVchangeResidentialViewController::kNameTag, 15, kNameColor);
-    rowLabel(content, PVchangeResidentialViewController::kPositionTag, 12, kPositionColor);
+    rowLabel(content, PVchangeResidentialViewController::kNameTag, 15, AccountLook::kNameColor);
+    rowLabel(content, PVchangeResidentialViewController::kPositionTag, 12, AccountLook::kGreyText);
     auto* line = new QWidget(content);
     line->setObjectName(QStringLiteral("SearchCellLine"));
-    Animation::setBackgroundColor(line, kLineColor);
+    Animation::setBackgroundColor(line, AccountLook::kLineColor);
     NibFontRule::apply(cell);
     return cell;
 }
@@ -109,7 +107,7 @@ void PVchangeResidentialViewController::loadView() {
     Animation::setBackgroundColor(view, Qt::white);
 
     m_searchStrip = new QWidget(view);
-    Animation::setBackgroundColor(m_searchStrip, kStripColor);
+    Animation::setBackgroundColor(m_searchStrip, kSearchStripColor);
     m_mSearchBar = new SearchBar(m_searchStrip);
     m_mSearchBar->setObjectName(QStringLiteral("mSearchBar"));
     m_mSearchBar->setPlaceholder(QStringLiteral("请输入小区名称"));
@@ -355,7 +353,7 @@ QWidget* PVchangeResidentialViewController::viewForHeaderInSection(TableView* ta
     header->setAutoFillBackground(true);
     QPalette palette = header->palette();
     palette.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
-    palette.setColor(QPalette::WindowText, kPositionColor);
+    palette.setColor(QPalette::WindowText, AccountLook::kGreyText);
     header->setPalette(palette);
     return header;
 }

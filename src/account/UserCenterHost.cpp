@@ -1,5 +1,6 @@
 #include "UserCenterHost.h"
 
+#include "AccountSupport.h"
 #include "FEPopupMenuController.h"
 #include "PVMyResidentialViewController.h"
 #include "PVchangeResidentialViewController.h"
@@ -21,7 +22,6 @@
 namespace UserCenterHost {
 
 namespace {
-const QString kMainStoryboard = QStringLiteral("MainStoryboard");
 const char* kCanScroll = "isCanScroll";
 
 void push(ViewController* host, ViewController* page) {
@@ -78,8 +78,8 @@ void openSmartHome(ViewController* host) {
 
 void openVillageChoice(ViewController* host, std::function<void(const QString& name)> chosen) {
     if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
-        auto* page = qobject_cast<PVMyResidentialViewController*>(
-            Storyboard::instantiate(kMainStoryboard, QStringLiteral("MyResidentialViewController")));
+        auto* page = qobject_cast<PVMyResidentialViewController*>(Storyboard::instantiate(
+            BasePageSupport::kMainStoryboard, QStringLiteral("MyResidentialViewController")));
         if (!page) return;
         push(host, page);
         page->setBlock([chosen](const QString& name, const QString&) {
@@ -87,8 +87,8 @@ void openVillageChoice(ViewController* host, std::function<void(const QString& n
         });
         return;
     }
-    auto* picker = qobject_cast<PVchangeResidentialViewController*>(
-        Storyboard::instantiate(kMainStoryboard, QStringLiteral("ChangeResidentialViewController")));
+    auto* picker = qobject_cast<PVchangeResidentialViewController*>(Storyboard::instantiate(
+        BasePageSupport::kMainStoryboard, QStringLiteral("ChangeResidentialViewController")));
     if (!picker) return;
     picker->setToVc(QStringLiteral("firstVC"));
     picker->setBlock([](const QString&, const QString&) {});

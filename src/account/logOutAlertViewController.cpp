@@ -16,11 +16,11 @@
 namespace {
 constexpr int kWidth = 270;
 constexpr int kHeight = 150;
-constexpr int kButtonHeight = 44;
+constexpr int kAnswerButtonHeight = 44;
 constexpr int kMessageTop = 20;
 constexpr int kNibMessageHeight = 70;
-const QColor kLineColor = QColor::fromRgbF(0.85f, 0.85f, 0.85f);
-const QColor kAccent(0xFF, 0x9C, 0x00);
+const QColor kHairlineColor = QColor::fromRgbF(0.85f, 0.85f, 0.85f);
+const QColor kLoginAnswerColor(0xFF, 0x9C, 0x00);
 
 QPushButton* answerButton(QWidget* parent, const QString& title, const QString& name, int tag,
                           const QColor& color) {
@@ -37,7 +37,7 @@ QPushButton* answerButton(QWidget* parent, const QString& title, const QString& 
 
 QWidget* hairline(QWidget* parent, const QRect& frame) {
     auto* line = new QWidget(parent);
-    Animation::setBackgroundColor(line, kLineColor);
+    Animation::setBackgroundColor(line, kHairlineColor);
     line->setGeometry(frame);
     return line;
 }
@@ -63,13 +63,13 @@ QWidget* logOutAlertViewController::loadNibView() {
     message->setFont(Font::systemFontOfSize(15));
     message->setGeometry(15, kMessageTop, kWidth - 30, kNibMessageHeight);
 
-    const int buttonsTop = kHeight - kButtonHeight;
+    const int buttonsTop = kHeight - kAnswerButtonHeight;
     hairline(view, QRect(0, buttonsTop, kWidth, 1));
-    hairline(view, QRect(kWidth / 2, buttonsTop, 1, kButtonHeight));
+    hairline(view, QRect(kWidth / 2, buttonsTop, 1, kAnswerButtonHeight));
     answerButton(view, QStringLiteral("取消"), QStringLiteral("leftBtn"), 0, QColor(0x66, 0x66, 0x66))
-        ->setGeometry(0, buttonsTop + 1, kWidth / 2, kButtonHeight - 1);
-    answerButton(view, QStringLiteral("去登录"), QStringLiteral("rightBtn"), 1, kAccent)
-        ->setGeometry(kWidth / 2 + 1, buttonsTop + 1, kWidth / 2 - 1, kButtonHeight - 1);
+        ->setGeometry(0, buttonsTop + 1, kWidth / 2, kAnswerButtonHeight - 1);
+    answerButton(view, QStringLiteral("去登录"), QStringLiteral("rightBtn"), 1, kLoginAnswerColor)
+        ->setGeometry(kWidth / 2 + 1, buttonsTop + 1, kWidth / 2 - 1, kAnswerButtonHeight - 1);
     return view;
 }
 
@@ -107,7 +107,7 @@ void logOutAlertViewController::layoutMessage() {
     QRect frame = m_alertTextView->geometry();
     frame.setHeight(m_textViewHight);
     // The message stays centred above the buttons.
-    frame.moveTop((view()->height() - kButtonHeight - m_textViewHight) / 2);
+    frame.moveTop((view()->height() - kAnswerButtonHeight - m_textViewHight) / 2);
     m_alertTextView->setGeometry(frame);
 }
 

@@ -1,5 +1,7 @@
 #include "LSBigImageViewController.h"
 
+#include "LSLargeImageViewController.h"
+
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
@@ -12,7 +14,6 @@
 #include <QImage>
 
 namespace {
-const QColor kBackground(248, 248, 248);
 const QString kCancel = QStringLiteral("取消");
 const QString kConfirm = QStringLiteral("确定");
 
@@ -41,7 +42,7 @@ void LSBigImageViewController::loadView() {
 void LSBigImageViewController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
     setTitle(kTitle);
-    Animation::setBackgroundColor(view(), kBackground);
+    Animation::setBackgroundColor(view(), LSLargeImageViewController::kViewerBackground);
     navigationItem()->setRightBarButtonItem(BarButtonItem::withCustomView(m_deleteBtn, this));
 }
 

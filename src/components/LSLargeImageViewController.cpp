@@ -11,10 +11,6 @@
 #include <QUrl>
 #include <cmath>
 
-namespace {
-const QColor kBackground(248, 248, 248);
-} // namespace
-
 LSLargeImageViewController::LSLargeImageViewController(QObject* parent)
     : LSBaseViewController(parent) {}
 
@@ -25,7 +21,7 @@ void LSLargeImageViewController::loadView() {
     m_scrollView = new ScrollView(root);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
     m_scrollView->setGeometry(root->rect());
-    m_scrollView->setBackgroundColor(kBackground);
+    m_scrollView->setBackgroundColor(kViewerBackground);
     m_largeImageView = new QLabel(m_scrollView->contentView());
     m_largeImageView->setObjectName(QStringLiteral("largeImageView"));
     m_largeImageView->setScaledContents(true);
@@ -38,7 +34,7 @@ void LSLargeImageViewController::loadView() {
 void LSLargeImageViewController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
     m_scrollView->setContentInset(QMarginsF(0, 20, 0, 0));
-    Animation::setBackgroundColor(view(), kBackground);
+    Animation::setBackgroundColor(view(), kViewerBackground);
     view()->setGeometry(0, 0, 320, Screen::height());
     showBigImage();
 }

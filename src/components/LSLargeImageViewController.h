@@ -3,6 +3,7 @@
 #include "platform/ui/ScrollView.h"
 #include "shell/LSBaseViewController.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QPointer>
 
@@ -19,6 +20,8 @@ class LSLargeImageViewController final : public LSBaseViewController {
 public:
     static inline const QString kRemoveLarge = QStringLiteral("removeLarge");
     static constexpr int kMaxDoubledWidth = 640;
+    // The background of both full-screen picture viewers (this one and LSBigImageViewController).
+    static inline const QColor kViewerBackground{248, 248, 248};
 
     explicit LSLargeImageViewController(QObject* parent = nullptr);
 

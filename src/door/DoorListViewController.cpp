@@ -51,10 +51,6 @@ UserDefaults* defaults() {
     return UserDefaults::standardUserDefaults();
 }
 
-QString textOf(const QVariant& value) {
-    return Foundation::isNil(value) ? QString() : Foundation::describe(value);
-}
-
 QRect panelFrame(int top) {
     return QRect(0, top, Screen::width(), Screen::height());
 }
@@ -264,7 +260,8 @@ void DoorListViewController::dismissWifiOpen() {
 
 void DoorListViewController::setDoorViewDoorList() {
     const QVariantMap door = PVAppDelegate::shared()->doorData();
-    if (!door.isEmpty() && textOf(door.value(kCommId)) == UserInfoHelper::share()->getSelectVillageId())
+    if (!door.isEmpty() &&
+        Foundation::textOf(door.value(kCommId)) == UserInfoHelper::share()->getSelectVillageId())
         m_doorListArr = {door};
     if (m_templateA) m_templateA->setDataWith(m_doorListArr);
 }
@@ -364,7 +361,8 @@ void DoorListViewController::getVillageDeviceInfo(const QString& userId, const Q
 
 void DoorListViewController::didSelectedDoorWith(QWidget* control) {
     if (!control) return;
-    const QString key = textOf(c_testRunTime::testRunTimeDic(control).value(QStringLiteral("key")));
+    const QString key =
+        Foundation::textOf(c_testRunTime::testRunTimeDic(control).value(QStringLiteral("key")));
     if (key == DoorView::kGoBing) {
         ViewController* bind =
             Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("BindingHouseVC"));
@@ -393,7 +391,7 @@ void DoorListViewController::didSelectedDoorWith(QWidget* control) {
     const int index = m_choosedPageNumber - 1;
     if (index < 0 || index >= m_doorListArr.size()) return;
     m_isClickOpenDoor = false;
-    openFirstPageDoor(textOf(m_doorListArr.at(index).value(kDevId)));
+    openFirstPageDoor(Foundation::textOf(m_doorListArr.at(index).value(kDevId)));
 }
 
 void DoorListViewController::openFirstPageDoor(const QString& doorId) {
@@ -493,7 +491,8 @@ void DoorListViewController::didWiFiRequestReturnWith(const QByteArray& reply) {
     }
     m_doorListArr = rows;
     PVAppDelegate::shared()->setDoorData(rows.first());
-    if (m_firstPageHelper) m_firstPageHelper->changCommunityWiFiOpenDoor(textOf(rows.first().value(kCommId)));
+    if (m_firstPageHelper)
+        m_firstPageHelper->changCommunityWiFiOpenDoor(Foundation::textOf(rows.first().value(kCommId)));
     setDoorViewDoorList();
 }
 

@@ -41,7 +41,7 @@ bool isShortScreen() {
     return Screen::height() * 0.338 < 192;
 }
 
-int textOf(const QVariant& value) {
+int integerOf(const QVariant& value) {
     return Foundation::isNil(value) ? 0 : Foundation::describe(value).toInt();
 }
 
@@ -177,7 +177,7 @@ void DoorView::addKey(int index, const QVariantMap& door) {
     key->setTitle(Foundation::isNil(door.value(QStringLiteral("devDes")))
                       ? QString()
                       : Foundation::describe(door.value(QStringLiteral("devDes"))));
-    const bool wifiOnly = textOf(door.value(QStringLiteral("species"))) == 1;
+    const bool wifiOnly = integerOf(door.value(QStringLiteral("species"))) == 1;
     if (wifiOnly && m_APPdelegate->doorData().isEmpty()) {
         picture = QStringLiteral("DoorList_key_duLi");
         key->setImage(Image::named(picture));

@@ -39,11 +39,6 @@ const CouponKind kKinds[] = {
     {"_card_pres", "public_openDoorRedPrefrenceBG0", "礼品券", QColor(129, 180, 209), false},
 };
 
-// A value of the record as text: "" for null or missing, never "(null)".
-QString textOf(const QVariant& value) {
-    return Foundation::isNil(value) ? QString() : Foundation::describe(value);
-}
-
 // The bold face the card's small accents use.
 QFont boldFace(qreal size) {
     QFont font = Font::systemFontOfSize(size);
@@ -76,7 +71,7 @@ QLabel* label(QWidget* parent, const char* name, qreal size = 12, const QColor& 
     return view;
 }
 
-QLabel* picture(QWidget* parent, const char* name) {
+QLabel* scaledPicture(QWidget* parent, const char* name) {
     auto* view = new QLabel(parent);
     view->setObjectName(QLatin1String(name));
     view->setScaledContents(true);
@@ -107,7 +102,7 @@ void PVNewOpenDoorRedView::build() {
     m_redContentViewOutlet->setAttribute(Qt::WA_StyledBackground);
     m_redContentViewOutlet->setStyleSheet(
         QStringLiteral("#redContentViewOutlet { background: %1; border-radius: 6px; }").arg(kCardRed.name()));
-    m_titleViewLogoImgOutlet = picture(m_redContentViewOutlet, "titleViewLogoImgOutlet");
+    m_titleViewLogoImgOutlet = scaledPicture(m_redContentViewOutlet, "titleViewLogoImgOutlet");
     m_titleViewLogoImgOutlet->setPixmap(Image::named(QStringLiteral("openRed_titleLogo")));
     m_closeOpenRedBtnOutlet = new QPushButton(m_redContentViewOutlet);
     m_closeOpenRedBtnOutlet->setObjectName(QStringLiteral("closeOpenRedBtnOutlet"));
@@ -127,14 +122,14 @@ void PVNewOpenDoorRedView::build() {
 
     // The coupon part.
     m_prefrenceRedViewOutlet = box(m_downViewOutlet, "prefrenceRedViewOutlet");
-    m_prefrenceRedViewBgImgOutlet = picture(m_prefrenceRedViewOutlet, "prefrenceRedViewBgImgOutlet");
-    m_prefrenceRedBusinessLogoImg = picture(m_prefrenceRedViewOutlet, "prefrenceRedBusinessLogoImg");
+    m_prefrenceRedViewBgImgOutlet = scaledPicture(m_prefrenceRedViewOutlet, "prefrenceRedViewBgImgOutlet");
+    m_prefrenceRedBusinessLogoImg = scaledPicture(m_prefrenceRedViewOutlet, "prefrenceRedBusinessLogoImg");
     m_prefrenceRedViewBusinessNameLblOutlet =
         label(m_prefrenceRedViewOutlet, "prefrenceRedViewBusinessNameLblOutlet", 14);
     m_priceViewOutlet = box(m_prefrenceRedViewOutlet, "priceViewOutlet");
     m_prefrenceMoneyLblOutlet = label(m_priceViewOutlet, "prefrenceMoneyLblOutlet");
     m_prefrenceMoneyLblOutlet->setTextFormat(Qt::RichText);
-    m_prefrenceGiftImgOutlet = picture(m_prefrenceRedViewOutlet, "prefrenceGiftImgOutlet");
+    m_prefrenceGiftImgOutlet = scaledPicture(m_prefrenceRedViewOutlet, "prefrenceGiftImgOutlet");
     m_prefrenceGiftMsgLblOutlet = label(m_prefrenceRedViewOutlet, "prefrenceGiftMsgLblOutlet", 13);
     m_prefrenceTypeViewOutlet = box(m_prefrenceRedViewOutlet, "prefrenceTypeViewOutlet");
     m_prefrenceTypeViewOutlet->setAutoFillBackground(true);
@@ -155,7 +150,7 @@ void PVNewOpenDoorRedView::build() {
     m_pushWebVC->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
 
     // The cash part under its divider.
-    m_moneyRedViewLineImgOutlet = picture(m_downViewOutlet, "moneyRedViewLineImgOutlet");
+    m_moneyRedViewLineImgOutlet = scaledPicture(m_downViewOutlet, "moneyRedViewLineImgOutlet");
     m_moneyRedViewLineImgOutlet->setPixmap(Image::named(QStringLiteral("openRed_line")));
     m_moneyRedViewOutlet = box(m_downViewOutlet, "moneyRedViewOutlet");
     m_redMoneyLblOutlet = label(m_moneyRedViewOutlet, "redMoneyLblOutlet");
@@ -250,7 +245,7 @@ qreal PVNewOpenDoorRedView::showOpenRedView(const QVariantMap& record) {
 }
 
 void PVNewOpenDoorRedView::fillCoupon(const QVariantMap& card) {
-    m_urlStr = textOf(card.value(QStringLiteral("url")));
+    m_urlStr = Foundation::textOf(card.value(QStringLiteral("url")));
 
     m_prefrenceTypeLocation = 2;
     m_prefrenceLimitLblOutlet->show();
@@ -262,23 +257,24 @@ void PVNewOpenDoorRedView::fillCoupon(const QVariantMap& card) {
     m_prefrenceBusinessLblOutlet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     // "仅限…": its first two characters in the bold face at 6 points.
-    const QString business = QStringLiteral("仅限%1").arg(textOf(card.value(QStringLiteral("sName"))));
+    const QString business =
+        QStringLiteral("仅限%1").arg(Foundation::textOf(card.value(QStringLiteral("sName"))));
     const QFont ownFont = m_prefrenceBusinessLblOutlet->font();
     m_prefrenceBusinessLblOutlet->setText(run(business.left(2), boldFace(6), Qt::white) +
                                           run(business.mid(2), ownFont, Qt::white));
-    m_prefrenceMsgLblOutlet->setText(textOf(card.value(QStringLiteral("tips"))));
-    m_prefrenceTimeLblOutlet->setText(
-        QStringLiteral("使用期限：%1至%2")
-            .arg(textOf(card.value(QStringLiteral("st"))), textOf(card.value(QStringLiteral("et")))));
-    m_prefrenceRedViewBusinessNameLblOutlet->setText(textOf(card.value(QStringLiteral("cname"))));
+    m_prefrenceMsgLblOutlet->setText(Foundation::textOf(card.value(QStringLiteral("tips"))));
+    m_prefrenceTimeLblOutlet->setText(QStringLiteral("使用期限：%1至%2")
+                                          .arg(Foundation::textOf(card.value(QStringLiteral("st"))),
+                                               Foundation::textOf(card.value(QStringLiteral("et")))));
+    m_prefrenceRedViewBusinessNameLblOutlet->setText(Foundation::textOf(card.value(QStringLiteral("cname"))));
 
-    const QString minimum = textOf(card.value(QStringLiteral("prerequisite")));
+    const QString minimum = Foundation::textOf(card.value(QStringLiteral("prerequisite")));
     const QString limit = minimum == QLatin1String("0") ? QStringLiteral("无使用限制")
                                                         : QStringLiteral("满%1可用").arg(minimum);
-    applyKind(textOf(card.value(QStringLiteral("type"))), card, limit);
+    applyKind(Foundation::textOf(card.value(QStringLiteral("type"))), card, limit);
 
     RemoteImageLoader::shared()->setImageWithURL(m_prefrenceRedBusinessLogoImg,
-                                                 QUrl(textOf(card.value(QStringLiteral("logo")))),
+                                                 QUrl(Foundation::textOf(card.value(QStringLiteral("logo")))),
                                                  Image::named(kPlaceholder));
 }
 
@@ -311,33 +307,35 @@ void PVNewOpenDoorRedView::applyKind(const QString& type, const QVariantMap& car
     const QFont big = Font::systemFontOfSize(45);
     if (type == QLatin1String("_card_disc")) {
         const QVariant discount = card.value(QStringLiteral("discount"));
-        const QString d = textOf(discount);
+        const QString d = Foundation::textOf(discount);
         const QString value = d.size() > 1
                                   ? QStringLiteral("%1折").arg(Numbers::realValue(discount), 0, 'f', 1)
                                   : QStringLiteral("%1折").arg(d);
         m_prefrenceMoneyLblOutlet->setText(run(value.chopped(1), big, Qt::white) +
                                            run(value.right(1), boldFace(10), Qt::white));
     } else if (kind->limitShown) {
-        const QString value = QStringLiteral("￥%1").arg(textOf(card.value(QStringLiteral("lessPrice"))));
+        const QString value =
+            QStringLiteral("￥%1").arg(Foundation::textOf(card.value(QStringLiteral("lessPrice"))));
         m_prefrenceMoneyLblOutlet->setText(run(value.left(1), boldFace(10), Qt::white) +
                                            run(value.mid(1), big, Qt::white));
     } else {
         // The gift: its count in place of "仅限…", its picture and its line in place of the value.
-        const QString number = textOf(card.value(QStringLiteral("giftNum")));
-        const QString unit = textOf(card.value(QStringLiteral("giftUnit")));
+        const QString number = Foundation::textOf(card.value(QStringLiteral("giftNum")));
+        const QString unit = Foundation::textOf(card.value(QStringLiteral("giftUnit")));
         m_prefrenceBusinessLblOutlet->setText(run(QStringLiteral("%1%2   ").arg(number, unit),
                                                   m_prefrenceBusinessLblOutlet->font(), Qt::white));
         m_prefrenceBusinessLblOutlet->setAlignment(Qt::AlignCenter);
         m_prefrenceTypeLocation = 6;
         m_priceViewOutlet->hide();
         m_prefrenceGiftImgOutlet->show();
-        RemoteImageLoader::shared()->setImageWithURL(m_prefrenceGiftImgOutlet,
-                                                     QUrl(textOf(card.value(QStringLiteral("icon")))),
-                                                     Image::named(kPlaceholder));
+        RemoteImageLoader::shared()->setImageWithURL(
+            m_prefrenceGiftImgOutlet, QUrl(Foundation::textOf(card.value(QStringLiteral("icon")))),
+            Image::named(kPlaceholder));
         m_prefrenceTimeButtomLocation = 2;
         m_prefrenceGiftMsgLblOutlet->show();
         m_prefrenceGiftMsgLblOutlet->setText(
-            QStringLiteral("可兑换%1%2%3").arg(textOf(card.value(QStringLiteral("gifName"))), number, unit));
+            QStringLiteral("可兑换%1%2%3")
+                .arg(Foundation::textOf(card.value(QStringLiteral("gifName"))), number, unit));
         m_prefrenceBusinessLblLeadLocation = 120;
     }
 }
@@ -347,8 +345,8 @@ void PVNewOpenDoorRedView::fillCash(const QVariantMap& cash) {
         QStringLiteral("%1元").arg(Numbers::realValue(cash.value(QStringLiteral("price"))), 0, 'f', 2);
     m_redMoneyLblOutlet->setText(run(amount.chopped(1), Font::systemFontOfSize(35), kCashColour) +
                                  run(amount.right(1), boldFace(13), kYuanColour));
-    m_tavimoBlessLblOutlet->setText(textOf(cash.value(QStringLiteral("wel"))));
-    m_rebUserAddressLblOutlet->setText(textOf(cash.value(QStringLiteral("tips"))));
+    m_tavimoBlessLblOutlet->setText(Foundation::textOf(cash.value(QStringLiteral("wel"))));
+    m_rebUserAddressLblOutlet->setText(Foundation::textOf(cash.value(QStringLiteral("tips"))));
 }
 
 void PVNewOpenDoorRedView::closeOpenRedBtnListern() {

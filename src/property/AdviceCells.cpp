@@ -15,16 +15,9 @@
 namespace AdviceCells {
 
 namespace {
-constexpr int kMargin = 15;
+constexpr int kPollMargin = 15;
 constexpr qreal kOptionFontSize = 14;
 const QColor kTrackColour = QColor::fromRgbF(0.933f, 0.933f, 0.933f);
-
-QLabel* tagged(QWidget* parent, int tag, qreal fontSize, const QColor& colour,
-               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    QLabel* label = PropertyLook::label(parent, fontSize, colour, alignment);
-    Tag::set(label, tag);
-    return label;
-}
 
 qreal textHeight(const QString& text, int width) {
     return UserAPI::getHeight(text, width, kOptionFontSize).height();
@@ -40,35 +33,37 @@ void registerNibs() {
 SectionHeader::SectionHeader(QWidget* parent)
     : QWidget(parent) {
     setObjectName(kHeaderNib);
-    tagged(this, 1001, 15, PropertyLook::textColor());
-    tagged(this, 1002, 13, QColor::fromRgbF(1.0f, 0.753f, 0.0f), Qt::AlignRight | Qt::AlignVCenter);
+    PropertyLook::taggedLabel(this, 1001, 15, PropertyLook::textColor());
+    PropertyLook::taggedLabel(this, 1002, 13, QColor::fromRgbF(1.0f, 0.753f, 0.0f),
+                              Qt::AlignRight | Qt::AlignVCenter);
     QLabel* endCaption = PropertyLook::label(this, 12, PropertyLook::greyColor());
     endCaption->setObjectName(QStringLiteral("endCaption"));
     endCaption->setText(QStringLiteral("截止时间："));
-    tagged(this, 1003, 12, PropertyLook::greyColor());
+    PropertyLook::taggedLabel(this, 1003, 12, PropertyLook::greyColor());
     PropertyLook::filled(this, PropertyLook::stripColor())->setObjectName(QStringLiteral("line"));
-    QLabel* title = tagged(this, kHeaderTitleTag, kTitleFontSize, PropertyLook::textColor(),
-                           Qt::AlignLeft | Qt::AlignTop);
+    QLabel* title = PropertyLook::taggedLabel(this, kHeaderTitleTag, kTitleFontSize,
+                                              PropertyLook::textColor(), Qt::AlignLeft | Qt::AlignTop);
     title->setWordWrap(true);
-    tagged(this, 1005, 12, QColor::fromRgbF(0.322f, 0.706f, 1.0f));
-    tagged(this, 1006, 12, PropertyLook::greyColor(), Qt::AlignRight | Qt::AlignVCenter);
+    PropertyLook::taggedLabel(this, 1005, 12, QColor::fromRgbF(0.322f, 0.706f, 1.0f));
+    PropertyLook::taggedLabel(this, 1006, 12, PropertyLook::greyColor(), Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void SectionHeader::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int w = width();
     const int h = height();
-    Tag::find(this, 1001)->setGeometry(kMargin, 12, w - 2 * kMargin - 90, 20);
-    Tag::find(this, 1002)->setGeometry(w - kMargin - 90, 12, 90, 20);
+    Tag::find(this, 1001)->setGeometry(kPollMargin, 12, w - 2 * kPollMargin - 90, 20);
+    Tag::find(this, 1002)->setGeometry(w - kPollMargin - 90, 12, 90, 20);
     if (QWidget* caption = findChild<QWidget*>(QStringLiteral("endCaption")))
-        caption->setGeometry(kMargin, 38, 64, 18);
-    Tag::find(this, 1003)->setGeometry(kMargin + 64, 38, w - 2 * kMargin - 64, 18);
+        caption->setGeometry(kPollMargin, 38, 64, 18);
+    Tag::find(this, 1003)->setGeometry(kPollMargin + 64, 38, w - 2 * kPollMargin - 64, 18);
     if (QWidget* line = findChild<QWidget*>(QStringLiteral("line")))
-        line->setGeometry(kMargin, 64, w - 2 * kMargin, 1);
+        line->setGeometry(kPollMargin, 64, w - 2 * kPollMargin, 1);
     // The question takes what the header holds besides its fixed parts.
-    Tag::find(this, kHeaderTitleTag)->setGeometry(kMargin, 74, w - 55, qMax(0, h - int(kHeaderExtra)) + 2);
-    Tag::find(this, 1005)->setGeometry(kMargin, h - 43, 80, 20);
-    Tag::find(this, 1006)->setGeometry(w - kMargin - 160, h - 43, 160, 20);
+    Tag::find(this, kHeaderTitleTag)
+        ->setGeometry(kPollMargin, 74, w - 55, qMax(0, h - int(kHeaderExtra)) + 2);
+    Tag::find(this, 1005)->setGeometry(kPollMargin, h - 43, 80, 20);
+    Tag::find(this, 1006)->setGeometry(w - kPollMargin - 160, h - 43, 160, 20);
 }
 
 // --- the option rows ---
@@ -83,7 +78,8 @@ VoteCell::VoteCell(QWidget* parent)
     check->setFocusPolicy(Qt::NoFocus);
     check->setIconSize(QSize(18, 18));
     check->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    QLabel* text = tagged(contentView(), kTextTag, kOptionFontSize, PropertyLook::textColor());
+    QLabel* text =
+        PropertyLook::taggedLabel(contentView(), kTextTag, kOptionFontSize, PropertyLook::textColor());
     text->setWordWrap(true);
 }
 
@@ -99,22 +95,24 @@ void VoteCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     const int w = contentView()->width();
     const int h = contentView()->height();
-    checkButton()->setGeometry(kMargin - 4, (h - 26) / 2, 26, 26);
+    checkButton()->setGeometry(kPollMargin - 4, (h - 26) / 2, 26, 26);
     Tag::find(contentView(), kTextTag)->setGeometry(47, 0, w - 62, h);
 }
 
 ResultCell::ResultCell(QWidget* parent)
     : TableViewCell(Style::Default, kResultCell, parent) {
     setSelectionStyle(SelectionStyle::None);
-    QLabel* text = tagged(contentView(), kTextTag, kOptionFontSize, PropertyLook::textColor(),
-                          Qt::AlignLeft | Qt::AlignTop);
+    QLabel* text = PropertyLook::taggedLabel(contentView(), kTextTag, kOptionFontSize,
+                                             PropertyLook::textColor(), Qt::AlignLeft | Qt::AlignTop);
     text->setWordWrap(true);
     QWidget* track = PropertyLook::filled(contentView(), kTrackColour);
     Tag::set(track, kTrackTag);
     Layer::of(track)->setCornerRadius(4);
     Layer::of(track)->setMasksToBounds(true);
-    tagged(contentView(), kCountTag, 12, PropertyLook::greyColor(), Qt::AlignRight | Qt::AlignVCenter);
-    tagged(contentView(), kPercentTag, 12, PropertyLook::textColor(), Qt::AlignRight | Qt::AlignVCenter);
+    PropertyLook::taggedLabel(contentView(), kCountTag, 12, PropertyLook::greyColor(),
+                              Qt::AlignRight | Qt::AlignVCenter);
+    PropertyLook::taggedLabel(contentView(), kPercentTag, 12, PropertyLook::textColor(),
+                              Qt::AlignRight | Qt::AlignVCenter);
 }
 
 QWidget* ResultCell::bar() {
@@ -130,7 +128,7 @@ QWidget* ResultCell::bar() {
 }
 
 qreal ResultCell::heightFor(const QString& text, int width) {
-    return qMax<qreal>(49, textHeight(text, width - 2 * kMargin) + 36);
+    return qMax<qreal>(49, textHeight(text, width - 2 * kPollMargin) + 36);
 }
 
 void ResultCell::setBar(float ratio, const QColor& colour) {
@@ -143,13 +141,13 @@ void ResultCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     const int w = contentView()->width();
     const int h = contentView()->height();
-    Tag::find(contentView(), kTextTag)->setGeometry(kMargin, 8, w - 2 * kMargin, h - 36);
+    Tag::find(contentView(), kTextTag)->setGeometry(kPollMargin, 8, w - 2 * kPollMargin, h - 36);
     QWidget* track = Tag::find(contentView(), kTrackTag);
-    track->setGeometry(kMargin, h - 20, w - 2 * kMargin - 110, 10);
+    track->setGeometry(kPollMargin, h - 20, w - 2 * kPollMargin - 110, 10);
     // The bar is pinned to the track's top, left and bottom.
     bar()->setGeometry(0, 0, qRound(track->width() * m_ratio), track->height());
-    Tag::find(contentView(), kCountTag)->setGeometry(w - kMargin - 100, h - 25, 40, 20);
-    Tag::find(contentView(), kPercentTag)->setGeometry(w - kMargin - 55, h - 25, 55, 20);
+    Tag::find(contentView(), kCountTag)->setGeometry(w - kPollMargin - 100, h - 25, 40, 20);
+    Tag::find(contentView(), kPercentTag)->setGeometry(w - kPollMargin - 55, h - 25, 55, 20);
 }
 
 // --- the vote button ---
@@ -172,5 +170,4 @@ void SubmitCell::layoutSubviews() {
     const int w = contentView()->width();
     voteButton()->setGeometry((w - 200) / 2, 12, 200, 36);
 }
-
 } // namespace AdviceCells

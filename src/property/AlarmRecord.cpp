@@ -1,5 +1,6 @@
 #include "AlarmRecord.h"
 
+#include "PropertyLook.h"
 #include "platform/foundation/Foundation.h"
 
 #include <QStringList>
@@ -12,10 +13,6 @@ constexpr int kContentParts = 6;
 const QString kSeparator = QStringLiteral("===");
 
 // A field as text; "" for a missing or null one.
-QString field(const QVariantMap& row, const QString& key) {
-    const QString text = Foundation::textOf(row.value(key));
-    return text.isNull() ? QString(QLatin1String("")) : text;
-}
 } // namespace
 
 QString roomText(const QString& houseNo, bool* ok) {
@@ -29,11 +26,11 @@ QString roomText(const QString& houseNo, bool* ok) {
 }
 
 std::optional<QVariantMap> fromServerRow(const QVariantMap& row, bool* roomOk) {
-    const QStringList parts = field(row, QStringLiteral("content")).split(kSeparator);
+    const QStringList parts = PropertyLook::shownText(row, QStringLiteral("content")).split(kSeparator);
     if (parts.size() != kContentParts) return std::nullopt;
-    return QVariantMap{{AlarmTime, field(row, QStringLiteral("time"))},
-                       {AlarmRoomId, field(row, QStringLiteral("villageName"))},
-                       {AlarmRoom, roomText(field(row, QStringLiteral("houseNo")), roomOk)},
+    return QVariantMap{{AlarmTime, PropertyLook::shownText(row, QStringLiteral("time"))},
+                       {AlarmRoomId, PropertyLook::shownText(row, QStringLiteral("villageName"))},
+                       {AlarmRoom, roomText(PropertyLook::shownText(row, QStringLiteral("houseNo")), roomOk)},
                        {AlarmDevId, parts.at(2)},
                        {AlarmDevName, parts.at(3)},
                        {AlarmDevType, parts.at(4)},
@@ -49,7 +46,6 @@ QString kindText(const QVariant& alarmLateTime) {
 }
 
 QString titleOf(const QVariantMap& alarm) {
-    return field(alarm, AlarmDevName) + kindText(alarm.value(AlarmLateTime));
+    return PropertyLook::shownText(alarm, AlarmDevName) + kindText(alarm.value(AlarmLateTime));
 }
-
 } // namespace AlarmRecord

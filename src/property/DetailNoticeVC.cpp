@@ -17,35 +17,24 @@
 #include <cmath>
 
 namespace {
-constexpr int kMargin = 15;
+constexpr int kNoticeMargin = 15;
 constexpr int kFirstImageTop = 5;
 constexpr int kImageGap = 10;
-constexpr qreal kLineSpacing = 6;
 const QString kAlarmTitle = QStringLiteral("报警消息详情");
 const QString kMessageTitle = QStringLiteral("我的消息");
 const QString kAlarmFormat = QStringLiteral(
     "%@   小区:%@   \n\n   楼栋:%@  \n\n   探头:%@  \n\n发生触发报警,为避免安全隐患，请立即处理！");
 const QString kAlarmGreeting = QStringLiteral("栎邻居智慧社区紧急提醒您：\n\n");
-
-// A field as the page shows it: "" for a missing or null one.
-QString text(const QVariantMap& dic, const QString& key) {
-    const QString value = Foundation::textOf(dic.value(key));
-    return value.isNull() ? QString(QLatin1String("")) : value;
-}
-
-QLabel* named(QLabel* label, const char* name) {
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 } // namespace
 
 DetailNoticeVC::DetailNoticeVC(QObject* parent)
     : PVBaseViewController(parent) {}
 
 QString DetailNoticeVC::alarmText(const QVariantMap& alarm) {
-    return Foundation::formatted(kAlarmFormat, {kAlarmGreeting, text(alarm, AlarmRecord::AlarmRoomId),
-                                                text(alarm, AlarmRecord::AlarmRoom),
-                                                text(alarm, AlarmRecord::AlarmDevName)});
+    return Foundation::formatted(kAlarmFormat,
+                                 {kAlarmGreeting, PropertyLook::shownText(alarm, AlarmRecord::AlarmRoomId),
+                                  PropertyLook::shownText(alarm, AlarmRecord::AlarmRoom),
+                                  PropertyLook::shownText(alarm, AlarmRecord::AlarmDevName)});
 }
 
 QUrl DetailNoticeVC::imageUrl(const QString& name) {
@@ -60,14 +49,14 @@ void DetailNoticeVC::loadView() {
     QWidget* view = page.view;
     m_scrollView = page.scrollView;
     QWidget* content = m_scrollView->contentView();
-    m_titleLb = named(PropertyLook::label(content, 17, PropertyLook::textColor()), "titleLb");
+    m_titleLb = PropertyLook::named(PropertyLook::label(content, 17, PropertyLook::textColor()), "titleLb");
     m_titleLb->setWordWrap(true);
-    m_dateLb = named(PropertyLook::label(content, 12, PropertyLook::greyColor()), "dateLb");
-    m_lineImageView = named(new QLabel(content), "lineImageView");
+    m_dateLb = PropertyLook::named(PropertyLook::label(content, 12, PropertyLook::greyColor()), "dateLb");
+    m_lineImageView = PropertyLook::named(new QLabel(content), "lineImageView");
     m_lineImageView->setStyleSheet(QStringLiteral("background: rgb(230, 230, 230);"));
-    m_contentLabel =
-        named(PropertyLook::label(content, 14, PropertyLook::textColor(), Qt::AlignLeft | Qt::AlignTop),
-              "contentLabel");
+    m_contentLabel = PropertyLook::named(
+        PropertyLook::label(content, 14, PropertyLook::textColor(), Qt::AlignLeft | Qt::AlignTop),
+        "contentLabel");
     m_contentLabel->setWordWrap(true);
     m_viewForImage = new QWidget(content);
     m_viewForImage->setObjectName(QStringLiteral("viewForImage"));
@@ -88,21 +77,22 @@ void DetailNoticeVC::fillAlarm() {
     m_titleLb->setText(AlarmRecord::titleOf(m_dic));
     m_contentLabel->setTextFormat(Qt::PlainText);
     m_contentLabel->setText(alarmText(m_dic));
-    m_contentLabel->resize(Screen::width() - 2 * kMargin, kAlarmTextHeight);
-    m_dateLb->setText(text(m_dic, AlarmRecord::AlarmTime));
+    m_contentLabel->resize(Screen::width() - 2 * kNoticeMargin, kAlarmTextHeight);
+    m_dateLb->setText(PropertyLook::shownText(m_dic, AlarmRecord::AlarmTime));
     m_viewForImageHeight = 0;
     layOut();
 }
 
 void DetailNoticeVC::fillMessage() {
-    m_titleLb->setText(text(m_dic, QStringLiteral("title")));
-    m_dateLb->setText(text(m_dic, QStringLiteral("time")));
+    m_titleLb->setText(PropertyLook::shownText(m_dic, QStringLiteral("title")));
+    m_dateLb->setText(PropertyLook::shownText(m_dic, QStringLiteral("time")));
     // The text with 6 points between lines; the label takes the text's height.
-    const int width = Screen::width() - 2 * kMargin;
+    const int width = Screen::width() - 2 * kNoticeMargin;
     QTextDocument document;
     document.setDefaultFont(m_contentLabel->font());
-    document.setPlainText(text(m_dic, QStringLiteral("content")));
-    const qreal height = AttributedStringHeight::calculateHeightForString(&document, width, kLineSpacing);
+    document.setPlainText(PropertyLook::shownText(m_dic, QStringLiteral("content")));
+    const qreal height =
+        AttributedStringHeight::calculateHeightForString(&document, width, PropertyLook::kDetailLineSpacing);
     m_contentLabel->setTextFormat(Qt::RichText);
     m_contentLabel->setText(document.toHtml());
     m_contentLabel->resize(width, int(std::ceil(height)));
@@ -131,12 +121,12 @@ void DetailNoticeVC::setViewForImageHeight(int height) {
 
 void DetailNoticeVC::layOut() {
     const int width = Screen::width();
-    const int inner = width - 2 * kMargin;
+    const int inner = width - 2 * kNoticeMargin;
     const int titleHeight = qMax(24, m_titleLb->heightForWidth(inner));
-    m_titleLb->setGeometry(kMargin, 15, inner, titleHeight);
-    m_dateLb->setGeometry(kMargin, m_titleLb->geometry().bottom() + 1 + 8, inner, 16);
-    m_lineImageView->setGeometry(kMargin, m_dateLb->geometry().bottom() + 1 + 10, inner, 1);
-    m_contentLabel->move(kMargin, m_lineImageView->geometry().bottom() + 1 + 15);
+    m_titleLb->setGeometry(kNoticeMargin, 15, inner, titleHeight);
+    m_dateLb->setGeometry(kNoticeMargin, m_titleLb->geometry().bottom() + 1 + 8, inner, 16);
+    m_lineImageView->setGeometry(kNoticeMargin, m_dateLb->geometry().bottom() + 1 + 10, inner, 1);
+    m_contentLabel->move(kNoticeMargin, m_lineImageView->geometry().bottom() + 1 + 15);
     m_viewForImage->setGeometry(0, m_contentLabel->geometry().bottom() + 1 + 10, width, m_viewForImageHeight);
     const int bottom = m_viewForImage->y() + m_viewForImageHeight + 10;
     PropertyLook::fitDetailContent(m_scrollView, bottom);

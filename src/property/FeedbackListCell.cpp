@@ -8,7 +8,6 @@
 #include <QLabel>
 
 namespace {
-constexpr int kDotSide = 8;
 
 QLabel* tagged(QWidget* parent, int tag, qreal fontSize, const QColor& colour) {
     QLabel* label = PropertyLook::label(parent, fontSize, colour);
@@ -28,9 +27,10 @@ FeedbackListCell::FeedbackListCell(QWidget* parent)
     tagged(content, kReplyTag, 12, QColor::fromRgbF(0.502f, 0.502f, 0.502f))
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* dot = new QWidget(content);
-    dot->setFixedSize(kDotSide, kDotSide);
+    dot->setFixedSize(PropertyLook::kUnreadDotSide, PropertyLook::kUnreadDotSide);
     // Round: the corner radius is half its height, clipped.
-    dot->setStyleSheet(QStringLiteral("background: #ff3b30; border-radius: %1px;").arg(kDotSide / 2));
+    dot->setStyleSheet(
+        QStringLiteral("background: #ff3b30; border-radius: %1px;").arg(PropertyLook::kUnreadDotSide / 2));
     Tag::set(dot, kDotTag);
 }
 
@@ -58,7 +58,7 @@ void FeedbackListCell::resizeEvent(QResizeEvent* event) {
     QWidget* content = contentView();
     const int w = content->width();
     const int h = content->height();
-    Tag::find(content, kDotTag)->move(10, h / 2 - kDotSide / 2 - 8);
+    Tag::find(content, kDotTag)->move(10, h / 2 - PropertyLook::kUnreadDotSide / 2 - 8);
     Tag::find(content, kContentTag)->setGeometry(24, 8, w - 110, h / 2 - 4);
     Tag::find(content, kTimeTag)->setGeometry(24, h / 2 + 2, w - 110, h / 2 - 10);
     Tag::find(content, kReplyImageTag)->setGeometry(w - 80, h / 2 - 8, 16, 16);

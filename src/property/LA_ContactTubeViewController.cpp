@@ -9,6 +9,7 @@
 #include "platform/services/WebView.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "store/PVDoorShortKeyAPI.h"
@@ -18,7 +19,6 @@
 #include <QUrl>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 constexpr int kCountLineHeight = 40;
 const QString kPhone = QStringLiteral("phone");
 
@@ -53,7 +53,7 @@ LA_ContactTubeViewController::~LA_ContactTubeViewController() {
 
 void LA_ContactTubeViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     PropertyLook::filled(view, PropertyLook::stripColor())->setGeometry(view->rect());
     m_allPhoneNumLable = PropertyLook::label(view, 13, PropertyLook::greyColor());
     m_allPhoneNumLable->setObjectName(QStringLiteral("allPhoneNumLable"));

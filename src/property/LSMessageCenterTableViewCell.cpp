@@ -1,5 +1,6 @@
 #include "LSMessageCenterTableViewCell.h"
 
+#include "PropertyLook.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RichTextLabel.h"
@@ -14,11 +15,6 @@ constexpr int kCardWidth = 300;
 constexpr int kTextLeft = 25;
 constexpr int kTextTop = 14;
 constexpr qreal kSingleLine = 18;
-
-QString field(const QVariantMap& message, const char* key) {
-    const QString value = Foundation::textOf(message.value(QString::fromLatin1(key)));
-    return value.isNull() ? QString(QLatin1String("")) : value;
-}
 
 void fill(QWidget* widget, const QColor& colour) {
     widget->setAttribute(Qt::WA_StyledBackground, true);
@@ -64,8 +60,8 @@ qreal LSMessageCenterTableViewCell::rowHeightForText(const QString& markup) {
 }
 
 QString LSMessageCenterTableViewCell::textOf(const QVariantMap& message) {
-    const QString title = field(message, "messageTitle");
-    const QString text = field(message, "message");
+    const QString title = PropertyLook::shownText(message, QStringLiteral("messageTitle"));
+    const QString text = PropertyLook::shownText(message, QStringLiteral("message"));
     return title.isEmpty() ? text : title + QLatin1Char('\n') + text;
 }
 
@@ -80,7 +76,7 @@ void LSMessageCenterTableViewCell::setMessage(const QVariantMap& message, int ro
     const int dividerTop = m_labelContent->geometry().bottom() + 1 + 4;
     m_labelFenG->setGeometry(kTextLeft, dividerTop, int(kTextWidth), 1);
     m_labelTime->setGeometry(kTextLeft, dividerTop + 4, int(kTextWidth), 14);
-    m_labelTime->setText(field(message, "rawAddTime"));
+    m_labelTime->setText(PropertyLook::shownText(message, QStringLiteral("rawAddTime")));
     const int cardHeight = m_labelTime->y() + m_labelTime->height();
     m_backView->setGeometry(kCardLeft, kCardTop, kCardWidth, cardHeight);
     m_labelDefaultColor->setGeometry(8, kCardTop, 3, m_backView->height());

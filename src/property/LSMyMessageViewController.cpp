@@ -2,6 +2,7 @@
 
 #include "LSMessageCenterTableViewCell.h"
 #include "PVUnreadService.h"
+#include "PropertyLook.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
@@ -26,7 +27,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 const QString kListPath = QStringLiteral("users/messages");
 const QString kClearPath = QStringLiteral("del/users/messages");
 const QString kBusy = QStringLiteral("请稍后...");
@@ -36,11 +36,6 @@ QVariantMap userFields() {
     UserInfoHelper* helper = UserInfoHelper::share();
     return {{QStringLiteral("userId"), helper->getUserId()},
             {QStringLiteral("phone"), helper->getPhoneNum()}};
-}
-
-QString field(const QVariantMap& message, const char* key) {
-    const QString value = Foundation::textOf(message.value(QString::fromLatin1(key)));
-    return value.isNull() ? QString(QLatin1String("")) : value;
 }
 
 void cancelMallRequests() {
@@ -61,7 +56,7 @@ LSMyMessageViewController::~LSMyMessageViewController() {
 // The scene: the list over the whole page.
 void LSMyMessageViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_tableView = new TableView(view);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(view->rect());
@@ -158,7 +153,7 @@ void LSMyMessageViewController::handleList(const QVariant& result, int start) {
     }
     const QVariant data = result.toMap().value(ReplyEnvelope::Data);
     if (code != ReplyEnvelope::Success || data.typeId() != QMetaType::QVariantMap) {
-        showFailure(0, kBadData, kNavigationBarHeight);
+        showFailure(0, kBadData, NavigationController::kContentTopUnderOpaqueBar);
         return;
     }
     const QVariantMap pageResult = data.toMap().value(QStringLiteral("pageResultList")).toMap();
@@ -179,7 +174,7 @@ void LSMyMessageViewController::handleList(const QVariant& result, int start) {
 void LSMyMessageViewController::listFailed() {
     ProgressHUD::dismiss();
     LSRequestObj::defaultHelper()->endRef(m_tableView, 0);
-    showFailure(1, kNetworkTip, kNavigationBarHeight);
+    showFailure(1, kNetworkTip, NavigationController::kContentTopUnderOpaqueBar);
 }
 
 void LSMyMessageViewController::showFailure(int status, const QString& tip, int heightCut) {
@@ -256,13 +251,13 @@ std::optional<qreal> LSMyMessageViewController::heightForRowAtIndexPath(TableVie
 void LSMyMessageViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, true);
     const QVariantMap message = m_mArray.value(indexPath.row).toMap();
-    const QString address = field(message, "redirectAddress");
+    const QString address = PropertyLook::shownText(message, QStringLiteral("redirectAddress"));
     if (address.isEmpty()) return;
     ViewController* page =
         SceneLink::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LSAdViewController"));
     if (!page) return;
     page->setProperty("advertiseUrl", address);
-    page->setTitle(field(message, "messageTitle"));
+    page->setTitle(PropertyLook::shownText(message, QStringLiteral("messageTitle")));
     if (navigationController()) navigationController()->pushViewController(page, true);
 }
 

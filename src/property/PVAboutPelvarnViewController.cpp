@@ -14,7 +14,6 @@
 #include <QTextBrowser>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 constexpr int kBelowPicture = 142;
 const QString kIntroduction =
     QStringLiteral("栎邻居是为小区住户打造的社区服务应用：手机开门、物业公告、报事报修、投诉建议、意见征集、"
@@ -26,7 +25,7 @@ PVAboutPelvarnViewController::PVAboutPelvarnViewController(QObject* parent)
 
 void PVAboutPelvarnViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     PropertyLook::filled(view, Qt::white)->setGeometry(view->rect());
     m_scrollView = new ScrollView(view);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));

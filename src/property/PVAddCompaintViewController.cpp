@@ -18,6 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
+#include "shell/BasePageSupport.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
@@ -29,20 +30,9 @@
 #include <QPushButton>
 
 namespace {
-
-constexpr int kNavigationBarHeight = 64;
-constexpr int kMargin = 12;
-const QString kStoryboard = QStringLiteral("MainStoryboard");
-const QColor kTextColour = PropertyLook::textColor();
-const QColor kGrey = PropertyLook::greyColor();
-const QColor kAmber = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
+constexpr int kComplaintFormMargin = 12;
 
 // A white band across the form, holding one row.
-QWidget* band(QWidget* parent, int top, int height) {
-    QWidget* row = PropertyLook::filled(parent, Qt::white);
-    row->setGeometry(0, top, Screen::width(), height);
-    return row;
-}
 
 QPushButton* kindButton(QWidget* parent, const char* name, const QString& title, const QString& image,
                         const QString& selectedImage) {
@@ -61,7 +51,6 @@ QPushButton* kindButton(QWidget* parent, const char* name, const QString& title,
                        "rgb(102,102,102); } QPushButton:checked { color: rgb(51,51,51); }"));
     return button;
 }
-
 } // namespace
 
 PVAddCompaintViewController::PVAddCompaintViewController(QObject* parent)
@@ -72,7 +61,7 @@ PVAddCompaintViewController::PVAddCompaintViewController(QObject* parent)
 void PVAddCompaintViewController::loadView() {
     const int width = Screen::width();
     auto* view = new QWidget;
-    view->resize(width, Screen::height() - kNavigationBarHeight);
+    view->resize(width, Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_baseScrollView = new ScrollView(view);
     m_baseScrollView->setObjectName(QStringLiteral("baseScrollView"));
     m_baseScrollView->setGeometry(view->rect());
@@ -81,14 +70,14 @@ void PVAddCompaintViewController::loadView() {
     m_bgView = m_baseScrollView->contentView();
     m_bgView->setObjectName(QStringLiteral("bgView"));
 
-    QWidget* villageRow = band(m_bgView, 10, 50);
-    QLabel* villageTitle = PropertyLook::label(villageRow, 14, kTextColour);
+    QWidget* villageRow = PropertyLook::whiteBand(m_bgView, 10, 50);
+    QLabel* villageTitle = PropertyLook::label(villageRow, 14, PropertyLook::textColor());
     villageTitle->setText(QStringLiteral("所在小区"));
-    villageTitle->setGeometry(kMargin, 0, 80, 50);
-    m_villageNameLabel = PropertyLook::label(villageRow, 14, kTextColour);
+    villageTitle->setGeometry(kComplaintFormMargin, 0, 80, 50);
+    m_villageNameLabel = PropertyLook::label(villageRow, 14, PropertyLook::textColor());
     m_villageNameLabel->setObjectName(QStringLiteral("villageNameLabel"));
     m_villageNameLabel->setGeometry(96, 0, width - 96 - 30, 50);
-    QLabel* chevron = PropertyLook::label(villageRow, 16, kGrey, Qt::AlignCenter);
+    QLabel* chevron = PropertyLook::label(villageRow, 16, PropertyLook::greyColor(), Qt::AlignCenter);
     chevron->setText(QStringLiteral("›"));
     chevron->setGeometry(width - 28, 0, 20, 50);
     m_chooseVillageBtn = new QPushButton(villageRow);
@@ -99,10 +88,10 @@ void PVAddCompaintViewController::loadView() {
     m_chooseVillageBtn->setStyleSheet(
         QStringLiteral("QPushButton { border: none; background: transparent; }"));
 
-    QWidget* kindRow = band(m_bgView, 70, 56);
-    QLabel* kindTitle = PropertyLook::label(kindRow, 14, kTextColour);
+    QWidget* kindRow = PropertyLook::whiteBand(m_bgView, 70, 56);
+    QLabel* kindTitle = PropertyLook::label(kindRow, 14, PropertyLook::textColor());
     kindTitle->setText(QStringLiteral("反馈类型"));
-    kindTitle->setGeometry(kMargin, 0, 80, 56);
+    kindTitle->setGeometry(kComplaintFormMargin, 0, 80, 56);
     m_chooseComplaintBtn =
         kindButton(kindRow, "chooseComplaintBtn", QStringLiteral("投诉"),
                    QStringLiteral("complaint_complaintAdd"), QStringLiteral("complaint_selectedComplaint"));
@@ -112,16 +101,17 @@ void PVAddCompaintViewController::loadView() {
                    QStringLiteral("complaint_suggestionAdd"), QStringLiteral("complaint_selectedSuggestion"));
     m_chooseSuggestionBtn->setGeometry(196, 8, 90, 40);
 
-    m_contentView = band(m_bgView, 136, 270);
+    m_contentView = PropertyLook::whiteBand(m_bgView, 136, 270);
     m_contentView->setObjectName(QStringLiteral("contentView"));
     m_mTextView = new QPlainTextEdit(m_contentView);
     m_mTextView->setObjectName(QStringLiteral("mTextView"));
-    m_mTextView->setGeometry(kMargin, 10, width - 2 * kMargin, 120);
+    m_mTextView->setGeometry(kComplaintFormMargin, 10, width - 2 * kComplaintFormMargin, 120);
     m_mTextView->setFont(Font::systemFontOfSize(14));
     m_mTextView->setFrameShape(QFrame::NoFrame);
-    m_holderLabel = PropertyLook::label(m_contentView, 13, kGrey, Qt::AlignLeft | Qt::AlignTop);
+    m_holderLabel =
+        PropertyLook::label(m_contentView, 13, PropertyLook::greyColor(), Qt::AlignLeft | Qt::AlignTop);
     m_holderLabel->setObjectName(QStringLiteral("holderLabel"));
-    m_holderLabel->setGeometry(kMargin + 6, 16, width - 2 * kMargin - 12, 40);
+    m_holderLabel->setGeometry(kComplaintFormMargin + 6, 16, width - 2 * kComplaintFormMargin - 12, 40);
     m_holderLabel->setWordWrap(true);
     m_holderLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -145,7 +135,7 @@ void PVAddCompaintViewController::loadUI() {
     m_userId = UserInfoHelper::share()->getUserId();
     setTitle(kTitle);
 
-    Bootstrap::setBackgroundColor(m_submitBtn, kAmber, Bootstrap::StateNormal);
+    Bootstrap::setBackgroundColor(m_submitBtn, PropertyLook::amberColor(), Bootstrap::StateNormal);
     Bootstrap::setBackgroundColor(m_submitBtn, QColor::fromRgbF(0.8f, 0.8f, 0.8f), Bootstrap::StateDisabled);
     Bootstrap::addDefaultStyleWithHighlighted(m_submitBtn, true, 18);
     connect(m_submitBtn, &QPushButton::clicked, this, [this] { submitAction(m_submitBtn); });
@@ -224,8 +214,8 @@ void PVAddCompaintViewController::setVillage(const QVariantMap& village) {
 }
 
 void PVAddCompaintViewController::chooseVillageAction(QAbstractButton*) {
-    auto* picker = qobject_cast<PVChooseVillageViewController*>(
-        Storyboard::instantiate(kStoryboard, QStringLiteral("PVChooseVillageViewController")));
+    auto* picker = qobject_cast<PVChooseVillageViewController*>(Storyboard::instantiate(
+        BasePageSupport::kMainStoryboard, QStringLiteral("PVChooseVillageViewController")));
     if (!picker) return;
     picker->setToVcName(PVChooseVillageViewController::kAddComVC);
     picker->setVillages(m_mData);

@@ -14,17 +14,9 @@
 #include <QTextDocument>
 
 namespace {
-constexpr int kMargin = 12;
+constexpr int kRepairDetailMargin = 12;
 // The photo area's height in the scene, kept while no photo is added.
 constexpr int kSceneImageAreaHeight = 120;
-constexpr qreal kLineSpacing = 6;
-const QColor kTextColour = PropertyLook::textColor();
-const QColor kGrey = PropertyLook::greyColor();
-
-QLabel* named(QLabel* label, const char* name) {
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 } // namespace
 
 PVAddRepairDetailVC::PVAddRepairDetailVC(QObject* parent)
@@ -39,22 +31,28 @@ void PVAddRepairDetailVC::loadView() {
     m_scrollView = page.scrollView;
     QWidget* content = m_scrollView->contentView();
 
-    m_titleLabel = named(PropertyLook::label(content, 16, kTextColour), "titleLabel");
-    m_titleLabel->setGeometry(kMargin, 12, width - 2 * kMargin, 22);
-    m_timeLabel = named(PropertyLook::label(content, 12, kGrey), "timeLabel");
-    m_timeLabel->setGeometry(kMargin, 40, width / 2, 18);
-    m_statusLabel = named(PropertyLook::label(content, 14, kTextColour, Qt::AlignRight | Qt::AlignVCenter),
-                          "statusLabel");
-    m_statusLabel->setGeometry(width - kMargin - 100, 40, 100, 18);
-    m_typeImageView = named(new QLabel(content), "typeImageView");
+    m_titleLabel =
+        PropertyLook::named(PropertyLook::label(content, 16, PropertyLook::textColor()), "titleLabel");
+    m_titleLabel->setGeometry(kRepairDetailMargin, 12, width - 2 * kRepairDetailMargin, 22);
+    m_timeLabel =
+        PropertyLook::named(PropertyLook::label(content, 12, PropertyLook::greyColor()), "timeLabel");
+    m_timeLabel->setGeometry(kRepairDetailMargin, 40, width / 2, 18);
+    m_statusLabel = PropertyLook::named(
+        PropertyLook::label(content, 14, PropertyLook::textColor(), Qt::AlignRight | Qt::AlignVCenter),
+        "statusLabel");
+    m_statusLabel->setGeometry(width - kRepairDetailMargin - 100, 40, 100, 18);
+    m_typeImageView = PropertyLook::named(new QLabel(content), "typeImageView");
     m_typeImageView->setScaledContents(true);
-    m_typeImageView->setGeometry(kMargin, 12, 22, 22);
-    m_typeLabel = named(PropertyLook::label(content, 14, kTextColour), "typeLabel");
-    m_contentLabel =
-        named(PropertyLook::label(content, 14, kTextColour, Qt::AlignLeft | Qt::AlignTop), "contentLabel");
+    m_typeImageView->setGeometry(kRepairDetailMargin, 12, 22, 22);
+    m_typeLabel =
+        PropertyLook::named(PropertyLook::label(content, 14, PropertyLook::textColor()), "typeLabel");
+    m_contentLabel = PropertyLook::named(
+        PropertyLook::label(content, 14, PropertyLook::textColor(), Qt::AlignLeft | Qt::AlignTop),
+        "contentLabel");
     m_contentLabel->setWordWrap(true);
     m_contentLabel->setTextFormat(Qt::RichText);
-    m_phoneLabel = named(PropertyLook::label(content, 12, kGrey), "phoneLabel");
+    m_phoneLabel =
+        PropertyLook::named(PropertyLook::label(content, 12, PropertyLook::greyColor()), "phoneLabel");
     m_phoneLabel->setText(QStringLiteral("如有疑问，请联系物业服务中心"));
     m_viewForImage = new QWidget(content);
     m_viewForImage->setObjectName(QStringLiteral("viewForImage"));
@@ -87,14 +85,16 @@ void PVAddRepairDetailVC::loadUI() {
                              m_typeImageView->height());
 
     // Three blanks, then the text, with 6 points between lines; the label takes the text's height.
-    const int width = Screen::width() - 2 * kMargin;
+    const int width = Screen::width() - 2 * kRepairDetailMargin;
     QTextDocument document;
     document.setDefaultFont(m_contentLabel->font());
     document.setPlainText(QStringLiteral("   ") + RepairRecord::text(m_data, RepairRecord::Cnt));
-    const qreal height = AttributedStringHeight::calculateHeightForString(&document, width, kLineSpacing);
+    const qreal height =
+        AttributedStringHeight::calculateHeightForString(&document, width, PropertyLook::kDetailLineSpacing);
     m_contentLabel->setText(document.toHtml());
-    m_contentLabel->setGeometry(kMargin, m_typeImageView->geometry().bottom() + 1 + 14, width, qCeil(height));
-    m_phoneLabel->setGeometry(kMargin, m_contentLabel->geometry().bottom() + 1 + 10, width, 18);
+    m_contentLabel->setGeometry(kRepairDetailMargin, m_typeImageView->geometry().bottom() + 1 + 14, width,
+                                qCeil(height));
+    m_phoneLabel->setGeometry(kRepairDetailMargin, m_contentLabel->geometry().bottom() + 1 + 10, width, 18);
     m_viewForImage->move(0, m_phoneLabel->geometry().bottom() + 1 + 10);
     loadPhotos();
     setViewForImageHeight(m_viewForImageHeight);

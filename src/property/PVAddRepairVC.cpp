@@ -19,6 +19,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Tag.h"
+#include "shell/BasePageSupport.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
@@ -31,15 +32,9 @@
 #include <QPushButton>
 
 namespace {
-
-constexpr int kNavigationBarHeight = 64;
-constexpr int kMargin = 12;
-const QString kStoryboard = QStringLiteral("MainStoryboard");
+constexpr int kRepairFormMargin = 12;
 const QString kPickerScene = QStringLiteral("PVChooseVillageViewController");
-const QColor kTextColour = PropertyLook::textColor();
-const QColor kGrey = PropertyLook::greyColor();
-const QColor kBoxBorder = QColor::fromRgbF(0.933f, 0.933f, 0.933f);
-const QColor kAmber = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
+const QColor kTextBoxBorder = QColor::fromRgbF(0.933f, 0.933f, 0.933f);
 
 // Blanks and tabs off both ends; line breaks stay.
 QString trimmedOfBlanks(const QString& text) {
@@ -58,11 +53,6 @@ bool onlyDecimalDigits(const QString& text) {
 }
 
 // A white band across the form, holding one row.
-QWidget* band(QWidget* parent, int top, int height) {
-    QWidget* row = PropertyLook::filled(parent, Qt::white);
-    row->setGeometry(0, top, Screen::width(), height);
-    return row;
-}
 
 QPushButton* typeButton(QWidget* parent, const char* name, const QString& title, int tag,
                         const QString& image, const QString& selectedImage) {
@@ -85,9 +75,9 @@ QPushButton* typeButton(QWidget* parent, const char* name, const QString& title,
 }
 
 QLabel* rowTitle(QWidget* row, const QString& text) {
-    QLabel* title = PropertyLook::label(row, 14, kTextColour);
+    QLabel* title = PropertyLook::label(row, 14, PropertyLook::textColor());
     title->setText(text);
-    title->setGeometry(kMargin, 0, 80, row->height());
+    title->setGeometry(kRepairFormMargin, 0, 80, row->height());
     return title;
 }
 
@@ -97,10 +87,9 @@ QLineEdit* rowField(QWidget* row, const char* name, const QString& placeholder) 
     field->setPlaceholderText(placeholder);
     field->setFrame(false);
     field->setFont(Font::systemFontOfSize(14));
-    field->setGeometry(96, 0, Screen::width() - 96 - kMargin, row->height());
+    field->setGeometry(96, 0, Screen::width() - 96 - kRepairFormMargin, row->height());
     return field;
 }
-
 } // namespace
 
 PVAddRepairVC::PVAddRepairVC(QObject* parent)
@@ -111,7 +100,7 @@ PVAddRepairVC::PVAddRepairVC(QObject* parent)
 void PVAddRepairVC::loadView() {
     const int width = Screen::width();
     auto* view = new QWidget;
-    view->resize(width, Screen::height() - kNavigationBarHeight);
+    view->resize(width, Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_baseScrollView = new ScrollView(view);
     m_baseScrollView->setObjectName(QStringLiteral("baseScrollView"));
     m_baseScrollView->setGeometry(view->rect());
@@ -119,12 +108,12 @@ void PVAddRepairVC::loadView() {
     m_baseScrollView->setAlwaysBounceVertical(true);
     QWidget* content = m_baseScrollView->contentView();
 
-    QWidget* houseRow = band(content, 10, 50);
+    QWidget* houseRow = PropertyLook::whiteBand(content, 10, 50);
     rowTitle(houseRow, QStringLiteral("报修房间"));
-    m_villageLabel = PropertyLook::label(houseRow, 14, kTextColour);
+    m_villageLabel = PropertyLook::label(houseRow, 14, PropertyLook::textColor());
     m_villageLabel->setObjectName(QStringLiteral("villageLabel"));
     m_villageLabel->setGeometry(96, 0, width - 96 - 30, 50);
-    QLabel* chevron = PropertyLook::label(houseRow, 16, kGrey, Qt::AlignCenter);
+    QLabel* chevron = PropertyLook::label(houseRow, 16, PropertyLook::greyColor(), Qt::AlignCenter);
     chevron->setText(QStringLiteral("›"));
     chevron->setGeometry(width - 28, 0, 20, 50);
     m_chooseVillageBtn = new QPushButton(houseRow);
@@ -135,10 +124,10 @@ void PVAddRepairVC::loadView() {
     m_chooseVillageBtn->setStyleSheet(
         QStringLiteral("QPushButton { border: none; background: transparent; }"));
 
-    QWidget* typeRow = band(content, 70, 92);
+    QWidget* typeRow = PropertyLook::whiteBand(content, 70, 92);
     QLabel* typeTitle = rowTitle(typeRow, QStringLiteral("报修类型"));
-    typeTitle->setGeometry(kMargin, 6, 120, 24);
-    const int typeWidth = (width - 2 * kMargin - 2 * 10) / 3;
+    typeTitle->setGeometry(kRepairFormMargin, 6, 120, 24);
+    const int typeWidth = (width - 2 * kRepairFormMargin - 2 * 10) / 3;
     m_houseRepairBtn =
         typeButton(typeRow, "houseRepairBtn", QStringLiteral("房屋维修"), kTypeTagBase + 3,
                    QStringLiteral("repair_houseRepair"), QStringLiteral("repair_selectedHouseRepair"));
@@ -150,24 +139,25 @@ void PVAddRepairVC::loadView() {
                    QStringLiteral("repair_publicRepair"), QStringLiteral("repair_selectedPublicRepair"));
     const QList<QPushButton*> types = buttonArry();
     for (int i = 0; i < types.size(); ++i)
-        types.at(i)->setGeometry(kMargin + i * (typeWidth + 10), 36, typeWidth, 44);
+        types.at(i)->setGeometry(kRepairFormMargin + i * (typeWidth + 10), 36, typeWidth, 44);
 
-    m_contentView = band(content, 172, 188);
+    m_contentView = PropertyLook::whiteBand(content, 172, 188);
     m_contentView->setObjectName(QStringLiteral("contentView"));
     m_contentTextView = new QPlainTextEdit(m_contentView);
     m_contentTextView->setObjectName(QStringLiteral("contentTextView"));
-    m_contentTextView->setGeometry(kMargin, 10, width - 2 * kMargin, 110);
+    m_contentTextView->setGeometry(kRepairFormMargin, 10, width - 2 * kRepairFormMargin, 110);
     m_contentTextView->setFont(Font::systemFontOfSize(14));
     m_contentTextView->setFrameShape(QFrame::NoFrame);
-    m_placeholderLabel = PropertyLook::label(m_contentView, 13, kGrey, Qt::AlignLeft | Qt::AlignTop);
+    m_placeholderLabel =
+        PropertyLook::label(m_contentView, 13, PropertyLook::greyColor(), Qt::AlignLeft | Qt::AlignTop);
     m_placeholderLabel->setObjectName(QStringLiteral("placeholderLabel"));
-    m_placeholderLabel->setGeometry(kMargin + 6, 16, width - 2 * kMargin - 12, 40);
+    m_placeholderLabel->setGeometry(kRepairFormMargin + 6, 16, width - 2 * kRepairFormMargin - 12, 40);
     m_placeholderLabel->setWordWrap(true);
 
-    QWidget* callRow = band(content, 370, 44);
+    QWidget* callRow = PropertyLook::whiteBand(content, 370, 44);
     rowTitle(callRow, QStringLiteral("联系人"));
     m_callTextField = rowField(callRow, "callTextField", QStringLiteral("请输入您的称呼"));
-    QWidget* mobileRow = band(content, 415, 44);
+    QWidget* mobileRow = PropertyLook::whiteBand(content, 415, 44);
     rowTitle(mobileRow, QStringLiteral("手机号码"));
     m_mobileTextField = rowField(mobileRow, "mobileTextField", QStringLiteral("请输入您的手机号码"));
 
@@ -194,7 +184,7 @@ void PVAddRepairVC::viewDidLoad() {
 
 void PVAddRepairVC::loadUI() {
 
-    Bootstrap::setBackgroundColor(m_submitBtn, kAmber, Bootstrap::StateNormal);
+    Bootstrap::setBackgroundColor(m_submitBtn, PropertyLook::amberColor(), Bootstrap::StateNormal);
     Bootstrap::setBackgroundColor(m_submitBtn, QColor::fromRgbF(0.8f, 0.8f, 0.8f), Bootstrap::StateDisabled);
     Bootstrap::addDefaultStyleWithHighlighted(m_submitBtn, true, 18);
     connect(m_submitBtn, &QPushButton::clicked, this, [this] { submitRepair(m_submitBtn); });
@@ -209,7 +199,7 @@ void PVAddRepairVC::loadUI() {
     m_placeholderLabel->setText(kPlaceholder);
     Layer* box = Layer::of(m_contentTextView);
     box->setBorderWidth(1);
-    box->setBorderColor(kBoxBorder);
+    box->setBorderColor(kTextBoxBorder);
     box->setCornerRadius(5);
     box->setMasksToBounds(true);
     connect(m_contentTextView, &QPlainTextEdit::textChanged, this, &PVAddRepairVC::textViewDidChange);
@@ -291,8 +281,8 @@ void PVAddRepairVC::setHouse(const QVariantMap& house) {
 }
 
 void PVAddRepairVC::chooseVillageAction(QAbstractButton*) {
-    auto* picker =
-        qobject_cast<PVChooseVillageViewController*>(Storyboard::instantiate(kStoryboard, kPickerScene));
+    auto* picker = qobject_cast<PVChooseVillageViewController*>(
+        Storyboard::instantiate(BasePageSupport::kMainStoryboard, kPickerScene));
     if (!picker) return;
     picker->setToVcName(PVChooseVillageViewController::kRepairVC);
     const QPointer<PVAddRepairVC> self(this);

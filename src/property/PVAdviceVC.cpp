@@ -31,9 +31,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 constexpr qreal kFooterHeight = 5;
-const QColor kAmber = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
 
 QString key(int number) {
     return QString::number(number);
@@ -45,10 +43,6 @@ void setTitleColour(QPushButton* button, const QColor& colour) {
     palette.setColor(QPalette::Inactive, QPalette::ButtonText, colour);
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, colour);
     button->setPalette(palette);
-}
-
-QLabel* labelWithTag(QWidget* root, int tag) {
-    return qobject_cast<QLabel*>(Tag::find(root, tag));
 }
 } // namespace
 
@@ -65,7 +59,7 @@ PVAdviceVC::~PVAdviceVC() {
 // The scene: the table over the whole page.
 void PVAdviceVC::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_adviceTableVivew = new TableView(view);
     m_adviceTableVivew->setObjectName(QStringLiteral("adviceTableVivew"));
     m_adviceTableVivew->setGeometry(view->rect());
@@ -103,7 +97,8 @@ void PVAdviceVC::loadMore() {
 
 void PVAdviceVC::loadData() {
     if (!PropertyListPage::hasBoundHouse()) {
-        showFailure(0, kNoHouseTip, kGoBindTitle, Screen::height() - kNavigationBarHeight);
+        showFailure(0, kNoHouseTip, kGoBindTitle,
+                    Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
         return;
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
@@ -123,7 +118,7 @@ void PVAdviceVC::handleReply(const QVariant& reply, const HttpError& error) {
     m_adviceTableVivew->refreshHeader()->endRefreshing();
     m_adviceTableVivew->refreshFooter()->endRefreshing();
     ProgressHUD::dismiss();
-    const int pageHeight = Screen::height() - kNavigationBarHeight;
+    const int pageHeight = Screen::height() - NavigationController::kContentTopUnderOpaqueBar;
     if (error) {
         showFailure(1, kNetworkTip, BasePageSupport::kDefaultReloadTitle, pageHeight);
         return;
@@ -249,19 +244,20 @@ void PVAdviceVC::configureCell(TableViewCell* cell, const IndexPath& indexPath) 
             vote->setText(QStringLiteral("我要投票"));
             setTitleColour(vote, Qt::white);
             for (int state : {Bootstrap::StateNormal, Bootstrap::StateDisabled})
-                Bootstrap::setBackgroundColor(vote, kAmber, state);
+                Bootstrap::setBackgroundColor(vote, PropertyLook::amberColor(), state);
             vote->setEnabled(true);
         }
         return;
     }
     if (auto* result = qobject_cast<AdviceCells::ResultCell*>(cell)) {
-        labelWithTag(cell->contentView(), AdviceCells::kTextTag)->setText(texts.value(row));
+        PropertyLook::labelWithTag(cell->contentView(), AdviceCells::kTextTag)->setText(texts.value(row));
         const QStringList counts = AdvicePoll::counts(record);
         // A count the reply leaves out is 0.
         const QString count = row < counts.size() ? counts.at(row) : QStringLiteral("0");
         const float ratio = AdvicePoll::ratio(count, AdvicePoll::total(counts));
-        labelWithTag(cell->contentView(), AdviceCells::kCountTag)->setText(count);
-        labelWithTag(cell->contentView(), AdviceCells::kPercentTag)->setText(AdvicePoll::percentText(ratio));
+        PropertyLook::labelWithTag(cell->contentView(), AdviceCells::kCountTag)->setText(count);
+        PropertyLook::labelWithTag(cell->contentView(), AdviceCells::kPercentTag)
+            ->setText(AdvicePoll::percentText(ratio));
         result->setBar(ratio, AdvicePoll::barColor(row));
         return;
     }
@@ -275,7 +271,7 @@ void PVAdviceVC::configureCell(TableViewCell* cell, const IndexPath& indexPath) 
     m_currnetVoteResultMutableDic[key(indexPath.section)].insert(key(row), check);
     check->setChecked(m_voteResultMutableDic.value(key(indexPath.section)).value(key(row)));
     check->setEnabled(true);
-    labelWithTag(cell->contentView(), AdviceCells::kTextTag)->setText(texts.value(row));
+    PropertyLook::labelWithTag(cell->contentView(), AdviceCells::kTextTag)->setText(texts.value(row));
     const bool single = AdvicePoll::isSingleChoice(record);
     QIcon icon;
     icon.addPixmap(Image::named(single ? QStringLiteral("opinionCollection_radioNormal")
@@ -316,14 +312,14 @@ QWidget* PVAdviceVC::viewForHeaderInSection(TableView*, int section) {
     auto text = [&record](const char* name) {
         return Foundation::textOf(record.value(QString::fromLatin1(name)));
     };
-    labelWithTag(header, 1001)->setText(text("viides"));
-    labelWithTag(header, 1002)
+    PropertyLook::labelWithTag(header, 1001)->setText(text("viides"));
+    PropertyLook::labelWithTag(header, 1002)
         ->setText(AdvicePoll::hasEnded(record) ? QStringLiteral("结束") : QStringLiteral("进行中"));
-    labelWithTag(header, 1003)->setText(text("end"));
-    labelWithTag(header, 1004)->setText(text("title"));
-    labelWithTag(header, 1005)
+    PropertyLook::labelWithTag(header, 1003)->setText(text("end"));
+    PropertyLook::labelWithTag(header, 1004)->setText(text("title"));
+    PropertyLook::labelWithTag(header, 1005)
         ->setText(AdvicePoll::isSingleChoice(record) ? QStringLiteral("单选") : QStringLiteral("多选"));
-    labelWithTag(header, 1006)->setText(QStringLiteral("%1人参加投票").arg(text("num")));
+    PropertyLook::labelWithTag(header, 1006)->setText(QStringLiteral("%1人参加投票").arg(text("num")));
     return header;
 }
 

@@ -14,25 +14,17 @@
 #include <QtMath>
 
 namespace {
-constexpr int kMargin = 12;
+constexpr int kComplaintDetailMargin = 12;
 constexpr int kFirstPhotoTop = 10;
 constexpr int kSceneAnswerHeight = 120;
-constexpr qreal kLineSpacing = 6;
-const QColor kTextColour = PropertyLook::textColor();
-const QColor kGrey = PropertyLook::greyColor();
-
-QLabel* named(QLabel* label, const char* name) {
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 // The text with 6 points between its lines, at the label's width; the label takes its height.
 void showSpaced(QLabel* label, const QString& text) {
     QTextDocument document;
     document.setDefaultFont(label->font());
     document.setPlainText(text);
-    const qreal height =
-        AttributedStringHeight::calculateHeightForString(&document, label->width(), kLineSpacing);
+    const qreal height = AttributedStringHeight::calculateHeightForString(&document, label->width(),
+                                                                          PropertyLook::kDetailLineSpacing);
     label->setText(document.toHtml());
     label->resize(label->width(), qCeil(height));
 }
@@ -50,39 +42,46 @@ void PVComplaintDetailViewController::loadView() {
     m_scrollView = page.scrollView;
     QWidget* content = m_scrollView->contentView();
 
-    m_titleLabel = named(PropertyLook::label(content, 16, kTextColour), "titleLabel");
-    m_titleLabel->setGeometry(kMargin, 12, width - 2 * kMargin, 22);
-    m_typeImageView = named(new QLabel(content), "typeImageView");
+    m_titleLabel =
+        PropertyLook::named(PropertyLook::label(content, 16, PropertyLook::textColor()), "titleLabel");
+    m_titleLabel->setGeometry(kComplaintDetailMargin, 12, width - 2 * kComplaintDetailMargin, 22);
+    m_typeImageView = PropertyLook::named(new QLabel(content), "typeImageView");
     m_typeImageView->setScaledContents(true);
-    m_typeImageView->setGeometry(kMargin, 44, 20, 20);
-    m_typeLabel = named(PropertyLook::label(content, 14, kTextColour), "typeLabel");
-    m_typeLabel->setGeometry(kMargin + 28, 44, 60, 20);
-    m_typeNameLabel = named(PropertyLook::label(content, 12, kTextColour), "typeNameLabel");
+    m_typeImageView->setGeometry(kComplaintDetailMargin, 44, 20, 20);
+    m_typeLabel =
+        PropertyLook::named(PropertyLook::label(content, 14, PropertyLook::textColor()), "typeLabel");
+    m_typeLabel->setGeometry(kComplaintDetailMargin + 28, 44, 60, 20);
+    m_typeNameLabel =
+        PropertyLook::named(PropertyLook::label(content, 12, PropertyLook::textColor()), "typeNameLabel");
     m_typeNameLabel->setText(QStringLiteral("类型"));
-    m_typeNameLabel->setGeometry(kMargin + 90, 44, 40, 20);
-    m_timeLabel =
-        named(PropertyLook::label(content, 12, kGrey, Qt::AlignRight | Qt::AlignVCenter), "timeLabel");
-    m_timeLabel->setGeometry(width - kMargin - 160, 44, 160, 20);
+    m_typeNameLabel->setGeometry(kComplaintDetailMargin + 90, 44, 40, 20);
+    m_timeLabel = PropertyLook::named(
+        PropertyLook::label(content, 12, PropertyLook::greyColor(), Qt::AlignRight | Qt::AlignVCenter),
+        "timeLabel");
+    m_timeLabel->setGeometry(width - kComplaintDetailMargin - 160, 44, 160, 20);
 
     m_borderView = new QWidget(content);
     m_borderView->setObjectName(QStringLiteral("borderView"));
-    m_contentLabel = named(PropertyLook::label(m_borderView, 14, kTextColour, Qt::AlignLeft | Qt::AlignTop),
-                           "contentLabel");
+    m_contentLabel = PropertyLook::named(
+        PropertyLook::label(m_borderView, 14, PropertyLook::textColor(), Qt::AlignLeft | Qt::AlignTop),
+        "contentLabel");
     m_contentLabel->setWordWrap(true);
     m_contentLabel->setTextFormat(Qt::RichText);
-    m_contentLabel->setGeometry(10, 10, width - 2 * kMargin - 20, 20);
+    m_contentLabel->setGeometry(10, 10, width - 2 * kComplaintDetailMargin - 20, 20);
 
     m_answerView = new QWidget(content);
     m_answerView->setObjectName(QStringLiteral("answerView"));
-    QLabel* replyTitle = PropertyLook::label(content, 14, kTextColour);
+    QLabel* replyTitle = PropertyLook::label(content, 14, PropertyLook::textColor());
     replyTitle->setObjectName(QStringLiteral("replyTitle"));
     replyTitle->setText(QStringLiteral("物业回复"));
-    m_repeatStatusLabel = named(PropertyLook::label(content, 13, kGrey, Qt::AlignRight | Qt::AlignVCenter),
-                                "repeatStatusLabel");
-    m_repeatContentLanel = named(PropertyLook::label(content, 14, kTextColour, Qt::AlignLeft | Qt::AlignTop),
-                                 "repeatContentLanel");
+    m_repeatStatusLabel = PropertyLook::named(
+        PropertyLook::label(content, 13, PropertyLook::greyColor(), Qt::AlignRight | Qt::AlignVCenter),
+        "repeatStatusLabel");
+    m_repeatContentLanel = PropertyLook::named(
+        PropertyLook::label(content, 14, PropertyLook::textColor(), Qt::AlignLeft | Qt::AlignTop),
+        "repeatContentLanel");
     m_repeatContentLanel->setWordWrap(true);
-    m_repeatContentLanel->setGeometry(kMargin, 0, width - 2 * kMargin, 20);
+    m_repeatContentLanel->setGeometry(kComplaintDetailMargin, 0, width - 2 * kComplaintDetailMargin, 20);
     setView(view);
 }
 
@@ -119,7 +118,8 @@ void PVComplaintDetailViewController::loadUI() {
     }
     m_timeLabel->setText(ComplaintRecord::text(m_data, ComplaintRecord::Time));
     showSpaced(m_contentLabel, ComplaintRecord::text(m_data, ComplaintRecord::Message));
-    m_borderView->setGeometry(kMargin, 76, Screen::width() - 2 * kMargin, m_contentLabel->height() + 20);
+    m_borderView->setGeometry(kComplaintDetailMargin, 76, Screen::width() - 2 * kComplaintDetailMargin,
+                              m_contentLabel->height() + 20);
     loadPhotos();
     layoutParts();
 }
@@ -150,10 +150,10 @@ void PVComplaintDetailViewController::layoutParts() {
     m_answerView->setGeometry(0, m_borderView->geometry().bottom() + 1, width, m_answerViewHeight);
     int top = m_answerView->geometry().bottom() + 1 + 14;
     if (auto* replyTitle = m_scrollView->contentView()->findChild<QLabel*>(QStringLiteral("replyTitle")))
-        replyTitle->setGeometry(kMargin, top, 100, 20);
-    m_repeatStatusLabel->setGeometry(width - kMargin - 100, top, 100, 20);
+        replyTitle->setGeometry(kComplaintDetailMargin, top, 100, 20);
+    m_repeatStatusLabel->setGeometry(width - kComplaintDetailMargin - 100, top, 100, 20);
     top += 28;
-    m_repeatContentLanel->move(kMargin, top);
+    m_repeatContentLanel->move(kComplaintDetailMargin, top);
     const int bottom = m_repeatContentLanel->geometry().bottom() + 1 + 20;
     PropertyLook::fitDetailContent(m_scrollView, bottom);
 }

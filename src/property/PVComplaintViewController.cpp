@@ -25,8 +25,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kStoryboard = QStringLiteral("MainStoryboard");
-constexpr int kNavigationBarHeight = 64;
 
 bool hasBoundHouse() {
     return PropertyListPage::hasBoundHouse();
@@ -46,7 +44,7 @@ PVComplaintViewController::~PVComplaintViewController() {
 // The scene: the list over the whole page.
 void PVComplaintViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_mTableView = new TableView(view);
     m_mTableView->setObjectName(QStringLiteral("mTableView"));
     m_mTableView->setGeometry(view->rect());
@@ -148,8 +146,9 @@ void PVComplaintViewController::handleReply(const QVariant& reply, const HttpErr
 }
 
 void PVComplaintViewController::showFailure(int status, const QString& tip, const QString& buttonTitle) {
-    addloadfaildViewWithYPoint(0, Screen::width(), Screen::height() - kNavigationBarHeight, status, tip,
-                               buttonTitle);
+    addloadfaildViewWithYPoint(0, Screen::width(),
+                               Screen::height() - NavigationController::kContentTopUnderOpaqueBar, status,
+                               tip, buttonTitle);
 }
 
 void PVComplaintViewController::addAction(QAbstractButton*) {
@@ -157,8 +156,8 @@ void PVComplaintViewController::addAction(QAbstractButton*) {
         goToBind();
         return;
     }
-    if (ViewController* form =
-            Storyboard::instantiate(kStoryboard, QStringLiteral("PVAddCompaintViewController")))
+    if (ViewController* form = Storyboard::instantiate(BasePageSupport::kMainStoryboard,
+                                                       QStringLiteral("PVAddCompaintViewController")))
         navigationController()->pushViewController(form, true);
 }
 
@@ -195,8 +194,8 @@ std::optional<qreal> PVComplaintViewController::heightForRowAtIndexPath(TableVie
 
 void PVComplaintViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    auto* detail = qobject_cast<PVComplaintDetailViewController*>(
-        Storyboard::instantiate(kStoryboard, QStringLiteral("PVComplaintDetailViewController")));
+    auto* detail = qobject_cast<PVComplaintDetailViewController*>(Storyboard::instantiate(
+        BasePageSupport::kMainStoryboard, QStringLiteral("PVComplaintDetailViewController")));
     if (!detail) return;
     detail->setData(m_mData.value(indexPath.row).toMap());
     navigationController()->pushViewController(detail, true);

@@ -4,13 +4,13 @@
 #include "PropertyLook.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 #include <QLabel>
 
 namespace {
-constexpr int kMargin = 15;
-constexpr int kNavigationBarHeight = 64;
+constexpr int kFeedbackDetailMargin = 15;
 
 QLabel* outlet(QWidget* parent, const char* name, qreal fontSize, const QColor& colour, const QRect& frame) {
     QLabel* label = PropertyLook::label(parent, fontSize, colour, Qt::AlignLeft | Qt::AlignTop);
@@ -26,27 +26,27 @@ PVFeedbackDetailViewController::PVFeedbackDetailViewController(QObject* parent)
 
 void PVFeedbackDetailViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     PropertyLook::filled(view, PropertyLook::stripColor())->setGeometry(view->rect());
-    const int width = Screen::width() - 2 * kMargin;
+    const int width = Screen::width() - 2 * kFeedbackDetailMargin;
     PropertyLook::filled(view, Qt::white)->setGeometry(0, 10, Screen::width(), 130);
-    m_feedbackContentLabel =
-        outlet(view, "feedbackContentLabel", 14, PropertyLook::textColor(), {kMargin, 20, width, 80});
-    m_feedbackTimeLabel =
-        outlet(view, "feedbackTimeLabel", 12, PropertyLook::greyColor(), {kMargin, 110, width, 20});
+    m_feedbackContentLabel = outlet(view, "feedbackContentLabel", 14, PropertyLook::textColor(),
+                                    {kFeedbackDetailMargin, 20, width, 80});
+    m_feedbackTimeLabel = outlet(view, "feedbackTimeLabel", 12, PropertyLook::greyColor(),
+                                 {kFeedbackDetailMargin, 110, width, 20});
     m_answerView = PropertyLook::filled(view, Qt::white);
     m_answerView->setObjectName(QStringLiteral("answerView"));
     m_answerView->setGeometry(0, 150, Screen::width(), 160);
     m_repeatImageView = new QLabel(m_answerView);
     m_repeatImageView->setObjectName(QStringLiteral("repeatImageView"));
     m_repeatImageView->setScaledContents(true);
-    m_repeatImageView->setGeometry(kMargin, 12, 16, 16);
-    m_repeatLabel =
-        outlet(m_answerView, "repeatLabel", 14, PropertyLook::textColor(), {kMargin + 22, 10, 100, 20});
-    m_repeatContentLabel =
-        outlet(m_answerView, "repeatContentLabel", 14, PropertyLook::textColor(), {kMargin, 40, width, 80});
-    m_repeatTimeLabel =
-        outlet(m_answerView, "repeatTimeLabel", 12, PropertyLook::greyColor(), {kMargin, 130, width, 20});
+    m_repeatImageView->setGeometry(kFeedbackDetailMargin, 12, 16, 16);
+    m_repeatLabel = outlet(m_answerView, "repeatLabel", 14, PropertyLook::textColor(),
+                           {kFeedbackDetailMargin + 22, 10, 100, 20});
+    m_repeatContentLabel = outlet(m_answerView, "repeatContentLabel", 14, PropertyLook::textColor(),
+                                  {kFeedbackDetailMargin, 40, width, 80});
+    m_repeatTimeLabel = outlet(m_answerView, "repeatTimeLabel", 12, PropertyLook::greyColor(),
+                               {kFeedbackDetailMargin, 130, width, 20});
     setView(view);
 }
 

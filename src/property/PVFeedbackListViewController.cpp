@@ -20,11 +20,9 @@
 #include <QPushButton>
 
 namespace {
-const QString kStoryboard = QStringLiteral("MainStoryboard");
 const QString kEmptyTip = QStringLiteral("亲，还没有你要的数据哦");
 const QColor kAddTitleColour = QColor::fromRgb(48, 32, 28);
-constexpr int kNavigationBarHeight = 64;
-constexpr qreal kRowHeight = 61;
+constexpr qreal kFeedbackRowHeight = 61;
 constexpr qreal kNarrowScreen = 375;
 } // namespace
 
@@ -40,7 +38,7 @@ PVFeedbackListViewController::~PVFeedbackListViewController() {
 
 void PVFeedbackListViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_mTableView = new TableView(view);
     m_mTableView->setObjectName(QStringLiteral("mTableView"));
     m_mTableView->setGeometry(view->rect());
@@ -106,8 +104,9 @@ void PVFeedbackListViewController::handleList(const QVariant& reply, const HttpE
 }
 
 void PVFeedbackListViewController::showFailure(int status, const QString& tip) {
-    addloadfaildViewWithYPoint(0, Screen::width(), Screen::height() - kNavigationBarHeight, status, tip,
-                               BasePageSupport::kDefaultReloadTitle);
+    addloadfaildViewWithYPoint(0, Screen::width(),
+                               Screen::height() - NavigationController::kContentTopUnderOpaqueBar, status,
+                               tip, BasePageSupport::kDefaultReloadTitle);
 }
 
 void PVFeedbackListViewController::reloadData(QAbstractButton*) {
@@ -115,8 +114,8 @@ void PVFeedbackListViewController::reloadData(QAbstractButton*) {
 }
 
 void PVFeedbackListViewController::tooFeedbackAddVC(QAbstractButton*) {
-    if (ViewController* form =
-            Storyboard::instantiate(kStoryboard, QStringLiteral("PVFeedbackViewController")))
+    if (ViewController* form = Storyboard::instantiate(BasePageSupport::kMainStoryboard,
+                                                       QStringLiteral("PVFeedbackViewController")))
         navigationController()->pushViewController(form, true);
 }
 
@@ -170,7 +169,7 @@ void PVFeedbackListViewController::commitEditingStyle(TableView*, TableViewCell:
 
 std::optional<qreal> PVFeedbackListViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
     const qreal width = Screen::width();
-    return width <= kNarrowScreen ? kRowHeight : kRowHeight * width / kNarrowScreen;
+    return width <= kNarrowScreen ? kFeedbackRowHeight : kFeedbackRowHeight * width / kNarrowScreen;
 }
 
 std::optional<qreal> PVFeedbackListViewController::heightForFooterInSection(TableView*, int) {
@@ -179,8 +178,8 @@ std::optional<qreal> PVFeedbackListViewController::heightForFooterInSection(Tabl
 
 void PVFeedbackListViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    auto* detail = qobject_cast<PVFeedbackDetailViewController*>(
-        Storyboard::instantiate(kStoryboard, QStringLiteral("PVFeedbackDetailViewController")));
+    auto* detail = qobject_cast<PVFeedbackDetailViewController*>(Storyboard::instantiate(
+        BasePageSupport::kMainStoryboard, QStringLiteral("PVFeedbackDetailViewController")));
     if (!detail) return;
     detail->setMDic(m_mData.value(indexPath.row).toMap());
     navigationController()->pushViewController(detail, true);

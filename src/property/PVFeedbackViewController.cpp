@@ -22,8 +22,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kMargin = 15;
-constexpr int kNavigationBarHeight = 64;
+constexpr int kFeedbackFormMargin = 15;
 constexpr int kMinText = 6;
 const QColor kBoxBorder = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
 const QColor kPhoneColour = QColor::fromRgbF(0.502f, 0.502f, 0.502f);
@@ -40,14 +39,14 @@ PVFeedbackViewController::PVFeedbackViewController(QObject* parent)
 
 void PVFeedbackViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     view->setAutoFillBackground(true);
     PropertyLook::filled(view, PropertyLook::stripColor())->setGeometry(view->rect());
-    const int width = Screen::width() - 2 * kMargin;
+    const int width = Screen::width() - 2 * kFeedbackFormMargin;
 
     m_mTextView = new QPlainTextEdit(view);
     m_mTextView->setObjectName(QStringLiteral("mTextView"));
-    m_mTextView->setGeometry(kMargin, 15, width, 150);
+    m_mTextView->setGeometry(kFeedbackFormMargin, 15, width, 150);
     m_mTextView->setFont(Font::systemFontOfSize(14));
     m_mTextView->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1; border-radius: 4px; }")
@@ -55,20 +54,20 @@ void PVFeedbackViewController::loadView() {
     m_holderLabel = PropertyLook::label(view, 13, PropertyLook::greyColor(), Qt::AlignLeft | Qt::AlignTop);
     m_holderLabel->setObjectName(QStringLiteral("holderLabel"));
     m_holderLabel->setWordWrap(true);
-    m_holderLabel->setGeometry(kMargin + 6, 22, width - 12, 40);
+    m_holderLabel->setGeometry(kFeedbackFormMargin + 6, 22, width - 12, 40);
     m_holderLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto* phoneCaption = PropertyLook::label(view, 14, PropertyLook::textColor());
     phoneCaption->setText(QStringLiteral("联系电话"));
-    phoneCaption->setGeometry(kMargin, 180, 70, 40);
+    phoneCaption->setGeometry(kFeedbackFormMargin, 180, 70, 40);
     m_phoneTextField = new QLineEdit(view);
     m_phoneTextField->setObjectName(QStringLiteral("phoneTextField"));
-    m_phoneTextField->setGeometry(kMargin + 70, 180, width - 70, 40);
+    m_phoneTextField->setGeometry(kFeedbackFormMargin + 70, 180, width - 70, 40);
     m_phoneTextField->setFont(Font::systemFontOfSize(14));
 
     m_submitBtn = new QPushButton(QStringLiteral("提交"), view);
     m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
-    m_submitBtn->setGeometry(kMargin, 250, width, 40);
+    m_submitBtn->setGeometry(kFeedbackFormMargin, 250, width, 40);
     m_submitBtn->setFocusPolicy(Qt::NoFocus);
     // Rounded to half its height.
     m_submitBtn->setStyleSheet(QStringLiteral(

@@ -5,6 +5,7 @@
 #include "PVUnreadService.h"
 #include "PVXQTableViewCell.h"
 #include "PropertyListPage.h"
+#include "PropertyLook.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
@@ -25,10 +26,9 @@
 #include <QLabel>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 // The failure views of the replies leave room for the bars above and below the list.
 constexpr int kFailureHeightCut = 104;
-constexpr qreal kRowHeight = 81;
+constexpr qreal kMessageRowHeight = 81;
 const QString kPlaceTypeSeparator = QStringLiteral("的");
 
 struct ListKind {
@@ -50,10 +50,6 @@ const ListKind* kindOf(const QString& typeNum) {
 }
 
 // A field as the row shows it: "" for a missing or null one.
-QString text(const QVariantMap& row, const QString& key) {
-    const QString value = Foundation::textOf(row.value(key));
-    return value.isNull() ? QString(QLatin1String("")) : value;
-}
 
 int integerOf(const QVariant& value) {
     return Numbers::clampToInt(Numbers::saturatedInteger(value));
@@ -96,7 +92,7 @@ int PVGongGaoViewController::unreadCount() const {
 // The scene: the list over the whole page.
 void PVGongGaoViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_mTableView = new TableView(view);
     m_mTableView->setObjectName(QStringLiteral("mTableView"));
     m_mTableView->setGeometry(view->rect());
@@ -293,23 +289,24 @@ TableViewCell* PVGongGaoViewController::cellForRowAtIndexPath(TableView* tableVi
     auto* time = static_cast<QLabel*>(Tag::find(content, PVXQTableViewCell::kTimeTag));
     if (isAlarmList()) {
         title->setText(AlarmRecord::titleOf(row));
-        second->setText(QStringLiteral("位置:") + text(row, AlarmRecord::AlarmRoomId) + kPlaceTypeSeparator +
-                        text(row, AlarmRecord::AlarmRoom));
+        second->setText(QStringLiteral("位置:") + PropertyLook::shownText(row, AlarmRecord::AlarmRoomId) +
+                        kPlaceTypeSeparator + PropertyLook::shownText(row, AlarmRecord::AlarmRoom));
         second->show();
-        time->setText(text(row, AlarmRecord::AlarmTime));
+        time->setText(PropertyLook::shownText(row, AlarmRecord::AlarmTime));
     } else {
-        title->setText(text(row, QStringLiteral("title")));
+        title->setText(PropertyLook::shownText(row, QStringLiteral("title")));
         const bool notice = m_type == QLatin1String("0");
-        second->setText(notice ? QStringLiteral("小区:") + text(row, QStringLiteral("des")) : QString());
+        second->setText(notice ? QStringLiteral("小区:") + PropertyLook::shownText(row, QStringLiteral("des"))
+                               : QString());
         second->setVisible(notice);
-        time->setText(text(row, QStringLiteral("time")));
+        time->setText(PropertyLook::shownText(row, QStringLiteral("time")));
     }
     Tag::find(content, PVXQTableViewCell::kDotTag)->setVisible(indexPath.row < unreadCount());
     return cell;
 }
 
 std::optional<qreal> PVGongGaoViewController::heightForRowAtIndexPath(TableView*, const IndexPath&) {
-    return kRowHeight;
+    return kMessageRowHeight;
 }
 
 void PVGongGaoViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {

@@ -1,6 +1,7 @@
 #include "PVHelpDefaultViewController.h"
 
 #include "PropertyLook.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 #include <QLabel>
@@ -9,8 +10,7 @@
 #include <QTextDocument>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
-constexpr int kMargin = 15;
+constexpr int kHelpTextMargin = 15;
 
 // The text as rich text with the answer's paragraph style over all of it.
 QString styled(const QString& text) {
@@ -33,16 +33,16 @@ PVHelpDefaultViewController::PVHelpDefaultViewController(QObject* parent)
 
 void PVHelpDefaultViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     PropertyLook::filled(view, Qt::white)->setGeometry(view->rect());
     m_titleLabel = PropertyLook::label(view, 16, PropertyLook::textColor());
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_titleLabel->setGeometry(kMargin, 15, view->width() - 2 * kMargin, 24);
+    m_titleLabel->setGeometry(kHelpTextMargin, 15, view->width() - 2 * kHelpTextMargin, 24);
     m_contentLabel = PropertyLook::label(view, 14, PropertyLook::textColor(), Qt::AlignLeft | Qt::AlignTop);
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
     m_contentLabel->setWordWrap(true);
-    m_contentLabel->move(kMargin, 50);
-    m_contentLabel->setFixedWidth(view->width() - 2 * kMargin);
+    m_contentLabel->move(kHelpTextMargin, 50);
+    m_contentLabel->setFixedWidth(view->width() - 2 * kHelpTextMargin);
     setView(view);
 }
 

@@ -1,20 +1,17 @@
 #include "PVHelpImageDetailViewController.h"
 
 #include "platform/services/WebView.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 #include <QLabel>
-
-namespace {
-constexpr int kNavigationBarHeight = 64;
-} // namespace
 
 PVHelpImageDetailViewController::PVHelpImageDetailViewController(QObject* parent)
     : PVBaseViewController(parent) {}
 
 void PVHelpImageDetailViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_imageView = new QLabel(view);
     m_imageView->setObjectName(QStringLiteral("imageView"));
     setView(view);
@@ -27,7 +24,8 @@ void PVHelpImageDetailViewController::viewDidLoad() {
     m_imageView->setGeometry(0, 0, Screen::width(), m_imageViewHeigh);
     m_webView = new WebView(view());
     m_webView->setObjectName(QStringLiteral("webView"));
-    m_webView->setGeometry(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight);
+    m_webView->setGeometry(0, 0, Screen::width(),
+                           Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_webView->setScalesPageToFit(true);
     m_webView->show();
     m_webView->loadResource(m_imageName);

@@ -10,13 +10,12 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Tag.h"
+#include "shell/BasePageSupport.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
-const QString kStoryboard = QStringLiteral("MainStoryboard");
-constexpr int kNavigationBarHeight = 64;
 constexpr int kButtonsHeight = 60;
 
 QLabel* questionLabel(TableViewCell* cell) {
@@ -42,7 +41,7 @@ PVHelpIndexViewController::~PVHelpIndexViewController() {
 
 void PVHelpIndexViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     PropertyLook::filled(view, PropertyLook::stripColor())->setGeometry(view->rect());
     const int half = (Screen::width() - 45) / 2;
     m_bindHelpBtn = new QPushButton(QStringLiteral("绑定帮助"), view);
@@ -118,8 +117,8 @@ void PVHelpIndexViewController::didSelectRowAtIndexPath(TableView* tableView, co
     case 2:
         return openPicture(QStringLiteral("superBind.jpg"), 6752);
     case 3:
-        if (ViewController* page =
-                Storyboard::instantiate(kStoryboard, QStringLiteral("PVHelpSubAccessBindVC")))
+        if (ViewController* page = Storyboard::instantiate(BasePageSupport::kMainStoryboard,
+                                                           QStringLiteral("PVHelpSubAccessBindVC")))
             navigationController()->pushViewController(page, true);
         return;
     case 4:
@@ -140,8 +139,8 @@ void PVHelpIndexViewController::didSelectRowAtIndexPath(TableView* tableView, co
 }
 
 void PVHelpIndexViewController::openText(const QString& title, const QString& content) {
-    auto* page = qobject_cast<PVHelpDefaultViewController*>(
-        Storyboard::instantiate(kStoryboard, QStringLiteral("PVHelpDefaultViewController")));
+    auto* page = qobject_cast<PVHelpDefaultViewController*>(Storyboard::instantiate(
+        BasePageSupport::kMainStoryboard, QStringLiteral("PVHelpDefaultViewController")));
     if (!page) return;
     page->setTitleStr(title);
     page->setContentStr(content);
@@ -149,8 +148,8 @@ void PVHelpIndexViewController::openText(const QString& title, const QString& co
 }
 
 void PVHelpIndexViewController::openPicture(const QString& imageName, int imageHeight) {
-    auto* page = qobject_cast<PVHelpImageDetailViewController*>(
-        Storyboard::instantiate(kStoryboard, QStringLiteral("PVHelpImageDetailViewController")));
+    auto* page = qobject_cast<PVHelpImageDetailViewController*>(Storyboard::instantiate(
+        BasePageSupport::kMainStoryboard, QStringLiteral("PVHelpImageDetailViewController")));
     if (!page) return;
     page->setImageName(imageName);
     page->setImageHeight(imageHeight);

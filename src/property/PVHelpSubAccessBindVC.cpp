@@ -2,6 +2,7 @@
 
 #include "PropertyLook.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Tag.h"
@@ -9,9 +10,8 @@
 #include <QLabel>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 constexpr int kRows = 4;
-constexpr qreal kRowHeight = 43;
+constexpr qreal kHelpRowHeight = 43;
 int g_selectedStep = 0;
 
 const QString kPictures[kRows] = {
@@ -31,10 +31,10 @@ void prepare(TableViewCell* cell, int markerTag) {
     if (Tag::find(content, kTextTag)) return;
     QLabel* caption = PropertyLook::label(content, 14, PropertyLook::textColor());
     Tag::set(caption, kTextTag);
-    caption->setGeometry(30, 0, Screen::width() - 45, int(kRowHeight));
+    caption->setGeometry(30, 0, Screen::width() - 45, int(kHelpRowHeight));
     QWidget* marker = PropertyLook::filled(content, QColor(255, 192, 0));
     Tag::set(marker, markerTag);
-    marker->setGeometry(12, int(kRowHeight) / 2 - 5, 10, 10);
+    marker->setGeometry(12, int(kHelpRowHeight) / 2 - 5, 10, 10);
 }
 } // namespace
 
@@ -54,11 +54,11 @@ int PVHelpSubAccessBindVC::selectedStep() {
 
 void PVHelpSubAccessBindVC::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     PropertyLook::filled(view, Qt::white)->setGeometry(view->rect());
     m_tableViewOutlet = new TableView(view);
     m_tableViewOutlet->setObjectName(QStringLiteral("tableViewOutlet"));
-    m_tableViewOutlet->setGeometry(0, 0, view->width(), int(kRows * kRowHeight));
+    m_tableViewOutlet->setGeometry(0, 0, view->width(), int(kRows * kHelpRowHeight));
     m_contentImgOutlet = new QLabel(view);
     m_contentImgOutlet->setObjectName(QStringLiteral("contentImgOutlet"));
     m_contentImgOutlet->setScaledContents(true);
@@ -78,7 +78,7 @@ void PVHelpSubAccessBindVC::viewDidLoad() {
 void PVHelpSubAccessBindVC::showPicture(const QString& name) {
     m_pictureName = name;
     m_contentImgOutlet->setPixmap(Image::named(name));
-    m_contentImgOutlet->setGeometry(0, int(kRows * kRowHeight), Screen::width(), m_contentImgHeight);
+    m_contentImgOutlet->setGeometry(0, int(kRows * kHelpRowHeight), Screen::width(), m_contentImgHeight);
 }
 
 int PVHelpSubAccessBindVC::numberOfRowsInSection(TableView*, int) {
@@ -96,7 +96,7 @@ TableViewCell* PVHelpSubAccessBindVC::cellForRowAtIndexPath(TableView* tableView
 }
 
 std::optional<qreal> PVHelpSubAccessBindVC::heightForRowAtIndexPath(TableView*, const IndexPath&) {
-    return kRowHeight;
+    return kHelpRowHeight;
 }
 
 void PVHelpSubAccessBindVC::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {

@@ -22,7 +22,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 constexpr int kButtonWidth = 250;
 constexpr int kButtonHeight = 41;
 constexpr qreal kButtonRadius = 20.5;
@@ -67,7 +66,7 @@ QLabel* PVMyMessageViewController::badge(int index) const {
 // The scene: the four buttons one below the other, each with its badge at its top right.
 void PVMyMessageViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     QPointer<QPushButton>* buttons[] = {&m_gongGaoBtn, &m_systemMsgBtn, &m_warnMsgBtn, &m_mallMsgBtn};
     QPointer<QLabel>* badges[] = {&m_countLabel_1, &m_countLabel_2, &m_countLabel_3, &m_countLable_4};
     const int left = (Screen::width() - kButtonWidth) / 2;

@@ -5,6 +5,7 @@
 #include "PropertyListPage.h"
 #include "PropertyLook.h"
 #include "RepairListCell.h"
+#include "RepairRecord.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
@@ -21,15 +22,6 @@
 #include "ui/UIAlertTool.h"
 
 #include <QPushButton>
-
-namespace {
-const QString kStoryboard = QStringLiteral("MainStoryboard");
-constexpr int kNavigationBarHeight = 64;
-
-int integerOf(const QVariant& value) {
-    return int(Foundation::textOf(value).trimmed().toDouble());
-}
-} // namespace
 
 PVRepairVC::PVRepairVC(QObject* parent)
     : PVBaseViewController(parent) {}
@@ -48,7 +40,7 @@ bool PVRepairVC::hasBoundHouse() {
 // The scene: the list over the whole page.
 void PVRepairVC::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_repairTabelview = new TableView(view);
     m_repairTabelview->setObjectName(QStringLiteral("repairTabelview"));
     m_repairTabelview->setGeometry(view->rect());
@@ -123,8 +115,8 @@ void PVRepairVC::handleReply(const QVariant& reply, const HttpError& error) {
         return;
     }
     const QVariantMap result = reply.toMap().value(ReplyEnvelope::Result).toMap();
-    const int pageNo = integerOf(result.value(QStringLiteral("pageNo")));
-    m_hasNextPage = pageNo < integerOf(result.value(QStringLiteral("totalPage")));
+    const int pageNo = RepairRecord::integerOf(result.value(QStringLiteral("pageNo")));
+    m_hasNextPage = pageNo < RepairRecord::integerOf(result.value(QStringLiteral("totalPage")));
     const QVariant list = result.value(ReplyEnvelope::Result);
     if (pageNo == 1 && Foundation::isNull(list)) {
         showFailure(0, kEmptyTip, kAddNowTitle);
@@ -141,8 +133,9 @@ void PVRepairVC::handleReply(const QVariant& reply, const HttpError& error) {
 }
 
 void PVRepairVC::showFailure(int status, const QString& tip, const QString& buttonTitle, int top) {
-    addloadfaildViewWithYPoint(top, Screen::width(), Screen::height() - kNavigationBarHeight, status, tip,
-                               buttonTitle);
+    addloadfaildViewWithYPoint(top, Screen::width(),
+                               Screen::height() - NavigationController::kContentTopUnderOpaqueBar, status,
+                               tip, buttonTitle);
 }
 
 void PVRepairVC::addRepair(QAbstractButton*) {
@@ -150,7 +143,8 @@ void PVRepairVC::addRepair(QAbstractButton*) {
         goToBind();
         return;
     }
-    if (ViewController* form = Storyboard::instantiate(kStoryboard, QStringLiteral("PVAddRepairVC")))
+    if (ViewController* form =
+            Storyboard::instantiate(BasePageSupport::kMainStoryboard, QStringLiteral("PVAddRepairVC")))
         navigationController()->pushViewController(form, true);
 }
 
@@ -189,7 +183,7 @@ std::optional<qreal> PVRepairVC::heightForRowAtIndexPath(TableView*, const Index
 
 void PVRepairVC::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
     auto* detail = qobject_cast<PVAddRepairDetailVC*>(
-        Storyboard::instantiate(kStoryboard, QStringLiteral("AddRepairDetailVC")));
+        Storyboard::instantiate(BasePageSupport::kMainStoryboard, QStringLiteral("AddRepairDetailVC")));
     if (!detail) return;
     detail->setData(m_arryData.value(indexPath.row).toMap());
     navigationController()->pushViewController(detail, true);

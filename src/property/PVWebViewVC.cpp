@@ -3,13 +3,13 @@
 #include "WebPageSupport.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/WebView.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 
 namespace {
 constexpr int kNotConnected = -1009;
 constexpr int kTimedOut = -1001;
-constexpr int kNavigationBarHeight = 64;
 } // namespace
 
 PVWebViewVC::PVWebViewVC(QObject* parent)
@@ -21,7 +21,8 @@ void PVWebViewVC::viewDidLoad() {
     WebPageSupport::showNavigationBar(this);
     setTitle(QStringLiteral("房屋租售"));
     m_webView = WebPageSupport::makeWebView(this);
-    m_webView->setGeometry(0, 0, view()->width(), view()->height() - kNavigationBarHeight);
+    m_webView->setGeometry(0, 0, view()->width(),
+                           view()->height() - NavigationController::kContentTopUnderOpaqueBar);
     connect(m_webView, &WebView::didFinishLoad, this, [this] {
         if (LoadFailView* failure = loadFaildView()) failure->hide();
         ProgressHUD::dismiss();

@@ -7,7 +7,6 @@
 #include <QResizeEvent>
 
 namespace {
-constexpr int kDotSide = 8;
 constexpr int kLeft = 18;
 
 QLabel* tagged(QWidget* parent, int tag, qreal fontSize, const QColor& colour, const char* name) {
@@ -27,7 +26,8 @@ PVXQTableViewCell::PVXQTableViewCell(QWidget* parent)
     m_timeLable = tagged(content, kTimeTag, 12, PropertyLook::greyColor(), "timeLable");
     m_redView = new QWidget(content);
     m_redView->setObjectName(QStringLiteral("redView"));
-    m_redView->setStyleSheet(QStringLiteral("background: #ff3b30; border-radius: %1px;").arg(kDotSide / 2));
+    m_redView->setStyleSheet(
+        QStringLiteral("background: #ff3b30; border-radius: %1px;").arg(PropertyLook::kUnreadDotSide / 2));
     Tag::set(m_redView, kDotTag);
     m_redView->hide();
 }
@@ -37,7 +37,7 @@ void PVXQTableViewCell::resizeEvent(QResizeEvent* event) {
     const int w = contentView()->width();
     m_yellowView->setGeometry(0, 14, 3, 18);
     m_titleLable->setGeometry(kLeft, 12, w - kLeft - 30, 22);
-    m_redView->setGeometry(w - 22, 19, kDotSide, kDotSide);
+    m_redView->setGeometry(w - 22, 19, PropertyLook::kUnreadDotSide, PropertyLook::kUnreadDotSide);
     // The second line may be hidden (system messages): the time keeps its place all the same.
     m_xiaoQuLable->setGeometry(kLeft, 36, w - 2 * kLeft, 18);
     m_timeLable->setGeometry(kLeft, 56, w - 2 * kLeft, 16);

@@ -1,9 +1,12 @@
 #include "PropertyLook.h"
 
+#include "platform/foundation/Foundation.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Tag.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -23,6 +26,10 @@ QColor greyColor() {
     return QColor::fromRgbF(0.6f, 0.6f, 0.6f);
 }
 
+QColor amberColor() {
+    return QColor::fromRgbF(1.0f, 0.753f, 0.0f);
+}
+
 void setTextColor(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -39,10 +46,36 @@ QLabel* label(QWidget* parent, qreal fontSize, const QColor& colour, Qt::Alignme
     return label;
 }
 
+QLabel* taggedLabel(QWidget* parent, int tag, qreal fontSize, const QColor& colour, Qt::Alignment alignment) {
+    QLabel* tagged = label(parent, fontSize, colour, alignment);
+    Tag::set(tagged, tag);
+    return tagged;
+}
+
+QLabel* labelWithTag(QWidget* root, int tag) {
+    return qobject_cast<QLabel*>(Tag::find(root, tag));
+}
+
+QLabel* named(QLabel* label, const char* name) {
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
 QWidget* filled(QWidget* parent, const QColor& colour) {
     auto* widget = new QWidget(parent);
     Animation::setBackgroundColor(widget, colour);
     return widget;
+}
+
+QWidget* whiteBand(QWidget* parent, int top, int height) {
+    QWidget* row = filled(parent, Qt::white);
+    row->setGeometry(0, top, Screen::width(), height);
+    return row;
+}
+
+QString shownText(const QVariantMap& record, const QString& key) {
+    const QString value = Foundation::textOf(record.value(key));
+    return value.isNull() ? QString(QLatin1String("")) : value;
 }
 
 QPixmap aspectFill(const QImage& image, const QSize& size) {
@@ -57,13 +90,9 @@ QPixmap aspectFill(const QImage& image, const QSize& size) {
     return pixmap;
 }
 
-namespace {
-constexpr int kNavigationBarHeight = 64;
-} // namespace
-
 DetailPage detailPage() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     auto* scrollView = new ScrollView(view);
     scrollView->setObjectName(QStringLiteral("scrollView"));
     scrollView->setGeometry(view->rect());
@@ -73,8 +102,8 @@ DetailPage detailPage() {
 }
 
 void fitDetailContent(ScrollView* scrollView, int bottom) {
-    scrollView->setContentSize(
-        QSizeF(Screen::width(), qMax(bottom, Screen::height() - kNavigationBarHeight)));
+    scrollView->setContentSize(QSizeF(
+        Screen::width(), qMax(bottom, Screen::height() - NavigationController::kContentTopUnderOpaqueBar)));
 }
 
 } // namespace PropertyLook

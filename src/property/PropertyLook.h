@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <QVariantMap>
 
 class QLabel;
 class QWidget;
@@ -18,12 +19,33 @@ QColor stripColor();
 // Body text (white 0.2) and secondary text (white 0.6).
 QColor textColor();
 QColor greyColor();
+// The yellow of the main buttons and of a chosen option.
+QColor amberColor();
 void setTextColor(QWidget* widget, const QColor& colour);
 // A label of the system font at that size and colour.
 QLabel* label(QWidget* parent, qreal fontSize, const QColor& colour,
               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+// The same, carrying the tag; and the label that carries a tag under `root`.
+QLabel* taggedLabel(QWidget* parent, int tag, qreal fontSize, const QColor& colour,
+                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+QLabel* labelWithTag(QWidget* root, int tag);
+// The label, given the object name.
+QLabel* named(QLabel* label, const char* name);
 // A plain widget filled with one colour.
 QWidget* filled(QWidget* parent, const QColor& colour);
+// A white band across the screen at `top`, `height` points high.
+QWidget* whiteBand(QWidget* parent, int top, int height);
+
+// The grey strip under a repair or complaint row.
+constexpr int kRowBandHeight = 5;
+// The red dot of an unread row.
+constexpr int kUnreadDotSide = 8;
+// The space between the lines of a detail page's long texts.
+constexpr qreal kDetailLineSpacing = 6;
+
+// A record's field as the pages show it: its text, or "" (an empty text, not a null one) when it
+// is missing or null.
+QString shownText(const QVariantMap& record, const QString& key);
 // A detail page's view (the screen below the navigation bar) filled by a white scroll view that
 // bounces vertically ("scrollView").
 struct DetailPage {

@@ -13,38 +13,25 @@
 #include <QLabel>
 
 namespace {
-
-constexpr int kMargin = 12;
+constexpr int kRepairRowMargin = 12;
 constexpr int kStripTop = 108;
 constexpr int kPhotoGap = 8;
-constexpr int kBand = 5;
-const QColor kTextColour = PropertyLook::textColor();
-const QColor kGrey = PropertyLook::greyColor();
-
-QLabel* tagged(QWidget* parent, int tag, qreal fontSize, const QColor& colour,
-               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    QLabel* label = PropertyLook::label(parent, fontSize, colour, alignment);
-    Tag::set(label, tag);
-    return label;
-}
-
-QLabel* labelWithTag(QWidget* root, int tag) {
-    return qobject_cast<QLabel*>(Tag::find(root, tag));
-}
-
 } // namespace
 
 RepairListCell::RepairListCell(const QString& reuseIdentifier, QWidget* parent)
     : TableViewCell(Style::Default, reuseIdentifier, parent) {
     setSelectionStyle(SelectionStyle::None);
     QWidget* content = contentView();
-    tagged(content, kTypeIconTag, 12, kTextColour)->setScaledContents(true);
-    tagged(content, kTypeTag, 15, kTextColour);
-    tagged(content, kStatusTag, 14, RepairRecord::statusColor(0), Qt::AlignRight | Qt::AlignVCenter);
-    QLabel* text = tagged(content, kContentTag, 14, kTextColour, Qt::AlignLeft | Qt::AlignTop);
+    PropertyLook::taggedLabel(content, kTypeIconTag, 12, PropertyLook::textColor())->setScaledContents(true);
+    PropertyLook::taggedLabel(content, kTypeTag, 15, PropertyLook::textColor());
+    PropertyLook::taggedLabel(content, kStatusTag, 14, RepairRecord::statusColor(0),
+                              Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* text = PropertyLook::taggedLabel(content, kContentTag, 14, PropertyLook::textColor(),
+                                             Qt::AlignLeft | Qt::AlignTop);
     text->setWordWrap(true);
-    tagged(content, kHouseTag, 12, kGrey);
-    tagged(content, kTimeTag, 12, kGrey, Qt::AlignRight | Qt::AlignVCenter);
+    PropertyLook::taggedLabel(content, kHouseTag, 12, PropertyLook::greyColor());
+    PropertyLook::taggedLabel(content, kTimeTag, 12, PropertyLook::greyColor(),
+                              Qt::AlignRight | Qt::AlignVCenter);
     PropertyLook::filled(content, PropertyLook::stripColor())->setObjectName(QStringLiteral("band"));
     if (reuseIdentifier == kImgIdentifier) {
         auto* strip = new QWidget(content);
@@ -74,20 +61,23 @@ void RepairListCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     QWidget* content = contentView();
     const int w = content->width();
-    if (QLabel* icon = labelWithTag(content, kTypeIconTag)) icon->setGeometry(kMargin, 12, 20, 20);
-    if (QLabel* type = labelWithTag(content, kTypeTag)) type->setGeometry(38, 12, 140, 20);
-    if (QLabel* status = labelWithTag(content, kStatusTag))
-        status->setGeometry(w - kMargin - 100, 12, 100, 20);
-    if (QLabel* text = labelWithTag(content, kContentTag))
-        text->setGeometry(kMargin, 40, w - 2 * kMargin, 40);
-    if (QLabel* house = labelWithTag(content, kHouseTag))
-        house->setGeometry(kMargin, 84, w - 2 * kMargin - 140, 18);
-    if (QLabel* time = labelWithTag(content, kTimeTag)) time->setGeometry(w - kMargin - 140, 84, 140, 18);
+    if (QLabel* icon = PropertyLook::labelWithTag(content, kTypeIconTag))
+        icon->setGeometry(kRepairRowMargin, 12, 20, 20);
+    if (QLabel* type = PropertyLook::labelWithTag(content, kTypeTag)) type->setGeometry(38, 12, 140, 20);
+    if (QLabel* status = PropertyLook::labelWithTag(content, kStatusTag))
+        status->setGeometry(w - kRepairRowMargin - 100, 12, 100, 20);
+    if (QLabel* text = PropertyLook::labelWithTag(content, kContentTag))
+        text->setGeometry(kRepairRowMargin, 40, w - 2 * kRepairRowMargin, 40);
+    if (QLabel* house = PropertyLook::labelWithTag(content, kHouseTag))
+        house->setGeometry(kRepairRowMargin, 84, w - 2 * kRepairRowMargin - 140, 18);
+    if (QLabel* time = PropertyLook::labelWithTag(content, kTimeTag))
+        time->setGeometry(w - kRepairRowMargin - 140, 84, 140, 18);
     if (auto* band = content->findChild<QWidget*>(QStringLiteral("band")))
-        band->setGeometry(0, content->height() - kBand, w, kBand);
+        band->setGeometry(0, content->height() - PropertyLook::kRowBandHeight, w,
+                          PropertyLook::kRowBandHeight);
     if (QWidget* strip = Tag::find(content, kStripTag)) {
-        const int side = (w - 2 * kMargin - (kPhotoViews - 1) * kPhotoGap) / kPhotoViews;
-        strip->setGeometry(kMargin, kStripTop, w - 2 * kMargin, side);
+        const int side = (w - 2 * kRepairRowMargin - (kPhotoViews - 1) * kPhotoGap) / kPhotoViews;
+        strip->setGeometry(kRepairRowMargin, kStripTop, w - 2 * kRepairRowMargin, side);
         for (int i = 0; i < m_photos.size(); ++i)
             if (m_photos.at(i)) m_photos.at(i)->setGeometry(i * (side + kPhotoGap), 0, side, side);
     }
@@ -102,16 +92,16 @@ void RepairListCell::prepareForReuse() {
 void RepairListCell::setRecord(const QVariantMap& record) {
     QWidget* content = contentView();
     const int type = RepairRecord::typeOf(record);
-    labelWithTag(content, kContentTag)->setText(RepairRecord::text(record, RepairRecord::Cnt));
+    PropertyLook::labelWithTag(content, kContentTag)->setText(RepairRecord::text(record, RepairRecord::Cnt));
     // A type outside the table shows no text and no icon, also in a cell that showed another row.
-    QLabel* typeLabel = labelWithTag(content, kTypeTag);
+    QLabel* typeLabel = PropertyLook::labelWithTag(content, kTypeTag);
     typeLabel->setText(RepairRecord::typeText(type));
     PropertyLook::setTextColor(typeLabel, RepairRecord::typeColor(type));
-    labelWithTag(content, kTypeIconTag)->setPixmap(Image::named(RepairRecord::listIcon(type)));
-    labelWithTag(content, kTimeTag)->setText(RepairRecord::text(record, RepairRecord::Time));
-    labelWithTag(content, kHouseTag)->setText(RepairRecord::houseText(record));
+    PropertyLook::labelWithTag(content, kTypeIconTag)->setPixmap(Image::named(RepairRecord::listIcon(type)));
+    PropertyLook::labelWithTag(content, kTimeTag)->setText(RepairRecord::text(record, RepairRecord::Time));
+    PropertyLook::labelWithTag(content, kHouseTag)->setText(RepairRecord::houseText(record));
     const int status = RepairRecord::statusOf(record);
-    QLabel* statusLabel = labelWithTag(content, kStatusTag);
+    QLabel* statusLabel = PropertyLook::labelWithTag(content, kStatusTag);
     statusLabel->setText(RepairRecord::statusText(status));
     PropertyLook::setTextColor(statusLabel, RepairRecord::statusColor(status));
 

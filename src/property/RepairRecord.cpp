@@ -22,11 +22,11 @@ const TypeRow* typeRow(int type) {
     };
     return type >= 1 && type <= 3 ? &rows[type - 1] : nullptr;
 }
+} // namespace
 
 int integerOf(const QVariant& value) {
     return int(Foundation::textOf(value).trimmed().toDouble());
 }
-} // namespace
 
 QString typeText(int type) {
     const TypeRow* row = typeRow(type);

@@ -5,12 +5,10 @@
 #include "platform/net/HttpClient.h"
 
 namespace {
-const QString kPost = QStringLiteral("POST");
-const QString kGet = QStringLiteral("GET");
-
 // A REST GET whose decoded reply goes to the callback as it came.
 QPointer<HttpClient> restGet(const QString& path, MallRequest::Completion response) {
-    return MallRequest::sendOnNewManager(kGet, MallRequest::restUrl(path), QVariant(), std::move(response));
+    return MallRequest::sendOnNewManager(HttpClient::kGet, MallRequest::restUrl(path), QVariant(),
+                                         std::move(response));
 }
 
 // The single callback fed from LSDefaultHTTPHelper's GET form.
@@ -32,14 +30,14 @@ struct Tile {
 } // namespace
 
 void LSClassIfication::getCategory(const QString& path, const QVariantMap& parameter, Callback response) {
-    MallRequest::send(AppHTTPClient::sharePravoCookie(), kPost, path, parameter, response);
+    MallRequest::send(AppHTTPClient::sharePravoCookie(), HttpClient::kPost, path, parameter, response);
 }
 
 AppHTTPClient* LSClassIfication::getAllActivityWithTypeId(const QString& typeId, Callback response) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
     const QVariantMap fields{{QStringLiteral("productTypeParentsCode"), MallRequest::text(typeId)},
                              {QStringLiteral("typeSort"), QStringLiteral("asc")}};
-    MallRequest::send(client, kPost, QStringLiteral("product/categories"), fields, response);
+    MallRequest::send(client, HttpClient::kPost, QStringLiteral("product/categories"), fields, response);
     return client;
 }
 
@@ -62,7 +60,7 @@ void LSClassIfication::getProductListByProductPrice(const QString& path, Callbac
 AppHTTPClient* LSClassIfication::getSportsDescription(const QString& path, const QVariantMap& para,
                                                       Callback response) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    MallRequest::send(client, kPost, path, para, response);
+    MallRequest::send(client, HttpClient::kPost, path, para, response);
     return client;
 }
 
@@ -92,7 +90,7 @@ QPointer<HttpClient> LSClassIfication::getReceiptType(const QString& path, Callb
 AppHTTPClient* LSClassIfication::getOnSaleProductsCount(const QVariantMap& parameter, Response response,
                                                         RequestFailure orFailed) {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    MallRequest::send(client, kPost, QStringLiteral("activities/quota"), parameter,
+    MallRequest::send(client, HttpClient::kPost, QStringLiteral("activities/quota"), parameter,
                       MallRequest::split(response, orFailed));
     return client;
 }
@@ -109,7 +107,7 @@ AppHTTPClient* LSClassIfication::getSkuOptions(const QString& productId, const Q
     const QVariantMap fields{{QStringLiteral("productId"), MallRequest::text(productId)},
                              {QStringLiteral("activitiesId"), MallRequest::text(activitiesId)},
                              {QStringLiteral("skuCode"), MallRequest::text(skuCode)}};
-    MallRequest::send(client, kPost, QStringLiteral("products/id/specifications"), fields,
+    MallRequest::send(client, HttpClient::kPost, QStringLiteral("products/id/specifications"), fields,
                       MallRequest::split(responseSuccess, respFailed));
     return client;
 }

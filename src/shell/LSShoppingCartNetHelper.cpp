@@ -4,14 +4,10 @@
 #include "net/MallRequest.h"
 #include "platform/net/HttpClient.h"
 
-namespace {
-const QString kPost = QStringLiteral("POST");
-} // namespace
-
 QPointer<HttpClient> LSShoppingCartNetHelper::searchProductsInCarts(const QString& path,
                                                                     Response responseSuccess,
                                                                     RequestFailure respFailed) {
-    return MallRequest::sendOnNewManager(QStringLiteral("GET"), MallRequest::restUrl(path), QVariant(),
+    return MallRequest::sendOnNewManager(HttpClient::kGet, MallRequest::restUrl(path), QVariant(),
                                          MallRequest::split(responseSuccess, respFailed));
 }
 
@@ -21,7 +17,7 @@ QPointer<HttpClient> LSShoppingCartNetHelper::deleteProdcutsInCats(const QVarian
     // The one REST request with a JSON body: only GET and HEAD put their fields into the URL.
     HttpClient* manager = MallRequest::newRequestManager();
     manager->setRequestFormat(HttpClient::RequestFormat::Json);
-    manager->setMethodsEncodingParametersInURI({QStringLiteral("GET"), QStringLiteral("HEAD")});
+    manager->setMethodsEncodingParametersInURI({HttpClient::kGet, QStringLiteral("HEAD")});
     MallRequest::send(manager, QStringLiteral("DELETE"), MallRequest::restUrl(kCartsPath), parameter,
                       MallRequest::split(responseSuccess, respFailed));
     return manager;
@@ -30,7 +26,7 @@ QPointer<HttpClient> LSShoppingCartNetHelper::deleteProdcutsInCats(const QVarian
 QPointer<HttpClient> LSShoppingCartNetHelper::addProdcutToCart(const QVariantMap& parameter,
                                                                Response responseSuccess,
                                                                RequestFailure respFailed) {
-    return MallRequest::sendOnNewManager(kPost, MallRequest::restUrl(kCartsPath), parameter,
+    return MallRequest::sendOnNewManager(HttpClient::kPost, MallRequest::restUrl(kCartsPath), parameter,
                                          MallRequest::split(responseSuccess, respFailed));
 }
 
@@ -44,7 +40,8 @@ QPointer<HttpClient> LSShoppingCartNetHelper::editProdcutToCart(const QVariantMa
 QPointer<HttpClient> LSShoppingCartNetHelper::addProdcutTotal(const QVariantMap& parameter,
                                                               Response responseSuccess,
                                                               RequestFailure respFailed) {
-    return MallRequest::sendOnNewManager(kPost, MallRequest::restUrl(kCartsPath + QStringLiteral("/total")),
+    return MallRequest::sendOnNewManager(HttpClient::kPost,
+                                         MallRequest::restUrl(kCartsPath + QStringLiteral("/total")),
                                          parameter, MallRequest::split(responseSuccess, respFailed));
 }
 
@@ -52,7 +49,7 @@ AppHTTPClient* LSShoppingCartNetHelper::addProdcutIncrement(const QVariantMap& p
                                                             Response responseSuccess,
                                                             RequestFailure respFailed) {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    MallRequest::send(client, kPost, QStringLiteral("shoppingCarts/increment"), parameter,
+    MallRequest::send(client, HttpClient::kPost, QStringLiteral("shoppingCarts/increment"), parameter,
                       MallRequest::split(responseSuccess, respFailed));
     return client;
 }

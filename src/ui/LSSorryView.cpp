@@ -13,7 +13,7 @@
 #include <QSequentialAnimationGroup>
 
 namespace {
-constexpr QSize kNibSize(320, 250);
+constexpr QSize kSorryNibSize(320, 250);
 
 struct Part {
     const char* image;
@@ -31,7 +31,7 @@ constexpr int kTitleHeight = 22;
 constexpr int kContentTop = 172;
 constexpr int kContentHeight = 40;
 
-QLabel* makeLabel(QWidget* parent, const char* name, qreal fontSize) {
+QLabel* makeCentredLabel(QWidget* parent, const char* name, qreal fontSize) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignCenter);
@@ -40,7 +40,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, qreal fontSize) {
     return label;
 }
 
-void setTextColor(QLabel* label, const QColor& color) {
+void setLabelColour(QLabel* label, const QColor& color) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
@@ -57,10 +57,10 @@ LSSorryView::LSSorryView(QWidget* parent)
         imageView->setPixmap(Image::named(QLatin1String(part.image)));
         m_imageViews.append(imageView);
     }
-    m_labelTitle = makeLabel(this, "labelTitle", 16);
+    m_labelTitle = makeCentredLabel(this, "labelTitle", 16);
     m_labelTitle->setText(QStringLiteral("很抱歉"));
-    m_labelContent = makeLabel(this, "labelContent", 14);
-    setGeometry(QRect(QPoint(0, 0), kNibSize));
+    m_labelContent = makeCentredLabel(this, "labelContent", 14);
+    setGeometry(QRect(QPoint(0, 0), kSorryNibSize));
     layoutParts();
 }
 
@@ -77,8 +77,8 @@ LSSorryView* LSSorryView::initWithTitle(const QString& title) {
     view->layoutParts();
     view->m_labelContent->setText(title);
     const QColor grey(184, 183, 189);
-    setTextColor(view->m_labelContent, grey);
-    setTextColor(view->m_labelTitle, grey);
+    setLabelColour(view->m_labelContent, grey);
+    setLabelColour(view->m_labelTitle, grey);
     return view;
 }
 

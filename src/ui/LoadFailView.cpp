@@ -9,11 +9,11 @@
 #include <QPushButton>
 
 namespace {
-constexpr QSize kNibSize(375, 603);
-constexpr QSize kImageSize(160, 120);
-constexpr int kTipHeight = 40;
-constexpr QSize kButtonSize(120, 35);
-constexpr int kGap = 16;
+constexpr QSize kFailNibSize(375, 603);
+constexpr QSize kFailImageSize(160, 120);
+constexpr int kFailTipHeight = 40;
+constexpr QSize kFailButtonSize(120, 35);
+constexpr int kFailGap = 16;
 } // namespace
 
 LoadFailView::LoadFailView(QWidget* parent)
@@ -40,7 +40,7 @@ LoadFailView::LoadFailView(QWidget* parent)
     m_reloadBtn->setFont(Font::systemFontOfSize(15));
     m_reloadBtn->setFocusPolicy(Qt::NoFocus);
 
-    setGeometry(QRect(QPoint(0, 0), kNibSize));
+    setGeometry(QRect(QPoint(0, 0), kFailNibSize));
     layoutParts();
 }
 
@@ -52,14 +52,15 @@ LoadFailView* LoadFailView::loadFromNib(QObject*) {
 
 void LoadFailView::layoutParts() {
     // Picture, tip and button stacked in the middle, a little above the centre.
-    const int blockHeight = kImageSize.height() + kGap + kTipHeight + kGap + kButtonSize.height();
+    const int blockHeight =
+        kFailImageSize.height() + kFailGap + kFailTipHeight + kFailGap + kFailButtonSize.height();
     const int top = qMax(0, (height() - blockHeight) / 2 - height() / 12);
-    m_loadFailImageView->setGeometry((width() - kImageSize.width()) / 2, top, kImageSize.width(),
-                                     kImageSize.height());
-    const int tipTop = top + kImageSize.height() + kGap;
-    m_loadFailTipLabel->setGeometry(20, tipTop, qMax(0, width() - 40), kTipHeight);
-    m_reloadBtn->setGeometry((width() - kButtonSize.width()) / 2, tipTop + kTipHeight + kGap,
-                             kButtonSize.width(), kButtonSize.height());
+    m_loadFailImageView->setGeometry((width() - kFailImageSize.width()) / 2, top, kFailImageSize.width(),
+                                     kFailImageSize.height());
+    const int tipTop = top + kFailImageSize.height() + kFailGap;
+    m_loadFailTipLabel->setGeometry(20, tipTop, qMax(0, width() - 40), kFailTipHeight);
+    m_reloadBtn->setGeometry((width() - kFailButtonSize.width()) / 2, tipTop + kFailTipHeight + kFailGap,
+                             kFailButtonSize.width(), kFailButtonSize.height());
 }
 
 void LoadFailView::resizeEvent(QResizeEvent* event) {

@@ -58,10 +58,15 @@ QStringList damagedCopies() {
 }
 
 const int kCommittedRows = 3;
+// The child ends itself (killed at the moment its write reaches the file); this only bounds a child
+// that hangs, with room for the sanitizers on a loaded machine.
+const int kChildBudgetMs = 100000;
 } // namespace
 
-// Saves three alarms, then dies by SIGKILL in the middle of a write big enough that part of it has
-// already reached the file.
+// Saves three alarms, then dies by SIGKILL in the middle of a write, as soon as part of that write
+// has reached the file itself (the cache spilt its pages): the rows are written in small steps and
+// the file checked after each, so the child dies at that moment however slowly it runs (a loaded
+// machine, the sanitizers).
 NW_TEST_CHILD(killedDuringWrite) {
     ObjectStore::setUpWithStoreNamed(ObjectStore::DefaultStoreName);
     ObjectStore* store = ObjectStore::defaultStore();
@@ -71,11 +76,13 @@ NW_TEST_CHILD(killedDuringWrite) {
     store->perform([&] {
         store->truncate(StoreModel::AlarmMsg);
         const QString filler(400, QLatin1Char('x'));
-        for (int i = 0; i < 20000; ++i)
+        // Far more rows than the store's page cache holds, so the pages spill long before the end.
+        for (int i = 0; i < 200000; ++i) {
             store->insert(StoreModel::AlarmMsg, {{{QStringLiteral("alarmTime"), QString::number(i)},
                                                   {QStringLiteral("alarmDevName"), filler}}});
-        // Only die once pages of this write have been written into the file itself.
-        if (QFileInfo(store->storePath()).size() > committedSize) ::kill(::getpid(), SIGKILL);
+            if (i % 50 == 0 && QFileInfo(store->storePath()).size() > committedSize) ::kill(::getpid(), SIGKILL);
+        }
+        qWarning("the write never reached the file");
         return false;
     });
 }
@@ -286,7 +293,7 @@ private Q_SLOTS:
     // The process dies in the middle of a write: the next launch finds the rows of before.
     void killDuringAWriteKeepsThePreviousRows() {
         const TestSupport::ChildResult child =
-            TestSupport::runChild("killedDuringWrite", TestSupport::dataRoot());
+            TestSupport::runChild("killedDuringWrite", TestSupport::dataRoot(), kChildBudgetMs);
         QVERIFY(child.started && child.finished);
         QVERIFY2(child.crashed, child.output.constData());                    // killed, not ended by itself
         QVERIFY(QFileInfo::exists(storeFile() + QStringLiteral("-journal"))); // the write was under way

@@ -3,6 +3,7 @@
 #include "CS_productDetViewController.h"
 #include "CS_storeDetailViewController.h"
 #include "ShopCartView.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
@@ -28,23 +29,12 @@
 #include <algorithm>
 
 namespace {
-const QString kBusy = QStringLiteral("请稍后...");
-const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
-const QString kCartFailed = QStringLiteral("购物获取失败");
 const QString kListFailed = QStringLiteral("列表获取失败");
-const QString kUpdating = QStringLiteral("业务更新中");
-const QString kNoMoreData = QStringLiteral("暂无更多数据");
-const QString kCellIdentifier = QStringLiteral("MenuItemCell");
-const QColor kAmber = QColor::fromRgbF(1, 0.753f, 0);
+const QString kMenuCellIdentifier = QStringLiteral("MenuItemCell");
 const QColor kDarkTitle = QColor::fromRgbF(0.184f, 0.125f, 0.106f);
 const QColor kGrey = QColor::fromRgbF(0.502f, 0.502f, 0.502f);
 const QColor kFooterBlue = QColor::fromRgbF(0.098f, 0.298f, 0.42f);
-constexpr int kNavigationBarHeight = 64;
 constexpr int kFooterButtonHeight = 20;
-
-bool isMap(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantMap;
-}
 
 void setTitleLook(QPushButton* button, const QColor& colour, qreal fontSize) {
     button->setFont(Font::systemFontOfSize(fontSize));
@@ -104,7 +94,7 @@ void CS_containerViewController::showClosureAlert(const QString& message) {
 
 void CS_containerViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     setView(view);
     const int width = view->width();
 
@@ -167,7 +157,7 @@ void CS_containerViewController::viewDidLoad() {
     m_rightTableView->setDataSource(this);
     m_rightTableView->setDelegate(this);
     m_rightTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_rightTableView->registerCellFactory(kCellIdentifier, [] {
+    m_rightTableView->registerCellFactory(kMenuCellIdentifier, [] {
         return static_cast<TableViewCell*>(Nib::load<MenuItemCell>(QLatin1String(MenuItemCell::kNibName)));
     });
     m_rightTableView->setRefreshHeader(new RefreshHeader([this] {
@@ -192,12 +182,12 @@ void CS_containerViewController::viewDidLoad() {
     m_markLabel = new QLabel(m_topView);
     m_markLabel->setObjectName(QStringLiteral("markLabel"));
     m_markLabel->setAutoFillBackground(true);
-    m_markLabel->setPalette(QPalette(kAmber));
+    m_markLabel->setPalette(QPalette(MallPageSupport::kAccent));
     const int markWidth = width * 75 / 320;
     m_markLabel->setGeometry(m_goodsBtn->geometry().center().x() - markWidth / 2, kTopBarHeight - 2,
                              markWidth, 2);
     m_lastBtn = m_goodsBtn;
-    setTitleLook(m_goodsBtn, kAmber, 15);
+    setTitleLook(m_goodsBtn, MallPageSupport::kAccent, 15);
 }
 
 void CS_containerViewController::viewWillAppear(bool animated) {
@@ -208,7 +198,7 @@ void CS_containerViewController::viewWillAppear(bool animated) {
 // --- the cart lines ---
 
 void CS_containerViewController::loadShopCart() {
-    ProgressHUD::show(QString(), kBusy, [] {});
+    ProgressHUD::show(QString(), MallPageSupport::kBusy, [] {});
     UserInfoHelper* user = UserInfoHelper::share();
     const QVariantMap body{{QStringLiteral("villageId"), user->getSelectVillageId()},
                            {QStringLiteral("selectedType"), QStringLiteral("-1")},
@@ -222,7 +212,7 @@ void CS_containerViewController::loadShopCart() {
         },
         [self](const QString&) {
             if (!self) return;
-            ProgressHUD::showError(kNetworkError, 1.0);
+            ProgressHUD::showError(MallPageSupport::kNetworkError, 1.0);
             self->endRefreshing();
         },
         false);
@@ -295,7 +285,7 @@ void CS_containerViewController::reloadData(QAbstractButton* sender) {
 void CS_containerViewController::loadProducts(const QString& page, bool afterCartRead) {
     if (page == QLatin1String("1")) m_pageNum = 1;
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     const QVariantMap body{{QStringLiteral("merchantId"), storeIdText()},
                            {QStringLiteral("categoryId"), m_categoryId},
                            {QStringLiteral("pageNo"), page},
@@ -322,9 +312,9 @@ void CS_containerViewController::productsReply(const QVariant& reply, bool after
         ProgressHUD::showError(message.isEmpty() ? kListFailed : message, 1.0);
         return;
     }
-    if (!isMap(data)) {
+    if (!MallPageSupport::isMap(data)) {
         ProgressHUD::dismiss();
-        PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+        PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
         return;
     }
     ProgressHUD::dismiss();
@@ -356,9 +346,11 @@ void CS_containerViewController::productsReply(const QVariant& reply, bool after
 }
 
 void CS_containerViewController::productsFailed() {
-    ProgressHUD::showError(kNetworkError, 1.0);
+    ProgressHUD::showError(MallPageSupport::kNetworkError, 1.0);
     endRefreshing();
-    addloadfaildViewWithYPoint(0, Screen::width(), Screen::height() - kNavigationBarHeight, 1, kNetworkError);
+    addloadfaildViewWithYPoint(0, Screen::width(),
+                               Screen::height() - NavigationController::kContentTopUnderOpaqueBar, 1,
+                               MallPageSupport::kNetworkError);
     if (loadFaildView()) loadFaildView()->show();
 }
 
@@ -426,7 +418,7 @@ void CS_containerViewController::endRefreshing() {
 
 void CS_containerViewController::loadMore() {
     if (!m_hasNext) {
-        PVSHCommonMSg::share()->showStutaMsg(kNoMoreData);
+        PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kNoMoreData);
         if (RefreshFooter* footer = m_rightTableView->refreshFooter()) footer->endRefreshing();
         return;
     }
@@ -446,8 +438,8 @@ int CS_containerViewController::numberOfRowsInSection(TableView*, int section) {
 
 TableViewCell* CS_containerViewController::cellForRowAtIndexPath(TableView* tableView,
                                                                  const IndexPath& indexPath) {
-    auto* cell =
-        static_cast<MenuItemCell*>(tableView->dequeueReusableCellWithIdentifier(kCellIdentifier, indexPath));
+    auto* cell = static_cast<MenuItemCell*>(
+        tableView->dequeueReusableCellWithIdentifier(kMenuCellIdentifier, indexPath));
     m_goodsCategory = m_dataArray.value(indexPath.section);
     cell->setOwnerViewController(this);
     cell->setCurrentVC(this);
@@ -518,7 +510,7 @@ void CS_containerViewController::goodsAction(QPushButton* sender) {
         m_shopCartView->show();
     }
     setTitleLook(m_lastBtn, kDarkTitle, 13);
-    setTitleLook(sender, kAmber, 14);
+    setTitleLook(sender, MallPageSupport::kAccent, 14);
     const QPoint centre(sender->geometry().center().x(), Animation::currentCenter(m_markLabel).y());
     Animation::animate(kMarkSeconds, {Animation::center(m_markLabel, centre)}, {}, {.context = this});
     m_lastBtn = sender;

@@ -62,6 +62,8 @@ public:
     static inline const QString kFooterTitle = QStringLiteral("没有找到合适的服务，你可以尝试定制服务");
     static inline const QString kClosureCustomMessage =
         QStringLiteral("当前商户处于停业修整中，暂不能提交定制化服务需求！");
+    // The message of a cart load that failed.
+    static inline const QString kCartFailed = QStringLiteral("购物获取失败");
     static constexpr int kPageSize = 20;
     static constexpr int kStoreTag = 6;
     static constexpr int kTopBarHeight = 40;
@@ -114,10 +116,13 @@ public:
     // Two ids name the same product when their whole-number values agree; ids that are no numbers
     // are compared as texts (every such id would otherwise read as 0 and match any other).
     static bool sameId(const QVariant& a, const QVariant& b);
+    // A cart line's "selected": true, or the whole number 1.
+    static bool isChosen(const QVariant& selected);
     // The merchant page made from its scene with these inputs, pushed on `navigation`, animated
     // (nothing without a navigation stack). The storeId goes as its text.
-    static void pushMerchant(NavigationController* navigation, const QString& villageId, const QString& categoryId,
-                             const QVariant& storeId, const QVariant& storeStatus, const QVariant& titleStr);
+    static void pushMerchant(NavigationController* navigation, const QString& villageId,
+                             const QString& categoryId, const QVariant& storeId, const QVariant& storeStatus,
+                             const QVariant& titleStr);
 
     // The totals of the selected cart lines: units and sale price × units (single precision).
     static std::pair<qint64, double> selectedTotals(const QVariantList& lines);

@@ -17,13 +17,10 @@
 // The basket of the merchant page: the rows' plus and minus with the totals and the flight into
 // the basket, the chosen-goods rows, and the bar's buttons (cart, checkout, custom request).
 
-namespace {
-bool isChosen(const QVariantMap& line) {
-    const QVariant selected = line.value(QStringLiteral("selected"));
+bool CS_containerViewController::isChosen(const QVariant& selected) {
     if (selected.typeId() == QMetaType::Bool) return selected.toBool();
     return Numbers::saturatedInteger(selected) == 1;
 }
-} // namespace
 
 // The selected cart lines as last read, as goods lines, after the goods already chosen here
 // (which carry this page's counts).
@@ -31,7 +28,7 @@ void CS_containerViewController::appendSelectedCartLines(const QString& iconKey)
     if (!m_allShopCarArr) return;
     for (const QVariant& entry : std::as_const(*m_allShopCarArr)) {
         const QVariantMap line = entry.toMap();
-        if (!isChosen(line)) continue;
+        if (!isChosen(line.value(QStringLiteral("selected")))) continue;
         const QVariant productId = line.value(QStringLiteral("productId"));
         const bool known =
             std::any_of(m_orderArray.cbegin(), m_orderArray.cend(),

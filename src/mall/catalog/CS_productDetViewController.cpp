@@ -6,6 +6,7 @@
 #include "CS_shopNumTableViewCell.h"
 #include "MenuItemCell.h"
 #include "ShopCartView.h"
+#include "mall/member/MallPageSupport.h"
 #include "mall/order/LSGoodsViewController.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "mall/order/newSubmitOrderViewController.h"
@@ -45,44 +46,19 @@
 #include <algorithm>
 
 namespace {
-const QString kBusy = QStringLiteral("请稍后...");
-const QString kUpdating = QStringLiteral("业务更新中");
 const QString kDetailRefused = QStringLiteral("获取失败");
 const QString kDetailFailed = QStringLiteral("网络异常");
-const QString kCartFailed = QStringLiteral("购物获取失败");
-const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
 const QString kChangeFailed = QStringLiteral("操作失败");
 const QString kClosureCustomMessage = QStringLiteral("当前商户处于停业修整中，暂不能提交定制化服务需求！");
-const QColor kAmber = QColor::fromRgbF(1, 0.753f, 0);
-constexpr double kErrorSeconds = 1.5;
 constexpr int kFlyingSide = 20;
-
-bool isMap(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantMap;
-}
-
-bool isList(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantList;
-}
-
-// "selected" of a cart line: true or 1.
-bool isChosen(const QVariant& selected) {
-    if (selected.typeId() == QMetaType::Bool) return selected.toBool();
-    return Numbers::saturatedInteger(selected) == 1;
-}
 
 QUrl imageAddress(const QString& path) {
     return QUrl(ServerAddress::imageServer() + path);
 }
 
 // An amount in fen as yuan with two decimals ("%.2f").
-QString yuan(const QVariant& fen) {
+QString serviceYuan(const QVariant& fen) {
     return QString::number(Numbers::realValue(fen) / 100, 'f', 2);
-}
-
-void setButtonImage(QPushButton* button, const QString& name) {
-    button->setIcon(QIcon(Image::named(name)));
-    button->setProperty("imageName", name);
 }
 } // namespace
 
@@ -271,7 +247,7 @@ void CS_productDetViewController::goBack() {
 
 void CS_productDetViewController::loadDetail() {
     const QPointer<AppHTTPClient> client(AppHTTPClient::sharePravo());
-    ProgressHUD::show(QString(), kBusy, [client] {
+    ProgressHUD::show(QString(), MallPageSupport::kBusy, [client] {
         if (client) client->cancelAll();
     });
     const QPointer<CS_productDetViewController> self(this);
@@ -287,7 +263,8 @@ void CS_productDetViewController::loadDetail() {
                                                    // The resident gave up waiting: the page stays.
                                                    ProgressHUD::dismiss();
                                                } else {
-                                                   ProgressHUD::showError(kDetailFailed, kErrorSeconds);
+                                                   ProgressHUD::showError(kDetailFailed,
+                                                                          MallPageSupport::kErrorSeconds);
                                                }
                                            });
 }
@@ -295,11 +272,11 @@ void CS_productDetViewController::loadDetail() {
 void CS_productDetViewController::detailReply(const QVariant& reply) {
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
-        ProgressHUD::showError(kDetailRefused, kErrorSeconds);
+        ProgressHUD::showError(kDetailRefused, MallPageSupport::kErrorSeconds);
         return;
     }
-    if (!isMap(data)) {
-        PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+    if (!MallPageSupport::isMap(data)) {
+        PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
         return;
     }
     m_storeDic = data.toMap();
@@ -311,7 +288,7 @@ void CS_productDetViewController::detailReply(const QVariant& reply) {
             m_productImageList << ServerAddress::imageServer() + piece;
     buildHeader();
     const QVariant description = m_storeDic.value(QStringLiteral("description"));
-    m_descArr = isList(description) ? description.toList() : QVariantList();
+    m_descArr = MallPageSupport::isList(description) ? description.toList() : QVariantList();
     loadDescriptionHeights();
     m_pageControl->setNumberOfPages(int(m_productImageList.size()));
     if (isBuyAgain()) loadShopCart();
@@ -341,7 +318,7 @@ void CS_productDetViewController::buildHeader() {
     m_pageControl = new PageControl(m_headView);
     m_pageControl->setObjectName(QStringLiteral("pageControl"));
     m_pageControl->setGeometry(0, 222, 80, 20);
-    m_pageControl->setCurrentPageIndicatorTintColor(kAmber);
+    m_pageControl->setCurrentPageIndicatorTintColor(MallPageSupport::kAccent);
     m_pageControl->setPageIndicatorTintColor(Qt::gray);
     m_pageControl->show();
 }
@@ -393,7 +370,7 @@ void CS_productDetViewController::loadShopCart() {
             if (self) self->cartLinesReply(reply);
         },
         [self](const QString&) {
-            if (self) ProgressHUD::showError(kNetworkError, kErrorSeconds);
+            if (self) ProgressHUD::showError(MallPageSupport::kNetworkError, MallPageSupport::kErrorSeconds);
         },
         false);
 }
@@ -418,13 +395,13 @@ void CS_productDetViewController::cartLinesReply(const QVariant& reply) {
         UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
         return;
     }
-    ProgressHUD::showError(kCartFailed, kErrorSeconds);
+    ProgressHUD::showError(CS_containerViewController::kCartFailed, MallPageSupport::kErrorSeconds);
 }
 
 void CS_productDetViewController::loadOrderArray(const QVariantList& items) {
     for (const QVariant& entry : items) {
         const QVariantMap item = entry.toMap();
-        if (!isChosen(item.value(QStringLiteral("selected")))) continue;
+        if (!CS_containerViewController::isChosen(item.value(QStringLiteral("selected")))) continue;
         auto line = std::make_shared<GoodsModel>();
         line->goodsID = Foundation::textOf(item.value(QStringLiteral("productId")));
         line->cartID = Foundation::textOf(item.value(QStringLiteral("id")));
@@ -550,10 +527,10 @@ void CS_productDetViewController::cartChanged(int step) {
     if (m_buyNumLable) m_buyNumLable->setText(QString::number(goods.orderCount));
     if (step > 0) {
         if (m_custBtn) {
-            setButtonImage(m_custBtn, QStringLiteral("jian_sj"));
+            MallPageSupport::setButtonImage(m_custBtn, QStringLiteral("jian_sj"));
             m_custBtn->show();
         }
-        if (m_addBtn) setButtonImage(m_addBtn, QStringLiteral("add"));
+        if (m_addBtn) MallPageSupport::setButtonImage(m_addBtn, QStringLiteral("add"));
         if (goods.isSelected) {
             m_totalPrice += goods.goodsSalePrice;
             m_totalOrders += 1;
@@ -567,8 +544,8 @@ void CS_productDetViewController::cartChanged(int step) {
             if (isBuyAgain()) loadShopCart();
         }
     } else {
-        if (m_addBtn) setButtonImage(m_addBtn, QStringLiteral("jia_sj"));
-        if (m_custBtn) setButtonImage(m_custBtn, QStringLiteral("sub"));
+        if (m_addBtn) MallPageSupport::setButtonImage(m_addBtn, QStringLiteral("jia_sj"));
+        if (m_custBtn) MallPageSupport::setButtonImage(m_custBtn, QStringLiteral("sub"));
         if (goods.orderCount <= 0) {
             if (m_custBtn) m_custBtn->hide();
             if (m_buyNumLable) m_buyNumLable->clear();
@@ -701,10 +678,10 @@ TableViewCell* CS_productDetViewController::cellForRowAtIndexPath(TableView* tab
         const QString unit = Foundation::textOf(m_storeDic.value(QStringLiteral("unit")));
         if (m_hasDetail) {
             cell->priceLable()->setText(QStringLiteral("¥") +
-                                        yuan(m_storeDic.value(QStringLiteral("price"))));
+                                        serviceYuan(m_storeDic.value(QStringLiteral("price"))));
             cell->pricNumLable()->setText(QStringLiteral("/") + unit);
             cell->originalPriceLabel()->setText(QStringLiteral("￥") +
-                                                yuan(m_storeDic.value(QStringLiteral("marketPrice"))) +
+                                                serviceYuan(m_storeDic.value(QStringLiteral("marketPrice"))) +
                                                 QStringLiteral("/") + unit);
             cell->originalPriceLabel()->setStrikeThroughEnabled(true);
         } else {

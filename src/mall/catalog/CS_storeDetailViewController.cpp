@@ -1,5 +1,6 @@
 #include "CS_storeDetailViewController.h"
 
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
@@ -24,14 +26,11 @@
 #include <cmath>
 
 namespace {
-const QString kBusy = QStringLiteral("请稍后...");
-const QString kUpdating = QStringLiteral("业务更新中");
 const QString kFullStar = QStringLiteral("CS_storeList_fullStar");
 const QString kHalfStar = QStringLiteral("CS_storeList_halfStar");
 const QString kEmptyStar = QStringLiteral("CS_storeList_emptyStar");
-const QColor kAccent = QColor::fromRgbF(1, 0.753f, 0);
 const QColor kTitleGrey = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
-constexpr int kStripHeight = 180;
+constexpr int kStorePictureHeight = 180;
 constexpr int kTypeViewY = 222;
 constexpr int kCategoryWidth = 260;
 constexpr int kCategoryMaxHeight = 200;
@@ -43,7 +42,7 @@ QString textMember(const QVariantMap& map, const char* key) {
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, qreal fontSize, const QColor& colour = Qt::black) {
+QLabel* storeLabel(QWidget* parent, const char* name, qreal fontSize, const QColor& colour = Qt::black) {
     auto* label = new QLabel(parent);
     if (name) label->setObjectName(QLatin1String(name));
     label->setFont(Font::systemFontOfSize(fontSize));
@@ -67,7 +66,7 @@ CS_storeDetailViewController::CS_storeDetailViewController(QObject* parent)
 
 void CS_storeDetailViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - 64 - 40);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar - 40);
     view->setAutoFillBackground(true);
     view->setPalette(QPalette(Qt::white));
     setView(view);
@@ -80,26 +79,26 @@ void CS_storeDetailViewController::loadView() {
 
     m_storeImageVIew = new ScrollView(content);
     m_storeImageVIew->setObjectName(QStringLiteral("storeImageVIew"));
-    m_storeImageVIew->setGeometry(0, 0, width, kStripHeight);
+    m_storeImageVIew->setGeometry(0, 0, width, kStorePictureHeight);
     m_padgeControll = new PageControl(m_storeImageVIew);
     m_padgeControll->setObjectName(QStringLiteral("padgeControll"));
 
-    m_storeNameLabel = makeLabel(content, "storeNameLabel", 16);
-    m_storeNameLabel->setGeometry(12, kStripHeight + 10, width - 24, 22);
+    m_storeNameLabel = storeLabel(content, "storeNameLabel", 16);
+    m_storeNameLabel->setGeometry(12, kStorePictureHeight + 10, width - 24, 22);
 
     m_typeView = new QWidget(content);
     m_typeView->setObjectName(QStringLiteral("typeView"));
-    QLabel* typeTitle = makeLabel(m_typeView, nullptr, 13, kTitleGrey);
+    QLabel* typeTitle = storeLabel(m_typeView, nullptr, 13, kTitleGrey);
     typeTitle->setText(QStringLiteral("服务类别："));
     typeTitle->setGeometry(12, 6, 80, 16);
-    m_serviceTypeLabel = makeLabel(m_typeView, "serviceTypeLabel", 13);
+    m_serviceTypeLabel = storeLabel(m_typeView, "serviceTypeLabel", 13);
     m_serviceTypeLabel->setWordWrap(true);
     m_serviceTypeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     m_lowerPart = new QWidget(content);
     m_lowerPart->setObjectName(QStringLiteral("storeLowerPart"));
     const auto title = [this](const QString& text, int y) {
-        QLabel* label = makeLabel(m_lowerPart, nullptr, 13, kTitleGrey);
+        QLabel* label = storeLabel(m_lowerPart, nullptr, 13, kTitleGrey);
         label->setText(text);
         label->setGeometry(12, y, 80, 20);
     };
@@ -113,7 +112,7 @@ void CS_storeDetailViewController::loadView() {
         m_stars << star;
     }
     title(QStringLiteral("联系电话："), 36);
-    m_phoneLabel = makeLabel(m_lowerPart, "phoneLabel", 13);
+    m_phoneLabel = storeLabel(m_lowerPart, "phoneLabel", 13);
     m_phoneLabel->setGeometry(92, 36, width - 104, 20);
     m_phoneButton = new QPushButton(m_lowerPart);
     m_phoneButton->setObjectName(QStringLiteral("phoneButton"));
@@ -123,10 +122,10 @@ void CS_storeDetailViewController::loadView() {
     m_phoneButton->setGeometry(0, 30, width, 32);
     connect(m_phoneButton, &QPushButton::clicked, this, [this] { callPhoneAction(m_phoneButton); });
     title(QStringLiteral("服务时间："), 66);
-    m_makeTimeLable = makeLabel(m_lowerPart, "makeTimeLable", 13);
+    m_makeTimeLable = storeLabel(m_lowerPart, "makeTimeLable", 13);
     m_makeTimeLable->setGeometry(92, 66, width - 104, 20);
     title(QStringLiteral("商户介绍："), 96);
-    m_storeNoticeLabel = makeLabel(m_lowerPart, "storeNoticeLabel", 13);
+    m_storeNoticeLabel = storeLabel(m_lowerPart, "storeNoticeLabel", 13);
     m_storeNoticeLabel->setWordWrap(true);
     m_storeNoticeLabel->setTextFormat(Qt::RichText);
     m_storeNoticeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -168,7 +167,7 @@ void CS_storeDetailViewController::loadData() {
 void CS_storeDetailViewController::getStoreDetailWithId(const QString& storeId) {
     Q_UNUSED(storeId);
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     const QPointer<CS_storeDetailViewController> self(this);
     client->postMethod(
         kPath, QVariantMap{{QStringLiteral("merchantId"), m_storeId}},
@@ -207,7 +206,7 @@ void CS_storeDetailViewController::reply(const QVariant& reply) {
     }
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     if (data.typeId() != QMetaType::QVariantMap) {
-        PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+        PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
         return;
     }
     m_mDic = data.toMap();
@@ -244,7 +243,7 @@ void CS_storeDetailViewController::setUpStoreInfoWithArr(const QStringList& imag
     strip->setBounces(false);
     strip->setDelegate(this);
     m_padgeControll->setGeometry(0, strip->height() - 20, strip->width(), 20);
-    m_padgeControll->setCurrentPageIndicatorTintColor(kAccent);
+    m_padgeControll->setCurrentPageIndicatorTintColor(MallPageSupport::kAccent);
     m_padgeControll->setPageIndicatorTintColor(Qt::lightGray);
     m_padgeControll->raise();
 

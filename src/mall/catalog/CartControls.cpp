@@ -1,6 +1,7 @@
 #include "CartControls.h"
 
 #include "PromotionRowParts.h"
+#include "mall/member/MallPageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/ui/Font.h"
@@ -9,47 +10,43 @@
 #include <QLabel>
 #include <QPushButton>
 
-using PromotionRowParts::part;
-
 namespace {
-const QColor kAccent = QColor::fromRgbF(1, 0.753f, 0);
-
 QPushButton* roundButton(QWidget* parent, const char* name, const QString& title) {
-    auto* button = part<QPushButton>(parent, name);
+    auto* button = MallPageSupport::part<QPushButton>(parent, name);
     button->setText(title);
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(
         QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 12px; color: %1; "
                        "background: white; font-size: 16px; }")
-            .arg(kAccent.name()));
+            .arg(MallPageSupport::kAccent.name()));
     return button;
 }
 } // namespace
 
 CartControls CartControls::build(QWidget* parent) {
     CartControls c;
-    c.moreAddToShopCallView = part<QWidget>(parent, "moreAddToShopCallView");
+    c.moreAddToShopCallView = MallPageSupport::part<QWidget>(parent, "moreAddToShopCallView");
     c.moreAddBtn = roundButton(c.moreAddToShopCallView, "moreAddBtn", QStringLiteral("选规格"));
     c.moreAddBtn->setStyleSheet(
         c.moreAddBtn->styleSheet().replace(QLatin1String("16px"), QLatin1String("12px")));
     c.moreAddBtn->setGeometry(26, 3, 64, 24);
-    c.moreShopCallLbl = part<QLabel>(c.moreAddToShopCallView, "moreShopCallLbl");
+    c.moreShopCallLbl = MallPageSupport::part<QLabel>(c.moreAddToShopCallView, "moreShopCallLbl");
     c.moreShopCallLbl->setAlignment(Qt::AlignCenter);
     c.moreShopCallLbl->setStyleSheet(QStringLiteral(
         "QLabel { background: rgb(255, 59, 48); color: white; border-radius: 8px; font-size: 10px; }"));
     c.moreShopCallLbl->setGeometry(82, 0, 16, 16);
 
-    c.oneAddShopCallView = part<QWidget>(parent, "oneAddShopCallView");
+    c.oneAddShopCallView = MallPageSupport::part<QWidget>(parent, "oneAddShopCallView");
     c.oneSubShopCallBtnImg = roundButton(c.oneAddShopCallView, "oneSubShopCallBtnImg", QStringLiteral("−"));
     c.oneSubShopCallBtnImg->setGeometry(10, 3, 24, 24);
     c.oneSubShopCallBtnImg->setAttribute(Qt::WA_TransparentForMouseEvents);
-    c.oneSubShopCallBtn = part<QPushButton>(c.oneAddShopCallView, "oneSubShopCallBtn");
+    c.oneSubShopCallBtn = MallPageSupport::part<QPushButton>(c.oneAddShopCallView, "oneSubShopCallBtn");
     c.oneSubShopCallBtn->setFlat(true);
     c.oneSubShopCallBtn->setFocusPolicy(Qt::NoFocus);
     c.oneSubShopCallBtn->setStyleSheet(
         QStringLiteral("QPushButton { border: none; background: transparent; }"));
     c.oneSubShopCallBtn->setGeometry(4, 0, 36, kHeight);
-    c.oneShopCallLbl = part<QLabel>(c.oneAddShopCallView, "oneShopCallLbl");
+    c.oneShopCallLbl = MallPageSupport::part<QLabel>(c.oneAddShopCallView, "oneShopCallLbl");
     c.oneShopCallLbl->setAlignment(Qt::AlignCenter);
     c.oneShopCallLbl->setFont(Font::systemFontOfSize(14));
     c.oneShopCallLbl->setGeometry(40, 0, 26, kHeight);

@@ -31,13 +31,12 @@ QLabel* makeColon(QWidget* parent, const QRect& frame) {
 
 int makeSixBoxes(QWidget* parent, int x, QPointer<QLabel> (&boxes)[6]) {
     constexpr int kBox = 14;
-    constexpr int kHeight = 20;
     constexpr char kNames[6][7] = {"label1", "label2", "label3", "label4", "label5", "label6"};
     for (int i = 0; i < 6; ++i) {
-        boxes[i] = makeBox(parent, kNames[i], QRect(x, 0, kBox, kHeight));
+        boxes[i] = makeBox(parent, kNames[i], QRect(x, 0, kBox, kBoxHeight));
         x += kBox + 2;
         if (i == 1 || i == 3) {
-            makeColon(parent, QRect(x, 0, 8, kHeight));
+            makeColon(parent, QRect(x, 0, 8, kBoxHeight));
             x += 10;
         }
     }

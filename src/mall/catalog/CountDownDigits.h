@@ -9,6 +9,9 @@
 // tens box and a units box.
 namespace CountDownDigits {
 
+// The digit boxes' height, in points.
+inline constexpr int kBoxHeight = 20;
+
 // A digit box of a countdown nib: white bold digits on dark grey, centred.
 QLabel* makeBox(QWidget* parent, const char* name, const QRect& frame);
 // A ":" between two pairs of boxes.

@@ -31,7 +31,7 @@ Split split(qint64 count) {
     return {count / 86400, r / 3600, (r % 3600) / 60, (r % 3600) % 60};
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QRect& frame, const QString& text) {
+QLabel* placedLabel(QWidget* parent, const char* name, const QRect& frame, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(frame);
@@ -78,18 +78,18 @@ void CountTimerView::buildViews() {
     const QString days = dayText(qMin<qint64>(parts.d, kMaxBuiltDays));
     const int h = height();
     const int y = qRound(h * 0.5 - 12.5);
-    m_dayLabel = makeLabel(this, "dayLabel", QRect(5, y, dayWidth(days), kBoxHeight), days);
+    m_dayLabel = placedLabel(this, "dayLabel", QRect(5, y, dayWidth(days), kBoxHeight), days);
 
     QLabel* before = m_dayLabel;
     const auto pair = [&](qint64 value, const char* tensName, const char* unitsName, QPointer<QLabel>& tens,
                           QPointer<QLabel>& units) {
         const int edge = rightEdge(before);
-        makeLabel(this, "dot", QRect(edge + 5, qRound(h * 0.5 - 3), 2, 2), QString());
-        makeLabel(this, "dot", QRect(edge + 5, qRound(h * 0.5 + 3), 2, 2), QString());
-        tens = makeLabel(this, tensName, QRect(edge + 12, y, kDigitWidth, kBoxHeight),
-                         QString::number(value / 10));
-        units = makeLabel(this, unitsName, QRect(rightEdge(tens) + 2, y, kDigitWidth, kBoxHeight),
-                          QString::number(value % 10));
+        placedLabel(this, "dot", QRect(edge + 5, qRound(h * 0.5 - 3), 2, 2), QString());
+        placedLabel(this, "dot", QRect(edge + 5, qRound(h * 0.5 + 3), 2, 2), QString());
+        tens = placedLabel(this, tensName, QRect(edge + 12, y, kDigitWidth, kBoxHeight),
+                           QString::number(value / 10));
+        units = placedLabel(this, unitsName, QRect(rightEdge(tens) + 2, y, kDigitWidth, kBoxHeight),
+                            QString::number(value % 10));
         before = units;
     };
     pair(parts.h, "hLabel1", "hLabel2", m_hLabel1, m_hLabel2);

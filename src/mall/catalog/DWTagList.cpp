@@ -8,11 +8,11 @@
 #include <QPushButton>
 
 namespace {
-const QString kName = QStringLiteral("name");
-const QString kNormal = QStringLiteral("store_choose_2");
-const QString kChosen = QStringLiteral("O2O_chooseVC_xuanzhong");
+const QString kTagName = QStringLiteral("name");
+const QString kNormalImage = QStringLiteral("store_choose_2");
+const QString kChosenImage = QStringLiteral("O2O_chooseVC_xuanzhong");
 
-void paint(QPushButton* button, const QString& image, const QColor& title, const QColor& background) {
+void paintTag(QPushButton* button, const QString& image, const QColor& title, const QColor& background) {
     button->setStyleSheet(QStringLiteral("QPushButton { border-image: url(:/images/%1.svg) 3 3 3 3 stretch;"
                                          " border-width: 3px; color: %2; background: %3; }")
                               .arg(image, title.name(), background.name(QColor::HexArgb)));
@@ -23,7 +23,7 @@ DWTagList::DWTagList(QWidget* parent)
     : QWidget(parent) {}
 
 QString DWTagList::groupName() const {
-    return c_testRunTime::testRunTimeDic(this).value(kName).toString();
+    return c_testRunTime::testRunTimeDic(this).value(kTagName).toString();
 }
 
 void DWTagList::setTags(const QVariantList& items) {
@@ -71,8 +71,8 @@ void DWTagList::display() {
         auto* button = new QPushButton(title, this);
         button->setGeometry(frame);
         button->setFont(font);
-        c_testRunTime::setTestRunTimeDic(button, {{kName, group}});
-        paint(button, kNormal, Qt::black, background);
+        c_testRunTime::setTestRunTimeDic(button, {{kTagName, group}});
+        paintTag(button, kNormalImage, Qt::black, background);
         connect(button, &QPushButton::clicked, this, [this, button] { chooseAction(button); });
         button->show();
         m_allChoseDic[group].append(button);
@@ -82,10 +82,10 @@ void DWTagList::display() {
 }
 
 void DWTagList::chooseAction(QPushButton* button) {
-    const QString group = c_testRunTime::testRunTimeDic(button).value(kName).toString();
+    const QString group = c_testRunTime::testRunTimeDic(button).value(kTagName).toString();
     const QColor background = m_lblBackgroundColor.isValid() ? m_lblBackgroundColor : QColor(Qt::white);
     for (QPushButton* each : groupButtons(group))
-        paint(each, kNormal, Qt::black, background);
-    paint(button, kChosen, QColor(71, 184, 250), background);
+        paintTag(each, kNormalImage, Qt::black, background);
+    paintTag(button, kChosenImage, QColor(71, 184, 250), background);
     if (m_returnChooseB) m_returnChooseB({{group, button->text()}});
 }

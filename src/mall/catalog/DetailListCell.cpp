@@ -1,31 +1,24 @@
 #include "DetailListCell.h"
 
+#include "mall/member/MallPageSupport.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 
-namespace {
-template <class W> W* part(QWidget* parent, const char* name) {
-    auto* made = new W(parent);
-    made->setObjectName(QLatin1String(name));
-    return made;
-}
-} // namespace
-
 DetailListCell::DetailListCell(QWidget* parent)
     : TableViewCell(parent) {
     QWidget* content = contentView();
-    m_orderNameLabel = part<QLabel>(content, "orderNameLabel");
+    m_orderNameLabel = MallPageSupport::part<QLabel>(content, "orderNameLabel");
     m_orderNameLabel->setGeometry(10, 0, 150, 50);
-    m_orderPriceLabel = part<QLabel>(content, "orderPriceLabel");
+    m_orderPriceLabel = MallPageSupport::part<QLabel>(content, "orderPriceLabel");
     m_orderPriceLabel->setGeometry(160, 0, 80, 50);
-    m_minusButton = part<QPushButton>(content, "minusButton");
+    m_minusButton = MallPageSupport::part<QPushButton>(content, "minusButton");
     m_minusButton->setGeometry(250, 12, 26, 26);
     m_minusButton->setIcon(QIcon(Image::named(QStringLiteral("sub"))));
-    m_orderCountLabel = part<QLabel>(content, "orderCountLabel");
+    m_orderCountLabel = MallPageSupport::part<QLabel>(content, "orderCountLabel");
     m_orderCountLabel->setGeometry(276, 0, 30, 50);
     m_orderCountLabel->setAlignment(Qt::AlignCenter);
-    m_plusButton = part<QPushButton>(content, "plusButton");
+    m_plusButton = MallPageSupport::part<QPushButton>(content, "plusButton");
     m_plusButton->setGeometry(306, 12, 26, 26);
     m_plusButton->setIcon(QIcon(Image::named(QStringLiteral("add"))));
     for (QLabel* label : {m_orderNameLabel.data(), m_orderPriceLabel.data(), m_orderCountLabel.data()})

@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 
 namespace {
-const int kCartSize = 40;
+const int kBottomCartSize = 40;
 } // namespace
 
 LSBottomView::LSBottomView(QWidget* parent)
@@ -23,8 +23,8 @@ LSBottomView::LSBottomView(QWidget* parent)
     m_buttonCart = new LSCartButton(this);
     m_buttonCart->setObjectName(QStringLiteral("buttonCart"));
     m_buttonCart->setIcon(QIcon(Image::named(QStringLiteral("mall_addCart"))));
-    m_buttonCart->setIconSize(QSize(kCartSize - 8, kCartSize - 8));
-    m_buttonCart->setGeometry(15, (kHeight - kCartSize) / 2, kCartSize, kCartSize);
+    m_buttonCart->setIconSize(QSize(kBottomCartSize - 8, kBottomCartSize - 8));
+    m_buttonCart->setGeometry(15, (kHeight - kBottomCartSize) / 2, kBottomCartSize, kBottomCartSize);
     connect(m_buttonCart, &QAbstractButton::clicked, this, [this] { buttonCart(m_buttonCart.data()); });
 }
 

@@ -6,11 +6,6 @@
 
 #include <QLabel>
 
-namespace {
-// The nib: hh:mm:ss in digit boxes (CountDownDigits::makeSixBoxes).
-constexpr int kHeight = 20;
-} // namespace
-
 LSCountDownView::LSCountDownView(QWidget* parent)
     : QWidget(parent) {
     const int right = CountDownDigits::makeSixBoxes(this, 0, m_labels);
@@ -18,7 +13,7 @@ LSCountDownView::LSCountDownView(QWidget* parent)
     m_labelDay = new QLabel(this);
     m_labelDay->setObjectName(QStringLiteral("labelDay"));
     m_labelDay->hide();
-    resize(right, kHeight);
+    resize(right, CountDownDigits::kBoxHeight);
 }
 
 LSCountDownView* LSCountDownView::loadFromNib() {

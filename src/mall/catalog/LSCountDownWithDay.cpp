@@ -10,15 +10,15 @@
 namespace {
 // The nib: "N天" in a box 36 points wide, then hh:mm:ss in digit boxes.
 constexpr int kDayWidth = 36;
-constexpr int kHeight = 20;
 } // namespace
 
 LSCountDownWithDay::LSCountDownWithDay(QWidget* parent)
     : QWidget(parent) {
-    m_labelDay = CountDownDigits::makeBox(this, "labelDay", QRect(0, 0, kDayWidth, kHeight));
+    m_labelDay =
+        CountDownDigits::makeBox(this, "labelDay", QRect(0, 0, kDayWidth, CountDownDigits::kBoxHeight));
     m_labelDay->setText(QStringLiteral("0天"));
     const int right = CountDownDigits::makeSixBoxes(this, kDayWidth + 4, m_labels);
-    resize(right, kHeight);
+    resize(right, CountDownDigits::kBoxHeight);
 }
 
 LSCountDownWithDay* LSCountDownWithDay::loadFromNib() {

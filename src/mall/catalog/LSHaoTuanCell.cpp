@@ -2,6 +2,7 @@
 
 #include "CountTimerView.h"
 #include "PromotionRowParts.h"
+#include "mall/member/MallPageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/ui/AttributedText.h"
@@ -14,16 +15,13 @@
 #include <QAbstractButton>
 #include <QLabel>
 
-using PromotionRowParts::part;
-
 namespace {
 // The nib's layout: the picture across the card (its width × 15/29, the rows' height rule leaves 75
 // points below it) with the buyers' badge, the state stamp and the count strip over it; the name,
 // prices, pieces left and buttons under it.
 constexpr int kStrip = 32;
-constexpr double kPictureRatio = 15.0 / 29.0;
 const QColor kLeftColour = QColor::fromRgbF(0.976f, 0.384f, 0.125f, 1);
-const QColor kBuyColour = QColor::fromRgbF(1.0f, 0.753f, 0, 1);
+const QColor kGroupBuyColour = QColor::fromRgbF(1.0f, 0.753f, 0, 1);
 
 struct StateLook {
     QString picture;
@@ -34,43 +32,46 @@ struct StateLook {
 LSHaoTuanCell::LSHaoTuanCell(QWidget* parent)
     : TableViewCell(parent) {
     QWidget* content = contentView();
-    m_reallyContentView = part<QWidget>(content, "reallyContentView");
+    m_reallyContentView = MallPageSupport::part<QWidget>(content, "reallyContentView");
     Layer::of(m_reallyContentView)->setBackgroundColor(Qt::white);
-    m_goodImage = part<QLabel>(m_reallyContentView, "goodImage");
+    m_goodImage = MallPageSupport::part<QLabel>(m_reallyContentView, "goodImage");
     m_goodImage->setScaledContents(true);
-    m_logoImageView = part<QLabel>(m_reallyContentView, "logoImageView");
+    m_logoImageView = MallPageSupport::part<QLabel>(m_reallyContentView, "logoImageView");
     Layer::of(m_logoImageView)->setBackgroundColor(QColor(249, 98, 32, 220));
-    m_logoLabel = part<QLabel>(m_reallyContentView, "logoLabel");
+    m_logoLabel = MallPageSupport::part<QLabel>(m_reallyContentView, "logoLabel");
     m_logoLabel->setAlignment(Qt::AlignCenter);
     m_logoLabel->setFont(Font::systemFontOfSize(10));
     m_logoLabel->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
-    m_goodDescLabel = part<QLabel>(m_reallyContentView, "goodDescLabel");
+    m_goodDescLabel = MallPageSupport::part<QLabel>(m_reallyContentView, "goodDescLabel");
     m_goodDescLabel->setWordWrap(true);
     m_goodDescLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_goodDescLabel->setFont(Font::systemFontOfSize(14));
-    m_salePrinceLabel = part<QLabel>(m_reallyContentView, "salePrinceLabel");
+    m_salePrinceLabel = MallPageSupport::part<QLabel>(m_reallyContentView, "salePrinceLabel");
     QFont price = Font::systemFontOfSize(16);
     price.setBold(true);
     m_salePrinceLabel->setFont(price);
     m_salePrinceLabel->setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 59, 48); }"));
-    m_superMarketPriceLabel = part<StrikeThroughLabel>(m_reallyContentView, "superMarketPriceLabel");
+    m_superMarketPriceLabel =
+        MallPageSupport::part<StrikeThroughLabel>(m_reallyContentView, "superMarketPriceLabel");
     m_superMarketPriceLabel->setFont(Font::systemFontOfSize(11));
     m_superMarketPriceLabel->setStyleSheet(QStringLiteral("QLabel { color: rgb(153, 153, 153); }"));
-    m_leftAmountLabel = part<QLabel>(m_reallyContentView, "leftAmountLabel");
+    m_leftAmountLabel = MallPageSupport::part<QLabel>(m_reallyContentView, "leftAmountLabel");
     m_leftAmountLabel->setTextFormat(Qt::RichText);
     m_leftAmountLabel->setFont(Font::systemFontOfSize(12));
-    m_saleOutImageView = part<QLabel>(m_reallyContentView, "saleOutImageView");
+    m_saleOutImageView = MallPageSupport::part<QLabel>(m_reallyContentView, "saleOutImageView");
     m_saleOutImageView->setScaledContents(true);
     m_shoppingCarBtn = PromotionRowParts::makeColouredButton(m_reallyContentView, "shoppingCarBtn", {});
     m_shoppingCarBtn->setIconSize(QSize(30, 30));
     m_buyBtn =
         PromotionRowParts::makeColouredButton(m_reallyContentView, "buyBtn", QStringLiteral("立即购买"));
 
-    m_backGroundViewForCountView = part<QWidget>(m_reallyContentView, "backGroundViewForCountView");
-    m_notificationForCountLabel = part<QLabel>(m_backGroundViewForCountView, "notificationForCountLabel");
+    m_backGroundViewForCountView =
+        MallPageSupport::part<QWidget>(m_reallyContentView, "backGroundViewForCountView");
+    m_notificationForCountLabel =
+        MallPageSupport::part<QLabel>(m_backGroundViewForCountView, "notificationForCountLabel");
     m_notificationForCountLabel->setFont(Font::systemFontOfSize(13));
     m_notificationForCountLabel->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
-    m_cellCountView = part<CountTimerView>(m_backGroundViewForCountView, "cellCountView");
+    m_cellCountView = MallPageSupport::part<CountTimerView>(m_backGroundViewForCountView, "cellCountView");
     m_cellCountView->setGeometry(84, 0, 200, kStrip);
     m_cellCountView->awakeFromNib();
 
@@ -129,7 +130,7 @@ void LSHaoTuanCell::setContentDict(const QVariantMap& record) {
     m_saleOutImageView->setPixmap(Image::named(look.picture));
     m_notificationForCountLabel->setText(look.text);
     PromotionRowParts::setCartButton(m_shoppingCarBtn, may);
-    PromotionRowParts::setBuyButton(m_buyBtn, may, kBuyColour);
+    PromotionRowParts::setBuyButton(m_buyBtn, may, kGroupBuyColour);
 }
 
 void LSHaoTuanCell::setCountViewWithCount(qint64 seconds) {
@@ -148,7 +149,7 @@ void LSHaoTuanCell::layoutSubviews() {
     const int ch = qMax(0, height() - 10);
     m_reallyContentView->setGeometry(8, 5, cw, ch);
     const int pw = qMax(0, cw - 6);
-    const int ph = int(pw * kPictureRatio);
+    const int ph = int(pw * PromotionRowParts::kPictureRatio);
     const int below = 3 + ph; // the texts' top
     m_goodImage->setGeometry(3, 3, pw, ph);
     m_logoImageView->setGeometry(3, 3, 72, 18);

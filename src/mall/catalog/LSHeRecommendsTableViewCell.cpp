@@ -4,6 +4,7 @@
 #include "LSShopCell.h"
 #include "PromotionRowParts.h"
 #include "RecommendPrices.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
@@ -20,13 +21,11 @@
 #include <QUrl>
 #include <QtMath>
 
-using PromotionRowParts::part;
-
 namespace {
 constexpr int kCardX = 8;
 constexpr int kShortCard = 295;
 constexpr int kCardAboveText = 270;
-constexpr int kTextX = 19;
+constexpr int kRowTextX = 19;
 constexpr int kTextY = 36;
 constexpr int kOneLine = 25;
 // viewTitleContent's 219.5 points, on whole points.
@@ -36,33 +35,33 @@ constexpr int kPictureHeight = 150;
 
 LSHeRecommendsTableViewCell::LSHeRecommendsTableViewCell(QWidget* parent)
     : TableViewCell(parent) {
-    m_backView = part<QWidget>(contentView(), "backView");
+    m_backView = MallPageSupport::part<QWidget>(contentView(), "backView");
     Layer::of(m_backView)->setBackgroundColor(Qt::white);
-    m_labelDescription = part<QLabel>(m_backView, "labelDescription");
+    m_labelDescription = MallPageSupport::part<QLabel>(m_backView, "labelDescription");
     m_labelDescription->setWordWrap(true);
     m_labelDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_labelDescription->setFont(Font::systemFontOfSize(14));
     m_labelDescription->setStyleSheet(QStringLiteral("QLabel { color: rgb(102, 102, 102); }"));
 
-    m_lowerBlock = part<QWidget>(m_backView, "lowerBlock");
-    m_viewTitleContent = part<QWidget>(m_lowerBlock, "viewTitleContent");
-    m_imageViewShop = part<QLabel>(m_viewTitleContent, "imageViewShop");
+    m_lowerBlock = MallPageSupport::part<QWidget>(m_backView, "lowerBlock");
+    m_viewTitleContent = MallPageSupport::part<QWidget>(m_lowerBlock, "viewTitleContent");
+    m_imageViewShop = MallPageSupport::part<QLabel>(m_viewTitleContent, "imageViewShop");
     m_imageViewShop->setScaledContents(true);
     m_imageViewShop->setGeometry(10, 0, kCardWidth - 20, kPictureHeight);
-    m_imageViewShouQin = part<QLabel>(m_viewTitleContent, "imageViewShouQin");
+    m_imageViewShouQin = MallPageSupport::part<QLabel>(m_viewTitleContent, "imageViewShouQin");
     m_imageViewShouQin->setScaledContents(true);
     m_imageViewShouQin->setPixmap(Image::named(QStringLiteral("mall_sellOver")));
     m_imageViewShouQin->setGeometry(kCardWidth / 2 - 35, kPictureHeight / 2 - 35, 70, 70);
-    m_labelShop = part<QLabel>(m_viewTitleContent, "labelShop");
+    m_labelShop = MallPageSupport::part<QLabel>(m_viewTitleContent, "labelShop");
     m_labelShop->setFont(Font::systemFontOfSize(14));
     m_labelShop->setGeometry(10, kPictureHeight + 8, kCardWidth - 20, 20);
-    m_labelAcc = part<QLabel>(m_viewTitleContent, "labelAcc");
+    m_labelAcc = MallPageSupport::part<QLabel>(m_viewTitleContent, "labelAcc");
     QFont price = Font::systemFontOfSize(16);
     price.setBold(true);
     m_labelAcc->setFont(price);
     m_labelAcc->setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 59, 48); }"));
     m_labelAcc->setGeometry(10, kPictureHeight + 34, 90, 24);
-    m_labelShichangjia = part<StrikeThroughLabel>(m_viewTitleContent, "labelShichangjia");
+    m_labelShichangjia = MallPageSupport::part<StrikeThroughLabel>(m_viewTitleContent, "labelShichangjia");
     m_labelShichangjia->setFont(Font::systemFontOfSize(11));
     m_labelShichangjia->setStyleSheet(QStringLiteral("QLabel { color: rgb(153, 153, 153); }"));
     m_labelShichangjia->setGeometry(102, kPictureHeight + 38, 100, 16);
@@ -128,7 +127,7 @@ void LSHeRecommendsTableViewCell::showMore(const QVariantMap& record) {
     const int textHeight = h > kOneLine ? qCeil(h) : kOneLine;
     const int cardHeight = LSHeRecommendsTableViewCell::cardHeight(text);
     m_backView->setGeometry(kCardX, kCardTop, kCardWidth, cardHeight);
-    m_labelDescription->setGeometry(kTextX, kTextY, kTextWidth, textHeight);
+    m_labelDescription->setGeometry(kRowTextX, kTextY, kTextWidth, textHeight);
     m_labelDescription->setText(text);
     m_lowerBlock->setGeometry(0, cardHeight - kTitleContentHeight, kCardWidth, kTitleContentHeight);
     m_viewTitleContent->setGeometry(0, 0, kCardWidth, kTitleContentHeight);

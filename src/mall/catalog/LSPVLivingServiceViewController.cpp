@@ -4,6 +4,7 @@
 #include "LivingServiceCollectionViewCell.h"
 #include "LivingServiceTableViewCell.h"
 #include "account/PVchangeResidentialViewController.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
@@ -17,11 +18,9 @@
 #include <QAbstractButton>
 
 namespace {
-const QString kBusy = QStringLiteral("请稍后...");
 const QString kNoVillage = QStringLiteral("未选择小区");
 const QString kComingSoon = QStringLiteral("即将上线，敬请期待");
 const QString kBadData = QStringLiteral("数据异常");
-const QString kNoNetwork = QStringLiteral("网络异常，请稍后再试");
 const QString kReload = QStringLiteral("重新加载");
 
 // Posts the fields to the path on the mall's JSON client with the busy indicator up; its "取消"
@@ -30,7 +29,7 @@ void post(QObject* context, const QString& path, const QVariant& fields,
           std::function<void(const QVariant& reply, bool failed)> done) {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
     const QPointer<AppHTTPClient> weakClient(client);
-    ProgressHUD::show(QString(), kBusy, [weakClient] {
+    ProgressHUD::show(QString(), MallPageSupport::kBusy, [weakClient] {
         if (weakClient) weakClient->cancelAll();
     });
     const QPointer<QObject> guard(context);
@@ -58,7 +57,7 @@ LSPVLivingServiceViewController::~LSPVLivingServiceViewController() {
 // The page's layout: the categories at the left, the merchants filling the rest.
 void LSPVLivingServiceViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     view->setAutoFillBackground(true);
     view->setPalette(QPalette(QColor::fromRgbF(0.973f, 0.973f, 0.973f)));
     m_mTableView = new TableView(view);
@@ -107,7 +106,8 @@ void LSPVLivingServiceViewController::hideFailure() {
 void LSPVLivingServiceViewController::showGridFailure(const QString& tips, const QString& buttonTitle) {
     const int tableWidth = m_mTableView->width();
     addloadfaildViewWithYPoint(0, tableWidth, Screen::width() - tableWidth,
-                               Screen::height() - kNavigationBarHeight, 0, tips, buttonTitle);
+                               Screen::height() - NavigationController::kContentTopUnderOpaqueBar, 0, tips,
+                               buttonTitle);
 }
 
 void LSPVLivingServiceViewController::loadData() {
@@ -128,9 +128,9 @@ void LSPVLivingServiceViewController::getAllFuWuType() {
 
 void LSPVLivingServiceViewController::categoriesReply(const QVariant& reply, bool failed) {
     const int width = Screen::width();
-    const int height = Screen::height() - kNavigationBarHeight;
+    const int height = Screen::height() - NavigationController::kContentTopUnderOpaqueBar;
     if (failed) {
-        addloadfaildViewWithYPoint(1, width, height, 1, kNoNetwork, kReload);
+        addloadfaildViewWithYPoint(1, width, height, 1, MallPageSupport::kNetworkError, kReload);
         return;
     }
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
@@ -177,8 +177,9 @@ void LSPVLivingServiceViewController::merchantsReply(const QVariant& reply, bool
     m_collectViewData = QVariantList();
     if (failed) {
         m_mCollectionView->reloadData();
-        addloadfaildViewWithYPoint(1, Screen::width(), Screen::height() - kNavigationBarHeight, 1, kNoNetwork,
-                                   kReload);
+        addloadfaildViewWithYPoint(1, Screen::width(),
+                                   Screen::height() - NavigationController::kContentTopUnderOpaqueBar, 1,
+                                   MallPageSupport::kNetworkError, kReload);
         return;
     }
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {

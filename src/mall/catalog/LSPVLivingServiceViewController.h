@@ -38,7 +38,6 @@ public:
     static inline const QString kCategoriesPath = QStringLiteral("ci/standard/service/category/load/all");
     static inline const QString kMerchantsPath = QStringLiteral("ci/merchant/servicemerchant/api/list");
     static constexpr int kTableWidth = 90;
-    static constexpr int kNavigationBarHeight = 64;
     static constexpr int kItemHeight = 129;
 
     explicit LSPVLivingServiceViewController(QObject* parent = nullptr);

@@ -2,12 +2,14 @@
 
 #include "CS_containerViewController.h"
 #include "PinPaiCollectionViewCell.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/FailedRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
@@ -17,10 +19,6 @@
 #include "store/UserInfoHelper.h"
 
 namespace {
-const QString kBusy = QStringLiteral("请稍后...");
-const QString kNothing = QStringLiteral("亲，还没有你要的数据哦");
-const QString kNoNetwork = QStringLiteral("网络异常，请稍后再试");
-const QString kUpdating = QStringLiteral("业务更新中");
 constexpr int kInset = 10;
 } // namespace
 
@@ -38,7 +36,7 @@ LSPVPinPaiViewController::~LSPVPinPaiViewController() {
 
 void LSPVPinPaiViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     view->setAutoFillBackground(true);
     view->setPalette(QPalette(Qt::white));
     auto* layout = new CollectionViewFlowLayout;
@@ -91,7 +89,7 @@ void LSPVPinPaiViewController::getImageWithArray() {
         return;
     }
     const QPointer<AppHTTPClient> client(AppHTTPClient::sharePravo());
-    ProgressHUD::show(QString(), kBusy, [client] {
+    ProgressHUD::show(QString(), MallPageSupport::kBusy, [client] {
         if (client) client->cancelAll();
     });
     const QPointer<LSPVPinPaiViewController> self(this);
@@ -108,23 +106,23 @@ void LSPVPinPaiViewController::reply(const QVariant& answer, const FailedRequest
     ProgressHUD::dismiss();
     endRefreshing();
     if (failure.isFailure()) {
-        showFailure(1, kNoNetwork);
+        showFailure(1, MallPageSupport::kNetworkError);
         return;
     }
     if (ReplyEnvelope::code(answer) != ReplyEnvelope::Success) {
-        showFailure(0, kNothing);
+        showFailure(0, MallPageSupport::kNothingFound);
         return;
     }
     const QVariant data = answer.toMap().value(ReplyEnvelope::Data);
     if (data.typeId() != QMetaType::QVariantMap) {
-        PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+        PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
         return;
     }
     const QVariantMap page = data.toMap();
     m_hasNext = m_pageNum < Numbers::saturatedInteger(page.value(QStringLiteral("totalPage")));
     const QVariant result = page.value(QStringLiteral("result"));
     if (result.typeId() != QMetaType::QVariantList || result.toList().isEmpty()) {
-        showFailure(0, kNothing);
+        showFailure(0, MallPageSupport::kNothingFound);
         return;
     }
     if (LoadFailView* fail = loadFaildView()) fail->hide();
@@ -133,7 +131,8 @@ void LSPVPinPaiViewController::reply(const QVariant& answer, const FailedRequest
 }
 
 void LSPVPinPaiViewController::showFailure(int status, const QString& tips) {
-    addloadfaildViewWithYPoint(0, Screen::width(), Screen::height() - kNavigationBarHeight, status, tips);
+    addloadfaildViewWithYPoint(
+        0, Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar, status, tips);
     if (LoadFailView* fail = loadFaildView()) fail->show();
 }
 

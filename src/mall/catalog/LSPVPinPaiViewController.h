@@ -27,7 +27,6 @@ public:
     static inline const QString kTitle = QStringLiteral("品牌推荐");
     static inline const QString kPath = QStringLiteral("ci/merchant/merchant/has/recommend");
     static constexpr int kPageSize = 20;
-    static constexpr int kNavigationBarHeight = 64;
     static constexpr int kItemHeight = 85;
 
     explicit LSPVPinPaiViewController(QObject* parent = nullptr);

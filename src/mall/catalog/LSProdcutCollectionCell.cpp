@@ -2,6 +2,7 @@
 
 #include "LSShopCell.h"
 #include "LSViewBottomCell.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
@@ -20,15 +21,15 @@
 
 namespace {
 // The nib's layout: the picture fills the width, the name and the price line under it.
-const int kTextX = 8;
-const int kNameHeight = 34;
-const int kCartSize = 28;
+const int kCardTextX = 8;
+const int kProductNameHeight = 34;
+const int kCardCartSize = 28;
 const int kStampSize = 64;
 const int kBadgeWidth = 14;
 const QColor kLineColour(236, 236, 236);
 
 // What a badge row changes; an empty member leaves that part of the badge as it was.
-struct Badge {
+struct ActivityBadge {
     std::optional<QString> text;
     std::optional<QColor> colour;
     std::optional<bool> visible;
@@ -36,7 +37,7 @@ struct Badge {
 };
 
 // The badge of an activity code; the rows are tried in order.
-Badge badgeFor(const QString& type) {
+ActivityBadge activityBadge(const QString& type) {
     if (type == QLatin1String("ht")) return {QStringLiteral("团"), QColor(153, 194, 94), true, kBadgeWidth};
     if (type == QLatin1String("wbd")) return {QStringLiteral("抢"), QColor(205, 102, 183), true, kBadgeWidth};
     if (type == QLatin1String("zx") || type == QLatin1String("zxqc"))
@@ -45,12 +46,6 @@ Badge badgeFor(const QString& type) {
     if (type.left(4) == QLatin1String("ptqc"))
         return {QStringLiteral("惠"), QColor(243, 152, 0), true, kBadgeWidth};
     return {};
-}
-
-template <class W> W* part(QWidget* parent, const char* name) {
-    auto* made = new W(parent);
-    made->setObjectName(QLatin1String(name));
-    return made;
 }
 
 QFont priceFont() {
@@ -65,14 +60,14 @@ LSProdcutCollectionCell::LSProdcutCollectionCell(QWidget* parent)
     QWidget* content = contentView();
     content->setAttribute(Qt::WA_StyledBackground);
     content->setStyleSheet(QStringLiteral("background: white;"));
-    m_imgView = part<QLabel>(content, "imgView");
+    m_imgView = MallPageSupport::part<QLabel>(content, "imgView");
     m_imgView->setScaledContents(true);
     m_imgView->setPixmap(Image::named(kPlaceholder));
-    m_sellOverBgImg = part<QLabel>(content, "sellOverBgImg");
+    m_sellOverBgImg = MallPageSupport::part<QLabel>(content, "sellOverBgImg");
     m_sellOverBgImg->setScaledContents(true);
     m_sellOverBgImg->setPixmap(Image::named(LSViewBottomCell::kSellOverImage));
     m_sellOverBgImg->hide();
-    m_productDownView = part<QWidget>(content, "productDownView");
+    m_productDownView = MallPageSupport::part<QWidget>(content, "productDownView");
     m_productDownView->setAttribute(Qt::WA_StyledBackground);
     m_productDownView->setStyleSheet(QStringLiteral("#productDownView { background: rgba(0, 0, 0, 0.4); }"));
     auto* down = new QLabel(QStringLiteral("已下架"), m_productDownView);
@@ -80,31 +75,31 @@ LSProdcutCollectionCell::LSProdcutCollectionCell(QWidget* parent)
     down->setAlignment(Qt::AlignCenter);
     down->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; font-size: 14px; }"));
     m_productDownView->hide();
-    m_productDesc = part<QLabel>(content, "productDesc");
+    m_productDesc = MallPageSupport::part<QLabel>(content, "productDesc");
     m_productDesc->setWordWrap(true);
     m_productDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_productDesc->setFont(Font::systemFontOfSize(13));
     m_productDesc->setStyleSheet(
         QStringLiteral("QLabel { color: rgb(51, 51, 51); background: transparent; }"));
-    m_valueLabel = part<QLabel>(content, "valueLabel");
+    m_valueLabel = MallPageSupport::part<QLabel>(content, "valueLabel");
     m_valueLabel->setFont(priceFont());
     m_valueLabel->setStyleSheet(
         QStringLiteral("QLabel { color: rgb(255, 59, 48); background: transparent; }"));
-    m_valueLabel->setGeometry(kTextX, 0, kMaxRight - kTextX, kPriceHeight);
-    m_activityLab = part<QLabel>(content, "activityLab");
+    m_valueLabel->setGeometry(kCardTextX, 0, kMaxRight - kCardTextX, kPriceHeight);
+    m_activityLab = MallPageSupport::part<QLabel>(content, "activityLab");
     m_activityLab->setAlignment(Qt::AlignCenter);
     m_activityLab->setFont(Font::systemFontOfSize(10));
     m_activityLab->setStyleSheet(QStringLiteral("QLabel { color: white; }"));
     m_activityLab->setGeometry(kMaxRight - kBadgeWidth, 0, kBadgeWidth, kPriceHeight);
     m_activityLab->hide();
-    m_shopCartButton = part<QPushButton>(content, "shopCartButton");
+    m_shopCartButton = MallPageSupport::part<QPushButton>(content, "shopCartButton");
     m_shopCartButton->setFocusPolicy(Qt::NoFocus);
     m_shopCartButton->setFlat(true);
     m_shopCartButton->setIcon(QIcon(Image::named(QStringLiteral("mall_addCart"))));
-    m_shopCartButton->setIconSize(QSize(kCartSize - 6, kCartSize - 6));
+    m_shopCartButton->setIconSize(QSize(kCardCartSize - 6, kCardCartSize - 6));
     m_shopCartButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     // Waking from the nib: the separator line along the top edge.
-    m_lineView = part<QWidget>(content, "lineView");
+    m_lineView = MallPageSupport::part<QWidget>(content, "lineView");
     m_lineView->setAttribute(Qt::WA_StyledBackground);
     m_lineView->setStyleSheet(QStringLiteral("#lineView { background: %1; }").arg(kLineColour.name()));
     layoutContent();
@@ -124,18 +119,18 @@ void LSProdcutCollectionCell::resizeEvent(QResizeEvent* event) {
 // Everything but the price's and the badge's widths and left edges, which the filling sets.
 void LSProdcutCollectionCell::layoutContent() {
     const int w = width();
-    const int picture = qMax(0, qMin(w, height() - kNameHeight - kPriceHeight - 12));
+    const int picture = qMax(0, qMin(w, height() - kProductNameHeight - kPriceHeight - 12));
     m_lineView->setGeometry(0, 0, w, 1); // the phone's half-point hairline: one pixel here
     m_imgView->setGeometry(0, 0, w, picture);
     m_sellOverBgImg->setGeometry((w - kStampSize) / 2, (picture - kStampSize) / 2, kStampSize, kStampSize);
     m_productDownView->setGeometry(0, 0, w, picture);
     if (auto* down = m_productDownView->findChild<QLabel*>()) down->setGeometry(0, 0, w, picture);
-    m_productDesc->setGeometry(kTextX, picture + 4, qMax(0, w - 2 * kTextX), kNameHeight);
-    const int priceY = picture + 4 + kNameHeight + 2;
+    m_productDesc->setGeometry(kCardTextX, picture + 4, qMax(0, w - 2 * kCardTextX), kProductNameHeight);
+    const int priceY = picture + 4 + kProductNameHeight + 2;
     m_valueLabel->move(m_valueLabel->x(), priceY);
     m_activityLab->move(m_activityLab->x(), priceY);
-    m_shopCartButton->setGeometry(w - kCartSize - 4, priceY - (kCartSize - kPriceHeight) / 2, kCartSize,
-                                  kCartSize);
+    m_shopCartButton->setGeometry(w - kCardCartSize - 4, priceY - (kCardCartSize - kPriceHeight) / 2,
+                                  kCardCartSize, kCardCartSize);
 }
 
 void LSProdcutCollectionCell::showWithDatas(const QVariantMap& datas, bool isBuyed) {
@@ -168,7 +163,7 @@ void LSProdcutCollectionCell::showActivity(const QVariantMap& datas) {
         return;
     }
     m_valueLabel->setGeometry(x, m_valueLabel->y(), w, kPriceHeight);
-    const Badge badge = badgeFor(type);
+    const ActivityBadge badge = activityBadge(type);
     if (badge.text) m_activityLab->setText(*badge.text);
     if (badge.colour) Layer::of(m_activityLab)->setBackgroundColor(*badge.colour);
     if (badge.visible) m_activityLab->setVisible(*badge.visible);

@@ -20,11 +20,11 @@
 #include <QUrl>
 
 namespace {
-const QColor kBarOverlay = QColor(255, 255, 255, int(0.12 * 255 + 0.5));
+const QColor kDetailBarOverlay = QColor(255, 255, 255, int(0.12 * 255 + 0.5));
 const QRect kWideBuyFrame(10, 8, 264, 34);
-constexpr int kCallWidth = 70;
+constexpr int kDetailCallWidth = 70;
 
-QPushButton* barButton(const char* name, const QString& image, const QSize& size) {
+QPushButton* iconBarButton(const char* name, const QString& image, const QSize& size) {
     auto* made = new QPushButton;
     made->setObjectName(QLatin1String(name));
     made->setFocusPolicy(Qt::NoFocus);
@@ -74,7 +74,7 @@ QList<QLabel*> LSProductDetailController::pictures() const {
 
 void LSProductDetailController::loadView() {
     auto* page = new QWidget;
-    page->resize(Screen::width(), Screen::height() - 64);
+    page->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     page->setAutoFillBackground(true);
     page->setPalette(QPalette(Qt::white));
     setView(page);
@@ -94,7 +94,7 @@ void LSProductDetailController::buildBottom() {
     m_bottomView->setGeometry(0, view()->height() - kBottomHeight, width, kBottomHeight);
 
     m_lineCallView = area(m_bottomView, "lineCallView");
-    m_lineCallView->setGeometry(0, 0, kCallWidth, kBottomHeight);
+    m_lineCallView->setGeometry(0, 0, kDetailCallWidth, kBottomHeight);
     m_callButton = new QPushButton(m_lineCallView);
     m_callButton->setObjectName(QStringLiteral("callButton"));
     m_callButton->setFocusPolicy(Qt::NoFocus);
@@ -104,18 +104,18 @@ void LSProductDetailController::buildBottom() {
     m_callButton->setIcon(QIcon(Image::named(LSShopViewController::kPhoneIcon)));
     m_callButton->setIconSize(QSize(22, 22));
     m_callButton->setText(QStringLiteral("电话"));
-    m_callButton->setGeometry(0, 0, kCallWidth, kBottomHeight);
+    m_callButton->setGeometry(0, 0, kDetailCallWidth, kBottomHeight);
     connect(m_callButton.data(), &QPushButton::clicked, this, [this] { askOnline(m_callButton); });
 
-    const int half = (width - kCallWidth) / 2;
+    const int half = (width - kDetailCallWidth) / 2;
     m_addToCarView = area(m_bottomView, "addToCarView");
-    m_addToCarView->setGeometry(kCallWidth, 0, half, kBottomHeight);
+    m_addToCarView->setGeometry(kDetailCallWidth, 0, half, kBottomHeight);
     m_buyBtnView = area(m_bottomView, "buyBtnView");
-    m_buyBtnView->setGeometry(kCallWidth + half, 0, width - kCallWidth - half, kBottomHeight);
+    m_buyBtnView->setGeometry(kDetailCallWidth + half, 0, width - kDetailCallWidth - half, kBottomHeight);
     // The buttons lie on the bar itself, so that the buy button can stand alone across it.
     m_addToCartBtn = filledButton(m_bottomView, "addToCartBtn", QStringLiteral("rgb(255, 192, 0)"));
     m_addToCartBtn->setText(QStringLiteral("加入购物车"));
-    m_addToCartBtn->setGeometry(kCallWidth + 4, 8, half - 8, 34);
+    m_addToCartBtn->setGeometry(kDetailCallWidth + 4, 8, half - 8, 34);
     connect(m_addToCartBtn.data(), &QPushButton::clicked, this, [this] { addToCart(m_addToCartBtn); });
     m_buyBtn = filledButton(m_bottomView, "buyBtn", QStringLiteral("rgb(255, 80, 0)"));
     m_buyBtn->setGeometry(m_buyBtnView->x() + 4, 8, m_buyBtnView->width() - 12, 34);
@@ -137,18 +137,18 @@ void LSProductDetailController::buildBottom() {
     m_willBeginImg->setObjectName(QStringLiteral("willBeginImg"));
     m_willBeginImg->setScaledContents(true);
     m_willBeginImg->setPixmap(Image::named(QStringLiteral("shopDetail_shaLou")));
-    m_willBeginImg->setGeometry(kCallWidth + 8, 16, 18, 18);
+    m_willBeginImg->setGeometry(kDetailCallWidth + 8, 16, 18, 18);
     m_willBeginImg->hide();
     m_productStatusLab = new QLabel(m_bottomView);
     m_productStatusLab->setObjectName(QStringLiteral("productStatusLab"));
     m_productStatusLab->setAlignment(Qt::AlignCenter);
-    m_productStatusLab->setGeometry(kCallWidth + 30, 0, width - kCallWidth - 60, kBottomHeight);
+    m_productStatusLab->setGeometry(kDetailCallWidth + 30, 0, width - kDetailCallWidth - 60, kBottomHeight);
     m_productStatusLab->hide();
 }
 
 void LSProductDetailController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
-    QPushButton* back = barButton("detailBack", QStringLiteral("shopDetail_fanHui"), QSize(40, 40));
+    QPushButton* back = iconBarButton("detailBack", QStringLiteral("shopDetail_fanHui"), QSize(40, 40));
     connect(back, &QPushButton::clicked, this, [this, back] { popAction(back); });
     navigationItem()->setHidesBackButton(true);
     BarButtonItem* left = BarButtonItem::withCustomView(back, this);
@@ -174,7 +174,7 @@ void LSProductDetailController::viewWillAppear(bool animated) {
         bar->setTranslucent(true);
         bar->setProperty("shadowHidden", true);
         bar->setBackgroundImage(QPixmap());
-        bar->setOverlayColor(kBarOverlay);
+        bar->setOverlayColor(kDetailBarOverlay);
     }
     initViews();
 }

@@ -3,6 +3,7 @@
 #include "LSSearchNoResultController.h"
 #include "LSSecondViewController.h"
 #include "SearchRecord.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
@@ -28,16 +29,10 @@
 #include <QTextBoundaryFinder>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
-const QString kCellIdentifier = QStringLiteral("cellID");
-const QString kBusy = QStringLiteral("请稍后...");
-const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
-const QString kDataError = QStringLiteral("数据异常");
-const QString kUpdating = QStringLiteral("业务更新中");
+const QString kHistoryCellIdentifier = QStringLiteral("cellID");
 const QString kNoEmoji = QStringLiteral("不能含有特殊表情");
 const QString kChooseVillage = QStringLiteral("请选择小区");
 const QColor kLine(218, 218, 218);
-constexpr double kErrorSeconds = 1.5;
 constexpr double kRefusedSeconds = 0.5;
 
 bool needsTrimming(const QString& text) {
@@ -96,7 +91,7 @@ std::pair<QString, int> LSSearchController::guardedText(QString text, int cursor
 
 void LSSearchController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_tableView = new TableView(view);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(view->rect());
@@ -219,9 +214,9 @@ int LSSearchController::numberOfRowsInSection(TableView*, int) {
 }
 
 TableViewCell* LSSearchController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
-    TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier);
+    TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(kHistoryCellIdentifier);
     if (!cell) {
-        cell = new TableViewCell(TableViewCell::Style::Default, kCellIdentifier);
+        cell = new TableViewCell(TableViewCell::Style::Default, kHistoryCellIdentifier);
         Layer::of(cell)->setBorderWidth(0.5);
         Layer::of(cell)->setBorderColor(kLine);
         cell->setBackgroundColor(Qt::white);
@@ -304,7 +299,7 @@ void LSSearchController::getDataFromNetWithKeyWord(const QString& keyword) {
         return;
     }
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
                              {QStringLiteral("villageId"), villageId},
                              {QStringLiteral("keyword"), keyword},
@@ -325,7 +320,7 @@ void LSSearchController::probeReply(const QString& keyword, const QVariant& repl
                                     bool cancelled) {
     if (cancelled) return; // the resident cancelled the busy indicator
     if (failed) {
-        ProgressHUD::showError(kNetworkError, kErrorSeconds);
+        ProgressHUD::showError(MallPageSupport::kNetworkError, MallPageSupport::kErrorSeconds);
         return;
     }
     const int code = ReplyEnvelope::code(reply);
@@ -354,11 +349,11 @@ void LSSearchController::probeReply(const QString& keyword, const QVariant& repl
         return;
     }
     if (code == ReplyEnvelope::Success) {
-        PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+        PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
     } else if (code == ReplyEnvelope::LoginTakenOver) {
         ProgressHUD::dismiss();
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
     } else {
-        ProgressHUD::showError(kDataError, kRefusedSeconds);
+        ProgressHUD::showError(MallPageSupport::kDataError, kRefusedSeconds);
     }
 }

@@ -1,5 +1,6 @@
 #include "LSSearchNoResultController.h"
 
+#include "mall/member/MallPageSupport.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/Animation.h"
@@ -24,23 +25,11 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 constexpr int kSortBarHeight = 40;
-const QColor kAccent = QColor::fromRgbF(1, 0.753f, 0);
-const QColor kPlain = QColor::fromRgbF(0.184f, 0.125f, 0.106f);
+const QColor kPlainSortTitle = QColor::fromRgbF(0.184f, 0.125f, 0.106f);
 const QString kDownUnselected = QStringLiteral("sort_down_unselect.png");
 const QString kDownSelected = QStringLiteral("sort_down_select.png");
 const QString kUpSelected = QStringLiteral("sort_up_select.png");
-
-void setTitleColour(QPushButton* button, const QColor& colour) {
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-                              .arg(colour.name()));
-}
-
-void setImageNamed(QPushButton* button, const QString& name) {
-    button->setIcon(QIcon(Image::named(name)));
-    button->setProperty("imageName", name);
-}
 
 QSize windowSize() {
     return Window::keyWindow() ? Window::keyWindow()->size() : Screen::size();
@@ -60,12 +49,12 @@ LSSearchNoResultController* LSSearchNoResultController::controllerWithSearchWord
 
 int LSSearchNoResultController::contentHeight() {
     const bool tall = Screen::height() * ScreenScale::scale() > 960;
-    return windowSize().height() - kNavigationBarHeight - 50 - (tall ? 200 : 150);
+    return windowSize().height() - NavigationController::kContentTopUnderOpaqueBar - 50 - (tall ? 200 : 150);
 }
 
 void LSSearchNoResultController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     view->setAutoFillBackground(true);
     view->setPalette(QPalette(Qt::white));
     setView(view);
@@ -113,8 +102,8 @@ void LSSearchNoResultController::buildLayout() {
         button->setFont(Font::systemFontOfSize(14));
         button->setLayoutDirection(Qt::RightToLeft); // the arrow after the title
         button->setGeometry(index * third, 0, third, kSortBarHeight - 2);
-        setTitleColour(button, index == 0 ? kAccent : kPlain);
-        if (index > 0) setImageNamed(button, kDownUnselected);
+        MallPageSupport::setTitleColour(button, index == 0 ? MallPageSupport::kAccent : kPlainSortTitle);
+        if (index > 0) MallPageSupport::setButtonImage(button, kDownUnselected);
         connect(button, &QPushButton::clicked, this, [this, button] { orderRules(button); });
         return button;
     };
@@ -124,7 +113,7 @@ void LSSearchNoResultController::buildLayout() {
     m_underlineLabel = new QLabel(m_headerView);
     m_underlineLabel->setObjectName(QStringLiteral("underlineLabel"));
     m_underlineLabel->setAutoFillBackground(true);
-    m_underlineLabel->setPalette(QPalette(kAccent));
+    m_underlineLabel->setPalette(QPalette(MallPageSupport::kAccent));
     m_underlineLabel->setGeometry((third - 60) / 2, kSortBarHeight - 2, 60, 2);
 
     m_noDataDisPlayView = new QWidget(m_container);
@@ -203,7 +192,7 @@ void LSSearchNoResultController::buildRecommendationView() {
                              Qt::AlignTop);
     m_reSearchBtn->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
                                                 "border-radius: 17px; }")
-                                     .arg(kAccent.name()));
+                                     .arg(MallPageSupport::kAccent.name()));
     Layer::of(m_reSearchBtn)->setCornerRadius(17.5);
 }
 
@@ -236,15 +225,19 @@ void LSSearchNoResultController::getNeedData(const QVariant& unused) {
 
 void LSSearchNoResultController::orderRules(QPushButton* sender) {
     moveUnderLineLabelWithAnimationWith(sender);
-    setTitleColour(m_morenBtn, sender == m_morenBtn ? kAccent : kPlain);
-    setTitleColour(m_sellAmountBtn, sender == m_sellAmountBtn ? kAccent : kPlain);
-    setTitleColour(m_priceAmountBtn, sender == m_priceAmountBtn ? kAccent : kPlain);
-    setImageNamed(m_sellAmountBtn, sender == m_sellAmountBtn ? kDownSelected : kDownUnselected);
+    MallPageSupport::setTitleColour(m_morenBtn,
+                                    sender == m_morenBtn ? MallPageSupport::kAccent : kPlainSortTitle);
+    MallPageSupport::setTitleColour(m_sellAmountBtn,
+                                    sender == m_sellAmountBtn ? MallPageSupport::kAccent : kPlainSortTitle);
+    MallPageSupport::setTitleColour(m_priceAmountBtn,
+                                    sender == m_priceAmountBtn ? MallPageSupport::kAccent : kPlainSortTitle);
+    MallPageSupport::setButtonImage(m_sellAmountBtn,
+                                    sender == m_sellAmountBtn ? kDownSelected : kDownUnselected);
     if (sender == m_priceAmountBtn) {
         const bool wasDown = m_priceAmountBtn->property("imageName").toString() == kDownSelected;
-        setImageNamed(m_priceAmountBtn, wasDown ? kUpSelected : kDownSelected);
+        MallPageSupport::setButtonImage(m_priceAmountBtn, wasDown ? kUpSelected : kDownSelected);
     } else {
-        setImageNamed(m_priceAmountBtn, kDownUnselected);
+        MallPageSupport::setButtonImage(m_priceAmountBtn, kDownUnselected);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "LSShopViewController.h"
 #include "MallSearchBox.h"
 #include "components/LSCellsHelper.h"
+#include "mall/member/MallPageSupport.h"
 #include "mall/order/LSCartCount.h"
 #include "net/AppHTTPClient.h"
 #include "net/MallRequest.h"
@@ -40,15 +41,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
-const QString kBusy = QStringLiteral("请稍后...");
-const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
-const QString kDataError = QStringLiteral("数据异常");
-const QString kNoMoreData = QStringLiteral("暂无更多数据");
-const QString kNothingFound = QStringLiteral("亲，还没有你要的数据哦");
-const QString kUpdating = QStringLiteral("业务更新中");
-constexpr double kErrorSeconds = 1.5;
-const QColor kAccent = QColor::fromRgbF(1, 0.753f, 0);
 const QColor kPlainTitle = QColor::fromRgbF(0.204f, 0.204f, 0.204f);
 const QString kPriceImageUnselected = QStringLiteral("sort_down_unselect");
 
@@ -57,31 +49,13 @@ double widthFactor() {
     return Screen::width() > 375 ? Screen::width() / 375.0 : 1.0;
 }
 
-bool isMap(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantMap;
-}
-
-bool isList(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantList;
-}
-
 // The text of a refused reply: "statusMsg", else "msg", else "数据异常".
 QString refusalText(const QVariantMap& envelope) {
     for (const char* key : {"statusMsg", "msg"}) {
         const QString text = Foundation::textOf(envelope.value(QLatin1String(key)));
         if (!text.isEmpty()) return text;
     }
-    return kDataError;
-}
-
-void setTitleColour(QPushButton* button, const QColor& colour) {
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-                              .arg(colour.name()));
-}
-
-void setImageNamed(QPushButton* button, const QString& name) {
-    button->setIcon(QIcon(Image::named(name)));
-    button->setProperty("imageName", name);
+    return MallPageSupport::kDataError;
 }
 } // namespace
 
@@ -102,7 +76,7 @@ double LSSecondViewController::rowHeight() {
 
 void LSSecondViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     view->setAutoFillBackground(true);
     view->setPalette(QPalette(QColor::fromRgbF(0.973f, 0.973f, 0.973f)));
     setView(view);
@@ -172,7 +146,7 @@ void LSSecondViewController::buildSortBar() {
         made->setFocusPolicy(Qt::NoFocus);
         made->setFont(Font::systemFontOfSize(14));
         made->setGeometry(index * third, 0, index == 2 ? width - 2 * third : third, int(m_barHeight) - 2);
-        setTitleColour(made, kPlainTitle);
+        MallPageSupport::setTitleColour(made, kPlainTitle);
         // The selected state is the page's to set, not the click's.
         connect(made, &QPushButton::clicked, this, [this, made, action] {
             made->setChecked(!made->isChecked());
@@ -184,11 +158,11 @@ void LSSecondViewController::buildSortBar() {
     m_xiaoliangBtn = button("xiaoliangBtn", QStringLiteral("销量"), 1, &LSSecondViewController::xiaoliangBtn);
     m_jiageBtn = button("jiageBtn", QStringLiteral("价格"), 2, &LSSecondViewController::jiageBtn);
     m_jiageBtn->setLayoutDirection(Qt::RightToLeft); // the arrow after the title
-    setImageNamed(m_jiageBtn, kPriceImageUnselected);
+    MallPageSupport::setButtonImage(m_jiageBtn, kPriceImageUnselected);
     m_sliderLabel = new QLabel(m_titleBackView);
     m_sliderLabel->setObjectName(QStringLiteral("sliderLabel"));
     m_sliderLabel->setAutoFillBackground(true);
-    m_sliderLabel->setPalette(QPalette(kAccent));
+    m_sliderLabel->setPalette(QPalette(MallPageSupport::kAccent));
     m_sliderLabel->setGeometry(0, int(m_barHeight) - 2, width / 3, 2);
     m_lineView = new QWidget(m_titleBackView);
     m_lineView->setObjectName(QStringLiteral("lineView"));
@@ -209,11 +183,11 @@ void LSSecondViewController::chooseSortButton(QPushButton* button) {
         if (each != button) each->setChecked(false);
     if (button != m_jiageBtn) {
         button->setChecked(true);
-        setTitleColour(button, kAccent);
-        setImageNamed(m_jiageBtn, kPriceImageUnselected);
+        MallPageSupport::setTitleColour(button, MallPageSupport::kAccent);
+        MallPageSupport::setButtonImage(m_jiageBtn, kPriceImageUnselected);
     }
     for (QPushButton* each : {m_morenBtn.data(), m_xiaoliangBtn.data(), m_jiageBtn.data()})
-        if (each != button) setTitleColour(each, kPlainTitle);
+        if (each != button) MallPageSupport::setTitleColour(each, kPlainTitle);
     const QPoint centre(button->geometry().center().x(), Animation::currentCenter(m_sliderLabel).y());
     Animation::animate(kSliderSeconds, {Animation::center(m_sliderLabel, centre)}, {}, {.context = this});
 }
@@ -246,9 +220,9 @@ void LSSecondViewController::jiageBtn(QPushButton* sender) {
     chooseSortButton(m_jiageBtn);
     const bool ascending = !m_jiageBtn->isChecked();
     m_jiageBtn->setChecked(ascending);
-    setTitleColour(m_jiageBtn, kAccent);
-    setImageNamed(m_jiageBtn,
-                  ascending ? QStringLiteral("sort_up_select") : QStringLiteral("sort_down_select"));
+    MallPageSupport::setTitleColour(m_jiageBtn, MallPageSupport::kAccent);
+    MallPageSupport::setButtonImage(m_jiageBtn, ascending ? QStringLiteral("sort_up_select")
+                                                          : QStringLiteral("sort_down_select"));
     restartWith(QStringLiteral("price"), ascending ? QStringLiteral("asc") : QStringLiteral("desc"));
 }
 
@@ -288,7 +262,7 @@ void LSSecondViewController::sendRequest() {
     const bool category = !m_isSearchResult;
     const QPointer<LSSecondViewController> self(this);
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    ProgressHUD::show(QString(), kBusy, [self, client, category] {
+    ProgressHUD::show(QString(), MallPageSupport::kBusy, [self, client, category] {
         if (self && category && self->m_tableView) {
             RefreshComponent* running =
                 self->m_pageIndex == 0 ? static_cast<RefreshComponent*>(self->m_tableView->refreshHeader())
@@ -365,41 +339,43 @@ void LSSecondViewController::stepBack() {
 void LSSecondViewController::categoryReply(const QVariant& reply, const FailedRequest& failure) {
     ProgressHUD::dismiss();
     const int width = view()->width();
-    const int pageHeight = Screen::height() - kNavigationBarHeight;
+    const int pageHeight = Screen::height() - NavigationController::kContentTopUnderOpaqueBar;
     if (failure.isFailure()) {
         endRefreshing();
-        addloadfaildViewWithYPoint(m_barHeight, width, pageHeight - m_barHeight, 1, kNetworkError);
+        addloadfaildViewWithYPoint(m_barHeight, width, pageHeight - m_barHeight, 1,
+                                   MallPageSupport::kNetworkError);
         return;
     }
     const QVariantMap envelope = reply.toMap();
     const QVariant data = envelope.value(ReplyEnvelope::Data);
     const QVariant result = data.toMap().value(QStringLiteral("resultMapList"));
     // A success without its dictionaries is as unusable as a refusal: the load ends either way.
-    if (Foundation::textOf(envelope.value(ReplyEnvelope::Code)) != QLatin1String("200") || !isMap(data) ||
-        !isMap(result)) {
+    if (Foundation::textOf(envelope.value(ReplyEnvelope::Code)) != QLatin1String("200") ||
+        !MallPageSupport::isMap(data) || !MallPageSupport::isMap(result)) {
         endRefreshing();
         if (m_pageIndex > 0) {
             --m_pageIndex;
-            ProgressHUD::showError(refusalText(envelope), kErrorSeconds);
+            ProgressHUD::showError(refusalText(envelope), MallPageSupport::kErrorSeconds);
         } else {
-            addloadfaildViewWithYPoint(0, width, pageHeight, 0, kDataError);
+            addloadfaildViewWithYPoint(0, width, pageHeight, 0, MallPageSupport::kDataError);
         }
         return;
     }
     const QVariant content = result.toMap().value(QStringLiteral("content"));
-    if (!isList(content) || content.toList().isEmpty()) {
+    if (!MallPageSupport::isList(content) || content.toList().isEmpty()) {
         removeLoadMore();
         endRefreshing();
         if (m_pageIndex > 0) {
             --m_pageIndex;
-            ProgressHUD::showError(kNoMoreData, kErrorSeconds);
+            ProgressHUD::showError(MallPageSupport::kNoMoreData, MallPageSupport::kErrorSeconds);
             return;
         }
-        if (isList(content)) {
+        if (MallPageSupport::isList(content)) {
             m_cartBar->setAllPrice(0);
             reloadTableView({});
         }
-        addloadfaildViewWithYPoint(m_barHeight, width, pageHeight - m_barHeight, 0, kNothingFound);
+        addloadfaildViewWithYPoint(m_barHeight, width, pageHeight - m_barHeight, 0,
+                                   MallPageSupport::kNothingFound);
         return;
     }
     appendAndShow(content.toList(),
@@ -408,7 +384,7 @@ void LSSecondViewController::categoryReply(const QVariant& reply, const FailedRe
 
 void LSSecondViewController::searchReply(const QVariant& reply, const FailedRequest& failure) {
     if (failure.isFailure()) {
-        ProgressHUD::showError(kNetworkError, kErrorSeconds);
+        ProgressHUD::showError(MallPageSupport::kNetworkError, MallPageSupport::kErrorSeconds);
         endRefreshing();
         stepBack();
         return;
@@ -418,15 +394,15 @@ void LSSecondViewController::searchReply(const QVariant& reply, const FailedRequ
     if (code == ReplyEnvelope::Success) {
         ProgressHUD::dismiss();
         const QVariant data = envelope.value(ReplyEnvelope::Data);
-        if (!isMap(data)) {
-            PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+        if (!MallPageSupport::isMap(data)) {
+            PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
             endRefreshing();
             stepBack();
             return;
         }
         const QVariantMap page = data.toMap().value(QStringLiteral("pageResultList")).toMap();
         const QVariant content = page.value(QStringLiteral("content"));
-        appendAndShow(isList(content) ? content.toList() : QVariantList(),
+        appendAndShow(MallPageSupport::isList(content) ? content.toList() : QVariantList(),
                       Numbers::saturatedInteger(page.value(QStringLiteral("totalElements"))));
         return;
     }
@@ -436,7 +412,7 @@ void LSSecondViewController::searchReply(const QVariant& reply, const FailedRequ
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
     }
-    ProgressHUD::showError(refusalText(envelope), kErrorSeconds);
+    ProgressHUD::showError(refusalText(envelope), MallPageSupport::kErrorSeconds);
     endRefreshing();
     stepBack();
 }
@@ -448,7 +424,7 @@ void LSSecondViewController::appendAndShow(const QVariantList& products, qint64 
     }
     QVariantList records;
     for (const QVariant& product : products)
-        if (isMap(product)) records << product;
+        if (MallPageSupport::isMap(product)) records << product;
     ShoppingListAndShoppingCartData(records);
     calculateFreight(m_cartBar->allPrice());
     if (loadFaildView()) loadFaildView()->hide();

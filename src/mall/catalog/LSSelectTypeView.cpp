@@ -6,6 +6,7 @@
 #include "LSSecondViewController.h"
 #include "SelectTypeDetailPage.h"
 #include "SpecificationChoice.h"
+#include "mall/member/MallPageSupport.h"
 #include "mall/order/LSCartCount.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/AppHTTPClient.h"
@@ -40,11 +41,10 @@
 #include <QScrollArea>
 
 namespace {
-
 using Choice = SpecificationChoice;
 
-const QString kPlaceholder = QStringLiteral("moren_list80W80H");
-const QString kChosen = QStringLiteral("已选:");
+const QString kPicturePlaceholder = QStringLiteral("moren_list80W80H");
+const QString kChosenCaption = QStringLiteral("已选:");
 const QString kChoosePrefix = QStringLiteral("请选择");
 const QString kAttributes = QStringLiteral("attributes");
 const QString kSpecificationImg = QStringLiteral("SpecificationImg");
@@ -52,18 +52,6 @@ const QString kProductCount = QStringLiteral("productCount");
 const QString kImageUrl = QStringLiteral("imageUrl");
 const QString kCityCode = QStringLiteral("kCityCode");
 const QColor kInk(17, 17, 17);
-
-QString text(const QVariantMap& map, const QString& key) {
-    return Foundation::textOf(map.value(key));
-}
-
-qint64 integer(const QVariantMap& map, const QString& key) {
-    return Numbers::saturatedInteger(map.value(key));
-}
-
-QString money(qint64 fen) {
-    return QString::asprintf("￥%.2f", double(fen) / 100);
-}
 
 QString rgb(const QColor& color) {
     return QStringLiteral("rgb(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue());
@@ -75,7 +63,7 @@ QFont systemFont(qreal size, bool bold = false) {
     return f;
 }
 
-QLabel* label(QWidget* parent, const QRect& frame, const QFont& f, const QColor& color, int tag = 0) {
+QLabel* framedLabel(QWidget* parent, const QRect& frame, const QFont& f, const QColor& color, int tag = 0) {
     auto* l = new QLabel(parent);
     l->setGeometry(frame);
     l->setFont(f);
@@ -93,7 +81,7 @@ QWidget* line(QWidget* parent, const QRect& frame, const QColor& color) {
     return view;
 }
 
-QWidget* panel(QWidget* parent, const QRect& frame) {
+QWidget* whitePanel(QWidget* parent, const QRect& frame) {
     auto* view = new QWidget(parent);
     view->setGeometry(frame);
     view->setAutoFillBackground(true);
@@ -115,8 +103,9 @@ QPushButton* imageButton(QWidget* parent, const QRect& frame, const QString& ima
 }
 
 // A coloured bar button with an optional icon and a white title.
-QPushButton* barButton(QWidget* parent, const QRect& frame, const QColor& background, const QString& title,
-                       qreal fontSize, const QString& icon, const QString& name) {
+QPushButton* colouredBarButton(QWidget* parent, const QRect& frame, const QColor& background,
+                               const QString& title, qreal fontSize, const QString& icon,
+                               const QString& name) {
     auto* button = new QPushButton(title, parent);
     button->setObjectName(name);
     button->setGeometry(frame);
@@ -129,7 +118,6 @@ QPushButton* barButton(QWidget* parent, const QRect& frame, const QColor& backgr
         QStringLiteral("QPushButton { border: none; color: white; background: %1; }").arg(rgb(background)));
     return button;
 }
-
 } // namespace
 
 LSSelectTypeView::LSSelectTypeView(QWidget* parent)
@@ -157,14 +145,14 @@ void LSSelectTypeView::layoutSubviews() {
     m_middleView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // As on the phone, no bar beside the content; it scrolls under the finger or the wheel.
     m_middleView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = panel(nullptr, QRect(0, 0, width, kMiddleHeight));
+    auto* content = whitePanel(nullptr, QRect(0, 0, width, kMiddleHeight));
     const int bottom = buildGroups(content, inList);
     buildQuantity(content, bottom, inList);
     m_middleView->setWidget(content);
     m_middleView->setWidgetResizable(false);
 
-    m_bottomView = panel(this, QRect(0, kOverhang + kTitleHeight + kMiddleHeight, width,
-                                     inList ? kListBarHeight : kDetailBarHeight));
+    m_bottomView = whitePanel(this, QRect(0, kOverhang + kTitleHeight + kMiddleHeight, width,
+                                          inList ? kListBarHeight : kDetailBarHeight));
     m_bottomView->setObjectName(QStringLiteral("bottomView"));
     if (inList) {
         buildListBar();
@@ -185,7 +173,7 @@ void LSSelectTypeView::updateMask() {
 
 void LSSelectTypeView::buildTitle(bool inList) {
     const int width = this->width();
-    m_titileView = panel(this, QRect(0, kOverhang, width, kTitleHeight));
+    m_titileView = whitePanel(this, QRect(0, kOverhang, width, kTitleHeight));
     m_titileView->setObjectName(QStringLiteral("titileView"));
 
     // 114 x 114 centred at (68, 37) of the title panel: 20 above it.
@@ -201,12 +189,13 @@ void LSSelectTypeView::buildTitle(bool inList) {
     Layer::of(m_picture)->setMasksToBounds(true);
     Tag::set(m_picture, kPictureTag);
 
-    m_priceLabel = label(m_titileView, QRect(141, 30, 80, 18), systemFont(17, true), QColor(251, 147, 114),
-                         kPriceLabelTag);
-    m_stockLabel = label(m_titileView, QRect(231, 30, 100, 15), systemFont(15),
-                         inList ? QColor(Qt::gray) : QColor(153, 153, 153), kStockLabelTag);
-    m_choiceLabel = label(m_titileView, inList ? QRect(141, 58, width - 141, 16) : QRect(141, 56, 200, 16),
-                          systemFont(13), QColor(127, 127, 127), kChoiceLabelTag);
+    m_priceLabel = framedLabel(m_titileView, QRect(141, 30, 80, 18), systemFont(17, true),
+                               QColor(251, 147, 114), kPriceLabelTag);
+    m_stockLabel = framedLabel(m_titileView, QRect(231, 30, 100, 15), systemFont(15),
+                               inList ? QColor(Qt::gray) : QColor(153, 153, 153), kStockLabelTag);
+    m_choiceLabel =
+        framedLabel(m_titileView, inList ? QRect(141, 58, width - 141, 16) : QRect(141, 56, 200, 16),
+                    systemFont(13), QColor(127, 127, 127), kChoiceLabelTag);
     QPushButton* close =
         imageButton(m_titileView, QRect(width - 33, 14, 20, 20),
                     QStringLiteral("iSpecifications_closeViewBtn"), QStringLiteral("closeButton"));
@@ -236,8 +225,8 @@ int LSSelectTypeView::buildGroups(QWidget* content, bool inList) {
     for (int group = 0; group < groups.size(); ++group) {
         m_buttons.append(QList<QPointer<QPushButton>>());
         if (!Choice::takesPart(groups.at(group))) continue;
-        QLabel* name = label(content, QRect(firstX, y, 280, 20), systemFont(12, true), kInk);
-        name->setText(text(groups.at(group).toMap(), MallProductFields::kGroupName) +
+        QLabel* name = framedLabel(content, QRect(firstX, y, 280, 20), systemFont(12, true), kInk);
+        name->setText(MallPageSupport::textField(groups.at(group).toMap(), MallProductFields::kGroupName) +
                       QLatin1Char(':'));
         const QVariantList values = Choice::values(groups.at(group));
         QRect previous;
@@ -278,11 +267,11 @@ int LSSelectTypeView::buildGroups(QWidget* content, bool inList) {
 void LSSelectTypeView::buildQuantity(QWidget* content, int bottom, bool inList) {
     const int width = this->width();
     line(content, QRect(10, bottom + 18, width - 20, 1), QColor(191, 191, 191));
-    QLabel* count = label(content, QRect(12, bottom + 32, 40, 20), systemFont(12), kInk);
+    QLabel* count = framedLabel(content, QRect(12, bottom + 32, 40, 20), systemFont(12), kInk);
     count->setText(QStringLiteral("数量:"));
     const int limitX = count->geometry().right() + 1 + 1;
-    m_limitLabel = label(content, QRect(limitX, bottom + 32 + (inList ? 3 : 1), 62, 16),
-                         systemFont(inList ? 13 : 11), Qt::white, kLimitLabelTag);
+    m_limitLabel = framedLabel(content, QRect(limitX, bottom + 32 + (inList ? 3 : 1), 62, 16),
+                               systemFont(inList ? 13 : 11), Qt::white, kLimitLabelTag);
     m_limitLabel->setAlignment(Qt::AlignCenter);
     Layer::of(m_limitLabel)->setBackgroundColor(inList ? QColor(26, 199, 103) : QColor(255, 192, 0));
     Layer::of(m_limitLabel)->setCornerRadius(inList ? 3 : 4);
@@ -313,7 +302,7 @@ void LSSelectTypeView::buildQuantity(QWidget* content, int bottom, bool inList) 
 void LSSelectTypeView::buildListBar() {
     const int width = this->width();
     line(m_bottomView, QRect(0, 0, width, 1), QColor(237, 237, 237));
-    QPushButton* add = barButton(
+    QPushButton* add = colouredBarButton(
         m_bottomView, QRect(0, 9, width, 41), m_isEdit ? QColor(253, 62, 58) : QColor(253, 148, 38),
         m_isEdit ? QStringLiteral("确认编辑") : Choice::kAddToCart, 15, {}, QStringLiteral("addCartButton"));
     Layer::of(add)->setCornerRadius(3);
@@ -324,19 +313,19 @@ void LSSelectTypeView::buildDetailBar(bool isTimeLimit) {
     const int width = this->width();
     const Choice::BottomBar bar = Choice::bottomBar(m_data, isTimeLimit);
     if (bar.leftShown) {
-        QPushButton* left =
-            barButton(m_bottomView, QRect(0, 0, width / 2, kDetailBarHeight),
-                      bar.leftEnabled ? QColor(255, 192, 0) : QColor(255, 150, 32), Choice::kAddToCart, 14,
-                      QStringLiteral("Specifications_addShopCarBtn"), QStringLiteral("addCartButton"));
+        QPushButton* left = colouredBarButton(
+            m_bottomView, QRect(0, 0, width / 2, kDetailBarHeight),
+            bar.leftEnabled ? QColor(255, 192, 0) : QColor(255, 150, 32), Choice::kAddToCart, 14,
+            QStringLiteral("Specifications_addShopCarBtn"), QStringLiteral("addCartButton"));
         left->setEnabled(bar.leftEnabled);
         connect(left, &QPushButton::clicked, this, &LSSelectTypeView::clickAddCart);
     }
     if (bar.rightShown) {
         const bool buy = bar.right == Choice::RightAction::Buy;
         QPushButton* right =
-            barButton(m_bottomView, QRect(width / 2, 0, width - width / 2, kDetailBarHeight),
-                      QColor(249, 98, 32), buy ? Choice::kBuyNow : Choice::kSameType, 14,
-                      QStringLiteral("Specifications_goumaiBtn"), QStringLiteral("rightButton"));
+            colouredBarButton(m_bottomView, QRect(width / 2, 0, width - width / 2, kDetailBarHeight),
+                              QColor(249, 98, 32), buy ? Choice::kBuyNow : Choice::kSameType, 14,
+                              QStringLiteral("Specifications_goumaiBtn"), QStringLiteral("rightButton"));
         connect(right, &QPushButton::clicked, this,
                 buy ? &LSSelectTypeView::clickBuy : &LSSelectTypeView::showSameType);
     }
@@ -345,7 +334,7 @@ void LSSelectTypeView::buildDetailBar(bool isTimeLimit) {
     if (bar.look == Choice::StatusLook::NotStarted) color = QColor(255, 192, 0);
     if (bar.look == Choice::StatusLook::Ended) color = QColor(127, 127, 127);
     QLabel* status =
-        label(m_bottomView, QRect(9, 11, width - 18, 21), systemFont(15), color, kStatusLabelTag);
+        framedLabel(m_bottomView, QRect(9, 11, width - 18, 21), systemFont(15), color, kStatusLabelTag);
     status->setAlignment(Qt::AlignCenter);
     status->setText(bar.status);
     if (bar.look != Choice::StatusLook::NotStarted) return;
@@ -361,60 +350,69 @@ void LSSelectTypeView::buildDetailBar(bool isTimeLimit) {
 // --- content ---
 
 void LSSelectTypeView::configViewWithData(const QVariantMap& data) {
-    showPicture(text(data, QStringLiteral("productImgUrl")));
-    const qint64 limit = integer(data, QStringLiteral("limitCount"));
+    showPicture(MallPageSupport::textField(data, QStringLiteral("productImgUrl")));
+    const qint64 limit = MallPageSupport::integerField(data, QStringLiteral("limitCount"));
     if (!m_isEdit) {
-        m_addCartedProductPrice = integer(data, QStringLiteral("productPrice"));
-        m_priceLabel->setText(money(m_addCartedProductPrice));
+        m_addCartedProductPrice = MallPageSupport::integerField(data, QStringLiteral("productPrice"));
+        m_priceLabel->setText(MallPageSupport::money(m_addCartedProductPrice));
         m_stockLabel->setText(QString());
         QString choose = kChoosePrefix;
         for (const QVariant& group : Choice::groups(data))
-            choose += QLatin1Char(' ') + text(group.toMap(), MallProductFields::kGroupName);
+            choose +=
+                QLatin1Char(' ') + MallPageSupport::textField(group.toMap(), MallProductFields::kGroupName);
         m_choiceLabel->setText(choose);
         setQuantity(1);
     } else {
-        const QString code = text(data, QStringLiteral("specificationsCode"));
+        const QString code = MallPageSupport::textField(data, QStringLiteral("specificationsCode"));
         for (const QVariant& entry : data.value(Choice::kEntries).toList())
-            if (text(entry.toMap(), QStringLiteral("skuCode")) == code) {
+            if (MallPageSupport::textField(entry.toMap(), QStringLiteral("skuCode")) == code) {
                 m_selectedSp = entry.toMap();
                 break;
             }
         m_lastSelectSp = m_selectedSp;
-        const qint64 selling = integer(m_selectedSp, QStringLiteral("sellingPrice"));
-        const qint64 base = integer(data, QStringLiteral("productPrice"));
-        m_addCartedProductPrice = text(data, QStringLiteral("activitiesId")).isEmpty()
+        const qint64 selling = MallPageSupport::integerField(m_selectedSp, QStringLiteral("sellingPrice"));
+        const qint64 base = MallPageSupport::integerField(data, QStringLiteral("productPrice"));
+        m_addCartedProductPrice = MallPageSupport::textField(data, QStringLiteral("activitiesId")).isEmpty()
                                       ? Numbers::saturatedAdd(selling, base)
                                       : base;
-        m_priceLabel->setText(money(m_addCartedProductPrice));
-        m_stockLabel->setText(QStringLiteral("剩余: ") + text(m_selectedSp, QStringLiteral("stock")));
-        m_stockLabel->setVisible(integer(m_selectedSp, QStringLiteral("stock")) <= 9);
-        m_choiceLabel->setText(QStringLiteral("已选择: ") +
-                               text(data, QStringLiteral("productSpecificationsGroupName")));
-        const QStringList codes = text(m_selectedSp, QStringLiteral("groupInfo")).split(QLatin1Char(','));
+        m_priceLabel->setText(MallPageSupport::money(m_addCartedProductPrice));
+        m_stockLabel->setText(QStringLiteral("剩余: ") +
+                              MallPageSupport::textField(m_selectedSp, QStringLiteral("stock")));
+        m_stockLabel->setVisible(MallPageSupport::integerField(m_selectedSp, QStringLiteral("stock")) <= 9);
+        m_choiceLabel->setText(
+            QStringLiteral("已选择: ") +
+            MallPageSupport::textField(data, QStringLiteral("productSpecificationsGroupName")));
+        const QStringList codes =
+            MallPageSupport::textField(m_selectedSp, QStringLiteral("groupInfo")).split(QLatin1Char(','));
         const QVariantList groups = Choice::groups(data);
         for (int group = 0; group < m_buttons.size(); ++group)
             for (int value = 0; value < m_buttons.at(group).size(); ++value)
                 if (codes.contains(Choice::valueCode(Choice::values(groups.at(group)).at(value))))
                     m_buttons[group][value]->setChecked(true);
-        m_productCountTf->setText(text(data, QStringLiteral("productQuantity")));
+        m_productCountTf->setText(MallPageSupport::textField(data, QStringLiteral("productQuantity")));
     }
     m_limitLabel->setVisible(limit >= 1);
-    m_limitLabel->setText(QStringLiteral("限购%1件").arg(text(data, QStringLiteral("limitCount"))));
+    m_limitLabel->setText(
+        QStringLiteral("限购%1件").arg(MallPageSupport::textField(data, QStringLiteral("limitCount"))));
 }
 
 void LSSelectTypeView::configViewWithData(const QVariantMap& data, bool isTimeLimit) {
     SelectTypeDetailPage* page = detailPage();
     const QVariantMap attribute = page ? page->attribute() : QVariantMap();
-    const QString stored = text(attribute, kSpecificationImg);
-    showPicture(attribute.contains(kSpecificationImg) ? stored : text(data, QStringLiteral("listImg")));
+    const QString stored = MallPageSupport::textField(attribute, kSpecificationImg);
+    showPicture(attribute.contains(kSpecificationImg)
+                    ? stored
+                    : MallPageSupport::textField(data, QStringLiteral("listImg")));
     m_priceLabel->setText(page && page->saleValue() ? page->saleValue()->text() : QString());
-    m_stockLabel->setText(QStringLiteral("剩余: ") + text(data, QStringLiteral("stock")));
-    m_stockLabel->setVisible(integer(data, QStringLiteral("stock")) <= 9);
+    m_stockLabel->setText(QStringLiteral("剩余: ") +
+                          MallPageSupport::textField(data, QStringLiteral("stock")));
+    m_stockLabel->setVisible(MallPageSupport::integerField(data, QStringLiteral("stock")) <= 9);
     const QString chosen = page && page->attributeLabel() ? page->attributeLabel()->text() : QString();
     if (!page || chosen == SelectTypeDetailPage::kChooseHint) {
         QString choose = kChoosePrefix;
         for (const QVariant& group : Choice::groups(data))
-            choose += QLatin1Char(' ') + text(group.toMap(), MallProductFields::kGroupName);
+            choose +=
+                QLatin1Char(' ') + MallPageSupport::textField(group.toMap(), MallProductFields::kGroupName);
         m_choiceLabel->setText(choose);
     } else {
         m_choiceLabel->setText(chosen);
@@ -425,10 +423,13 @@ void LSSelectTypeView::configViewWithData(const QVariantMap& data, bool isTimeLi
         m_lastSelectSp = m_selectedSp;
     }
     restoreStoredButtons();
-    setQuantity(attribute.contains(kProductCount) ? integer(attribute, kProductCount) : 1);
-    if (attribute.contains(kProductCount)) m_productCountTf->setText(text(attribute, kProductCount));
-    m_limitLabel->setVisible(integer(data, QStringLiteral("limitCount")) >= 1);
-    m_limitLabel->setText(QStringLiteral("限购%1件").arg(text(data, QStringLiteral("limitCount"))));
+    setQuantity(attribute.contains(kProductCount) ? MallPageSupport::integerField(attribute, kProductCount)
+                                                  : 1);
+    if (attribute.contains(kProductCount))
+        m_productCountTf->setText(MallPageSupport::textField(attribute, kProductCount));
+    m_limitLabel->setVisible(MallPageSupport::integerField(data, QStringLiteral("limitCount")) >= 1);
+    m_limitLabel->setText(
+        QStringLiteral("限购%1件").arg(MallPageSupport::textField(data, QStringLiteral("limitCount"))));
     buildDetailBar(isTimeLimit);
 }
 
@@ -436,7 +437,7 @@ void LSSelectTypeView::restoreStoredButtons() {
     SelectTypeDetailPage* page = detailPage();
     if (!page) return;
     for (const QVariant& stored : page->attribute().value(kAttributes).toList()) {
-        const int tag = int(integer(stored.toMap(), QStringLiteral("btnTag")));
+        const int tag = int(MallPageSupport::integerField(stored.toMap(), QStringLiteral("btnTag")));
         if (QPushButton* button = valueButton((tag - 10) / 100, (tag - 10) % 100)) button->setChecked(true);
     }
 }
@@ -444,7 +445,7 @@ void LSSelectTypeView::restoreStoredButtons() {
 void LSSelectTypeView::showPicture(const QString& path) {
     RemoteImageLoader::shared()->setImageWithURL(
         m_picture, path.isEmpty() ? QUrl() : QUrl(ServerAddress::imageServer() + path),
-        Image::named(kPlaceholder));
+        Image::named(kPicturePlaceholder));
 }
 
 // --- choosing ---
@@ -460,7 +461,7 @@ void LSSelectTypeView::choose(QPushButton* button) {
         if (each) each->setChecked(false);
     button->setChecked(true);
 
-    QString chosenText = kChosen;
+    QString chosenText = kChosenCaption;
     QString groupName;
     QVariantList candidates;
     int chosenGroups = 0;
@@ -501,13 +502,12 @@ void LSSelectTypeView::choose(QPushButton* button) {
 }
 
 void LSSelectTypeView::showMatch(const QVariantMap& entry, const QString& chosenText) {
-    const QString stockKey =
-        m_isShowInList ? QStringLiteral("stock") : MallProductFields::kEntryStock;
-    m_stockLabel->setText(QStringLiteral("剩余: ") + text(entry, stockKey));
-    m_stockLabel->setVisible(integer(entry, stockKey) <= 9);
+    const QString stockKey = m_isShowInList ? QStringLiteral("stock") : MallProductFields::kEntryStock;
+    m_stockLabel->setText(QStringLiteral("剩余: ") + MallPageSupport::textField(entry, stockKey));
+    m_stockLabel->setVisible(MallPageSupport::integerField(entry, stockKey) <= 9);
     m_addCartedProductPrice = Choice::shownPrice(m_data, entry);
-    m_priceLabel->setText(money(m_addCartedProductPrice));
-    if (!Foundation::isNil(entry.value(kImageUrl))) showPicture(text(entry, kImageUrl));
+    m_priceLabel->setText(MallPageSupport::money(m_addCartedProductPrice));
+    if (!Foundation::isNil(entry.value(kImageUrl))) showPicture(MallPageSupport::textField(entry, kImageUrl));
     m_lastSelectSp = m_selectedSp;
     m_choiceLabel->setText(chosenText);
     if (!m_isShowInList) storeDatas();
@@ -529,7 +529,7 @@ void LSSelectTypeView::reduceProdcutCount() {
 }
 
 void LSSelectTypeView::plusProdcutCount() {
-    const qint64 limit = integer(m_data, QStringLiteral("limitCount"));
+    const qint64 limit = MallPageSupport::integerField(m_data, QStringLiteral("limitCount"));
     const qint64 cap = limit < 1 ? kMaxQuantity : limit;
     const qint64 now = quantity();
     setQuantity(now >= cap ? cap : now + 1);
@@ -570,16 +570,17 @@ void LSSelectTypeView::closeSlectView() {
     const QVariantList attributes = attribute.value(kAttributes).toList();
     if (!attributes.isEmpty()) {
         if (attributes.size() < Choice::groups(m_data).size()) return;
-        QString chosen = kChosen;
+        QString chosen = kChosenCaption;
         for (const QVariant& each : attributes)
-            chosen += QLatin1Char(' ') + text(each.toMap(), QStringLiteral("attrName"));
+            chosen += QLatin1Char(' ') + MallPageSupport::textField(each.toMap(), QStringLiteral("attrName"));
         if (page->attributeLabel()) page->attributeLabel()->setText(chosen);
     }
     if (page->saleValue()) page->saleValue()->setText(m_priceLabel->text());
     if (attribute.contains(Choice::kEntries) && page->oldValue()) {
-        const qint64 market = Numbers::saturatedAdd(
-            integer(attribute.value(Choice::kEntries).toMap(), QStringLiteral("sellingPrice")),
-            integer(m_data, QStringLiteral("marketPrice")));
+        const qint64 market =
+            Numbers::saturatedAdd(MallPageSupport::integerField(attribute.value(Choice::kEntries).toMap(),
+                                                                QStringLiteral("sellingPrice")),
+                                  MallPageSupport::integerField(m_data, QStringLiteral("marketPrice")));
         page->oldValue()->setText(QString::asprintf("超市价:￥%.2f", double(market) / 100));
     }
 }
@@ -715,7 +716,7 @@ void LSSelectTypeView::clickBuy() {
     }
     closeSlectView();
     const qint64 count = quantity();
-    if (integer(m_selectedSp, MallProductFields::kEntryStock) < count) {
+    if (MallPageSupport::integerField(m_selectedSp, MallProductFields::kEntryStock) < count) {
         toast(kNoStock);
         return;
     }
@@ -748,18 +749,20 @@ void LSSelectTypeView::modifyProductQuantity(qint64 quantity) {
             if (!self) return;
             ProgressHUD::dismiss();
             const QVariantMap envelope = reply.toMap();
-            if (text(envelope, QStringLiteral("statusCode")) == QLatin1String("000000")) {
+            if (MallPageSupport::textField(envelope, QStringLiteral("statusCode")) ==
+                QLatin1String("000000")) {
                 self->closeSlectView();
                 if (self->m_selectTypeBlock) {
                     const SelectTypeBlock block = std::exchange(self->m_selectTypeBlock, nullptr);
-                    block(integer(envelope.value(QStringLiteral("data")).toMap(),
-                                  QStringLiteral("shoppingCartNum")),
+                    block(MallPageSupport::integerField(envelope.value(QStringLiteral("data")).toMap(),
+                                                        QStringLiteral("shoppingCartNum")),
                           {{QStringLiteral("productMallNum"), QString()},
                            {QStringLiteral("shoppingCartId"), QString()},
                            {QStringLiteral("addCartedProductPrice"), QString()}});
                 }
             } else {
-                ProgressHUD::showError(text(envelope, QStringLiteral("statusMsg")), kErrorSeconds);
+                ProgressHUD::showError(MallPageSupport::textField(envelope, QStringLiteral("statusMsg")),
+                                       kErrorSeconds);
             }
             self->replyArrived();
         },

@@ -1,6 +1,7 @@
 #include "LSShopCell.h"
 
 #include "CartControls.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
@@ -17,18 +18,12 @@
 
 namespace {
 const QString kSellOverImage = QStringLiteral("mall_sellOver");
-const int kPicture = 80;
-const int kTextX = 100;
+const int kShopPicture = 80;
+const int kShopTextX = 100;
 const int kControlsWidth = 100;
 const int kControlsHeight = 30;
 
-template <class W> W* part(QWidget* parent, const char* name) {
-    auto* made = new W(parent);
-    made->setObjectName(QLatin1String(name));
-    return made;
-}
-
-QString yuan(qint64 fen) {
+QString shopYuan(qint64 fen) {
     return QString::number(static_cast<double>(fen) / 100, 'f', 2);
 }
 } // namespace
@@ -36,27 +31,27 @@ QString yuan(qint64 fen) {
 LSShopCell::LSShopCell(QWidget* parent)
     : TableViewCell(parent) {
     QWidget* content = contentView();
-    m_back = part<QWidget>(content, "back");
+    m_back = MallPageSupport::part<QWidget>(content, "back");
     m_back->setAttribute(Qt::WA_StyledBackground);
     m_back->setStyleSheet(QStringLiteral("#back { background: white; }"));
-    m_viewImageViewBack = part<QWidget>(m_back, "viewImageViewBack");
-    m_imageView1 = part<QLabel>(m_viewImageViewBack, "imageView1");
+    m_viewImageViewBack = MallPageSupport::part<QWidget>(m_back, "viewImageViewBack");
+    m_imageView1 = MallPageSupport::part<QLabel>(m_viewImageViewBack, "imageView1");
     m_imageView1->setScaledContents(true);
-    m_sellImageView = part<QLabel>(m_viewImageViewBack, "sellImageView");
+    m_sellImageView = MallPageSupport::part<QLabel>(m_viewImageViewBack, "sellImageView");
     m_sellImageView->setScaledContents(true);
     m_sellImageView->setPixmap(Image::named(kSellOverImage));
-    m_productDownView = part<QWidget>(m_viewImageViewBack, "productDownView");
+    m_productDownView = MallPageSupport::part<QWidget>(m_viewImageViewBack, "productDownView");
     m_productDownView->setAttribute(Qt::WA_StyledBackground);
     auto* down = new QLabel(QStringLiteral("已下架"), m_productDownView);
     down->setAlignment(Qt::AlignCenter);
     down->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; font-size: 14px; }"));
-    down->setGeometry(0, 0, kPicture, kPicture);
+    down->setGeometry(0, 0, kShopPicture, kShopPicture);
     m_productDownView->hide();
 
-    m_topView = part<QWidget>(m_back, "topView");
-    m_topImage = part<QLabel>(m_topView, "topImage");
-    m_topImage2 = part<QLabel>(m_topView, "topImage2");
-    m_topLabel = part<QLabel>(m_topView, "topLabel");
+    m_topView = MallPageSupport::part<QWidget>(m_back, "topView");
+    m_topImage = MallPageSupport::part<QLabel>(m_topView, "topImage");
+    m_topImage2 = MallPageSupport::part<QLabel>(m_topView, "topImage2");
+    m_topLabel = MallPageSupport::part<QLabel>(m_topView, "topLabel");
     m_topView->setGeometry(4, 4, 28, 32);
     for (QLabel* badge : {m_topImage.data(), m_topImage2.data(), m_topLabel.data()}) {
         badge->setGeometry(0, 0, 28, 32);
@@ -64,17 +59,17 @@ LSShopCell::LSShopCell(QWidget* parent)
     }
     m_topView->hide();
 
-    m_shopName = part<QLabel>(m_back, "shopName");
+    m_shopName = MallPageSupport::part<QLabel>(m_back, "shopName");
     m_shopName->setWordWrap(true);
     m_shopName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_shopName->setFont(Font::systemFontOfSize(14));
     m_shopName->setStyleSheet(QStringLiteral("QLabel { color: rgb(51, 51, 51); background: transparent; }"));
-    m_labelMonly = part<QLabel>(m_back, "labelMonly");
+    m_labelMonly = MallPageSupport::part<QLabel>(m_back, "labelMonly");
     m_labelMonly->setTextFormat(Qt::RichText);
     m_labelMonly->setFont(Font::systemFontOfSize(16));
     m_labelMonly->setStyleSheet(
         QStringLiteral("QLabel { color: rgb(255, 59, 48); background: transparent; }"));
-    m_labelShiChangJia = part<StrikeThroughLabel>(m_back, "labelShiChangJia");
+    m_labelShiChangJia = MallPageSupport::part<StrikeThroughLabel>(m_back, "labelShiChangJia");
     m_labelShiChangJia->setFont(Font::systemFontOfSize(11));
     m_labelShiChangJia->setStyleSheet(
         QStringLiteral("QLabel { color: rgb(153, 153, 153); background: transparent; }"));
@@ -148,9 +143,9 @@ void LSShopCell::showMore(const QVariantMap& record, bool isBuyed) {
     const QFont small = Font::systemFontOfSize(9);
     m_labelMonly->setText(QStringLiteral("<span style=\"font-size:%1pt\">￥</span>%2")
                               .arg(small.pointSizeF())
-                              .arg(yuan(price)));
+                              .arg(shopYuan(price)));
     m_labelShiChangJia->setStrikeThroughEnabled(true);
-    m_labelShiChangJia->setText(QStringLiteral("超市价:￥%1").arg(yuan(market)));
+    m_labelShiChangJia->setText(QStringLiteral("超市价:￥%1").arg(shopYuan(market)));
 }
 
 void LSShopCell::setHighlighted(bool highlighted, bool animated) {
@@ -170,15 +165,16 @@ void LSShopCell::layoutSubviews() {
     const int w = width();
     const int h = height();
     m_back->setGeometry(0, 0, w, qMax(0, h - 1));
-    const int top = qMax(0, (h - 1 - kPicture) / 2);
-    m_viewImageViewBack->setGeometry(10, top, kPicture, kPicture);
-    m_imageView1->setGeometry(0, 0, kPicture, kPicture);
-    m_sellImageView->setGeometry(12, 12, kPicture - 24, kPicture - 24);
-    m_productDownView->setGeometry(0, 0, kPicture, kPicture);
-    m_shopName->setGeometry(kTextX, top, w - kTextX - 10, 40);
-    m_labelMonly->setGeometry(kTextX, top + kPicture - 38, w - kTextX - kControlsWidth - 10, 22);
-    m_labelShiChangJia->setGeometry(kTextX, top + kPicture - 16, w - kTextX - kControlsWidth - 10, 16);
-    const QRect controls(w - kControlsWidth - 6, top + kPicture - kControlsHeight - 2, kControlsWidth,
+    const int top = qMax(0, (h - 1 - kShopPicture) / 2);
+    m_viewImageViewBack->setGeometry(10, top, kShopPicture, kShopPicture);
+    m_imageView1->setGeometry(0, 0, kShopPicture, kShopPicture);
+    m_sellImageView->setGeometry(12, 12, kShopPicture - 24, kShopPicture - 24);
+    m_productDownView->setGeometry(0, 0, kShopPicture, kShopPicture);
+    m_shopName->setGeometry(kShopTextX, top, w - kShopTextX - 10, 40);
+    m_labelMonly->setGeometry(kShopTextX, top + kShopPicture - 38, w - kShopTextX - kControlsWidth - 10, 22);
+    m_labelShiChangJia->setGeometry(kShopTextX, top + kShopPicture - 16, w - kShopTextX - kControlsWidth - 10,
+                                    16);
+    const QRect controls(w - kControlsWidth - 6, top + kShopPicture - kControlsHeight - 2, kControlsWidth,
                          kControlsHeight);
     m_moreAddToShopCallView->setGeometry(controls);
     m_oneAddShopCallView->setGeometry(controls);

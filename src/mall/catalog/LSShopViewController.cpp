@@ -1,6 +1,8 @@
 #include "LSShopViewController.h"
 #include "net/MallProductFields.h"
 
+#include "ShopDetailOrderLines.h"
+#include "mall/member/MallPageSupport.h"
 #include "mall/order/LSCartButton.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
@@ -27,34 +29,12 @@
 #include <QUrl>
 
 namespace {
-const QString kBusy = QStringLiteral("请稍后...");
 const QString kChosenPrefix = QStringLiteral("已选: ");
-const QColor kBarOverlay = QColor(255, 255, 255, int(0.12 * 255 + 0.5));
-
-bool isMap(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantMap;
-}
-
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
-
-qint64 integer(const QVariantMap& map, const char* key) {
-    return Numbers::saturatedInteger(map.value(QLatin1String(key)));
-}
-
-QString money(qint64 fen) {
-    return QString::asprintf("￥%.2f", double(fen) / 100);
-}
+const QColor kShopBarOverlay = QColor(255, 255, 255, int(0.12 * 255 + 0.5));
 
 // The parts of a comma-separated list of paths; none for an empty text.
 QStringList paths(const QString& joined) {
     return joined.isEmpty() ? QStringList() : joined.split(QLatin1Char(','));
-}
-
-// The first stock-keeping entry of a record, or an empty map.
-QVariantMap firstEntry(const QVariantMap& record) {
-    return record.value(MallProductFields::kEntries).toList().value(0).toMap();
 }
 
 // Whether the page's class or one it derives from is named `name`.
@@ -83,14 +63,14 @@ QLabel* LSShopViewController::oldValue() const {
 }
 
 qint64 LSShopViewController::remainTime(const QVariantMap& entity, const QString& serverTime) {
-    if (text(entity, "ifPlatformActivities") != QLatin1String("Y")) return 0;
-    const QString state = text(entity, "activitiesState");
+    if (MallPageSupport::textField(entity, "ifPlatformActivities") != QLatin1String("Y")) return 0;
+    const QString state = MallPageSupport::textField(entity, "activitiesState");
     const char* until = state == QLatin1String("has_begun")   ? "activitiesEndTime"
                         : state == QLatin1String("not_start") ? "activitiesStartTime"
                                                               : nullptr;
     if (!until) return 0;
     const QDateTime now = QDateTime::fromString(serverTime, kTimeFormat);
-    const QDateTime then = QDateTime::fromString(text(entity, until), kTimeFormat);
+    const QDateTime then = QDateTime::fromString(MallPageSupport::textField(entity, until), kTimeFormat);
     if (!now.isValid() || !then.isValid()) return 0;
     return qMax<qint64>(0, now.secsTo(then));
 }
@@ -129,7 +109,7 @@ void LSShopViewController::viewWillAppear(bool animated) {
         NavigationBar* bar = nav->navigationBar();
         bar->setTranslucent(true);
         bar->setProperty("shadowHidden", true);
-        bar->setOverlayColor(kBarOverlay);
+        bar->setOverlayColor(kShopBarOverlay);
     }
     setReflushMallDataNeedBlock(m_reflushMallDataBlock);
     getSportsDescription();
@@ -187,7 +167,7 @@ void LSShopViewController::getSportsDescription() {
     const int serial = ++m_loadSerial;
     if (m_loading) m_loading->cancel();
     const QPointer<LSShopViewController> self(this);
-    ProgressHUD::show(QString(), kBusy, [self] {
+    ProgressHUD::show(QString(), MallPageSupport::kBusy, [self] {
         if (self && self->m_loading) self->m_loading->cancel();
     });
     AppHTTPClient* client = LSClassIfication::getSportsDescription(
@@ -216,15 +196,16 @@ void LSShopViewController::productReply(const QVariant& reply, const FailedReque
     const QVariantMap result =
         reply.toMap().value(ReplyEnvelope::Data).toMap().value(QStringLiteral("resultMapList")).toMap();
     const QVariant entity = result.value(QStringLiteral("productInfoEntity"));
-    if (!isMap(entity)) {
+    if (!MallPageSupport::isMap(entity)) {
         loadFailed(kLoadFailed);
         return;
     }
     m_footerViewNoare->setEnabled(true);
     QVariantMap record = entity.toMap();
-    m_isSingle = text(record, "isSingle");
-    m_phoneStr = text(result, "phone");
-    record.insert(QStringLiteral("remainTime"), remainTime(record, text(result, "serverTime")));
+    m_isSingle = MallPageSupport::textField(record, "isSingle");
+    m_phoneStr = MallPageSupport::textField(result, "phone");
+    record.insert(QStringLiteral("remainTime"),
+                  remainTime(record, MallPageSupport::textField(result, "serverTime")));
     m_productSpecificationsDic = entity.toMap();
     reloadViewDatas(record);
 }
@@ -244,12 +225,12 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     // 3.
     m_labelFindPoints->setText(lookText(record.value(QStringLiteral("lookNumber"))));
     // 4.
-    const QString activity = text(record, "activitiesType");
+    const QString activity = MallPageSupport::textField(record, "activitiesType");
     m_shopType = activity == QLatin1String("ht")    ? kGroupBuy
                  : activity == QLatin1String("wbd") ? kEightPm
                                                     : kNormalProduct;
     // 5.
-    const bool toCart = text(record, "ifAddShoppingCart") == QLatin1String("Y");
+    const bool toCart = MallPageSupport::textField(record, "ifAddShoppingCart") == QLatin1String("Y");
     m_cartBtn->setVisible(toCart);
     if (!toCart) {
         m_addShopCarView->hide();
@@ -258,35 +239,36 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
         m_buyButton->show();
     }
     // 6. The purchase state: without an activity quota to ask, the first kind's platform number.
-    const QVariantMap first = firstEntry(record);
-    const bool quotaApplies = !UserInfoHelper::share()->getUserId().isEmpty() &&
-                              text(record, "ifPlatformActivities") == QLatin1String("Y");
+    const QVariantMap first = ShopDetailOrderLines::firstEntry(record);
+    const bool quotaApplies =
+        !UserInfoHelper::share()->getUserId().isEmpty() &&
+        MallPageSupport::textField(record, "ifPlatformActivities") == QLatin1String("Y");
     if (quotaApplies) {
-        getProductLimitCount(text(first, "skuCode"), text(record, "activitiesId"));
+        getProductLimitCount(MallPageSupport::textField(first, "skuCode"),
+                             MallPageSupport::textField(record, "activitiesId"));
     } else {
         m_dataDic.insert(QStringLiteral("limitCount"), first.value(QStringLiteral("defaultPlatformNumber")));
         layoutProductView(record);
         ProgressHUD::dismiss();
     }
     // 7.
-    LSRequestObj::defaultHelper()->setShopUrl(text(record, "listImg"));
+    LSRequestObj::defaultHelper()->setShopUrl(MallPageSupport::textField(record, "listImg"));
     // 8.
-    m_commentNum->setText(QStringLiteral("(%1%)").arg(integer(record, "productAvg")));
+    m_commentNum->setText(QStringLiteral("(%1%)").arg(MallPageSupport::integerField(record, "productAvg")));
     // 9.
-    m_labelGoodsName->setText(text(record, "productName"));
+    m_labelGoodsName->setText(MallPageSupport::textField(record, "productName"));
     // 10. and 12.
     const QVariantMap chosen = m_attribute.value(MallProductFields::kEntries).toMap();
-    const qint64 chosenExtra = chosen.isEmpty() ? 0 : integer(chosen, "sellingPrice");
-    qint64 price = Numbers::saturatedAdd(integer(record, "productPrice"), chosenExtra);
+    const qint64 chosenExtra = chosen.isEmpty() ? 0 : MallPageSupport::integerField(chosen, "sellingPrice");
+    qint64 price = Numbers::saturatedAdd(MallPageSupport::integerField(record, "productPrice"), chosenExtra);
     if (m_isSingle == QLatin1String("Y"))
-        price = Numbers::saturatedAdd(price, integer(record, "sellingPrice"));
-    m_saleValue->setText(money(price));
+        price = Numbers::saturatedAdd(price, MallPageSupport::integerField(record, "sellingPrice"));
+    m_saleValue->setText(MallPageSupport::money(price));
     // 11.
     if (m_shopType == kEightPm || m_shopType == kGroupBuy) {
         QString names = kChosenPrefix;
-        for (const QVariant& entry :
-             m_productSpecificationsDic.value(MallProductFields::kEntries).toList())
-            names += QStringLiteral(" ") + text(entry.toMap(), "groupName");
+        for (const QVariant& entry : m_productSpecificationsDic.value(MallProductFields::kEntries).toList())
+            names += QStringLiteral(" ") + MallPageSupport::textField(entry.toMap(), "groupName");
         m_attributeLabel->setText(names);
     }
     const QVariant market = record.value(QStringLiteral("marketPrice"));
@@ -296,20 +278,21 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     } else {
         m_oldValue->setStrikeThroughEnabled(true);
         const qint64 old = Numbers::saturatedAdd(
-            Numbers::saturatedAdd(Numbers::saturatedInteger(market), integer(record, "sellingPrice")),
+            Numbers::saturatedAdd(Numbers::saturatedInteger(market),
+                                  MallPageSupport::integerField(record, "sellingPrice")),
             chosenExtra);
-        m_oldValue->setText(QStringLiteral("超市价:") + money(old));
+        m_oldValue->setText(QStringLiteral("超市价:") + MallPageSupport::money(old));
     }
     // 13.
-    m_imageArray = paths(text(record, "detailImg"));
-    m_titleImgArray = paths(text(record, "displayImg"));
+    m_imageArray = paths(MallPageSupport::textField(record, "detailImg"));
+    m_titleImgArray = paths(MallPageSupport::textField(record, "displayImg"));
     // 14.
-    const qint64 stock = integer(record, "stock");
+    const qint64 stock = MallPageSupport::integerField(record, "stock");
     m_remainLab->setVisible(stock <= 9);
     m_remainCountLab->setVisible(stock <= 9);
-    if (stock <= 9) m_remainCountLab->setText(text(record, "stock"));
+    if (stock <= 9) m_remainCountLab->setText(MallPageSupport::textField(record, "stock"));
     // 15.
-    const QString sales = text(record, "monthlySales");
+    const QString sales = MallPageSupport::textField(record, "monthlySales");
     m_saleNumber->setText(sales.isEmpty() ? QStringLiteral("0") : sales);
     // 16.
     showPictures();
@@ -362,9 +345,10 @@ void LSShopViewController::pagerStopped() {
 // --- guess you like ---
 
 void LSShopViewController::getNeedData() {
-    const QVariantMap fields{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-                             {QStringLiteral("recommendType"), QStringLiteral("interested")},
-                             {QStringLiteral("productType"), text(m_dataDic, "productTypeCode")}};
+    const QVariantMap fields{
+        {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
+        {QStringLiteral("recommendType"), QStringLiteral("interested")},
+        {QStringLiteral("productType"), MallPageSupport::textField(m_dataDic, "productTypeCode")}};
     const QPointer<LSShopViewController> self(this);
     LSGetHotClass::getAllActivity(fields, [self](const QVariant& reply, const FailedRequest& failure) {
         if (!self) return;

@@ -7,6 +7,7 @@
 #include "ShopDetailOrderLines.h"
 
 #include "mall/member/LSEvaluateController.h"
+#include "mall/member/MallPageSupport.h"
 #include "mall/order/LSCartCount.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/AppHTTPClient.h"
@@ -31,28 +32,14 @@
 #include <QLocale>
 
 namespace {
-const QString kBusy = QStringLiteral("请稍后...");
-constexpr double kErrorSeconds = 1.5;
 constexpr int kMaxFieldLength = 2;
-
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
-
-qint64 integer(const QVariantMap& map, const char* key) {
-    return Numbers::saturatedInteger(map.value(QLatin1String(key)));
-}
-
-QVariantMap firstEntry(const QVariantMap& product) {
-    return product.value(MallProductFields::kEntries).toList().value(0).toMap();
-}
 
 QVariantMap replyResult(const QVariant& reply) {
     return reply.toMap().value(ReplyEnvelope::Data).toMap().value(QStringLiteral("result")).toMap();
 }
 
 // The cart line of a successful add.
-QVariantMap cartLine(const QString& productId, const QVariant& reply, const QVariant& price) {
+QVariantMap addedCartLine(const QString& productId, const QVariant& reply, const QVariant& price) {
     const QVariantMap result = replyResult(reply);
     return {{QStringLiteral("productId"), productId},
             {QStringLiteral("productQuantity"), result.value(QStringLiteral("productQuantity"))},
@@ -95,7 +82,7 @@ void LSShopViewController::addReplied(const QVariant& reply, const QString& othe
         UIAlertTool::showLoginOutAlertView(this, nullptr, nullptr, false);
     } else {
         ProgressHUD::showError(otherError.isEmpty() ? ReplyEnvelope::message(reply) : otherError,
-                               kErrorSeconds);
+                               MallPageSupport::kErrorSeconds);
     }
 }
 
@@ -112,17 +99,19 @@ void LSShopViewController::clickToSelectType() {
 
 void LSShopViewController::addSingleDirectly() {
     if (m_adding) return;
-    const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
-                             {QStringLiteral("productId"), text(m_dataDic, "productId")},
-                             {QStringLiteral("productName"), text(m_dataDic, "productName")},
-                             {QStringLiteral("productQuantity"), QString::number(1)},
-                             {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-                             {QStringLiteral("specificationsCode"), QString()},
-                             {QStringLiteral("shoppingCartId"), QString()},
-                             {QStringLiteral("activitiesId"), text(m_dataDic, "activitiesId")}};
-    const QString price = QString::number(
-        Numbers::saturatedAdd(integer(m_dataDic, "productPrice"), integer(m_dataDic, "sellingPrice")));
-    const QString productId = text(m_dataDic, "productId");
+    const QVariantMap fields{
+        {QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
+        {QStringLiteral("productId"), MallPageSupport::textField(m_dataDic, "productId")},
+        {QStringLiteral("productName"), MallPageSupport::textField(m_dataDic, "productName")},
+        {QStringLiteral("productQuantity"), QString::number(1)},
+        {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
+        {QStringLiteral("specificationsCode"), QString()},
+        {QStringLiteral("shoppingCartId"), QString()},
+        {QStringLiteral("activitiesId"), MallPageSupport::textField(m_dataDic, "activitiesId")}};
+    const QString price =
+        QString::number(Numbers::saturatedAdd(MallPageSupport::integerField(m_dataDic, "productPrice"),
+                                              MallPageSupport::integerField(m_dataDic, "sellingPrice")));
+    const QString productId = MallPageSupport::textField(m_dataDic, "productId");
     const QPointer<LSShopViewController> self(this);
     m_adding = true;
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
@@ -130,14 +119,14 @@ void LSShopViewController::addSingleDirectly() {
         [self, price, productId](const QVariant& reply) {
             if (!self) return;
             self->addReplied(reply, kDataError, true, [&] {
-                self->m_selectMutArr << cartLine(productId, reply, price);
+                self->m_selectMutArr << addedCartLine(productId, reply, price);
                 addToCartCount(1);
             });
         },
         [self](const FailedRequest&) {
             // A cancelled add says so too.
             if (self) self->m_adding = false;
-            ProgressHUD::showError(kNetworkError, kErrorSeconds);
+            ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
         });
     const QPointer<AppHTTPClient> sender(client);
     ProgressHUD::show(QString(), QString(), [sender] {
@@ -162,21 +151,22 @@ void LSShopViewController::addToCart(QAbstractButton*) {
         clickToSelectType();
         return;
     }
-    if (entry.isEmpty() || integer(entry, "specificationsNumber") <= 0) {
+    if (entry.isEmpty() || MallPageSupport::integerField(entry, "specificationsNumber") <= 0) {
         toast(kNoStock);
         return;
     }
     if (m_adding) return;
-    const QString count = text(m_attribute, "productCount");
-    const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
-                             {QStringLiteral("productId"), text(m_dataDic, "productId")},
-                             {QStringLiteral("productName"), text(m_dataDic, "productName")},
-                             {QStringLiteral("productQuantity"), count},
-                             {QStringLiteral("shoppingCartId"), m_cartId},
-                             {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-                             {QStringLiteral("specificationsCode"), text(entry, "skuCode")},
-                             {QStringLiteral("activitiesId"), text(m_dataDic, "activitiesId")}};
-    const QString productId = text(m_dataDic, "productId");
+    const QString count = MallPageSupport::textField(m_attribute, "productCount");
+    const QVariantMap fields{
+        {QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
+        {QStringLiteral("productId"), MallPageSupport::textField(m_dataDic, "productId")},
+        {QStringLiteral("productName"), MallPageSupport::textField(m_dataDic, "productName")},
+        {QStringLiteral("productQuantity"), count},
+        {QStringLiteral("shoppingCartId"), m_cartId},
+        {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
+        {QStringLiteral("specificationsCode"), MallPageSupport::textField(entry, "skuCode")},
+        {QStringLiteral("activitiesId"), MallPageSupport::textField(m_dataDic, "activitiesId")}};
+    const QString productId = MallPageSupport::textField(m_dataDic, "productId");
     const QVariant price = m_dataDic.value(QStringLiteral("productPrice"));
     const qint64 added = Numbers::saturatedInteger(count);
     const QPointer<LSShopViewController> self(this);
@@ -187,16 +177,17 @@ void LSShopViewController::addToCart(QAbstractButton*) {
             if (!self) return;
             // Here 400 is a refusal like any other.
             self->addReplied(reply, QString(), false, [&] {
-                self->m_selectMutArr << cartLine(productId, reply, price);
+                self->m_selectMutArr << addedCartLine(productId, reply, price);
                 addToCartCount(added);
             });
         },
         [self](const FailedRequest& failure) {
             if (self) self->m_adding = false;
-            if (!failure.error.isCancelled()) ProgressHUD::showError(kNetworkError, kErrorSeconds);
+            if (!failure.error.isCancelled())
+                ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
         });
     const QPointer<HttpTask> task = lastTask(client);
-    ProgressHUD::show(QString(), kBusy, [task] {
+    ProgressHUD::show(QString(), MallPageSupport::kBusy, [task] {
         if (task) task->cancel();
     });
 }
@@ -204,14 +195,16 @@ void LSShopViewController::addToCart(QAbstractButton*) {
 void LSShopViewController::addActivityProduct() {
     if (m_adding) return;
     const QVariantMap& product = m_productSpecificationsDic;
-    const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
-                             {QStringLiteral("productId"), text(product, "productId")},
-                             {QStringLiteral("productName"), text(product, "productName")},
-                             {QStringLiteral("productQuantity"), QStringLiteral("1")},
-                             {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-                             {QStringLiteral("specificationsCode"), text(firstEntry(product), "skuCode")},
-                             {QStringLiteral("shoppingCartId"), QString()},
-                             {QStringLiteral("activitiesId"), text(product, "activitiesId")}};
+    const QVariantMap fields{
+        {QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
+        {QStringLiteral("productId"), MallPageSupport::textField(product, "productId")},
+        {QStringLiteral("productName"), MallPageSupport::textField(product, "productName")},
+        {QStringLiteral("productQuantity"), QStringLiteral("1")},
+        {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
+        {QStringLiteral("specificationsCode"),
+         MallPageSupport::textField(ShopDetailOrderLines::firstEntry(product), "skuCode")},
+        {QStringLiteral("shoppingCartId"), QString()},
+        {QStringLiteral("activitiesId"), MallPageSupport::textField(product, "activitiesId")}};
     const QPointer<LSShopViewController> self(this);
     m_adding = true;
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
@@ -222,7 +215,8 @@ void LSShopViewController::addActivityProduct() {
         },
         [self](const FailedRequest& failure) {
             if (self) self->m_adding = false;
-            if (!failure.error.isCancelled()) ProgressHUD::showError(kNetworkError, kErrorSeconds);
+            if (!failure.error.isCancelled())
+                ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
         });
     const QPointer<HttpTask> task = lastTask(client);
     ProgressHUD::show(QString(), QString(), [task] {
@@ -236,12 +230,13 @@ void LSShopViewController::click(QAbstractButton*) {
     if (m_shopType == kEightPm || m_shopType == kGroupBuy) {
         // Nobody logged in: nothing happens (no login page).
         if (UserInfoHelper::share()->getUserId().isEmpty()) return;
-        if (integer(firstEntry(m_productSpecificationsDic), "specificationsNumber") < 1) {
+        if (MallPageSupport::integerField(ShopDetailOrderLines::firstEntry(m_productSpecificationsDic),
+                                          "specificationsNumber") < 1) {
             toast(kNoStock);
             return;
         }
         pushCheckout(ShopDetailOrderLines::activityLine(m_productSpecificationsDic, m_dataDic),
-                     double(integer(m_productSpecificationsDic, "productPrice")));
+                     double(MallPageSupport::integerField(m_productSpecificationsDic, "productPrice")));
         return;
     }
     if (isGoToLoginVC()) return;
@@ -252,7 +247,8 @@ void LSShopViewController::click(QAbstractButton*) {
         clickToSelectType();
         return;
     }
-    if (integer(entry, "specificationsNumber") < integer(m_attribute, "productCount")) {
+    if (MallPageSupport::integerField(entry, "specificationsNumber") <
+        MallPageSupport::integerField(m_attribute, "productCount")) {
         toast(kNoStock);
         return;
     }
@@ -301,7 +297,7 @@ void LSShopViewController::showDetailView() {
     pictures->setImageUrls(m_imageArray);
     pictures->setTelNum(m_phoneStr);
     pictures->setShopDetail(this);
-    pictures->setProductId(text(m_dataDic, "productId"));
+    pictures->setProductId(MallPageSupport::textField(m_dataDic, "productId"));
     pictures->setActivitId(Foundation::textOf(m_activitiesId));
     nav->pushViewController(pictures, true);
 }

@@ -3,6 +3,7 @@
 #include "LSShopViewController.h"
 #include "LSTimeLabelWithDay.h"
 
+#include "mall/member/MallPageSupport.h"
 #include "net/FailedRequest.h"
 #include "net/MallProductFields.h"
 #include "net/ReplyEnvelope.h"
@@ -21,15 +22,11 @@ const QString kHasBegun = QStringLiteral("has_begun");
 const QString kHasEnded = QStringLiteral("has_ended");
 const QString kStripBackground = QStringLiteral("rgba(0, 0, 0, 0.47)");
 
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
-
 void setPicture(QLabel* label, const char* name) {
     label->setPixmap(Image::named(QLatin1String(name)));
 }
 
-void paint(QWidget* view, const QString& background) {
+void paintBackground(QWidget* view, const QString& background) {
     view->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(view->objectName(), background));
 }
 } // namespace
@@ -68,8 +65,9 @@ void LSShopViewController::getProductLimitCount(const QString& skuCode, const QS
             if (list.typeId() != QMetaType::QVariantList || list.toList().isEmpty()) return;
             const QVariantMap first = list.toList().constFirst().toMap();
             const QVariant perUser = first.value(QStringLiteral("activitiesPreferentialNumber"));
-            const bool limited = Numbers::saturatedInteger(perUser) != -1 &&
-                                 text(first, "ifPlatformActivities") == QLatin1String("Y");
+            const bool limited =
+                Numbers::saturatedInteger(perUser) != -1 &&
+                MallPageSupport::textField(first, "ifPlatformActivities") == QLatin1String("Y");
             const qint64 left = Numbers::saturatedSubtract(
                 Numbers::saturatedInteger(perUser),
                 Numbers::saturatedInteger(first.value(QStringLiteral("userBuyNumber"))));
@@ -144,12 +142,12 @@ void LSShopViewController::startCountdown(qint64 seconds) {
 }
 
 void LSShopViewController::layoutProductView(const QVariantMap& record) {
-    paint(m_activityOverView, kStripBackground);
-    paint(m_showTimeView, kStripBackground);
-    const QString state = text(record, "activitiesState");
+    paintBackground(m_activityOverView, kStripBackground);
+    paintBackground(m_showTimeView, kStripBackground);
+    const QString state = MallPageSupport::textField(record, "activitiesState");
     const qint64 stock = Numbers::saturatedInteger(record.value(QStringLiteral("stock")));
     const bool usedUp = quotaUsedUp(m_dataDic.value(QStringLiteral("limitCount")));
-    const bool down = text(record, "productStatus") == QLatin1String("down");
+    const bool down = MallPageSupport::textField(record, "productStatus") == QLatin1String("down");
     if (m_shopType == kEightPm) {
         layoutEightPm(record, state, stock, usedUp);
     } else if (m_shopType == kGroupBuy) {
@@ -176,7 +174,7 @@ void LSShopViewController::layoutEightPm(const QVariantMap& record, const QStrin
     m_juEndImg->show();
     setPicture(m_juEndImg, "shopDetail_wanBawillbeginimg");
     const qint64 remain = Numbers::saturatedInteger(record.value(QStringLiteral("remainTime")));
-    if (text(record, "productStatus") == QLatin1String("down")) {
+    if (MallPageSupport::textField(record, "productStatus") == QLatin1String("down")) {
         reloadDown();
         startCountdown(0);
     } else if (state == kNotStart) {
@@ -211,10 +209,10 @@ void LSShopViewController::layoutGroupBuy(const QVariantMap& record, const QStri
     m_willBeginTimeLabel->show();
     m_juEndImg->show();
     setPicture(m_juEndImg, "shopDetail_clock");
-    onSaleConfig(text(record, "productDiscount"));
+    onSaleConfig(MallPageSupport::textField(record, "productDiscount"));
     Layer::of(m_threeZheImg)->setRotation(kDiscountTurn);
     const qint64 remain = Numbers::saturatedInteger(record.value(QStringLiteral("remainTime")));
-    if (text(record, "productStatus") == QLatin1String("down")) {
+    if (MallPageSupport::textField(record, "productStatus") == QLatin1String("down")) {
         reloadDown();
         startCountdown(0);
     } else if (state == kHasBegun) {

@@ -7,6 +7,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "ui/StrikeThroughLabel.h"
@@ -18,12 +19,12 @@ namespace {
 constexpr int kInfoHeight = 146;
 constexpr int kGap = 8;
 constexpr int kClassHeight = 31;
-constexpr int kRowHeight = 40;
-constexpr int kStripHeight = 36;
-constexpr int kCallWidth = 56;
+constexpr int kClassRowHeight = 40;
+constexpr int kTimeStripHeight = 36;
+constexpr int kShopCallWidth = 56;
 const QColor kPageGrey = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
 
-QLabel* label(QWidget* parent, const char* name, qreal size, const QString& colour) {
+QLabel* styledLabel(QWidget* parent, const char* name, qreal size, const QString& colour) {
     auto* made = new QLabel(parent);
     if (name) made->setObjectName(QLatin1String(name));
     made->setFont(Font::systemFontOfSize(size));
@@ -31,7 +32,7 @@ QLabel* label(QWidget* parent, const char* name, qreal size, const QString& colo
     return made;
 }
 
-QWidget* panel(QWidget* parent, const char* name, const QString& background) {
+QWidget* namedPanel(QWidget* parent, const char* name, const QString& background) {
     auto* made = new QWidget(parent);
     made->setObjectName(QLatin1String(name));
     made->setAttribute(Qt::WA_StyledBackground, true);
@@ -59,7 +60,7 @@ QLabel* picture(QWidget* parent, const char* name, const QRect& frame) {
 
 void LSShopViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - 64);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     view->setAutoFillBackground(true);
     view->setPalette(QPalette(kPageGrey));
     setView(view);
@@ -89,21 +90,21 @@ void LSShopViewController::buildContent() {
             &LSShopViewController::pagerStopped);
 
     m_showPageView =
-        panel(m_content, "showPageView", QStringLiteral("rgba(0, 0, 0, 0.57); border-radius: 14px"));
+        namedPanel(m_content, "showPageView", QStringLiteral("rgba(0, 0, 0, 0.57); border-radius: 14px"));
     m_showPageView->setGeometry(width - 15 - 50, kPagerHeight - 15 - 28, 50, 28);
-    m_pageLabel = label(m_showPageView, "pageLabel", 13, QStringLiteral("white"));
+    m_pageLabel = styledLabel(m_showPageView, "pageLabel", 13, QStringLiteral("white"));
     m_pageLabel->setAlignment(Qt::AlignCenter);
     m_pageLabel->setTextFormat(Qt::RichText);
     m_pageLabel->setGeometry(0, 0, 50, 28);
 
     buildActivityViews();
 
-    m_infoView = panel(m_content, "productInfo", QStringLiteral("white"));
+    m_infoView = namedPanel(m_content, "productInfo", QStringLiteral("white"));
     m_infoView->setGeometry(0, kPagerHeight, width, kInfoHeight);
-    m_labelGoodsName = label(m_infoView, "labelGoodsName", 16, QStringLiteral("rgb(51, 51, 51)"));
+    m_labelGoodsName = styledLabel(m_infoView, "labelGoodsName", 16, QStringLiteral("rgb(51, 51, 51)"));
     m_labelGoodsName->setWordWrap(true);
     m_labelGoodsName->setGeometry(12, 8, width - 24, 46);
-    m_saleValue = label(m_infoView, "saleValue", 22, QStringLiteral("rgb(255, 80, 0)"));
+    m_saleValue = styledLabel(m_infoView, "saleValue", 22, QStringLiteral("rgb(255, 80, 0)"));
     m_saleValue->setGeometry(12, 56, 140, 30);
     m_oldValue = new StrikeThroughLabel(m_infoView);
     m_oldValue->setObjectName(QStringLiteral("oldValue"));
@@ -120,23 +121,24 @@ void LSShopViewController::buildContent() {
                    {"浏览", &m_labelFindPoints, "labelFindPoints"},
                    {"好评", &m_commentNum, "commentNum"}};
     for (int i = 0; i < 3; ++i) {
-        QLabel* caption = label(m_infoView, nullptr, 12, QStringLiteral("rgb(153, 153, 153)"));
+        QLabel* caption = styledLabel(m_infoView, nullptr, 12, QStringLiteral("rgb(153, 153, 153)"));
         caption->setText(QString::fromUtf8(columns[i].caption));
         caption->setGeometry(12 + i * column, 92, 28, 18);
-        *columns[i].value = label(m_infoView, columns[i].name, 12, QStringLiteral("rgb(102, 102, 102)"));
+        *columns[i].value =
+            styledLabel(m_infoView, columns[i].name, 12, QStringLiteral("rgb(102, 102, 102)"));
         (*columns[i].value)->setGeometry(12 + i * column + 30, 92, column - 32, 18);
     }
-    m_remainLab = label(m_infoView, "remainLab", 12, QStringLiteral("rgb(255, 80, 0)"));
+    m_remainLab = styledLabel(m_infoView, "remainLab", 12, QStringLiteral("rgb(255, 80, 0)"));
     m_remainLab->setText(QStringLiteral("库存紧张，仅剩"));
     m_remainLab->setGeometry(12, 118, 86, 18);
-    m_remainCountLab = label(m_infoView, "remainCountLab", 12, QStringLiteral("rgb(255, 80, 0)"));
+    m_remainCountLab = styledLabel(m_infoView, "remainCountLab", 12, QStringLiteral("rgb(255, 80, 0)"));
     m_remainCountLab->setGeometry(98, 118, 80, 18);
     m_remainLab->hide();
     m_remainCountLab->hide();
 
-    m_classView = panel(m_content, "classView", QStringLiteral("white"));
+    m_classView = namedPanel(m_content, "classView", QStringLiteral("white"));
     m_classViewHeight = new LayoutConstraint(kClassHeight, this);
-    m_attributeLabel = label(m_classView, "attributeLabel", 13, QStringLiteral("rgb(51, 51, 51)"));
+    m_attributeLabel = styledLabel(m_classView, "attributeLabel", 13, QStringLiteral("rgb(51, 51, 51)"));
     m_attributeLabel->setGeometry(12, 0, width - 40, kClassHeight);
     m_attributeLabel->setText(kChooseHint);
     QPushButton* choose = clearButton(m_classView, "classButton");
@@ -163,8 +165,8 @@ void LSShopViewController::layoutContent() {
     const int classHeight = int(m_classViewHeight->constant());
     m_classView->setGeometry(0, classY, width, classHeight);
     const int rowsY = classY + classHeight + (classHeight > 0 ? kGap : 0);
-    m_detailRows->setGeometry(0, rowsY, width, 2 * kRowHeight);
-    const int gridY = rowsY + 2 * kRowHeight + kGap;
+    m_detailRows->setGeometry(0, rowsY, width, 2 * kClassRowHeight);
+    const int gridY = rowsY + 2 * kClassRowHeight + kGap;
     const int gridHeight = int(m_heightConstraint->constant());
     m_tempContentView->setGeometry(0, gridY, width, gridHeight);
     m_content->setGeometry(0, 0, width, gridY + gridHeight);
@@ -173,35 +175,36 @@ void LSShopViewController::layoutContent() {
 
 void LSShopViewController::buildFooter() {
     const int width = view()->width();
-    m_footerViewNoare =
-        panel(view(), "footerViewNoare", QStringLiteral("white; border-top: 1px solid rgb(230, 230, 230)"));
+    m_footerViewNoare = namedPanel(view(), "footerViewNoare",
+                                   QStringLiteral("white; border-top: 1px solid rgb(230, 230, 230)"));
     m_footerViewNoare->setGeometry(0, view()->height() - kFooterHeight, width, kFooterHeight);
     // Asking online: the merchant's phone.
     m_askOnlineBtn = clearButton(m_footerViewNoare, "askOnlineBtn");
-    m_askOnlineBtn->setGeometry(0, 0, kCallWidth, kFooterHeight);
+    m_askOnlineBtn->setGeometry(0, 0, kShopCallWidth, kFooterHeight);
     m_askOnlineBtn->setIcon(QIcon(Image::named(LSShopViewController::kPhoneIcon)));
     m_askOnlineBtn->setIconSize(QSize(24, 24));
     m_askOnlineBtn->setToolTip(QStringLiteral("电话"));
     connect(m_askOnlineBtn.data(), &QPushButton::clicked, this, &LSShopViewController::askOnlineClick);
     // The status text stands where the purchase buttons were, its icon before it.
-    m_willBeginImg = picture(m_footerViewNoare, "willBeginImg", QRect(kCallWidth + 8, 15, 18, 18));
+    m_willBeginImg = picture(m_footerViewNoare, "willBeginImg", QRect(kShopCallWidth + 8, 15, 18, 18));
     m_willBeginImg->setPixmap(Image::named(QStringLiteral("shopDetail_shaLou")));
     m_willBeginImg->hide();
-    m_productStatusLab = label(m_footerViewNoare, "productStatusLab", 15, QStringLiteral("rgb(255, 192, 0)"));
+    m_productStatusLab =
+        styledLabel(m_footerViewNoare, "productStatusLab", 15, QStringLiteral("rgb(255, 192, 0)"));
     m_productStatusLab->setAlignment(Qt::AlignCenter);
-    m_productStatusLab->setGeometry(kCallWidth + 30, 0, width - kCallWidth - 60, kFooterHeight);
+    m_productStatusLab->setGeometry(kShopCallWidth + 30, 0, width - kShopCallWidth - 60, kFooterHeight);
     m_productStatusLab->hide();
-    m_addShopCarView = panel(m_footerViewNoare, "addShopCarView", QStringLiteral("rgb(255, 192, 0)"));
+    m_addShopCarView = namedPanel(m_footerViewNoare, "addShopCarView", QStringLiteral("rgb(255, 192, 0)"));
     m_addShopCarView->setGeometry(width - 240, 0, 120, kFooterHeight);
-    m_addShopCarLable = label(m_addShopCarView, "addShopCarLable", 15, QStringLiteral("white"));
+    m_addShopCarLable = styledLabel(m_addShopCarView, "addShopCarLable", 15, QStringLiteral("white"));
     m_addShopCarLable->setText(QStringLiteral("加入购物车"));
     m_addShopCarLable->setAlignment(Qt::AlignCenter);
     m_addShopCarLable->setGeometry(0, 0, 120, kFooterHeight);
-    m_lineCallView = panel(m_footerViewNoare, "lineCallView", QStringLiteral("white"));
+    m_lineCallView = namedPanel(m_footerViewNoare, "lineCallView", QStringLiteral("white"));
     m_lineCallView->setGeometry(width - 120, 0, 1, kFooterHeight);
-    m_goumaiBtnView = panel(m_footerViewNoare, "goumaiBtnView", QStringLiteral("rgb(255, 80, 0)"));
+    m_goumaiBtnView = namedPanel(m_footerViewNoare, "goumaiBtnView", QStringLiteral("rgb(255, 80, 0)"));
     m_goumaiBtnView->setGeometry(width - 119, 0, 119, kFooterHeight);
-    m_goumaiLable = label(m_goumaiBtnView, "goumaiLable", 15, QStringLiteral("white"));
+    m_goumaiLable = styledLabel(m_goumaiBtnView, "goumaiLable", 15, QStringLiteral("white"));
     m_goumaiLable->setText(QStringLiteral("立即购买"));
     m_goumaiLable->setAlignment(Qt::AlignCenter);
     m_goumaiLable->setGeometry(0, 0, 119, kFooterHeight);
@@ -218,14 +221,14 @@ void LSShopViewController::buildFooter() {
 // activity-over overlay across it and the group buy's turned discount badge at its top right.
 void LSShopViewController::buildActivityViews() {
     const int width = view()->width();
-    m_activityOverView = panel(m_content, "activityOverView", QStringLiteral("transparent"));
+    m_activityOverView = namedPanel(m_content, "activityOverView", QStringLiteral("transparent"));
     m_activityOverView->setGeometry(0, 0, width, kPagerHeight);
     m_activityOverImg = picture(m_activityOverView, "activityOverImg",
                                 QRect((width - 120) / 2, (kPagerHeight - 120) / 2, 120, 120));
     m_activityOverView->hide();
 
-    m_showTimeView = panel(m_content, "showTimeView", QStringLiteral("transparent"));
-    m_showTimeView->setGeometry(0, kPagerHeight - kStripHeight, width, kStripHeight);
+    m_showTimeView = namedPanel(m_content, "showTimeView", QStringLiteral("transparent"));
+    m_showTimeView->setGeometry(0, kPagerHeight - kTimeStripHeight, width, kTimeStripHeight);
     m_activityTypeImage = picture(m_showTimeView, "activityTypeImage", QRect(10, 7, 44, 22));
     m_juEndImg = picture(m_showTimeView, "juEndImg", QRect(width - 196, 7, 64, 22));
     m_willBeginTimeLabel = LSTimeLabelWithDay::initWithCoder(m_showTimeView);
@@ -235,7 +238,7 @@ void LSShopViewController::buildActivityViews() {
 
     m_threeZheImg = picture(m_content, "threeZheImg", QRect(width - 76, 12, 60, 60));
     m_threeZheImg->setPixmap(Image::named(QStringLiteral("shopDetail_zheKou")));
-    m_onsaleLab = label(m_threeZheImg, "onsaleLab", 15, QStringLiteral("white"));
+    m_onsaleLab = styledLabel(m_threeZheImg, "onsaleLab", 15, QStringLiteral("white"));
     m_onsaleLab->setTextFormat(Qt::RichText);
     m_onsaleLab->setAlignment(Qt::AlignCenter);
     m_onsaleLab->setGeometry(0, 0, 60, 60);
@@ -247,7 +250,7 @@ void LSShopViewController::buildActivityViews() {
 // The rows below the choice row: the detail pictures and the reviews.
 void LSShopViewController::buildDetailRows() {
     const int width = view()->width();
-    m_detailRows = panel(m_content, "detailRows", QStringLiteral("white"));
+    m_detailRows = namedPanel(m_content, "detailRows", QStringLiteral("white"));
     const struct {
         const char* name;
         const char* text;
@@ -256,19 +259,19 @@ void LSShopViewController::buildDetailRows() {
                 {"commentRow", "商品评价", &LSShopViewController::clickComment}};
     for (int i = 0; i < 2; ++i) {
         QPushButton* row = clearButton(m_detailRows, rows[i].name);
-        row->setGeometry(0, i * kRowHeight, width, kRowHeight);
-        QLabel* caption = label(row, nullptr, 13, QStringLiteral("rgb(51, 51, 51)"));
+        row->setGeometry(0, i * kClassRowHeight, width, kClassRowHeight);
+        QLabel* caption = styledLabel(row, nullptr, 13, QStringLiteral("rgb(51, 51, 51)"));
         caption->setText(QString::fromUtf8(rows[i].text));
-        caption->setGeometry(12, 0, width - 60, kRowHeight);
+        caption->setGeometry(12, 0, width - 60, kClassRowHeight);
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QLabel* arrow = label(row, nullptr, 13, QStringLiteral("rgb(153, 153, 153)"));
+        QLabel* arrow = styledLabel(row, nullptr, 13, QStringLiteral("rgb(153, 153, 153)"));
         arrow->setText(QStringLiteral("›"));
-        arrow->setGeometry(width - 24, 0, 12, kRowHeight);
+        arrow->setGeometry(width - 24, 0, 12, kClassRowHeight);
         arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(row, &QPushButton::clicked, this, rows[i].action);
     }
     auto* line = new QWidget(m_detailRows);
-    line->setGeometry(12, kRowHeight, width - 12, 1);
+    line->setGeometry(12, kClassRowHeight, width - 12, 1);
     configLineView(line);
 }
 

@@ -11,8 +11,8 @@
 #include <QUrl>
 
 namespace {
-const int kPicture = 44;
-const int kTextX = 66;
+const int kTypePicture = 44;
+const int kTypeTextX = 66;
 } // namespace
 
 LSTypeCell::LSTypeCell(QWidget* parent)
@@ -58,8 +58,8 @@ void LSTypeCell::layoutSubviews() {
     const int w = width();
     const int h = height();
     m_bgView->setGeometry(0, 0, w, h);
-    m_typeImg->setGeometry(12, (h - kPicture) / 2, kPicture, kPicture);
-    m_typeName->setGeometry(kTextX, 10, qMax(0, w - kTextX - 10), 20);
-    m_typeDetailName->setGeometry(kTextX, 32, qMax(0, w - kTextX - 10), 18);
+    m_typeImg->setGeometry(12, (h - kTypePicture) / 2, kTypePicture, kTypePicture);
+    m_typeName->setGeometry(kTypeTextX, 10, qMax(0, w - kTypeTextX - 10), 20);
+    m_typeDetailName->setGeometry(kTypeTextX, 32, qMax(0, w - kTypeTextX - 10), 18);
     m_lineView->setGeometry(0, h - 1, 320, 1); // the phone's half-point line: one pixel here
 }

@@ -5,6 +5,7 @@
 #include "LSTypeCell.h"
 #include "MallSearchBox.h"
 #include "ProductListLink.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/FailedRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
@@ -26,24 +27,10 @@
 #include <cmath>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
-const QString kBusy = QStringLiteral("请稍后...");
-const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
-const QString kDataError = QStringLiteral("数据异常");
-const QString kUpdating = QStringLiteral("业务更新中");
 const QString kSelected = QStringLiteral("isSelected");
-const QString kName = QStringLiteral("productTypeName");
+const QString kTypeName = QStringLiteral("productTypeName");
 const QString kCode = QStringLiteral("productTypeCode");
-constexpr double kErrorSeconds = 1.5;
 const QColor kShadow(236, 236, 236);
-
-bool isList(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantList;
-}
-
-bool isMap(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantMap;
-}
 
 void setShadow(QWidget* widget, QPointF offset) {
     Layer* layer = Layer::of(widget);
@@ -59,7 +46,7 @@ template <class Cell> void registerNib(TableView* table, const QString& identifi
     });
 }
 
-QString text(const QVariant& row, const QString& key) {
+QString rowText(const QVariant& row, const QString& key) {
     return Foundation::textOf(row.toMap().value(key));
 }
 
@@ -84,7 +71,7 @@ LSTypesController::~LSTypesController() {
 // The interface file's layout: the first table fills the page.
 void LSTypesController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_firstTableView = new TableView(view);
     m_firstTableView->setObjectName(QStringLiteral("firstTableView"));
     m_firstTableView->setGeometry(0, 0, view->width(), view->height());
@@ -216,26 +203,28 @@ void LSTypesController::getDatasWithTable(TableView* table, QVariantList* intoAr
                 self->applyReply(level, code, parent, reply, failure);
         });
     // Its "取消" only closes it: the request goes on and its reply is still applied.
-    ProgressHUD::show(QString(), kBusy, [] {});
+    ProgressHUD::show(QString(), MallPageSupport::kBusy, [] {});
 }
 
 void LSTypesController::applyReply(Level level, const QString& code,
                                    const std::optional<QVariantMap>& parentRow, const QVariant& reply,
                                    const FailedRequest& failure) {
     if (failure.isFailure()) {
-        if (!failure.error.isCancelled()) ProgressHUD::showError(kNetworkError, kErrorSeconds);
+        if (!failure.error.isCancelled())
+            ProgressHUD::showError(MallPageSupport::kNetworkError, MallPageSupport::kErrorSeconds);
         return;
     }
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
         // A refusal ends the wait with its reason instead of leaving the indicator up.
         const QString message = ReplyEnvelope::message(reply);
-        ProgressHUD::showError(message.isEmpty() ? kDataError : message, kErrorSeconds);
+        ProgressHUD::showError(message.isEmpty() ? MallPageSupport::kDataError : message,
+                               MallPageSupport::kErrorSeconds);
         return;
     }
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     const QVariant typeList = data.toMap().value(QStringLiteral("typeList"));
-    if (!isMap(data) || !isList(typeList)) {
-        PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+    if (!MallPageSupport::isMap(data) || !MallPageSupport::isList(typeList)) {
+        PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
         return;
     }
     ProgressHUD::dismiss();
@@ -249,7 +238,7 @@ void LSTypesController::applyReply(Level level, const QString& code,
     }
     if (level != First && parentRow) {
         QVariantMap all = *parentRow;
-        all.insert(kName, kAllName);
+        all.insert(kTypeName, kAllName);
         all.insert(kSelected, QStringLiteral("0"));
         rows.prepend(all);
     }
@@ -340,7 +329,7 @@ void LSTypesController::choose(QVariantList& rows, int row) {
 // The name of the first chosen row of a level, or nothing when none is chosen.
 QString LSTypesController::chosenName(const QVariantList& rows) const {
     for (const QVariant& row : rows)
-        if (text(row, kSelected) == QLatin1String("1")) return text(row, kName);
+        if (rowText(row, kSelected) == QLatin1String("1")) return rowText(row, kTypeName);
     return QString();
 }
 
@@ -354,8 +343,8 @@ void LSTypesController::didSelectRowAtIndexPath(TableView* tableView, const Inde
     LSRequestObj* state = LSRequestObj::defaultHelper();
     if (level == First) {
         makeSecondPanel();
-        state->setProductTypeName(text(row, kName));
-        getDatasWithTable(m_secTableView, &m_secDatas, text(row, kCode), row);
+        state->setProductTypeName(rowText(row, kTypeName));
+        getDatasWithTable(m_secTableView, &m_secDatas, rowText(row, kCode), row);
         return;
     }
     if (level == Second) {
@@ -363,24 +352,24 @@ void LSTypesController::didSelectRowAtIndexPath(TableView* tableView, const Inde
         // The marker follows the chosen row.
         m_secTableView->reloadData();
         if (r != 0) {
-            state->setProductTypeName(text(row, kName));
-            getDatasWithTable(m_thirdTableView, &m_thirdDatas, text(row, kCode), row);
+            state->setProductTypeName(rowText(row, kTypeName));
+            getDatasWithTable(m_thirdTableView, &m_thirdDatas, rowText(row, kCode), row);
         } else {
             const QString first = chosenName(m_firstDatas);
             if (!first.isNull()) state->setProductTypeName(first);
-            showNextTableView(m_thirdTableView, std::nullopt, text(row, kCode));
+            showNextTableView(m_thirdTableView, std::nullopt, rowText(row, kCode));
         }
         return;
     }
     if (auto* cell = qobject_cast<LSThirdTypeCell*>(tableView->cellForRowAtIndexPath(indexPath)))
         cell->setNameColour(LSThirdTypeCell::kChosenColour);
     if (r != 0) {
-        state->setProductTypeName(text(row, kName));
+        state->setProductTypeName(rowText(row, kTypeName));
     } else {
         const QString second = chosenName(m_secDatas);
         if (!second.isNull()) state->setProductTypeName(second);
     }
-    state->setProductType(text(row, kCode));
+    state->setProductType(rowText(row, kCode));
     pushToShopList();
     m_thirdTableView->reloadData();
 }

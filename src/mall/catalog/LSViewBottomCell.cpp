@@ -1,5 +1,6 @@
 #include "LSViewBottomCell.h"
 
+#include "mall/member/MallPageSupport.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
@@ -14,15 +15,9 @@
 
 namespace {
 // The nib's text area under the picture.
-const int kTextHeight = 50;
+const int kBottomTextHeight = 50;
 const int kMargin = 6;
 const int kSellOverSize = 64;
-
-QLabel* label(QWidget* parent, const char* name) {
-    auto* made = new QLabel(parent);
-    made->setObjectName(QLatin1String(name));
-    return made;
-}
 } // namespace
 
 LSViewBottomCell::LSViewBottomCell(QWidget* parent)
@@ -30,17 +25,17 @@ LSViewBottomCell::LSViewBottomCell(QWidget* parent)
     QWidget* content = contentView();
     content->setAttribute(Qt::WA_StyledBackground);
     content->setStyleSheet(QStringLiteral("background: white;"));
-    m_imgView = label(content, "imgView");
+    m_imgView = MallPageSupport::part<QLabel>(content, "imgView");
     m_imgView->setScaledContents(true);
-    m_productDesc = label(content, "productDesc");
+    m_productDesc = MallPageSupport::part<QLabel>(content, "productDesc");
     m_productDesc->setFont(Font::systemFontOfSize(13));
     m_productDesc->setStyleSheet(
         QStringLiteral("QLabel { color: rgb(51, 51, 51); background: transparent; }"));
-    m_productValue = label(content, "productValue");
+    m_productValue = MallPageSupport::part<QLabel>(content, "productValue");
     m_productValue->setFont(Font::systemFontOfSize(14));
     m_productValue->setStyleSheet(
         QStringLiteral("QLabel { color: rgb(255, 59, 48); background: transparent; }"));
-    m_sellOverImg = label(content, "sellOverImg");
+    m_sellOverImg = MallPageSupport::part<QLabel>(content, "sellOverImg");
     m_sellOverImg->setScaledContents(true);
     m_sellOverImg->setPixmap(Image::named(kSellOverImage));
     m_sellOverImg->hide();
@@ -80,7 +75,7 @@ void LSViewBottomCell::resizeEvent(QResizeEvent* event) {
 
 void LSViewBottomCell::layoutContent() {
     const int w = width();
-    const int pictureHeight = qMax(0, height() - kTextHeight);
+    const int pictureHeight = qMax(0, height() - kBottomTextHeight);
     m_imgView->setGeometry(1, 1, qMax(0, w - 2), qMax(0, pictureHeight - 1));
     m_productDesc->setGeometry(kMargin, pictureHeight + 4, w - 2 * kMargin, 20);
     m_productValue->setGeometry(kMargin, pictureHeight + 25, w - 2 * kMargin, 20);

@@ -10,7 +10,7 @@
 namespace {
 // The nib: three boxes of 26 × 20 points with a colon between them.
 constexpr int kBox = 26;
-constexpr int kHeight = 20;
+constexpr int kLabelHeight = 20;
 constexpr int kStep = kBox + 10;
 } // namespace
 
@@ -22,7 +22,7 @@ LSWan8TimeLabel::LSWan8TimeLabel(QWidget* parent)
         auto* background = new QLabel(this);
         background->setObjectName(QStringLiteral("imgBg"));
         background->setScaledContents(true);
-        background->setGeometry(i * kStep, 0, kBox, kHeight);
+        background->setGeometry(i * kStep, 0, kBox, kLabelHeight);
         background->setPixmap(Image::named(kWaitingImage));
         m_imgBgView << background;
         auto* digits = new QLabel(QStringLiteral("00"), this);
@@ -31,15 +31,15 @@ LSWan8TimeLabel::LSWan8TimeLabel(QWidget* parent)
         QFont font = Font::systemFontOfSize(13);
         font.setBold(true);
         digits->setFont(font);
-        digits->setGeometry(i * kStep, 0, kBox, kHeight);
+        digits->setGeometry(i * kStep, 0, kBox, kLabelHeight);
         *fields[i] = digits;
         if (i < 2) {
             auto* colon = new QLabel(QStringLiteral(":"), this);
             colon->setAlignment(Qt::AlignCenter);
-            colon->setGeometry(i * kStep + kBox, 0, kStep - kBox, kHeight);
+            colon->setGeometry(i * kStep + kBox, 0, kStep - kBox, kLabelHeight);
         }
     }
-    resize(2 * kStep + kBox, kHeight);
+    resize(2 * kStep + kBox, kLabelHeight);
 }
 
 LSWan8TimeLabel* LSWan8TimeLabel::loadFromNib() {

@@ -1,6 +1,7 @@
 #include "LSWanEightCell.h"
 
 #include "PromotionRowParts.h"
+#include "mall/member/MallPageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/AttributedText.h"
 #include "platform/ui/Font.h"
@@ -12,26 +13,23 @@
 #include <QAbstractButton>
 #include <QLabel>
 
-using PromotionRowParts::part;
-
 namespace {
 // The nib's layout: the picture across the card (its width × 15/29, the rows' height rule leaves 75
 // points below it) with its cover, state badge and stamp; the name, pieces left and prices under
 // it, the buttons on the footer at its right.
 constexpr int kFooter = 40;
 constexpr int kFooterWidth = 130;
-constexpr double kPictureRatio = 15.0 / 29.0;
-const QColor kBuyColour = QColor::fromRgbF(1.0f, 192 / 255.0f, 0, 1);
+const QColor kFlashBuyColour = QColor::fromRgbF(1.0f, 192 / 255.0f, 0, 1);
 const QColor kSystemRed(255, 59, 48);
 
-struct Badge {
+struct SaleBadge {
     bool shown;
     QString picture;
     QString text;
     bool cover;
 };
 
-Badge badgeFor(int state) {
+SaleBadge saleBadge(int state) {
     switch (state) {
     case LSWanEightCell::kOn:
         return {true, QStringLiteral("haoTuan_purchase"), QStringLiteral("抢购中"), false};
@@ -46,35 +44,36 @@ Badge badgeFor(int state) {
 LSWanEightCell::LSWanEightCell(QWidget* parent)
     : TableViewCell(parent) {
     QWidget* content = contentView();
-    m_reallyContentView = part<QWidget>(content, "reallyContentView");
-    m_productImageView = part<QLabel>(m_reallyContentView, "productImageView");
+    m_reallyContentView = MallPageSupport::part<QWidget>(content, "reallyContentView");
+    m_productImageView = MallPageSupport::part<QLabel>(m_reallyContentView, "productImageView");
     m_productImageView->setScaledContents(true);
-    m_notBeginView = part<QWidget>(m_reallyContentView, "notBeginView");
-    m_saleOutImageView = part<QLabel>(m_reallyContentView, "saleOutImageView");
+    m_notBeginView = MallPageSupport::part<QWidget>(m_reallyContentView, "notBeginView");
+    m_saleOutImageView = MallPageSupport::part<QLabel>(m_reallyContentView, "saleOutImageView");
     m_saleOutImageView->setScaledContents(true);
     m_saleOutImageView->setPixmap(Image::named(QStringLiteral("haoTuan_saleOut")));
-    m_stateImageView = part<QLabel>(m_reallyContentView, "stateImageView");
+    m_stateImageView = MallPageSupport::part<QLabel>(m_reallyContentView, "stateImageView");
     m_stateImageView->setScaledContents(true);
-    m_stateLabel = part<QLabel>(m_reallyContentView, "stateLabel");
+    m_stateLabel = MallPageSupport::part<QLabel>(m_reallyContentView, "stateLabel");
     m_stateLabel->setAlignment(Qt::AlignCenter);
     m_stateLabel->setFont(Font::systemFontOfSize(11));
     m_stateLabel->setStyleSheet(QStringLiteral("QLabel { color: white; background: transparent; }"));
-    m_productDecrLabel = part<QLabel>(m_reallyContentView, "productDecrLabel");
+    m_productDecrLabel = MallPageSupport::part<QLabel>(m_reallyContentView, "productDecrLabel");
     m_productDecrLabel->setWordWrap(true);
     m_productDecrLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_productDecrLabel->setFont(Font::systemFontOfSize(14));
-    m_productAmountLabel = part<QLabel>(m_reallyContentView, "productAmountLabel");
+    m_productAmountLabel = MallPageSupport::part<QLabel>(m_reallyContentView, "productAmountLabel");
     m_productAmountLabel->setTextFormat(Qt::RichText);
     m_productAmountLabel->setFont(Font::systemFontOfSize(12));
-    m_productPriceLabel = part<QLabel>(m_reallyContentView, "productPriceLabel");
+    m_productPriceLabel = MallPageSupport::part<QLabel>(m_reallyContentView, "productPriceLabel");
     QFont price = Font::systemFontOfSize(16);
     price.setBold(true);
     m_productPriceLabel->setFont(price);
     m_productPriceLabel->setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 59, 48); }"));
-    m_superMarkPriceLabel = part<StrikeThroughLabel>(m_reallyContentView, "superMarkPriceLabel");
+    m_superMarkPriceLabel =
+        MallPageSupport::part<StrikeThroughLabel>(m_reallyContentView, "superMarkPriceLabel");
     m_superMarkPriceLabel->setFont(Font::systemFontOfSize(11));
     m_superMarkPriceLabel->setStyleSheet(QStringLiteral("QLabel { color: rgb(153, 153, 153); }"));
-    m_cellFooterView = part<QWidget>(m_reallyContentView, "cellFooterView");
+    m_cellFooterView = MallPageSupport::part<QWidget>(m_reallyContentView, "cellFooterView");
     m_shoppingCarBtn = PromotionRowParts::makeColouredButton(m_cellFooterView, "shoppingCarBtn", {});
     m_shoppingCarBtn->setIconSize(QSize(30, 30));
     m_buyBtn = PromotionRowParts::makeColouredButton(m_cellFooterView, "buyBtn", QStringLiteral("马上抢"));
@@ -110,7 +109,7 @@ void LSWanEightCell::setContentDict(const QVariantMap& record, int state, bool i
                                    PromotionRowParts::yuan(record, "activitiesMarketPrice"));
     m_superMarkPriceLabel->setStrikeThroughEnabled(true);
 
-    const Badge badge = badgeFor(state);
+    const SaleBadge badge = saleBadge(state);
     m_stateImageName = badge.picture;
     m_stateImageView->setPixmap(Image::named(badge.picture));
     m_stateImageView->setVisible(badge.shown);
@@ -120,7 +119,7 @@ void LSWanEightCell::setContentDict(const QVariantMap& record, int state, bool i
 
     const bool on = state == kOn;
     PromotionRowParts::setCartButton(m_shoppingCarBtn, on && left >= 1 && ifAddShoppingCart);
-    PromotionRowParts::setBuyButton(m_buyBtn, on && left >= 1, kBuyColour);
+    PromotionRowParts::setBuyButton(m_buyBtn, on && left >= 1, kFlashBuyColour);
     m_saleOutImageView->setVisible(on && left <= 0);
 }
 
@@ -131,7 +130,7 @@ void LSWanEightCell::layoutSubviews() {
     const int ch = qMax(0, height() - 10);
     m_reallyContentView->setGeometry(8, 5, cw, ch);
     const int pw = qMax(0, cw - 6);
-    const int ph = int(pw * kPictureRatio);
+    const int ph = int(pw * PromotionRowParts::kPictureRatio);
     const int below = 3 + ph; // the texts' top
     m_productImageView->setGeometry(3, 3, pw, ph);
     m_notBeginView->setGeometry(3, 3, pw, ph);

@@ -3,6 +3,7 @@
 #include "LSShopCell.h"
 #include "PromotionRowParts.h"
 #include "RecommendPrices.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
@@ -18,10 +19,8 @@
 #include <QPushButton>
 #include <QUrl>
 
-using PromotionRowParts::part;
-
 namespace {
-constexpr int kTextHeight = 64;
+constexpr int kWeekTextHeight = 64;
 
 // A picture view that fits its picture inside its bounds, keeping its shape.
 class AspectFitLabel final : public QLabel {
@@ -49,22 +48,22 @@ LSWeakCollectionViewCell::LSWeakCollectionViewCell(QWidget* parent)
     Layer::of(content)->setBackgroundColor(Qt::white);
     m_imageView = new AspectFitLabel(content);
     m_imageView->setObjectName(QStringLiteral("imageView"));
-    m_sellOverView = part<QLabel>(content, "sellOverView");
+    m_sellOverView = MallPageSupport::part<QLabel>(content, "sellOverView");
     static_cast<QLabel*>(m_sellOverView.data())->setScaledContents(true);
     static_cast<QLabel*>(m_sellOverView.data())->setPixmap(Image::named(QStringLiteral("mall_sellOver")));
-    m_labelName = part<QLabel>(content, "labelName");
+    m_labelName = MallPageSupport::part<QLabel>(content, "labelName");
     m_labelName->setWordWrap(true);
     m_labelName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_labelName->setFont(Font::systemFontOfSize(13));
-    m_labelAcc = part<QLabel>(content, "labelAcc");
+    m_labelAcc = MallPageSupport::part<QLabel>(content, "labelAcc");
     QFont price = Font::systemFontOfSize(14);
     price.setBold(true);
     m_labelAcc->setFont(price);
     m_labelAcc->setStyleSheet(QStringLiteral("QLabel { color: rgb(255, 59, 48); }"));
-    m_labelShichangjia = part<StrikeThroughLabel>(content, "labelShichangjia");
+    m_labelShichangjia = MallPageSupport::part<StrikeThroughLabel>(content, "labelShichangjia");
     m_labelShichangjia->setFont(Font::systemFontOfSize(10));
     m_labelShichangjia->setStyleSheet(QStringLiteral("QLabel { color: rgb(153, 153, 153); }"));
-    m_shopCartButton = part<QPushButton>(content, "shopCartButton");
+    m_shopCartButton = MallPageSupport::part<QPushButton>(content, "shopCartButton");
     m_shopCartButton->setFocusPolicy(Qt::NoFocus);
     m_shopCartButton->setFlat(true);
     m_shopCartButton->hide();
@@ -93,7 +92,7 @@ void LSWeakCollectionViewCell::resizeEvent(QResizeEvent* event) {
     CollectionViewCell::resizeEvent(event);
     if (!m_imageView) return;
     const int w = width();
-    const int pictureHeight = qMax(0, height() - kTextHeight);
+    const int pictureHeight = qMax(0, height() - kWeekTextHeight);
     m_imageView->setGeometry(0, 0, w, pictureHeight);
     m_sellOverView->setGeometry(w / 2 - 35, pictureHeight / 2 - 35, 70, 70);
     m_labelName->setGeometry(6, pictureHeight + 4, qMax(0, w - 12), 34);

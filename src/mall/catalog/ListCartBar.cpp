@@ -1,6 +1,7 @@
 #include "ListCartBar.h"
 
 #include "LSActionView.h"
+#include "mall/member/MallPageSupport.h"
 #include "mall/order/LSCartCount.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "net/AppHTTPClient.h"
@@ -29,35 +30,13 @@ const QString kQuantity = QStringLiteral("productQuantity");
 const QString kPrice = QStringLiteral("productPrice");
 const QString kCartId = QStringLiteral("shoppingCartId");
 const QString kMallNum = QStringLiteral("productMallNum");
-const QString kBusy = QStringLiteral("请稍后...");
-const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
-const QString kDataError = QStringLiteral("数据异常");
-const QString kNothingFound = QStringLiteral("亲，还没有你要的数据哦");
-const QString kUpdating = QStringLiteral("业务更新中");
 const QString kFullImage = QStringLiteral("mallHaveChooseShopCall");
 const QString kEmptyImage = QStringLiteral("mallNoChooseShopCall");
-constexpr double kErrorSeconds = 1.5;
-constexpr int kNavigationBarHeight = 64;
-
-bool isMap(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantMap;
-}
-
-bool isList(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantList;
-}
-
-qint64 integer(const QVariantMap& map, const QString& key) {
-    return Numbers::saturatedInteger(map.value(key));
-}
-
-QString text(const QVariantMap& map, const QString& key) {
-    return Foundation::textOf(map.value(key));
-}
 
 // A row's unit price in fen: "productPrice" + "sellingPrice" (a missing key counts 0).
 qint64 unitPrice(const QVariantMap& row) {
-    return Numbers::saturatedAdd(integer(row, kPrice), integer(row, QStringLiteral("sellingPrice")));
+    return Numbers::saturatedAdd(MallPageSupport::integerField(row, kPrice),
+                                 MallPageSupport::integerField(row, QStringLiteral("sellingPrice")));
 }
 
 QVariantMap cartLine(const QVariant& productId, const QVariant& quantity, const QVariant& price,
@@ -65,7 +44,7 @@ QVariantMap cartLine(const QVariant& productId, const QVariant& quantity, const 
     return {{kProductId, productId}, {kQuantity, quantity}, {kPrice, price}, {kCartId, cartId}};
 }
 
-QString yuan(qint64 fen) {
+QString cartYuan(qint64 fen) {
     return QString::asprintf("%.2f", double(fen) / 100);
 }
 
@@ -102,14 +81,15 @@ bool changeAccepted(ViewController* page, const QVariant& reply) {
         UIAlertTool::showLoginOutAlertView(page, {}, {}, false);
         return false;
     default:
-        ProgressHUD::showError(kDataError, kErrorSeconds);
+        ProgressHUD::showError(MallPageSupport::kDataError, MallPageSupport::kErrorSeconds);
         return false;
     }
 }
 
 // A change that never got its answer: a cancelled one says nothing (the resident cancelled it).
 void changeFailed(const FailedRequest& failure) {
-    if (!failure.error.isCancelled()) ProgressHUD::showError(kNetworkError, kErrorSeconds);
+    if (!failure.error.isCancelled())
+        ProgressHUD::showError(MallPageSupport::kNetworkError, MallPageSupport::kErrorSeconds);
 }
 } // namespace
 
@@ -208,11 +188,11 @@ void ListCartBar::calculateFreight(qint64 total) {
         m_noCartMsgLbl->setText(kEmptyCart);
         return;
     }
-    m_allPriceLbl->setText(QStringLiteral("￥") + yuan(total));
-    const qint64 freight = integer(m_freightDic, QStringLiteral("freight"));
-    const qint64 freeFrom = integer(m_freightDic, QStringLiteral("freightAmount"));
+    m_allPriceLbl->setText(QStringLiteral("￥") + cartYuan(total));
+    const qint64 freight = MallPageSupport::integerField(m_freightDic, QStringLiteral("freight"));
+    const qint64 freeFrom = MallPageSupport::integerField(m_freightDic, QStringLiteral("freightAmount"));
     if (!m_freightDic.isEmpty() && freight != 0 && freeFrom != 0 && freeFrom > total)
-        m_noFareLbl->setText(QStringLiteral("满%1元免%2元配送费").arg(yuan(freeFrom), yuan(freight)));
+        m_noFareLbl->setText(QStringLiteral("满%1元免%2元配送费").arg(cartYuan(freeFrom), cartYuan(freight)));
     else
         m_noFareLbl->setText(kNoFreight);
 }
@@ -230,7 +210,8 @@ void ListCartBar::getFreightWithVillageId(const QString& villageId) {
                       [self](const QVariant& reply, const FailedRequest& failure) {
                           if (!self || failure.isFailure()) return;
                           const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-                          if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success && isMap(data))
+                          if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success &&
+                              MallPageSupport::isMap(data))
                               self->m_freightDic = data.toMap();
                       });
 }
@@ -242,48 +223,48 @@ void ListCartBar::takeCartList(const QVariantList& cartlist) {
         const QVariantMap line = element.toMap();
         m_cartLines << cartLine(line.value(kProductId), line.value(kQuantity), line.value(kPrice),
                                 line.value(kCartId));
-        count = Numbers::saturatedAdd(count, integer(line, kQuantity));
+        count = Numbers::saturatedAdd(count, MallPageSupport::integerField(line, kQuantity));
     }
     updateShoppingCartNum(count, true);
 }
 
 void ListCartBar::getMallShopCarData(std::function<void()> listLoader) {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     const QPointer<ListCartBar> self(this);
-    MallRequest::send(client, QStringLiteral("POST"), kCartPath, cartFields(),
-                      [self, listLoader](const QVariant& reply, const FailedRequest& failure) {
-                          if (!self || !self->m_page)
-                              return ProgressHUD::dismiss(); // the page went meanwhile
-                          LSBaseViewController* page = self->m_page;
-                          const int width = Screen::width();
-                          const int height = Screen::height() - kNavigationBarHeight;
-                          if (failure.isFailure()) {
-                              ProgressHUD::dismiss();
-                              page->addloadfaildViewWithYPoint(0, width, height, 1, kNetworkError);
-                              return;
-                          }
-                          const int code = ReplyEnvelope::code(reply);
-                          const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-                          if (code == ReplyEnvelope::LoginTakenOver) {
-                              // The server knows no cart for this login: an empty one, and no alert.
-                              ProgressHUD::dismiss();
-                              updateShoppingCartNum(0, true);
-                          } else if (code == ReplyEnvelope::Success && isMap(data)) {
-                              ProgressHUD::dismiss();
-                              const QVariant cartlist = cartlistOf(data);
-                              if (isList(cartlist)) self->takeCartList(cartlist.toList());
-                          } else if (code == ReplyEnvelope::Success) {
-                              PVSHCommonMSg::share()->showStutaMsg(kUpdating);
-                              page->addloadfaildViewWithYPoint(0, width, height, 0, kNothingFound);
-                              return;
-                          } else {
-                              ProgressHUD::dismiss();
-                              page->addloadfaildViewWithYPoint(0, width, height, 0, kDataError);
-                              return;
-                          }
-                          if (listLoader) listLoader();
-                      });
+    MallRequest::send(
+        client, QStringLiteral("POST"), kCartPath, cartFields(),
+        [self, listLoader](const QVariant& reply, const FailedRequest& failure) {
+            if (!self || !self->m_page) return ProgressHUD::dismiss(); // the page went meanwhile
+            LSBaseViewController* page = self->m_page;
+            const int width = Screen::width();
+            const int height = Screen::height() - NavigationController::kContentTopUnderOpaqueBar;
+            if (failure.isFailure()) {
+                ProgressHUD::dismiss();
+                page->addloadfaildViewWithYPoint(0, width, height, 1, MallPageSupport::kNetworkError);
+                return;
+            }
+            const int code = ReplyEnvelope::code(reply);
+            const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+            if (code == ReplyEnvelope::LoginTakenOver) {
+                // The server knows no cart for this login: an empty one, and no alert.
+                ProgressHUD::dismiss();
+                updateShoppingCartNum(0, true);
+            } else if (code == ReplyEnvelope::Success && MallPageSupport::isMap(data)) {
+                ProgressHUD::dismiss();
+                const QVariant cartlist = cartlistOf(data);
+                if (MallPageSupport::isList(cartlist)) self->takeCartList(cartlist.toList());
+            } else if (code == ReplyEnvelope::Success) {
+                PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
+                page->addloadfaildViewWithYPoint(0, width, height, 0, MallPageSupport::kNothingFound);
+                return;
+            } else {
+                ProgressHUD::dismiss();
+                page->addloadfaildViewWithYPoint(0, width, height, 0, MallPageSupport::kDataError);
+                return;
+            }
+            if (listLoader) listLoader();
+        });
 }
 
 void ListCartBar::ReflushMallData(const QVariantList& lines) {
@@ -294,21 +275,22 @@ void ListCartBar::ReflushMallData(const QVariantList& lines) {
                           const int code = failure.isFailure() ? 0 : ReplyEnvelope::code(reply);
                           const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
                           if (code == ReplyEnvelope::Success) {
-                              if (!isMap(data)) return;
+                              if (!MallPageSupport::isMap(data)) return;
                               const QVariant cartlist = cartlistOf(data);
-                              if (isList(cartlist)) self->takeCartList(cartlist.toList());
+                              if (MallPageSupport::isList(cartlist)) self->takeCartList(cartlist.toList());
                               self->rebuildRows();
                               return;
                           }
                           // No cart from the server: what the page handed back is the best we know.
                           for (const QVariant& handed : lines) {
                               const QVariantMap line = handed.toMap();
-                              const QString productId = text(line, kProductId);
+                              const QString productId = MallPageSupport::textField(line, kProductId);
                               const QVariantMap kept = cartLine(line.value(kProductId), line.value(kQuantity),
                                                                 line.value(kPrice), line.value(kCartId));
                               bool replaced = false;
                               for (QVariant& mirrored : self->m_cartLines) {
-                                  if (text(mirrored.toMap(), kProductId) != productId) continue;
+                                  if (MallPageSupport::textField(mirrored.toMap(), kProductId) != productId)
+                                      continue;
                                   mirrored = kept;
                                   replaced = true;
                                   break;
@@ -327,7 +309,8 @@ qint64 ListCartBar::mirrorTotal() const {
     for (const QVariant& line : m_cartLines) {
         const QVariantMap cart = line.toMap();
         total = Numbers::saturatedAdd(
-            total, Numbers::clampToInt64(double(integer(cart, kQuantity)) * double(integer(cart, kPrice))));
+            total, Numbers::clampToInt64(double(MallPageSupport::integerField(cart, kQuantity)) *
+                                         double(MallPageSupport::integerField(cart, kPrice))));
     }
     return total;
 }
@@ -337,12 +320,12 @@ QVariantMap ListCartBar::enriched(const QVariantMap& product) const {
     QVariantMap row = product;
     qint64 count = 0;
     QString cartId = QStringLiteral("0");
-    const QString productId = text(product, kProductId);
+    const QString productId = MallPageSupport::textField(product, kProductId);
     for (const QVariant& line : m_cartLines) {
         const QVariantMap cart = line.toMap();
-        if (text(cart, kProductId) != productId) continue;
-        count = Numbers::saturatedAdd(count, integer(cart, kQuantity));
-        cartId = text(cart, kCartId);
+        if (MallPageSupport::textField(cart, kProductId) != productId) continue;
+        count = Numbers::saturatedAdd(count, MallPageSupport::integerField(cart, kQuantity));
+        cartId = MallPageSupport::textField(cart, kCartId);
     }
     row.insert(kMallNum, QString::number(count));
     row.insert(kCartId, cartId);
@@ -367,7 +350,7 @@ void ListCartBar::rebuildRows() {
 qsizetype ListCartBar::rowOfProduct(const QString& productId) const {
     const QVariantList& rows = m_host->cartRows();
     for (qsizetype i = 0; i < rows.size(); ++i)
-        if (text(rows.at(i).toMap(), kProductId) == productId) return i;
+        if (MallPageSupport::textField(rows.at(i).toMap(), kProductId) == productId) return i;
     return -1;
 }
 
@@ -420,17 +403,17 @@ void ListCartBar::chickOneShopCall(QPushButton* button, bool addShopCallFlag) {
     const QVariantMap row = getCellData(button);
     if (row.isEmpty()) return;
     const qint64 delta = addShopCallFlag ? 1 : -1;
-    if (integer(row, kMallNum) + delta <= 0) {
+    if (MallPageSupport::integerField(row, kMallNum) + delta <= 0) {
         deleteProduct(row);
         return;
     }
     const QVariantMap fields{
         {QStringLiteral("userId"), MallRequest::text(UserInfoHelper::share()->getUserId())},
-        {kProductId, text(row, kProductId)},
-        {QStringLiteral("productName"), text(row, QStringLiteral("productName"))},
+        {kProductId, MallPageSupport::textField(row, kProductId)},
+        {QStringLiteral("productName"), MallPageSupport::textField(row, QStringLiteral("productName"))},
         {kQuantity, QString::number(delta)},
         {QStringLiteral("villageId"), MallRequest::text(UserInfoHelper::share()->getSelectVillageId())},
-        {QStringLiteral("activitiesId"), text(row, QStringLiteral("activitiesId"))},
+        {QStringLiteral("activitiesId"), MallPageSupport::textField(row, QStringLiteral("activitiesId"))},
         {QStringLiteral("specificationsCode"), QString()},
         {kCartId, QString()}};
     const QPointer<ListCartBar> self(this);
@@ -453,20 +436,21 @@ void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QVariant&
     const QString cartId = Foundation::textOf(
         reply.toMap().value(ReplyEnvelope::Data).toMap().value(ReplyEnvelope::Result).toMap().value(kCartId));
     const qint64 price = unitPrice(row);
-    const QString productId = text(row, kProductId);
+    const QString productId = MallPageSupport::textField(row, kProductId);
     // The row as it stands now (a reload may have changed it since the tap).
     const qsizetype index = rowOfProduct(productId);
     const qint64 count = Numbers::saturatedAdd(
-        integer(index >= 0 ? m_host->cartRows().at(index).toMap() : row, kMallNum), delta);
+        MallPageSupport::integerField(index >= 0 ? m_host->cartRows().at(index).toMap() : row, kMallNum),
+        delta);
     // The line the reply names changes by one; else the product's first line; else it is new.
     qsizetype at = -1;
     for (qsizetype i = 0; i < m_cartLines.size() && at < 0 && !cartId.isEmpty(); ++i)
-        if (text(m_cartLines.at(i).toMap(), kCartId) == cartId) at = i;
+        if (MallPageSupport::textField(m_cartLines.at(i).toMap(), kCartId) == cartId) at = i;
     for (qsizetype i = 0; i < m_cartLines.size() && at < 0; ++i)
-        if (text(m_cartLines.at(i).toMap(), kProductId) == productId) at = i;
+        if (MallPageSupport::textField(m_cartLines.at(i).toMap(), kProductId) == productId) at = i;
     if (at >= 0) {
         QVariantMap line = m_cartLines.at(at).toMap();
-        line.insert(kQuantity, Numbers::saturatedAdd(integer(line, kQuantity), delta));
+        line.insert(kQuantity, Numbers::saturatedAdd(MallPageSupport::integerField(line, kQuantity), delta));
         line.insert(kPrice, price);
         line.insert(kCartId, cartId);
         m_cartLines[at] = line;
@@ -485,22 +469,25 @@ void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QVariant&
 void ListCartBar::deleteProduct(const QVariantMap& row) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
     const QPointer<ListCartBar> self(this);
-    MallRequest::send(client, QStringLiteral("POST"), kDeletePath, QVariantMap{{kCartId, text(row, kCartId)}},
+    MallRequest::send(client, QStringLiteral("POST"), kDeletePath,
+                      QVariantMap{{kCartId, MallPageSupport::textField(row, kCartId)}},
                       [self, row](const QVariant& reply, const FailedRequest& failure) {
                           if (!self || !self->m_page) return ProgressHUD::dismiss(); // the page went
                           if (failure.isFailure()) return changeFailed(failure);
                           if (!changeAccepted(self->m_page, reply)) return;
-                          const QString cartId = text(row, kCartId);
+                          const QString cartId = MallPageSupport::textField(row, kCartId);
                           QVariantList& lines = self->m_cartLines;
                           for (qsizetype i = 0; i < lines.size(); ++i) {
-                              if (text(lines.at(i).toMap(), kCartId) != cartId) continue;
+                              if (MallPageSupport::textField(lines.at(i).toMap(), kCartId) != cartId)
+                                  continue;
                               lines.removeAt(i);
                               break;
                           }
-                          self->changeRow(text(row, kProductId), [](QVariantMap& current) {
-                              current.insert(kMallNum, QStringLiteral("0"));
-                              current.insert(kCartId, QStringLiteral("0"));
-                          });
+                          self->changeRow(MallPageSupport::textField(row, kProductId),
+                                          [](QVariantMap& current) {
+                                              current.insert(kMallNum, QStringLiteral("0"));
+                                              current.insert(kCartId, QStringLiteral("0"));
+                                          });
                           self->m_allPrice = Numbers::saturatedSubtract(self->m_allPrice, unitPrice(row));
                           self->calculateFreight(self->m_allPrice);
                           updateShoppingCartNum(-1, false);
@@ -521,14 +508,14 @@ void ListCartBar::getSpecificationData(const QVariantMap& row) {
     if (m_manager) m_manager->cancel();
     const QPointer<ListCartBar> self(this);
     AppHTTPClient* client = LSClassIfication::getSkuOptions(
-        text(row, kProductId), QString(), QString(),
+        MallPageSupport::textField(row, kProductId), QString(), QString(),
         [self, row](const QVariant& reply) {
             if (!self || !self->m_page) return;
             const QVariantMap envelope = reply.toMap();
             const QVariant data = envelope.value(ReplyEnvelope::Data);
             if (Foundation::textOf(envelope.value(ReplyEnvelope::Code)) == QLatin1String("200")) {
-                if (!isMap(data)) {
-                    PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+                if (!MallPageSupport::isMap(data)) {
+                    PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
                     return;
                 }
                 QVariantMap sheet = data.toMap().value(ReplyEnvelope::Result).toMap();
@@ -551,26 +538,27 @@ void ListCartBar::getSpecificationData(const QVariantMap& row) {
                 UIAlertTool::showLoginOutAlertView(self->m_page, {}, {}, false);
                 return;
             }
-            PVSHCommonMSg::share()->showStutaMsg(kDataError);
+            PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kDataError);
         },
         {});
     m_manager = client->tasks().isEmpty() ? nullptr : client->tasks().constLast();
 }
 
 void ListCartBar::sheetAdded(const QVariantMap& row, qint64 cartCount, const QVariantMap& result) {
-    const qint64 added = integer(result, kMallNum);
-    const qint64 price = integer(result, QStringLiteral("addCartedProductPrice"));
-    const QString cartId = text(result, kCartId);
-    changeRow(text(row, kProductId), [&](QVariantMap& current) {
-        current.insert(kMallNum, QString::number(Numbers::saturatedAdd(integer(current, kMallNum), added)));
+    const qint64 added = MallPageSupport::integerField(result, kMallNum);
+    const qint64 price = MallPageSupport::integerField(result, QStringLiteral("addCartedProductPrice"));
+    const QString cartId = MallPageSupport::textField(result, kCartId);
+    changeRow(MallPageSupport::textField(row, kProductId), [&](QVariantMap& current) {
+        current.insert(kMallNum, QString::number(Numbers::saturatedAdd(
+                                     MallPageSupport::integerField(current, kMallNum), added)));
         current.insert(kCartId, cartId);
     });
     // The line of the kind added grows; a kind not yet in the cart gets a line of its own.
     bool grown = false;
     for (QVariant& line : m_cartLines) {
         QVariantMap cart = line.toMap();
-        if (cartId.isEmpty() || text(cart, kCartId) != cartId) continue;
-        cart.insert(kQuantity, Numbers::saturatedAdd(integer(cart, kQuantity), added));
+        if (cartId.isEmpty() || MallPageSupport::textField(cart, kCartId) != cartId) continue;
+        cart.insert(kQuantity, Numbers::saturatedAdd(MallPageSupport::integerField(cart, kQuantity), added));
         line = cart;
         grown = true;
         break;

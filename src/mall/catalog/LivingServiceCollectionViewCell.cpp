@@ -1,7 +1,6 @@
 #include "LivingServiceCollectionViewCell.h"
 
 #include "MenuItemCell.h"
-#include "platform/ui/ViewController.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -9,13 +8,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
 
 #include <QLabel>
 #include <QUrl>
 
 namespace {
-constexpr int kNameHeight = 24;
-constexpr int kBadgeSide = 44;
+constexpr int kServiceNameHeight = 24;
+constexpr int kServiceBadgeSide = 44;
 } // namespace
 
 LivingServiceCollectionViewCell::LivingServiceCollectionViewCell(QWidget* parent)
@@ -67,7 +67,7 @@ void LivingServiceCollectionViewCell::showMerchant(const QVariantMap& merchant) 
 
 void LivingServiceCollectionViewCell::resizeEvent(QResizeEvent* event) {
     CollectionViewCell::resizeEvent(event);
-    m_tuBiaoImageView->setGeometry(0, 0, width(), qMax(0, height() - kNameHeight));
-    m_nameLabel->setGeometry(4, height() - kNameHeight, qMax(0, width() - 8), kNameHeight);
-    m_stopServiceImage->setGeometry(width() - kBadgeSide, 0, kBadgeSide, kBadgeSide);
+    m_tuBiaoImageView->setGeometry(0, 0, width(), qMax(0, height() - kServiceNameHeight));
+    m_nameLabel->setGeometry(4, height() - kServiceNameHeight, qMax(0, width() - 8), kServiceNameHeight);
+    m_stopServiceImage->setGeometry(width() - kServiceBadgeSide, 0, kServiceBadgeSide, kServiceBadgeSide);
 }

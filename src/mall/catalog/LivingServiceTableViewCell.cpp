@@ -1,13 +1,13 @@
 #include "LivingServiceTableViewCell.h"
 
+#include "mall/member/MallPageSupport.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Storyboard.h"
 
 #include <QLabel>
 
 namespace {
-const QColor kAccent = QColor::fromRgbF(1, 0.753f, 0);
-const QColor kPlain = QColor::fromRgbF(0.204f, 0.204f, 0.204f);
+const QColor kPlainServiceTitle = QColor::fromRgbF(0.204f, 0.204f, 0.204f);
 
 void setColour(QLabel* label, const QColor& colour) {
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: transparent; }").arg(colour.name()));
@@ -20,7 +20,7 @@ LivingServiceTableViewCell::LivingServiceTableViewCell(QWidget* parent)
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setFont(Font::systemFontOfSize(14));
-    setColour(m_nameLabel, kPlain);
+    setColour(m_nameLabel, kPlainServiceTitle);
     m_rightLineVIew = new QWidget(contentView());
     m_rightLineVIew->setObjectName(QStringLiteral("rightLineVIew"));
     m_rightLineVIew->setAttribute(Qt::WA_StyledBackground);
@@ -33,7 +33,8 @@ LivingServiceTableViewCell::LivingServiceTableViewCell(QWidget* parent)
     auto* bar = new QWidget(chosen);
     bar->setObjectName(QStringLiteral("selectedBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#selectedBar { background: %1; }").arg(kAccent.name()));
+    bar->setStyleSheet(
+        QStringLiteral("#selectedBar { background: %1; }").arg(MallPageSupport::kAccent.name()));
     setSelectedBackgroundView(chosen);
 }
 
@@ -45,7 +46,7 @@ LivingServiceTableViewCell* LivingServiceTableViewCell::loadFromNib() {
 
 void LivingServiceTableViewCell::setSelected(bool selected, bool animated) {
     TableViewCell::setSelected(selected, animated);
-    setColour(m_nameLabel, selected ? kAccent : kPlain);
+    setColour(m_nameLabel, selected ? MallPageSupport::kAccent : kPlainServiceTitle);
 }
 
 void LivingServiceTableViewCell::layoutSubviews() {

@@ -13,7 +13,7 @@
 #include <QPointer>
 
 namespace {
-const QString kPlaceholder = QStringLiteral("寻找你喜欢的商品");
+const QString kSearchPlaceholder = QStringLiteral("寻找你喜欢的商品");
 const QColor kTextColour(100, 100, 100);
 } // namespace
 
@@ -33,7 +33,7 @@ QWidget* MallSearchBox::make(ViewController* page) {
     field->setObjectName(QStringLiteral("searchField"));
     field->setGeometry(35, 0, width - 135, 30);
     field->setFont(Font::systemFontOfSize(13));
-    field->setPlaceholderText(kPlaceholder);
+    field->setPlaceholderText(kSearchPlaceholder);
     field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: %1; }")
                              .arg(kTextColour.name()));
     QPalette palette = field->palette();

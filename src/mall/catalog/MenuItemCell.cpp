@@ -1,5 +1,6 @@
 #include "MenuItemCell.h"
 
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
@@ -19,46 +20,40 @@
 #include <QUrl>
 
 namespace {
-const QColor kOrange = QColor::fromRgbF(0.976f, 0.384f, 0.125f);
+const QColor kSaleOrange = QColor::fromRgbF(0.976f, 0.384f, 0.125f);
 const QString kFailed = QStringLiteral("操作失败");
-
-template <class W> W* part(QWidget* parent, const char* name) {
-    auto* made = new W(parent);
-    made->setObjectName(QLatin1String(name));
-    return made;
-}
 } // namespace
 
 MenuItemCell::MenuItemCell(QWidget* parent)
     : TableViewCell(parent) {
     const int width = Screen::width();
     QWidget* content = contentView();
-    m_goodsIconView = part<QLabel>(content, "goodsIconView");
+    m_goodsIconView = MallPageSupport::part<QLabel>(content, "goodsIconView");
     m_goodsIconView->setGeometry(10, 12, 80, 80);
     m_goodsIconView->setScaledContents(true);
-    m_soldoutIconView = part<QLabel>(content, "soldoutIconView");
+    m_soldoutIconView = MallPageSupport::part<QLabel>(content, "soldoutIconView");
     m_soldoutIconView->setGeometry(10, 12, 40, 40);
     m_soldoutIconView->setScaledContents(true);
     m_soldoutIconView->setPixmap(Image::named(QStringLiteral("mall_sellOver")));
-    m_goodsNameLabel = part<QLabel>(content, "goodsNameLabel");
+    m_goodsNameLabel = MallPageSupport::part<QLabel>(content, "goodsNameLabel");
     m_goodsNameLabel->setGeometry(100, 12, width - 110, 20);
     m_goodsNameLabel->setFont(Font::systemFontOfSize(15));
-    m_goodsOriginalPriceLabel = part<StrikeThroughLabel>(content, "goodsOriginalPriceLabel");
+    m_goodsOriginalPriceLabel = MallPageSupport::part<StrikeThroughLabel>(content, "goodsOriginalPriceLabel");
     m_goodsOriginalPriceLabel->setGeometry(100, 40, width - 110, 16);
     m_goodsOriginalPriceLabel->setFont(Font::systemFontOfSize(12));
     m_goodsOriginalPriceLabel->setStyleSheet(QStringLiteral("QLabel { color: rgb(150, 150, 150); }"));
-    m_goodsSalePriceLabel = part<QLabel>(content, "goodsSalePriceLabel");
+    m_goodsSalePriceLabel = MallPageSupport::part<QLabel>(content, "goodsSalePriceLabel");
     m_goodsSalePriceLabel->setGeometry(100, 66, 120, 24);
     m_goodsSalePriceLabel->setTextFormat(Qt::RichText);
-    m_unitStr = part<QLabel>(content, "unitStr");
+    m_unitStr = MallPageSupport::part<QLabel>(content, "unitStr");
     m_unitStr->hide();
-    m_minusButton = part<QPushButton>(content, "minusButton");
+    m_minusButton = MallPageSupport::part<QPushButton>(content, "minusButton");
     m_minusButton->setGeometry(width - 100, 62, 30, 30);
-    m_goodsCountLabel = part<QLabel>(content, "goodsCountLabel");
+    m_goodsCountLabel = MallPageSupport::part<QLabel>(content, "goodsCountLabel");
     m_goodsCountLabel->setGeometry(width - 70, 62, 30, 30);
     m_goodsCountLabel->setAlignment(Qt::AlignCenter);
     m_goodsCountLabel->setFont(Font::systemFontOfSize(14));
-    m_plusButton = part<QPushButton>(content, "plusButton");
+    m_plusButton = MallPageSupport::part<QPushButton>(content, "plusButton");
     m_plusButton->setGeometry(width - 40, 62, 30, 30);
     for (QPushButton* button : {m_minusButton.data(), m_plusButton.data()}) {
         button->setFocusPolicy(Qt::NoFocus);
@@ -91,8 +86,8 @@ void MenuItemCell::setGoods(const GoodsModelPtr& goods) {
                                        goods->goodsUnit);
     m_goodsOriginalPriceLabel->setStrikeThroughEnabled(true);
     const QString sale = QString::asprintf("¥%.2f", goods->goodsSalePrice / 100);
-    m_goodsSalePriceLabel->setText(
-        AttributedText::html({{sale.left(1), kOrange, false, 11}, {sale.mid(1), kOrange, false, 15}}));
+    m_goodsSalePriceLabel->setText(AttributedText::html(
+        {{sale.left(1), kSaleOrange, false, 11}, {sale.mid(1), kSaleOrange, false, 15}}));
     m_goodsCountLabel->setText(QString::number(goods->orderCount));
     m_goodsCountLabel->setHidden(goods->orderCount < 1);
     m_minusButton->setHidden(goods->orderCount < 1);

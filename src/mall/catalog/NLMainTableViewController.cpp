@@ -14,11 +14,11 @@
 
 namespace {
 const int kStripGap = 5;
-const int kRowHeight = 98;
+const int kMainRowHeight = 98;
 } // namespace
 
 int NLMainTableViewController::gridHeight(qsizetype count) {
-    return count > 0 ? static_cast<int>(count + 1) * kRowHeight : 0;
+    return count > 0 ? static_cast<int>(count + 1) * kMainRowHeight : 0;
 }
 
 QSizeF NLMainTableViewController::itemSize() {

@@ -11,7 +11,7 @@
 #include <QUrl>
 
 namespace {
-const int kNameHeight = 24;
+const int kTypeNameHeight = 24;
 } // namespace
 
 PVMallTypeCollectionCell::PVMallTypeCollectionCell(QWidget* parent)
@@ -43,7 +43,7 @@ void PVMallTypeCollectionCell::showItem(const QVariantMap& item) {
 void PVMallTypeCollectionCell::resizeEvent(QResizeEvent* event) {
     CollectionViewCell::resizeEvent(event);
     // A square picture in the middle above the name.
-    const int side = qMax(0, qMin(width() - 20, height() - kNameHeight - 10));
+    const int side = qMax(0, qMin(width() - 20, height() - kTypeNameHeight - 10));
     m_imageView->setGeometry((width() - side) / 2, 8, side, side);
-    m_nameLbl->setGeometry(2, height() - kNameHeight - 2, qMax(0, width() - 4), kNameHeight);
+    m_nameLbl->setGeometry(2, height() - kTypeNameHeight - 2, qMax(0, width() - 4), kTypeNameHeight);
 }

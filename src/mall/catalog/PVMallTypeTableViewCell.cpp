@@ -1,13 +1,13 @@
 #include "PVMallTypeTableViewCell.h"
 
+#include "mall/member/MallPageSupport.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Storyboard.h"
 
 #include <QLabel>
 
 namespace {
-const QColor kAccent = QColor::fromRgbF(1, 0.753f, 0);
-const QColor kPlain(17, 17, 17);
+const QColor kPlainTypeTitle(17, 17, 17);
 const int kBarWidth = 5;
 
 void setLook(QLabel* label, const QColor& colour, qreal size) {
@@ -21,7 +21,7 @@ PVMallTypeTableViewCell::PVMallTypeTableViewCell(QWidget* parent)
     m_nameLabel = new QLabel(contentView());
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
     m_nameLabel->setAlignment(Qt::AlignCenter);
-    setLook(m_nameLabel, kPlain, 13);
+    setLook(m_nameLabel, kPlainTypeTitle, 13);
     m_rightLineVIew = new QWidget(contentView());
     m_rightLineVIew->setObjectName(QStringLiteral("rightLineVIew"));
     m_rightLineVIew->setAttribute(Qt::WA_StyledBackground);
@@ -34,7 +34,8 @@ PVMallTypeTableViewCell::PVMallTypeTableViewCell(QWidget* parent)
     auto* bar = new QWidget(selected);
     bar->setObjectName(QStringLiteral("selectedBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#selectedBar { background: %1; }").arg(kAccent.name()));
+    bar->setStyleSheet(
+        QStringLiteral("#selectedBar { background: %1; }").arg(MallPageSupport::kAccent.name()));
     setSelectedBackgroundView(selected);
 }
 
@@ -47,9 +48,9 @@ PVMallTypeTableViewCell* PVMallTypeTableViewCell::loadFromNib() {
 void PVMallTypeTableViewCell::setSelected(bool selected, bool animated) {
     TableViewCell::setSelected(selected, animated);
     if (selected)
-        setLook(m_nameLabel, kAccent, 14);
+        setLook(m_nameLabel, MallPageSupport::kAccent, 14);
     else
-        setLook(m_nameLabel, kPlain, 13);
+        setLook(m_nameLabel, kPlainTypeTitle, 13);
 }
 
 void PVMallTypeTableViewCell::layoutSubviews() {

@@ -4,11 +4,13 @@
 #include "PVMallTypeHeaderView.h"
 #include "PVMallTypeTableViewCell.h"
 #include "ProductListLink.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/FailedRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
@@ -16,24 +18,10 @@
 #include "shell/LSRequestObj.h"
 
 namespace {
-const QString kBusy = QStringLiteral("请稍后...");
-const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
-const QString kDataError = QStringLiteral("数据异常");
-const QString kNothing = QStringLiteral("亲，还没有你要的数据哦");
-constexpr double kErrorSeconds = 1.5;
-
-bool isList(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantList;
-}
-
-bool isMap(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantMap;
-}
-
 // Shows the busy indicator; its "取消" cancels every running request of the mall's form client.
 void showBusy() {
     const QPointer<AppHTTPClient> client(AppHTTPClient::sharePravo());
-    ProgressHUD::show(QString(), kBusy, [client] {
+    ProgressHUD::show(QString(), MallPageSupport::kBusy, [client] {
         if (client) client->cancelAll();
     });
 }
@@ -60,7 +48,7 @@ qreal PVMallTypeVC::itemHeight() {
 // The page's layout: the table at the left, the grid filling the rest.
 void PVMallTypeVC::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     view->setAutoFillBackground(true);
     view->setPalette(QPalette(Qt::white));
     m_mTableView = new TableView(view);
@@ -133,18 +121,18 @@ void PVMallTypeVC::getFirstLevelType() {
 void PVMallTypeVC::firstLevelReply(const QVariant& reply, const FailedRequest& failure) {
     ProgressHUD::dismiss();
     if (failure.isFailure()) {
-        showPageFailure(1, kNetworkError);
+        showPageFailure(1, MallPageSupport::kNetworkError);
         return;
     }
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success || !isMap(data)) {
-        showPageFailure(0, kDataError);
+    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success || !MallPageSupport::isMap(data)) {
+        showPageFailure(0, MallPageSupport::kDataError);
         return;
     }
     const QVariant typeList = data.toMap().value(QStringLiteral("typeList"));
-    if (isList(typeList)) m_mTableViewArr = typeList.toList();
-    if (!isList(typeList) || m_mTableViewArr.isEmpty()) {
-        showPageFailure(0, kNothing);
+    if (MallPageSupport::isList(typeList)) m_mTableViewArr = typeList.toList();
+    if (!MallPageSupport::isList(typeList) || m_mTableViewArr.isEmpty()) {
+        showPageFailure(0, MallPageSupport::kNothingFound);
         return;
     }
     hideFailure();
@@ -167,30 +155,33 @@ void PVMallTypeVC::getOtherLevelTypeWithTypeCode(const QString& typeCode) {
 void PVMallTypeVC::childReply(const QVariant& reply, const FailedRequest& failure) {
     if (failure.isFailure()) {
         ProgressHUD::dismiss();
-        showPageFailure(1, kNetworkError);
+        showPageFailure(1, MallPageSupport::kNetworkError);
         return;
     }
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
         // A refusal ends the wait with its reason instead of leaving the indicator up.
         const QString message = ReplyEnvelope::message(reply);
-        ProgressHUD::showError(message.isEmpty() ? kDataError : message, kErrorSeconds);
+        ProgressHUD::showError(message.isEmpty() ? MallPageSupport::kDataError : message,
+                               MallPageSupport::kErrorSeconds);
         return;
     }
     ProgressHUD::dismiss();
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-    if (isList(data)) m_mCollectionViewArr = data.toList();
-    if (isList(data) && !m_mCollectionViewArr.isEmpty()) {
+    if (MallPageSupport::isList(data)) m_mCollectionViewArr = data.toList();
+    if (MallPageSupport::isList(data) && !m_mCollectionViewArr.isEmpty()) {
         hideFailure();
         m_mCollectionView->reloadData();
         return;
     }
     // Over the grid alone: the table stays usable, and another row tries again.
     addloadfaildViewWithYPoint(0, m_mTableView->width(), Screen::width() - m_mTableView->width(),
-                               Screen::height() - kNavigationBarHeight, 0, kNothing, QString());
+                               Screen::height() - NavigationController::kContentTopUnderOpaqueBar, 0,
+                               MallPageSupport::kNothingFound, QString());
 }
 
 void PVMallTypeVC::showPageFailure(int status, const QString& tips) {
-    addloadfaildViewWithYPoint(0, Screen::width(), Screen::height() - kNavigationBarHeight, status, tips);
+    addloadfaildViewWithYPoint(
+        0, Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar, status, tips);
 }
 
 void PVMallTypeVC::hideFailure() {

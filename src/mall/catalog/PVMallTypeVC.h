@@ -28,7 +28,6 @@ class PVMallTypeVC final : public PVBaseViewController,
     Q_OBJECT
 public:
     static constexpr int kTableWidth = 90;
-    static constexpr int kNavigationBarHeight = 64;
     static inline const QString kChildPath = QStringLiteral("productType/selectChildProductType");
     static inline const QString kFirstLevelCode = QStringLiteral("01");
 

@@ -12,7 +12,7 @@
 #include <QUrl>
 
 namespace {
-constexpr int kBadgeSide = 40;
+constexpr int kBrandBadgeSide = 40;
 } // namespace
 
 PinPaiCollectionViewCell::PinPaiCollectionViewCell(QWidget* parent)
@@ -44,5 +44,5 @@ void PinPaiCollectionViewCell::showBrand(const QVariantMap& brand) {
 void PinPaiCollectionViewCell::resizeEvent(QResizeEvent* event) {
     CollectionViewCell::resizeEvent(event);
     m_pinPaiImageView->setGeometry(0, 0, width(), height());
-    m_stopServiceImage->setGeometry(width() - kBadgeSide, 0, kBadgeSide, kBadgeSide);
+    m_stopServiceImage->setGeometry(width() - kBrandBadgeSide, 0, kBrandBadgeSide, kBrandBadgeSide);
 }

@@ -16,13 +16,8 @@ inline const QString kPlaceholder = QStringLiteral("moren_activiteList");
 inline const QString kCartImage = QStringLiteral("购物车list");
 inline const QString kNoCartImage = QStringLiteral("购物车list_no");
 inline const QColor kDisabledGrey = QColor::fromRgbF(0.6f, 0.6f, 0.6f, 1);
-
-// A child widget of that object name.
-template <class W> W* part(QWidget* parent, const char* name) {
-    auto* made = new W(parent);
-    made->setObjectName(QLatin1String(name));
-    return made;
-}
+// The picture across the card is its width × 15/29 high.
+inline constexpr double kPictureRatio = 15.0 / 29.0;
 
 // The picture's path: "headImg" up to its first ","; "" without one.
 QString firstHeadImage(const QVariantMap& record);

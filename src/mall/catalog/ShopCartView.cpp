@@ -11,7 +11,7 @@
 #include <QFontMetrics>
 
 namespace {
-const QColor kOrange = QColor::fromRgbF(0.976f, 0.384f, 0.125f);
+const QColor kCustomOrange = QColor::fromRgbF(0.976f, 0.384f, 0.125f);
 const QColor kAmberText = QColor::fromRgbF(0.98f, 0.626f, 0.045f);
 const QColor kAmberButton = QColor::fromRgbF(1, 0.753f, 0);
 const QColor kGreyText = QColor::fromRgbF(0.498f, 0.498f, 0.498f);
@@ -54,7 +54,7 @@ ShopCartView::ShopCartView(const QRect& frame, QWidget* inView)
     m_dingZhiButton->setObjectName(QStringLiteral("dingZhiButton"));
     m_dingZhiButton->setGeometry(width - kButtonWidth, 0, kButtonWidth, kHeight);
     m_dingZhiButton->setFont(Font::systemFontOfSize(14));
-    setButtonLook(m_dingZhiButton, kOrange, Qt::white);
+    setButtonLook(m_dingZhiButton, kCustomOrange, Qt::white);
 
     m_payButton = new QPushButton(kChooseTitle, this);
     m_payButton->setObjectName(QStringLiteral("payButton"));

@@ -19,6 +19,9 @@ public:
     // "productPrice" + "sellingPrice" of one kind; else the unit price × the chosen quantity.
     static double orderPrice(const QVariantMap& record, const QVariantMap& choice, const QString& isSingle);
     static QVariantMap activityLine(const QVariantMap& product, const QVariantMap& record);
+    // The first stock-keeping entry of a product record; an empty map when the list is empty or
+    // missing.
+    static QVariantMap firstEntry(const QVariantMap& product);
     // "Y" for the "zx" and "zxqc" activities, else "N".
     static QString isZXActivitie(const QString& activitiesType);
 };

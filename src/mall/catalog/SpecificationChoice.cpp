@@ -1,29 +1,20 @@
 #include "SpecificationChoice.h"
 #include "net/MallProductFields.h"
 
+#include "mall/member/MallPageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "store/UserInfoHelper.h"
 
 namespace {
-
 const QString kActivitiesId = QStringLiteral("activitiesId");
 const QString kSellingPrice = QStringLiteral("sellingPrice");
-
-QString text(const QVariantMap& map, const QString& key) {
-    return Foundation::textOf(map.value(key));
-}
-
-qint64 integer(const QVariantMap& map, const QString& key) {
-    return Numbers::saturatedInteger(map.value(key));
-}
 
 // Copies `from[fromKey]` into `to[toKey]` when `from` has a value there (null or missing: left out).
 void copyGiven(QVariantMap& to, const QString& toKey, const QVariantMap& from, const QString& fromKey) {
     const QVariant value = from.value(fromKey);
     if (!Foundation::isNil(value)) to.insert(toKey, value);
 }
-
 } // namespace
 
 QVariantList SpecificationChoice::groups(const QVariantMap& data) {
@@ -31,13 +22,11 @@ QVariantList SpecificationChoice::groups(const QVariantMap& data) {
 }
 
 bool SpecificationChoice::takesPart(const QVariant& group) {
-    return group.toMap().value(MallProductFields::kGroupValues).typeId() ==
-           QMetaType::QVariantList;
+    return group.toMap().value(MallProductFields::kGroupValues).typeId() == QMetaType::QVariantList;
 }
 
 QVariantList SpecificationChoice::values(const QVariant& group) {
-    return takesPart(group) ? group.toMap().value(MallProductFields::kGroupValues).toList()
-                            : QVariantList();
+    return takesPart(group) ? group.toMap().value(MallProductFields::kGroupValues).toList() : QVariantList();
 }
 
 QString SpecificationChoice::valueCode(const QVariant& value) {
@@ -51,7 +40,8 @@ QString SpecificationChoice::valueName(const QVariant& value) {
 QVariantList SpecificationChoice::matching(const QVariantList& entries, const QStringList& codes) {
     QVariantList found;
     for (const QVariant& entry : entries) {
-        const QStringList info = text(entry.toMap(), QStringLiteral("groupInfo")).split(QLatin1Char(','));
+        const QStringList info =
+            MallPageSupport::textField(entry.toMap(), QStringLiteral("groupInfo")).split(QLatin1Char(','));
         bool all = true;
         for (const QString& code : codes)
             all = all && info.contains(code);
@@ -61,15 +51,16 @@ QVariantList SpecificationChoice::matching(const QVariantList& entries, const QS
 }
 
 qint64 SpecificationChoice::stockForCart(const QVariantMap& entry) {
-    return entry.contains(QStringLiteral("stock")) ? integer(entry, QStringLiteral("stock"))
-                                                   : integer(entry, MallProductFields::kEntryStock);
+    return entry.contains(QStringLiteral("stock"))
+               ? MallPageSupport::integerField(entry, QStringLiteral("stock"))
+               : MallPageSupport::integerField(entry, MallProductFields::kEntryStock);
 }
 
 qint64 SpecificationChoice::shownPrice(const QVariantMap& data, const QVariantMap& entry) {
-    const bool activity = !text(data, kActivitiesId).isEmpty();
-    const qint64 base =
-        integer(data, activity ? QStringLiteral("activitiesProductPrice") : QStringLiteral("productPrice"));
-    return Numbers::saturatedAdd(integer(entry, kSellingPrice), base);
+    const bool activity = !MallPageSupport::textField(data, kActivitiesId).isEmpty();
+    const qint64 base = MallPageSupport::integerField(
+        data, activity ? QStringLiteral("activitiesProductPrice") : QStringLiteral("productPrice"));
+    return Numbers::saturatedAdd(MallPageSupport::integerField(entry, kSellingPrice), base);
 }
 
 bool SpecificationChoice::barShowsActivity(const QVariantMap& data) {
@@ -80,15 +71,17 @@ bool SpecificationChoice::barShowsActivity(const QVariantMap& data) {
 SpecificationChoice::BottomBar SpecificationChoice::bottomBar(const QVariantMap& data, bool isTimeLimit) {
     BottomBar bar;
     const bool activity = barShowsActivity(data);
-    const qint64 stock = integer(data, QStringLiteral("stock"));
+    const qint64 stock = MallPageSupport::integerField(data, QStringLiteral("stock"));
     bar.rightShown = true;
-    if (isTimeLimit || text(data, QStringLiteral("ifAddShoppingCart")) != QLatin1String("Y")) {
+    if (isTimeLimit ||
+        MallPageSupport::textField(data, QStringLiteral("ifAddShoppingCart")) != QLatin1String("Y")) {
         bar.right = RightAction::Buy;
     } else {
         bar.leftShown = true;
         if (!activity && stock < 1) {
             bar.right = RightAction::SameType;
-        } else if (!activity && text(data, QStringLiteral("productStatus")) == QLatin1String("down")) {
+        } else if (!activity && MallPageSupport::textField(data, QStringLiteral("productStatus")) ==
+                                    QLatin1String("down")) {
             bar.leftEnabled = false;
             bar.right = RightAction::SameType;
         }
@@ -99,13 +92,13 @@ SpecificationChoice::BottomBar SpecificationChoice::bottomBar(const QVariantMap&
         bar.look = look;
         bar.status = status;
     };
-    const QString state = text(data, QStringLiteral("activitiesState"));
+    const QString state = MallPageSupport::textField(data, QStringLiteral("activitiesState"));
     if (state == QLatin1String("not_start"))
         hideHalves(StatusLook::NotStarted, kNotStarted);
     else if (stock < 1)
         hideHalves(StatusLook::Black, kSoldOut);
-    else if (text(data, QStringLiteral("limitCount")) != QLatin1String("-1") &&
-             integer(data, QStringLiteral("limitCount")) < 1)
+    else if (MallPageSupport::textField(data, QStringLiteral("limitCount")) != QLatin1String("-1") &&
+             MallPageSupport::integerField(data, QStringLiteral("limitCount")) < 1)
         hideHalves(StatusLook::Black, kTakenPart);
     else if (state == QLatin1String("has_ended"))
         hideHalves(StatusLook::Ended, kEnded);
@@ -128,8 +121,8 @@ QVariantMap SpecificationChoice::addCartFields(const QVariantMap& data, const QV
 }
 
 qint64 SpecificationChoice::checkoutUnitPrice(const QVariantMap& data, const QVariantMap& entry) {
-    return Numbers::saturatedAdd(integer(entry, kSellingPrice),
-                                 integer(data, QStringLiteral("productPrice")));
+    return Numbers::saturatedAdd(MallPageSupport::integerField(entry, kSellingPrice),
+                                 MallPageSupport::integerField(data, QStringLiteral("productPrice")));
 }
 
 QVariantMap SpecificationChoice::checkoutLine(const QVariantMap& data, const QVariantMap& entry,
@@ -145,7 +138,7 @@ QVariantMap SpecificationChoice::checkoutLine(const QVariantMap& data, const QVa
     copyGiven(line, QStringLiteral("productSpecificationsGroupName"), entry, QStringLiteral("groupName"));
     copyGiven(line, QStringLiteral("productSpecificationsCode"), entry, QStringLiteral("skuCode"));
     copyGiven(line, QStringLiteral("stock"), entry, MallProductFields::kEntryStock);
-    const QString type = text(data, QStringLiteral("activitiesType"));
+    const QString type = MallPageSupport::textField(data, QStringLiteral("activitiesType"));
     const bool zx = type == QLatin1String("zx") || type == QLatin1String("zxqc");
     line.insert(QStringLiteral("isZXActivitie"), zx ? QStringLiteral("Y") : QStringLiteral("N"));
     return line;

@@ -12,7 +12,7 @@
 namespace AdvertBanner {
 
 Pictures picturesFor(const QList<LSADImage>& records, const QRect& frame) {
-    const QPixmap placeholder = Image::named(QStringLiteral("moren_banner"));
+    const QPixmap placeholder = Image::named(kPlaceholder);
     const RemoteImageLoader::Options options =
         RemoteImageLoader::RetryFailed | RemoteImageLoader::LowPriority | RemoteImageLoader::RefreshCached;
     auto pictureOf = [&](const LSADImage& record) {

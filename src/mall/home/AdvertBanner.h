@@ -17,11 +17,13 @@ namespace AdvertBanner {
 
 using Pictures = QList<QPointer<QLabel>>;
 
+// The banner's picture until an advert's picture comes.
+inline const QString kPlaceholder = QStringLiteral("moren_banner");
 // The title of the page the default banner opens (the partner article).
 inline const QString kPartnerTitle = QStringLiteral("栎邻居合伙人");
 
 // One picture of `frame`'s size per record, loading the record's contentImage from the image
-// server over "moren_banner" (failed downloads retried, low priority, the cached copy refreshed).
+// server over kPlaceholder (failed downloads retried, low priority, the cached copy refreshed).
 // The carousel shows a page's neighbours beside it while it turns, so two records give four
 // pictures: first, second, first, second. Object names "advertPage<i>".
 Pictures picturesFor(const QList<LSADImage>& records, const QRect& frame);

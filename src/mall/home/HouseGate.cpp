@@ -8,8 +8,7 @@
 namespace HouseGate {
 
 void presentLogin(ViewController* page) {
-    if (ViewController* login =
-            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi")))
+    if (ViewController* login = Storyboard::instantiate(kStoryboard, QStringLiteral("LoginNavi")))
         page->presentViewController(login, true);
 }
 

@@ -2,14 +2,11 @@
 
 #include "mall/catalog/LSShopCell.h"
 #include "net/FailedRequest.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
 #include "shell/LSRequestObj.h"
-
-namespace {
-const QColor kGrey = QColor::fromRgbF(248 / 255.0, 248 / 255.0, 248 / 255.0);
-} // namespace
 
 LSAwayWeakViewController::LSAwayWeakViewController(QObject* parent)
     : PromotionListPage({QPoint(16, -4), false}, parent) {}
@@ -30,7 +27,7 @@ void LSAwayWeakViewController::viewDidLoad() {
     m_mTableView->setObjectName(QStringLiteral("mTableView"));
     m_mTableView->setGeometry(0, 0, width, height - ListCartBar::kHeight);
     registerShopCell(m_mTableView);
-    m_mTableView->setBackgroundColor(kGrey);
+    m_mTableView->setBackgroundColor(kBackgroundGrey);
     m_mTableView->setDataSource(this);
     m_mTableView->setDelegate(this);
     m_cartBar->build(view(), QRect(0, height - ListCartBar::kHeight, width, ListCartBar::kHeight));
@@ -49,15 +46,17 @@ void LSAwayWeakViewController::viewDidLoad() {
 
 void LSAwayWeakViewController::getNeedData() {
     const QPointer<LSAwayWeakViewController> self(this);
-    requestList(recommendationFields(kRecommendType),
-                [self](const QVariant& reply, const FailedRequest& failure) {
-                    LSRequestObj::defaultHelper()->endRef(self->m_mTableView, 0);
-                    ProgressHUD::dismiss();
-                    // A failed request covers the page; a refusal leaves the bottom 40 points free.
-                    const int width = Screen::width();
-                    self->showListReply(reply, failure, QRect(0, 0, width, Screen::height() - 64),
-                                        QRect(0, 0, width, Screen::height() - 104));
-                });
+    requestList(
+        recommendationFields(kRecommendType), [self](const QVariant& reply, const FailedRequest& failure) {
+            LSRequestObj::defaultHelper()->endRef(self->m_mTableView, 0);
+            ProgressHUD::dismiss();
+            // A failed request covers the page; a refusal leaves the bottom 40 points free.
+            const int width = Screen::width();
+            self->showListReply(
+                reply, failure,
+                QRect(0, 0, width, Screen::height() - NavigationController::kContentTopUnderOpaqueBar),
+                QRect(0, 0, width, Screen::height() - 104));
+        });
 }
 
 void LSAwayWeakViewController::reloadData(QAbstractButton*) {

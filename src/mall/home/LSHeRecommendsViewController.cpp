@@ -3,15 +3,12 @@
 #include "mall/catalog/LSHeRecommendsTableViewCell.h"
 #include "net/FailedRequest.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
 #include "shell/LSRequestObj.h"
-
-namespace {
-const QColor kGrey = QColor::fromRgbF(248 / 255.0, 248 / 255.0, 248 / 255.0);
-} // namespace
 
 LSHeRecommendsViewController::LSHeRecommendsViewController(QObject* parent)
     : PromotionListPage({QPoint(16, -4), false}, parent) {}
@@ -35,7 +32,7 @@ void LSHeRecommendsViewController::viewDidLoad() {
         return static_cast<TableViewCell*>(
             Nib::load<LSHeRecommendsTableViewCell>(QLatin1String(LSHeRecommendsTableViewCell::kNibName)));
     });
-    m_tableview->setBackgroundColor(kGrey);
+    m_tableview->setBackgroundColor(kBackgroundGrey);
     m_tableview->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_tableview->setDataSource(this);
     m_tableview->setDelegate(this);
@@ -62,7 +59,8 @@ void LSHeRecommendsViewController::getNeedData(const std::optional<QVariantMap>&
                     ProgressHUD::dismiss();
                     LSRequestObj::defaultHelper()->endRef(self->m_tableview, 0);
                     // A refused list is said as the weekly page says it; the rows shown stay underneath.
-                    const QRect whole(0, 0, Screen::width(), Screen::height() - 64);
+                    const QRect whole(0, 0, Screen::width(),
+                                      Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
                     if (self->showListReply(reply, failure, whole, whole) == ListOutcome::Failed)
                         self->m_tableview->reloadData();
                 });

@@ -4,6 +4,7 @@
 #include "mall/catalog/LSShopViewController.h"
 #include "mall/catalog/LSSpringAnimation.h"
 #include "mall/catalog/LSWanEightCell.h"
+#include "mall/member/MallPageSupport.h"
 #include "mall/order/LSCartButton.h"
 #include "mall/order/LSCartCount.h"
 #include "mall/order/LSCurrentBuyViewController.h"
@@ -358,7 +359,7 @@ void LSJuHuaSuanCore::changeCurrentState(unsigned state) {
 void LSJuHuaSuanCore::reloadData(QAbstractButton*) {
     if (!m_policy.busyOnLoad) {
         // The panel's reload button shows the busy indicator its quiet loads do not.
-        ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
+        MallPageSupport::showFormBusy();
         m_loadBusy = true;
     }
     requestDataFormNet();

@@ -8,6 +8,7 @@
 #include "mall/catalog/LSPVLivingServiceViewController.h"
 #include "mall/catalog/LSPVPinPaiViewController.h"
 #include "mall/catalog/LSSearchController.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
@@ -45,7 +46,6 @@
 #include <iterator>
 
 namespace {
-const QString kMainStoryboard = QStringLiteral("MainStoryboard");
 // The shortcut band: five tiles a fifth of the screen wide, the icon over its caption.
 constexpr int kShortcutTop = 12;
 constexpr int kShortcutHeight = 80;
@@ -60,16 +60,9 @@ const QSize kBadgeSize(66, 55);
 
 using BasePageSupport::frameOf;
 
-QPointer<FEPopupMenuController>& drawerSlot() {
+QPointer<FEPopupMenuController>& livingDrawerSlot() {
     static QPointer<FEPopupMenuController> slot;
     return slot;
-}
-
-void paint(QWidget* widget, const QColor& color) {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
 }
 
 QColor grey(double level) {
@@ -120,7 +113,7 @@ LSLivingViewController::LSLivingViewController(QObject* parent)
 LSLivingViewController::~LSLivingViewController() = default;
 
 FEPopupMenuController* LSLivingViewController::sharedDrawer() {
-    return drawerSlot();
+    return livingDrawerSlot();
 }
 
 void LSLivingViewController::viewDidLoad() {
@@ -128,7 +121,7 @@ void LSLivingViewController::viewDidLoad() {
     // Every later picture load of the app sends this "Accept".
     RemoteImageLoader::shared()->setHTTPHeaderValue(kImageAccept, QByteArrayLiteral("Accept"));
     m_drawer = UserCenterHost::attachDrawer(this);
-    drawerSlot() = m_drawer;
+    livingDrawerSlot() = m_drawer;
     customTitleView();
     NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::ChangeCommunity,
                                                      [this](const Notification&) { reFreshData(); });
@@ -144,7 +137,7 @@ void LSLivingViewController::viewDidLoad() {
 
     auto* band = new QWidget(scroll->contentView());
     band->setObjectName(QStringLiteral("shortcutView"));
-    paint(band, Qt::white);
+    MallPageSupport::fillBackground(band, Qt::white);
     m_shortcutView = band;
     struct Shortcut {
         const char* name;
@@ -169,11 +162,11 @@ void LSLivingViewController::viewDidLoad() {
 
     auto* pinPai = new QWidget(scroll->contentView());
     pinPai->setObjectName(QStringLiteral("pinPaiView"));
-    paint(pinPai, Qt::white);
+    MallPageSupport::fillBackground(pinPai, Qt::white);
     m_pinPaiView = pinPai;
     auto* feiLei = new QWidget(scroll->contentView());
     feiLei->setObjectName(QStringLiteral("feiLeiView"));
-    paint(feiLei, Qt::white);
+    MallPageSupport::fillBackground(feiLei, Qt::white);
     m_feiLeiView = feiLei;
     layoutContent();
 
@@ -277,7 +270,7 @@ void LSLivingViewController::clickAdvice(QAbstractButton*) {
 
 void LSLivingViewController::openEstatePage(const QString& scene) {
     if (!HouseGate::passes(this, m_isLogin)) return;
-    push(Storyboard::instantiate(kMainStoryboard, scene));
+    push(Storyboard::instantiate(HouseGate::kStoryboard, scene));
 }
 
 void LSLivingViewController::clickLifePay(QAbstractButton*) {
@@ -396,10 +389,10 @@ void LSLivingViewController::getImageWithArray() {
 QPushButton* LSLivingViewController::addPanelHeader(QWidget* panel, const QString& title) {
     const int width = Screen::width();
     auto* strip = new QWidget(panel);
-    paint(strip, Qt::white);
+    MallPageSupport::fillBackground(strip, Qt::white);
     strip->setGeometry(0, 0, width, 28);
     auto* line = new QWidget(strip);
-    paint(line, grey(0.973));
+    MallPageSupport::fillBackground(line, grey(0.973));
     line->setGeometry(0, 27, width, 1);
     auto* label = new QLabel(title, strip);
     label->setObjectName(QStringLiteral("panelTitle"));

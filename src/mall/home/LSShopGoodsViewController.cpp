@@ -55,7 +55,6 @@
 #include <cmath>
 
 namespace {
-const QString kBannerPlaceholder = QStringLiteral("moren_banner");
 const QString kHtml = QStringLiteral("HTML");
 const QString kCategory = QStringLiteral("CATEGORY");
 const QString kList = QStringLiteral("LIST");
@@ -127,7 +126,7 @@ void LSShopGoodsViewController::viewDidLoad() {
     auto* placeholder = new QLabel(m_adImageScrollView);
     placeholder->setObjectName(QStringLiteral("bannerPlaceholder"));
     placeholder->setScaledContents(true);
-    placeholder->setPixmap(Image::named(kBannerPlaceholder));
+    placeholder->setPixmap(Image::named(AdvertBanner::kPlaceholder));
     placeholder->setGeometry(bannerFrame());
     QPointer<LSShopGoodsViewController> page(this);
     m_adImageScrollView->setTapAction([page](int index) {

@@ -1,6 +1,7 @@
 #include "LSTop10ViewController.h"
 
 #include "mall/catalog/LSShopCell.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/FailedRequest.h"
 #include "net/ReplyEnvelope.h"
@@ -8,6 +9,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
@@ -18,15 +20,7 @@
 #include "store/UserDefaultsKeys.h"
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
-const QColor kGrey = QColor::fromRgbF(248 / 255.0, 248 / 255.0, 248 / 255.0);
 const QColor kStripGrey = QColor::fromRgbF(236 / 255.0, 236 / 255.0, 236 / 255.0);
-const QString kBusy = QStringLiteral("请稍后...");
-const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
-const QString kDataError = QStringLiteral("数据异常");
-// The load-failure view's pictures.
-constexpr int kNoData = 0;
-constexpr int kNoConnection = 1;
 
 // A type button's look: chosen, system font 14 in amber; else 13 in grey 52.
 void showChosen(QPushButton* button, bool chosen) {
@@ -90,8 +84,9 @@ void LSTop10ViewController::viewDidLoad() {
     m_scrollV = new ScrollView(view());
     m_scrollV->setObjectName(QStringLiteral("scrollV"));
     m_scrollV->setGeometry(0, kStripHeight + 1, width,
-                           Screen::height() - kNavigationBarHeight - kStripHeight - m_bottomViewHeight);
-    m_scrollV->setBackgroundColor(kGrey);
+                           Screen::height() - NavigationController::kContentTopUnderOpaqueBar - kStripHeight -
+                               m_bottomViewHeight);
+    m_scrollV->setBackgroundColor(kBackgroundGrey);
     m_scrollV->setPagingEnabled(true);
     m_scrollV->setShowsHorizontalScrollIndicator(false);
     m_scrollV->setShowsVerticalScrollIndicator(false);
@@ -137,7 +132,7 @@ TableView* LSTop10ViewController::pageTable(int index) const {
 
 void LSTop10ViewController::getCare() {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     const QPointer<LSTop10ViewController> self(this);
     LSClassIfication::getAllActivityWithTypeId(kAllTypes,
                                                [self](const QVariant& reply, const FailedRequest& failure) {
@@ -147,15 +142,16 @@ void LSTop10ViewController::getCare() {
 }
 
 void LSTop10ViewController::typesReply(const QVariant& reply, const FailedRequest& failure) {
-    const QRect whole(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight);
+    const QRect whole(0, 0, Screen::width(),
+                      Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_typesFailed = failure.isFailure() ||
                     Foundation::textOf(reply.toMap().value(ReplyEnvelope::Code)) != QLatin1String("200");
     if (failure.isFailure()) {
-        showFailure(whole, kNoConnection, kNetworkError);
+        showFailure(whole, kNoConnection, MallPageSupport::kNetworkError);
         return;
     }
     if (Foundation::textOf(reply.toMap().value(ReplyEnvelope::Code)) != QLatin1String("200")) {
-        showFailure(whole, kNoData, kDataError);
+        showFailure(whole, kNoData, MallPageSupport::kDataError);
         return;
     }
     // No data dictionary, no list or no entries: "全部" alone.
@@ -220,7 +216,7 @@ void LSTop10ViewController::addView2Page(ScrollView* scrollView, int count, cons
         auto* table = new TableView(scrollView->contentView());
         table->setGeometry(int(i * width), 0, int(width), int(height));
         table->setSeparatorStyle(TableView::SeparatorStyle::None);
-        table->setBackgroundColor(kGrey);
+        table->setBackgroundColor(kBackgroundGrey);
         registerShopCell(table);
         table->setDataSource(this);
         table->setDelegate(this);

@@ -12,6 +12,7 @@
 #include "door/PVSavePhoneNumHelper.h"
 #include "mall/catalog/LSPVLivingServiceViewController.h"
 #include "mall/catalog/LSSearchController.h"
+#include "mall/member/MallPageSupport.h"
 #include "mall/order/LSCartCount.h"
 #include "net/AppHTTPClient.h"
 #include "net/MallRequest.h"
@@ -67,11 +68,9 @@
 namespace {
 const int kNoticeHeight = 36;
 const double kNoticeInterval = 2.0;
-const QString kMainStoryboard = QStringLiteral("MainStoryboard");
-const QString kBannerPlaceholder = QStringLiteral("moren_banner");
 
 // The process-wide slot of the user-centre drawer: the latest home page's.
-QPointer<FEPopupMenuController>& drawerSlot() {
+QPointer<FEPopupMenuController>& homeDrawerSlot() {
     static QPointer<FEPopupMenuController> slot;
     return slot;
 }
@@ -85,13 +84,6 @@ QLabel* noticeLabel() {
     label->setFont(Font::systemFontOfSize(13));
     label->setStyleSheet(QStringLiteral("QLabel { color: rgb(128, 128, 128); }"));
     return label;
-}
-
-void paint(QWidget* widget, const QColor& color) {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
 }
 
 struct EntryTile {
@@ -218,7 +210,7 @@ void LSViewController::viewDidLoad() {
 
 void LSViewController::installTitleBar() {
     m_drawer = UserCenterHost::attachDrawer(this);
-    drawerSlot() = m_drawer;
+    homeDrawerSlot() = m_drawer;
     QPointer<LSViewController> self(this);
     m_customTitleView = UserCenterHost::makeTitleView(this, [self](QAbstractButton* sender) {
         if (self) self->navTabarTouchAction(sender);
@@ -227,7 +219,7 @@ void LSViewController::installTitleBar() {
 }
 
 FEPopupMenuController* LSViewController::sharedDrawer() {
-    return drawerSlot();
+    return homeDrawerSlot();
 }
 
 // The tab bar's layout may hold a control tagged 21210, which the home page shows selected.
@@ -291,7 +283,7 @@ void LSViewController::setUpAdImageView() {
     auto* placeholder = new QLabel(banner);
     placeholder->setObjectName(QStringLiteral("bannerPlaceholder"));
     placeholder->setScaledContents(true);
-    placeholder->setPixmap(Image::named(kBannerPlaceholder));
+    placeholder->setPixmap(Image::named(AdvertBanner::kPlaceholder));
     placeholder->setGeometry(banner->rect());
     banner->show();
     m_adImageScrollView = banner;
@@ -304,7 +296,7 @@ void LSViewController::setUpButtonViewWithArry() {
     m_buttonViewHeight = buttonViewHeightFor(width, count);
     auto* buttons = new QWidget(m_containerView);
     buttons->setObjectName(QStringLiteral("butotnView"));
-    paint(buttons, Qt::white);
+    MallPageSupport::fillBackground(buttons, Qt::white);
     m_butotnView = buttons;
 
     const double tileWidth = width / 4;
@@ -337,11 +329,11 @@ void LSViewController::nitifiCenterViewInit() {
     const int width = Screen::width();
     auto* banner = new CycleNotificationView(m_containerView);
     banner->setObjectName(QStringLiteral("noticeLine"));
-    paint(banner, Qt::white);
+    MallPageSupport::fillBackground(banner, Qt::white);
     banner->setGeometry(0, 0, width, kNoticeHeight);
 
     auto* separator = new QWidget(banner);
-    paint(separator, QColor(217, 217, 217));
+    MallPageSupport::fillBackground(separator, QColor(217, 217, 217));
     separator->setGeometry(0, 0, width, 1);
 
     auto* ignore = new QPushButton(QStringLiteral("忽略   "), banner);
@@ -483,7 +475,7 @@ void LSViewController::btnPressed(int tag) {
         if (!HouseGate::passes(this, m_isLogin)) return;
         static const QStringList scenes{QStringLiteral("PVComplaintViewController"),
                                         QStringLiteral("RepairVC"), QStringLiteral("AdviceVC")};
-        push(Storyboard::instantiate(kMainStoryboard, scenes.at(tag - 1000)));
+        push(Storyboard::instantiate(HouseGate::kStoryboard, scenes.at(tag - 1000)));
         return;
     }
     case 1003: {
@@ -584,13 +576,13 @@ void LSViewController::chickNotificationView(int index) {
         page->setTypeNum(messageLists.value(type));
         push(page);
     } else if (type == QLatin1String("3")) {
-        push(Storyboard::instantiate(kMainStoryboard, QStringLiteral("PVComplaintViewController")));
+        push(Storyboard::instantiate(HouseGate::kStoryboard, QStringLiteral("PVComplaintViewController")));
     } else if (type == QLatin1String("2")) {
-        push(Storyboard::instantiate(kMainStoryboard, QStringLiteral("RepairVC")), true);
+        push(Storyboard::instantiate(HouseGate::kStoryboard, QStringLiteral("RepairVC")), true);
     } else if (type == QLatin1String("1")) {
-        push(Storyboard::instantiate(kMainStoryboard, QStringLiteral("AdviceVC")), true);
+        push(Storyboard::instantiate(HouseGate::kStoryboard, QStringLiteral("AdviceVC")), true);
     } else if (type == QLatin1String("10")) {
-        push(Storyboard::instantiate(kMainStoryboard, QStringLiteral("LSMyMessageViewController")));
+        push(Storyboard::instantiate(HouseGate::kStoryboard, QStringLiteral("LSMyMessageViewController")));
     }
 }
 
@@ -832,7 +824,8 @@ void LSViewController::registerSucess(const Notification& notification) {
     Q_UNUSED(notification);
     if (!navigationController()) return;
     if (UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid()) {
-        ViewController* bind = Storyboard::instantiate(kMainStoryboard, QStringLiteral("BindingHouseVC"));
+        ViewController* bind =
+            Storyboard::instantiate(HouseGate::kStoryboard, QStringLiteral("BindingHouseVC"));
         if (bind) navigationController()->pushViewController(bind, true);
         return;
     }
@@ -842,7 +835,7 @@ void LSViewController::registerSucess(const Notification& notification) {
 void LSViewController::pushVillagePicker(const QString& mode) {
     if (!navigationController()) return;
     auto* picker = qobject_cast<PVchangeResidentialViewController*>(
-        Storyboard::instantiate(kMainStoryboard, QStringLiteral("ChangeResidentialViewController")));
+        Storyboard::instantiate(HouseGate::kStoryboard, QStringLiteral("ChangeResidentialViewController")));
     if (!picker) return;
     picker->setToVc(mode);
     picker->setBlock([](const QString&, const QString&) {});

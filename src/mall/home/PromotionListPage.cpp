@@ -2,6 +2,7 @@
 
 #include "mall/catalog/LSShopCell.h"
 #include "mall/catalog/LSShopViewController.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
@@ -26,27 +27,15 @@
 #include <QApplication>
 #include <QPointer>
 
-namespace {
-constexpr int kNavigationBarHeight = 64;
-const QColor kGrey = QColor::fromRgbF(248 / 255.0, 248 / 255.0, 248 / 255.0);
-const QString kBusy = QStringLiteral("请稍后...");
-const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
-const QString kDataError = QStringLiteral("数据异常");
-const QString kNothingFound = QStringLiteral("亲，还没有你要的数据哦");
-// The load-failure view's pictures.
-constexpr int kNoData = 0;
-constexpr int kNoConnection = 1;
-} // namespace
-
 PromotionListPage::PromotionListPage(ListCartBar::Rules rules, QObject* parent)
     : LSBaseViewController(parent)
     , m_cartBar(new ListCartBar(this, this, rules)) {}
 
 void PromotionListPage::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     view->setAutoFillBackground(true);
-    view->setPalette(QPalette(kGrey));
+    view->setPalette(QPalette(kBackgroundGrey));
     setView(view);
 }
 
@@ -85,7 +74,7 @@ void PromotionListPage::requestList(
     const QVariantMap& fields,
     std::function<void(const QVariant& reply, const FailedRequest& failure)> done) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     const QPointer<PromotionListPage> self(this);
     LSGetHotClass::getAllActivity(
         fields, [self, done = std::move(done)](const QVariant& reply, const FailedRequest& failure) {
@@ -104,18 +93,18 @@ PromotionListPage::ListOutcome PromotionListPage::showListReply(const QVariant& 
                                                                 const QRect& failedFrame,
                                                                 const QRect& refusedFrame) {
     if (failure.isFailure()) {
-        showFailure(failedFrame, kNoConnection, kNetworkError);
+        showFailure(failedFrame, kNoConnection, MallPageSupport::kNetworkError);
         return ListOutcome::Failed;
     }
     // The rows shown before stay underneath a failure.
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success || data.typeId() != QMetaType::QVariantMap) {
-        showFailure(refusedFrame, kNoData, kDataError);
+        showFailure(refusedFrame, kNoData, MallPageSupport::kDataError);
         return ListOutcome::Refused;
     }
     const QVariant list = data.toMap().value(QStringLiteral("resultList"));
     if (list.typeId() != QMetaType::QVariantList || list.toList().isEmpty()) {
-        showFailure(refusedFrame, kNoData, kNothingFound);
+        showFailure(refusedFrame, kNoData, MallPageSupport::kNothingFound);
         return ListOutcome::Empty;
     }
     if (loadFaildView()) loadFaildView()->hide();

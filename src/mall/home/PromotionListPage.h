@@ -7,6 +7,7 @@
 #include "platform/ui/TableViewDelegate.h"
 #include "shell/LSBaseViewController.h"
 
+#include <QColor>
 #include <QRect>
 #include <QVariantList>
 #include <QVariantMap>
@@ -63,6 +64,12 @@ public:
     void showCartRows() override;
 
 protected:
+    // The pages' grey 248.
+    static inline const QColor kBackgroundGrey = QColor::fromRgbF(248 / 255.0, 248 / 255.0, 248 / 255.0);
+    // The load-failure view's pictures (showFailure's status).
+    static constexpr int kNoData = 0;
+    static constexpr int kNoConnection = 1;
+
     PromotionListPage(ListCartBar::Rules rules, QObject* parent);
 
     void loadView() override;

@@ -1,5 +1,6 @@
 #include "CS_newAddressTreeViewController.h"
 
+#include "MallPageSupport.h"
 #include "UserInfoCell.h"
 #include "account/AccountSupport.h"
 #include "account/FormParts.h"
@@ -15,14 +16,12 @@
 #include <QLabel>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 constexpr int kIndicatorHeight = 60;
 constexpr int kDotSize = 10;
 const char* const kCaptionNames[] = {"shengLabel", "shiLabel", "quLabel", "villageLabel"};
 const char* const kDotNames[] = {"shengRound", "shiRound", "quRound", "villageRound"};
 const char* const kLineNames[] = {"shengAndShiLine", "shiAndQuLine", "quAndVillageLine"};
 const char* const kCaptions[] = {"省份", "城市", "区县", "小区"};
-
 } // namespace
 
 CS_newAddressTreeViewController::CS_newAddressTreeViewController(QObject* parent)
@@ -37,7 +36,7 @@ CS_newAddressTreeViewController::~CS_newAddressTreeViewController() {
 
 void CS_newAddressTreeViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     Animation::setBackgroundColor(view, Qt::white);
     // The step indicator fills the area below the lists.
     m_bottomView = new QWidget(view);
@@ -110,7 +109,7 @@ void CS_newAddressTreeViewController::getVillageInfoWithPid(const QString& count
 }
 
 void CS_newAddressTreeViewController::request(const QString& path, const QVariantMap& fields, int level) {
-    ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
+    MallPageSupport::showFormBusy();
     const QPointer<CS_newAddressTreeViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
         path, fields,

@@ -1,6 +1,7 @@
 #include "CardDetailPage.h"
 
 #include "CardRecord.h"
+#include "MallPageSupport.h"
 #include "PVNewPaymentVC.h"
 #include "PVSJJieShaoViewController.h"
 #include "PVSJXiangViewController.h"
@@ -23,23 +24,16 @@
 #include "store/UserInfoHelper.h"
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
-constexpr int kMargin = 10;
+constexpr int kPageMargin = 10;
 constexpr int kLogoSize = 56;
-const QString kNone = QStringLiteral("无");
+const QString kNoInstructions = QStringLiteral("无");
 // The merchant button's title starts after the logo's room.
 const QString kCompanyPrefix = QStringLiteral("           ");
-
-void setColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 // "allowed" in the label's own colour, "not allowed" in red.
 void showRule(QLabel* label, bool allowed, const std::pair<QString, QString>& texts) {
     label->setText(allowed ? texts.first : texts.second);
-    setColour(label, allowed ? QColor(51, 51, 51) : CardDetailPage::kNotAllowed);
+    MallPageSupport::setTextColour(label, allowed ? QColor(51, 51, 51) : CardDetailPage::kNotAllowed);
 }
 } // namespace
 
@@ -62,18 +56,19 @@ QPixmap CardDetailPage::qrPicture(const QString& text) {
 void CardDetailPage::loadView() {
     auto* view = new QWidget;
     const int width = Screen::width();
-    view->resize(width, Screen::height() - kNavigationBarHeight);
+    view->resize(width, Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_myScrollView = new ScrollView(view);
     m_myScrollView->setObjectName(QStringLiteral("myScrollView"));
-    m_myScrollView->setGeometry(kMargin, kMargin, width - 2 * kMargin, view->height() - 2 * kMargin);
+    m_myScrollView->setGeometry(kPageMargin, kPageMargin, width - 2 * kPageMargin,
+                                view->height() - 2 * kPageMargin);
     m_baseView = new QWidget(m_myScrollView->contentView());
     m_baseView->setObjectName(QStringLiteral("baseView"));
     Layer::of(m_baseView)->setBackgroundColor(Qt::white);
-    const int cardWidth = width - 2 * kMargin;
+    const int cardWidth = width - 2 * kPageMargin;
     m_logoImage = new QLabel(m_baseView);
     m_logoImage->setObjectName(QStringLiteral("logoImage"));
     m_logoImage->setScaledContents(true);
-    m_logoImage->setGeometry(kMargin, kMargin, kLogoSize, kLogoSize);
+    m_logoImage->setGeometry(kPageMargin, kPageMargin, kLogoSize, kLogoSize);
     m_commpanyBtn = new QPushButton(m_baseView);
     m_commpanyBtn->setObjectName(QStringLiteral("commpanyBtn"));
     m_commpanyBtn->setFlat(true);
@@ -81,7 +76,7 @@ void CardDetailPage::loadView() {
     m_commpanyBtn->setFont(Font::systemFontOfSize(15));
     m_commpanyBtn->setStyleSheet(QStringLiteral(
         "QPushButton { text-align: left; border: none; background: transparent; color: #333333; }"));
-    m_commpanyBtn->setGeometry(kMargin, kMargin, cardWidth - 2 * kMargin, 28);
+    m_commpanyBtn->setGeometry(kPageMargin, kPageMargin, cardWidth - 2 * kPageMargin, 28);
     connect(m_commpanyBtn, &QPushButton::clicked, this, &CardDetailPage::commpanyMessAction);
     m_phoneBtn = new QPushButton(m_baseView);
     m_phoneBtn->setObjectName(QStringLiteral("phoneBtn"));
@@ -90,9 +85,10 @@ void CardDetailPage::loadView() {
     m_phoneBtn->setFont(Font::systemFontOfSize(13));
     m_phoneBtn->setStyleSheet(QStringLiteral(
         "QPushButton { text-align: left; border: none; background: transparent; color: #3d8be0; }"));
-    m_phoneBtn->setGeometry(kMargin + kLogoSize + 10, kMargin + 30, cardWidth - kLogoSize - 3 * kMargin, 24);
+    m_phoneBtn->setGeometry(kPageMargin + kLogoSize + 10, kPageMargin + 30,
+                            cardWidth - kLogoSize - 3 * kPageMargin, 24);
     connect(m_phoneBtn, &QPushButton::clicked, this, &CardDetailPage::tellPhoneAction);
-    int top = buildCard(m_baseView, kMargin + kLogoSize + 14);
+    int top = buildCard(m_baseView, kPageMargin + kLogoSize + 14);
     m_isWeakUseLable = addLine(m_baseView, "isWeakUseLable", top, 20, 12);
     m_isFeastLable = addLine(m_baseView, "isFeastLable", top + 22, 20, 12);
     auto* instructionsTitle = addLine(m_baseView, "instructionsTitle", top + 50, 20, 13);
@@ -107,9 +103,9 @@ void CardDetailPage::loadView() {
     m_introductionBtn->setStyleSheet(
         QStringLiteral("QPushButton { color: #ff9900; border: 1px solid #ff9900; "
                        "border-radius: 4px; background: white; }"));
-    m_introductionBtn->setGeometry(kMargin, top + 140, 90, 28);
+    m_introductionBtn->setGeometry(kPageMargin, top + 140, 90, 28);
     connect(m_introductionBtn, &QPushButton::clicked, this, &CardDetailPage::carMessAction);
-    const int height = top + 140 + 28 + kMargin;
+    const int height = top + 140 + 28 + kPageMargin;
     m_baseView->setGeometry(0, 0, cardWidth, height);
     m_myScrollView->setContentSize(QSizeF(cardWidth, height));
     setView(view);
@@ -119,7 +115,7 @@ QLabel* CardDetailPage::addLine(QWidget* card, const char* outlet, int top, int 
     auto* label = new QLabel(card);
     label->setObjectName(QLatin1String(outlet));
     label->setFont(Font::systemFontOfSize(size));
-    label->setGeometry(kMargin, top, Screen::width() - 4 * kMargin, height);
+    label->setGeometry(kPageMargin, top, Screen::width() - 4 * kPageMargin, height);
     return label;
 }
 
@@ -181,7 +177,7 @@ void CardDetailPage::fillCommon(const QVariantMap& card) {
     m_commpanyBtn->setText(kCompanyPrefix + CardRecord::text(card, "companyname"));
     m_phoneBtn->setText(CardRecord::text(card, "phone"));
     const QString instructions = CardRecord::text(card, "instructions");
-    m_useMessLable->setText(instructions.isEmpty() ? kNone : instructions);
+    m_useMessLable->setText(instructions.isEmpty() ? kNoInstructions : instructions);
     showRule(m_isWeakUseLable, CardRecord::text(card, "weekUse") == QLatin1String("1"),
              {QStringLiteral("允许周末使用"), QStringLiteral("不允许周末使用")});
     showRule(m_isFeastLable, CardRecord::text(card, "feastUse") == QLatin1String("1"), feastTexts());
@@ -208,7 +204,8 @@ void CardDetailPage::carMessAction() {
 }
 
 void CardDetailPage::deleteBtnListern() {
-    auto* alert = AlertController::alertControllerWithTitle(kDeleteTitle, kDeleteMessage, AlertController::Style::Alert);
+    auto* alert = AlertController::alertControllerWithTitle(kDeleteTitle, kDeleteMessage,
+                                                            AlertController::Style::Alert);
     alert->addAction(AlertAction(QStringLiteral("取消"), AlertAction::Style::Cancel,
                                  [this] { alertViewClickedButtonAtIndex(0); }));
     alert->addAction(AlertAction(QStringLiteral("确定"), AlertAction::Style::Default,

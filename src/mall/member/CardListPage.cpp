@@ -3,6 +3,7 @@
 #include "CardCell.h"
 #include "CardRecord.h"
 #include "CardRows.h"
+#include "MallPageSupport.h"
 #include "PVKShangjiaViewController.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
@@ -24,10 +25,8 @@
 #include "ui/PVEnlargeTouchArea.h"
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 constexpr int kTitleLeft = 20;
 constexpr qreal kTitleFontSize = 14;
-const QString kNetworkTip = QStringLiteral("网络异常，请稍后再试");
 const QString kReload = QStringLiteral("重新加载");
 
 int titleWidth(const QString& name) {
@@ -49,7 +48,7 @@ CardListPage::~CardListPage() {
 
 void CardListPage::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_table = new TableView(view);
     m_table->setObjectName(m_tableName);
     m_table->setGeometry(0, kHeadHeight, view->width(), view->height() - kHeadHeight);
@@ -157,7 +156,7 @@ void CardListPage::handleReply(const QVariant& reply, const HttpError& error) {
     if (error.isError()) {
         if (m_pageNo > 1) --m_pageNo;
         ProgressHUD::dismiss();
-        showFailure(0, 1, kNetworkTip);
+        showFailure(0, 1, MallPageSupport::kNetworkError);
         return;
     }
     ProgressHUD::dismiss();

@@ -1,6 +1,7 @@
 #include "CardRows.h"
 
 #include "CardRecord.h"
+#include "MallPageSupport.h"
 #include "PVKDaiJTableViewCell.h"
 #include "PVKJLipinTableViewCell.h"
 #include "PVMineViewCell.h"
@@ -35,12 +36,6 @@ KindLook lookOf(Kind kind) {
         break;
     }
     return {"public_openDoorRedPrefrenceBG2", QColor(204, 166, 51)};
-}
-
-void setColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
 }
 
 void setFontSize(QLabel* label, qreal size) {
@@ -103,7 +98,7 @@ TableViewCell* validRow(TableView* table, const IndexPath& indexPath, const QVar
         cell->backImgOutlet()->setPixmap(Image::named(QLatin1String(look.background)));
         cell->tapyLable()->setStyleSheet(QString());
         cell->tapyLable()->setText(CardRecord::badgeText(kind));
-        setColour(cell->tapyLable(), look.badge);
+        MallPageSupport::setTextColour(cell->tapyLable(), look.badge);
         cell->businessLblOutlet()->setText(CardRecord::text(card, "companyname"));
         if (kind == Kind::Gift) {
             const QString unit = CardRecord::text(card, "giftUnit");
@@ -133,7 +128,7 @@ TableViewCell* validRow(TableView* table, const IndexPath& indexPath, const QVar
     cell->backGroudImage()->setPixmap(Image::named(QLatin1String(look.background)));
     cell->tapyLable()->setStyleSheet(QString());
     cell->tapyLable()->setText(CardRecord::badgeText(kind));
-    setColour(cell->tapyLable(), look.badge);
+    MallPageSupport::setTextColour(cell->tapyLable(), look.badge);
     cell->shangJiaLable()->setText(CardRecord::text(card, "companyname"));
     setFontSize(cell->jinLable(), 22);
     cell->jinLable()->setGeometry(PVMineViewCell::kAmountFrame);

@@ -8,6 +8,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -20,22 +21,22 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 constexpr qreal kTabFontSize = 14;
 constexpr double kUnderlineSlide = 0.25;
 constexpr int kUnderlineBelowCentre = 19;
 constexpr int kUnderlineHeight = 2;
 const QColor kNormalTitle = QColor::fromRgbF(0.6f, 0.6f, 0.6f);
 const QColor kSelectedTitle = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
-const QString kYes = QStringLiteral("Y");
-const QString kNo = QStringLiteral("N");
+// The tab's entry of m_dicForFooterHidden: "Y" shows the list's footer, "N" hides it.
+const QString kShowFooter = QStringLiteral("Y");
+const QString kHideFooter = QStringLiteral("N");
 
 // A count of the reply: a number, or 0 for a null or missing one.
 qint64 countOf(const QVariantMap& data, const char* key) {
     return Numbers::saturatedInteger(data.value(QLatin1String(key)));
 }
 
-void styleTab(QPushButton* button) {
+void styleGradeTab(QPushButton* button) {
     button->setFlat(true);
     button->setCheckable(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -56,7 +57,7 @@ LSEvaluateController::LSEvaluateController(QObject* parent)
     : LSBaseViewController(parent) {
     for (int tag = 1; tag <= 3; ++tag) {
         m_rows.insert(tag, {});
-        m_dicForFooterHidden.insert(statusKey(tag), kYes);
+        m_dicForFooterHidden.insert(statusKey(tag), kShowFooter);
     }
 }
 
@@ -86,7 +87,7 @@ QString LSEvaluateController::tabTitle(int tag, qint64 count) {
 void LSEvaluateController::loadView() {
     auto* view = new QWidget;
     const int width = Screen::width();
-    view->resize(width, Screen::height() - kNavigationBarHeight);
+    view->resize(width, Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_hearView = new QWidget(view);
     m_hearView->setObjectName(QStringLiteral("hearView"));
     m_hearView->setGeometry(0, 0, width, kHeaderHeight);
@@ -94,7 +95,7 @@ void LSEvaluateController::loadView() {
     for (int tag = 1; tag <= 3; ++tag) {
         auto* tab = new QPushButton(tabTitle(tag, 0), m_hearView);
         tab->setObjectName(QLatin1String(names[tag - 1]));
-        styleTab(tab);
+        styleGradeTab(tab);
         const int left = width * (tag - 1) / 3;
         tab->setGeometry(left, 0, width * tag / 3 - left, kHeaderHeight);
         tab->setProperty("tag", tag);
@@ -230,9 +231,9 @@ void LSEvaluateController::handleReply(const QVariant& reply, int tag, bool fres
     QVariantList& rows = m_rows[tag];
     if (fresh) {
         rows.clear();
-        m_dicForFooterHidden.insert(statusKey(tag), kYes);
+        m_dicForFooterHidden.insert(statusKey(tag), kShowFooter);
     } else {
-        m_dicForFooterHidden.insert(statusKey(tag), content.size() > kCount - 1 ? kYes : kNo);
+        m_dicForFooterHidden.insert(statusKey(tag), content.size() > kCount - 1 ? kShowFooter : kHideFooter);
     }
     rows.append(content);
     if (fresh && rows.isEmpty()) {
@@ -255,7 +256,8 @@ void LSEvaluateController::handleFailure(bool fresh) {
 }
 
 void LSEvaluateController::showFailure(double y, const QString& tip) {
-    addloadfaildViewWithYPoint(y, Screen::width(), Screen::height() - kNavigationBarHeight, 0, tip);
+    addloadfaildViewWithYPoint(y, Screen::width(),
+                               Screen::height() - NavigationController::kContentTopUnderOpaqueBar, 0, tip);
 }
 
 void LSEvaluateController::setframeForscorllerLabel() {
@@ -268,7 +270,7 @@ void LSEvaluateController::setframeForscorllerLabel() {
 
 void LSEvaluateController::setfooerRefresh(int tag) {
     if (RefreshFooter* footer = m_tableView->refreshFooter())
-        footer->setVisible(m_dicForFooterHidden.value(statusKey(tag)) == kYes);
+        footer->setVisible(m_dicForFooterHidden.value(statusKey(tag)) == kShowFooter);
 }
 
 void LSEvaluateController::endRefreshing() {

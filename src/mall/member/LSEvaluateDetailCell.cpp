@@ -1,5 +1,6 @@
 #include "LSEvaluateDetailCell.h"
 
+#include "MallPageSupport.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/TextUnits.h"
@@ -17,32 +18,17 @@
 #include <QPushButton>
 
 namespace {
-const QColor kOrange(255, 153, 0);
-const QColor kDark(51, 51, 51);
-const QColor kGrey(153, 153, 153);
-constexpr int kMargin = 10;
+const QColor kFormOrange(255, 153, 0);
+const QColor kDescriptionInk(51, 51, 51);
+const QColor kHintGrey(153, 153, 153);
+constexpr int kRowMargin = 10;
 constexpr int kPicture = 65;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 28;
-constexpr int kGradeTop = kMargin;
+constexpr int kGradeTop = kRowMargin;
 constexpr int kGradeHeight = 30;
-constexpr int kTextTop = kGradeTop + kGradeHeight + 8;
-constexpr int kTextHeight = 112;
-const QString kYes = QStringLiteral("Y");
-
-QString textField(const QVariantMap& record, const char* key) {
-    return Foundation::textOf(record.value(QLatin1String(key)));
-}
-
-QLabel* makeLabel(QWidget* parent, const char* name, qreal size, const QColor& colour) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(Font::systemFontOfSize(size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
+constexpr int kFieldTop = kGradeTop + kGradeHeight + 8;
+constexpr int kFieldHeight = 112;
 
 QPushButton* makeGrade(QWidget* parent, const char* name, const QString& title) {
     auto* button = new QPushButton(title, parent);
@@ -53,7 +39,7 @@ QPushButton* makeGrade(QWidget* parent, const char* name, const QString& title) 
     button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #cccccc; border-radius: 4px;"
                                          " background: white; color: #999999; }"
                                          "QPushButton:checked { border-color: %1; color: %1; }")
-                              .arg(kOrange.name()));
+                              .arg(kFormOrange.name()));
     return button;
 }
 } // namespace
@@ -67,7 +53,7 @@ LSEvaluateDetailCell::LSEvaluateDetailCell(QWidget* parent)
     m_productImageView->setScaledContents(true);
     // The picture lets a tap through to the row: a tap there opens or closes it.
     m_productImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_productDescLabel = makeLabel(content, "productDescLabel", 14, kDark);
+    m_productDescLabel = MallPageSupport::label(content, "productDescLabel", 14, kDescriptionInk);
     m_productDescLabel->setWordWrap(true);
     m_productDescLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_headerGesView = new TapView([this] { endEditing(); }, content);
@@ -78,9 +64,9 @@ LSEvaluateDetailCell::LSEvaluateDetailCell(QWidget* parent)
     m_evaluateBtn->setFont(Font::systemFontOfSize(13));
     m_evaluateBtn->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 5px;"
                                                 " background: white; color: %1; }")
-                                     .arg(kOrange.name()));
+                                     .arg(kFormOrange.name()));
     connect(m_evaluateBtn, &QPushButton::clicked, this, &LSEvaluateDetailCell::evaluateBtnClick);
-    m_evaluatedLabel = makeLabel(content, "evaluatedLabel", 13, kGrey);
+    m_evaluatedLabel = MallPageSupport::label(content, "evaluatedLabel", 13, kHintGrey);
     m_evaluatedLabel->setText(QStringLiteral("已评价"));
     m_evaluatedLabel->setAlignment(Qt::AlignCenter);
 
@@ -100,7 +86,7 @@ LSEvaluateDetailCell::LSEvaluateDetailCell(QWidget* parent)
         "QPlainTextEdit { border: 1px solid #dddddd; border-radius: 5px; background: white; }"));
     m_textfeild->installEventFilter(this);
     connect(m_textfeild, &QPlainTextEdit::textChanged, this, &LSEvaluateDetailCell::textChanged);
-    m_placeholderLabel = makeLabel(m_footerImageView, "placeholderLabel", 14, kGrey);
+    m_placeholderLabel = MallPageSupport::label(m_footerImageView, "placeholderLabel", 14, kHintGrey);
     m_placeholderLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_placeholderLabel->setText(kPlaceholder);
     m_footerImageView->hide();
@@ -115,26 +101,26 @@ QString LSEvaluateDetailCell::serviceName(const QString& productName) {
 void LSEvaluateDetailCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     const int width = Screen::width();
-    m_productImageView->setGeometry(kMargin, kMargin, kPicture, kPicture);
-    const int buttonLeft = width - kMargin - kButtonWidth;
-    const int nameLeft = kMargin * 2 + kPicture;
-    m_productDescLabel->setGeometry(nameLeft, kMargin, buttonLeft - nameLeft - kMargin, kPicture);
+    m_productImageView->setGeometry(kRowMargin, kRowMargin, kPicture, kPicture);
+    const int buttonLeft = width - kRowMargin - kButtonWidth;
+    const int nameLeft = kRowMargin * 2 + kPicture;
+    m_productDescLabel->setGeometry(nameLeft, kRowMargin, buttonLeft - nameLeft - kRowMargin, kPicture);
     m_headerGesView->setGeometry(nameLeft, 0, width - nameLeft, kClosedHeight);
-    const QRect button((width - kMargin - kButtonWidth), (kClosedHeight - kButtonHeight) / 2, kButtonWidth,
+    const QRect button((width - kRowMargin - kButtonWidth), (kClosedHeight - kButtonHeight) / 2, kButtonWidth,
                        kButtonHeight);
     m_evaluateBtn->setGeometry(button);
     m_evaluatedLabel->setGeometry(button);
     m_footerImageView->setGeometry(0, kClosedHeight, width, kOpenHeight - kClosedHeight);
     m_footerGesView->setGeometry(m_footerImageView->rect());
     const int gradeWidth = 70;
-    const int gap = (width - 2 * kMargin - 3 * gradeWidth) / 2;
-    int x = kMargin;
+    const int gap = (width - 2 * kRowMargin - 3 * gradeWidth) / 2;
+    int x = kRowMargin;
     for (QPushButton* grade : {m_gBtn, m_mBtn, m_bBtn}) {
         grade->setGeometry(x, kGradeTop, gradeWidth, kGradeHeight);
         x += gradeWidth + gap;
     }
-    m_textfeild->setGeometry(kMargin, kTextTop, width - 2 * kMargin, kTextHeight);
-    m_placeholderLabel->setGeometry(kMargin + 6, kTextTop + 6, width - 2 * kMargin - 12, 20);
+    m_textfeild->setGeometry(kRowMargin, kFieldTop, width - 2 * kRowMargin, kFieldHeight);
+    m_placeholderLabel->setGeometry(kRowMargin + 6, kFieldTop + 6, width - 2 * kRowMargin - 12, 20);
     m_evaluateBtn->raise();
     m_evaluatedLabel->raise();
 }
@@ -146,15 +132,16 @@ void LSEvaluateDetailCell::setContentDic(const QVariantMap& item, const QVariant
 }
 
 void LSEvaluateDetailCell::setContentDic(const QVariantMap& item, const QString& orderType) {
-    const bool reviewed = textField(item, "productAppraisalStatus") == kYes;
+    const bool reviewed = MallPageSupport::textField(item, "productAppraisalStatus") == MallPageSupport::kYes;
     m_evaluateBtn->setVisible(!reviewed);
     m_evaluatedLabel->setVisible(reviewed);
     setAttribute(Qt::WA_TransparentForMouseEvents, reviewed);
-    const QString name = textField(item, "productName");
+    const QString name = MallPageSupport::textField(item, "productName");
     if (orderType == kGoodsType) {
         m_productDescLabel->setText(name);
         RemoteImageLoader::shared()->setImageWithURL(
-            m_productImageView, QUrl(ServerAddress::imageServer() + textField(item, "productImg")),
+            m_productImageView,
+            QUrl(ServerAddress::imageServer() + MallPageSupport::textField(item, "productImg")),
             Image::named(kPlaceholderImage), {}, RemoteImageLoader::RetryFailed);
     } else {
         const QString label = serviceName(name);

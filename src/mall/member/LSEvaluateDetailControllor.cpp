@@ -1,6 +1,7 @@
 #include "LSEvaluateDetailControllor.h"
 
 #include "LSEvaluateDetailCell.h"
+#include "MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "shell/LSRequestObj.h"
@@ -19,19 +21,13 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
-constexpr int kHeaderHeight = 40;
+constexpr int kOrderHeaderHeight = 40;
 const QString kState = QStringLiteral("state");
 const QString kSelectedIndex = QStringLiteral("selectedIndex");
 const QString kContent = QStringLiteral("content");
 const QString kOpen = QStringLiteral("open");
 const QString kClose = QStringLiteral("close");
 const QString kReviewedKey = QStringLiteral("productAppraisalStatus");
-const QString kYes = QStringLiteral("Y");
-
-QString textField(const QVariantMap& record, const char* key) {
-    return Foundation::textOf(record.value(QLatin1String(key)));
-}
 } // namespace
 
 LSEvaluateDetailControllor* LSEvaluateDetailControllor::controllerWithData(const QVariantList& data,
@@ -71,21 +67,21 @@ QString LSEvaluateDetailControllor::appraisalStatus(int grade) {
 void LSEvaluateDetailControllor::loadView() {
     auto* view = new QWidget;
     const int width = Screen::width();
-    view->resize(width, Screen::height() - kNavigationBarHeight);
+    view->resize(width, Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_headerView = new QWidget(view);
     m_headerView->setObjectName(QStringLiteral("headerView"));
-    m_headerView->setGeometry(0, 0, width, kHeaderHeight);
+    m_headerView->setGeometry(0, 0, width, kOrderHeaderHeight);
     Layer::of(m_headerView)->setBackgroundColor(Qt::white);
     auto* caption = new QLabel(QStringLiteral("订单号："), m_headerView);
     caption->setFont(Font::systemFontOfSize(13));
-    caption->setGeometry(10, 0, 60, kHeaderHeight);
+    caption->setGeometry(10, 0, 60, kOrderHeaderHeight);
     m_labelOrderNo = new QLabel(m_headerView);
     m_labelOrderNo->setObjectName(QStringLiteral("labelOrderNo"));
     m_labelOrderNo->setFont(Font::systemFontOfSize(13));
-    m_labelOrderNo->setGeometry(70, 0, width - 80, kHeaderHeight);
+    m_labelOrderNo->setGeometry(70, 0, width - 80, kOrderHeaderHeight);
     m_tableView = new TableView(view);
     m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setGeometry(0, kHeaderHeight + 5, width, view->height() - kHeaderHeight - 5);
+    m_tableView->setGeometry(0, kOrderHeaderHeight + 5, width, view->height() - kOrderHeaderHeight - 5);
     setView(view);
 }
 
@@ -119,7 +115,8 @@ void LSEvaluateDetailControllor::viewWillDisappear(bool animated) {
 }
 
 bool LSEvaluateDetailControllor::isReviewed(int row) const {
-    return textField(m_dataArr.value(row).toMap(), "productAppraisalStatus") == kYes;
+    return MallPageSupport::textField(m_dataArr.value(row).toMap(), "productAppraisalStatus") ==
+           MallPageSupport::kYes;
 }
 
 void LSEvaluateDetailControllor::setRowState(int row, const QString& key, const QVariant& value) {
@@ -262,7 +259,7 @@ void LSEvaluateDetailControllor::handleReply(const QVariant& reply, int row) {
     }
     ProgressHUD::showSuccess(kDone);
     QVariantMap item = m_dataArr.value(row).toMap();
-    item.insert(kReviewedKey, kYes);
+    item.insert(kReviewedKey, MallPageSupport::kYes);
     m_dataArr[row] = item;
     // The reviewed row closes (it was the open one, whose button sent it).
     if (m_selectedIndex.isValid() && m_selectedIndex.row == row)

@@ -1,5 +1,6 @@
 #include "LSEvaluateForProductCell.h"
 
+#include "MallPageSupport.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
@@ -12,23 +13,9 @@
 #include <QLabel>
 
 namespace {
-const QColor kDark(51, 51, 51);
-const QColor kGrey(153, 153, 153);
-const QColor kOrange(255, 102, 0);
-
-QLabel* makeLabel(QWidget* parent, const char* name, qreal size, const QColor& colour) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(Font::systemFontOfSize(size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-QString textField(const QVariantMap& record, const char* key) {
-    return Foundation::textOf(record.value(QLatin1String(key)));
-}
+const QColor kProductInk(51, 51, 51);
+const QColor kDetailGrey(153, 153, 153);
+const QColor kPriceOrange(255, 102, 0);
 } // namespace
 
 LSEvaluateForProductCell::LSEvaluateForProductCell(QWidget* parent)
@@ -43,17 +30,17 @@ LSEvaluateForProductCell::LSEvaluateForProductCell(QWidget* parent)
     m_productImageView->setObjectName(QStringLiteral("productImageView"));
     m_productImageView->setScaledContents(true);
     m_productImageView->setGeometry(10, 12, 80, 80);
-    m_productNameLabel = makeLabel(content, "productNameLabel", 14, kDark);
+    m_productNameLabel = MallPageSupport::label(content, "productNameLabel", 14, kProductInk);
     m_productNameLabel->setGeometry(100, 12, width - 110, 20);
-    m_specLabel = makeLabel(content, "specLabel", 12, kGrey);
+    m_specLabel = MallPageSupport::label(content, "specLabel", 12, kDetailGrey);
     m_specLabel->setGeometry(100, 42, width - 110, 18);
-    m_timeLabel = makeLabel(content, "timeLabel", 12, kGrey);
+    m_timeLabel = MallPageSupport::label(content, "timeLabel", 12, kDetailGrey);
     m_timeLabel->setGeometry(100, 70, width - 110, 18);
-    m_amountCaptionLabel = makeLabel(content, "amountCaptionLabel", 13, kDark);
+    m_amountCaptionLabel = MallPageSupport::label(content, "amountCaptionLabel", 13, kProductInk);
     m_amountCaptionLabel->setText(QStringLiteral("商品金额："));
     m_amountCaptionLabel->setGeometry(width - 170, 104, 70, 20);
     m_amountCaptionLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_priceLabel = makeLabel(content, "priceLabel", 14, kOrange);
+    m_priceLabel = MallPageSupport::label(content, "priceLabel", 14, kPriceOrange);
     m_priceLabel->setGeometry(width - 100, 104, 90, 20);
 }
 
@@ -65,13 +52,15 @@ void LSEvaluateForProductCell::setcontentDic(const QVariantMap& item, const QStr
                                              const QString& time) {
     m_timeLabel->setText(time);
     if (type == kGoodsType)
-        m_specLabel->setText(textField(item, "skuCodeName"));
+        m_specLabel->setText(MallPageSupport::textField(item, "skuCodeName"));
     else
-        m_specLabel->setText(Foundation::formatted(QStringLiteral("单位：%@   数量：%@"),
-                                                   {textField(item, "unit"), textField(item, "buyNumber")}));
-    m_productNameLabel->setText(textField(item, "productName"));
+        m_specLabel->setText(Foundation::formatted(
+            QStringLiteral("单位：%@   数量：%@"),
+            {MallPageSupport::textField(item, "unit"), MallPageSupport::textField(item, "buyNumber")}));
+    m_productNameLabel->setText(MallPageSupport::textField(item, "productName"));
     RemoteImageLoader::shared()->setImageWithURL(
-        m_productImageView, QUrl(ServerAddress::imageServer() + textField(item, "productImg")),
+        m_productImageView,
+        QUrl(ServerAddress::imageServer() + MallPageSupport::textField(item, "productImg")),
         Image::named(QStringLiteral("moren_list80W80H")), {}, RemoteImageLoader::RetryFailed);
     m_priceLabel->setText(priceText(item.value(QStringLiteral("amount"))));
 }

@@ -15,9 +15,8 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 constexpr int kTotalHeight = 120;
-const QColor kOrange(255, 153, 0);
+const QColor kBandOrange(255, 153, 0);
 } // namespace
 
 MY_integralMessViewController::MY_integralMessViewController(QObject* parent)
@@ -34,10 +33,10 @@ MY_integralMessViewController::~MY_integralMessViewController() {
 void MY_integralMessViewController::loadView() {
     auto* view = new QWidget;
     const int width = Screen::width();
-    view->resize(width, Screen::height() - kNavigationBarHeight);
+    view->resize(width, Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     auto* band = new QWidget(view);
     band->setGeometry(0, 0, width, kTotalHeight);
-    Layer::of(band)->setBackgroundColor(kOrange);
+    Layer::of(band)->setBackgroundColor(kBandOrange);
     auto* caption = new QLabel(QStringLiteral("当前积分"), band);
     caption->setFont(Font::systemFontOfSize(13));
     caption->setStyleSheet(QStringLiteral("color: white;"));

@@ -1,12 +1,12 @@
 #include "MY_integralRuleViewController.h"
 
 #include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 #include <QLabel>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 const QString kRules = QStringLiteral("一、积分的获得\n"
                                       "1. 在商城购买商品并确认收货后，每消费1元可获得1积分。\n"
                                       "2. 对已完成的订单发表评价，每次可获得5积分。\n\n"
@@ -24,7 +24,7 @@ MY_integralRuleViewController::MY_integralRuleViewController(QObject* parent)
 
 void MY_integralRuleViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     auto* rules = new QLabel(kRules, view);
     rules->setObjectName(QStringLiteral("rulesLabel"));
     rules->setWordWrap(true);

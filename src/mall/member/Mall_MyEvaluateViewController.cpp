@@ -2,6 +2,7 @@
 
 #include "LSEvaluateDetailControllor.h"
 #include "LSEvaluateForProductCell.h"
+#include "MallPageSupport.h"
 #include "Mall_SubmitCommentViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
@@ -24,8 +25,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
-constexpr int kLineHeight = 2;
+constexpr int kTabLineHeight = 2;
 constexpr qreal kStripHeight = 5;
 constexpr qreal kOrderRowHeight = 37;
 constexpr qreal kStateRowHeight = 50;
@@ -33,24 +33,19 @@ const QString kHeaderId = QStringLiteral("cellIdForHeader");
 const QString kFooterId = QStringLiteral("cellIdForFooter");
 const QString kProductItems = QStringLiteral("arrAPPProductOrderItem");
 const QString kServiceItems = QStringLiteral("items");
-const QString kYes = QStringLiteral("Y");
 const QColor kStrip = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
-const QColor kOrange = QColor::fromRgbF(1.0f, 0.757f, 0.0f);
+const QColor kChosenOrange = QColor::fromRgbF(1.0f, 0.757f, 0.0f);
 const QColor kTabNormal(102, 102, 102);
 constexpr int kWaitingStatus = 5;
 
-QString textField(const QVariantMap& record, const char* key) {
-    return Foundation::textOf(record.value(QLatin1String(key)));
-}
-
-void styleTab(QPushButton* button) {
+void styleStateTab(QPushButton* button) {
     button->setFlat(true);
     button->setCheckable(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(Font::systemFontOfSize(15));
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }"
                                          "QPushButton:checked { color: %2; }")
-                              .arg(kTabNormal.name(), kOrange.name()));
+                              .arg(kTabNormal.name(), kChosenOrange.name()));
 }
 
 QLabel* rowLabel(QWidget* parent, const char* name, qreal size) {
@@ -84,7 +79,8 @@ bool Mall_MyEvaluateViewController::isReviewed(const QVariantMap& order, bool pr
     if (!productTab)
         return Numbers::saturatedInteger(order.value(QStringLiteral("orderStatus"))) != kWaitingStatus;
     for (const QVariant& item : order.value(kProductItems).toList())
-        if (textField(item.toMap(), "productAppraisalStatus") != kYes) return false;
+        if (MallPageSupport::textField(item.toMap(), "productAppraisalStatus") != MallPageSupport::kYes)
+            return false;
     return true;
 }
 
@@ -92,26 +88,26 @@ bool Mall_MyEvaluateViewController::isReviewed(const QVariantMap& order, bool pr
 void Mall_MyEvaluateViewController::loadView() {
     auto* view = new QWidget;
     const int width = Screen::width();
-    view->resize(width, Screen::height() - kNavigationBarHeight);
+    view->resize(width, Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     auto* tabs = new QWidget(view);
     tabs->setGeometry(0, 0, width, kTabHeight);
     Layer::of(tabs)->setBackgroundColor(Qt::white);
     m_shangpinBtn = new QPushButton(QStringLiteral("商品评价"), tabs);
     m_shangpinBtn->setObjectName(QStringLiteral("shangpinBtn"));
-    m_shangpinBtn->setGeometry(0, 0, width / 2, kTabHeight - kLineHeight);
+    m_shangpinBtn->setGeometry(0, 0, width / 2, kTabHeight - kTabLineHeight);
     Tag::set(m_shangpinBtn, kProductTag);
     m_biaozhunBtn = new QPushButton(QStringLiteral("服务评价"), tabs);
     m_biaozhunBtn->setObjectName(QStringLiteral("biaozhunBtn"));
-    m_biaozhunBtn->setGeometry(width / 2, 0, width - width / 2, kTabHeight - kLineHeight);
+    m_biaozhunBtn->setGeometry(width / 2, 0, width - width / 2, kTabHeight - kTabLineHeight);
     Tag::set(m_biaozhunBtn, kServiceTag);
     for (QPushButton* tab : {m_shangpinBtn.data(), m_biaozhunBtn.data()}) {
-        styleTab(tab);
+        styleStateTab(tab);
         connect(tab, &QPushButton::clicked, this, [this, tab] { changeBtn(tab); });
     }
     m_lineLable = new QWidget(tabs);
     m_lineLable->setObjectName(QStringLiteral("lineLable"));
-    m_lineLable->setGeometry(0, kTabHeight - kLineHeight, width / 2, kLineHeight);
-    Layer::of(m_lineLable)->setBackgroundColor(kOrange);
+    m_lineLable->setGeometry(0, kTabHeight - kTabLineHeight, width / 2, kTabLineHeight);
+    Layer::of(m_lineLable)->setBackgroundColor(kChosenOrange);
     m_tableView = new TableView(view);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(0, kTabHeight, width, view->height() - kTabHeight);
@@ -272,7 +268,7 @@ void Mall_MyEvaluateViewController::handleFailure(bool fresh) {
     if (LoadFailView* failure = loadFaildView()) failure->hide();
     if (fresh) {
         ProgressHUD::dismiss();
-        showFailure(0, Screen::height() - kNavigationBarHeight, 1, kNetworkTip);
+        showFailure(0, Screen::height() - NavigationController::kContentTopUnderOpaqueBar, 1, kNetworkTip);
     } else {
         --m_currPage;
         ProgressHUD::showError(kNetworkTip);
@@ -327,12 +323,13 @@ TableViewCell* Mall_MyEvaluateViewController::cellForRowAtIndexPath(TableView* t
         tableView->dequeueReusableCellWithIdentifier(LSEvaluateForProductCell::kIdentifier, indexPath));
     const QVariantMap item = items.value(indexPath.row - 1).toMap();
     if (m_isShangPin) {
-        const bool goods = textField(order, "orderType") == QLatin1String("01");
+        const bool goods = MallPageSupport::textField(order, "orderType") == QLatin1String("01");
         cell->setcontentDic(
             item, goods ? LSEvaluateForProductCell::kGoodsType : LSEvaluateForProductCell::kServiceType,
-            textField(order, "rowAddTime"));
+            MallPageSupport::textField(order, "rowAddTime"));
     } else {
-        cell->setcontentDic(item, LSEvaluateForProductCell::kServiceType, textField(item, "rawTime"));
+        cell->setcontentDic(item, LSEvaluateForProductCell::kServiceType,
+                            MallPageSupport::textField(item, "rawTime"));
     }
     return cell;
 }
@@ -346,7 +343,7 @@ TableViewCell* Mall_MyEvaluateViewController::headerRow(TableView* tableView, co
         QLabel* label = rowLabel(cell->contentView(), "orderNoLabel", 12);
         label->setGeometry(10, 0, Screen::width() - 20, int(kOrderRowHeight));
     }
-    const QString number = textField(order, m_isShangPin ? "orderId" : "orderCode");
+    const QString number = MallPageSupport::textField(order, m_isShangPin ? "orderId" : "orderCode");
     cell->findChild<QLabel*>(QStringLiteral("orderNoLabel"))
         ->setText(Foundation::formatted(QStringLiteral("订单编号:%@"), {number}));
     return cell;
@@ -367,7 +364,7 @@ TableViewCell* Mall_MyEvaluateViewController::footerRow(TableView* tableView, co
         button->setFont(Font::systemFontOfSize(12));
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 5px; background: %1;"
                                              " color: white; }")
-                                  .arg(kOrange.name()));
+                                  .arg(kChosenOrange.name()));
         button->setGeometry(Screen::width() - 43 - 32, 22 - 12, 64, 24);
         const QPointer<Mall_MyEvaluateViewController> self(this);
         connect(button, &QPushButton::clicked, this, [self, button] {
@@ -390,9 +387,9 @@ void Mall_MyEvaluateViewController::goToEvaluate(int section) {
     if (!nav) return;
     const QPointer<Mall_MyEvaluateViewController> self(this);
     if (m_isShangPin) {
-        const bool goods = textField(order, "orderType") == QLatin1String("01");
+        const bool goods = MallPageSupport::textField(order, "orderType") == QLatin1String("01");
         auto* writer = LSEvaluateDetailControllor::controllerWithData(
-            order.value(kProductItems).toList(), textField(order, "orderId"),
+            order.value(kProductItems).toList(), MallPageSupport::textField(order, "orderId"),
             goods ? LSEvaluateForProductCell::kGoodsType : LSEvaluateForProductCell::kServiceType);
         writer->setEvaluteALL([self](const QString& orderId) {
             if (self) self->commitSuccessWithOrderId(orderId);
@@ -403,7 +400,7 @@ void Mall_MyEvaluateViewController::goToEvaluate(int section) {
     auto* comment = new Mall_SubmitCommentViewController;
     comment->setOrderDic(order);
     comment->setIsFromEvaluate(true);
-    const QString orderId = textField(order, "orderId");
+    const QString orderId = MallPageSupport::textField(order, "orderId");
     comment->setChangeResult([self, orderId](const QVariantMap& changed) {
         if (!self || self->m_isShangPin) return;
         const int at = self->sectionOfOrder(QStringLiteral("orderId"), orderId);
@@ -425,11 +422,11 @@ void Mall_MyEvaluateViewController::commitSuccessWithOrderId(const QString& orde
     const int at = sectionOfOrder(QStringLiteral("orderId"), orderId);
     if (at < 0) return;
     QVariantMap order = m_dataArray.at(at).toMap();
-    order.insert(QStringLiteral("appraisalStatus"), kYes);
+    order.insert(QStringLiteral("appraisalStatus"), MallPageSupport::kYes);
     QVariantList items;
     for (const QVariant& value : order.value(kProductItems).toList()) {
         QVariantMap item = value.toMap();
-        item.insert(QStringLiteral("productAppraisalStatus"), kYes);
+        item.insert(QStringLiteral("productAppraisalStatus"), MallPageSupport::kYes);
         items << item;
     }
     order.insert(kProductItems, items);

@@ -11,12 +11,12 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kMargin = 15;
+constexpr int kFooterMargin = 15;
 constexpr int kStarSize = 30;
-const QColor kDark = QColor::fromRgbF(0.204f, 0.204f, 0.204f);
-const QColor kOrange(255, 153, 0);
+const QColor kCaptionInk = QColor::fromRgbF(0.204f, 0.204f, 0.204f);
+const QColor kSubmitOrange(255, 153, 0);
 
-QLabel* makeLabel(QWidget* parent, const QString& text, qreal size, const QColor& colour) {
+QLabel* captionLabel(QWidget* parent, const QString& text, qreal size, const QColor& colour) {
     auto* label = new QLabel(text, parent);
     label->setFont(Font::systemFontOfSize(size));
     QPalette palette = label->palette();
@@ -37,9 +37,9 @@ Mall_SubmitCommentFooterView* Mall_SubmitCommentFooterView::initFromNibWithFram(
 Mall_SubmitCommentFooterView::Mall_SubmitCommentFooterView(QWidget* parent)
     : QWidget(parent) {
     Layer::of(this)->setBackgroundColor(Qt::white);
-    m_merchantNameLabel = makeLabel(this, QString(), 14, kDark);
+    m_merchantNameLabel = captionLabel(this, QString(), 14, kCaptionInk);
     m_merchantNameLabel->setObjectName(QStringLiteral("merchantNameLabel"));
-    m_scoreCaption = makeLabel(this, QStringLiteral("服务评分"), 14, kDark);
+    m_scoreCaption = captionLabel(this, QStringLiteral("服务评分"), 14, kCaptionInk);
     for (int tag = kFirstStarTag; tag < kFirstStarTag + 5; ++tag) {
         auto* star = new QPushButton(this);
         star->setObjectName(QStringLiteral("starBtn%1").arg(tag));
@@ -61,7 +61,7 @@ Mall_SubmitCommentFooterView::Mall_SubmitCommentFooterView(QWidget* parent)
     box->setMasksToBounds(true);
     connect(m_contentTextView, &QPlainTextEdit::textChanged, this,
             &Mall_SubmitCommentFooterView::textViewDidChange);
-    m_placeholderLabel = makeLabel(this, kPlaceholder, 14, QColor(187, 187, 187));
+    m_placeholderLabel = captionLabel(this, kPlaceholder, 14, QColor(187, 187, 187));
     m_placeholderLabel->setObjectName(QStringLiteral("placeholderLabel"));
     m_placeholderLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_submitBtn = new QPushButton(QStringLiteral("提交评价"), this);
@@ -75,19 +75,19 @@ Mall_SubmitCommentFooterView::Mall_SubmitCommentFooterView(QWidget* parent)
 }
 
 void Mall_SubmitCommentFooterView::layoutViews() {
-    const int width = qMax(this->width(), 2 * kMargin + 5 * kStarSize);
-    m_merchantNameLabel->setGeometry(kMargin, 0, width - 2 * kMargin, 44);
-    m_scoreCaption->setGeometry(kMargin, 50, 70, kStarSize);
-    int x = kMargin + 75;
+    const int width = qMax(this->width(), 2 * kFooterMargin + 5 * kStarSize);
+    m_merchantNameLabel->setGeometry(kFooterMargin, 0, width - 2 * kFooterMargin, 44);
+    m_scoreCaption->setGeometry(kFooterMargin, 50, 70, kStarSize);
+    int x = kFooterMargin + 75;
     for (QPushButton* star : m_starBtns) {
         star->setGeometry(x, 50, kStarSize, kStarSize);
         x += kStarSize + 4;
     }
-    m_contentTextView->setGeometry(kMargin, 95, width - 2 * kMargin, 110);
-    m_placeholderLabel->setGeometry(kMargin + 6, 101, width - 2 * kMargin - 12, 20);
-    m_submitBtn->setGeometry(kMargin, 225, width - 2 * kMargin, 36);
+    m_contentTextView->setGeometry(kFooterMargin, 95, width - 2 * kFooterMargin, 110);
+    m_placeholderLabel->setGeometry(kFooterMargin + 6, 101, width - 2 * kFooterMargin - 12, 20);
+    m_submitBtn->setGeometry(kFooterMargin, 225, width - 2 * kFooterMargin, 36);
     // The common look: highlight when pressed, radius 18, no border colour; its fill is orange.
-    Bootstrap::setBackgroundColor(m_submitBtn, kOrange, Bootstrap::StateNormal);
+    Bootstrap::setBackgroundColor(m_submitBtn, kSubmitOrange, Bootstrap::StateNormal);
     Bootstrap::addDefaultStyleWithHighlighted(m_submitBtn, true, 18);
 }
 

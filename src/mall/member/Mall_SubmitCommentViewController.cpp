@@ -23,7 +23,7 @@
 
 namespace {
 const QColor kHeaderBackground = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
-const QColor kLine = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
+const QColor kHeaderLine = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
 const QColor kHeaderText = QColor::fromRgbF(0.204f, 0.204f, 0.204f);
 
 QLabel* headerLabel(QWidget* parent, const QString& text) {
@@ -69,7 +69,7 @@ void Mall_SubmitCommentViewController::loadUI() {
     m_mTableView->setObjectName(QStringLiteral("mTableView"));
     m_mTableView->setGeometry(page->rect());
     m_mTableView->setBackgroundColor(kHeaderBackground);
-    m_mTableView->setSeparatorColor(kLine);
+    m_mTableView->setSeparatorColor(kHeaderLine);
     m_mTableView->setSeparatorInset(QMargins());
     m_mTableView->setRowHeight(kRowHeight);
     m_mTableView->registerCellFactory(Mall_SubmitCommentCell::kIdentifier,
@@ -101,7 +101,7 @@ void Mall_SubmitCommentViewController::setTableViewHeader() {
     m_dingDanContentLabel->setGeometry(10 + captionWidth + 3, 0, width - captionWidth - 23, kHeaderHeight);
     auto* line = new QWidget(header);
     line->setGeometry(0, kHeaderHeight - 1, width, 1);
-    Layer::of(line)->setBackgroundColor(kLine);
+    Layer::of(line)->setBackgroundColor(kHeaderLine);
     m_mTableView->setTableHeaderView(header);
 }
 

@@ -1,5 +1,6 @@
 #include "Mall_chooseCardCell.h"
 
+#include "MallPageSupport.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -14,7 +15,7 @@ constexpr qreal kValueFontSize = 26;
 constexpr qreal kLogoSide = 45;
 
 // What a coupon's kind shows.
-struct Kind {
+struct CouponKind {
     qint64 typeId;
     const char* name;
     QColor conditionColour;
@@ -22,7 +23,7 @@ struct Kind {
     bool signFirst; // "￥%@" with the sign small; otherwise "%@折" with "折" small
 };
 
-const Kind kKinds[] = {
+const CouponKind kCouponKinds[] = {
     {CheckoutCoupon::Discount, "打折券", QColor::fromRgbF(0.318f, 0.612f, 0.616f),
      "public_openDoorRedPrefrenceBG3", false},
     {CheckoutCoupon::FullReduction, "满减券", QColor::fromRgbF(0.502f, 0.357f, 0.529f),
@@ -30,22 +31,6 @@ const Kind kKinds[] = {
     {CheckoutCoupon::CashVoucher, "代金券", QColor::fromRgbF(0.8f, 0.651f, 0.2f),
      "public_openDoorRedPrefrenceBG2", true},
 };
-
-QLabel* makeLabel(QWidget* parent, const char* name, qreal size, const QColor& colour) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(Font::systemFontOfSize(size));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-void setColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 // A run of rich text in the system font of a size.
 QString run(const QString& text, qreal size) {
@@ -59,24 +44,24 @@ Mall_chooseCardCell::Mall_chooseCardCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {
     setSelectionStyle(SelectionStyle::None);
     QWidget* content = contentView();
-    m_cardBgImageView = makeLabel(content, "cardBgImageView", 12, Qt::white);
+    m_cardBgImageView = MallPageSupport::label(content, "cardBgImageView", 12, Qt::white);
     m_cardBgImageView->setScaledContents(true);
     Layer::of(m_cardBgImageView)->setCornerRadius(5);
     Layer::of(m_cardBgImageView)->setMasksToBounds(true);
     m_useView = new QWidget(content);
     m_useView->setObjectName(QStringLiteral("useView"));
     Layer::of(m_useView)->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 0.5));
-    m_cardHeaderImageView = makeLabel(content, "cardHeaderImageView", 12, Qt::white);
+    m_cardHeaderImageView = MallPageSupport::label(content, "cardHeaderImageView", 12, Qt::white);
     m_cardHeaderImageView->setScaledContents(true);
     Layer::of(m_cardHeaderImageView)->setCornerRadius(kLogoSide / 2);
     Layer::of(m_cardHeaderImageView)->setMasksToBounds(true);
-    m_commpanyNameLable = makeLabel(content, "commpanyNameLable", 15, Qt::white);
-    m_useTiaoJianLable = makeLabel(content, "useTiaoJianLable", 12, Qt::white);
-    m_dateLable = makeLabel(content, "dateLable", 11, Qt::white);
-    m_numLable = makeLabel(content, "numLable", kValueFontSize, Qt::white);
+    m_commpanyNameLable = MallPageSupport::label(content, "commpanyNameLable", 15, Qt::white);
+    m_useTiaoJianLable = MallPageSupport::label(content, "useTiaoJianLable", 12, Qt::white);
+    m_dateLable = MallPageSupport::label(content, "dateLable", 11, Qt::white);
+    m_numLable = MallPageSupport::label(content, "numLable", kValueFontSize, Qt::white);
     m_numLable->setTextFormat(Qt::RichText);
     m_numLable->setAlignment(Qt::AlignCenter);
-    m_cardNameLable = makeLabel(content, "cardNameLable", 12, Qt::white);
+    m_cardNameLable = MallPageSupport::label(content, "cardNameLable", 12, Qt::white);
     m_cardNameLable->setAlignment(Qt::AlignCenter);
 }
 
@@ -99,10 +84,10 @@ void Mall_chooseCardCell::applyKind() {
     m_cardBgImageView->setPixmap(QPixmap());
     m_cardNameLable->clear();
     m_numLable->clear();
-    setColour(m_useTiaoJianLable, Qt::white);
+    MallPageSupport::setTextColour(m_useTiaoJianLable, Qt::white);
 
-    const Kind* kind = nullptr;
-    for (const Kind& candidate : kKinds)
+    const CouponKind* kind = nullptr;
+    for (const CouponKind& candidate : kCouponKinds)
         if (candidate.typeId == m_sousData.typeId()) kind = &candidate;
     if (!kind) return;
 
@@ -113,7 +98,7 @@ void Mall_chooseCardCell::applyKind() {
     else
         m_numLable->setText(run(m_sousData.discount(), kValueFontSize) +
                             run(QStringLiteral("折"), kSignFontSize));
-    setColour(m_useTiaoJianLable, kind->conditionColour);
+    MallPageSupport::setTextColour(m_useTiaoJianLable, kind->conditionColour);
     m_backgroundName = QString::fromLatin1(kind->background);
     m_cardBgImageView->setPixmap(Image::named(m_backgroundName));
 }

@@ -11,10 +11,6 @@
 
 #include <QPushButton>
 
-namespace {
-constexpr int kNavigationBarHeight = 64;
-} // namespace
-
 Mall_chooseCardViewController::Mall_chooseCardViewController(QObject* parent)
     : PVBaseViewController(parent) {}
 
@@ -32,7 +28,7 @@ void Mall_chooseCardViewController::setStampsList(const QList<CheckoutCoupon>& s
 
 void Mall_chooseCardViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_mTableView = new TableView(view);
     m_mTableView->setObjectName(QStringLiteral("mTableView"));
     m_mTableView->setGeometry(view->rect());

@@ -1,6 +1,7 @@
 #include "O2O_addressListViewController.h"
 
 #include "DeliveryAddress.h"
+#include "MallPageSupport.h"
 #include "O2O_editAddressViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
@@ -23,8 +24,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
-const QColor kAmber = QColor::fromRgbF(1, 0.753f, 0);
 const QColor kPage(0xF4, 0xF4, 0xF4);
 
 QVariantList addressesOf(const QVariant& group) {
@@ -48,7 +47,7 @@ O2O_addressListViewController::~O2O_addressListViewController() {
 
 void O2O_addressListViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     Animation::setBackgroundColor(view, kPage);
     m_mTableView = new TableView(view);
     m_mTableView->setObjectName(QStringLiteral("mTableView"));
@@ -56,8 +55,8 @@ void O2O_addressListViewController::loadView() {
     m_addbtn->setObjectName(QStringLiteral("addbtn"));
     m_addbtn->setFocusPolicy(Qt::NoFocus);
     m_addbtn->setFont(Font::systemFontOfSize(16));
-    m_addbtn->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; color: white; background: %1; }").arg(kAmber.name()));
+    m_addbtn->setStyleSheet(QStringLiteral("QPushButton { border: none; color: white; background: %1; }")
+                                .arg(MallPageSupport::kAccent.name()));
     setView(view);
     setAddBtnHeight(kAddHeight);
 }
@@ -370,7 +369,8 @@ void O2O_addressListViewController::openForOrder(NavigationController* navigatio
                                                  std::function<void()> added) {
     if (!navigation) return;
     if (hasAddresses) {
-        auto* list = qobject_cast<O2O_addressListViewController*>(Storyboard::instantiate(kStoryboard, kIdentifier));
+        auto* list =
+            qobject_cast<O2O_addressListViewController*>(Storyboard::instantiate(kStoryboard, kIdentifier));
         if (!list) return;
         list->setIsFromOrder(true);
         list->setVillageId(villageId);

@@ -26,12 +26,11 @@
 #include <QPushButton>
 
 namespace {
-const QColor kBackground(0xF4, 0xF4, 0xF4);
+const QColor kFormBackground(0xF4, 0xF4, 0xF4);
 const QColor kValue(0x33, 0x33, 0x33);
 constexpr int kVillageTag = 1;
 // The bar is translucent over this page: the rows start below it (status strip and bar, 64 points).
-constexpr int kBoxTop = 64 + 10;
-
+constexpr int kBoxTop = NavigationController::kContentTopUnderOpaqueBar + 10;
 } // namespace
 
 O2O_editAddressViewController::O2O_editAddressViewController(QObject* parent)
@@ -106,7 +105,7 @@ void O2O_editAddressViewController::layoutRows() {
 
 void O2O_editAddressViewController::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
-    Animation::setBackgroundColor(view(), kBackground);
+    Animation::setBackgroundColor(view(), kFormBackground);
     setTitle(kTitle);
     m_villageViewHeight = m_addNewAddress && !m_isFromOrder ? kRowHeight : 0;
     layoutRows();

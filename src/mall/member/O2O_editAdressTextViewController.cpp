@@ -15,7 +15,7 @@
 #include <QPushButton>
 
 namespace {
-const QColor kBackground(0xF4, 0xF4, 0xF4);
+const QColor kTextFormBackground(0xF4, 0xF4, 0xF4);
 constexpr int kHouseLongest = 50;
 constexpr int kNameLongest = 8;
 } // namespace
@@ -62,7 +62,7 @@ void O2O_editAdressTextViewController::loadView() {
 
 void O2O_editAdressTextViewController::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
-    Animation::setBackgroundColor(view(), kBackground);
+    Animation::setBackgroundColor(view(), kTextFormBackground);
     m_messTextView->setTextMargins(5, 0, 0, 0);
     m_messTextView->setText(m_morenStr);
     switch (m_superTag) {

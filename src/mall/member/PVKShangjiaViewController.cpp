@@ -1,6 +1,7 @@
 #include "PVKShangjiaViewController.h"
 
 #include "CardRecord.h"
+#include "MallPageSupport.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/net/HttpError.h"
@@ -14,10 +15,8 @@
 #include "store/UserInfoHelper.h"
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 const QString kCellIdentifier = QStringLiteral("merchantCell");
-const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
-const QString kNetworkTip = QStringLiteral("亲，网络好像不给力哦！");
+const QString kWeakNetworkTip = QStringLiteral("亲，网络好像不给力哦！");
 const QString kNoMerchants = QStringLiteral("暂无商家");
 
 // A row: the name (with its card count) in 14-point text over a light grey line.
@@ -53,7 +52,7 @@ PVKShangjiaViewController::~PVKShangjiaViewController() {
 
 void PVKShangjiaViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_tableView = new TableView(view);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(view->rect());
@@ -92,8 +91,8 @@ void PVKShangjiaViewController::handleReply(const QVariant& reply, const HttpErr
     if (RefreshHeader* header = m_tableView->refreshHeader()) header->endRefreshing();
     m_failPanel->hide();
     if (error.isError()) {
-        ProgressHUD::showError(kNetworkError);
-        showFailure(kNetworkTip);
+        ProgressHUD::showError(MallPageSupport::kNetworkError);
+        showFailure(kWeakNetworkTip);
         return;
     }
     ProgressHUD::dismiss();

@@ -29,9 +29,8 @@
 
 namespace {
 const QString kStoryboard = QStringLiteral("MainStoryboard");
-constexpr int kNavigationBarHeight = 64;
 constexpr int kFilterBarHeight = 44;
-constexpr int kLineHeight = 2;
+constexpr int kFilterLineHeight = 2;
 constexpr qreal kRowHeight = 60;
 constexpr qreal kNarrowScreen = 375;
 constexpr double kLineSlideSeconds = 0.35;
@@ -78,7 +77,7 @@ PVNewPaymentDetailVC::FilterCache& PVNewPaymentDetailVC::cacheOf(const QString& 
 // The scene: the filter bar (three buttons and the line under the chosen one) over the table.
 void PVNewPaymentDetailVC::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_titleViewOutlet = new QWidget(view);
     m_titleViewOutlet->setObjectName(QStringLiteral("titleViewOutlet"));
     m_titleViewOutlet->setGeometry(0, 0, view->width(), kFilterBarHeight);
@@ -99,7 +98,7 @@ void PVNewPaymentDetailVC::loadView() {
         button->setObjectName(QString::fromLatin1(filter.name));
         button->setFlat(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setGeometry(x, 0, third, kFilterBarHeight - kLineHeight);
+        button->setGeometry(x, 0, third, kFilterBarHeight - kFilterLineHeight);
         Tag::set(button, filter.tag);
         connect(button, &QPushButton::clicked, this, [this, button] { payBtnListern(button); });
         *filter.slot = button;
@@ -108,7 +107,7 @@ void PVNewPaymentDetailVC::loadView() {
     m_paymentLblOutlet = new QWidget(m_titleViewOutlet);
     m_paymentLblOutlet->setObjectName(QStringLiteral("paymentLblOutlet"));
     m_paymentLblOutlet->setStyleSheet(QStringLiteral("background: %1;").arg(WalletLook::amber().name()));
-    m_paymentLblOutlet->setGeometry(0, kFilterBarHeight - kLineHeight, third, kLineHeight);
+    m_paymentLblOutlet->setGeometry(0, kFilterBarHeight - kFilterLineHeight, third, kFilterLineHeight);
 
     m_tableViewOutlet = new TableView(view);
     m_tableViewOutlet->setObjectName(QStringLiteral("tableViewOutlet"));
@@ -148,7 +147,7 @@ void PVNewPaymentDetailVC::viewDidLoad() {
     m_tableViewOutlet->setRefreshHeader(new RefreshHeader([this] { loadData(); }));
     m_tableViewOutlet->setRefreshFooter(new RefreshFooter([this] { loadMore(); }));
     // The line under the chosen filter is a third of the screen wide.
-    m_paymentLblOutlet->resize(Screen::width() / 3, kLineHeight);
+    m_paymentLblOutlet->resize(Screen::width() / 3, kFilterLineHeight);
 }
 
 void PVNewPaymentDetailVC::viewWillAppear(bool animated) {
@@ -250,9 +249,10 @@ void PVNewPaymentDetailVC::payBtnListern(QAbstractButton* sender) {
     if (m_lastButton) styleFilter(m_lastButton, false);
     styleFilter(sender, true);
     const int third = Screen::width() / 3;
-    Animation::animate(kLineSlideSeconds, {Animation::frame(m_paymentLblOutlet,
-                                                            QRect(sender->x(), kFilterBarHeight - kLineHeight,
-                                                                  third, kLineHeight))});
+    Animation::animate(
+        kLineSlideSeconds,
+        {Animation::frame(m_paymentLblOutlet, QRect(sender->x(), kFilterBarHeight - kFilterLineHeight, third,
+                                                    kFilterLineHeight))});
     m_lastButton = sender;
 
     m_comeTypeStr = statusForTag(Tag::of(sender));
@@ -308,8 +308,9 @@ void PVNewPaymentDetailVC::endRefreshing() {
 // The load-failure view from 2 below the "all" button down to the bottom of the screen.
 void PVNewPaymentDetailVC::showFailure(int status, const QString& tip) {
     const int top = m_paymentAllBtnOutlet->mapTo(view(), QPoint(0, m_paymentAllBtnOutlet->height())).y() + 2;
-    addloadfaildViewWithYPoint(top, Screen::width(), Screen::height() - kNavigationBarHeight - top, status,
-                               tip, BasePageSupport::kDefaultReloadTitle);
+    addloadfaildViewWithYPoint(top, Screen::width(),
+                               Screen::height() - NavigationController::kContentTopUnderOpaqueBar - top,
+                               status, tip, BasePageSupport::kDefaultReloadTitle);
 }
 
 void PVNewPaymentDetailVC::styleFilter(QAbstractButton* button, bool chosen) {

@@ -7,6 +7,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "store/UserInfoHelper.h"
@@ -16,11 +17,10 @@
 #include <QTimer>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 constexpr int kCodeLength = 12;
 const QString kNoNetworkText = QStringLiteral("亲，网络不好哦！");
 
-QLabel* makeLabel(QWidget* parent, const char* name, qreal size, const QString& text = {}) {
+QLabel* centredLabel(QWidget* parent, const char* name, qreal size, const QString& text = {}) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setFont(Font::systemFontOfSize(size));
@@ -53,22 +53,22 @@ QString PVNewPaymentVC::getPaymentStr(const QString& code) {
 // The scene: the hint, the (empty) bar-code and QR-code views, the code, and the two panels.
 void PVNewPaymentVC::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     view->setObjectName(QStringLiteral("paymentView"));
     view->setStyleSheet(QStringLiteral("#paymentView { background: white; }"));
     view->setAttribute(Qt::WA_StyledBackground);
     const int w = view->width();
-    m_paymentMsgLblOutlet =
-        makeLabel(view, "paymentMsgLblOutlet", 14, QStringLiteral("向商家出示付款码，即可使用钱包余额付款"));
+    m_paymentMsgLblOutlet = centredLabel(view, "paymentMsgLblOutlet", 14,
+                                         QStringLiteral("向商家出示付款码，即可使用钱包余额付款"));
     m_paymentMsgLblOutlet->setGeometry(15, 20, w - 30, 24);
-    m_barCodeImgOutlet = makeLabel(view, "barCodeImgOutlet", 12);
+    m_barCodeImgOutlet = centredLabel(view, "barCodeImgOutlet", 12);
     m_barCodeImgOutlet->setGeometry(30, 60, w - 60, 80);
-    m_barcodeLblOutlet = makeLabel(view, "barcodeLblOutlet", 18);
+    m_barcodeLblOutlet = centredLabel(view, "barcodeLblOutlet", 18);
     m_barcodeLblOutlet->setGeometry(15, 150, w - 30, 30);
-    m_erweimaImgOutlet = makeLabel(view, "erweimaImgOutlet", 12);
+    m_erweimaImgOutlet = centredLabel(view, "erweimaImgOutlet", 12);
     m_erweimaImgOutlet->setGeometry((w - 160) / 2, 195, 160, 160);
     m_barcodeMsgLblOutlet =
-        makeLabel(view, "barcodeMsgLblOutlet", 12, QStringLiteral("付款码每分钟自动更新，请勿截图或转发"));
+        centredLabel(view, "barcodeMsgLblOutlet", 12, QStringLiteral("付款码每分钟自动更新，请勿截图或转发"));
     m_barcodeMsgLblOutlet->setGeometry(15, 370, w - 30, 20);
 
     const QRect panelFrame(15, 410, w - 30, 44);
@@ -86,7 +86,7 @@ void PVNewPaymentVC::loadView() {
             [this] { paymentUpdatView1BtnListern(m_paymentUpdatView1BtnOutlet); });
     m_paymentUpdatView2Outlet = makePanel(view, "paymentUpdatView2Outlet", panelFrame);
     QLabel* updated =
-        makeLabel(m_paymentUpdatView2Outlet, "paymentUpdatedLbl", 15, QStringLiteral("付款码已更新"));
+        centredLabel(m_paymentUpdatView2Outlet, "paymentUpdatedLbl", 15, QStringLiteral("付款码已更新"));
     updated->setGeometry(0, 0, panelFrame.width(), panelFrame.height());
     setView(view);
 }

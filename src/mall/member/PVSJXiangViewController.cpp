@@ -9,18 +9,18 @@
 #include "platform/app/Dialer.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Tag.h"
 #include "ui/C_lableHight.h"
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 constexpr int kHeadingHeight = 45;
 constexpr int kStoreHeight = 115;
-constexpr int kHeaderHeight = 5;
+constexpr int kSectionHeaderHeight = 5;
 const QString kIntroductionHeading = QStringLiteral("商家介绍");
-const QString kNone = QStringLiteral("无");
+const QString kEmptyField = QStringLiteral("无");
 } // namespace
 
 PVSJXiangViewController::PVSJXiangViewController(QObject* parent)
@@ -35,12 +35,12 @@ PVSJXiangViewController::~PVSJXiangViewController() {
 
 QString PVSJXiangViewController::introductionText(const QVariantMap& merchant) {
     const QString text = CardRecord::text(merchant, "introduce");
-    return text.isEmpty() ? kNone : text;
+    return text.isEmpty() ? kEmptyField : text;
 }
 
 void PVSJXiangViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     m_tableView = new TableView(view);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(view->rect());
@@ -139,5 +139,5 @@ std::optional<qreal> PVSJXiangViewController::heightForRowAtIndexPath(TableView*
 }
 
 std::optional<qreal> PVSJXiangViewController::heightForHeaderInSection(TableView*, int) {
-    return kHeaderHeight;
+    return kSectionHeaderHeight;
 }

@@ -1,6 +1,7 @@
 #include "addressListCell.h"
 
 #include "DeliveryAddress.h"
+#include "MallPageSupport.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RowStrip.h"
 #include "platform/ui/Tag.h"
@@ -10,12 +11,11 @@
 
 namespace {
 const QColor kInk(0x33, 0x33, 0x33);
-const QColor kGrey(0x66, 0x66, 0x66);
-const QColor kAmber = QColor::fromRgbF(1, 0.753f, 0);
+const QColor kContactGrey(0x66, 0x66, 0x66);
 const QColor kRed(0xF0, 0x4B, 0x3C);
-const QColor kLine = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
+const QColor kSeparator = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
 
-QLabel* makeLabel(QWidget* parent, const char* name, qreal size, const QColor& colour) {
+QLabel* addressLabel(QWidget* parent, const char* name, qreal size, const QColor& colour) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setFont(Font::systemFontOfSize(size));
@@ -34,19 +34,20 @@ addressListCell::addressListCell(QWidget* parent)
     m_panel = new QWidget(content);
     m_panel->setAttribute(Qt::WA_StyledBackground, true);
     m_panel->setStyleSheet(QStringLiteral("background: white;"));
-    m_addressLable = makeLabel(m_panel, "addressLable", 14, kInk);
-    m_nameLable = makeLabel(m_panel, "nameLable", 13, kGrey);
-    m_phoneLable = makeLabel(m_panel, "phoneLable", 13, kGrey);
-    m_smbleLable = makeLabel(m_panel, "smbleLable", 12, Qt::white);
+    m_addressLable = addressLabel(m_panel, "addressLable", 14, kInk);
+    m_nameLable = addressLabel(m_panel, "nameLable", 13, kContactGrey);
+    m_phoneLable = addressLabel(m_panel, "phoneLable", 13, kContactGrey);
+    m_smbleLable = addressLabel(m_panel, "smbleLable", 12, Qt::white);
     m_smbleLable->setText(QStringLiteral("默认"));
     m_smbleLable->setAlignment(Qt::AlignCenter);
-    m_smbleLable->setStyleSheet(
-        QStringLiteral("color: white; background: %1; border-radius: 3px;").arg(kAmber.name()));
+    m_smbleLable->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 3px;")
+                                    .arg(MallPageSupport::kAccent.name()));
     m_smbleLable->hide();
     m_line = new QWidget(m_panel);
     m_line->setAttribute(Qt::WA_StyledBackground, true);
-    m_line->setStyleSheet(QStringLiteral("background: %1;").arg(kLine.name()));
-    m_defaultBtn = makeAction(QStringLiteral("设为默认"), QStringLiteral("defaultBtn"), kDefaultTag, kAmber);
+    m_line->setStyleSheet(QStringLiteral("background: %1;").arg(kSeparator.name()));
+    m_defaultBtn = makeAction(QStringLiteral("设为默认"), QStringLiteral("defaultBtn"), kDefaultTag,
+                              MallPageSupport::kAccent);
     m_deleteBtn = makeAction(QStringLiteral("删除"), QStringLiteral("deleteBtn"), kDeleteTag, kRed);
     connect(m_baseScrollView, &RowStrip::contentTapped, this, &addressListCell::didSeletRow);
 }

@@ -2,6 +2,7 @@
 
 #include "OrderRowSupport.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 
@@ -13,10 +14,9 @@ namespace CheckoutRows {
 
 PageFrame pageFrame(const char* buttonName) {
     using namespace OrderRowSupport;
-    constexpr int kNavigationBarHeight = 64;
     auto* view = new QWidget;
     const int w = Screen::width();
-    const int h = Screen::height() - kNavigationBarHeight;
+    const int h = Screen::height() - NavigationController::kContentTopUnderOpaqueBar;
     view->resize(w, h);
     view->setAutoFillBackground(true);
     view->setPalette(QPalette(kRowGap));

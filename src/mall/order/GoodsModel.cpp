@@ -4,7 +4,7 @@
 #include "platform/foundation/Numbers.h"
 
 namespace {
-QString text(const QVariantMap& dictionary, const QString& key) {
+QString fieldText(const QVariantMap& dictionary, const QString& key) {
     return Foundation::textOf(dictionary.value(key));
 }
 
@@ -24,21 +24,21 @@ bool boolean(const QVariantMap& dictionary, const QString& key) {
 
 GoodsModel GoodsModel::fromDictionary(const QVariantMap& dictionary) {
     GoodsModel goods;
-    goods.goodsID = text(dictionary, kIdKey);
-    goods.cartID = text(dictionary, kCartIdKey);
-    goods.goodsIcon = text(dictionary, kIconKey);
-    goods.goodsName = text(dictionary, kNameKey);
+    goods.goodsID = fieldText(dictionary, kIdKey);
+    goods.cartID = fieldText(dictionary, kCartIdKey);
+    goods.goodsIcon = fieldText(dictionary, kIconKey);
+    goods.goodsName = fieldText(dictionary, kNameKey);
     goods.goodsOriginalPrice = Numbers::realValue(dictionary.value(kOriginalPriceKey));
     goods.goodsSalePrice = Numbers::realValue(dictionary.value(kSalePriceKey));
     goods.goodsStock = int32(dictionary, kStockKey);
     goods.orderCount = int32(dictionary, kOrderCountKey);
-    goods.goodsDesc = text(dictionary, kDescKey);
-    goods.goodsUnit = text(dictionary, kUnitKey);
+    goods.goodsDesc = fieldText(dictionary, kDescKey);
+    goods.goodsUnit = fieldText(dictionary, kUnitKey);
     goods.isSelected = boolean(dictionary, kSelectedKey);
-    goods.productCode = text(dictionary, kProductCodeKey);
-    goods.productType = text(dictionary, kProductTypeKey);
-    goods.specificationsCode = text(dictionary, kSpecificationsCodeKey);
-    goods.activitiesId = text(dictionary, kActivitiesIdKey);
+    goods.productCode = fieldText(dictionary, kProductCodeKey);
+    goods.productType = fieldText(dictionary, kProductTypeKey);
+    goods.specificationsCode = fieldText(dictionary, kSpecificationsCodeKey);
+    goods.activitiesId = fieldText(dictionary, kActivitiesIdKey);
     return goods;
 }
 

@@ -22,13 +22,13 @@ const QString kPointsFormat = QStringLiteral("可用积分: %1");
 const QString kPointsAmountPrefix = QStringLiteral("可抵扣金额: ");
 const QString kBalanceFormat = QStringLiteral("余额: ￥%1");
 const QString kCardAmountPrefix = QStringLiteral("抵扣金额: ");
-const char* const kSelected = "nwSelected";
+const char* const kSelectedProperty = "nwSelected";
 const QColor kHighlight(242, 48, 48);
 const QColor kText(51, 51, 51);
 const QColor kSeparator(230, 230, 230);
 constexpr int kTitleHeight = 44;
-constexpr int kRowHeight = 45;
-constexpr int kMargin = 15;
+constexpr int kDeductRowHeight = 45;
+constexpr int kSheetMargin = 15;
 
 QString yuan(qint64 fen) {
     return QStringLiteral("￥%1").arg(double(fen) / 100.0, 0, 'f', 2);
@@ -46,7 +46,7 @@ Amounts amountsOf(const QVariantMap& dic) {
             Numbers::saturatedInteger(dic.value(QStringLiteral("totalValue")))};
 }
 
-QLabel* makeLabel(QWidget* parent, const QRect& frame, int fontSize, int tag = 0) {
+QLabel* tagLabel(QWidget* parent, const QRect& frame, int fontSize, int tag = 0) {
     auto* label = new QLabel(parent);
     label->setGeometry(frame);
     label->setFont(Font::systemFontOfSize(fontSize));
@@ -71,7 +71,7 @@ QPushButton* makeRow(QWidget* content, int y, int tag, const QString& name, bool
     row->setObjectName(tag == LSALertViewHelper::kPointsTag ? QStringLiteral("diKouPointsRow")
                                                             : QStringLiteral("diKouCardRow"));
     Tag::set(row, tag);
-    row->setGeometry(0, y, width, kRowHeight);
+    row->setGeometry(0, y, width, kDeductRowHeight);
     row->setFlat(true);
     row->setFocusPolicy(Qt::NoFocus);
     row->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
@@ -81,10 +81,10 @@ QPushButton* makeRow(QWidget* content, int y, int tag, const QString& name, bool
     background->setScaledContents(true);
     background->setPixmap(Image::named(QStringLiteral("highlignt_bg.jpeg")));
     background->setAttribute(Qt::WA_TransparentForMouseEvents);
-    makeLabel(row, QRect(kMargin, 0, 50, kRowHeight), 14)->setText(name);
+    tagLabel(row, QRect(kSheetMargin, 0, 50, kDeductRowHeight), 14)->setText(name);
     auto* check = new QLabel(row);
     check->setObjectName(QStringLiteral("checkImage"));
-    check->setGeometry(width - kMargin - 18, (kRowHeight - 18) / 2, 18, 18);
+    check->setGeometry(width - kSheetMargin - 18, (kDeductRowHeight - 18) / 2, 18, 18);
     check->setScaledContents(true);
     check->setPixmap(Image::named(QStringLiteral("check_default.png")));
     check->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -137,7 +137,7 @@ QWidget* LSALertViewHelper::createSelectView(const QVariantMap& dic, int selectM
     content->resize(Screen::width() - 30, kHeight);
     const int width = content->width();
 
-    auto* title = makeLabel(content, QRect(kMargin, 0, width - 2 * kMargin, kTitleHeight), 14);
+    auto* title = tagLabel(content, QRect(kSheetMargin, 0, width - 2 * kSheetMargin, kTitleHeight), 14);
     title->setText(kTitle);
     auto* close = new QPushButton(content);
     close->setObjectName(QStringLiteral("diKouClose"));
@@ -149,18 +149,18 @@ QWidget* LSALertViewHelper::createSelectView(const QVariantMap& dic, int selectM
     connect(close, &QPushButton::clicked, this, [this, close] { closeAlertView(close); });
     separator(content, kTitleHeight);
 
-    const int textX = kMargin + 55;
-    const int textWidth = width - textX - kMargin - 24;
+    const int textX = kSheetMargin + 55;
+    const int textWidth = width - textX - kSheetMargin - 24;
     int y = kTitleHeight + 1;
     QPushButton* points = makeRow(content, y, kPointsTag, kPoints, selectMethod == kMethodPoints);
-    makeLabel(points, QRect(textX, 4, textWidth, 18), 12, kPointsTextTag);
-    makeLabel(points, QRect(textX, 23, textWidth, 18), 12, kPointsAmountTag);
-    y += kRowHeight;
+    tagLabel(points, QRect(textX, 4, textWidth, 18), 12, kPointsTextTag);
+    tagLabel(points, QRect(textX, 23, textWidth, 18), 12, kPointsAmountTag);
+    y += kDeductRowHeight;
     separator(content, y++);
     QPushButton* card = makeRow(content, y, kCardTag, kCard, selectMethod == kMethodCard);
-    makeLabel(card, QRect(textX, 4, textWidth, 18), 12, kCardBalanceTag);
-    makeLabel(card, QRect(textX, 23, textWidth, 18), 12, kCardAmountTag);
-    y += kRowHeight;
+    tagLabel(card, QRect(textX, 4, textWidth, 18), 12, kCardBalanceTag);
+    tagLabel(card, QRect(textX, 23, textWidth, 18), 12, kCardAmountTag);
+    y += kDeductRowHeight;
     separator(content, y++);
     for (QPushButton* row : {points, card})
         connect(row, &QPushButton::clicked, this, [this, row] { selectAction(row); });
@@ -171,8 +171,8 @@ QWidget* LSALertViewHelper::createSelectView(const QVariantMap& dic, int selectM
     addCard->setFlat(true);
     addCard->setFocusPolicy(Qt::NoFocus);
     addCard->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    makeLabel(addCard, QRect(kMargin, 0, 120, addCard->height()), 14)->setText(kAddCard);
-    auto* arrow = makeLabel(addCard, QRect(width - kMargin - 8, (addCard->height() - 14) / 2, 8, 14), 12);
+    tagLabel(addCard, QRect(kSheetMargin, 0, 120, addCard->height()), 14)->setText(kAddCard);
+    auto* arrow = tagLabel(addCard, QRect(width - kSheetMargin - 8, (addCard->height() - 14) / 2, 8, 14), 12);
     arrow->setScaledContents(true);
     arrow->setPixmap(Image::named(QStringLiteral("arrow_right")));
     connect(addCard, &QPushButton::clicked, this, [this, addCard] { showAddCardCtrl(addCard); });
@@ -209,12 +209,12 @@ void LSALertViewHelper::selectAction(QAbstractButton* sender) {
 }
 
 bool LSALertViewHelper::isSelected(const QAbstractButton* row) {
-    return row && row->property(kSelected).toBool();
+    return row && row->property(kSelectedProperty).toBool();
 }
 
 void LSALertViewHelper::setSelected(QAbstractButton* row, bool selected) {
     if (!row) return;
-    row->setProperty(kSelected, selected);
+    row->setProperty(kSelectedProperty, selected);
     for (const char* name : {"selectedBackground", "checkImage"})
         if (auto* view = row->findChild<QWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
             view->setVisible(selected);

@@ -6,6 +6,7 @@
 #include "goodsCell.h"
 #include "lastMessCell.h"
 #include "mall/member/DeliveryAddress.h"
+#include "mall/member/MallPageSupport.h"
 #include "mall/member/Mall_chooseCardViewController.h"
 #include "mall/member/O2O_addressListViewController.h"
 #include "mall/member/O2O_editAddressViewController.h"
@@ -33,12 +34,6 @@ QVariantMap userAndVillage() {
     UserInfoHelper* user = UserInfoHelper::share();
     return {{QStringLiteral("userId"), user->getUserId()},
             {QStringLiteral("villageId"), user->getSelectVillageId()}};
-}
-
-// Every running request of the form client is cancelled by the busy indicator's cancel.
-void showBusy() {
-    ProgressHUD::show(QString(), LSCurrentBuyViewController::kBusy,
-                      [] { AppHTTPClient::sharePravo()->cancelAll(); });
 }
 } // namespace
 
@@ -107,7 +102,7 @@ void LSCurrentBuyViewController::closeLoadIndicatorWhenIdle() {
 }
 
 void LSCurrentBuyViewController::getAddressList() {
-    showBusy();
+    MallPageSupport::showFormBusy();
     m_addressRunning = true;
     const QPointer<LSCurrentBuyViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
@@ -179,7 +174,7 @@ void LSCurrentBuyViewController::getFreightInfo() {
 }
 
 void LSCurrentBuyViewController::getStampAndWallet() {
-    showBusy();
+    MallPageSupport::showFormBusy();
     m_couponRunning = true;
     QVariantMap fields = userAndVillage();
     fields.insert(QStringLiteral("totalPrice"), couponTotalPrice());

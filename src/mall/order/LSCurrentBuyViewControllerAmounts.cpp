@@ -2,6 +2,7 @@
 
 #include "LSCurrentBuyViewController.h"
 
+#include "OrderFields.h"
 #include "platform/foundation/Decimal.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
@@ -28,7 +29,6 @@ double wholeFen(double raw) {
     return decimal.rounded().toDouble();
 }
 
-const QString kProductId = QStringLiteral("productId");
 const QString kSkuCode = QStringLiteral("skuCode");
 const QString kSpecificationsCode = QStringLiteral("productSpecificationsCode");
 } // namespace
@@ -101,7 +101,8 @@ void LSCurrentBuyViewController::exchangeProductData(const QVariantMap& record, 
     };
     for (QVariant& value : m_products) {
         QVariantMap line = value.toMap();
-        if (Foundation::describe(line.value(kProductId)) != Foundation::describe(record.value(kProductId)) ||
+        if (Foundation::describe(line.value(OrderFields::kProductId)) !=
+                Foundation::describe(record.value(OrderFields::kProductId)) ||
             Foundation::describe(line.value(kSpecificationsCode)) !=
                 Foundation::describe(record.value(kSkuCode)))
             continue;

@@ -4,7 +4,9 @@
 #include "LSCurrentBuyViewController.h"
 #include "Mall_ShopCarViewController.h"
 #include "Mall_orderListViewController.h"
+#include "OrderFields.h"
 #include "mall/member/DeliveryAddress.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "payOrderViewController.h"
@@ -21,8 +23,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kQuantity = QStringLiteral("productQuantity");
-
 // A line's value for the order as the opener stored it (a number stays a number); "" when the
 // line has none, so that no null reaches the server.
 QVariant lineValue(const QVariantMap& line, const QString& key) {
@@ -54,7 +54,7 @@ void LSCurrentBuyViewController::submitEnded(const QString& error) {
 }
 
 void LSCurrentBuyViewController::serviceTime() {
-    ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
+    MallPageSupport::showFormBusy();
     const QPointer<LSCurrentBuyViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
         kHoursPath,
@@ -125,7 +125,7 @@ QVariantMap LSCurrentBuyViewController::submitBody() const {
                 {QStringLiteral("activitiesId"), lineValue(line, QStringLiteral("activitiesId"))},
                 {QStringLiteral("productSpecificationsCode"),
                  lineValue(line, QStringLiteral("productSpecificationsCode"))},
-                {QStringLiteral("quantity"), lineValue(line, kQuantity)}};
+                {QStringLiteral("quantity"), lineValue(line, OrderFields::kProductQuantity)}};
         }
         body.insert(QStringLiteral("products"), lines);
     }
@@ -134,7 +134,7 @@ QVariantMap LSCurrentBuyViewController::submitBody() const {
 
 void LSCurrentBuyViewController::submitOrder() {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     const QPointer<LSCurrentBuyViewController> self(this);
     client->postMethod(
         kSubmitPath, submitBody(),
@@ -162,8 +162,8 @@ void LSCurrentBuyViewController::handleSubmit(const QVariant& reply) {
     if (m_isFromShopCar) {
         qint64 ordered = 0;
         for (const QVariant& line : std::as_const(m_products))
-            ordered =
-                Numbers::saturatedAdd(ordered, Numbers::saturatedInteger(line.toMap().value(kQuantity)));
+            ordered = Numbers::saturatedAdd(
+                ordered, Numbers::saturatedInteger(line.toMap().value(OrderFields::kProductQuantity)));
         LSCartCount::add(-ordered);
     }
     const QVariantMap data = reply.toMap().value(ReplyEnvelope::Data).toMap();

@@ -29,12 +29,11 @@
 #include <QTextCursor>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 const QString kPopShouldAlert = QStringLiteral("popShouldAlertNotification");
-const QColor kDarkText(48, 32, 28);
-const QColor kGreyText(153, 153, 153);
+const QColor kAddressInk(48, 32, 28);
+const QColor kHintGrey(153, 153, 153);
 
-QLabel* makeLabel(QWidget* parent, const char* name, qreal size, const QColor& colour,
+QLabel* formLabel(QWidget* parent, const char* name, qreal size, const QColor& colour,
                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
@@ -70,7 +69,7 @@ LSGoodsViewController::~LSGoodsViewController() {
 void LSGoodsViewController::loadView() {
     auto* view = new QWidget;
     const int w = Screen::width();
-    view->resize(w, Screen::height() - kNavigationBarHeight);
+    view->resize(w, Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
 
     m_infoView = whiteBlock(view, "infoView", QRect(0, 0, w, 150));
     m_textView = new QPlainTextEdit(m_infoView);
@@ -81,7 +80,7 @@ void LSGoodsViewController::loadView() {
     m_textView->setFocusPolicy(Qt::ClickFocus);
     m_textView->setStyleSheet(QStringLiteral(
         "QPlainTextEdit { background: white; border: 1px solid rgb(220,220,220); border-radius: 3px; }"));
-    m_placeHolderLabel = makeLabel(m_infoView, "placeHolderLabel", 14, kGreyText);
+    m_placeHolderLabel = formLabel(m_infoView, "placeHolderLabel", 14, kHintGrey);
     m_placeHolderLabel->setText(QStringLiteral("请描述您需要定制的服务（3-80字）"));
     m_placeHolderLabel->setGeometry(16, 16, w - 40, 20);
     m_placeHolderLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -89,20 +88,21 @@ void LSGoodsViewController::loadView() {
     // The address block, below the photo strip (which viewDidLoad builds).
     m_addressArea = whiteBlock(view, "addressArea", QRect(0, 150 + 10 + 53 + 10, w, 70));
     m_addressArea->installEventFilter(this);
-    m_dressImage = makeLabel(m_addressArea, "dressImage", 12, kDarkText);
+    m_dressImage = formLabel(m_addressArea, "dressImage", 12, kAddressInk);
     m_dressImage->setGeometry(15, 25, 20, 20);
     m_dressImage->setScaledContents(true);
-    m_userText = makeLabel(m_addressArea, "userText", 14, kDarkText);
+    m_userText = formLabel(m_addressArea, "userText", 14, kAddressInk);
     m_userText->setGeometry(45, 10, w / 2 - 45, 22);
-    m_phoneNumText = makeLabel(m_addressArea, "phoneNumText", 14, kDarkText, Qt::AlignRight | Qt::AlignVCenter);
+    m_phoneNumText =
+        formLabel(m_addressArea, "phoneNumText", 14, kAddressInk, Qt::AlignRight | Qt::AlignVCenter);
     m_phoneNumText->setGeometry(w / 2, 10, w / 2 - 15, 22);
-    m_houseNumberText = makeLabel(m_addressArea, "houseNumberText", 13, kGreyText);
+    m_houseNumberText = formLabel(m_addressArea, "houseNumberText", 13, kHintGrey);
     m_houseNumberText->setGeometry(45, 38, w - 60, 22);
-    m_addDressImg = makeLabel(m_addressArea, "addDressImg", 12, kDarkText);
+    m_addDressImg = formLabel(m_addressArea, "addDressImg", 12, kAddressInk);
     m_addDressImg->setGeometry(15, 25, 20, 20);
     m_addDressImg->setScaledContents(true);
     m_addDressImg->setPixmap(Image::named(QStringLiteral("add")));
-    m_addDressLable = makeLabel(m_addressArea, "addDressLable", 14, kDarkText);
+    m_addDressLable = formLabel(m_addressArea, "addDressLable", 14, kAddressInk);
     m_addDressLable->setGeometry(45, 0, w - 60, 70);
     for (QWidget* part : m_addressArea->findChildren<QWidget*>())
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -295,7 +295,8 @@ void LSGoodsViewController::pushDressVC() {
 
 void LSGoodsViewController::popoverControllered() {
     const auto leave = [self = QPointer<LSGoodsViewController>(this)] {
-        if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+        if (self && self->navigationController())
+            self->navigationController()->popViewControllerAnimated(true);
     };
     if (m_imagesArray.size() > 1 || !m_textView->toPlainText().isEmpty()) {
         UIAlertTool::shared()->showAlertView(this, QString(), kLeaveQuestion, QStringLiteral("取消"),

@@ -19,10 +19,10 @@
 namespace {
 const QString kFromLibrary = QStringLiteral("从相册中选择");
 const QString kFromCamera = QStringLiteral("拍照");
-const QString kCancel = QStringLiteral("取消");
+const QString kSheetCancel = QStringLiteral("取消");
 const QString kCameraRefused = QStringLiteral("请到设置->隐私->相机里面把相机权限打开!");
 // The thumbnails stand on the strip's foot, leaving room above for the delete buttons.
-constexpr int kTop = 53 - LSGoodsViewController::kThumbnailSide;
+constexpr int kThumbnailTop = 53 - LSGoodsViewController::kThumbnailSide;
 } // namespace
 
 int LSGoodsViewController::photoLimit() {
@@ -75,7 +75,7 @@ void LSGoodsViewController::addImage() {
             self->openPicker(ImagePickerController::SourceType::Camera);
         }));
     }
-    sheet->addAction(AlertAction(kCancel, AlertAction::Style::Cancel));
+    sheet->addAction(AlertAction(kSheetCancel, AlertAction::Style::Cancel));
     // Over the tab bar controller's view where there is one, so the sheet covers the bottom bar.
     ViewController* host = tabBarController();
     (host ? host : static_cast<ViewController*>(this))->presentViewController(sheet, true);
@@ -117,9 +117,9 @@ void LSGoodsViewController::imagePickerControllerDidCancel(ImagePickerController
 }
 
 void LSGoodsViewController::placePhoto(const Photo& photo, int x) {
-    if (photo.thumbnail) photo.thumbnail->move(x, kTop);
+    if (photo.thumbnail) photo.thumbnail->move(x, kThumbnailTop);
     // The delete button sits over the thumbnail's top right corner, at (width - 15, -10) from it.
-    if (photo.close) photo.close->move(x + kThumbnailSide - 15, kTop - 10);
+    if (photo.close) photo.close->move(x + kThumbnailSide - 15, kThumbnailTop - 10);
 }
 
 void LSGoodsViewController::updateContentWidth() {
@@ -139,8 +139,8 @@ void LSGoodsViewController::saveImage(const QImage& image) {
     photo.thumbnail->resize(kThumbnailSide, kThumbnailSide);
     photo.thumbnail->setAlignment(Qt::AlignCenter);
     const QImage small = LSCurrentImage::imageWithImageSimple(image, QSize(kThumbnailSide, kThumbnailSide));
-    photo.thumbnail->setPixmap(QPixmap::fromImage(small).scaled(QSize(kThumbnailSide, kThumbnailSide),
-                                                                Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    photo.thumbnail->setPixmap(QPixmap::fromImage(small).scaled(
+        QSize(kThumbnailSide, kThumbnailSide), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     photo.thumbnail->show();
     photo.close = new QPushButton(strip);
     photo.close->setObjectName(QStringLiteral("photoDelete"));
@@ -149,7 +149,8 @@ void LSGoodsViewController::saveImage(const QImage& image) {
     photo.close->setFocusPolicy(Qt::NoFocus);
     photo.close->setIcon(QIcon(Image::named(QStringLiteral("repair_deleteImage"))));
     photo.close->setIconSize(QSize(kDeleteSide - 10, kDeleteSide - 10));
-    photo.close->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
+    photo.close->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
     QPushButton* close = photo.close;
     connect(close, &QPushButton::clicked, this, [this, close] { closeIconAction(close); });
     photo.close->show();
@@ -157,7 +158,7 @@ void LSGoodsViewController::saveImage(const QImage& image) {
     placePhoto(photo, x);
     m_photos.append(photo);
 
-    m_addPictureBtn->move(x + kThumbnailSide + kPhotoGap, kTop);
+    m_addPictureBtn->move(x + kThumbnailSide + kPhotoGap, kThumbnailTop);
     if (m_imagesArray.size() >= photoLimit())
         m_addPictureBtn->hide();
     else
@@ -171,7 +172,7 @@ void LSGoodsViewController::closeIconAction(QPushButton* sender) {
     if (n < 0 || n >= m_imagesArray.size()) return;
     // The add button takes the last thumbnail's place; every later thumbnail takes the place of
     // the one before it.
-    if (const QLabel* last = m_photos.last().thumbnail) m_addPictureBtn->move(last->x(), kTop);
+    if (const QLabel* last = m_photos.last().thumbnail) m_addPictureBtn->move(last->x(), kThumbnailTop);
     for (int i = int(m_photos.size()) - 1; i > n; --i)
         if (const QLabel* before = m_photos.at(i - 1).thumbnail) placePhoto(m_photos.at(i), before->x());
     const Photo gone = m_photos.takeAt(n);

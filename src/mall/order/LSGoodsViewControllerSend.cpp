@@ -4,6 +4,7 @@
 
 #include "Mall_orderListViewController.h"
 #include "mall/member/DeliveryAddress.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UploadImage.h"
@@ -19,15 +20,10 @@
 #include <QPushButton>
 
 namespace {
-const QString kBusy = QStringLiteral("请稍后...");
 const QString kTipTitle = QStringLiteral("温馨提示");
 const QString kResting =
     QStringLiteral("当前商户处于休息中，你提交的定制服务需求将在恢复营业后立即上门为您服务！");
 const QString kClosed = QStringLiteral("当前商户处于停业修整中，暂不能提交定制化服务需求！");
-
-void showBusy() {
-    ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
-}
 } // namespace
 
 QString LSGoodsViewController::refusal() const {
@@ -63,7 +59,7 @@ void LSGoodsViewController::sendEnded(const QString& error) {
 }
 
 void LSGoodsViewController::serviceTime() {
-    showBusy();
+    MallPageSupport::showFormBusy();
     const QPointer<LSGoodsViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
         kHoursPath,
@@ -113,7 +109,8 @@ void LSGoodsViewController::handleHours(const QVariant& reply) {
             [self] {
                 if (!self) return;
                 self->m_sending = false;
-                if (self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+                if (self->navigationController())
+                    self->navigationController()->popViewControllerAnimated(true);
             },
             release);
     } else {
@@ -122,7 +119,7 @@ void LSGoodsViewController::handleHours(const QVariant& reply) {
 }
 
 void LSGoodsViewController::submit() {
-    showBusy();
+    MallPageSupport::showFormBusy();
     const QPointer<LSGoodsViewController> self(this);
     submitCustomInfoWithUserId(m_uid, m_merchantId, m_vid, DeliveryAddress::idOf(m_addressDic),
                                m_textView->toPlainText(), m_imagesArray,
@@ -142,7 +139,8 @@ void LSGoodsViewController::submitCustomInfoWithUserId(const QString& userId, co
                              {QStringLiteral("extraMsg"), extraMsg}};
     QList<HttpFilePart> files;
     for (const QImage& photo : image)
-        if (auto part = UploadImage::jpegPart(photo, 1.0, QStringLiteral("extraImg"), QStringLiteral("image.jpg")))
+        if (auto part =
+                UploadImage::jpegPart(photo, 1.0, QStringLiteral("extraImg"), QStringLiteral("image.jpg")))
             files.append(*part);
     AppHTTPClient::sharePravo()->POST(kSubmitPath, fields, files,
                                       [block](const QVariant& reply, const HttpError& error) {

@@ -1,6 +1,7 @@
 #include "LSOrderNetHelper.h"
 
 #include "LSCartCount.h"
+#include "OrderFields.h"
 #include "net/AppHTTPClient.h"
 #include "net/MallRequest.h"
 #include "platform/foundation/Foundation.h"
@@ -11,7 +12,6 @@
 namespace {
 const QString kGet = QStringLiteral("GET");
 const QString kPost = QStringLiteral("POST");
-const QString kOrderId = QStringLiteral("orderId");
 
 // A REST request on a manager of its own, the reply as it came.
 QPointer<HttpClient> restRequest(const QString& method, const QString& path, const QVariant& fields,
@@ -62,7 +62,8 @@ QPointer<HttpClient> LSOrderNetHelper::addCommoditiesOrderWithParam(const QVaria
 AppHTTPClient* LSOrderNetHelper::getProductOrderWithId(const QString& orderId, Response reponseSuccess,
                                                        RequestFailure failure) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    MallRequest::send(client, kPost, kProductOrderPath, QVariantMap{{kOrderId, MallRequest::text(orderId)}},
+    MallRequest::send(client, kPost, kProductOrderPath,
+                      QVariantMap{{OrderFields::kOrderId, MallRequest::text(orderId)}},
                       MallRequest::split(reponseSuccess, failure));
     return client;
 }
@@ -83,7 +84,7 @@ QPointer<HttpClient> LSOrderNetHelper::getOrderOnSaleStatus(const QString& order
 
 QPointer<HttpClient> LSOrderNetHelper::onceMoreAdd(const QString& orderId, Response responseSuccess,
                                                    ErrorFailure failure) {
-    return postWithURL(MallRequest::restUrl(QString()), {{kOrderId, MallRequest::text(orderId)}},
+    return postWithURL(MallRequest::restUrl(QString()), {{OrderFields::kOrderId, MallRequest::text(orderId)}},
                        responseSuccess, failure);
 }
 

@@ -15,38 +15,36 @@
 #include <QLabel>
 #include <QPushButton>
 
-using namespace OrderRowSupport;
-
 namespace {
-const QString kCancel = QStringLiteral("取消");
+const QString kCancelOrder = QStringLiteral("取消");
 const QString kPay = QStringLiteral("付款");
 const QString kReview = QStringLiteral("评价");
 const QString kRefund = QStringLiteral("申请退款");
 const QString kRefundStatus = QStringLiteral("退款状态");
 
-constexpr int kTop = 10; // the grey gap above each order
-constexpr int kPicturesTop = kTop + 40;
+constexpr int kOrderTop = 10; // the grey gap above each order
+constexpr int kPicturesTop = kOrderTop + 40;
 constexpr int kPicturesHeight = 70;
-constexpr int kButtonsTop = kTop + 146;
-
+constexpr int kButtonsTop = kOrderTop + 146;
 } // namespace
 
 LSProductOrderCell::LSProductOrderCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {
+    using namespace OrderRowSupport;
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(kRowGap);
     const int w = Screen::width();
     QWidget* content = contentView();
-    whiteCard(content, QRect(0, kTop, w, 194));
+    whiteCard(content, QRect(0, kOrderTop, w, 194));
 
     auto* numberCaption = label(content, "orderNumberCaption", 13, kDarkText);
     numberCaption->setText(QStringLiteral("订单号:"));
-    numberCaption->setGeometry(15, kTop, 50, 40);
+    numberCaption->setGeometry(15, kOrderTop, 50, 40);
     m_orderNumber = label(content, "orderNumber", 13, kDarkText);
-    m_orderNumber->setGeometry(65, kTop, w - 170, 40);
+    m_orderNumber->setGeometry(65, kOrderTop, w - 170, 40);
     m_orderStatus =
         label(content, "orderStatus", 14, QColor::fromRgbF(1, 0.753f, 0), Qt::AlignRight | Qt::AlignVCenter);
-    m_orderStatus->setGeometry(w - 115, kTop, 100, 40);
+    m_orderStatus->setGeometry(w - 115, kOrderTop, 100, 40);
 
     m_bottomContentView = new QWidget(content);
     m_bottomContentView->setObjectName(QStringLiteral("bottomContentView"));
@@ -100,6 +98,7 @@ QString LSProductOrderCell::convertStatuString(const QString& code) {
 }
 
 void LSProductOrderCell::showWithDic(const QVariantMap& order) {
+    using namespace OrderRowSupport;
     m_order = order;
     qDeleteAll(m_imgscrollView->contentView()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     qDeleteAll(m_bottomContentView->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly));
@@ -144,6 +143,7 @@ void LSProductOrderCell::showWithDic(const QVariantMap& order) {
 }
 
 void LSProductOrderCell::loadBtn(const QString& status) {
+    using namespace OrderRowSupport;
     struct Buttons {
         const char* code;
         const char* main; // nullptr: hidden
@@ -179,9 +179,10 @@ void LSProductOrderCell::loadBtn(const QString& status) {
 }
 
 void LSProductOrderCell::onceClick(QPushButton* button) {
+    using namespace OrderRowSupport;
     const QString title = button->text();
     const QString orderId = text(m_order, QStringLiteral("orderId"));
-    if (title == kCancel) {
+    if (title == kCancelOrder) {
         const QPointer<LSProductOrderCell> self(this);
         confirm(m_presentViewController, QStringLiteral("确认取消此订单？"), kConfirmTitle, [self, orderId] {
             if (self) self->cacelOrderWithOrderId(orderId);
@@ -199,6 +200,7 @@ void LSProductOrderCell::onceClick(QPushButton* button) {
 }
 
 void LSProductOrderCell::pushRefundPage(const QString& kind) {
+    using namespace OrderRowSupport;
     if (!m_presentViewController || !m_presentViewController->navigationController()) return;
     const QString orderId = text(m_order, QStringLiteral("orderId"));
     ViewController* page = nullptr;
@@ -217,6 +219,7 @@ void LSProductOrderCell::pushRefundPage(const QString& kind) {
 }
 
 void LSProductOrderCell::deleteClicked() {
+    using namespace OrderRowSupport;
     const QString orderId = text(m_order, QStringLiteral("orderId"));
     const QPointer<LSProductOrderCell> self(this);
     confirm(m_presentViewController, QStringLiteral("确认删除此订单？"), kConfirmTitle, [self, orderId] {
@@ -232,6 +235,7 @@ void LSProductOrderCell::report(const QString& useStatus, const QVariant& newDat
 }
 
 void LSProductOrderCell::cacelOrderWithOrderId(const QString& orderId) {
+    using namespace OrderRowSupport;
     QVariantMap cancelled = m_order;
     cancelled.insert(QStringLiteral("appStatus"), QStringLiteral("F"));
     cancelled.insert(QStringLiteral("status"), QStringLiteral("F"));
@@ -241,12 +245,14 @@ void LSProductOrderCell::cacelOrderWithOrderId(const QString& orderId) {
 }
 
 void LSProductOrderCell::deleteOrderWithId(const QString& orderId) {
+    using namespace OrderRowSupport;
     const QVariantMap order = m_order;
     postOrderCall(QStringLiteral("orders/id"), orderId, QStringLiteral("删除订单成功"),
                   m_presentViewController, this, [this, order] { report(QStringLiteral("deleted"), order); });
 }
 
 void LSProductOrderCell::confirmOrderWithId(const QString& orderId) {
+    using namespace OrderRowSupport;
     QVariantMap received = m_order;
     received.insert(QStringLiteral("appStatus"), QStringLiteral("S"));
     postOrderCall(QStringLiteral("orders/confirm"), orderId, QStringLiteral("确认收货成功"),

@@ -24,7 +24,7 @@
 #include <QPushButton>
 
 namespace {
-const QString kCancel = QStringLiteral("取消");
+const QString kCancelButton = QStringLiteral("取消");
 const QString kPrompt = QStringLiteral("提示");
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
@@ -36,8 +36,7 @@ const QString kSuccessCode = QStringLiteral("000000");
 const QColor kBackground = QColor::fromRgbF(0.97, 0.97, 0.97);
 const QColor kCategoryText = QColor::fromRgbF(0.4, 0.4, 0.4);
 const QColor kRed(242, 48, 48);
-constexpr int kNavigationBarHeight = 64;
-constexpr int kMargin = 15;
+constexpr int kReceiptMargin = 15;
 constexpr int kListTop = 56;
 constexpr int kListStep = 40;
 constexpr int kRadioSize = 20;
@@ -49,9 +48,9 @@ constexpr int kFieldHeight = 40;
 constexpr int kRemarkHeight = 40;
 constexpr int kSubmitHeight = 44;
 
-QLabel* caption(QWidget* parent, const QString& text) {
+QLabel* sectionCaption(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
-    label->setGeometry(kMargin, 14, 200, 24);
+    label->setGeometry(kReceiptMargin, 14, 200, 24);
     label->setFont(Font::systemFontOfSize(15));
     return label;
 }
@@ -72,7 +71,7 @@ LSReceiptController::~LSReceiptController() = default;
 
 void LSReceiptController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     const int width = view->width();
     m_scrollView = new ScrollView(view);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
@@ -81,12 +80,12 @@ void LSReceiptController::loadView() {
 
     m_typeView = whiteArea(content, "typeView");
     m_typeView->setGeometry(0, kTypeViewY, width, kListTop);
-    caption(m_typeView, kTypeCaption);
+    sectionCaption(m_typeView, kTypeCaption);
 
     m_titleView = whiteArea(content, "titleView");
     m_titleView->resize(width, kTitleViewHeight);
-    caption(m_titleView, kTitleCaption);
-    const QRect field(kMargin, 44, width - 2 * kMargin, kFieldHeight);
+    sectionCaption(m_titleView, kTitleCaption);
+    const QRect field(kReceiptMargin, 44, width - 2 * kReceiptMargin, kFieldHeight);
     m_titleBackground = new QLabel(m_titleView);
     m_titleBackground->setObjectName(QStringLiteral("receiptTitleBackground"));
     m_titleBackground->setGeometry(field);
@@ -102,11 +101,11 @@ void LSReceiptController::loadView() {
     m_remarkLabel->setWordWrap(true);
     m_remarkLabel->setFont(Font::systemFontOfSize(12));
     m_remarkLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kCategoryText.name()));
-    m_remarkLabel->resize(width - 2 * kMargin, kRemarkHeight);
+    m_remarkLabel->resize(width - 2 * kReceiptMargin, kRemarkHeight);
 
     m_submitBtn = new QPushButton(kSubmit, content);
     m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
-    m_submitBtn->resize(width - 2 * kMargin, kSubmitHeight);
+    m_submitBtn->resize(width - 2 * kReceiptMargin, kSubmitHeight);
     m_submitBtn->setFocusPolicy(Qt::NoFocus);
     m_submitBtn->setFont(Font::systemFontOfSize(16));
     setView(view);
@@ -133,7 +132,7 @@ void LSReceiptController::viewDidLoad() {
     connect(m_submitBtn, &QPushButton::clicked, this, [this] { submitAction(m_submitBtn); });
 
     navigationItem()->setHidesBackButton(true);
-    m_cancelBtn = new QPushButton(kCancel);
+    m_cancelBtn = new QPushButton(kCancelButton);
     m_cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
     m_cancelBtn->setFixedSize(60, 30);
     m_cancelBtn->setFlat(true);
@@ -229,9 +228,9 @@ void LSReceiptController::layoutAreas() {
     m_typeView->setGeometry(0, kTypeViewY, m_typeView->width(), typeHeight);
     m_titleView->move(0, m_typeView->geometry().bottom() + 1 + 12);
     const int width = view()->width();
-    m_remarkLabel->move(kMargin, m_titleView->geometry().bottom() + 1 + 20);
+    m_remarkLabel->move(kReceiptMargin, m_titleView->geometry().bottom() + 1 + 20);
     const int remarkBottom = m_remarkLabel->geometry().bottom() + 1;
-    m_submitBtn->move(kMargin, remarkBottom + 30);
+    m_submitBtn->move(kReceiptMargin, remarkBottom + 30);
     m_scrollView->setContentSize(QSizeF(width, remarkBottom + 115));
 }
 

@@ -5,14 +5,13 @@
 
 #include <QLabel>
 
-using namespace OrderRowSupport;
-
 namespace {
 const QColor kPrice = QColor::fromRgbF(1, 0.4f, 0);
 } // namespace
 
 LSShopOrderDetaiCell::LSShopOrderDetaiCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {
+    using namespace OrderRowSupport;
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::white);
     const int w = Screen::width();
@@ -32,6 +31,7 @@ LSShopOrderDetaiCell::LSShopOrderDetaiCell(QWidget* parent)
 }
 
 void LSShopOrderDetaiCell::showWithDic(const QVariantMap& line) {
+    using namespace OrderRowSupport;
     m_productNameLabel->setText(text(line, QStringLiteral("productName")));
     m_qualityName->setText(text(line, QStringLiteral("skuCodeName")));
     const qint64 quantity = line.value(QStringLiteral("quantity")).toLongLong();

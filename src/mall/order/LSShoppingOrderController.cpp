@@ -7,9 +7,11 @@
 #include "Mall_refoundReasonViewController.h"
 #include "Mall_refundStatusViewController.h"
 #include "NSStringStatus.h"
+#include "OrderFields.h"
 #include "OrderNotificationNames.h"
 #include "OrderRowSupport.h"
 #include "mall/member/LSEvaluateDetailControllor.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "payOrderViewController.h"
@@ -30,21 +32,16 @@
 #include <QLabel>
 #include <QPushButton>
 
-using namespace OrderRowSupport;
-
 namespace {
-const QString kOrderId = QStringLiteral("orderId");
 const QString kAppStatus = QStringLiteral("appStatus");
-const QString kStatus = QStringLiteral("status");
-const QString kItems = QStringLiteral("arrAPPProductOrderItem");
 const QString kLines = QStringLiteral("productOrderItems");
 const QString kAppraised = QStringLiteral("productAppraisalStatus");
-const QString kQuantity = QStringLiteral("quantity");
+const QString kLineQuantity = QStringLiteral("quantity");
 const QString kAmount = QStringLiteral("amount");
 const QColor kStatusColour = QColor::fromRgbF(1, 0.4f, 0);
-const QColor kBorder = QColor(221, 221, 221);
+const QColor kBlockBorder = QColor(221, 221, 221);
 const QColor kTableBackground = QColor(245, 245, 245);
-constexpr int kMargin = 12;
+constexpr int kDetailMargin = 12;
 constexpr int kHeaderHeight = 270;
 constexpr int kFooterHeight = 258;
 
@@ -58,7 +55,8 @@ QWidget* block(QWidget* parent, const char* name, const QRect& frame) {
     return view;
 }
 
-QLabel* caption(QWidget* parent, const QString& text, const QRect& frame) {
+QLabel* greyCaption(QWidget* parent, const QString& text, const QRect& frame) {
+    using namespace OrderRowSupport;
     QLabel* shown = label(parent, "", 13, kGreyText);
     shown->setText(text);
     shown->setGeometry(frame);
@@ -68,12 +66,13 @@ QLabel* caption(QWidget* parent, const QString& text, const QRect& frame) {
 void bordered(QWidget* view, qreal radius = 0) {
     Layer* layer = Layer::of(view);
     layer->setBorderWidth(0.5);
-    layer->setBorderColor(kBorder);
+    layer->setBorderColor(kBlockBorder);
     if (radius > 0) layer->setCornerRadius(radius);
 }
 
 // Reply fields shown as text: "" for a missing or null one.
 QString shownText(const QVariantMap& record, const QString& key) {
+    using namespace OrderRowSupport;
     return text(record, key);
 }
 
@@ -82,6 +81,7 @@ QString fen(const char* format, double fenAmount) {
 }
 
 QVariantMap withItemsReviewed(QVariantMap record, const QString& key, const QString& mark) {
+    using namespace OrderRowSupport;
     QVariantList items = listOf(record.value(key));
     for (QVariant& item : items) {
         QVariantMap marked = item.toMap();
@@ -116,8 +116,9 @@ QLabel* LSShoppingOrderController::labelNamed(const QString& name) {
 }
 
 void LSShoppingOrderController::loadView() {
+    using namespace OrderRowSupport;
     const int w = Screen::width();
-    const int h = Screen::height() - 64;
+    const int h = Screen::height() - NavigationController::kContentTopUnderOpaqueBar;
     auto* page = new QWidget;
     page->resize(w, h);
 
@@ -132,47 +133,47 @@ void LSShoppingOrderController::loadView() {
     m_headerView->resize(w, kHeaderHeight);
     QWidget* number = block(m_headerView, "ordernobg", {0, 0, w, 44});
     bordered(number);
-    caption(number, QStringLiteral("订单号:"), {kMargin, 0, 52, 44});
-    label(number, "orderIdLabel", 13, kDarkText)->setGeometry(kMargin + 52, 0, w - 190, 44);
+    greyCaption(number, QStringLiteral("订单号:"), {kDetailMargin, 0, 52, 44});
+    label(number, "orderIdLabel", 13, kDarkText)->setGeometry(kDetailMargin + 52, 0, w - 190, 44);
     label(number, "statusLabel", 14, kStatusColour, Qt::AlignRight | Qt::AlignVCenter)
         ->setGeometry(w - 112, 0, 100, 44);
     QWidget* address = block(m_headerView, "addressView", {0, 54, w, 78});
     address->setAttribute(Qt::WA_TransparentForMouseEvents);
-    caption(address, QStringLiteral("收货人:"), {kMargin, 10, 52, 20});
-    label(address, "personLabel", 14, kDarkText)->setGeometry(kMargin + 52, 10, w - 200, 20);
+    greyCaption(address, QStringLiteral("收货人:"), {kDetailMargin, 10, 52, 20});
+    label(address, "personLabel", 14, kDarkText)->setGeometry(kDetailMargin + 52, 10, w - 200, 20);
     label(address, "phoneLabel", 14, kDarkText, Qt::AlignRight | Qt::AlignVCenter)
         ->setGeometry(w - 142, 10, 130, 20);
-    caption(address, QStringLiteral("收货地址:"), {kMargin, 36, 64, 20});
+    greyCaption(address, QStringLiteral("收货地址:"), {kDetailMargin, 36, 64, 20});
     QLabel* addressInfo = label(address, "addressInfo", 13, kDarkText, Qt::AlignLeft | Qt::AlignTop);
     addressInfo->setWordWrap(true);
-    addressInfo->setGeometry(kMargin + 64, 38, w - 2 * kMargin - 64, 36);
+    addressInfo->setGeometry(kDetailMargin + 64, 38, w - 2 * kDetailMargin - 64, 36);
     QWidget* times = block(m_headerView, "timesView", {0, 142, w, 84});
     const QStringList timeCaptions{QStringLiteral("下单时间:"), QStringLiteral("付款时间:"),
                                    QStringLiteral("收货时间:")};
     const char* timeLabels[] = {"orderTimeLabel", "payTimeLabel", "receiveTimeLabel"};
     for (int i = 0; i < 3; ++i) {
-        caption(times, timeCaptions.at(i), {kMargin, 6 + 25 * i, 64, 22});
-        label(times, timeLabels[i], 13, kDarkText)->setGeometry(kMargin + 64, 6 + 25 * i, w - 100, 22);
+        greyCaption(times, timeCaptions.at(i), {kDetailMargin, 6 + 25 * i, 64, 22});
+        label(times, timeLabels[i], 13, kDarkText)->setGeometry(kDetailMargin + 64, 6 + 25 * i, w - 100, 22);
     }
     QWidget* goods = block(m_headerView, "goodsCaption", {0, 236, w, 34});
-    caption(goods, QStringLiteral("商品清单"), {kMargin, 0, 100, 34});
+    greyCaption(goods, QStringLiteral("商品清单"), {kDetailMargin, 0, 100, 34});
 
     // The footer: the amounts, the merchant's phone and the review button.
     m_footerView = new QWidget;
     m_footerView->setObjectName(QStringLiteral("footerView"));
     m_footerView->resize(w, kFooterHeight);
     QWidget* amounts = block(m_footerView, "amountsView", {0, 10, w, 130});
-    label(amounts, "totalCountLabel", 13, kGreyText)->setGeometry(kMargin, 5, 160, 30);
+    label(amounts, "totalCountLabel", 13, kGreyText)->setGeometry(kDetailMargin, 5, 160, 30);
     label(amounts, "allAmountLabel", 14, kDarkText, Qt::AlignRight | Qt::AlignVCenter)
         ->setGeometry(w - 162, 5, 150, 30);
-    caption(amounts, QStringLiteral("运费"), {kMargin, 35, 100, 30});
+    greyCaption(amounts, QStringLiteral("运费"), {kDetailMargin, 35, 100, 30});
     label(amounts, "transportValue", 14, kDarkText, Qt::AlignRight | Qt::AlignVCenter)
         ->setGeometry(w - 162, 35, 150, 30);
-    caption(amounts, QStringLiteral("优惠券"), {kMargin, 65, 100, 30});
+    greyCaption(amounts, QStringLiteral("优惠券"), {kDetailMargin, 65, 100, 30});
     QLabel* coupon = label(amounts, "kaQuanValueLabel", 14, kDarkText, Qt::AlignRight | Qt::AlignVCenter);
     coupon->setText(QStringLiteral("-￥0.00"));
     coupon->setGeometry(w - 162, 65, 150, 30);
-    caption(amounts, QStringLiteral("实付款"), {kMargin, 95, 100, 30});
+    greyCaption(amounts, QStringLiteral("实付款"), {kDetailMargin, 95, 100, 30});
     label(amounts, "finalAmountLabel", 15, kStatusColour, Qt::AlignRight | Qt::AlignVCenter)
         ->setGeometry(w - 162, 95, 150, 30);
     QWidget* contact = block(m_footerView, "contactView", {0, 150, w, 44});
@@ -183,7 +184,7 @@ void LSShoppingOrderController::loadView() {
     m_contactBtn->setGeometry(0, 0, w, 44);
     m_contactBtn->show();
     m_commentView = block(m_footerView, "commentView", {0, 204, w, 44});
-    caption(m_commentView, QStringLiteral("商品评价"), {kMargin, 0, 100, 44});
+    greyCaption(m_commentView, QStringLiteral("商品评价"), {kDetailMargin, 0, 100, 44});
     m_commentBtn = button(m_commentView, "commentBtn");
     m_commentBtn->setText(QStringLiteral("评价"));
     m_commentBtn->setStyleSheet(
@@ -249,6 +250,7 @@ void LSShoppingOrderController::viewWillAppear(bool animated) {
 // --- the bars ---
 
 void LSShoppingOrderController::initView() {
+    using namespace OrderRowSupport;
     if (!isViewLoaded()) return;
     m_btnBackview->hide();
     m_bottomViewBg->hide();
@@ -283,7 +285,7 @@ void LSShoppingOrderController::initView() {
         showBottomBar();
         if (status == QLatin1String("S") || status == QLatin1String("SD")) {
             bool unreviewed = false;
-            for (const QVariant& item : listOf(m_infoDic.value(kItems)))
+            for (const QVariant& item : listOf(m_infoDic.value(OrderFields::kProductItems)))
                 unreviewed = unreviewed || text(item.toMap(), kAppraised) != QLatin1String("Y");
             m_commentView->setVisible(unreviewed);
         }
@@ -299,13 +301,14 @@ void LSShoppingOrderController::initView() {
 void LSShoppingOrderController::setInfoStatus(const QString& status) {
     QVariantMap info = m_infoDic;
     info.insert(kAppStatus, status);
-    info.insert(kStatus, status);
+    info.insert(OrderFields::kStatus, status);
     m_infoDic = info;
 }
 
 // --- loading the order ---
 
 void LSShoppingOrderController::getProductOrder() {
+    using namespace OrderRowSupport;
     if (!LSRequestObj::defaultHelper()->IsEnableIntent()) {
         LSRequestObj::showAlertViewWith(QString::fromUtf8(LSRequestObj::kNoNetworkText));
         return;
@@ -321,7 +324,7 @@ void LSShoppingOrderController::getProductOrder() {
             if (!self || failed.error.isCancelled()) return;
             ProgressHUD::showError(kLoadFailed, kErrorSeconds);
         });
-    ProgressHUD::show(QString(), kBusy, [client] {
+    ProgressHUD::show(QString(), MallPageSupport::kBusy, [client] {
         if (client) client->cancelAll();
     });
 }
@@ -347,6 +350,7 @@ void LSShoppingOrderController::handleOrder(const QVariant& reply) {
 }
 
 void LSShoppingOrderController::fillOrder(const QVariantMap& data) {
+    using namespace OrderRowSupport;
     m_dataDic = data;
     labelNamed(QStringLiteral("personLabel"))->setText(shownText(data, QStringLiteral("buyerUserName")));
     labelNamed(QStringLiteral("phoneLabel"))->setText(shownText(data, QStringLiteral("phone")));
@@ -372,7 +376,7 @@ void LSShoppingOrderController::fillOrder(const QVariantMap& data) {
     m_productArray = listOf(data.value(kLines));
     qint64 count = 0;
     for (const QVariant& line : std::as_const(m_productArray))
-        count += line.toMap().value(kQuantity).toLongLong();
+        count += line.toMap().value(kLineQuantity).toLongLong();
     labelNamed(QStringLiteral("allAmountLabel"))->setText(money(linesTotal(m_productArray)));
     labelNamed(QStringLiteral("totalCountLabel"))->setText(QStringLiteral("总计%1件商品").arg(count));
     m_tableview->reloadData();
@@ -397,6 +401,7 @@ std::optional<qreal> LSShoppingOrderController::heightForRowAtIndexPath(TableVie
 }
 
 void LSShoppingOrderController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
+    using namespace OrderRowSupport;
     if (indexPath.row < 0 || indexPath.row >= m_productArray.size()) return;
     const QVariantMap line = m_productArray.at(indexPath.row).toMap();
     ViewController* product =
@@ -418,6 +423,7 @@ void LSShoppingOrderController::pushPage(ViewController* page) {
 // --- cancel, delete, receipt ---
 
 void LSShoppingOrderController::cancel() {
+    using namespace OrderRowSupport;
     const QPointer<LSShoppingOrderController> self(this);
     confirm(this, kAskCancel, kConfirmTitle, [self] {
         if (self) self->cacelOrderA();
@@ -425,15 +431,17 @@ void LSShoppingOrderController::cancel() {
 }
 
 void LSShoppingOrderController::cacelOrderA() {
+    using namespace OrderRowSupport;
     const QPointer<LSShoppingOrderController> self(this);
     postOrderCall(kCancelPath, m_orderId, kCancelled, this, this, [self] {
         NotificationCenter::defaultCenter()->post(OrderNotificationNames::OrderCancelSuccess, {},
-                                                  {{kOrderId, self->m_orderId}});
+                                                  {{OrderFields::kOrderId, self->m_orderId}});
         if (NavigationController* nav = self->navigationController()) nav->popViewControllerAnimated(true);
     });
 }
 
 void LSShoppingOrderController::deleteOrder(QPushButton* sender) {
+    using namespace OrderRowSupport;
     if (sender && sender->text() == kReceiptTitle) {
         sureOrderAcion();
         return;
@@ -445,20 +453,22 @@ void LSShoppingOrderController::deleteOrder(QPushButton* sender) {
 }
 
 void LSShoppingOrderController::deletedOrderA() {
+    using namespace OrderRowSupport;
     const QPointer<LSShoppingOrderController> self(this);
     postOrderCall(kDeletePath, m_orderId, kDeleted, this, this, [self] {
         NotificationCenter::defaultCenter()->post(OrderNotificationNames::OrderDeleteSuccess, {},
-                                                  {{kOrderId, self->m_orderId}});
+                                                  {{OrderFields::kOrderId, self->m_orderId}});
         if (NavigationController* nav = self->navigationController()) nav->popViewControllerAnimated(true);
     });
 }
 
 void LSShoppingOrderController::sureOrderAcion() {
+    using namespace OrderRowSupport;
     const QPointer<LSShoppingOrderController> self(this);
     postOrderCall(kReceiptPath, m_orderId, QString(), this, this, [self] {
         // The list drops the order as received; the page stays and shows it so.
         NotificationCenter::defaultCenter()->post(OrderNotificationNames::OrderDeleteSuccess, {},
-                                                  {{kOrderId, self->m_orderId}});
+                                                  {{OrderFields::kOrderId, self->m_orderId}});
         self->setInfoStatus(QStringLiteral("S"));
         for (QVariant& line : self->m_productArray) {
             QVariantMap marked = line.toMap();
@@ -473,6 +483,7 @@ void LSShoppingOrderController::sureOrderAcion() {
 // --- refunds ---
 
 void LSShoppingOrderController::sendTuiKuanBtn(QPushButton* sender) {
+    using namespace OrderRowSupport;
     const QString title = sender ? sender->text() : QString();
     if (title == kReceiptTitle) {
         const QPointer<LSShoppingOrderController> self(this);
@@ -520,7 +531,7 @@ QVariantList LSShoppingOrderController::buyAgainRecords(const QVariantList& line
     static const QList<QPair<QString, QString>> kFields{
         {QStringLiteral("productName"), QStringLiteral("productName")},
         {QStringLiteral("mobileUrl"), QStringLiteral("productImg")},
-        {QStringLiteral("productQuantity"), kQuantity},
+        {QStringLiteral("productQuantity"), kLineQuantity},
         {QStringLiteral("productPrice"), kAmount},
         {QStringLiteral("activitiesId"), QStringLiteral("activitiesId")},
         {QStringLiteral("productSpecificationsGroupName"), QStringLiteral("skuCodeName")},
@@ -547,12 +558,13 @@ double LSShoppingOrderController::linesTotal(const QVariantList& lines) {
     double total = 0;
     for (const QVariant& value : lines) {
         const QVariantMap line = value.toMap();
-        total += double(line.value(kAmount).toLongLong()) * double(line.value(kQuantity).toLongLong());
+        total += double(line.value(kAmount).toLongLong()) * double(line.value(kLineQuantity).toLongLong());
     }
     return total;
 }
 
 void LSShoppingOrderController::buyMore() {
+    using namespace OrderRowSupport;
     const QVariantList lines = listOf(m_dataDic.value(kLines));
     auto* checkout = new LSCurrentBuyViewController;
     checkout->setProducts(buyAgainRecords(lines));
@@ -562,8 +574,9 @@ void LSShoppingOrderController::buyMore() {
 }
 
 void LSShoppingOrderController::comment() {
+    using namespace OrderRowSupport;
     LSEvaluateDetailControllor* review = LSEvaluateDetailControllor::controllerWithData(
-        listOf(m_infoDic.value(kItems)), m_orderId, kReviewType);
+        listOf(m_infoDic.value(OrderFields::kProductItems)), m_orderId, kReviewType);
     const QPointer<LSShoppingOrderController> self(this);
     review->setEvaluteALL([self](const QString& orderId) {
         if (self) self->commitSuccessWithOrderId(orderId);
@@ -573,7 +586,7 @@ void LSShoppingOrderController::comment() {
 
 void LSShoppingOrderController::commitSuccessWithOrderId(const QString& orderId) {
     if (m_mallVC) m_mallVC->commitSuccessWithOrderId(orderId);
-    QVariantMap info = withItemsReviewed(m_infoDic, kItems, QStringLiteral("Y"));
+    QVariantMap info = withItemsReviewed(m_infoDic, OrderFields::kProductItems, QStringLiteral("Y"));
     info.insert(QStringLiteral("appraisalStatus"), QStringLiteral("Y"));
     info.insert(kAppStatus, QStringLiteral("C"));
     m_infoDic = info;
@@ -581,6 +594,7 @@ void LSShoppingOrderController::commitSuccessWithOrderId(const QString& orderId)
 }
 
 void LSShoppingOrderController::commentSuccedd(const Notification& notification) {
+    using namespace OrderRowSupport;
     const QString itemId = Foundation::textOf(notification.userInfo.value(QStringLiteral("orderItemId")));
     bool all = true;
     for (QVariant& line : m_productArray) {
@@ -609,6 +623,7 @@ void LSShoppingOrderController::alertViewClickedButtonAtIndex(int buttonIndex) {
 }
 
 void LSShoppingOrderController::callAction() {
+    using namespace OrderRowSupport;
     const QString phone = text(m_dataDic, QStringLiteral("businessPhone"));
     if (phone.isEmpty()) {
         PVSHCommonMSg::share()->showStutaMsg(kNoPhone);

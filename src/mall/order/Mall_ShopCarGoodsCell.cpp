@@ -2,6 +2,7 @@
 
 #include "LSCartCount.h"
 #include "OrderRowSupport.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Numbers.h"
@@ -14,8 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-
-using namespace ShopCarCalls;
 
 namespace {
 const QString kOne = QStringLiteral("1");
@@ -123,6 +122,7 @@ void Mall_ShopCarGoodsCell::report(const QVariantMap& change) {
 }
 
 void Mall_ShopCarGoodsCell::reportDelete(const GoodsModelPtr& goods, const QString& merchantId) {
+    using namespace ShopCarCalls;
     report({{kStatus, kDelete}, {kGoods, QVariant::fromValue(goods)}, {kMerchantId, merchantId}});
 }
 
@@ -147,6 +147,7 @@ void Mall_ShopCarGoodsCell::failWith(const QString& text) {
 // A quantity reply: code 200 closes the busy indicator and chooses the line; 400 shows the
 // re-login alert; another code "保存失败".
 bool Mall_ShopCarGoodsCell::quantityAccepted(const QVariant& reply, const GoodsModelPtr& goods) {
+    using namespace ShopCarCalls;
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::LoginTakenOver) {
         relogin(m_ownerViewController);
@@ -166,6 +167,7 @@ void Mall_ShopCarGoodsCell::selectedAction() {
 }
 
 void Mall_ShopCarGoodsCell::ChangeSelectTypeWithSelectType(const QString& selectType) {
+    using namespace ShopCarCalls;
     if (!m_goods) return;
     const GoodsModelPtr goods = m_goods;
     const bool mall = goods->isEBusiness();
@@ -208,6 +210,7 @@ void Mall_ShopCarGoodsCell::custAction() {
 }
 
 void Mall_ShopCarGoodsCell::pruductsChangeShopNumWith(const QString& change) {
+    using namespace ShopCarCalls;
     const GoodsModelPtr goods = m_goods;
     const QString merchantId = m_merchantId;
     const int step = change == kOne ? 1 : -1;
@@ -248,6 +251,7 @@ void Mall_ShopCarGoodsCell::pruductsChangeShopNumWith(const QString& change) {
 }
 
 void Mall_ShopCarGoodsCell::deleteProduct() {
+    using namespace ShopCarCalls;
     const GoodsModelPtr goods = m_goods;
     const QString merchantId = m_merchantId;
     post(
@@ -264,6 +268,7 @@ void Mall_ShopCarGoodsCell::deleteProduct() {
 }
 
 void Mall_ShopCarGoodsCell::addProducAndDisWithChangeType(const QString& change) {
+    using namespace ShopCarCalls;
     const GoodsModelPtr goods = m_goods;
     const QString merchantId = m_merchantId;
     const int step = change == kOne ? 1 : -1;
@@ -291,6 +296,7 @@ void Mall_ShopCarGoodsCell::addProducAndDisWithChangeType(const QString& change)
 }
 
 void Mall_ShopCarGoodsCell::deleteGoodsAction() {
+    using namespace ShopCarCalls;
     if (!m_goods) return;
     const GoodsModelPtr goods = m_goods;
     const QString merchantId = m_merchantId;
@@ -299,7 +305,8 @@ void Mall_ShopCarGoodsCell::deleteGoodsAction() {
         false,
         mall ? QStringLiteral("shoppingCart/delShoppingCart")
              : QStringLiteral("ci/shopcart/cart/standard/delete"),
-        {{mall ? QStringLiteral("shoppingCartId") : QStringLiteral("cartId"), m_cardID}}, kBusy,
+        {{mall ? QStringLiteral("shoppingCartId") : QStringLiteral("cartId"), m_cardID}},
+        MallPageSupport::kBusy,
         [this, goods, merchantId, mall](const QVariant& reply) {
             // Only a removal the server accepted reads as done.
             if (!deleteAccepted(reply, m_ownerViewController, kDeleted)) return;

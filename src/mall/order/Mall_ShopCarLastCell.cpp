@@ -2,6 +2,7 @@
 
 #include "LSCartCount.h"
 #include "OrderRowSupport.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/ui/Screen.h"
@@ -9,8 +10,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-
-using namespace ShopCarCalls;
 
 Mall_ShopCarLastCell::Mall_ShopCarLastCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {
@@ -56,6 +55,7 @@ void Mall_ShopCarLastCell::showGroup() {
 }
 
 void Mall_ShopCarLastCell::payOrDeleteAction() {
+    using namespace ShopCarCalls;
     if (!m_group) return;
     if (!m_isDeleteState) {
         if (m_changeResult)
@@ -72,10 +72,12 @@ void Mall_ShopCarLastCell::payOrDeleteAction() {
 }
 
 void Mall_ShopCarLastCell::reportCleared(const QString& merchantId) {
+    using namespace ShopCarCalls;
     if (m_changeResult) m_changeResult({{kStatus, kDeleteAll}, {kMerchantId, merchantId}});
 }
 
 void Mall_ShopCarLastCell::clearMallGroup() {
+    using namespace ShopCarCalls;
     QStringList cartIds;
     qint64 quantity = 0;
     for (const GoodsModelPtr& goods : std::as_const(m_group->goodsArray)) {
@@ -86,7 +88,7 @@ void Mall_ShopCarLastCell::clearMallGroup() {
     m_requestRunning = true;
     ShopCarCalls::post(
         AppHTTPClient::sharePravo(), QStringLiteral("shoppingCart/delShoppingCart"),
-        {{QStringLiteral("shoppingCartId"), cartIds.join(QLatin1Char(','))}}, kBusy, this,
+        {{QStringLiteral("shoppingCartId"), cartIds.join(QLatin1Char(','))}}, MallPageSupport::kBusy, this,
         [this, merchantId, quantity](const QVariant& reply) {
             m_requestRunning = false;
             // Refused: said so, not a busy indicator left up.
@@ -101,6 +103,7 @@ void Mall_ShopCarLastCell::clearMallGroup() {
 }
 
 void Mall_ShopCarLastCell::clearServiceGroup() {
+    using namespace ShopCarCalls;
     UserInfoHelper* user = UserInfoHelper::share();
     const QString merchantId = m_group->goodsCategoryId;
     m_requestRunning = true;
@@ -110,7 +113,7 @@ void Mall_ShopCarLastCell::clearServiceGroup() {
          {QStringLiteral("userId"), user->getUserId()},
          {QStringLiteral("villageId"), user->getSelectVillageId()},
          {QStringLiteral("selectedType"), QStringLiteral("-1")}},
-        kBusy, this,
+        MallPageSupport::kBusy, this,
         [this, merchantId](const QVariant& reply) {
             m_requestRunning = false;
             // Only a removal the server accepted reads as done.

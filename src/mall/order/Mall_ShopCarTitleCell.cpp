@@ -6,10 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-using namespace OrderRowSupport;
-
 Mall_ShopCarTitleCell::Mall_ShopCarTitleCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {
+    using namespace OrderRowSupport;
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(kRowGap);
     const int w = Screen::width();

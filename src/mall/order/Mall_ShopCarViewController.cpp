@@ -5,6 +5,9 @@
 #include "Mall_ShopCarGoodsCell.h"
 #include "Mall_ShopCarLastCell.h"
 #include "Mall_ShopCarTitleCell.h"
+#include "OrderFields.h"
+#include "ServiceOrderLinks.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "newSubmitOrderViewController.h"
@@ -27,12 +30,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-using namespace ShopCarCalls;
-
 namespace {
-constexpr int kNavigationBarHeight = 64;
-const QString kProductId = QStringLiteral("productId");
-const QString kQuantity = QStringLiteral("productQuantity");
 const QString kCartId = QStringLiteral("shoppingCartId");
 const QString kNewTime = QStringLiteral("newTime");
 // The product lists an e-business header goes back to, and the pages a tap may find on the stack.
@@ -41,8 +39,6 @@ const QStringList kMallListPages{
     QStringLiteral("LSTop10ViewController"), QStringLiteral("LSJuHuaSuanController"),
     QStringLiteral("LSSecondViewController")};
 const QString kProductPage = QStringLiteral("LSShopViewController");
-const QString kMerchantPage = QStringLiteral("CS_containerViewController");
-const QString kServiceProductPage = QStringLiteral("CS_productDetViewController");
 
 QString classOf(const ViewController* page) {
     return QString::fromLatin1(page->metaObject()->className());
@@ -56,7 +52,7 @@ QVariantList arrayOf(const QVariant& value) {
 QVariantMap mallGoods(const QVariantMap& line) {
     const bool activity = line.value(QStringLiteral("isActivities")).toString() == QLatin1String("Y") &&
                           !Foundation::textOf(line.value(QStringLiteral("activitiesId"))).isEmpty();
-    return {{GoodsModel::kIdKey, line.value(kProductId)},
+    return {{GoodsModel::kIdKey, line.value(OrderFields::kProductId)},
             {GoodsModel::kIconKey, line.value(QStringLiteral("productImg"))},
             {GoodsModel::kNameKey, line.value(QStringLiteral("productName"))},
             {GoodsModel::kOriginalPriceKey, QString()},
@@ -66,7 +62,7 @@ QVariantMap mallGoods(const QVariantMap& line) {
             {GoodsModel::kDescKey, QString()},
             {GoodsModel::kUnitKey, QString()},
             {GoodsModel::kSelectedKey, line.value(QStringLiteral("selected"))},
-            {GoodsModel::kOrderCountKey, line.value(kQuantity)},
+            {GoodsModel::kOrderCountKey, line.value(OrderFields::kProductQuantity)},
             {GoodsModel::kCartIdKey, line.value(kCartId)},
             {GoodsModel::kProductCodeKey, QString()},
             {GoodsModel::kProductTypeKey, GoodsModel::kEBusinessType},
@@ -75,7 +71,7 @@ QVariantMap mallGoods(const QVariantMap& line) {
 }
 
 QVariantMap serviceGoods(const QVariantMap& line) {
-    return {{GoodsModel::kIdKey, line.value(kProductId)},
+    return {{GoodsModel::kIdKey, line.value(OrderFields::kProductId)},
             {GoodsModel::kIconKey, line.value(QStringLiteral("productImg"))},
             {GoodsModel::kNameKey, line.value(QStringLiteral("productName"))},
             {GoodsModel::kOriginalPriceKey, QString()},
@@ -126,7 +122,7 @@ Mall_ShopCarViewController::~Mall_ShopCarViewController() {
 
 void Mall_ShopCarViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     view->setAutoFillBackground(true);
     view->setPalette(QPalette(QColor(242, 242, 242)));
     m_tableView = new TableView(view);
@@ -173,9 +169,10 @@ void Mall_ShopCarViewController::reloadData(QAbstractButton*) {
 }
 
 void Mall_ShopCarViewController::loadMallList() {
+    using namespace ShopCarCalls;
     getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     UserInfoHelper* user = UserInfoHelper::share();
     const QPointer<Mall_ShopCarViewController> self(this);
     client->postMethod(
@@ -211,8 +208,9 @@ void Mall_ShopCarViewController::endRefreshing() {
 }
 
 void Mall_ShopCarViewController::showFailure(int status, const QString& tips, const QString& buttonTitle) {
-    addloadfaildViewWithYPoint(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight, status, tips,
-                               buttonTitle);
+    addloadfaildViewWithYPoint(0, 0, Screen::width(),
+                               Screen::height() - NavigationController::kContentTopUnderOpaqueBar, status,
+                               tips, buttonTitle);
 }
 
 void Mall_ShopCarViewController::handleCart(const QVariant& reply) {
@@ -247,11 +245,12 @@ void Mall_ShopCarViewController::handleCart(const QVariant& reply) {
         for (const QVariant& line : cartlist) {
             const QVariantMap item = line.toMap();
             m_selectMutArr << QVariantMap{
-                {kProductId, item.value(kProductId)},
-                {kQuantity, item.value(kQuantity)},
+                {OrderFields::kProductId, item.value(OrderFields::kProductId)},
+                {OrderFields::kProductQuantity, item.value(OrderFields::kProductQuantity)},
                 {QStringLiteral("productPrice"), item.value(QStringLiteral("productPrice"))},
                 {kCartId, item.value(kCartId)}};
-            count = Numbers::saturatedAdd(count, Numbers::saturatedInteger(item.value(kQuantity)));
+            count = Numbers::saturatedAdd(
+                count, Numbers::saturatedInteger(item.value(OrderFields::kProductQuantity)));
         }
         LSCartCount::write(count);
         const QVariantMap mallGroup{{QStringLiteral("items"), cartlist},
@@ -305,6 +304,7 @@ void Mall_ShopCarViewController::reloadOrShowEmpty() {
 }
 
 void Mall_ShopCarViewController::shopCartGoodsCellChange(const QVariantMap& change) {
+    using namespace ShopCarCalls;
     const QString status = change.value(kStatus).toString();
     const QString merchantId = Foundation::textOf(change.value(kMerchantId));
     const GoodsModelPtr goods = change.value(kGoods).value<GoodsModelPtr>();
@@ -333,7 +333,7 @@ void Mall_ShopCarViewController::shopCartGoodsCellChange(const QVariantMap& chan
             for (QVariant& summary : m_selectMutArr) {
                 QVariantMap entry = summary.toMap();
                 if (Foundation::textOf(entry.value(kCartId)) != goods->cartID) continue;
-                entry.insert(kQuantity, QString::number(goods->orderCount));
+                entry.insert(OrderFields::kProductQuantity, QString::number(goods->orderCount));
                 summary = entry;
             }
         }
@@ -358,7 +358,7 @@ void Mall_ShopCarViewController::accountMoney(const QString& merchantId) {
                                     {QStringLiteral("productSpecificationsCode"), QString()},
                                     {QStringLiteral("productPrice"), goods->goodsSalePrice},
                                     {QStringLiteral("stock"), goods->goodsStock},
-                                    {kProductId, goods->goodsID},
+                                    {OrderFields::kProductId, goods->goodsID},
                                     {kCartId, goods->cartID},
                                     {QStringLiteral("limitCount"), 100000},
                                     {QStringLiteral("isZXActivitie"), QStringLiteral("N")},
@@ -442,12 +442,13 @@ void Mall_ShopCarViewController::openMerchant(const GoodsCategory& group) {
     NavigationController* navigation = navigationController();
     if (!navigation) return;
     for (ViewController* page : navigation->viewControllers()) {
-        if (classOf(page) == kMerchantPage) {
+        if (classOf(page) == ServiceOrderLinks::kMerchantPage) {
             navigation->popToViewController(page, true);
             return;
         }
     }
-    ViewController* merchant = SceneLink::instantiate(QStringLiteral("CommunityService"), kMerchantPage);
+    ViewController* merchant =
+        SceneLink::instantiate(QStringLiteral("CommunityService"), ServiceOrderLinks::kMerchantPage);
     if (!merchant) return;
     merchant->setProperty("villageId", UserInfoHelper::share()->getSelectVillageId());
     merchant->setProperty("storeId", group.goodsCategoryId);
@@ -460,12 +461,13 @@ void Mall_ShopCarViewController::openServiceProduct(const GoodsCategory& group, 
     NavigationController* navigation = navigationController();
     if (!navigation) return;
     for (ViewController* page : navigation->viewControllers()) {
-        if (classOf(page) == kServiceProductPage) {
+        if (classOf(page) == ServiceOrderLinks::kServiceProductPage) {
             navigation->popToViewController(page, true);
             return;
         }
     }
-    ViewController* product = SceneLink::instantiate(QStringLiteral("CommunityService"), kServiceProductPage);
+    ViewController* product =
+        SceneLink::instantiate(QStringLiteral("CommunityService"), ServiceOrderLinks::kServiceProductPage);
     if (!product) return;
     product->setProperty("goods", QVariant::fromValue(goods));
     product->setProperty("orderArray", QVariant::fromValue(group.selectedGoods()));

@@ -12,12 +12,12 @@
 
 namespace {
 const QString kTitle = QStringLiteral("退款原因");
-const QString kCancel = QStringLiteral("取消");
+const QString kAlertCancel = QStringLiteral("取消");
 const QString kSure = QStringLiteral("确定");
-const QColor kBorder = QColor::fromRgbF(0.843, 0.843, 0.843);
-constexpr int kPanelWidth = 280;
-constexpr int kPanelHeight = 210;
-constexpr int kButtonHeight = 40;
+const QColor kPanelBorder = QColor::fromRgbF(0.843, 0.843, 0.843);
+constexpr int kAlertWidth = 280;
+constexpr int kAlertHeight = 210;
+constexpr int kAlertButtonHeight = 40;
 
 // Keeps the one panel with a parent, so that no container deletes it once it is dismissed.
 struct AlertKeeper : QObject {
@@ -30,8 +30,8 @@ QPushButton* panelButton(QWidget* panel, const QString& title, const char* name,
     button->setGeometry(frame);
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { border-top: 1px solid %1; background: white; }").arg(kBorder.name()));
+    button->setStyleSheet(QStringLiteral("QPushButton { border-top: 1px solid %1; background: white; }")
+                              .arg(kPanelBorder.name()));
     return button;
 }
 } // namespace
@@ -52,22 +52,22 @@ void Mall_cancleOrderAlert::loadView() {
     view->resize(Screen::size());
     m_baseView = new QWidget(view);
     m_baseView->setObjectName(QStringLiteral("baseView"));
-    m_baseView->setGeometry((view->width() - kPanelWidth) / 2, (view->height() - kPanelHeight) / 2,
-                            kPanelWidth, kPanelHeight);
+    m_baseView->setGeometry((view->width() - kAlertWidth) / 2, (view->height() - kAlertHeight) / 2,
+                            kAlertWidth, kAlertHeight);
     m_titleLable = new QLabel(kTitle, m_baseView);
     m_titleLable->setObjectName(QStringLiteral("titleLable"));
     m_titleLable->setAlignment(Qt::AlignCenter);
-    m_titleLable->setGeometry(0, 10, kPanelWidth, 24);
+    m_titleLable->setGeometry(0, 10, kAlertWidth, 24);
     m_titleLable->setFont(Font::systemFontOfSize(16));
     m_mTextView = new QPlainTextEdit(m_baseView);
     m_mTextView->setObjectName(QStringLiteral("mTextView"));
-    m_mTextView->setGeometry(15, 44, kPanelWidth - 30, kPanelHeight - 44 - kButtonHeight - 15);
-    const int half = kPanelWidth / 2;
-    m_cancelBtn = panelButton(m_baseView, kCancel, "cancelBtn",
-                              QRect(0, kPanelHeight - kButtonHeight, half, kButtonHeight));
+    m_mTextView->setGeometry(15, 44, kAlertWidth - 30, kAlertHeight - 44 - kAlertButtonHeight - 15);
+    const int half = kAlertWidth / 2;
+    m_cancelBtn = panelButton(m_baseView, kAlertCancel, "cancelBtn",
+                              QRect(0, kAlertHeight - kAlertButtonHeight, half, kAlertButtonHeight));
     Tag::set(m_cancelBtn, kCancelTag);
     m_sureBtn = panelButton(m_baseView, kSure, "sureBtn",
-                            QRect(half, kPanelHeight - kButtonHeight, half, kButtonHeight));
+                            QRect(half, kAlertHeight - kAlertButtonHeight, half, kAlertButtonHeight));
     setView(view);
 }
 
@@ -79,9 +79,9 @@ void Mall_cancleOrderAlert::viewDidLoad() {
     m_baseView->setAttribute(Qt::WA_StyledBackground);
     m_baseView->setStyleSheet(
         QStringLiteral("#baseView { background: white; border: 1px solid %1; border-radius: 3px; }")
-            .arg(kBorder.name()));
-    m_mTextView->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1; }").arg(kBorder.name()));
+            .arg(kPanelBorder.name()));
+    m_mTextView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1; }")
+                                   .arg(kPanelBorder.name()));
     m_mTextView->setPlainText(kPlaceholder);
     m_mTextView->installEventFilter(this);
     // A line break typed into the box is kept and closes the keyboard.

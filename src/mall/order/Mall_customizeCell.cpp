@@ -7,10 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-using namespace OrderRowSupport;
-
 Mall_customizeCell::Mall_customizeCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {
+    using namespace OrderRowSupport;
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(kRowGap);
     const int w = Screen::width();
@@ -46,6 +45,7 @@ Mall_customizeCell::Mall_customizeCell(QWidget* parent)
 }
 
 void Mall_customizeCell::setOrderDic(const QVariantMap& order) {
+    using namespace OrderRowSupport;
     m_order = order;
     m_orderNumLable->setText(text(order, QStringLiteral("orderCode")));
     m_procutNameLable->setText(text(order, QStringLiteral("merchantName")));
@@ -55,6 +55,7 @@ void Mall_customizeCell::setOrderDic(const QVariantMap& order) {
 }
 
 QString Mall_customizeCell::getOrderStatusWithType(qint64 type) {
+    using namespace OrderRowSupport;
     const NSStringStatus::CustomStatus status = NSStringStatus::customStatus(type);
     if (!status.known) {
         // No time line or button of its own: a reused row shows none of its previous order's.
@@ -75,6 +76,7 @@ QString Mall_customizeCell::getOrderStatusWithType(qint64 type) {
 }
 
 void Mall_customizeCell::deletedOrderAction() {
+    using namespace OrderRowSupport;
     const QPointer<Mall_customizeCell> self(this);
     confirm(m_presentViewController, QStringLiteral("确认删除此订单？"), kConfirmTitle, [self] {
         if (self) self->deleteOrderRequest();
@@ -82,6 +84,7 @@ void Mall_customizeCell::deletedOrderAction() {
 }
 
 void Mall_customizeCell::deleteOrderRequest() {
+    using namespace OrderRowSupport;
     postOrderCall(QStringLiteral("ci/order/delete"), text(m_order, QStringLiteral("id")),
                   QStringLiteral("删除成功"), m_presentViewController, this, [this] {
                       if (m_changeResult)

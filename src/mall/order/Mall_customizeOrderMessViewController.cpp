@@ -10,10 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-using namespace OrderRowSupport;
-
 namespace {
-constexpr int kNavigationBarHeight = 64;
 const QString kCancelTitle = QStringLiteral("取消订单");
 const QString kDeleteTitle = QStringLiteral("删除订单");
 
@@ -23,7 +20,8 @@ QString textField(const QVariantMap& order, const QString& key) {
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
-QLabel* caption(QWidget* parent, const char* name, const QString& text, const QRect& frame) {
+QLabel* namedCaption(QWidget* parent, const char* name, const QString& text, const QRect& frame) {
+    using namespace OrderRowSupport;
     QLabel* shown = label(parent, name, 13, kGreyText);
     shown->setText(text);
     shown->setGeometry(frame);
@@ -35,18 +33,19 @@ Mall_customizeOrderMessViewController::Mall_customizeOrderMessViewController(QOb
     : PVBaseViewController(parent) {}
 
 void Mall_customizeOrderMessViewController::loadView() {
+    using namespace OrderRowSupport;
     auto* view = new QWidget;
     const int w = Screen::width();
-    view->resize(w, Screen::height() - kNavigationBarHeight);
+    view->resize(w, Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     view->setAutoFillBackground(true);
     view->setPalette(QPalette(kRowGap));
 
     whiteCard(view, QRect(0, 10, w, 44));
-    caption(view, "orderNumCaption", QStringLiteral("订单号:"), QRect(15, 10, 50, 44));
+    namedCaption(view, "orderNumCaption", QStringLiteral("订单号:"), QRect(15, 10, 50, 44));
     m_orderNumLable = label(view, "orderNumLable", 13, kDarkText);
     m_orderNumLable->setGeometry(65, 10, w - 180, 44);
-    m_orderStatusLable =
-        label(view, "orderStatusLable", 14, QColor::fromRgbF(1, 0.753f, 0), Qt::AlignRight | Qt::AlignVCenter);
+    m_orderStatusLable = label(view, "orderStatusLable", 14, QColor::fromRgbF(1, 0.753f, 0),
+                               Qt::AlignRight | Qt::AlignVCenter);
     m_orderStatusLable->setGeometry(w - 115, 10, 100, 44);
 
     whiteCard(view, QRect(0, 64, w, 150));
@@ -56,13 +55,13 @@ void Mall_customizeOrderMessViewController::loadView() {
     m_phoneBtn->setText(QStringLiteral("联系商家"));
     m_phoneBtn->setGeometry(w - 95, 73, 80, 28);
     m_phoneBtn->show();
-    caption(view, "qusetionCaption", QStringLiteral("需求描述:"), QRect(15, 106, 70, 20));
+    namedCaption(view, "qusetionCaption", QStringLiteral("需求描述:"), QRect(15, 106, 70, 20));
     m_qusetionLable = label(view, "qusetionLable", 13, kDarkText, Qt::AlignLeft | Qt::AlignTop);
     m_qusetionLable->setWordWrap(true);
     m_qusetionLable->setGeometry(85, 108, w - 100, 100);
 
     whiteCard(view, QRect(0, 224, w, 70));
-    caption(view, "severUserCaption", QStringLiteral("服务人员:"), QRect(15, 228, 70, 30));
+    namedCaption(view, "severUserCaption", QStringLiteral("服务人员:"), QRect(15, 228, 70, 30));
     m_severUserNameLable = label(view, "severUserNameLable", 13, kDarkText);
     m_severUserNameLable->setGeometry(85, 228, w - 100, 30);
     m_workerPhone = label(view, "workerPhone", 13, kDarkText);
@@ -77,11 +76,11 @@ void Mall_customizeOrderMessViewController::loadView() {
     m_timeView->setAttribute(Qt::WA_StyledBackground, true);
     m_timeView->setStyleSheet(QStringLiteral("#timeView { background: white; }"));
     m_timeView->setGeometry(0, 304, w, kTimeViewHeight);
-    caption(m_timeView, "creatTimeCaption", QStringLiteral("下单时间:"), QRect(15, 0, 70, 31));
+    namedCaption(m_timeView, "creatTimeCaption", QStringLiteral("下单时间:"), QRect(15, 0, 70, 31));
     m_creatTimeLable = label(m_timeView, "creatTimeLable", 13, kGreyText);
     m_creatTimeLable->setGeometry(85, 0, w - 100, 31);
-    m_secondTimeNameLabel = caption(m_timeView, "secondTimeNameLabel", QStringLiteral("完成时间:"),
-                                    QRect(15, 31, 70, 31));
+    m_secondTimeNameLabel =
+        namedCaption(m_timeView, "secondTimeNameLabel", QStringLiteral("完成时间:"), QRect(15, 31, 70, 31));
     m_endTimeLable = label(m_timeView, "endTimeLable", 13, kGreyText);
     m_endTimeLable->setGeometry(85, 31, w - 100, 31);
 
@@ -109,15 +108,18 @@ int Mall_customizeOrderMessViewController::timeViewHeight() const {
 }
 
 void Mall_customizeOrderMessViewController::setViewInfos() {
+    using namespace OrderRowSupport;
     // Rounded corners and a gold border on the merchant's phone button.
-    m_phoneBtn->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid rgb(255,192,0); border-radius: 4px; "
-                                             "background: white; color: rgb(255,192,0); }"));
+    m_phoneBtn->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid rgb(255,192,0); border-radius: 4px; "
+                       "background: white; color: rgb(255,192,0); }"));
     m_orderNumLable->setText(text(m_orderDic, QStringLiteral("orderCode")));
     m_storeNameLable->setText(text(m_orderDic, QStringLiteral("merchantName")));
     m_qusetionLable->setText(text(m_orderDic, QStringLiteral("extraMsg")));
     m_severUserNameLable->setText(textField(m_orderDic, QStringLiteral("serviceWorker")));
     const QString workerPhone = textField(m_orderDic, QStringLiteral("servicePhone"));
-    m_workerPhone->setText(workerPhone.isEmpty() ? QString() : QStringLiteral("服务电话:%1").arg(workerPhone));
+    m_workerPhone->setText(workerPhone.isEmpty() ? QString()
+                                                 : QStringLiteral("服务电话:%1").arg(workerPhone));
     m_creatTimeLable->setText(text(m_orderDic, QStringLiteral("rawTime")));
     m_endTimeLable->setText(textField(m_orderDic, QStringLiteral("serviceTime")));
     m_orderStatusLable->setText(
@@ -125,6 +127,7 @@ void Mall_customizeOrderMessViewController::setViewInfos() {
 }
 
 QString Mall_customizeOrderMessViewController::getOrderStatusWithType(qint64 type) {
+    using namespace OrderRowSupport;
     const NSStringStatus::CustomStatus status = NSStringStatus::customStatus(type);
     if (!status.known) return status.text;
     m_creatTimeLable->setText(text(m_orderDic, QStringLiteral("rawTime")));
@@ -159,6 +162,7 @@ void Mall_customizeOrderMessViewController::workerPhoneAction() {
 }
 
 void Mall_customizeOrderMessViewController::useAction() {
+    using namespace OrderRowSupport;
     const QString title = m_useBtn->text();
     const QPointer<Mall_customizeOrderMessViewController> self(this);
     if (title == kCancelTitle) {
@@ -173,22 +177,26 @@ void Mall_customizeOrderMessViewController::useAction() {
 }
 
 void Mall_customizeOrderMessViewController::cacleOrderRequest() {
+    using namespace OrderRowSupport;
     postOrderCall(QStringLiteral("ci/order/cancel"), text(m_orderDic, QStringLiteral("id")),
                   QStringLiteral("取消成功"), this, this, [this] {
                       if (!m_changeResult) return;
                       QVariantMap cancelled = m_orderDic;
                       cancelled.insert(QStringLiteral("orderStatus"), 4);
                       m_changeResult(cancelled);
-                      if (NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
+                      if (NavigationController* nav = navigationController())
+                          nav->popViewControllerAnimated(true);
                   });
 }
 
 void Mall_customizeOrderMessViewController::deleteOrderRequest() {
+    using namespace OrderRowSupport;
     postOrderCall(QStringLiteral("ci/order/delete"), text(m_orderDic, QStringLiteral("id")),
                   QStringLiteral("删除成功"), this, this, [this] {
                       if (!m_changeResult) return;
                       m_changeResult({{QStringLiteral("index"), m_index},
                                       {QStringLiteral("useStatus"), QStringLiteral("deleted")}});
-                      if (NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
+                      if (NavigationController* nav = navigationController())
+                          nav->popViewControllerAnimated(true);
                   });
 }

@@ -5,10 +5,9 @@
 
 #include <QLabel>
 
-using namespace OrderRowSupport;
-
 Mall_orderGoodsCell::Mall_orderGoodsCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {
+    using namespace OrderRowSupport;
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(QColor(250, 250, 250));
     const int w = Screen::width();
@@ -24,6 +23,7 @@ Mall_orderGoodsCell::Mall_orderGoodsCell(QWidget* parent)
 }
 
 void Mall_orderGoodsCell::setGoodsDic(const QVariantMap& goods) {
+    using namespace OrderRowSupport;
     m_goods = goods;
     m_goodsNameLable->setText(text(goods, QStringLiteral("productName")));
     m_goodsNuitLable->setText(QStringLiteral("单位:") + text(goods, QStringLiteral("unit")));

@@ -8,17 +8,16 @@
 #include <QLabel>
 #include <QPushButton>
 
-using namespace OrderRowSupport;
-
 namespace {
-const QString kPay = QStringLiteral("付款");
-const QString kRefund = QStringLiteral("  申请退款  ");
-const QString kRefundStatus = QStringLiteral("  退款状态  ");
-const QString kRebuy = QStringLiteral("  再次购买  ");
+const QString kPayButton = QStringLiteral("付款");
+const QString kRefundButton = QStringLiteral("  申请退款  ");
+const QString kRefundStatusButton = QStringLiteral("  退款状态  ");
+const QString kRebuyButton = QStringLiteral("  再次购买  ");
 } // namespace
 
 Mall_orderLastCell::Mall_orderLastCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {
+    using namespace OrderRowSupport;
     setSelectionStyle(SelectionStyle::None);
     const int w = Screen::width();
     m_orderTimeLable = label(contentView(), "orderTimeLable", 12, kGreyText);
@@ -49,6 +48,7 @@ QString Mall_orderLastCell::getOrderStatu(qint64 status) {
 }
 
 void Mall_orderLastCell::setOrederMessDic(const QVariantMap& order) {
+    using namespace OrderRowSupport;
     m_order = order;
     m_orderTimeLable->setText(text(order, QStringLiteral("rawTime")));
     m_orderGoodsCountLable->setText(QStringLiteral("共%1件商品")
@@ -60,6 +60,7 @@ void Mall_orderLastCell::setOrederMessDic(const QVariantMap& order) {
 }
 
 void Mall_orderLastCell::loadBtn(qint64 status) {
+    using namespace OrderRowSupport;
     // (right title, right accent, left title or none, left accent)
     struct Buttons {
         QString right;
@@ -69,14 +70,14 @@ void Mall_orderLastCell::loadBtn(qint64 status) {
     Buttons shown;
     switch (status) {
     case 0:
-        shown = {kPay, true, QStringLiteral("取消")};
+        shown = {kPayButton, true, QStringLiteral("取消")};
         break;
     case 14:
-        shown = {kPay, true, QString()};
+        shown = {kPayButton, true, QString()};
         break;
     case 1:
     case 6:
-        shown = {kRefund, true, QString()};
+        shown = {kRefundButton, true, QString()};
         break;
     case 2:
     case 3:
@@ -86,17 +87,17 @@ void Mall_orderLastCell::loadBtn(qint64 status) {
     case 8:
     case 9:
     case 10:
-        shown = {kRefundStatus, true, QString()};
+        shown = {kRefundStatusButton, true, QString()};
         break;
     case 11:
         shown = {QStringLiteral("  确认完成  "), true, QString()};
         break;
     case 12:
-        shown = {QStringLiteral("评价"), true, kRebuy};
+        shown = {QStringLiteral("评价"), true, kRebuyButton};
         break;
     case -1:
     case 13:
-        shown = {kRebuy, false, QString()};
+        shown = {kRebuyButton, false, QString()};
         break;
     default:
         // A status of no button: a reused row shows none of its previous order's buttons.
@@ -112,6 +113,7 @@ void Mall_orderLastCell::loadBtn(qint64 status) {
 }
 
 void Mall_orderLastCell::touchAction(QPushButton* button) {
+    using namespace OrderRowSupport;
     const int tag = button == m_btn1 ? kLeftTag : kRightTag;
     if (tag == kLeftTag && currentStatus() == 0) {
         const QPointer<Mall_orderLastCell> self(this);
@@ -124,6 +126,7 @@ void Mall_orderLastCell::touchAction(QPushButton* button) {
 }
 
 void Mall_orderLastCell::cancelledOrder(int tag) {
+    using namespace OrderRowSupport;
     postOrderCall(QStringLiteral("ci/order/standard/cancel"), text(m_order, QStringLiteral("id")), QString(),
                   m_presentViewController, this, [this, tag] { report(tag, 0); });
 }

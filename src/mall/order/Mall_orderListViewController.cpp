@@ -6,6 +6,7 @@
 #include "Mall_orderLastCell.h"
 #include "Mall_orderTitleCell.h"
 #include "OrderRowSupport.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -29,9 +30,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
-const QString kBusy = QStringLiteral("请稍后...");
-const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
 const QColor kFilterTitle = QColor::fromRgbF(0.188f, 0.125f, 0.11f);
 const QColor kChosenTitle = QColor::fromRgbF(1, 0.753f, 0);
 const char* const kFilterTitles[] = {"全部", "进行中", "已完成"};
@@ -39,15 +37,9 @@ const char* const kFilterTitles[] = {"全部", "进行中", "已完成"};
 constexpr int kCheckMarkY[] = {22, 67, 112};
 constexpr int kTypeRowHeight = 45;
 
-enum Kind { Product = 0, Standard = 1, Custom = 2 };
-
-void setTitleColour(QPushButton* button, const QColor& colour) {
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
-                              .arg(colour.name()));
-}
-
 AppHTTPClient* clientOfKind(int kind) {
-    return kind == Product ? AppHTTPClient::sharePravoCookie() : AppHTTPClient::sharePravo();
+    return kind == Mall_orderListViewController::Product ? AppHTTPClient::sharePravoCookie()
+                                                         : AppHTTPClient::sharePravo();
 }
 } // namespace
 
@@ -78,7 +70,7 @@ QString Mall_orderListViewController::titleOfKind(int kind) {
 
 void Mall_orderListViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - kNavigationBarHeight);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     view->setAutoFillBackground(true);
     view->setPalette(QPalette(QColor(242, 242, 242)));
     m_tableView = new TableView(view);
@@ -166,7 +158,7 @@ void Mall_orderListViewController::buildFilterBar() {
         button->setFocusPolicy(Qt::NoFocus);
         button->setFont(Font::systemFontOfSize(14));
         button->setGeometry(index * width, 0, width, kFilterBarHeight - 2);
-        setTitleColour(button, kFilterTitle);
+        MallPageSupport::setTitleColour(button, kFilterTitle);
         connect(button, &QPushButton::clicked, this, [this, button] { chooseTypeAction(button); });
         m_filterButtons.append(button);
     }
@@ -268,8 +260,8 @@ void Mall_orderListViewController::switchType(QPushButton* button) {
 void Mall_orderListViewController::chooseTypeAction(QPushButton* button) {
     if (!button || button == m_lastBtn) return;
     for (QPushButton* filter : std::as_const(m_filterButtons))
-        setTitleColour(filter, kFilterTitle);
-    setTitleColour(button, kChosenTitle);
+        MallPageSupport::setTitleColour(filter, kFilterTitle);
+    MallPageSupport::setTitleColour(button, kChosenTitle);
     m_lastBtn = button;
     Animation::animate(kUnderlineDuration,
                        {Animation::center(m_smbleLable, QPoint(button->geometry().center().x(), 36))}, {},
@@ -319,7 +311,7 @@ void Mall_orderListViewController::loadPage() {
     const int page = m_currPage;
     const int serial = ++m_requestSerial;
     AppHTTPClient* client = clientOfKind(kind);
-    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     const QString userId = UserInfoHelper::share()->getUserId();
     QString path;
     QVariantMap fields;
@@ -367,9 +359,9 @@ void Mall_orderListViewController::handleReply(int kind, int page, const QVarian
         ProgressHUD::dismiss();
         if (page == 1)
             addloadfaildViewWithYPoint(kFilterBarHeight, Screen::width(), Screen::height() - kFilterBarHeight,
-                                       1, kNetworkError, QStringLiteral("重新加载"));
+                                       1, MallPageSupport::kNetworkError, QStringLiteral("重新加载"));
         else
-            stepBack(kNetworkError);
+            stepBack(MallPageSupport::kNetworkError);
         return;
     }
     const int code = ReplyEnvelope::code(reply);

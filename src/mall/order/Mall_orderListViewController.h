@@ -50,6 +50,8 @@ public:
     static constexpr int kInProgressFilter = 1;
     static inline const QString kVillageAlertTitle = ServiceOrderLinks::kVillageAlertTitle;
     static inline const QString kOtherVillage = ServiceOrderLinks::kOtherVillage;
+    // The kinds of orders (type_order).
+    enum Kind { Product = 0, Standard = 1, Custom = 2 };
 
     explicit Mall_orderListViewController(QObject* parent = nullptr);
     ~Mall_orderListViewController() override;

@@ -8,6 +8,7 @@
 #include "Mall_refoundReasonViewController.h"
 #include "Mall_refundStatusViewController.h"
 #include "NSStringStatus.h"
+#include "OrderFields.h"
 #include "OrderNotificationNames.h"
 #include "OrderRowSupport.h"
 #include "ServiceOrderLinks.h"
@@ -25,13 +26,8 @@ namespace {
 const QString kIndex = QStringLiteral("index");
 const QString kSection = QStringLiteral("section");
 const QString kUseStatus = QStringLiteral("useStatus");
-const QString kDeleted = QStringLiteral("deleted");
-const QString kStatus = QStringLiteral("status");
-const QString kOrderId = QStringLiteral("orderId");
+const QString kDeletedUse = QStringLiteral("deleted");
 const QString kId = QStringLiteral("id");
-const QString kItems = QStringLiteral("arrAPPProductOrderItem");
-
-enum Kind { Product = 0, Standard = 1, Custom = 2 };
 
 // A whole-number field of a result, or nothing when it is missing, null or no number.
 std::optional<int> wholeNumber(const QVariantMap& result, const QString& key) {
@@ -77,7 +73,7 @@ void Mall_orderListViewController::changeServiceStatus(int index, const QString&
         m_orderList.removeAt(place);
     } else {
         QVariantMap order = m_orderList.at(place).toMap();
-        order.insert(kStatus, status);
+        order.insert(OrderFields::kStatus, status);
         m_orderList[place] = order;
     }
     m_tableView->reloadData();
@@ -99,7 +95,7 @@ std::function<void(const QVariantMap&)> Mall_orderListViewController::deleteResu
 void Mall_orderListViewController::removeOrderWithId(const QString& orderId) {
     if (orderId.isEmpty()) return;
     for (int i = 0; i < m_orderList.size(); ++i) {
-        if (OrderRowSupport::text(m_orderList.at(i).toMap(), kOrderId) == orderId) {
+        if (OrderRowSupport::text(m_orderList.at(i).toMap(), OrderFields::kOrderId) == orderId) {
             removeAt(i);
             return;
         }
@@ -108,18 +104,20 @@ void Mall_orderListViewController::removeOrderWithId(const QString& orderId) {
 
 void Mall_orderListViewController::observeOrderNotifications() {
     NotificationCenter* centre = NotificationCenter::defaultCenter();
-    auto idOf = [](const Notification& note) { return Foundation::textOf(note.userInfo.value(kOrderId)); };
+    auto idOf = [](const Notification& note) {
+        return Foundation::textOf(note.userInfo.value(OrderFields::kOrderId));
+    };
     for (const QString& name :
          {OrderNotificationNames::OrderCancelSuccess, OrderNotificationNames::OrderDeleteSuccess})
         centre->addObserver(this, name,
                             [this, idOf](const Notification& note) { removeOrderWithId(idOf(note)); });
     centre->addObserver(this, OrderNotificationNames::OrderSendTuiKuanSucess,
                         [this, idOf](const Notification& note) {
-                            const int place = placeOf(-1, kOrderId, idOf(note));
+                            const int place = placeOf(-1, OrderFields::kOrderId, idOf(note));
                             if (place < 0) return;
                             QVariantMap order = m_orderList.at(place).toMap();
                             order.insert(QStringLiteral("appStatus"), QStringLiteral("AR"));
-                            order.insert(kStatus, QStringLiteral("AR"));
+                            order.insert(OrderFields::kStatus, QStringLiteral("AR"));
                             m_orderList[place] = order;
                             m_tableView->reloadData();
                         });
@@ -141,8 +139,8 @@ void Mall_orderListViewController::mallOrderChangeResultDic(const QVariantMap& r
         m_tableView->reloadData();
     } else if (useStatus == QLatin1String("evaluation")) {
         LSEvaluateDetailControllor* review = LSEvaluateDetailControllor::controllerWithData(
-            OrderRowSupport::listOf(order.value(kItems)), OrderRowSupport::text(order, kOrderId),
-            titleOfKind(Product));
+            OrderRowSupport::listOf(order.value(OrderFields::kProductItems)),
+            OrderRowSupport::text(order, OrderFields::kOrderId), titleOfKind(Product));
         const QPointer<Mall_orderListViewController> self(this);
         review->setEvaluteALL([self](const QString& orderId) {
             if (self) self->commitSuccessWithOrderId(orderId);
@@ -164,18 +162,18 @@ void Mall_orderListViewController::openPaySheet(const QVariantMap& order, bool f
 }
 
 void Mall_orderListViewController::commitSuccessWithOrderId(const QString& orderId) {
-    const int place = placeOf(-1, kOrderId, orderId);
+    const int place = placeOf(-1, OrderFields::kOrderId, orderId);
     if (place < 0) return;
     QVariantMap order = m_orderList.at(place).toMap();
     order.insert(QStringLiteral("appraisalStatus"), QStringLiteral("Y"));
     order.insert(QStringLiteral("appStatus"), QStringLiteral("C"));
-    QVariantList items = OrderRowSupport::listOf(order.value(kItems));
+    QVariantList items = OrderRowSupport::listOf(order.value(OrderFields::kProductItems));
     for (QVariant& item : items) {
         QVariantMap reviewed = item.toMap();
         reviewed.insert(QStringLiteral("productAppraisalStatus"), QStringLiteral("Y"));
         item = reviewed;
     }
-    if (order.contains(kItems)) order.insert(kItems, items);
+    if (order.contains(OrderFields::kProductItems)) order.insert(OrderFields::kProductItems, items);
     m_orderList[place] = order;
     if (m_typeOrder == Product)
         m_tableView->reloadRowsAtIndexPaths({IndexPath{0, place}}, TableView::RowAnimation::None);
@@ -188,7 +186,7 @@ void Mall_orderListViewController::getChangeResultDic(const QVariantMap& result)
     if (section < 0 || section >= m_orderList.size()) return;
     const QVariantMap order = m_orderList.at(section).toMap();
     const int tag = wholeNumber(result, QStringLiteral("tag")).value_or(0);
-    const int status = statusOf(result.value(kStatus));
+    const int status = statusOf(result.value(OrderFields::kStatus));
     const QString id = OrderRowSupport::text(order, kId);
     if (tag == 5) {
         if (status == 0)
@@ -295,7 +293,7 @@ void Mall_orderListViewController::didSelectRowAtIndexPath(TableView*, const Ind
         const QString id = OrderRowSupport::text(order, kId);
         detail->setChangeResult([self, place, id](const QVariantMap& result) {
             if (!self) return;
-            if (Foundation::textOf(result.value(kUseStatus)) == kDeleted) {
+            if (Foundation::textOf(result.value(kUseStatus)) == kDeletedUse) {
                 self->deleteOrderResultDic(result);
                 return;
             }
@@ -317,14 +315,14 @@ void Mall_orderListViewController::didSelectRowAtIndexPath(TableView*, const Ind
         detail->setSection(place);
         detail->setChangeResult([self, place, id](const QVariantMap& result) {
             if (!self) return;
-            if (Foundation::textOf(result.value(kUseStatus)) == kDeleted) {
+            if (Foundation::textOf(result.value(kUseStatus)) == kDeletedUse) {
                 self->deleteOrderResultDic(result);
                 return;
             }
             const int at = self->placeOf(place, kId, id);
             if (at < 0) return;
             // Cancelled (-1) or confirmed as done (12): no longer in progress.
-            const int status = statusOf(result.value(kStatus));
+            const int status = statusOf(result.value(OrderFields::kStatus));
             if (self->m_currType == kInProgressFilter && (status == -1 || status == 12))
                 self->m_orderList.removeAt(at);
             else
@@ -349,11 +347,11 @@ void Mall_orderListViewController::selectProductRow(int row) {
     auto* cell = qobject_cast<LSProductOrderCell*>(m_tableView->cellForRowAtIndexPath(IndexPath{0, row}));
     const bool mainButtonShown = cell && !cell->productBtn()->isHidden();
     auto* detail = new LSShoppingOrderController;
-    detail->setOrderId(OrderRowSupport::text(order, kOrderId));
+    detail->setOrderId(OrderRowSupport::text(order, OrderFields::kOrderId));
     detail->setInfoDic(order);
     detail->setShouldShowCommentBtn(history && mainButtonShown);
-    detail->setShouldShowPayAndCancelBtn(!history &&
-                                         OrderRowSupport::text(order, kStatus) == QLatin1String("W"));
+    detail->setShouldShowPayAndCancelBtn(!history && OrderRowSupport::text(order, OrderFields::kStatus) ==
+                                                         QLatin1String("W"));
     detail->setMallVC(this);
     nav->pushViewController(detail, true);
 }

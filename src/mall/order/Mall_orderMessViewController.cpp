@@ -5,8 +5,10 @@
 #include "Mall_refoundReasonViewController.h"
 #include "Mall_refundStatusViewController.h"
 #include "NSStringStatus.h"
+#include "OrderFields.h"
 #include "OrderRowSupport.h"
 #include "ServiceOrderLinks.h"
+#include "mall/member/MallPageSupport.h"
 #include "mall/member/Mall_SubmitCommentViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
@@ -27,11 +29,8 @@
 #include <optional>
 
 namespace {
-constexpr int kNavigationBarHeight = 64;
 constexpr int kGoodsTop = 188;
 constexpr int kLowerHeight = 200;
-const QString kStatus = QStringLiteral("status");
-const QString kServiceProductPage = QStringLiteral("CS_productDetViewController");
 
 QLabel* captionAt(QWidget* parent, const QString& text, const QRect& frame) {
     QLabel* caption = OrderRowSupport::label(parent, "", 14, OrderRowSupport::kDarkText);
@@ -113,7 +112,7 @@ void Mall_orderMessViewController::loadView() {
     using namespace OrderRowSupport;
     auto* view = new QWidget;
     const int w = Screen::width();
-    const int h = Screen::height() - kNavigationBarHeight;
+    const int h = Screen::height() - NavigationController::kContentTopUnderOpaqueBar;
     view->resize(w, h);
     view->setAutoFillBackground(true);
     view->setPalette(QPalette(kRowGap));
@@ -207,7 +206,7 @@ void Mall_orderMessViewController::layoutContent() {
 // --- loading ---
 
 void Mall_orderMessViewController::loadOrderData() {
-    ProgressHUD::show(QString(), OrderRowSupport::kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
+    MallPageSupport::showFormBusy();
     const QPointer<Mall_orderMessViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
         kViewPath, QVariantMap{{QStringLiteral("orderId"), m_orderId}},
@@ -217,7 +216,7 @@ void Mall_orderMessViewController::loadOrderData() {
         [self](const QString&) {
             if (!self) return;
             self->addloadfaildViewWithYPoint(0, Screen::width(), Screen::height(), 0,
-                                             OrderRowSupport::kNetworkError);
+                                             MallPageSupport::kNetworkError);
             ProgressHUD::dismiss();
         },
         false);
@@ -251,7 +250,7 @@ void Mall_orderMessViewController::loadDataForView(const QVariantMap& record) {
     m_addressLable->setText(text(record, QStringLiteral("village")) +
                             text(record, QStringLiteral("receiptPlace")));
     m_merchantLable->setText(text(record, QStringLiteral("merchantName")));
-    m_orderStatus = NSStringStatus::statusValue(record.value(kStatus));
+    m_orderStatus = NSStringStatus::statusValue(record.value(OrderFields::kStatus));
     fromOrderStatus(m_orderStatus);
     m_allBuyCountLable->setText(
         QStringLiteral("共%1件商品").arg(text(record, QStringLiteral("productTotal"))));
@@ -377,7 +376,7 @@ void Mall_orderMessViewController::runAction(Action action) {
 }
 
 void Mall_orderMessViewController::setStatus(qint64 status, bool refill) {
-    m_orderMessDic.insert(kStatus, status);
+    m_orderMessDic.insert(OrderFields::kStatus, status);
     m_resultDic = m_orderMessDic;
     m_orderStatus = status;
     if (refill)
@@ -442,7 +441,8 @@ void Mall_orderMessViewController::selectedGoods(int index) {
     goods->goodsUnit = text(item, QStringLiteral("unit"));
     goods->isSelected = false;
     goods->productCode = text(item, QStringLiteral("productCode"));
-    ViewController* product = SceneLink::instantiate(QStringLiteral("CommunityService"), kServiceProductPage);
+    ViewController* product =
+        SceneLink::instantiate(QStringLiteral("CommunityService"), ServiceOrderLinks::kServiceProductPage);
     if (!product) return;
     product->setProperty("pidStr", goods->goodsID);
     product->setProperty("pNameStr", goods->goodsName);

@@ -7,10 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-using namespace OrderRowSupport;
-
 Mall_orderTitleCell::Mall_orderTitleCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {
+    using namespace OrderRowSupport;
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(kRowGap);
     const int w = Screen::width();
@@ -28,6 +27,7 @@ Mall_orderTitleCell::Mall_orderTitleCell(QWidget* parent)
 }
 
 void Mall_orderTitleCell::setTitleMessDic(const QVariantMap& order) {
+    using namespace OrderRowSupport;
     m_order = order;
     m_orderNumLable->setText(text(order, QStringLiteral("orderCode")));
     const qint64 status = NSStringStatus::statusValue(order.value(QStringLiteral("status")));
@@ -35,6 +35,7 @@ void Mall_orderTitleCell::setTitleMessDic(const QVariantMap& order) {
 }
 
 void Mall_orderTitleCell::deleteOrderAction() {
+    using namespace OrderRowSupport;
     const QPointer<Mall_orderTitleCell> self(this);
     confirm(m_presentViewController, QStringLiteral("确认删除此订单?"), QStringLiteral("删除"), [self] {
         if (self) self->alertViewClickedButtonAtIndex(1);
@@ -42,6 +43,7 @@ void Mall_orderTitleCell::deleteOrderAction() {
 }
 
 void Mall_orderTitleCell::alertViewClickedButtonAtIndex(int index) {
+    using namespace OrderRowSupport;
     if (index != 1) return;
     postOrderCall(QStringLiteral("ci/order/standard/delete"), text(m_order, QStringLiteral("id")), QString(),
                   m_presentViewController, this, [this] {

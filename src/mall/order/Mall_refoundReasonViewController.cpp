@@ -2,6 +2,7 @@
 
 #include "Mall_refundStatusViewController.h"
 #include "OrderNotificationNames.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -16,12 +17,10 @@
 #include <QLabel>
 
 namespace {
-const QString kBusy = QStringLiteral("请稍后...");
-const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
 const QColor kGold = QColor::fromRgbF(1, 0.753f, 0);
-constexpr int kMargin = 12;
+constexpr int kReasonMargin = 12;
 constexpr int kReasonHeight = 150;
-constexpr int kButtonHeight = 38;
+constexpr int kSubmitButtonHeight = 38;
 } // namespace
 
 Mall_refoundReasonViewController::Mall_refoundReasonViewController(QObject* parent)
@@ -29,23 +28,23 @@ Mall_refoundReasonViewController::Mall_refoundReasonViewController(QObject* pare
 
 void Mall_refoundReasonViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - 64);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     view->setAutoFillBackground(true);
     view->setPalette(QPalette(QColor(242, 242, 242)));
-    const int width = view->width() - 2 * kMargin;
+    const int width = view->width() - 2 * kReasonMargin;
     auto* caption = new QLabel(QStringLiteral("退款原因"), view);
     caption->setFont(Font::systemFontOfSize(15));
-    caption->setGeometry(kMargin, 10, width, 24);
+    caption->setGeometry(kReasonMargin, 10, width, 24);
     m_mTextView = new QPlainTextEdit(view);
     m_mTextView->setObjectName(QStringLiteral("mTextView"));
     m_mTextView->setPlaceholderText(QStringLiteral("请输入退款原因"));
     m_mTextView->setFrameShape(QFrame::NoFrame);
-    m_mTextView->setGeometry(kMargin, 40, width, kReasonHeight);
+    m_mTextView->setGeometry(kReasonMargin, 40, width, kReasonHeight);
     m_sumbitBtn = new QPushButton(QStringLiteral("提交"), view);
     m_sumbitBtn->setObjectName(QStringLiteral("sumbitBtn"));
     m_sumbitBtn->setFocusPolicy(Qt::NoFocus);
     m_sumbitBtn->setFont(Font::systemFontOfSize(16));
-    m_sumbitBtn->setGeometry(kMargin, 40 + kReasonHeight + 30, width, kButtonHeight);
+    m_sumbitBtn->setGeometry(kReasonMargin, 40 + kReasonHeight + 30, width, kSubmitButtonHeight);
     setView(view);
 }
 
@@ -85,7 +84,7 @@ void Mall_refoundReasonViewController::serviceRefundWithReason(const QString& re
 void Mall_refoundReasonViewController::send(const QString& path, const QVariantMap& fields) {
     m_sending = true;
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     const QPointer<Mall_refoundReasonViewController> self(this);
     client->postMethod(
         path, fields,
@@ -104,7 +103,7 @@ void Mall_refoundReasonViewController::send(const QString& path, const QVariantM
         },
         [self](const QString&) {
             if (self) self->m_sending = false;
-            ProgressHUD::showError(kNetworkError);
+            ProgressHUD::showError(MallPageSupport::kNetworkError);
         },
         false);
 }

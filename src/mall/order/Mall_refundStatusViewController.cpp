@@ -1,5 +1,6 @@
 #include "Mall_refundStatusViewController.h"
 
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
@@ -17,8 +18,6 @@
 #include <cmath>
 
 namespace {
-const QString kBusy = QStringLiteral("请稍后...");
-const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
 const QColor kPlainText = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
 const QColor kTrack = QColor(221, 221, 221);
 const char* const kCaptions[] = {"提交申请", "退款审核", "退款完成"};
@@ -37,7 +36,7 @@ const QString kImageInset = QStringLiteral("imageInset");
 
 // A picture view: draws the picture named by its "imageName" property within its bounds less
 // "imageInset" on every side (fractions of a point kept).
-QWidget* pictureView(QWidget* parent, const QString& name, const QRect& frame, const QString& image) {
+QWidget* paintedPicture(QWidget* parent, const QString& name, const QRect& frame, const QString& image) {
     auto* view = new QWidget(parent);
     view->setObjectName(name);
     view->setGeometry(frame);
@@ -60,20 +59,14 @@ void setPicture(QWidget* view, const QString& image, qreal inset) {
     view->update();
 }
 
-void setTextColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QRect& frame, qreal size,
-              Qt::Alignment alignment = Qt::AlignCenter) {
+QLabel* stepLabel(QWidget* parent, const QString& name, const QRect& frame, qreal size,
+                  Qt::Alignment alignment = Qt::AlignCenter) {
     auto* shown = new QLabel(parent);
     shown->setObjectName(name);
     shown->setGeometry(frame);
     shown->setFont(Font::systemFontOfSize(size));
     shown->setAlignment(alignment);
-    setTextColour(shown, kPlainText);
+    MallPageSupport::setTextColour(shown, kPlainText);
     return shown;
 }
 } // namespace
@@ -137,7 +130,7 @@ Mall_refundStatusViewController::Mall_refundStatusViewController(QObject* parent
 
 void Mall_refundStatusViewController::loadView() {
     auto* view = new QWidget;
-    view->resize(Screen::width(), Screen::height() - 64);
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     view->setAutoFillBackground(true);
     view->setPalette(QPalette(QColor(242, 242, 242)));
     const int width = view->width();
@@ -161,23 +154,23 @@ void Mall_refundStatusViewController::loadView() {
     for (int step = 1; step <= kSteps; ++step) {
         const int centre = centreOf(step);
         QWidget* marker =
-            pictureView(track, QStringLiteral("locationImageView%1").arg(step),
-                        QRect(centre - 9, kMarkerTop, 18, 22), QStringLiteral("refund_loction"));
+            paintedPicture(track, QStringLiteral("locationImageView%1").arg(step),
+                           QRect(centre - 9, kMarkerTop, 18, 22), QStringLiteral("refund_loction"));
         marker->hide();
         Tag::set(marker, step);
         m_locationImageViewArry << marker;
-        QWidget* icon = pictureView(track, QStringLiteral("walletImageView%1").arg(step),
-                                    QRect(centre - kIconSize / 2, kIconTop, kIconSize, kIconSize),
-                                    QStringLiteral("refund_walletGray"));
+        QWidget* icon = paintedPicture(track, QStringLiteral("walletImageView%1").arg(step),
+                                       QRect(centre - kIconSize / 2, kIconTop, kIconSize, kIconSize),
+                                       QStringLiteral("refund_walletGray"));
         Tag::set(icon, step);
         m_walletImageViewArry << icon;
-        QLabel* caption = label(track, QStringLiteral("statusLabel%1").arg(step),
-                                QRect(centre - pitch / 2, kCaptionTop, pitch, 20), 14);
+        QLabel* caption = stepLabel(track, QStringLiteral("statusLabel%1").arg(step),
+                                    QRect(centre - pitch / 2, kCaptionTop, pitch, 20), 14);
         caption->setText(QString::fromUtf8(kCaptions[step - 1]));
         Tag::set(caption, step);
         m_statusLabelArry << caption;
-        QLabel* time = label(track, QStringLiteral("timeLabel%1").arg(step),
-                             QRect(centre - pitch / 2, kTimeTop, pitch, 18), 12);
+        QLabel* time = stepLabel(track, QStringLiteral("timeLabel%1").arg(step),
+                                 QRect(centre - pitch / 2, kTimeTop, pitch, 18), 12);
         time->hide();
         Tag::set(time, step);
         m_timeLabelArry << time;
@@ -188,28 +181,28 @@ void Mall_refundStatusViewController::loadView() {
     amount->setStyleSheet(QStringLiteral("background: white;"));
     const int amountTop = 10 + kTrackHeight + 10;
     amount->setGeometry(0, amountTop, width, 64);
-    m_moneyLabel = label(amount, QStringLiteral("moneyLabel"), QRect(15, 8, width - 30, 24), 16,
-                         Qt::AlignLeft | Qt::AlignVCenter);
-    setTextColour(m_moneyLabel, QColor::fromRgbF(0.188f, 0.125f, 0.11f));
-    m_describeLabel = label(amount, QStringLiteral("describeLabel"), QRect(15, 34, width - 30, 22), 13,
-                            Qt::AlignLeft | Qt::AlignVCenter);
+    m_moneyLabel = stepLabel(amount, QStringLiteral("moneyLabel"), QRect(15, 8, width - 30, 24), 16,
+                             Qt::AlignLeft | Qt::AlignVCenter);
+    MallPageSupport::setTextColour(m_moneyLabel, QColor::fromRgbF(0.188f, 0.125f, 0.11f));
+    m_describeLabel = stepLabel(amount, QStringLiteral("describeLabel"), QRect(15, 34, width - 30, 22), 13,
+                                Qt::AlignLeft | Qt::AlignVCenter);
     m_describeLabel->setTextFormat(Qt::RichText);
     m_describeLabel->hide();
 
     const int refuseTop = amountTop + 64 + 18;
     m_upArrowImageView =
-        pictureView(view, QStringLiteral("upArrowImageView"), QRect(centreOf(2) - 8, refuseTop - 8, 16, 8),
-                    QStringLiteral("refund_upArrow"));
+        paintedPicture(view, QStringLiteral("upArrowImageView"), QRect(centreOf(2) - 8, refuseTop - 8, 16, 8),
+                       QStringLiteral("refund_upArrow"));
     m_upArrowImageView->hide();
     m_refuseView = new QWidget(view);
     m_refuseView->setObjectName(QStringLiteral("refuseView"));
     m_refuseView->setGeometry(15, refuseTop, width - 30, 90);
     Layer::of(m_refuseView)->setBackgroundColor(Qt::white);
-    QLabel* reasonCaption = label(m_refuseView, QStringLiteral("refuseCaption"), QRect(10, 6, width - 50, 20),
-                                  14, Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel* reasonCaption = stepLabel(m_refuseView, QStringLiteral("refuseCaption"),
+                                      QRect(10, 6, width - 50, 20), 14, Qt::AlignLeft | Qt::AlignVCenter);
     reasonCaption->setText(QStringLiteral("驳回原因："));
-    m_refuseReasonLabel = label(m_refuseView, QStringLiteral("refuseReasonLabel"),
-                                QRect(10, 28, width - 50, 56), 13, Qt::AlignLeft | Qt::AlignTop);
+    m_refuseReasonLabel = stepLabel(m_refuseView, QStringLiteral("refuseReasonLabel"),
+                                    QRect(10, 28, width - 50, 56), 13, Qt::AlignLeft | Qt::AlignTop);
     m_refuseReasonLabel->setWordWrap(true);
     m_refuseView->hide();
     setView(view);
@@ -236,7 +229,7 @@ void Mall_refundStatusViewController::serviceRefundStatusInfoWithOrderId(const Q
 
 void Mall_refundStatusViewController::load(const QString& path) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     const QPointer<Mall_refundStatusViewController> self(this);
     client->postMethod(
         path, QVariantMap{{QStringLiteral("orderId"), m_orderId}},
@@ -253,7 +246,7 @@ void Mall_refundStatusViewController::load(const QString& path) {
                 ProgressHUD::showError(ReplyEnvelope::message(reply));
             }
         },
-        [](const QString&) { ProgressHUD::showError(kNetworkError); }, false);
+        [](const QString&) { ProgressHUD::showError(MallPageSupport::kNetworkError); }, false);
 }
 
 void Mall_refundStatusViewController::loaded(const QVariant& data) {
@@ -330,14 +323,14 @@ void Mall_refundStatusViewController::changeViewStytle(int step, bool refuse) {
         if (Tag::of(line) < step) line->setStyleSheet(QStringLiteral("background: %1;").arg(mark.name()));
     for (QLabel* caption : std::as_const(m_statusLabelArry)) {
         const int tag = Tag::of(caption);
-        if (tag <= step) setTextColour(caption, mark);
+        if (tag <= step) MallPageSupport::setTextColour(caption, mark);
         if (refuse && tag == 2) caption->setText(kRejected);
     }
 }
 
-void Mall_refundStatusViewController::dealTimeLabelShow(const QVariant& time, QLabel* label) {
-    label->show();
-    label->setText(stepTime(time));
+void Mall_refundStatusViewController::dealTimeLabelShow(const QVariant& time, QLabel* stepLabel) {
+    stepLabel->show();
+    stepLabel->setText(stepTime(time));
 }
 
 void Mall_refundStatusViewController::back(QAbstractButton* sender) {

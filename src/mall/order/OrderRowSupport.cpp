@@ -1,5 +1,6 @@
 #include "OrderRowSupport.h"
 
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
@@ -109,7 +110,7 @@ void loadPicture(QLabel* view, const QUrl& url, const QString& placeholder, bool
 
 void postOrderCall(const QString& path, const QString& orderId, const QString& successText,
                    QPointer<ViewController> listPage, QObject* context, std::function<void()> success) {
-    ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
+    MallPageSupport::showFormBusy();
     const QPointer<QObject> guard(context);
     AppHTTPClient::sharePravo()->postMethod(
         path, QVariantMap{{QStringLiteral("orderId"), orderId}},
@@ -130,7 +131,7 @@ void postOrderCall(const QString& path, const QString& orderId, const QString& s
             }
             ProgressHUD::showError(ReplyEnvelope::message(reply));
         },
-        [](const QString&) { ProgressHUD::showError(kNetworkError); }, false);
+        [](const QString&) { ProgressHUD::showError(MallPageSupport::kNetworkError); }, false);
 }
 
 void confirm(ViewController* page, const QString& message, const QString& confirmTitle,

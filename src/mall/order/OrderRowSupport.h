@@ -18,8 +18,6 @@ class ViewController;
 // picture addresses and pictures, and the one way a row calls the mall API server for an order.
 namespace OrderRowSupport {
 
-inline const QString kBusy = QStringLiteral("请稍后...");
-inline const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
 inline const QString kAlertTitle = QStringLiteral("提示");
 inline const QString kBackTitle = QStringLiteral("返回");
 inline const QString kConfirmTitle = QStringLiteral("确认");

@@ -11,10 +11,6 @@
 
 namespace ServiceOrderLinks {
 
-namespace {
-const QString kMerchantPage = QStringLiteral("CS_containerViewController");
-}
-
 bool inSelectedVillage(ViewController* page, const QVariantMap& order) {
     if (Foundation::textOf(order.value(QStringLiteral("villageId"))) ==
         UserInfoHelper::share()->getSelectVillageId())

@@ -23,7 +23,6 @@ inline const QString kDelete = QStringLiteral("delete");
 inline const QString kDeleteAll = QStringLiteral("deletAllData");
 inline const QString kAccountMoney = QStringLiteral("accountMoney");
 
-inline const QString kBusy = QStringLiteral("请稍后...");
 inline const QString kDeleted = QStringLiteral("删除成功");
 inline const QString kDeleteFailed = QStringLiteral("删除失败");
 inline const QString kSendFailed = QStringLiteral("发送失败");

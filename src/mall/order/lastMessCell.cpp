@@ -4,14 +4,13 @@
 
 #include <QLabel>
 
-using namespace CheckoutRows;
-
 namespace {
 constexpr int kLine = 46;
 }
 
 lastMessCell::lastMessCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {
+    using namespace CheckoutRows;
     setSelectionStyle(SelectionStyle::None);
     m_goodsMountLable =
         valueLine(contentView(), 0, QStringLiteral("商品金额(含配送费)"), "goodsMountLable", nullptr, kLine);

@@ -6,6 +6,7 @@
 #include "addressCell.h"
 #include "goodsCell.h"
 #include "mall/member/DeliveryAddress.h"
+#include "mall/member/MallPageSupport.h"
 #include "mall/member/O2O_addressListViewController.h"
 #include "mall/member/O2O_editAddressViewController.h"
 #include "net/AppHTTPClient.h"
@@ -28,11 +29,6 @@
 namespace {
 void showStatus(const QString& text) {
     PVSHCommonMSg::share()->showStutaMsg(text);
-}
-
-// The busy indicator whose cancel cancels every running request of the client.
-void showBusy(AppHTTPClient* client) {
-    ProgressHUD::show(QString(), newSubmitOrderViewController::kBusy, [client] { client->cancelAll(); });
 }
 
 // The text a remark change puts in: what `now` holds in place of a stretch of `before`
@@ -100,7 +96,7 @@ void newSubmitOrderViewController::viewDidDisappear(bool animated) {
 // --- the address ---
 
 void newSubmitOrderViewController::getAddressList() {
-    showBusy(AppHTTPClient::sharePravo());
+    MallPageSupport::showBusy(AppHTTPClient::sharePravo());
     UserInfoHelper* user = UserInfoHelper::share();
     const QPointer<newSubmitOrderViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
@@ -185,7 +181,7 @@ void newSubmitOrderViewController::submitAction() {
     if (m_ordered || m_submitting) return;
     m_submitting = true;
     chooseFaPiao();
-    showBusy(AppHTTPClient::sharePravo());
+    MallPageSupport::showBusy(AppHTTPClient::sharePravo());
     const QPointer<newSubmitOrderViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
         kHoursPath,
@@ -256,7 +252,7 @@ void newSubmitOrderViewController::handleHours(const QVariant& reply) {
 }
 
 void newSubmitOrderViewController::goOnWithOrder() {
-    showBusy(AppHTTPClient::sharePravoCookie());
+    MallPageSupport::showBusy(AppHTTPClient::sharePravoCookie());
     if (m_remark.size() > kRemarkLength) {
         m_submitting = false;
         showStatus(kRemarkTooLong);

@@ -2,6 +2,7 @@
 
 #include "Mall_orderListViewController.h"
 #include "OrderRowSupport.h"
+#include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
@@ -21,8 +22,8 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kPanelHeight = 256;
-constexpr int kRowHeight = 52;
+constexpr int kSheetHeight = 256;
+constexpr int kChannelRowHeight = 52;
 const QString kChosenImage = QStringLiteral("LP_Payment_xuanzhong");
 const QString kNotChosenImage = QStringLiteral("LP_Payment_weixuan");
 const char* const kChosenProperty = "chosen";
@@ -34,20 +35,20 @@ QPushButton* channelButton(QWidget* panel, const char* name, int tag, const QStr
     const int w = Screen::width();
     QPushButton* row = OrderRowSupport::button(panel, name);
     Tag::set(row, tag);
-    row->setGeometry(0, y, w, kRowHeight);
+    row->setGeometry(0, y, w, kChannelRowHeight);
     row->setStyleSheet(QStringLiteral("QPushButton { background: white; border: none; "
                                       "border-top: 1px solid #f2f2f2; }"));
     auto* logo = new QLabel(row);
     logo->setPixmap(Image::named(picture));
     logo->setScaledContents(true);
-    logo->setGeometry(15, (kRowHeight - 30) / 2, 30, 30);
+    logo->setGeometry(15, (kChannelRowHeight - 30) / 2, 30, 30);
     QLabel* caption = OrderRowSupport::label(row, "channelLabel", 15, OrderRowSupport::kDarkText);
     caption->setText(title);
-    caption->setGeometry(56, 0, w - 120, kRowHeight);
+    caption->setGeometry(56, 0, w - 120, kChannelRowHeight);
     auto* mark = new QLabel(row);
     mark->setObjectName(QStringLiteral("chosenMark"));
     mark->setScaledContents(true);
-    mark->setGeometry(w - 35, (kRowHeight - 20) / 2, 20, 20);
+    mark->setGeometry(w - 35, (kChannelRowHeight - 20) / 2, 20, 20);
     for (QLabel* part : {logo, caption, mark})
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->show();
@@ -98,7 +99,7 @@ void payOrderViewController::viewDidLoad() {
     m_panel->setObjectName(QStringLiteral("panelView"));
     m_panel->setAttribute(Qt::WA_StyledBackground, true);
     m_panel->setStyleSheet(QStringLiteral("#panelView { background: white; }"));
-    m_panel->setGeometry(0, view()->height() - kPanelHeight, w, kPanelHeight);
+    m_panel->setGeometry(0, view()->height() - kSheetHeight, w, kSheetHeight);
     QLabel* caption = label(m_panel, "captionLabel", 15, kDarkText, Qt::AlignCenter);
     caption->setText(QStringLiteral("应付金额"));
     caption->setGeometry(0, 14, w, 22);
@@ -109,13 +110,13 @@ void payOrderViewController::viewDidLoad() {
     m_aplayBtn = channelButton(m_panel, "aplayBtn", kAlipayTag, QStringLiteral("支付宝支付"),
                                QStringLiteral("pay_alipay"), 88);
     m_weichatBtn = channelButton(m_panel, "weichatBtn", kWeChatTag, QStringLiteral("微信支付"),
-                                 QStringLiteral("pay_wechat"), 88 + kRowHeight);
+                                 QStringLiteral("pay_wechat"), 88 + kChannelRowHeight);
     for (QPushButton* channel : {m_aplayBtn.data(), m_weichatBtn.data()})
         connect(channel, &QPushButton::clicked, this, [this, channel] { payAction(channel); });
 
     m_surePayBtn = button(m_panel, "surePayBtn");
     m_surePayBtn->setText(QStringLiteral("确认支付"));
-    m_surePayBtn->setGeometry(15, kPanelHeight - 56, w - 30, 44);
+    m_surePayBtn->setGeometry(15, kSheetHeight - 56, w - 30, 44);
     accent(m_surePayBtn);
     m_surePayBtn->show();
     connect(m_surePayBtn, &QPushButton::clicked, this, &payOrderViewController::surePayAction);
@@ -128,7 +129,7 @@ void payOrderViewController::viewDidLoad() {
 bool payOrderViewController::eventFilter(QObject* watched, QEvent* event) {
     // The panel stays at the bottom of whatever context the sheet covers.
     if (watched == view() && event->type() == QEvent::Resize && m_panel)
-        m_panel->move(0, view()->height() - kPanelHeight);
+        m_panel->move(0, view()->height() - kSheetHeight);
     // A touch on the dimmed background (not on the panel) closes the sheet.
     if (watched == view() && event->type() == QEvent::MouseButtonRelease && m_panel &&
         !m_panel->geometry().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
@@ -164,7 +165,7 @@ void payOrderViewController::postSigning(const QString& path, const QVariantMap&
                                          std::function<void(const QVariant& data)> signed_) {
     m_paying = true;
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    ProgressHUD::show(QString(), OrderRowSupport::kBusy, [client] { client->cancelAll(); });
+    MallPageSupport::showBusy(client);
     const QPointer<payOrderViewController> self(this);
     client->postMethod(
         path, fields,
@@ -188,7 +189,7 @@ void payOrderViewController::postSigning(const QString& path, const QVariantMap&
         },
         [self](const QString&) {
             if (self && !self->m_closed)
-                self->signingEnded(OrderRowSupport::kNetworkError);
+                self->signingEnded(MallPageSupport::kNetworkError);
             else if (ProgressHUD::kind() == ProgressHUD::Kind::Busy)
                 ProgressHUD::dismiss();
         },

@@ -4,10 +4,9 @@
 
 #include <QLabel>
 
-using namespace CheckoutRows;
-
 server_lastMessCell::server_lastMessCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {
+    using namespace CheckoutRows;
     setSelectionStyle(SelectionStyle::None);
     m_goodsMountLable = valueLine(contentView(), 0, QStringLiteral("实付款"), "goodsMountLable", nullptr, 47);
     m_goodsMountLable->setStyleSheet(QStringLiteral("color: #ff8a00;"));

@@ -4,14 +4,13 @@
 
 #include <QLabel>
 
-using namespace CheckoutRows;
-
 namespace {
 constexpr int kAmountLine = 41;
 }
 
 server_shopDesCell::server_shopDesCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {
+    using namespace CheckoutRows;
     setSelectionStyle(SelectionStyle::None);
     m_markTextFiled = remarkLine(contentView(), 0);
     m_goodsMountLable = valueLine(contentView(), kLineHeight, QStringLiteral("商品金额"), "goodsMountLable",

@@ -7,10 +7,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-using namespace CheckoutRows;
-
 shopDesCell::shopDesCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {
+    using namespace CheckoutRows;
     setSelectionStyle(SelectionStyle::None);
     const int w = Screen::width();
     m_markTextFiled = remarkLine(contentView(), 0);

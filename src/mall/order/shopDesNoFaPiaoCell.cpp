@@ -2,10 +2,9 @@
 
 #include "CheckoutRows.h"
 
-using namespace CheckoutRows;
-
 shopDesNoFaPiaoCell::shopDesNoFaPiaoCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {
+    using namespace CheckoutRows;
     setSelectionStyle(SelectionStyle::None);
     m_markTextFiled = remarkLine(contentView(), 0);
     m_goodsMountLable = valueLine(contentView(), kLineHeight, QStringLiteral("商品金额"), "goodsMountLable");

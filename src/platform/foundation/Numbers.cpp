@@ -144,4 +144,8 @@ qint64 saturatedSubtract(qint64 a, qint64 b) {
     return b < 0 ? kMax : kMin;
 }
 
+qreal saneLength(qreal value) {
+    return std::isfinite(value) ? qMax<qreal>(0, value) : 0;
+}
+
 } // namespace Numbers

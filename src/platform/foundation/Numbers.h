@@ -38,4 +38,8 @@ int clampToInt(qint64 value);
 qint64 saturatedAdd(qint64 a, qint64 b);
 qint64 saturatedSubtract(qint64 a, qint64 b);
 
+// A length that a delegate or a caller gave (a row's height, a header's extent): itself when
+// finite and not negative; 0 for a negative one, NaN or an infinity.
+qreal saneLength(qreal value);
+
 } // namespace Numbers

@@ -17,11 +17,6 @@
 
 namespace {
 
-const QString kGet = QStringLiteral("GET");
-const QString kPost = QStringLiteral("POST");
-const QString kPatch = QStringLiteral("PATCH");
-const QString kDelete = QStringLiteral("DELETE");
-
 void appendPairs(QList<QPair<QString, QString>>& pairs, const QString& key, const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::QVariantMap: {

@@ -49,6 +49,11 @@ public:
     enum class ReplyFormat { Json, Data };
 
     static constexpr double kDefaultTimeoutInterval = 60.0;
+    // The request methods by name, as send() takes them.
+    static inline const QString kGet = QStringLiteral("GET");
+    static inline const QString kPost = QStringLiteral("POST");
+    static inline const QString kPatch = QStringLiteral("PATCH");
+    static inline const QString kDelete = QStringLiteral("DELETE");
 
     explicit HttpClient(const QString& baseAddress = {}, QObject* parent = nullptr);
     ~HttpClient() override;

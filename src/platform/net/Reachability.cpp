@@ -80,7 +80,7 @@ private:
     QString m_bssid;
 };
 
-NetworkState* state() {
+NetworkState* networkState() {
     return Singleton<NetworkState>::instance();
 }
 } // namespace
@@ -108,20 +108,20 @@ bool Reachability::startNotifier() {
     if (m_notifying) return true;
     m_notifying = true;
     m_lastStatus = currentReachabilityStatus();
-    connect(state(), &NetworkState::changed_, this, &Reachability::stateChanged);
+    connect(networkState(), &NetworkState::changed_, this, &Reachability::stateChanged);
     return true;
 }
 
 void Reachability::stopNotifier() {
     if (!m_notifying) return;
     m_notifying = false;
-    disconnect(state(), &NetworkState::changed_, this, &Reachability::stateChanged);
+    disconnect(networkState(), &NetworkState::changed_, this, &Reachability::stateChanged);
 }
 
 Reachability::NetworkStatus Reachability::currentReachabilityStatus() const {
-    const NetworkStatus s = state()->status();
+    const NetworkStatus s = networkState()->status();
     if (m_localWiFi) return s == ReachableViaWiFi ? ReachableViaWiFi : NotReachable;
-    return state()->internet() ? s : NotReachable;
+    return networkState()->internet() ? s : NotReachable;
 }
 
 void Reachability::stateChanged() {
@@ -133,22 +133,24 @@ void Reachability::stateChanged() {
 }
 
 Reachability::NetworkStatus Reachability::networkStatus() {
-    return state()->status();
+    return networkState()->status();
 }
 
 QVariantMap Reachability::currentWiFiInfo() {
-    if (state()->status() != ReachableViaWiFi || (state()->ssid().isEmpty() && state()->bssid().isEmpty()))
+    if (networkState()->status() != ReachableViaWiFi ||
+        (networkState()->ssid().isEmpty() && networkState()->bssid().isEmpty()))
         return {};
-    return {{QStringLiteral("SSID"), state()->ssid()}, {QStringLiteral("BSSID"), state()->bssid()}};
+    return {{QStringLiteral("SSID"), networkState()->ssid()},
+            {QStringLiteral("BSSID"), networkState()->bssid()}};
 }
 
 bool Reachability::hasInternetAccess() {
-    return state()->status() != NotReachable && state()->internet();
+    return networkState()->status() != NotReachable && networkState()->internet();
 }
 
 void Reachability::setSimulatedNetwork(NetworkStatus status, const QString& ssid, const QString& bssid,
                                        bool internetAccess) {
-    state()->set(status, ssid, bssid, internetAccess);
+    networkState()->set(status, ssid, bssid, internetAccess);
 }
 
 #include "Reachability.moc"

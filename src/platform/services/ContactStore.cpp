@@ -15,25 +15,25 @@ namespace {
 const QString kStatusKey = QStringLiteral("authorizationStatus");
 const QString kContactsKey = QStringLiteral("contacts");
 
-using Status = ContactStore::AuthorizationStatus;
+using ContactAuthorization = ContactStore::AuthorizationStatus;
 
-constexpr std::array<std::pair<Status, const char*>, 4> kStatusNames{{
-    {Status::NotDetermined, "notDetermined"},
-    {Status::Restricted, "restricted"},
-    {Status::Denied, "denied"},
-    {Status::Authorized, "authorized"},
+constexpr std::array<std::pair<ContactAuthorization, const char*>, 4> kStatusNames{{
+    {ContactAuthorization::NotDetermined, "notDetermined"},
+    {ContactAuthorization::Restricted, "restricted"},
+    {ContactAuthorization::Denied, "denied"},
+    {ContactAuthorization::Authorized, "authorized"},
 }};
 
-QString statusName(Status status) {
+QString statusName(ContactAuthorization status) {
     for (const auto& [value, name] : kStatusNames)
         if (value == status) return QString::fromLatin1(name);
     return {};
 }
 
-Status statusNamed(const QString& text) {
+ContactAuthorization statusNamed(const QString& text) {
     for (const auto& [value, name] : kStatusNames)
         if (text == QLatin1String(name)) return value;
-    return Status::NotDetermined;
+    return ContactAuthorization::NotDetermined;
 }
 
 void setError(QString* error, const QString& text) {
@@ -95,9 +95,9 @@ bool ContactStore::write(const Book& book, QString* error) const {
 }
 
 ContactStore::AuthorizationStatus ContactStore::askIfNeeded(Book* book) {
-    if (book->status != Status::NotDetermined) return book->status;
+    if (book->status != ContactAuthorization::NotDetermined) return book->status;
     ++m_requestCount;
-    book->status = m_answer ? Status::Authorized : Status::Denied;
+    book->status = m_answer ? ContactAuthorization::Authorized : ContactAuthorization::Denied;
     Log::write(QStringLiteral("contacts: access asked for, %1")
                    .arg(m_answer ? QStringLiteral("granted") : QStringLiteral("denied")));
     write(*book, nullptr);
@@ -105,7 +105,7 @@ ContactStore::AuthorizationStatus ContactStore::askIfNeeded(Book* book) {
 }
 
 bool ContactStore::checkAccess(Book* book, QString* error) {
-    if (askIfNeeded(book) == Status::Authorized) return true;
+    if (askIfNeeded(book) == ContactAuthorization::Authorized) return true;
     setError(error, kAccessDeniedError);
     return false;
 }
@@ -121,7 +121,7 @@ void ContactStore::requestAccess(QObject* context, AccessHandler completion) {
     {
         const QMutexLocker lock(&m_mutex);
         Book book = read();
-        granted = askIfNeeded(&book) == Status::Authorized;
+        granted = askIfNeeded(&book) == ContactAuthorization::Authorized;
     }
     if (!completion) return;
     const QString error = granted ? QString() : kAccessDeniedError;

@@ -32,7 +32,7 @@ struct GeocoderState {
     QList<Location> requested;
 };
 
-GeocoderState* state() {
+GeocoderState* geocoderState() {
     return Singleton<GeocoderState>::instance();
 }
 
@@ -51,7 +51,7 @@ bool Geocoder::reverseGeocodeLocation(const Location& location, CompletionHandle
     if (m_running) return false;
     m_running = true;
     m_completion = std::move(completion);
-    state()->requested.append(location);
+    geocoderState()->requested.append(location);
     const int generation = ++m_generation;
     Timer::after(kAnswerSeconds, this, [this, generation, location] {
         if (generation == m_generation) answer(location);
@@ -60,7 +60,7 @@ bool Geocoder::reverseGeocodeLocation(const Location& location, CompletionHandle
 }
 
 void Geocoder::answer(const Location& location) {
-    const GeocoderState* s = state();
+    const GeocoderState* s = geocoderState();
     QList<Placemark> found;
     QString error = s->error;
     if (error.isEmpty() && !location.isValid()) error = kInvalidLocationError;
@@ -97,19 +97,19 @@ void Geocoder::cancelGeocode() {
 }
 
 void Geocoder::setSimulatedPlaces(const QList<Placemark>& places) {
-    state()->places = places;
+    geocoderState()->places = places;
 }
 
 QList<Placemark> Geocoder::simulatedPlaces() {
-    return state()->places;
+    return geocoderState()->places;
 }
 
 void Geocoder::setSimulatedError(const QString& error) {
-    state()->error = error;
+    geocoderState()->error = error;
 }
 
 QList<Location> Geocoder::requestedLocations() {
-    return state()->requested;
+    return geocoderState()->requested;
 }
 
 std::optional<QList<Placemark>> Geocoder::readPlaces(const QString& path, QString* error) {

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 namespace {
-using Status = LocationManager::AuthorizationStatus;
+using LocationAuthorization = LocationManager::AuthorizationStatus;
 
 // Where the phone is and what the person allowed: one state for every manager of the process.
 struct LocationState {
@@ -23,11 +23,11 @@ struct LocationState {
     bool apply(const QString& value) {
         const QString word = value.toLower();
         if (word == QLatin1String("denied")) {
-            status = Status::Denied;
+            status = LocationAuthorization::Denied;
         } else if (word == QLatin1String("restricted")) {
-            status = Status::Restricted;
+            status = LocationAuthorization::Restricted;
         } else if (word == QLatin1String("notdetermined")) {
-            status = Status::NotDetermined;
+            status = LocationAuthorization::NotDetermined;
         } else if (word == QLatin1String("failed")) {
             failed = true;
         } else {
@@ -43,8 +43,8 @@ struct LocationState {
         return true;
     }
 
-    Status status = Status::AuthorizedWhenInUse;
-    Status answer = Status::AuthorizedWhenInUse;
+    LocationAuthorization status = LocationAuthorization::AuthorizedWhenInUse;
+    LocationAuthorization answer = LocationAuthorization::AuthorizedWhenInUse;
     Location location{LocationManager::kDefaultLatitude, LocationManager::kDefaultLongitude};
     bool failed = false;
     double desiredAccuracy = LocationManager::AccuracyBest;
@@ -53,7 +53,7 @@ struct LocationState {
     int fixRequests = 0;
 };
 
-LocationState* state() {
+LocationState* locationState() {
     return Singleton<LocationState>::instance();
 }
 } // namespace
@@ -68,11 +68,12 @@ void LocationManager::setDelegate(LocationManagerDelegate* delegate) {
 }
 
 LocationManager::AuthorizationStatus LocationManager::authorizationStatus() {
-    return state()->status;
+    return locationState()->status;
 }
 
 bool LocationManager::isAuthorized(AuthorizationStatus status) {
-    return status == Status::AuthorizedAlways || status == Status::AuthorizedWhenInUse;
+    return status == LocationAuthorization::AuthorizedAlways ||
+           status == LocationAuthorization::AuthorizedWhenInUse;
 }
 
 QString LocationManager::errorText(Error error) {
@@ -81,19 +82,19 @@ QString LocationManager::errorText(Error error) {
 }
 
 double LocationManager::desiredAccuracy() {
-    return state()->desiredAccuracy;
+    return locationState()->desiredAccuracy;
 }
 
 void LocationManager::setDesiredAccuracy(double metres) {
-    state()->desiredAccuracy = metres;
+    locationState()->desiredAccuracy = metres;
 }
 
 double LocationManager::distanceFilter() {
-    return state()->distanceFilter;
+    return locationState()->distanceFilter;
 }
 
 void LocationManager::setDistanceFilter(double metres) {
-    state()->distanceFilter = metres;
+    locationState()->distanceFilter = metres;
 }
 
 void LocationManager::requestWhenInUseAuthorization() {
@@ -101,13 +102,13 @@ void LocationManager::requestWhenInUseAuthorization() {
 }
 
 void LocationManager::askIfNeeded() {
-    LocationState* s = state();
-    if (s->status != Status::NotDetermined) return;
+    LocationState* s = locationState();
+    if (s->status != LocationAuthorization::NotDetermined) return;
     ++s->authorizationRequests;
     s->status = s->answer;
     Log::write(QStringLiteral("location: permission asked for, answered %1")
                    .arg(isAuthorized(s->answer) ? QStringLiteral("allowed") : QStringLiteral("not allowed")));
-    const Status answered = s->status;
+    const LocationAuthorization answered = s->status;
     QTimer::singleShot(0, this, [this, answered] {
         if (LocationManagerDelegate* d = m_delegate.get())
             d->locationManagerDidChangeAuthorization(this, answered);
@@ -136,7 +137,7 @@ void LocationManager::stopUpdatingLocation() {
 }
 
 void LocationManager::scheduleFix() {
-    ++state()->fixRequests;
+    ++locationState()->fixRequests;
     const int generation = ++m_generation;
     Timer::after(kFixSeconds, this, [this, generation] {
         if (generation == m_generation) deliverFix();
@@ -145,7 +146,7 @@ void LocationManager::scheduleFix() {
 
 void LocationManager::deliverFix() {
     // The delegate may let this manager go in its callback: nothing touches it afterwards.
-    const LocationState* s = state();
+    const LocationState* s = locationState();
     LocationManagerDelegate* d = m_delegate.get();
     if (!isAuthorized(s->status)) {
         if (d) d->locationManagerDidFailWithError(this, Error::Denied);
@@ -160,26 +161,26 @@ void LocationManager::deliverFix() {
 }
 
 void LocationManager::setSimulatedLocation(const Location& location) {
-    state()->location = location;
-    state()->failed = false;
+    locationState()->location = location;
+    locationState()->failed = false;
 }
 
 void LocationManager::setSimulatedFailure() {
-    state()->failed = true;
+    locationState()->failed = true;
 }
 
 void LocationManager::setSimulatedAuthorizationStatus(AuthorizationStatus status) {
-    state()->status = status;
+    locationState()->status = status;
 }
 
 void LocationManager::setSimulatedAuthorizationAnswer(AuthorizationStatus answer) {
-    state()->answer = answer;
+    locationState()->answer = answer;
 }
 
 int LocationManager::authorizationRequestCount() {
-    return state()->authorizationRequests;
+    return locationState()->authorizationRequests;
 }
 
 int LocationManager::fixRequestCount() {
-    return state()->fixRequests;
+    return locationState()->fixRequests;
 }

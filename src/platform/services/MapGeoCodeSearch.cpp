@@ -9,7 +9,7 @@ struct MapServiceState {
     bool refuses = false;
 };
 
-MapServiceState* state() {
+MapServiceState* mapServiceState() {
     return Singleton<MapServiceState>::instance();
 }
 } // namespace
@@ -19,12 +19,12 @@ MapGeoCodeSearch::MapGeoCodeSearch(QObject* parent)
     , m_geocoder(new Geocoder(this)) {}
 
 void MapGeoCodeSearch::setSimulatedRefusal(bool refuses) {
-    state()->refuses = refuses;
+    mapServiceState()->refuses = refuses;
 }
 
 bool MapGeoCodeSearch::reverseGeoCode(double latitude, double longitude) {
     const Location location(latitude, longitude);
-    if (state()->refuses || !location.isValid()) return false;
+    if (mapServiceState()->refuses || !location.isValid()) return false;
     return m_geocoder->reverseGeocodeLocation(
         location, [this](const QList<Placemark>& placemarks, const QString& error) {
             int code = kNoError;

@@ -1,7 +1,7 @@
 #include "AttributedText.h"
 
 namespace {
-QString escaped(const QString& text) {
+QString htmlEscaped(const QString& text) {
     QString html = text.toHtmlEscaped();
     html.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
     return html;
@@ -18,7 +18,7 @@ QString html(const QList<Run>& runs) {
         if (run.fontSize > 0) style << QStringLiteral("font-size:%1px").arg(run.fontSize);
         style << QStringLiteral("text-decoration:%1").arg(run.underline ? "underline" : "none");
         html += QStringLiteral("<span style=\"%1\">%2</span>")
-                    .arg(style.join(QLatin1Char(';')), escaped(run.text));
+                    .arg(style.join(QLatin1Char(';')), htmlEscaped(run.text));
     }
     return html;
 }

@@ -2,14 +2,9 @@
 
 #include "CollectionView.h"
 #include "CollectionViewDelegateFlowLayout.h"
+#include "platform/foundation/Numbers.h"
 
 #include <cmath>
-
-namespace {
-qreal sane(qreal value) {
-    return std::isfinite(value) ? qMax<qreal>(0, value) : 0;
-}
-} // namespace
 
 CollectionViewFlowLayout::CollectionViewFlowLayout() = default;
 
@@ -75,8 +70,9 @@ void CollectionViewFlowLayout::prepareLayout() {
         const qreal sectionStart = along;
         std::optional<QSizeF> headerSize;
         if (d) headerSize = d->referenceSizeForHeaderInSection(view, this, s);
-        const qreal headerExtent = sane(vertical ? headerSize.value_or(m_headerReferenceSize).height()
-                                                 : headerSize.value_or(m_headerReferenceSize).width());
+        const qreal headerExtent =
+            Numbers::saneLength(vertical ? headerSize.value_or(m_headerReferenceSize).height()
+                                         : headerSize.value_or(m_headerReferenceSize).width());
         if (headerExtent > 0) {
             section.header = frame(along, 0, headerExtent, qMax<qreal>(0, across));
             along += headerExtent;
@@ -92,8 +88,8 @@ void CollectionViewFlowLayout::prepareLayout() {
             interAnswer = d->minimumInteritemSpacingForSectionAtIndex(view, this, s);
         }
         const QMarginsF inset = insetAnswer.value_or(m_sectionInset);
-        const qreal lineSpacing = sane(lineAnswer.value_or(m_minimumLineSpacing));
-        const qreal interSpacing = sane(interAnswer.value_or(m_minimumInteritemSpacing));
+        const qreal lineSpacing = Numbers::saneLength(lineAnswer.value_or(m_minimumLineSpacing));
+        const qreal interSpacing = Numbers::saneLength(interAnswer.value_or(m_minimumInteritemSpacing));
         const qreal insetBefore = vertical ? inset.top() : inset.left();
         const qreal insetAfter = vertical ? inset.bottom() : inset.right();
         const qreal acrossStart = vertical ? inset.left() : inset.top();
@@ -107,7 +103,8 @@ void CollectionViewFlowLayout::prepareLayout() {
                 std::optional<QSizeF> size;
                 if (d) size = d->sizeForItemAtIndexPath(view, this, IndexPath{s, i});
                 const QSizeF chosen = size.value_or(m_itemSize);
-                sizes[size_t(i)] = QSizeF(sane(chosen.width()), sane(chosen.height()));
+                sizes[size_t(i)] =
+                    QSizeF(Numbers::saneLength(chosen.width()), Numbers::saneLength(chosen.height()));
             }
             const auto alongOf = [vertical](const QSizeF& size) {
                 return vertical ? size.height() : size.width();
@@ -157,8 +154,9 @@ void CollectionViewFlowLayout::prepareLayout() {
 
         std::optional<QSizeF> footerSize;
         if (d) footerSize = d->referenceSizeForFooterInSection(view, this, s);
-        const qreal footerExtent = sane(vertical ? footerSize.value_or(m_footerReferenceSize).height()
-                                                 : footerSize.value_or(m_footerReferenceSize).width());
+        const qreal footerExtent =
+            Numbers::saneLength(vertical ? footerSize.value_or(m_footerReferenceSize).height()
+                                         : footerSize.value_or(m_footerReferenceSize).width());
         if (footerExtent > 0) {
             section.footer = frame(along, 0, footerExtent, qMax<qreal>(0, across));
             along += footerExtent;

@@ -19,7 +19,7 @@ std::vector<GestureRecognizer*>& all() {
 
 // Set while a recogniser sends its own "touch ended elsewhere" to a widget, which no recogniser
 // may take for the finger's.
-bool g_synthesizing = false;
+bool g_sendingTouchEnd = false;
 } // namespace
 
 // One filter for every recogniser: each finger event is offered to all of them once (not once
@@ -36,7 +36,7 @@ public:
         if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
             type != QEvent::MouseButtonRelease)
             return false;
-        if (g_synthesizing || !watched->isWidgetType()) return false;
+        if (g_sendingTouchEnd || !watched->isWidgetType()) return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* receiver = static_cast<QWidget*>(watched);
         // An event a widget ignores goes on to its parent as a copy: the same finger event again.
@@ -203,9 +203,9 @@ void GestureRecognizer::cancelTouchInView() {
     const QPointF outside(-10000, -10000);
     QMouseEvent release(QEvent::MouseButtonRelease, outside, m_touched->mapToGlobal(outside), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
-    g_synthesizing = true;
+    g_sendingTouchEnd = true;
     QApplication::sendEvent(m_touched, &release);
-    g_synthesizing = false;
+    g_sendingTouchEnd = false;
 }
 
 void GestureRecognizer::finish() {

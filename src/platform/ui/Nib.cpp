@@ -7,23 +7,23 @@
 #include <QWidget>
 
 namespace {
-QHash<QString, Nib::Factory>& registry() {
+QHash<QString, Nib::Factory>& nibFactories() {
     static QHash<QString, Nib::Factory> nibs;
     return nibs;
 }
 } // namespace
 
 void Nib::registerNib(const QString& name, Factory factory) {
-    registry().insert(name, std::move(factory));
+    nibFactories().insert(name, std::move(factory));
 }
 
 bool Nib::hasNib(const QString& name) {
-    return registry().contains(name);
+    return nibFactories().contains(name);
 }
 
 QWidget* Nib::load(const QString& name) {
-    auto it = registry().constFind(name);
-    if (it == registry().constEnd() || !*it) {
+    auto it = nibFactories().constFind(name);
+    if (it == nibFactories().constEnd() || !*it) {
         Log::write(QStringLiteral("Nib: no nib named \"%1\"").arg(name));
         return nullptr;
     }

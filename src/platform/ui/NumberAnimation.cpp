@@ -13,7 +13,7 @@ using Key = QPair<const QObject*, QString>;
 
 class KeyedNumberAnimation;
 
-QHash<Key, KeyedNumberAnimation*>& running() {
+QHash<Key, KeyedNumberAnimation*>& runningAnimations() {
     static QHash<Key, KeyedNumberAnimation*> map;
     return map;
 }
@@ -28,7 +28,7 @@ public:
         , m_key(object, key)
         , m_write(std::move(write))
         , m_completion(std::move(completion)) {
-        running().insert(m_key, this);
+        runningAnimations().insert(m_key, this);
     }
 
     ~KeyedNumberAnimation() override {
@@ -56,8 +56,8 @@ protected:
 
 private:
     void forget() {
-        auto it = running().find(m_key);
-        if (it != running().end() && it.value() == this) running().erase(it);
+        auto it = runningAnimations().find(m_key);
+        if (it != runningAnimations().end() && it.value() == this) runningAnimations().erase(it);
     }
 
     void end(bool finished) {
@@ -99,9 +99,9 @@ QAbstractAnimation* NumberAnimation::add(QObject* object, const QString& key, do
 }
 
 QAbstractAnimation* NumberAnimation::animationForKey(const QObject* object, const QString& key) {
-    return running().value(Key(object, key));
+    return runningAnimations().value(Key(object, key));
 }
 
 void NumberAnimation::removeAnimationForKey(const QObject* object, const QString& key) {
-    if (KeyedNumberAnimation* earlier = running().value(Key(object, key))) earlier->interrupt();
+    if (KeyedNumberAnimation* earlier = runningAnimations().value(Key(object, key))) earlier->interrupt();
 }

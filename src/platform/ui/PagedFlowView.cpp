@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace {
-constexpr qreal kSwipeDistance = 30;
+constexpr qreal kPageSwipeDistance = 30;
 } // namespace
 
 PagedFlowViewCell::PagedFlowViewCell(QWidget* parent)
@@ -169,7 +169,7 @@ void PagedFlowView::mouseReleaseEvent(QMouseEvent* event) {
     if (!m_pressed) return;
     m_pressed = false;
     const qreal dx = event->position().x() - m_pressPos.x();
-    if (qAbs(dx) >= kSwipeDistance) {
+    if (qAbs(dx) >= kPageSwipeDistance) {
         if (dx < 0)
             scrollToNextPage();
         else

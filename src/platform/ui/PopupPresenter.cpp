@@ -12,7 +12,7 @@
 #include <memory>
 
 namespace {
-const QString kCoverName = QStringLiteral("PopupCover");
+const QString kPopupCoverName = QStringLiteral("PopupCover");
 
 // The dimmed cover over the page's view that holds one pop-up.
 class PopupCover final : public QWidget {
@@ -24,7 +24,7 @@ public:
         , m_popupView(popup->view())
         , m_options(options)
         , m_owned(popup->parent() == nullptr) {
-        setObjectName(kCoverName);
+        setObjectName(kPopupCoverName);
         QWidget* pageView = over->view();
         setGeometry(pageView->rect());
         m_dim = new QWidget(this);

@@ -9,7 +9,7 @@
 #include <QPointer>
 
 namespace {
-QPointer<QAbstractAnimation>& running() {
+QPointer<QAbstractAnimation>& runningSlide() {
     static QPointer<QAbstractAnimation> animation;
     return animation;
 }
@@ -67,7 +67,7 @@ QWidget* Presentation::containerFor(ViewController* base) {
 }
 
 void Presentation::finishRunning() {
-    if (running()) Animation::finish(running());
+    if (runningSlide()) Animation::finish(runningSlide());
 }
 
 void Presentation::present(ViewController* from, ViewController* page, bool animated,
@@ -134,10 +134,10 @@ void Presentation::present(ViewController* from, ViewController* page, bool anim
     options.curve = QEasingCurve::OutCubic;
     if (fade <= 0) {
         view->move(frame.x(), container->height());
-        running() = Animation::animate(kSlideDuration, {Animation::frame(view, frame)}, finish, options);
+        runningSlide() = Animation::animate(kSlideDuration, {Animation::frame(view, frame)}, finish, options);
     } else {
         Animation::setAlpha(view, 0.0);
-        running() = Animation::animate(fade, {Animation::alpha(view, 1.0)}, finish, options);
+        runningSlide() = Animation::animate(fade, {Animation::alpha(view, 1.0)}, finish, options);
     }
 }
 
@@ -228,9 +228,9 @@ void Presentation::remove(ViewController* target, bool withPagesAbove, bool anim
     if (const double fade = fadeDuration(target); fade <= 0) {
         QRect end = view->geometry();
         end.moveTop(view->parentWidget() ? view->parentWidget()->height() : end.height());
-        running() = Animation::animate(kSlideDuration, {Animation::frame(view, end)}, finish, options);
+        runningSlide() = Animation::animate(kSlideDuration, {Animation::frame(view, end)}, finish, options);
     } else {
-        running() = Animation::animate(fade, {Animation::alpha(view, 0.0)}, finish, options);
+        runningSlide() = Animation::animate(fade, {Animation::alpha(view, 0.0)}, finish, options);
     }
 }
 

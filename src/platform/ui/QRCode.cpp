@@ -5,7 +5,7 @@
 #include <memory>
 
 namespace {
-constexpr int kMargin = 1;
+constexpr int kQuietZone = 1;
 
 QRecLevel levelOf(QRCode::Level level) {
     switch (level) {
@@ -31,12 +31,13 @@ QImage QRCode::modules(const QString& text, Level level) {
         &QRcode_free);
     if (!code) return {};
     const int width = code->width;
-    QImage picture(width + 2 * kMargin, width + 2 * kMargin, QImage::Format_Grayscale8);
+    QImage picture(width + 2 * kQuietZone, width + 2 * kQuietZone, QImage::Format_Grayscale8);
     picture.fill(255);
     for (int y = 0; y < width; ++y)
         for (int x = 0; x < width; ++x)
             // The lowest bit of a module's byte says whether it is dark.
-            if (code->data[y * width + x] & 1) picture.setPixel(x + kMargin, y + kMargin, qRgb(0, 0, 0));
+            if (code->data[y * width + x] & 1)
+                picture.setPixel(x + kQuietZone, y + kQuietZone, qRgb(0, 0, 0));
     return picture;
 }
 

@@ -34,7 +34,7 @@ constexpr int kFrameMs = 16;
 
 // Set while a scroll view tells a child that its press is cancelled, so that no scroll view
 // takes that made-up release for a real one.
-bool g_synthesizing = false;
+bool g_cancellingPress = false;
 
 qreal stretched(qreal raw, qreal low, qreal high, bool bounces) {
     if (raw < low) return bounces ? low - (low - raw) / 2 : low;
@@ -234,20 +234,20 @@ bool ScrollView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick: {
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!g_synthesizing && widget && mouse->button() == Qt::LeftButton && isAncestorOf(widget))
+        if (!g_cancellingPress && widget && mouse->button() == Qt::LeftButton && isAncestorOf(widget))
             handlePress(widget, mouse, false);
         break;
     }
     case QEvent::MouseMove: {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (m_tracking && !g_synthesizing && widget && isAncestorOf(widget))
+        if (m_tracking && !g_cancellingPress && widget && isAncestorOf(widget))
             return handleMove(static_cast<QMouseEvent*>(event));
         break;
     }
     case QEvent::MouseButtonRelease: {
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (m_tracking && !g_synthesizing && widget && mouse->button() == Qt::LeftButton &&
+        if (m_tracking && !g_cancellingPress && widget && mouse->button() == Qt::LeftButton &&
             isAncestorOf(widget))
             return handleRelease(mouse);
         break;
@@ -263,7 +263,7 @@ void ScrollView::mousePressEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    if (!g_synthesizing) handlePress(this, event, true);
+    if (!g_cancellingPress) handlePress(this, event, true);
     event->accept();
 }
 
@@ -272,12 +272,12 @@ void ScrollView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ScrollView::mouseMoveEvent(QMouseEvent* event) {
-    if (!g_synthesizing && m_tracking) handleMove(event);
+    if (!g_cancellingPress && m_tracking) handleMove(event);
     event->accept();
 }
 
 void ScrollView::mouseReleaseEvent(QMouseEvent* event) {
-    if (!g_synthesizing && event->button() == Qt::LeftButton) handleRelease(event);
+    if (!g_cancellingPress && event->button() == Qt::LeftButton) handleRelease(event);
     event->accept();
 }
 
@@ -422,9 +422,9 @@ void ScrollView::cancelPressTarget() {
     // A release far outside: buttons go up without clicking, fields stop selecting.
     const QPointF away(-100000, -100000);
     QMouseEvent cancel(QEvent::MouseButtonRelease, away, away, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    g_synthesizing = true;
+    g_cancellingPress = true;
     QCoreApplication::sendEvent(target, &cancel);
-    g_synthesizing = false;
+    g_cancellingPress = false;
 }
 
 void ScrollView::stopTracking() {

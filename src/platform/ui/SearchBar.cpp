@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kMargin = 8;
+constexpr int kFieldMargin = 8;
 constexpr int kFieldHeight = 28;
 constexpr int kCancelWidth = 52;
 } // namespace
@@ -77,8 +77,9 @@ void SearchBar::setPlaceholder(const QString& placeholder) {
 }
 
 QRect SearchBar::fieldFrame(bool withCancelButton) const {
-    const int right = withCancelButton ? kCancelWidth : kMargin;
-    return {kMargin, (height() - kFieldHeight) / 2, qMax(0, width() - kMargin - right), kFieldHeight};
+    const int right = withCancelButton ? kCancelWidth : kFieldMargin;
+    return {kFieldMargin, (height() - kFieldHeight) / 2, qMax(0, width() - kFieldMargin - right),
+            kFieldHeight};
 }
 
 QRect SearchBar::cancelFrame() const {

@@ -17,7 +17,7 @@ struct Scenes {
     QString initial;
 };
 
-QHash<QString, Scenes>& registry() {
+QHash<QString, Scenes>& storyboardScenes() {
     static QHash<QString, Scenes> scenes;
     return scenes;
 }
@@ -38,19 +38,19 @@ void collectUndecoded(ViewController* page, QList<QPointer<ViewController>>& pag
 
 void Storyboard::registerScene(const QString& storyboard, const QString& identifier, Factory factory,
                                bool initial) {
-    Scenes& scenes = registry()[storyboard];
+    Scenes& scenes = storyboardScenes()[storyboard];
     scenes.factories.insert(identifier, std::move(factory));
     if (initial) scenes.initial = identifier;
 }
 
 bool Storyboard::hasScene(const QString& storyboard, const QString& identifier) {
-    auto it = registry().constFind(storyboard);
-    return it != registry().constEnd() && it->factories.contains(identifier);
+    auto it = storyboardScenes().constFind(storyboard);
+    return it != storyboardScenes().constEnd() && it->factories.contains(identifier);
 }
 
 QList<Storyboard::Scene> Storyboard::registeredScenes() {
     QList<Scene> scenes;
-    for (auto it = registry().constBegin(); it != registry().constEnd(); ++it)
+    for (auto it = storyboardScenes().constBegin(); it != storyboardScenes().constEnd(); ++it)
         for (auto scene = it->factories.constBegin(); scene != it->factories.constEnd(); ++scene)
             scenes.append({it.key(), scene.key()});
     std::sort(scenes.begin(), scenes.end(), [](const Scene& a, const Scene& b) {
@@ -71,8 +71,8 @@ ViewController* Storyboard::instantiate(const QString& storyboard, const QString
 }
 
 ViewController* Storyboard::instantiateViewControllerWithIdentifier(const QString& identifier) const {
-    auto it = registry().constFind(m_name);
-    if (it == registry().constEnd()) {
+    auto it = storyboardScenes().constFind(m_name);
+    if (it == storyboardScenes().constEnd()) {
         Log::write(
             QStringLiteral("Storyboard: no storyboard named \"%1\" (scene \"%2\")").arg(m_name, identifier));
         return nullptr;
@@ -87,8 +87,8 @@ ViewController* Storyboard::instantiateViewControllerWithIdentifier(const QStrin
 }
 
 ViewController* Storyboard::instantiateInitialViewController() const {
-    auto it = registry().constFind(m_name);
-    if (it == registry().constEnd() || it->initial.isEmpty()) {
+    auto it = storyboardScenes().constFind(m_name);
+    if (it == storyboardScenes().constEnd() || it->initial.isEmpty()) {
         Log::write(QStringLiteral("Storyboard: \"%1\" has no initial scene").arg(m_name));
         return nullptr;
     }

@@ -1,5 +1,7 @@
 #include "TableView.h"
 
+#include "platform/foundation/Numbers.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
@@ -17,10 +19,6 @@ constexpr qreal kGroupedSectionGap = 18;
 const QColor kPlainHeaderBackground(0xF7, 0xF7, 0xF7);
 const QColor kGroupedBackground(0xEF, 0xEF, 0xF4);
 const QColor kGroupedTitleColor(0x6D, 0x6D, 0x72);
-
-qreal sane(qreal value) {
-    return std::isfinite(value) ? qMax<qreal>(0, value) : 0;
-}
 
 QRect pixelRect(qreal x, qreal top, qreal width, qreal bottom) {
     const int y = qRound(top);
@@ -291,7 +289,7 @@ void TableView::reloadData() {
 qreal TableView::headerHeight(int section) {
     if (TableViewDelegate* d = delegate())
         if (const std::optional<qreal> height = d->heightForHeaderInSection(this, section))
-            return sane(*height);
+            return Numbers::saneLength(*height);
     const bool hasContent = askSectionView(true, section) != nullptr;
     if (m_sectionHeaderHeight >= 0) return m_style == Style::Plain && !hasContent ? 0 : m_sectionHeaderHeight;
     if (m_style == Style::Plain) return hasContent ? kPlainSectionHeight : 0;
@@ -301,7 +299,7 @@ qreal TableView::headerHeight(int section) {
 qreal TableView::footerHeight(int section) {
     if (TableViewDelegate* d = delegate())
         if (const std::optional<qreal> height = d->heightForFooterInSection(this, section))
-            return sane(*height);
+            return Numbers::saneLength(*height);
     const bool hasContent = askSectionView(false, section) != nullptr;
     if (m_sectionFooterHeight >= 0) return m_style == Style::Plain && !hasContent ? 0 : m_sectionFooterHeight;
     if (m_style == Style::Plain) return hasContent ? kPlainSectionHeight : 0;
@@ -338,7 +336,7 @@ void TableView::rebuildGeometry() {
             section.rowTops[size_t(r)] = y;
             std::optional<qreal> height;
             if (d) height = d->heightForRowAtIndexPath(this, IndexPath{s, r});
-            y += sane(height && *height >= 0 ? *height : m_rowHeight);
+            y += Numbers::saneLength(height && *height >= 0 ? *height : m_rowHeight);
         }
         section.rowTops[size_t(rows)] = y;
         section.footer = footerHeight(s);

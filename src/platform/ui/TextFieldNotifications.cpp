@@ -7,7 +7,7 @@
 
 namespace {
 // The dynamic property that marks a field whose edits are already posted.
-constexpr char kWatched[] = "textFieldNotificationsWatched";
+constexpr char kNotificationsWatched[] = "textFieldNotificationsWatched";
 
 QVariant objectOf(QLineEdit* field) {
     return QVariant::fromValue(static_cast<QObject*>(field));
@@ -15,8 +15,8 @@ QVariant objectOf(QLineEdit* field) {
 } // namespace
 
 void TextFieldNotifications::watch(QLineEdit* field) {
-    if (!field || field->property(kWatched).toBool()) return;
-    field->setProperty(kWatched, true);
+    if (!field || field->property(kNotificationsWatched).toBool()) return;
+    field->setProperty(kNotificationsWatched, true);
     QObject::connect(field, &QLineEdit::textEdited, field,
                      [field] { NotificationCenter::defaultCenter()->post(kTextDidChange, objectOf(field)); });
 }

@@ -11,7 +11,7 @@
 
 namespace {
 const char* const kMarkedText = "nwMarkedText";
-const char* const kWatched = "nwCompositionWatched";
+const char* const kCompositionWatched = "nwCompositionWatched";
 
 struct LanguageOverride {
     QString language;
@@ -53,8 +53,8 @@ void TextInputMode::setPrimaryLanguage(const QString& language) {
 }
 
 void TextInputMode::watch(QLineEdit* field) {
-    if (!field || field->property(kWatched).toBool()) return;
-    field->setProperty(kWatched, true);
+    if (!field || field->property(kCompositionWatched).toBool()) return;
+    field->setProperty(kCompositionWatched, true);
     new CompositionWatcher(field);
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr char kCoverName[] = "transitionCover";
+constexpr char kTransitionCoverName[] = "transitionCover";
 
 // Where the moving pictures go: one step of the view's size.
 QPointF motionFor(const QString& subtype) {
@@ -28,7 +28,7 @@ public:
         , m_transition(transition)
         , m_before(std::move(before))
         , m_ms(ms) {
-        setObjectName(QLatin1String(kCoverName));
+        setObjectName(QLatin1String(kTransitionCoverName));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setGeometry(view->rect());
         show();
@@ -92,7 +92,7 @@ private:
 void Transition::addTo(QWidget* view) const {
     if (!view) return;
     for (QWidget* earlier :
-         view->findChildren<QWidget*>(QLatin1String(kCoverName), Qt::FindDirectChildrenOnly))
+         view->findChildren<QWidget*>(QLatin1String(kTransitionCoverName), Qt::FindDirectChildrenOnly))
         delete earlier;
     const int ms = Timer::milliseconds(duration);
     if (ms <= 0) return;

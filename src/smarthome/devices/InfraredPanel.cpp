@@ -17,10 +17,6 @@ constexpr int kKeyHeight = 40;
 constexpr int kGap = 14;
 
 int g_lastLongPressedKey = 0;
-
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
 } // namespace
 
 InfraredPanel::InfraredPanel(int lastKey, QObject* parent)
@@ -149,7 +145,7 @@ void InfraredPanel::actionSheetClickedButtonAtIndex(AlertController* sheet, int 
 }
 
 void InfraredPanel::mqttAndLocal(const Notification& notification) {
-    const QString type = text(notification.userInfo, "MT");
+    const QString type = SmartHomePageSupport::text(notification.userInfo, "MT");
     if (type == QLatin1String("HDD") || type == QLatin1String("DIC"))
         SmartHomePageSupport::showAnswerText(notification.userInfo);
     else

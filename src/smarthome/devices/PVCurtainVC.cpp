@@ -14,17 +14,12 @@
 #include <cmath>
 
 namespace {
-const QString kNotPaired = QStringLiteral("0");
-const QString kPanelFlag = QStringLiteral("2");
-constexpr int kMargin = 30;
+const QString kNotPairedFlag = QStringLiteral("0");
+constexpr int kControlMargin = 30;
 constexpr int kControlTop = 60;
 constexpr int kButtonSize = 70;
 constexpr int kSliderTop = 150;
 constexpr int kSliderHeight = 40;
-
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
 
 QPushButton* roundButton(const QString& title, const char* name, QWidget* parent) {
     auto* button = new QPushButton(title, parent);
@@ -49,7 +44,7 @@ void PVCurtainVC::viewDidLoad() {
     const int width = view()->width();
     m_controlView = new QWidget(view());
     m_controlView->setObjectName(QStringLiteral("controlView"));
-    m_controlView->setGeometry(0, kControlTop, width, kSliderTop + kSliderHeight + kMargin);
+    m_controlView->setGeometry(0, kControlTop, width, kSliderTop + kSliderHeight + kControlMargin);
     const int gap = (width - 3 * kButtonSize) / 4;
     m_down = roundButton(QStringLiteral("关"), "curtainDownButton", m_controlView);
     m_up = roundButton(QStringLiteral("开"), "curtainUpButton", m_controlView);
@@ -63,7 +58,7 @@ void PVCurtainVC::viewDidLoad() {
 
     m_slider = new Slider(m_controlView);
     m_slider->setObjectName(QStringLiteral("sliderOutlet"));
-    m_slider->setGeometry(kMargin, kSliderTop, width - 2 * kMargin, kSliderHeight);
+    m_slider->setGeometry(kControlMargin, kSliderTop, width - 2 * kControlMargin, kSliderHeight);
     m_slider->setMinimumValue(kMinimum);
     m_slider->setMaximumValue(kMaximum);
     m_slider->setValue(kMinimum);
@@ -94,22 +89,22 @@ void PVCurtainVC::viewWillDisappear(bool animated) {
 void PVCurtainVC::curtainDown(QAbstractButton* sender) {
     Q_UNUSED(sender);
     m_directionUp = false;
-    act(QStringLiteral("1"), {kNotPaired});
+    act(QStringLiteral("1"), {kNotPairedFlag});
 }
 
 void PVCurtainVC::curtainUp(QAbstractButton* sender) {
     Q_UNUSED(sender);
     m_directionUp = true;
-    act(QStringLiteral("2"), {kNotPaired});
+    act(QStringLiteral("2"), {kNotPairedFlag});
 }
 
 void PVCurtainVC::curtainStop(QAbstractButton* sender) {
     Q_UNUSED(sender);
-    act(QStringLiteral("3"), {kNotPaired, kPanelFlag});
+    act(QStringLiteral("3"), {kNotPairedFlag, PVNewSensorSetCodeVC::kPanelFlag});
 }
 
 void PVCurtainVC::sliderDragUp(Slider* sender) {
-    act(QString::number(int(std::trunc(sender->value()))), {kNotPaired});
+    act(QString::number(int(std::trunc(sender->value()))), {kNotPairedFlag});
 }
 
 void PVCurtainVC::ssliderClick(Slider* sender) {
@@ -131,7 +126,7 @@ void PVCurtainVC::act(const QString& value, const QStringList& pairWith) {
 }
 
 void PVCurtainVC::mqttAndLocal(const Notification& notification) {
-    const QString type = text(notification.userInfo, "MT");
+    const QString type = SmartHomePageSupport::text(notification.userInfo, "MT");
     // Without an answer the wait, which the resident cannot cancel, ends all the same.
     if (type == QLatin1String("NoAPReply")) {
         ProgressHUD::dismiss();
@@ -147,7 +142,7 @@ void PVCurtainVC::mqttAndLocal(const Notification& notification) {
 
 void PVCurtainVC::answered(const QVariantMap& message) {
     SmartHomePageSupport::showAnswerText(message);
-    const QString rs = text(message, "RS");
+    const QString rs = SmartHomePageSupport::text(message, "RS");
     const bool accepted = rs == QLatin1String("200") || rs == QLatin1String("201");
     // A button action ("1" to "3"), not the slider's own value.
     if (accepted && m_sliderValueStr.toInt() <= 9 && m_slider)

@@ -27,20 +27,10 @@ using namespace SmartHomePageSupport;
 
 namespace {
 const QString kEditor = QStringLiteral("PVNewSHAddAnFangDeviceVC");
-const QString kPairingPage = QStringLiteral("PVNewSensorSetCodeVC");
 const QString kSceneEditor = QStringLiteral("PVNewAddSceneVC");
-const QString kNotPaired = QStringLiteral("0");
 const QString kNoLinkage = QStringLiteral("0");
 const QString kLinkageMark = QStringLiteral("linkageMark");
 constexpr int kCountX = 100;
-
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
-
-bool isSuccess(const QString& rs) {
-    return rs == QLatin1String("200") || rs == QLatin1String("201");
-}
 
 QString withName(const QString& format, const PVSHDevice::Ptr& device) {
     return Foundation::formatted(format, {device->dev_name()});
@@ -311,7 +301,7 @@ void PVNewAnFangDeviceListVC::didSelectRowAtIndexPath(TableView* tableView, cons
 // --- actions ----------------------------------------------------------------------------------------
 
 void PVNewAnFangDeviceListVC::tapSensor(const PVSHDevice::Ptr& device) {
-    if (device->dev_mac() == kNotPaired) {
+    if (device->dev_mac() == kNotPairedMac) {
         m_segueDevice = device;
         StoryboardSegue::performSegueWithIdentifier(this, kToPairing, this);
         return;

@@ -6,8 +6,8 @@
 #include "ui/Bootstrap.h"
 
 namespace {
-constexpr int kPanelHeight = 200;
-constexpr int kPickerTop = 40;
+constexpr int kSensitivityPanelHeight = 200;
+constexpr int kSensitivityPickerTop = 40;
 const QString kLoop = QStringLiteral("循环播放");
 } // namespace
 
@@ -59,7 +59,8 @@ void PVNewCamaraSecurityLingminDuVC::loadView() {
         QStringLiteral("#chooseTimeViewOutlet { background-color: white; }"));
     m_pickerViewOutlet = new PickerView(m_chooseTimeViewOutlet);
     m_pickerViewOutlet->setObjectName(QStringLiteral("pickerViewOutlet"));
-    m_pickerViewOutlet->setGeometry(0, kPickerTop, width, kPanelHeight - kPickerTop);
+    m_pickerViewOutlet->setGeometry(0, kSensitivityPickerTop, width,
+                                    kSensitivityPanelHeight - kSensitivityPickerTop);
     m_chooseTimeCancleViewOutlet = new QPushButton(QStringLiteral("确定"), m_chooseTimeViewOutlet);
     m_chooseTimeCancleViewOutlet->setObjectName(QStringLiteral("chooseTimeCancleViewOutlet"));
     m_chooseTimeCancleViewOutlet->setGeometry(width - 85, 6, 70, 28);
@@ -92,7 +93,8 @@ void PVNewCamaraSecurityLingminDuVC::viewDidLoad() {
 }
 
 QRect PVNewCamaraSecurityLingminDuVC::panelFrame(int location) {
-    return {0, view()->height() - kPanelHeight - location, view()->width(), kPanelHeight};
+    return {0, view()->height() - kSensitivityPanelHeight - location, view()->width(),
+            kSensitivityPanelHeight};
 }
 
 void PVNewCamaraSecurityLingminDuVC::slidePanel(int to) {

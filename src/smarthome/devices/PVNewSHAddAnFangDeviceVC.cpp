@@ -27,7 +27,6 @@ using namespace SmartHomePageSupport;
 
 namespace {
 const QString kImageCell = QStringLiteral("chooseImgCell");
-const QString kPairingPage = QStringLiteral("PVNewSensorSetCodeVC");
 const QString kSecurityRoom = QStringLiteral("2");
 const QColor kInk(50, 50, 50);
 const QColor kCameraInk(204, 204, 204);
@@ -35,7 +34,7 @@ constexpr int kMargin = 15;
 constexpr int kLineHeight = 44;
 constexpr int kImageCellHeight = 56;
 constexpr int kPickerHeight = 216;
-constexpr int kPanelHeight = kPickerHeight + kLineHeight;
+constexpr int kTypePanelHeight = kPickerHeight + kLineHeight;
 
 // Type index, name and picture stem; the camera has one picture of its own.
 struct SensorType {
@@ -220,8 +219,8 @@ void PVNewSHAddAnFangDeviceVC::layoutContent() {
     }
     m_addBtnOutlet->setGeometry(kMargin, y, width - 2 * kMargin, 40);
     m_contentView->setContentSize(QSizeF(width, y + 40 + kMargin));
-    m_chooseDeviceView->setGeometry(0, view()->height() - kPanelHeight - m_chooseDeviceViewLocation, width,
-                                    kPanelHeight);
+    m_chooseDeviceView->setGeometry(0, view()->height() - kTypePanelHeight - m_chooseDeviceViewLocation,
+                                    width, kTypePanelHeight);
     m_chooseDevicePickerViewOutlet->setGeometry((width - 180) / 2, kLineHeight, 180, kPickerHeight);
     m_cancleChooseDeviceBtnOutlet->setGeometry(width - 70 - kMargin, 8, 70, 28);
     m_chooseDeviceView->raise();
@@ -317,7 +316,7 @@ void PVNewSHAddAnFangDeviceVC::initDeviceImgArr(int type) {
 
 void PVNewSHAddAnFangDeviceVC::slidePanel(int to) {
     m_chooseDeviceViewLocation = to;
-    const QRect frame(0, view()->height() - kPanelHeight - to, view()->width(), kPanelHeight);
+    const QRect frame(0, view()->height() - kTypePanelHeight - to, view()->width(), kTypePanelHeight);
     Animation::animate(kPanelSlide, {Animation::frame(m_chooseDeviceView, frame)});
 }
 

@@ -17,10 +17,6 @@
 namespace {
 constexpr int kTimeSize = 80;
 constexpr int kTimeTop = PairingGuideView::kContainerHeight + 150;
-
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
 } // namespace
 
 PVNewSensorSetCodeSecondVC::PVNewSensorSetCodeSecondVC(QObject* parent)
@@ -61,9 +57,9 @@ void PVNewSensorSetCodeSecondVC::viewWillDisappear(bool animated) {
 
 void PVNewSensorSetCodeSecondVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
-    if (!text(message, "TT").isEmpty()) SmartHomePageSupport::showAnswerText(message);
-    const QString rs = text(message, "RS");
-    const QString type = text(message, "MT");
+    if (!SmartHomePageSupport::text(message, "TT").isEmpty()) SmartHomePageSupport::showAnswerText(message);
+    const QString rs = SmartHomePageSupport::text(message, "RS");
+    const QString type = SmartHomePageSupport::text(message, "MT");
     const bool success = rs == QLatin1String("200") || rs == QLatin1String("201");
     if (!success || (type != QLatin1String("CRE") && type != QLatin1String("NTC"))) return;
     m_isDuimaFlag = QStringLiteral("1");

@@ -20,21 +20,12 @@ namespace {
 const QString kCameraAddPage = QStringLiteral("PVVNewCamraAddGetDeviceVC");
 const QString kCameraHelpPage = QStringLiteral("PVNewCamaraMesageVC");
 const QString kPairedFlag = QStringLiteral("1");
-const QString kPanelFlag = QStringLiteral("2");
-constexpr int kMargin = 20;
+constexpr int kGuideMargin = 20;
 constexpr int kButtonHeight = 44;
 constexpr int kButtonTop = PairingGuideView::kContainerHeight + 150;
 constexpr int kRowTop = kButtonTop + kButtonHeight + 16;
 constexpr int kRowHeight = 30;
 const QColor kButtonColour(38, 166, 238);
-
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
-
-bool isSuccess(const QString& rs) {
-    return rs == QLatin1String("200") || rs == QLatin1String("201");
-}
 
 QPushButton* linkButton(const QString& title, const char* name, QWidget* parent) {
     auto* button = new QPushButton(title, parent);
@@ -80,7 +71,7 @@ void PVNewSensorSetCodeVC::viewDidLoad() {
     m_guide->setGeometry(0, 0, width, kButtonTop);
     m_addBtn = new QPushButton(view());
     m_addBtn->setObjectName(QStringLiteral("addBtnOutlet"));
-    m_addBtn->setGeometry(kMargin, kButtonTop, width - 2 * kMargin, kButtonHeight);
+    m_addBtn->setGeometry(kGuideMargin, kButtonTop, width - 2 * kGuideMargin, kButtonHeight);
     m_addBtn->setStyleSheet(QStringLiteral("color: white;"));
     Bootstrap::setBackgroundColor(m_addBtn, kButtonColour, Bootstrap::StateNormal);
     Bootstrap::addDefaultStyleWithHighlighted(m_addBtn, true, 3);
@@ -166,7 +157,7 @@ void PVNewSensorSetCodeVC::helpBtnListern(QAbstractButton* sender) {
 
 void PVNewSensorSetCodeVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
-    const QString type = text(message, "MT");
+    const QString type = SmartHomePageSupport::text(message, "MT");
     if (type == QLatin1String("NoAPReply")) {
         ProgressHUD::dismiss();
         return;
@@ -182,7 +173,7 @@ void PVNewSensorSetCodeVC::mqttAndLocal(const Notification& notification) {
         Timer::after(kMoveOnDelay, this, [this] { back(nullptr); });
         return;
     }
-    if (!isSuccess(text(message, "RS"))) return;
+    if (!SmartHomePageSupport::isSuccess(SmartHomePageSupport::text(message, "RS"))) return;
     const QString kindNow = kind();
     if (kindNow == ControlType::Sensor || kindNow == ControlType::CommonScene ||
         kindNow == ControlType::Infrared) {

@@ -38,6 +38,8 @@ public:
 
     static inline const QString kSecondStepSegue = QStringLiteral("sensorSetCodeVCToSensorSetCodeSecondVC");
     static inline const QString kTimeOutText = QStringLiteral("对码超时");
+    // The pairing flag of a panel that opened the page (see openFromPanel).
+    static inline const QString kPanelFlag = QStringLiteral("2");
     // Seconds: the wait for the device, the pause before the next page.
     static constexpr double kPairingWait = 15;
     static constexpr double kMoveOnDelay = 0.5;

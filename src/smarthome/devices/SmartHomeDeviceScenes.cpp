@@ -24,45 +24,54 @@
 #include "PVVNewCamraAddGetDeviceVC.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardSegue.h"
-
-namespace {
-const QString kStoryboard = QStringLiteral("NewSmartHomeStoryboard");
-} // namespace
+#include "smarthome/link/SmartHomeNames.h"
 
 void registerSmartHomeDeviceScenes() {
-    Storyboard::registerSceneClass<PVNewAirConditionVC>(kStoryboard, QStringLiteral("PVNewAirConditionVC"));
-    Storyboard::registerSceneClass<PVNewTVControlVC>(kStoryboard, QStringLiteral("PVNewTVControlVC"));
-    Storyboard::registerSceneClass<PVNewJidingBoxVC>(kStoryboard, QStringLiteral("PVNewJidingBoxVC"));
-    Storyboard::registerSceneClass<PVNewInfradeDeviceVC>(kStoryboard, QStringLiteral("PVNewInfradeDeviceVC"));
-    Storyboard::registerSceneClass<PVCurtainVC>(kStoryboard, QStringLiteral("PVCurtainVC"));
-    Storyboard::registerSceneClass<PVNewSensorSetCodeVC>(kStoryboard, QStringLiteral("PVNewSensorSetCodeVC"));
-    Storyboard::registerSceneClass<PVNewSensorSetCodeSecondVC>(kStoryboard,
+    Storyboard::registerSceneClass<PVNewAirConditionVC>(SmartHomeNames::kStoryboard,
+                                                        QStringLiteral("PVNewAirConditionVC"));
+    Storyboard::registerSceneClass<PVNewTVControlVC>(SmartHomeNames::kStoryboard,
+                                                     QStringLiteral("PVNewTVControlVC"));
+    Storyboard::registerSceneClass<PVNewJidingBoxVC>(SmartHomeNames::kStoryboard,
+                                                     QStringLiteral("PVNewJidingBoxVC"));
+    Storyboard::registerSceneClass<PVNewInfradeDeviceVC>(SmartHomeNames::kStoryboard,
+                                                         QStringLiteral("PVNewInfradeDeviceVC"));
+    Storyboard::registerSceneClass<PVCurtainVC>(SmartHomeNames::kStoryboard, QStringLiteral("PVCurtainVC"));
+    Storyboard::registerSceneClass<PVNewSensorSetCodeVC>(SmartHomeNames::kStoryboard,
+                                                         QStringLiteral("PVNewSensorSetCodeVC"));
+    Storyboard::registerSceneClass<PVNewSensorSetCodeSecondVC>(SmartHomeNames::kStoryboard,
                                                                QStringLiteral("PVNewSensorSetCodeSecondVC"));
-    StoryboardSegue::registerSegue(PVNewSensorSetCodeVC::kSecondStepSegue, kStoryboard,
+    StoryboardSegue::registerSegue(PVNewSensorSetCodeVC::kSecondStepSegue, SmartHomeNames::kStoryboard,
                                    QStringLiteral("PVNewSensorSetCodeSecondVC"));
-    Storyboard::registerSceneClass<PVNewAnFangDeviceListVC>(kStoryboard,
+    Storyboard::registerSceneClass<PVNewAnFangDeviceListVC>(SmartHomeNames::kStoryboard,
                                                             QStringLiteral("PVNewAnFangDeviceListVC"));
-    Storyboard::registerSceneClass<PVNewSHAddAnFangDeviceVC>(kStoryboard,
+    Storyboard::registerSceneClass<PVNewSHAddAnFangDeviceVC>(SmartHomeNames::kStoryboard,
                                                              QStringLiteral("PVNewSHAddAnFangDeviceVC"));
     PVNewAnFangDeviceListVC::registerSegues();
     // The camera's screens.
-    Storyboard::registerSceneClass<PVVNewCamraAddGetDeviceVC>(kStoryboard,
+    Storyboard::registerSceneClass<PVVNewCamraAddGetDeviceVC>(SmartHomeNames::kStoryboard,
                                                               QStringLiteral("PVVNewCamraAddGetDeviceVC"));
-    Storyboard::registerSceneClass<PVNewCamraAddWiFiVC>(kStoryboard, QStringLiteral("PVNewCamraAddWiFiVC"));
-    Storyboard::registerSceneClass<PVNewCamraAddOverVC>(kStoryboard, QStringLiteral("PVNewCamraAddOverVC"));
-    Storyboard::registerSceneClass<PVNewCamaraHelpVC>(kStoryboard, QStringLiteral("PVNewCamaraHelpVC"));
-    Storyboard::registerSceneClass<PVNewCamraShowVC>(kStoryboard, QStringLiteral("PVNewCamraShowVC"));
-    Storyboard::registerSceneClass<PVNewCamraSetVc>(kStoryboard, QStringLiteral("PVNewCamraSetVc"));
-    Storyboard::registerSceneClass<PVNewCamaraSecurityVC>(kStoryboard,
+    Storyboard::registerSceneClass<PVNewCamraAddWiFiVC>(SmartHomeNames::kStoryboard,
+                                                        QStringLiteral("PVNewCamraAddWiFiVC"));
+    Storyboard::registerSceneClass<PVNewCamraAddOverVC>(SmartHomeNames::kStoryboard,
+                                                        QStringLiteral("PVNewCamraAddOverVC"));
+    Storyboard::registerSceneClass<PVNewCamaraHelpVC>(SmartHomeNames::kStoryboard,
+                                                      QStringLiteral("PVNewCamaraHelpVC"));
+    Storyboard::registerSceneClass<PVNewCamraShowVC>(SmartHomeNames::kStoryboard,
+                                                     QStringLiteral("PVNewCamraShowVC"));
+    Storyboard::registerSceneClass<PVNewCamraSetVc>(SmartHomeNames::kStoryboard,
+                                                    QStringLiteral("PVNewCamraSetVc"));
+    Storyboard::registerSceneClass<PVNewCamaraSecurityVC>(SmartHomeNames::kStoryboard,
                                                           QStringLiteral("PVNewCamaraSecurityVC"));
     Storyboard::registerSceneClass<PVNewCamaraSecurityLingminDuVC>(
-        kStoryboard, QStringLiteral("PVNewCamaraSecurityLingminDuVC"));
+        SmartHomeNames::kStoryboard, QStringLiteral("PVNewCamaraSecurityLingminDuVC"));
     Storyboard::registerSceneClass<PVNewCamaraSecurityAlarmTimeVC>(
-        kStoryboard, QStringLiteral("PVNewCamaraSecurityAlarmTimeVC"));
-    Storyboard::registerSceneClass<PVNewCamaraSetAutoVC>(kStoryboard, QStringLiteral("PVNewCamaraSetAutoVC"));
-    Storyboard::registerSceneClass<PVNewCamaraSetDeviceMsgVC>(kStoryboard,
+        SmartHomeNames::kStoryboard, QStringLiteral("PVNewCamaraSecurityAlarmTimeVC"));
+    Storyboard::registerSceneClass<PVNewCamaraSetAutoVC>(SmartHomeNames::kStoryboard,
+                                                         QStringLiteral("PVNewCamaraSetAutoVC"));
+    Storyboard::registerSceneClass<PVNewCamaraSetDeviceMsgVC>(SmartHomeNames::kStoryboard,
                                                               QStringLiteral("PVNewCamaraSetDeviceMsgVC"));
-    Storyboard::registerSceneClass<PVNewCamaraSetDeviceNameVC>(kStoryboard,
+    Storyboard::registerSceneClass<PVNewCamaraSetDeviceNameVC>(SmartHomeNames::kStoryboard,
                                                                QStringLiteral("PVNewCamaraSetDeviceNameVC"));
-    Storyboard::registerSceneClass<PVNewCamaraMesageVC>(kStoryboard, QStringLiteral("PVNewCamaraMesageVC"));
+    Storyboard::registerSceneClass<PVNewCamaraMesageVC>(SmartHomeNames::kStoryboard,
+                                                        QStringLiteral("PVNewCamaraMesageVC"));
 }

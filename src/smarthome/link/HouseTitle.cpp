@@ -2,6 +2,7 @@
 
 #include "HouseChooserInputs.h"
 #include "PVSHCommonMSg.h"
+#include "SmartHomeNames.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
@@ -9,7 +10,6 @@
 #include "store/UserDefaultsKeys.h"
 
 namespace {
-const QString kStoryboard = QStringLiteral("NewSmartHomeStoryboard");
 const QString kChooserPage = QStringLiteral("PVChooseRoomVC");
 const QString kLoginStoryboard = QStringLiteral("MainStoryboard");
 const QString kLoginNavi = QStringLiteral("LoginNavi");
@@ -50,7 +50,7 @@ void openChooser(ViewController* page, const QString& chooserText, const QString
         }
     }
     NavigationController* nav = page->navigationController();
-    ViewController* chooser = Storyboard::instantiate(kStoryboard, kChooserPage);
+    ViewController* chooser = Storyboard::instantiate(SmartHomeNames::kStoryboard, kChooserPage);
     if (!chooser || !nav) {
         delete chooser;
         return;

@@ -3,6 +3,7 @@
 #include "PVSHAPHelper.h"
 #include "PVSHCommonMSg.h"
 #include "SmartHomeBottomBar.h"
+#include "SmartHomeNames.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
@@ -19,18 +20,16 @@
 #include <QPushButton>
 
 namespace {
-const QString kStoryboard = QStringLiteral("NewSmartHomeStoryboard");
-// The home page lives in a folder above this one: it is found by its class name (or, not built
-// into this program, by its stand-in's scene name) and made by its scene name.
-const QString kHomePage = QStringLiteral("PVNewSmartHomeFirstPageVC");
-const QString kWaitStatus = QStringLiteral("请稍后...");
 constexpr QSize kBackButtonSize(11, 20);
 constexpr int kSide = 20;
 constexpr int kRowHeight = 44;
 
+// The home page lives in a folder above this one: it is found by its class name (or, not built
+// into this program, by its stand-in's scene name) and made by its scene name.
 bool isHomePage(ViewController* page) {
-    if (auto* standIn = qobject_cast<PlaceholderPage*>(page)) return standIn->identifier() == kHomePage;
-    return QLatin1String(page->metaObject()->className()) == kHomePage;
+    if (auto* standIn = qobject_cast<PlaceholderPage*>(page))
+        return standIn->identifier() == SmartHomeNames::kFirstPage;
+    return QLatin1String(page->metaObject()->className()) == SmartHomeNames::kFirstPage;
 }
 } // namespace
 
@@ -107,7 +106,7 @@ void PVFirstApPwdVC::connect(QPushButton* sender) {
     }
     // Cancelling drops a late answer and frees the button for another try.
     const QPointer<PVFirstApPwdVC> self(this);
-    ProgressHUD::show({}, kWaitStatus, [self] {
+    ProgressHUD::show({}, SmartHomeNames::kWaitStatus, [self] {
         PVSHCommonMSg::share()->setRequestTimeOut(true);
         if (self) self->m_sendFlag = true;
     });
@@ -150,6 +149,7 @@ void PVFirstApPwdVC::didConnectApWithDic(const QVariantMap& dic) {
             return;
         }
     }
-    if (ViewController* home = Storyboard::instantiate(kStoryboard, kHomePage))
+    if (ViewController* home =
+            Storyboard::instantiate(SmartHomeNames::kStoryboard, SmartHomeNames::kFirstPage))
         nav->pushViewController(home, true);
 }

@@ -6,6 +6,7 @@
 #include "PVSHAPHelper.h"
 #include "PVSHCommonMSg.h"
 #include "SmartHomeBottomBar.h"
+#include "SmartHomeNames.h"
 #include "net/AppHTTPClient.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
@@ -30,10 +31,7 @@
 #include <QPushButton>
 
 namespace {
-const QString kStoryboard = QStringLiteral("NewSmartHomeStoryboard");
-const QString kHomePage = QStringLiteral("PVNewSmartHomeFirstPageVC");
 const QString kFirstLoginPage = QStringLiteral("PVFirstApPwdVC");
-const QString kWaitStatus = QStringLiteral("请稍后...");
 // The page's layout around the content: the navigation bar and status bar (64) with the bottom
 // bar (62) above and below, and the content's own height.
 constexpr qreal kScreenChrome = 126;
@@ -63,8 +61,8 @@ PVMainAddAPVC::~PVMainAddAPVC() {
 
 void PVMainAddAPVC::registerNibAndSegues() {
     Nib::registerNib(PVSHMainTitleView::kNibName, [] { return new PVSHMainTitleView; });
-    StoryboardSegue::registerSegue(kToHomePage, kStoryboard, kHomePage);
-    StoryboardSegue::registerSegue(kToFirstLogin, kStoryboard, kFirstLoginPage);
+    StoryboardSegue::registerSegue(kToHomePage, SmartHomeNames::kStoryboard, SmartHomeNames::kFirstPage);
+    StoryboardSegue::registerSegue(kToFirstLogin, SmartHomeNames::kStoryboard, kFirstLoginPage);
 }
 
 ViewController* PVMainAddAPVC::drawer() {
@@ -208,7 +206,8 @@ void PVMainAddAPVC::searchAp(QPushButton* sender) {
         return;
     }
     // Cancelling stops the cloud query; a probe under way goes on.
-    ProgressHUD::show({}, kWaitStatus, [] { AppHTTPClient::shareSmartHomeBindAP()->cancelAll(); });
+    ProgressHUD::show({}, SmartHomeNames::kWaitStatus,
+                      [] { AppHTTPClient::shareSmartHomeBindAP()->cancelAll(); });
     PVAppDelegate* app = PVAppDelegate::shared();
     app->setServerOrWifi(PVAppDelegate::kLinkServer);
     const QString net = codec->GetCurrntNet();

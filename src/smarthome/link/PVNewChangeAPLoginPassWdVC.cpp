@@ -1,9 +1,5 @@
 #include "PVNewChangeAPLoginPassWdVC.h"
 
-namespace {
-enum Field { Current, New, Again };
-} // namespace
-
 PVNewChangeAPLoginPassWdVC::PVNewChangeAPLoginPassWdVC(QObject* parent)
     : GatewayConfigPage(QStringLiteral("登录密码修改"),
                         {{QStringLiteral("当前密码"), QStringLiteral("oldPassWdTextFieldOutlet"),

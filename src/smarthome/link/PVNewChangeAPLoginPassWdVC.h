@@ -25,4 +25,8 @@ protected:
     QString refusal() const override;
     QVariantMap newWifi() const override;
     QString newPassword() const override;
+
+private:
+    // The form's rows, from the top.
+    enum Field { Current, New, Again };
 };

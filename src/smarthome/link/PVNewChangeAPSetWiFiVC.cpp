@@ -1,9 +1,5 @@
 #include "PVNewChangeAPSetWiFiVC.h"
 
-namespace {
-enum Field { Name, Password, Again };
-} // namespace
-
 PVNewChangeAPSetWiFiVC::PVNewChangeAPSetWiFiVC(QObject* parent)
     : GatewayConfigPage(QStringLiteral("WIFI设置"),
                         {{QStringLiteral("WIFI名称"), QStringLiteral("wifiNameTextFieldOutlet"),

@@ -5,9 +5,9 @@
 
 namespace {
 constexpr int kPictureSide = 40;
-constexpr int kMarkSide = 16;
+constexpr int kChoiceMarkSide = 16;
 constexpr int kNameHeight = 18;
-constexpr int kFontSize = 12;
+constexpr int kNameFontSize = 12;
 
 QLabel* part(QWidget* parent, const char* name, int tag) {
     auto* label = new QLabel(parent);
@@ -28,7 +28,7 @@ ChooseDeviceCell::ChooseDeviceCell(QWidget* parent)
     m_name = part(contentView(), "itemName", 1001);
     m_name->setAlignment(Qt::AlignCenter);
     QFont font = m_name->font();
-    font.setPixelSize(kFontSize);
+    font.setPixelSize(kNameFontSize);
     m_name->setFont(font);
     m_name->setStyleSheet(QStringLiteral("color: rgb(52, 52, 52);"));
     m_mark = part(contentView(), "itemMark", 1002);
@@ -49,6 +49,6 @@ void ChooseDeviceCell::resizeEvent(QResizeEvent* event) {
     const int top = qMax(2, (height() - kPictureSide - kNameHeight) / 2);
     const int left = (width() - kPictureSide) / 2;
     m_image->setGeometry(left, top, kPictureSide, kPictureSide);
-    m_mark->setGeometry(left + kPictureSide - kMarkSide / 2, top - 4, kMarkSide, kMarkSide);
+    m_mark->setGeometry(left + kPictureSide - kChoiceMarkSide / 2, top - 4, kChoiceMarkSide, kChoiceMarkSide);
     m_name->setGeometry(0, top + kPictureSide + 2, width(), kNameHeight);
 }

@@ -6,8 +6,8 @@
 #include <QLabel>
 
 namespace {
-constexpr int kLabelHeight = 18;
-constexpr int kFontSize = 12;
+constexpr int kTileLabelHeight = 18;
+constexpr int kTileFontSize = 12;
 } // namespace
 
 FirstPageTileCell::FirstPageTileCell(int tag, int pictureSide, QWidget* parent)
@@ -23,7 +23,7 @@ FirstPageTileCell::FirstPageTileCell(int tag, int pictureSide, QWidget* parent)
     m_label->setObjectName(QStringLiteral("tileLabel"));
     m_label->setAlignment(Qt::AlignCenter);
     QFont font = m_label->font();
-    font.setPixelSize(kFontSize);
+    font.setPixelSize(kTileFontSize);
     m_label->setFont(font);
     Tag::set(m_label, tag + 2);
 }
@@ -36,7 +36,7 @@ void FirstPageTileCell::setTile(const QString& imageName, const QString& text) {
 
 void FirstPageTileCell::resizeEvent(QResizeEvent* event) {
     CollectionViewCell::resizeEvent(event);
-    const int top = qMax(2, (height() - m_pictureSide - kLabelHeight) / 2);
+    const int top = qMax(2, (height() - m_pictureSide - kTileLabelHeight) / 2);
     m_imageView->setGeometry((width() - m_pictureSide) / 2, top, m_pictureSide, m_pictureSide);
-    m_label->setGeometry(0, top + m_pictureSide + 2, width(), kLabelHeight);
+    m_label->setGeometry(0, top + m_pictureSide + 2, width(), kTileLabelHeight);
 }

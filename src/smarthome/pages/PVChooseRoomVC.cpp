@@ -25,21 +25,16 @@
 using namespace SmartHomePageSupport;
 
 namespace {
-const QString kTitleCell = QStringLiteral("titleCell");
-const QString kContentCell = QStringLiteral("contentCell");
+const QString kHouseTitleCell = QStringLiteral("titleCell");
+const QString kHouseCell = QStringLiteral("contentCell");
 constexpr int kCountTag = 2001;
 constexpr int kCheckTag = 1000;
 constexpr int kDesTag = 1001;
 constexpr int kDetTag = 1002;
 constexpr qreal kTitleRowHeight = 30;
 constexpr qreal kContentRowHeight = 55;
-constexpr qreal kDesignWidth = 375;
 
 bool s_chooserCanGoBack = true;
-
-QString text(const QVariantMap& entry, const char* key) {
-    return Foundation::textOf(entry.value(QLatin1String(key)));
-}
 
 // The first page of the class on the stack, from the bottom.
 template <class Test> ViewController* firstOnStack(NavigationController* nav, Test isWanted) {
@@ -83,16 +78,16 @@ void PVChooseRoomVC::loadView() {
     m_tableView = new TableView(view());
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(view()->rect());
-    m_tableView->registerCellFactory(kTitleCell, [] {
-        auto* cell = new TaggedCell(kTitleCell);
+    m_tableView->registerCellFactory(kHouseTitleCell, [] {
+        auto* cell = new TaggedCell(kHouseTitleCell);
         cell->addLabel(kCountTag, TaggedCell::stretched(15, TaggedCell::kCentred, 15, 20), 13,
                        QColor(120, 120, 120));
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         cell->finish();
         return cell;
     });
-    m_tableView->registerCellFactory(kContentCell, [] {
-        auto* cell = new TaggedCell(kContentCell);
+    m_tableView->registerCellFactory(kHouseCell, [] {
+        auto* cell = new TaggedCell(kHouseCell);
         cell->addLabel(kDesTag, TaggedCell::stretched(15, 8, 50, 20), 15, QColor(40, 40, 40));
         cell->addLabel(kDetTag, TaggedCell::stretched(15, 30, 50, 18), 13, QColor(120, 120, 120));
         auto* check = new QLabel(QStringLiteral("✓"));
@@ -143,14 +138,14 @@ int PVChooseRoomVC::numberOfRowsInSection(TableView* tableView, int section) {
 
 TableViewCell* PVChooseRoomVC::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     if (indexPath.row == 0) {
-        auto* cell =
-            static_cast<TaggedCell*>(tableView->dequeueReusableCellWithIdentifier(kTitleCell, indexPath));
+        auto* cell = static_cast<TaggedCell*>(
+            tableView->dequeueReusableCellWithIdentifier(kHouseTitleCell, indexPath));
         cell->tagged<QLabel>(kCountTag)->setText(
             QString(kCountText).replace(QLatin1String("%ld"), QString::number(m_bindingInfo.size())));
         return cell;
     }
     auto* cell =
-        static_cast<TaggedCell*>(tableView->dequeueReusableCellWithIdentifier(kContentCell, indexPath));
+        static_cast<TaggedCell*>(tableView->dequeueReusableCellWithIdentifier(kHouseCell, indexPath));
     const QVariantMap entry = m_bindingInfo.value(indexPath.row - 1).toMap();
     cell->tagged<QLabel>(kDesTag)->setText(text(entry, "des"));
     cell->tagged<QLabel>(kDetTag)->setText(text(entry, "det"));

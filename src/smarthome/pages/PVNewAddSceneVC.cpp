@@ -28,10 +28,6 @@ const char* const kOtherImages[] = {"SH_addCommonNoChoose", "SH_addDefineTimeNoC
 constexpr int kKebianHeights[] = {50, 100, 50};
 const QStringList kSaveAnswers{"ADS", "MDS", "MTL", "ATL", "MAL", "AAL"};
 
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
-
 // A number of the time labels: two digits at least.
 QString twoDigits(int value) {
     return QString::number(value).rightJustified(2, QLatin1Char('0'));

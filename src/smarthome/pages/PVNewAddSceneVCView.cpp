@@ -13,22 +13,22 @@
 #include <QEvent>
 
 namespace {
-const QColor kInk(52, 52, 52);
+const QColor kSceneInk(52, 52, 52);
 const QColor kCaptionInk(153, 153, 153);
-constexpr int kMargin = 15;
-constexpr int kLineHeight = 44;
+constexpr int kSceneMargin = 15;
+constexpr int kNameLineHeight = 44;
 constexpr int kKindButtonHeight = 60;
 constexpr int kCaptionHeight = 30;
 constexpr int kSettingRowHeight = 50;
 constexpr int kSaveButtonHeight = 40;
-constexpr int kMarkSide = 16;
+constexpr int kKindMarkSide = 16;
 constexpr int kPickerHeight = 180;
 // The fixed area with one row in each grid; it grows with the grids' extra rows.
-constexpr int kFixedAreaTop = 10 + kLineHeight + 10 + kKindButtonHeight + 10 + kCaptionHeight;
+constexpr int kFixedAreaTop = 10 + kNameLineHeight + 10 + kKindButtonHeight + 10 + kCaptionHeight;
 constexpr int kFixedAreaLayoutHeight =
     kFixedAreaTop + PVNewAddSceneVC::kIconRowHeight + kCaptionHeight + PVNewAddSceneVC::kMemberRowHeight + 10;
 
-QLabel* label(QWidget* parent, const QString& text, const char* name, const QColor& ink = kInk) {
+QLabel* label(QWidget* parent, const QString& text, const char* name, const QColor& ink = kSceneInk) {
     auto* label = new QLabel(text, parent);
     if (name) label->setObjectName(QLatin1String(name));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ink.name()));
@@ -87,7 +87,8 @@ void PVNewAddSceneVC::loadView() {
 
 void PVNewAddSceneVC::buildForm(QWidget* content) {
     QWidget* nameLine = whiteLine(content, "sceneNameLine");
-    label(nameLine, QStringLiteral("场景名称"), "sceneNameCaption")->setGeometry(kMargin, 0, 80, kLineHeight);
+    label(nameLine, QStringLiteral("场景名称"), "sceneNameCaption")
+        ->setGeometry(kSceneMargin, 0, 80, kNameLineHeight);
     m_nameField = new QLineEdit(nameLine);
     m_nameField->setObjectName(QStringLiteral("sceneNameTextFiledOutlet"));
     m_nameField->setPlaceholderText(kEnterName);
@@ -132,21 +133,21 @@ void PVNewAddSceneVC::buildForm(QWidget* content) {
     m_kebianView = new QWidget(content);
     m_kebianView->setObjectName(QStringLiteral("kebianViewOutlet"));
     QWidget* common = whiteLine(m_kebianView, "kebianCommonSceneViewOutlet");
-    label(common, QStringLiteral("延时"), nullptr)->setGeometry(kMargin, 0, 90, kSettingRowHeight);
+    label(common, QStringLiteral("延时"), nullptr)->setGeometry(kSceneMargin, 0, 90, kSettingRowHeight);
     m_delayLabel = label(common, kChooseDelay, "commonChooseYanShiLblOutlet");
     m_delayButton = rowButton(common, "commonChooseYanShiBtnOutlet");
     QWidget* timed = whiteLine(m_kebianView, "kebianDefineTimeSceneViewOutlet");
-    label(timed, QStringLiteral("时间"), nullptr)->setGeometry(kMargin, 0, 90, kSettingRowHeight);
+    label(timed, QStringLiteral("时间"), nullptr)->setGeometry(kSceneMargin, 0, 90, kSettingRowHeight);
     m_hourLabel = label(timed, QStringLiteral("00"), "defineTimeChooseHourTimeLblOutlet");
     label(timed, QStringLiteral(":"), "timeColon");
     m_minuteLabel = label(timed, QStringLiteral("00"), "defineTimeChooseMiniteTimeLblOutlet");
     m_timeButton = rowButton(timed, "defineTimeChooseTimeBtnOutlet");
     label(timed, QStringLiteral("重复"), nullptr)
-        ->setGeometry(kMargin, kSettingRowHeight, 90, kSettingRowHeight);
+        ->setGeometry(kSceneMargin, kSettingRowHeight, 90, kSettingRowHeight);
     m_repeatLabel = label(timed, kNever, "defineTimeChooseRepeatLblOutlet");
     m_repeatButton = rowButton(timed, "defineTimeChooseRepeatBtnOutlet");
     QWidget* linkage = whiteLine(m_kebianView, "kebianLinkageSceneViewOutlet");
-    label(linkage, QStringLiteral("联动探头"), nullptr)->setGeometry(kMargin, 0, 90, kSettingRowHeight);
+    label(linkage, QStringLiteral("联动探头"), nullptr)->setGeometry(kSceneMargin, 0, 90, kSettingRowHeight);
     m_sensorLabel = label(linkage, QStringLiteral("请选择探头"), "linkageChooseDeviceLblOutlet");
     m_sensorButton = rowButton(linkage, "liandongDeviceChooseBtnOutlet");
     m_kebianViews = {common, timed, linkage};
@@ -218,24 +219,25 @@ void PVNewAddSceneVC::layoutContent() {
     m_scrollView->setGeometry(view()->rect());
     QWidget* content = m_scrollView->contentView();
     int y = 10;
-    m_nameField->parentWidget()->setGeometry(0, y, width, kLineHeight);
-    m_nameField->setGeometry(100, 0, width - 100 - kMargin, kLineHeight);
-    y += kLineHeight + 10;
-    const int buttonWidth = (width - 4 * kMargin) / 3;
+    m_nameField->parentWidget()->setGeometry(0, y, width, kNameLineHeight);
+    m_nameField->setGeometry(100, 0, width - 100 - kSceneMargin, kNameLineHeight);
+    y += kNameLineHeight + 10;
+    const int buttonWidth = (width - 4 * kSceneMargin) / 3;
     for (int kind = 0; kind < m_kindButtons.size(); ++kind) {
-        const int x = kMargin + kind * (buttonWidth + kMargin);
+        const int x = kSceneMargin + kind * (buttonWidth + kSceneMargin);
         m_kindButtons.at(kind)->setGeometry(x, y, buttonWidth, kKindButtonHeight);
-        m_kindMarks.at(kind)->setGeometry(x + buttonWidth - kMarkSide - 4, y + 4, kMarkSide, kMarkSide);
+        m_kindMarks.at(kind)->setGeometry(x + buttonWidth - kKindMarkSide - 4, y + 4, kKindMarkSide,
+                                          kKindMarkSide);
         m_kindMarks.at(kind)->raise();
     }
     y += kKindButtonHeight + 10;
     if (auto* caption = content->findChild<QLabel*>(QStringLiteral("iconCaption")))
-        caption->setGeometry(kMargin, y, width - 2 * kMargin, kCaptionHeight);
+        caption->setGeometry(kSceneMargin, y, width - 2 * kSceneMargin, kCaptionHeight);
     y += kCaptionHeight;
     m_iconGrid->setGeometry(0, y, width, m_iconGridHeight);
     y += m_iconGridHeight;
     if (auto* caption = content->findChild<QLabel*>(QStringLiteral("memberCaption")))
-        caption->setGeometry(kMargin, y, width - 2 * kMargin, kCaptionHeight);
+        caption->setGeometry(kSceneMargin, y, width - 2 * kSceneMargin, kCaptionHeight);
     y += kCaptionHeight;
     m_memberGrid->setGeometry(0, y, width, m_memberGridHeight);
     // The fixed area holds both grids and grows with their extra rows.
@@ -249,20 +251,20 @@ void PVNewAddSceneVC::layoutContent() {
         sub->setGeometry(0, 0, width,
                          sub == m_kebianViews.at(Timed) ? 2 * kSettingRowHeight : kSettingRowHeight);
     const int valueLeft = 110;
-    const int valueWidth = width - valueLeft - kMargin;
+    const int valueWidth = width - valueLeft - kSceneMargin;
     m_delayLabel->setGeometry(valueLeft, 0, valueWidth, kSettingRowHeight);
     m_delayButton->setGeometry(0, 0, width, kSettingRowHeight);
-    m_hourLabel->setGeometry(width - kMargin - 60, 0, 25, kSettingRowHeight);
+    m_hourLabel->setGeometry(width - kSceneMargin - 60, 0, 25, kSettingRowHeight);
     if (auto* colon = m_kebianViews.at(Timed)->findChild<QLabel*>(QStringLiteral("timeColon")))
-        colon->setGeometry(width - kMargin - 35, 0, 10, kSettingRowHeight);
-    m_minuteLabel->setGeometry(width - kMargin - 25, 0, 25, kSettingRowHeight);
+        colon->setGeometry(width - kSceneMargin - 35, 0, 10, kSettingRowHeight);
+    m_minuteLabel->setGeometry(width - kSceneMargin - 25, 0, 25, kSettingRowHeight);
     m_timeButton->setGeometry(0, 0, width, kSettingRowHeight);
     m_repeatLabel->setGeometry(valueLeft, kSettingRowHeight, valueWidth, kSettingRowHeight);
     m_repeatButton->setGeometry(0, kSettingRowHeight, width, kSettingRowHeight);
     m_sensorLabel->setGeometry(valueLeft, 0, valueWidth, kSettingRowHeight);
     m_sensorButton->setGeometry(0, 0, width, kSettingRowHeight);
     y += m_kebianViewHeight + 20;
-    m_addSceneBtnOutlet->setGeometry(kMargin, y, width - 2 * kMargin, kSaveButtonHeight);
+    m_addSceneBtnOutlet->setGeometry(kSceneMargin, y, width - 2 * kSceneMargin, kSaveButtonHeight);
     m_scrollView->setContentSize(QSizeF(width, y + kSaveButtonHeight + 20));
 
     m_delayPanel->setGeometry(panelFrame(m_delayPanel, m_delayPanelLocation));

@@ -20,12 +20,8 @@
 using namespace SmartHomePageSupport;
 
 namespace {
-const QString kCell = QStringLiteral("chooseDeviceCell");
+const QString kSensorCell = QStringLiteral("chooseDeviceCell");
 const QString kLinked = QStringLiteral("1");
-
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
 } // namespace
 
 PVNewChooseLinkageSceneAnFangDeviceVC::PVNewChooseLinkageSceneAnFangDeviceVC(QObject* parent)
@@ -49,7 +45,7 @@ void PVNewChooseLinkageSceneAnFangDeviceVC::loadView() {
     layout->setMinimumLineSpacing(0);
     m_collectionView = new CollectionView(layout, root);
     m_collectionView->setObjectName(QStringLiteral("chooseLinkageDeviceCollectionViewOutlet"));
-    m_collectionView->registerCellFactory(kCell, [] { return new ChooseDeviceCell; });
+    m_collectionView->registerCellFactory(kSensorCell, [] { return new ChooseDeviceCell; });
 }
 
 bool PVNewChooseLinkageSceneAnFangDeviceVC::eventFilter(QObject* watched, QEvent* event) {
@@ -163,7 +159,7 @@ CollectionViewCell*
 PVNewChooseLinkageSceneAnFangDeviceVC::cellForItemAtIndexPath(CollectionView* collectionView,
                                                               const IndexPath& indexPath) {
     auto* cell = static_cast<ChooseDeviceCell*>(
-        collectionView->dequeueReusableCellWithReuseIdentifier(kCell, indexPath));
+        collectionView->dequeueReusableCellWithReuseIdentifier(kSensorCell, indexPath));
     const PVSHDevice::Ptr device = m_linkageSceneGetDeviceArr.value(indexPath.item());
     if (!device) return cell;
     const bool marked = device->dev_id() == m_markedId;

@@ -13,7 +13,7 @@ const QString kContentCell = QStringLiteral("contentCell");
 const QString kChosen = QStringLiteral("1");
 const QString kNotChosen = QStringLiteral("0");
 constexpr int kMargin = 15;
-constexpr int kMarkSide = 20;
+constexpr int kDayMarkSide = 20;
 
 // A day: its name (tag 1000) at the left, its chosen picture (tag 1001) at the right.
 class DayRow final : public TableViewCell {
@@ -40,8 +40,8 @@ public:
         TableViewCell::layoutSubviews();
         const QRect area = contentView()->rect();
         m_name->setGeometry(kMargin, 0, area.width() / 2, area.height());
-        m_mark->setGeometry(area.width() - kMargin - kMarkSide, (area.height() - kMarkSide) / 2, kMarkSide,
-                            kMarkSide);
+        m_mark->setGeometry(area.width() - kMargin - kDayMarkSide, (area.height() - kDayMarkSide) / 2,
+                            kDayMarkSide, kDayMarkSide);
     }
 
 private:

@@ -23,16 +23,16 @@ using namespace SmartHomePageSupport;
 namespace {
 const QString kClassCell = QStringLiteral("chooseDeviceTypeCell");
 const QString kKindCell = QStringLiteral("chooseDeviceCell");
-const QString kIconCell = QStringLiteral("chooseImgCell");
+const QString kDeviceIconCell = QStringLiteral("chooseImgCell");
 const QString kSwitchClass = QStringLiteral("开关");
 const QString kInfraredClass = QStringLiteral("红外");
 const QString kCurtainClass = QStringLiteral("窗帘");
-const QColor kInk(52, 52, 52);
+const QColor kDeviceInk(52, 52, 52);
 const QColor kPlaceholderInk(153, 153, 153);
-constexpr int kMargin = 15;
-constexpr int kLineHeight = 44;
-constexpr int kButtonHeight = 40;
-constexpr int kIconCellHeight = 56;
+constexpr int kDeviceMargin = 15;
+constexpr int kDeviceLineHeight = 44;
+constexpr int kDeviceButtonHeight = 40;
+constexpr int kDeviceIconCellHeight = 56;
 // The grid's height for up to four icons (one row) and for more (two rows).
 constexpr int kOneRowGrid = 63;
 constexpr int kTwoRowGrid = 127;
@@ -92,7 +92,7 @@ void setInk(QLabel* label, const QColor& ink) {
 QLabel* caption(QWidget* parent, const QString& text, const QRect& frame) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(frame);
-    setInk(label, kInk);
+    setInk(label, kDeviceInk);
     return label;
 }
 
@@ -103,7 +103,7 @@ QWidget* formLine(QWidget* parent, const QString& title, QLabel** value, QPushBu
     auto* line = new QWidget(parent);
     line->setAttribute(Qt::WA_StyledBackground);
     line->setStyleSheet(QStringLiteral("background-color: white;"));
-    caption(line, title, QRect(kMargin, 0, 90, kLineHeight));
+    caption(line, title, QRect(kDeviceMargin, 0, 90, kDeviceLineHeight));
     *value = new QLabel(line);
     (*value)->setObjectName(QLatin1String(valueName));
     (*value)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -121,7 +121,7 @@ TableView* panelList(QWidget* panel, const char* name) {
     return list;
 }
 
-QPushButton* panelCancel(QWidget* panel, const char* name) {
+QPushButton* borderedPanelCancel(QWidget* panel, const char* name) {
     auto* button = new QPushButton(QStringLiteral("取消"), panel);
     button->setObjectName(QLatin1String(name));
     button->setStyleSheet(QStringLiteral("color: rgb(52, 52, 52); background-color: white; border: none; "
@@ -202,7 +202,7 @@ void PVNewSHAddDeviceVC::loadView() {
     layout->setMinimumLineSpacing(0);
     m_chooseImgCollectionViewOutlet = new CollectionView(layout, content);
     m_chooseImgCollectionViewOutlet->setObjectName(QStringLiteral("chooseImgCollectionViewOutlet"));
-    m_chooseImgCollectionViewOutlet->registerCellFactory(kIconCell, [] { return new RoomIconCell; });
+    m_chooseImgCollectionViewOutlet->registerCellFactory(kDeviceIconCell, [] { return new RoomIconCell; });
     m_addBtnOutlet = new QPushButton(content);
     m_addBtnOutlet->setObjectName(QStringLiteral("addBtnOutlet"));
     m_addBtnOutlet->setStyleSheet(QStringLiteral(
@@ -213,12 +213,12 @@ void PVNewSHAddDeviceVC::loadView() {
     m_tableViewOutlet = panelList(m_classPanel, "tableViewOutlet");
     Tag::set(m_tableViewOutlet, kClassListTag);
     m_tableViewOutlet->registerCellFactory(kClassCell, [] { return new ListRow(kClassCell); });
-    m_cancleBtnOutlet = panelCancel(m_classPanel, "cancleBtnOutlet");
+    m_cancleBtnOutlet = borderedPanelCancel(m_classPanel, "cancleBtnOutlet");
     m_kindPanel = new QWidget(root);
     m_kindPanel->setObjectName(QStringLiteral("chooseDeviceView"));
     m_chooseDeviceTableViewOutlet = panelList(m_kindPanel, "chooseDeviceTableViewOutlet");
     m_chooseDeviceTableViewOutlet->registerCellFactory(kKindCell, [] { return new ListRow(kKindCell); });
-    m_cancleKindBtnOutlet = panelCancel(m_kindPanel, "cancleChooseDeviceViewBtnOutlet");
+    m_cancleKindBtnOutlet = borderedPanelCancel(m_kindPanel, "cancleChooseDeviceViewBtnOutlet");
 
     QObject::connect(m_addBtnOutlet, &QPushButton::clicked, this, [this] { addBtnListern(m_addBtnOutlet); });
     QObject::connect(m_deviceTypeBtnOutlet, &QPushButton::clicked, this,
@@ -241,26 +241,26 @@ void PVNewSHAddDeviceVC::layoutContent() {
     if (!m_contentScrollViewOutlet) return;
     const int width = view()->width();
     m_contentScrollViewOutlet->setGeometry(view()->rect());
-    int y = kMargin;
-    m_deviceNameTextFiledOutelt->setGeometry(0, y, width, kLineHeight);
-    y += kLineHeight + kMargin;
+    int y = kDeviceMargin;
+    m_deviceNameTextFiledOutelt->setGeometry(0, y, width, kDeviceLineHeight);
+    y += kDeviceLineHeight + kDeviceMargin;
     for (QWidget* line : {m_deviceTypeLblOutlet->parentWidget(), m_chooseDeviceLblOutlet->parentWidget()}) {
-        line->setGeometry(0, y, width, kLineHeight);
-        y += kLineHeight + 1;
+        line->setGeometry(0, y, width, kDeviceLineHeight);
+        y += kDeviceLineHeight + 1;
     }
-    m_deviceTypeLblOutlet->setGeometry(110, 0, width - 110 - kMargin, kLineHeight);
-    m_chooseDeviceLblOutlet->setGeometry(110, 0, width - 110 - kMargin, kLineHeight);
-    m_deviceTypeBtnOutlet->setGeometry(0, 0, width, kLineHeight);
-    m_chooseDeviceBtnOutlet->setGeometry(0, 0, width, kLineHeight);
-    y += kMargin - 1;
+    m_deviceTypeLblOutlet->setGeometry(110, 0, width - 110 - kDeviceMargin, kDeviceLineHeight);
+    m_chooseDeviceLblOutlet->setGeometry(110, 0, width - 110 - kDeviceMargin, kDeviceLineHeight);
+    m_deviceTypeBtnOutlet->setGeometry(0, 0, width, kDeviceLineHeight);
+    m_chooseDeviceBtnOutlet->setGeometry(0, 0, width, kDeviceLineHeight);
+    y += kDeviceMargin - 1;
     if (auto* iconCaption = m_contentScrollViewOutlet->contentView()->findChild<QLabel*>("iconCaption"))
-        iconCaption->setGeometry(kMargin, y, width - 2 * kMargin, 20);
+        iconCaption->setGeometry(kDeviceMargin, y, width - 2 * kDeviceMargin, 20);
     y += 25;
-    m_chooseImgCollectionViewOutlet->setGeometry(kMargin, y, width - 2 * kMargin,
+    m_chooseImgCollectionViewOutlet->setGeometry(kDeviceMargin, y, width - 2 * kDeviceMargin,
                                                  m_chooseImgCollectionHeight);
-    y += m_chooseImgCollectionHeight + 2 * kMargin;
-    m_addBtnOutlet->setGeometry(kMargin, y, width - 2 * kMargin, kButtonHeight);
-    m_contentScrollViewOutlet->setContentSize(QSizeF(width, y + kButtonHeight + kMargin));
+    y += m_chooseImgCollectionHeight + 2 * kDeviceMargin;
+    m_addBtnOutlet->setGeometry(kDeviceMargin, y, width - 2 * kDeviceMargin, kDeviceButtonHeight);
+    m_contentScrollViewOutlet->setContentSize(QSizeF(width, y + kDeviceButtonHeight + kDeviceMargin));
 
     m_classPanel->setGeometry(panelFrame(m_classPanel, m_classPanelLocation));
     m_tableViewOutlet->setGeometry(0, 0, width, 3 * kListRowHeight);
@@ -310,7 +310,7 @@ void PVNewSHAddDeviceVC::viewDidLoad() {
         m_deviceNameTextFiledOutelt->setText(m_deviceMsg->dev_name());
     } else {
         initDeviceImgArr(3, 2);
-        setInk(m_deviceTypeLblOutlet, kInk);
+        setInk(m_deviceTypeLblOutlet, kDeviceInk);
         setTitle(QStringLiteral("%1[添加设备]")
                      .arg(Foundation::textOf(m_selectRoomMsg.value(QStringLiteral("class_name")))));
     }
@@ -345,7 +345,7 @@ void PVNewSHAddDeviceVC::back(QAbstractButton* sender) {
 // --- classes, kinds and icons ---------------------------------------------------------------------
 
 void PVNewSHAddDeviceVC::initDeviceImgArr(int controlType, int deviceType) {
-    setInk(m_chooseDeviceLblOutlet, kInk);
+    setInk(m_chooseDeviceLblOutlet, kDeviceInk);
     const QList<Kind> kinds = kindsOf(controlType);
     if (kinds.isEmpty()) return;
     m_kindList.clear();
@@ -372,7 +372,7 @@ void PVNewSHAddDeviceVC::reloadIcons() {
 
 void PVNewSHAddDeviceVC::chooseClass(int row) {
     m_deviceTypeLblOutlet->setText(m_classList.value(row));
-    setInk(m_deviceTypeLblOutlet, kInk);
+    setInk(m_deviceTypeLblOutlet, kDeviceInk);
     slidePanel(m_classPanel, &m_classPanelLocation, kPanelHidden);
     switch (row) {
     case 0:
@@ -401,7 +401,7 @@ void PVNewSHAddDeviceVC::chooseClass(int row) {
 
 void PVNewSHAddDeviceVC::chooseKind(int row) {
     m_chooseDeviceLblOutlet->setText(m_kindList.value(row));
-    setInk(m_chooseDeviceLblOutlet, kInk);
+    setInk(m_chooseDeviceLblOutlet, kDeviceInk);
     slidePanel(m_kindPanel, &m_kindPanelLocation, kPanelHidden);
     const QString className = m_deviceTypeLblOutlet->text();
     int controlType = 5;
@@ -493,7 +493,7 @@ int PVNewSHAddDeviceVC::numberOfItemsInSection(CollectionView* collectionView, i
 CollectionViewCell* PVNewSHAddDeviceVC::cellForItemAtIndexPath(CollectionView* collectionView,
                                                                const IndexPath& indexPath) {
     auto* cell = static_cast<RoomIconCell*>(
-        collectionView->dequeueReusableCellWithReuseIdentifier(kIconCell, indexPath));
+        collectionView->dequeueReusableCellWithReuseIdentifier(kDeviceIconCell, indexPath));
     cell->setIcon(m_iconList.value(indexPath.item()), indexPath.item(), indexPath.item() == m_chooseIcon);
     return cell;
 }
@@ -503,7 +503,7 @@ std::optional<QSizeF> PVNewSHAddDeviceVC::sizeForItemAtIndexPath(CollectionView*
                                                                  const IndexPath& indexPath) {
     Q_UNUSED(collectionView);
     Q_UNUSED(layout);
-    return iconGridItemSize(indexPath.item(), kIconCellHeight);
+    return iconGridItemSize(indexPath.item(), kDeviceIconCellHeight);
 }
 
 void PVNewSHAddDeviceVC::didSelectItemAtIndexPath(CollectionView* collectionView,

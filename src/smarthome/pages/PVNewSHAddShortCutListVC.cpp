@@ -13,12 +13,6 @@
 
 using namespace SmartHomePageSupport;
 
-namespace {
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
-} // namespace
-
 PVNewSHAddShortCutListVC::PVNewSHAddShortCutListVC(QObject* parent)
     : RoomChooserPage(parent) {}
 

@@ -26,10 +26,9 @@
 using namespace SmartHomePageSupport;
 
 namespace {
-const QString kContentCell = QStringLiteral("contentCell");
+const QString kRecordCell = QStringLiteral("contentCell");
 const QString kFailureText = QStringLiteral("网络异常，请稍后再试");
-constexpr qreal kDesignWidth = 375;
-constexpr int kIconSide = 34;
+constexpr int kRecordIconSide = 34;
 
 // The paging values, one for the app (a singleton, so that tests start clean).
 struct RecordPaging {
@@ -38,11 +37,6 @@ struct RecordPaging {
 };
 RecordPaging* paging() {
     return Singleton<RecordPaging>::instance();
-}
-
-// A record's field as text; a missing or null field is "".
-QString text(const QVariantMap& record, const char* key) {
-    return Foundation::textOf(record.value(QLatin1String(key)));
 }
 
 int integerOf(const QVariant& value) {
@@ -111,11 +105,12 @@ void PVNewSHHandleMsgVC::loadView() {
     m_tableViewOutlet->setObjectName(QStringLiteral("tableViewOutlet"));
     m_tableViewOutlet->setGeometry(view()->rect());
     m_tableViewOutlet->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_tableViewOutlet->registerCellFactory(kContentCell, [] {
-        auto* cell = new TaggedCell(kContentCell);
+    m_tableViewOutlet->registerCellFactory(kRecordCell, [] {
+        auto* cell = new TaggedCell(kRecordCell);
         auto* icon = new QLabel;
         icon->setScaledContents(true);
-        cell->addView(icon, kIconTag, TaggedCell::atLeft(15, TaggedCell::kCentred, kIconSide, kIconSide));
+        cell->addView(icon, kIconTag,
+                      TaggedCell::atLeft(15, TaggedCell::kCentred, kRecordIconSide, kRecordIconSide));
         cell->addLabel(kTitleTag, TaggedCell::stretched(60, 6, 100, 20), 15, QColor(40, 40, 40));
         cell->addLabel(kTimeTag, TaggedCell::stretched(60, 27, 100, 18), 12, QColor(150, 150, 150));
         cell->addLabel(kActionTag, TaggedCell::atRight(15, TaggedCell::kCentred, 80, 20), 14,
@@ -249,7 +244,7 @@ int PVNewSHHandleMsgVC::numberOfRowsInSection(TableView* tableView, int section)
 
 TableViewCell* PVNewSHHandleMsgVC::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     auto* cell =
-        static_cast<TaggedCell*>(tableView->dequeueReusableCellWithIdentifier(kContentCell, indexPath));
+        static_cast<TaggedCell*>(tableView->dequeueReusableCellWithIdentifier(kRecordCell, indexPath));
     const QVariantMap record = m_userHanlerMsgArr.value(indexPath.row).toMap();
     const QString action = smartHomeHandleContent(integerOf(record.value(QStringLiteral("handleType"))));
     cell->tagged<QLabel>(kActionTag)->setText(action);

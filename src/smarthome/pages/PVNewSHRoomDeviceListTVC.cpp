@@ -29,17 +29,7 @@ using namespace SmartHomePageSupport;
 
 namespace {
 const QString kDeviceEditor = QStringLiteral("PVNewSHAddDeviceVC");
-const QString kPairingPage = QStringLiteral("PVNewSensorSetCodeVC");
 const QString kCurtainPanel = QStringLiteral("PVCurtainVC");
-const QString kNotPaired = QStringLiteral("0");
-
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
-
-bool isSuccess(const QString& rs) {
-    return rs == QLatin1String("200") || rs == QLatin1String("201");
-}
 
 // The panel of an infrared device by its device type; "" for a type without one.
 QString infraredPanel(const QString& deviceType) {
@@ -288,14 +278,14 @@ void PVNewSHRoomDeviceListTVC::didSelectRowAtIndexPath(TableView* tableView, con
 
 void PVNewSHRoomDeviceListTVC::tapDevice(const PVSHDevice::Ptr& device) {
     const QString ct = device->contrl_type();
-    const QString paired = device->dev_mac() == kNotPaired ? QStringLiteral("0") : QStringLiteral("1");
+    const QString paired = device->dev_mac() == kNotPairedMac ? QStringLiteral("0") : QStringLiteral("1");
     QString panel;
     if (ct == ControlType::Infrared) {
         panel = infraredPanel(device->dev_type());
         if (panel.isEmpty()) return; // a type without a panel opens nothing
     } else if (ct == ControlType::Curtain) {
         panel = kCurtainPanel;
-    } else if (device->dev_mac() == kNotPaired) {
+    } else if (device->dev_mac() == kNotPairedMac) {
         panel = kPairingPage;
     } else {
         showCommandWait();

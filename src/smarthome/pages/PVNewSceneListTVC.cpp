@@ -28,7 +28,6 @@ using namespace SmartHomePageSupport;
 
 namespace {
 const QString kSceneEditor = QStringLiteral("PVNewAddSceneVC");
-const QString kPairingPage = QStringLiteral("PVNewSensorSetCodeVC");
 const QString kSceneRoom = RoomType::SceneRoom;
 const QString kCommonCell = QStringLiteral("commonSceneCell");
 const QString kTimedCell = QStringLiteral("defineTimeSceneCell");
@@ -45,14 +44,6 @@ struct FixedButton {
 };
 constexpr FixedButton kFixedButtons[] = {
     {"全开", "0", "ALO"}, {"全关", "1", "ALN"}, {"布防", "2", "OKA"}, {"撤防", "3", "OKU"}};
-
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
-
-bool isSuccess(const QString& rs) {
-    return rs == QLatin1String("200") || rs == QLatin1String("201");
-}
 
 // A stored scene row as the dictionary PVSHScene reads: the attributes of the same names.
 QVariantMap sceneDictionary(const QVariantMap& row) {

@@ -20,15 +20,11 @@
 using namespace SmartHomePageSupport;
 
 namespace {
-const QString kIconCell = QStringLiteral("chooseImgCell");
-constexpr int kMargin = 15;
+const QString kRoomIconCell = QStringLiteral("chooseImgCell");
+constexpr int kRoomMargin = 15;
 constexpr int kFieldHeight = 44;
-constexpr int kButtonHeight = 40;
-constexpr int kIconCellHeight = 52;
-
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
+constexpr int kRoomButtonHeight = 40;
+constexpr int kRoomIconCellHeight = 52;
 } // namespace
 
 PVNewSmartHomeAddRoomVC::PVNewSmartHomeAddRoomVC(QObject* parent)
@@ -54,7 +50,7 @@ void PVNewSmartHomeAddRoomVC::loadView() {
     layout->setMinimumLineSpacing(0);
     m_imgCollectionOutlet = new CollectionView(layout, root);
     m_imgCollectionOutlet->setObjectName(QStringLiteral("imgCollectionOutlet"));
-    m_imgCollectionOutlet->registerCellFactory(kIconCell, [] { return new RoomIconCell; });
+    m_imgCollectionOutlet->registerCellFactory(kRoomIconCell, [] { return new RoomIconCell; });
     m_addRoomBtnOutlet = new QPushButton(root);
     m_addRoomBtnOutlet->setObjectName(QStringLiteral("addRoomBtnOutlet"));
     m_addRoomBtnOutlet->setStyleSheet(QStringLiteral(
@@ -66,11 +62,11 @@ void PVNewSmartHomeAddRoomVC::loadView() {
 void PVNewSmartHomeAddRoomVC::layoutContent() {
     if (!m_imgCollectionOutlet) return;
     const int width = view()->width();
-    m_roomNameOutlet->setGeometry(0, kMargin, width, kFieldHeight);
-    const int gridTop = kMargin + kFieldHeight + kMargin;
-    m_imgCollectionOutlet->setGeometry(kMargin, gridTop, width - 2 * kMargin, m_chooseImgHeight);
-    m_addRoomBtnOutlet->setGeometry(kMargin, gridTop + m_chooseImgHeight + kMargin, width - 2 * kMargin,
-                                    kButtonHeight);
+    m_roomNameOutlet->setGeometry(0, kRoomMargin, width, kFieldHeight);
+    const int gridTop = kRoomMargin + kFieldHeight + kRoomMargin;
+    m_imgCollectionOutlet->setGeometry(kRoomMargin, gridTop, width - 2 * kRoomMargin, m_chooseImgHeight);
+    m_addRoomBtnOutlet->setGeometry(kRoomMargin, gridTop + m_chooseImgHeight + kRoomMargin,
+                                    width - 2 * kRoomMargin, kRoomButtonHeight);
 }
 
 bool PVNewSmartHomeAddRoomVC::eventFilter(QObject* watched, QEvent* event) {
@@ -160,7 +156,7 @@ int PVNewSmartHomeAddRoomVC::numberOfItemsInSection(CollectionView* collectionVi
 CollectionViewCell* PVNewSmartHomeAddRoomVC::cellForItemAtIndexPath(CollectionView* collectionView,
                                                                     const IndexPath& indexPath) {
     auto* cell = static_cast<RoomIconCell*>(
-        collectionView->dequeueReusableCellWithReuseIdentifier(kIconCell, indexPath));
+        collectionView->dequeueReusableCellWithReuseIdentifier(kRoomIconCell, indexPath));
     cell->setIcon(indexPath.item(), indexPath.item() == m_roomIconIndex);
     return cell;
 }
@@ -170,7 +166,7 @@ std::optional<QSizeF> PVNewSmartHomeAddRoomVC::sizeForItemAtIndexPath(Collection
                                                                       const IndexPath& indexPath) {
     Q_UNUSED(collectionView);
     Q_UNUSED(layout);
-    return iconGridItemSize(indexPath.item(), kIconCellHeight);
+    return iconGridItemSize(indexPath.item(), kRoomIconCellHeight);
 }
 
 void PVNewSmartHomeAddRoomVC::didSelectItemAtIndexPath(CollectionView* collectionView,

@@ -109,11 +109,6 @@ QString panelFor(const PVSHDevice& device) {
     return panels.value(device.codeType());
 }
 
-// A shortcut row's text as the page keeps it: the row's value, "" for none.
-QString text(const QVariantMap& row, const char* key) {
-    return Foundation::textOf(row.value(QLatin1String(key)));
-}
-
 QString defaultsText(const QString& key) {
     return UserDefaults::standardUserDefaults()->stringForKey(key);
 }

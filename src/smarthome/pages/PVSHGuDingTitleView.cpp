@@ -7,7 +7,7 @@ constexpr int kMarkerLeft = 15;
 constexpr int kMarkerWidth = 4;
 constexpr int kMarkerHeight = 16;
 constexpr int kNameGap = 8;
-constexpr int kFontSize = 14;
+constexpr int kTitleFontSize = 14;
 } // namespace
 
 PVSHGuDingTitleView::PVSHGuDingTitleView(QWidget* parent)
@@ -18,7 +18,7 @@ PVSHGuDingTitleView::PVSHGuDingTitleView(QWidget* parent)
     m_nameLblOutlet = new QLabel(this);
     m_nameLblOutlet->setObjectName(QStringLiteral("nameLblOutlet"));
     QFont font = m_nameLblOutlet->font();
-    font.setPixelSize(kFontSize);
+    font.setPixelSize(kTitleFontSize);
     m_nameLblOutlet->setFont(font);
     m_nameLblOutlet->setStyleSheet(QStringLiteral("color: rgb(52, 52, 52);"));
 }

@@ -41,10 +41,6 @@ const ButtonLook kRenameLook{{240, 131, 51}, {194, 194, 194}};
 const ButtonLook kDeleteLook{{245, 98, 44}, {204, 204, 204}};
 const QColor kDisabledTitle(153, 153, 153);
 
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
-
 QString cellIdentifier(int item) {
     if (item < 20 && item % 4 == 0) return QStringLiteral("roomCell00");
     if (item < 20 && item % 4 == 3) return QStringLiteral("roomCell02");

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kIconSide = 34;
+constexpr int kContentIconSide = 34;
 constexpr int kMoreWidth = 44;
 
 QLabel* makeLabel(QWidget* parent, int tag, int size, const QColor& colour, const char* name) {
@@ -54,8 +54,8 @@ void RoomContentCell::setIconName(const QString& name) {
 void RoomContentCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     const int h = height();
-    m_icon->setGeometry(15, (h - kIconSide) / 2, kIconSide, kIconSide);
-    const int textLeft = 15 + kIconSide + 10;
+    m_icon->setGeometry(15, (h - kContentIconSide) / 2, kContentIconSide, kContentIconSide);
+    const int textLeft = 15 + kContentIconSide + 10;
     const int textWidth = qMax(0, width() - textLeft - kMoreWidth - 10);
     // A row with a detail line stacks three lines in its 60 points.
     const int top = m_detail ? 5 : 7;

@@ -6,8 +6,8 @@
 #include <QLabel>
 
 namespace {
-constexpr int kIconSide = 34;
-constexpr int kMarkSide = 16;
+constexpr int kRoomIconSide = 34;
+constexpr int kChosenMarkSide = 16;
 
 QWidget* line(QWidget* parent, int tag) {
     auto* view = new QWidget(parent);
@@ -51,10 +51,11 @@ void RoomIconCell::setIcon(const QString& imageName, int n, bool chosen) {
 
 void RoomIconCell::resizeEvent(QResizeEvent* event) {
     CollectionViewCell::resizeEvent(event);
-    const int left = (width() - kIconSide) / 2;
-    const int top = (height() - kIconSide) / 2;
-    m_icon->setGeometry(left, top, kIconSide, kIconSide);
-    m_chosen->setGeometry(left + kIconSide - kMarkSide / 2, top - 4, kMarkSide, kMarkSide);
+    const int left = (width() - kRoomIconSide) / 2;
+    const int top = (height() - kRoomIconSide) / 2;
+    m_icon->setGeometry(left, top, kRoomIconSide, kRoomIconSide);
+    m_chosen->setGeometry(left + kRoomIconSide - kChosenMarkSide / 2, top - 4, kChosenMarkSide,
+                          kChosenMarkSide);
     m_topLine->setGeometry(0, 0, width(), 1);
     m_leftLine->setGeometry(0, 0, 1, height());
 }

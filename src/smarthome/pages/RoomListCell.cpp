@@ -6,9 +6,9 @@
 #include <QLabel>
 
 namespace {
-constexpr int kIconSide = 36;
+constexpr int kListIconSide = 36;
 constexpr int kBadgeSide = 18;
-constexpr int kLabelHeight = 18;
+constexpr int kNameLabelHeight = 18;
 } // namespace
 
 RoomListCell::RoomListCell(QWidget* parent)
@@ -54,9 +54,9 @@ void RoomListCell::setMark(const QString& mark) {
 
 void RoomListCell::resizeEvent(QResizeEvent* event) {
     CollectionViewCell::resizeEvent(event);
-    const int top = qMax(2, (height() - kIconSide - kLabelHeight) / 2);
-    const int left = (width() - kIconSide) / 2;
-    m_icon->setGeometry(left, top, kIconSide, kIconSide);
-    m_badge->setGeometry(left + kIconSide - kBadgeSide / 2, top - 2, kBadgeSide, kBadgeSide);
-    m_name->setGeometry(0, top + kIconSide + 2, width(), kLabelHeight);
+    const int top = qMax(2, (height() - kListIconSide - kNameLabelHeight) / 2);
+    const int left = (width() - kListIconSide) / 2;
+    m_icon->setGeometry(left, top, kListIconSide, kListIconSide);
+    m_badge->setGeometry(left + kListIconSide - kBadgeSide / 2, top - 2, kBadgeSide, kBadgeSide);
+    m_name->setGeometry(0, top + kListIconSide + 2, width(), kNameLabelHeight);
 }

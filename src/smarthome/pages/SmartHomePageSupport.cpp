@@ -1,5 +1,6 @@
 #include "SmartHomePageSupport.h"
 
+#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
@@ -119,6 +120,14 @@ void showAnswerText(const QVariantMap& message) {
         ProgressHUD::showError(text, 1.0);
     else
         ProgressHUD::showSuccess(text, 1.0);
+}
+
+QString text(const QVariantMap& record, const char* key) {
+    return Foundation::textOf(record.value(QLatin1String(key)));
+}
+
+bool isSuccess(const QString& rs) {
+    return rs == QLatin1String("200") || rs == QLatin1String("201");
 }
 
 } // namespace SmartHomePageSupport

@@ -2,6 +2,7 @@
 
 #include "smarthome/link/HouseTitle.h"
 #include "smarthome/link/SmartHomeBottomBar.h"
+#include "smarthome/link/SmartHomeNames.h"
 
 #include "platform/ui/IndexPath.h"
 #include "smarthome/link/PVSHRoom.h"
@@ -22,16 +23,27 @@ class ViewController;
 // of them for the run of the app, the status text of a command and the bottom bar's slide.
 namespace SmartHomePageSupport {
 
-inline const QString kStoryboard = QStringLiteral("NewSmartHomeStoryboard");
-inline const QString kFirstPage = QStringLiteral("PVNewSmartHomeFirstPageVC");
+using SmartHomeNames::kFirstPage;
+using SmartHomeNames::kStoryboard;
 inline const QString kAddGatewayPage = QStringLiteral("PVMainAddAPVC");
 inline const QString kChooseRoomPage = QStringLiteral("PVChooseRoomVC");
-inline const QString kWaitStatus = QStringLiteral("请稍后...");
+// The page that pairs a sensor or a panel with the gateway.
+inline const QString kPairingPage = QStringLiteral("PVNewSensorSetCodeVC");
+using SmartHomeNames::kWaitStatus;
 inline const QString kChooseVillage = HouseTitle::kChooseVillage;
 inline const QString kBindVillageFirst = HouseTitle::kBindVillageFirst;
 constexpr double kBarSlideDuration = SmartHomeBottomBar::kSlideDuration;
 // Pull-to-refresh ends this long after it started, whatever the answer.
 constexpr double kRefreshEndDelay = 1.5;
+// The "dev_mac" of a device that is not paired yet.
+inline const QString kNotPairedMac = QStringLiteral("0");
+// The screen width that the pages' proportional layouts were drawn for.
+constexpr qreal kDesignWidth = 375;
+
+// A record's field as text: its "%@" text, or a null text when it is missing or null.
+QString text(const QVariantMap& record, const char* key);
+// Whether a gateway answer's "RS" is a success ("200" or "201").
+bool isSuccess(const QString& rs);
 
 // The values shared by the smart-home pages for the run of the app (one set, not per page; a
 // test's fresh state starts them anew).

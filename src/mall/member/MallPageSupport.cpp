@@ -1,0 +1,76 @@
+#include "MallPageSupport.h"
+
+#include "net/AppHTTPClient.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ProgressHUD.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
+namespace MallPageSupport {
+
+void showBusy(AppHTTPClient* client) {
+    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
+}
+
+void showFormBusy() {
+    ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
+}
+
+QString textField(const QVariantMap& record, const char* key) {
+    return Foundation::textOf(record.value(QLatin1String(key)));
+}
+
+QString textField(const QVariantMap& record, const QString& key) {
+    return Foundation::textOf(record.value(key));
+}
+
+qint64 integerField(const QVariantMap& record, const char* key) {
+    return Numbers::saturatedInteger(record.value(QLatin1String(key)));
+}
+
+qint64 integerField(const QVariantMap& record, const QString& key) {
+    return Numbers::saturatedInteger(record.value(key));
+}
+
+QString money(qint64 fen) {
+    return QString::asprintf("￥%.2f", double(fen) / 100);
+}
+
+QLabel* label(QWidget* parent, const char* name, qreal size, const QColor& colour) {
+    auto* made = new QLabel(parent);
+    made->setObjectName(QLatin1String(name));
+    made->setFont(Font::systemFontOfSize(size));
+    setTextColour(made, colour);
+    return made;
+}
+
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+void fillBackground(QWidget* widget, const QColor& colour) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+void setTitleColour(QPushButton* button, const QColor& colour) {
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
+                              .arg(colour.name()));
+}
+
+void setButtonImage(QPushButton* button, const QString& name) {
+    button->setIcon(QIcon(Image::named(name)));
+    button->setProperty("imageName", name);
+}
+
+} // namespace MallPageSupport

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class AppHTTPClient;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// What the pages and rows of every mall folder share (this is the lowest mall folder): the texts
+// they show around requests to the mall API server, the flag value of its records, the accent
+// colour, the busy indicator, and small helpers for reply values, child widgets, labels and
+// buttons.
+namespace MallPageSupport {
+
+// The busy indicator's text while a request runs.
+inline const QString kBusy = QStringLiteral("请稍后...");
+// A request that got no reply.
+inline const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
+// A reply the page cannot use.
+inline const QString kDataError = QStringLiteral("数据异常");
+// The message of a reply that says the business is being updated.
+inline const QString kUpdating = QStringLiteral("业务更新中");
+// A list with nothing in it.
+inline const QString kNothingFound = QStringLiteral("亲，还没有你要的数据哦");
+// A further page that brought nothing more.
+inline const QString kNoMoreData = QStringLiteral("暂无更多数据");
+// How long a page shows a failed or refused request's error, where it does not leave the busy
+// indicator's own 1 s.
+inline constexpr double kErrorSeconds = 1.5;
+// "Yes" in the flag fields of the mall API's records ("isReply", "productAppraisalStatus", ...).
+inline const QString kYes = QStringLiteral("Y");
+
+// The accent colour: red 1, green 0.753, blue 0.
+inline const QColor kAccent = QColor::fromRgbF(1, 0.753f, 0);
+
+inline bool isMap(const QVariant& value) {
+    return value.typeId() == QMetaType::QVariantMap;
+}
+
+inline bool isList(const QVariant& value) {
+    return value.typeId() == QMetaType::QVariantList;
+}
+
+// Shows the busy indicator with kBusy; its cancel cancels every running request of the client.
+void showBusy(AppHTTPClient* client);
+// The same for the mall API's form client, AppHTTPClient::sharePravo(), which the cancel asks for
+// when it comes.
+void showFormBusy();
+
+// A field of a record as its "%@" text; a null text when it is missing or null.
+QString textField(const QVariantMap& record, const char* key);
+QString textField(const QVariantMap& record, const QString& key);
+// A field of a record as a whole number (Numbers::saturatedInteger: missing, null or no number 0).
+qint64 integerField(const QVariantMap& record, const char* key);
+qint64 integerField(const QVariantMap& record, const QString& key);
+// An amount in fen as "￥" and yuan with two decimals ("￥%.2f").
+QString money(qint64 fen);
+
+// A child widget of that object name.
+template <class W> W* part(QWidget* parent, const char* name) {
+    auto* made = new W(parent);
+    made->setObjectName(QLatin1String(name));
+    return made;
+}
+
+// A label named for tests, in the system font of `size`, its text in `colour` (the palette's
+// window text).
+QLabel* label(QWidget* parent, const char* name, qreal size, const QColor& colour);
+// Sets the label's text colour (the palette's window text).
+void setTextColour(QLabel* label, const QColor& colour);
+// Fills the widget's background with the colour (the palette's window, filled automatically).
+void fillBackground(QWidget* widget, const QColor& colour);
+// A borderless, transparent button's title colour.
+void setTitleColour(QPushButton* button, const QColor& colour);
+// The button's icon, the picture of that name; the name is kept in its "imageName" property.
+void setButtonImage(QPushButton* button, const QString& name);
+
+} // namespace MallPageSupport
