@@ -56,6 +56,13 @@ for signal in INT TERM HUP; do
 done
 
 mkdir -p "$sandbox_dir/home"
+# Qt keeps runtime files in XDG_RUNTIME_DIR and warns at every start when it is not set, as for
+# root on a server or in a container: the app and the sandbox get a private one then.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR=$sandbox_dir/runtime
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+fi
 endpoints=$sandbox_dir/endpoints.json
 rm -f "$endpoints"
 
