@@ -34,15 +34,15 @@ QString registeredSceneList() {
 
 constexpr double kLongestWait = 2'000'000.0;
 
-// Quits at the loop's next turn after the first paint of a window, when that frame is complete.
+// Quits at the loop's next turn after the first paint, when that frame is complete. Any widget's
+// paint counts: a window covered by opaque children gets none of its own.
 class FirstFrameQuit final : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isWindow()) {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             qApp->removeEventFilter(this);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             deleteLater();

@@ -14,6 +14,13 @@
 #include <QTest>
 
 namespace {
+// A port of 127.0.0.1 that nothing listens on (it was free a moment ago).
+quint16 refusingPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
 // A web server on 127.0.0.1 that sends one page slowly: its head at once, then `pieces` parts of
 // its body `intervalMs` apart; with `stallAfter` parts sent it sends nothing more.
 class TricklingServer final : public QObject {
@@ -143,7 +150,7 @@ private Q_SLOTS:
         WebView view;
         QSignalSpy started(&view, &WebView::didStartLoad);
         QSignalSpy failed(&view, &WebView::didFailLoadWithError);
-        view.loadRequest(url);
+        view.loadAppPage(url);
         QCOMPARE(started.size(), 1);
         QCOMPARE(failed.size(), 0);
         QVERIFY(failed.wait(5000));
@@ -171,9 +178,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("dialed");
         const QString page = QUrl::fromLocalFile(m_dir.filePath("titled.html")).toString();
-        QTest::newRow("http, nothing listening") << "http://127.0.0.1:9/x.html" << -1004 << "";
+        QTest::newRow("http, nothing listening")
+            << QStringLiteral("http://127.0.0.1:%1/x.html").arg(refusingPort()) << -1004 << "";
         QTest::newRow("local file") << page << -1002 << "";
-        QTest::newRow("local file, upper case") << page.replace(0, 4, "FILE") << -1002 << "";
+        QTest::newRow("local file, upper case") << QStringLiteral("FILE") + page.mid(4) << -1002 << "";
         QTest::newRow("resource") << "qrc:/images/superBind.jpg" << -1002 << "";
         QTest::newRow("script") << "javascript:alert(1)" << -1002 << "";
         QTest::newRow("data") << "data:text/html,<p>x</p>" << -1002 << "";
@@ -213,6 +221,13 @@ private Q_SLOTS:
     // time-out loads whole; one that stops sending fails with -1001 once the time-out has passed
     // without progress.
     void timeoutWithoutProgress() {
+        {
+            // The engine's start is not what is timed here.
+            WebView warm;
+            QSignalSpy finished(&warm, &WebView::didFinishLoad);
+            warm.loadAppPage(file("untitled.html"));
+            QVERIFY(finished.wait(30000));
+        }
         Timer::setRate(20); // 60 s in 3 s
         const int timeoutMs = Timer::milliseconds(WebView::kTimeoutSeconds);
         {
@@ -223,7 +238,10 @@ private Q_SLOTS:
             QElapsedTimer clock;
             clock.start();
             view.loadRequest(server.url());
-            QVERIFY(finished.wait(timeoutMs * 6));
+            QVERIFY2(finished.wait(timeoutMs * 6),
+                     qPrintable(QStringLiteral("%1 pieces sent, failures: %2")
+                                    .arg(server.piecesSent())
+                                    .arg(failed.isEmpty() ? QString() : failed.first().first().toString())));
             QVERIFY2(clock.elapsed() > timeoutMs, "the page came faster than the time-out");
             QCOMPARE(failed.size(), 0);
             QVERIFY(view.plainText().contains(QStringLiteral("piece 23")));

@@ -166,6 +166,8 @@ void WebView::startEngine() {
     m_content->widget()->setGeometry(rect());
     m_content->widget()->show();
     m_cover->raise();
+    // The engine's start counts as progress of the load that waited for it.
+    restartTimeout();
     if (m_bridge) m_content->setBridge(m_bridge);
     if (m_pending) std::exchange(m_pending, nullptr)(m_content);
 }
