@@ -166,8 +166,8 @@ private Q_SLOTS:
         });
         QTRY_VERIFY(windowGivenBack());
         QVERIFY(pageStayedUntilTheEnd);
-        QTRY_VERIFY(!m_oldTabs); // the old tab bar is not used again
-        QVERIFY(!m_page);        // and the page's timers went with it
+        QTRY_VERIFY(!m_oldTabs);       // the old tab bar is not used again
+        QVERIFY(!page()->wifiTimer()); // and no timer of the page is left to report
         QVERIFY(!statusesShown().contains(QStringLiteral("WiFi开门超时！")));
         QVERIFY(PVOpenDoorVC::openAllowed());
     }

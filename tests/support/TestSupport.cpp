@@ -86,7 +86,7 @@ bool timerRuns(const QObject* owner, const std::function<bool(const QTimer*)>& c
 } // namespace
 
 bool waitForTimers(const QObject* owner, int timeoutMs) {
-    const QPointer<const QObject> watched(owner);
+    const QPointer<QObject> watched(const_cast<QObject*>(owner));
     const auto all = [](const QTimer*) { return true; };
     const QDeadlineTimer deadline(timeoutMs);
     while (true) {
@@ -98,7 +98,7 @@ bool waitForTimers(const QObject* owner, int timeoutMs) {
 }
 
 NewTimers::NewTimers(const QObject* owner)
-    : m_owner(owner) {
+    : m_owner(const_cast<QObject*>(owner)) {
     for (QTimer* timer : owner->findChildren<QTimer*>())
         m_before.append(timer);
 }

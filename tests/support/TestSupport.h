@@ -51,7 +51,7 @@ public:
     bool waitUntilDone(int timeoutMs = 30000) const;
 
 private:
-    QPointer<const QObject> m_owner;
+    QPointer<QObject> m_owner;
     QList<QPointer<QTimer>> m_before;
 };
 
