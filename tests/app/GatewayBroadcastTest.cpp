@@ -183,7 +183,6 @@ private Q_SLOTS:
         QFETCH(QByteArray, broadcast);
         QFETCH(bool, stored);
         Heard heard;
-        const TestSupport::NewTimers started(PVSHCommonMSg::share());
         QVERIFY(m_gateway->broadcast(broadcast));
         QVERIFY(m_gateway->broadcast(kMarker));
         QTRY_COMPARE(heard.mqtt.size(), 1);

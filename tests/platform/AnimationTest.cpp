@@ -10,7 +10,6 @@
 #include <QSequentialAnimationGroup>
 #include <QTest>
 #include <QtMath>
-#include <optional>
 
 class AnimationTest : public QObject {
     Q_OBJECT
@@ -85,19 +84,22 @@ private Q_SLOTS:
         QVERIFY(animation);
         QCOMPARE(animation->animationAt(0)->duration(), Timer::milliseconds(0.3)); // the delay comes first
         // Nothing moves in the delay: at its end both are where they were.
-        std::optional<QRect> frameAfterDelay;
-        std::optional<qreal> alphaAfterDelay;
+        bool delayEnded = false;
+        QRect frameAfterDelay;
+        qreal alphaAfterDelay = -1;
         QObject watch;
         connect(animation, &QSequentialAnimationGroup::currentAnimationChanged, &watch, [&] {
-            if (frameAfterDelay) return;
+            if (delayEnded) return;
+            delayEnded = true;
             frameAfterDelay = a.geometry();
             alphaAfterDelay = Animation::currentAlpha(&b);
         });
         QCOMPARE(a.geometry(), QRect(0, 0, 10, 10));
         QCOMPARE(Animation::currentAlpha(&b), 1.0);
         QTRY_VERIFY(done);
-        QCOMPARE(frameAfterDelay, std::optional<QRect>(QRect(0, 0, 10, 10)));
-        QCOMPARE(alphaAfterDelay, std::optional<qreal>(1.0));
+        QVERIFY(delayEnded);
+        QCOMPARE(frameAfterDelay, QRect(0, 0, 10, 10));
+        QCOMPARE(alphaAfterDelay, 1.0);
         QCOMPARE(a.geometry(), QRect(50, 0, 10, 10));
         QCOMPARE(Animation::currentAlpha(&b), 0.0);
     }
