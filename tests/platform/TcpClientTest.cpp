@@ -192,9 +192,10 @@ private Q_SLOTS:
     void droppedClientCallsNothingBack() {
         Server server;
         int lateAnswers = 0; // late answers written, or found their connection gone
-        server.onData = [&server, &lateAnswers](QTcpSocket* s, const QByteArray&) {
+        QObject* serverSide = &server;
+        server.onData = [serverSide, &lateAnswers](QTcpSocket* s, const QByteArray&) {
             QPointer<QTcpSocket> later(s);
-            QTimer::singleShot(50, &server, [later, &lateAnswers] {
+            QTimer::singleShot(50, serverSide, [later, &lateAnswers] {
                 if (later) {
                     later->write("late");
                     later->flush();
