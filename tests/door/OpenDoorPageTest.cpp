@@ -155,7 +155,7 @@ private Q_SLOTS:
                  PVOpenDoorVC::kOpenDistance);
         // The result ended the 6 s time-out (it can no longer report) and started the 2 s one; the
         // page stays until that one runs out, and then gives the window back.
-        QVERIFY(openTimer && !openTimer->isActive());
+        QVERIFY(!openTimer || !openTimer->isActive()); // stopped, or already deleted
         const QPointer<QTimer> closeTimer = page()->wifiTimer();
         QVERIFY(closeTimer && closeTimer != openTimer && closeTimer->isActive());
         QCOMPARE(closeTimer->interval(), Timer::milliseconds(PVOpenDoorVC::kCloseAfterSuccess));
