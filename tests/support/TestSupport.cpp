@@ -13,12 +13,16 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 
 namespace TestSupport {
 
@@ -60,6 +64,58 @@ QByteArray png(const QColor& colour, const QSize& size) {
 
 void pass(double seconds) {
     QTest::qWait(Timer::milliseconds(seconds));
+}
+
+bool runQueued() {
+    QObject marker;
+    bool ran = false;
+    QTimer::singleShot(0, &marker, [&ran] { ran = true; });
+    const bool done = QTest::qWaitFor([&ran] { return ran; }, 30000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return done;
+}
+
+namespace {
+// Whether one of the owner's timers that `counts` runs; a gone owner runs none.
+bool timerRuns(const QObject* owner, const std::function<bool(const QTimer*)>& counts) {
+    if (!owner) return false;
+    const QList<QTimer*> timers = owner->findChildren<QTimer*>();
+    return std::any_of(timers.begin(), timers.end(),
+                       [&counts](const QTimer* timer) { return timer->isActive() && counts(timer); });
+}
+} // namespace
+
+bool waitForTimers(const QObject* owner, int timeoutMs) {
+    const QPointer<QObject> watched(const_cast<QObject*>(owner));
+    const auto all = [](const QTimer*) { return true; };
+    const QDeadlineTimer deadline(timeoutMs);
+    while (true) {
+        if (!QTest::qWaitFor([&] { return !timerRuns(watched, all); }, int(deadline.remainingTime())))
+            return false;
+        if (!runQueued()) return false;
+        if (!timerRuns(watched, all)) return true;
+    }
+}
+
+NewTimers::NewTimers(const QObject* owner)
+    : m_owner(const_cast<QObject*>(owner)) {
+    for (QTimer* timer : owner->findChildren<QTimer*>())
+        m_before.append(timer);
+}
+
+bool NewTimers::waitUntilDone(int timeoutMs) const {
+    const auto isNew = [this](const QTimer* timer) {
+        return std::none_of(m_before.begin(), m_before.end(),
+                            [timer](const QPointer<QTimer>& old) { return old && old.data() == timer; });
+    };
+    // What the timers queued may start more timers, and their handlers too: until nothing runs.
+    const QDeadlineTimer deadline(timeoutMs);
+    while (true) {
+        if (!QTest::qWaitFor([&] { return !timerRuns(m_owner, isNew); }, int(deadline.remainingTime())))
+            return false;
+        if (!runQueued()) return false;
+        if (!timerRuns(m_owner, isNew)) return true;
+    }
 }
 
 bool writeFile(const QString& path, const QByteArray& content) {
