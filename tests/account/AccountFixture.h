@@ -15,6 +15,7 @@
 #include "shell/ShellFixture.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "net/UserAPI.h"
 #include "ui/LoadFailView.h"
 
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 namespace AccountTest {
 
@@ -137,6 +139,16 @@ template <class Page> QString failureTip(Page* page) {
 // What the busy indicator says while it shows, else "".
 inline QString hudText() {
     return ProgressHUD::isVisible() ? ProgressHUD::status() : QString();
+}
+
+// A marker on the base server: a village search of its own, sent now through the app's requests
+// and answered. Whatever the pages sent to that server before it has arrived by then, so a test
+// checks "nothing was sent" after it. False when no answer came.
+inline bool baseMarkerAnswered() {
+    auto answered = std::make_shared<bool>(false);
+    UserAPI::searchPlotWithName(QStringLiteral("nestwick-marker"),
+                                [answered](const QVariant&, const HttpError&) { *answered = true; });
+    return QTest::qWaitFor([answered] { return *answered; });
 }
 
 } // namespace AccountTest
