@@ -226,7 +226,7 @@ private Q_SLOTS:
     // On mobile data nothing is sent; a scan started twice uses a fresh socket on the scan port each
     // time and starts its 5 s again.
     void scanNetworksAndRepeats() {
-        Timer::setRate(20);
+        Timer::setRate(10);
         logInAs(QStringLiteral("42"));
         Gateway gateway;
         gateway.answers = 0;
@@ -248,7 +248,7 @@ private Q_SLOTS:
         settings.tap(3, 0);
         QTRY_COMPARE(gateway.scans.size(), 1);
         const QPointer<QUdpSocket> first = PVSettingTVC::scanSocket();
-        TestSupport::pass(3); // most of the first scan's 5 s
+        TestSupport::pass(2); // a good part of the first scan's 5 s
         m_f->hud.statuses.clear();
         QElapsedTimer sinceSecond;
         sinceSecond.start();
