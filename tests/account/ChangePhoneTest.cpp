@@ -195,8 +195,8 @@ private Q_SLOTS:
         alert()->pressButton(QStringLiteral("取消"));
         // Tried again: the second alert comes with a later reply, and the page is still there.
         tap(phone.control("sureBtn"));
+        QTRY_COMPARE(base().requestsTo(kPhoneUpdatePath).size(), 2);
         QTRY_VERIFY(alert());
-        QCOMPARE(base().requestsTo(kPhoneUpdatePath).size(), 2);
         QCOMPARE(phone.stack.top(), phone.page);
         QCOMPARE(UserInfoHelper::share()->getPhoneNum(), kOldPhone);
     }

@@ -275,8 +275,8 @@ private Q_SLOTS:
         // Tried again: the second alert comes with a later reply, and the page is still there.
         const int asked = int(base().requestsTo(path).size());
         change.confirm(QStringLiteral("123456"), QStringLiteral("abc123"), QStringLiteral("abc123"));
+        QTRY_COMPARE(base().requestsTo(path).size(), asked + 1);
         QTRY_VERIFY(alert());
-        QCOMPARE(base().requestsTo(path).size(), asked + 1);
         QCOMPARE(change.stack.top(), change.page);
     }
 
