@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppScenes.h"
+#include "net/UserAPI.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertController.h"
@@ -15,7 +16,6 @@
 #include "shell/ShellFixture.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
-#include "net/UserAPI.h"
 #include "ui/LoadFailView.h"
 
 #include <QLabel>

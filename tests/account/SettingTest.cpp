@@ -260,7 +260,8 @@ private Q_SLOTS:
         // Told only when the second scan's own 5 s are over (a timer never fires early; a busy
         // machine only makes it later), not 5 s after the first.
         QTRY_VERIFY(m_f->told(PVSettingTVC::kNoGateway));
-        QVERIFY2(sinceSecond.elapsed() * Timer::rate() >= 4900, qPrintable(QString::number(sinceSecond.elapsed())));
+        QVERIFY2(sinceSecond.elapsed() * Timer::rate() >= 4900,
+                 qPrintable(QString::number(sinceSecond.elapsed())));
     }
 };
 

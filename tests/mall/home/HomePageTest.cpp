@@ -1,6 +1,6 @@
 #include "MallHomeFixture.h"
-#include "mall/MallRequestsSettled.h"
 #include "app/AppScenes.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/catalog/CS_containerViewController.h"
 #include "mall/catalog/LSPVLivingServiceViewController.h"
 #include "mall/catalog/LSSecondViewController.h"

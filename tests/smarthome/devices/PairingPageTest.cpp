@@ -246,7 +246,8 @@ private Q_SLOTS:
         // The time-out comes 15 s after the second acceptance, not 15 s after the first: a timer
         // never fires early, and a busy machine only makes it later.
         QTRY_VERIFY(f->hud.statuses.contains(PVNewSensorSetCodeVC::kTimeOutText));
-        QVERIFY2(sinceSecond.elapsed() * Timer::rate() >= 14900, qPrintable(QString::number(sinceSecond.elapsed())));
+        QVERIFY2(sinceSecond.elapsed() * Timer::rate() >= 14900,
+                 qPrintable(QString::number(sinceSecond.elapsed())));
         QCOMPARE(f->hud.find(PVNewSensorSetCodeVC::kTimeOutText).image, QStringLiteral("public_showInfo"));
         QTRY_COMPARE(f->nav->topViewController(), list);
     }
