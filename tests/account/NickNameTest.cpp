@@ -77,8 +77,13 @@ private Q_SLOTS:
         }
         QCOMPARE(ProgressHUD::status(), refusal);
         QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
-        QTest::qWait(Timer::milliseconds(0.2));
-        QVERIFY(base().requests().isEmpty());
+        // A fitting name sent next, and answered: the only request the server heard.
+        pages.nickName()->setText(QStringLiteral("ab"));
+        tap(pages.submit());
+        QTRY_COMPARE(base().requestsTo(kAliasPath).size(), 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible() || ProgressHUD::kind() != ProgressHUD::Kind::Busy);
+        QCOMPARE(base().requests().size(), 1);
+        QCOMPARE(base().requests().first().form.value("alias"), QVariant(QStringLiteral("ab")));
     }
 
     // The field takes no thirteenth character but can always be shortened.

@@ -153,7 +153,7 @@ private Q_SLOTS:
             QCOMPARE(hudText(), message);
             QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
             QVERIFY(submitButton(form)->isEnabled());
-            QTest::qWait(50);
+            QVERIFY(baseMarkerAnswered());
             QVERIFY(server().requestsTo(kAdviceAddPath).isEmpty());
             return;
         }

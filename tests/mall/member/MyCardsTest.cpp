@@ -204,11 +204,12 @@ private Q_SLOTS:
         QVERIFY(!page->hasMore());
 
         page->kaTableView()->refreshFooter()->beginRefreshing();
-        QTest::qWait(50);
         QCOMPARE(requests().size(), 2);
 
         page->reloadData(nullptr);
         QVERIFY(waitForReplies(3));
+        // The third request is the reload's: the pull after the last page sent nothing before it.
+        QCOMPARE(requests().at(2).form.value("pageNo").toString(), QStringLiteral("1"));
         QCOMPARE(page->mData().size(), 0); // the reload emptied it, the null list added nothing
         QCOMPARE(failureTip(page), PVKatableViewController::kNoCards);
         QCOMPARE(page->loadFaildView()->y(), PVKatableViewController::kHeadHeight);
