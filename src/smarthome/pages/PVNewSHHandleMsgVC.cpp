@@ -172,13 +172,15 @@ void PVNewSHHandleMsgVC::refreshData(int pageNo, int pageSize) {
         {QStringLiteral("pageSize"), QString::number(pageSize)},
     };
     const QPointer<PVNewSHHandleMsgVC> self(this);
+    const LatestRequest::Ticket ticket = m_recordsRequest.next();
     AppHTTPClient::shareSmartHome()->getSmartHomeHandleMsg(
-        fields, kPath, [self](const QVariant& reply, const QString& failure) {
-            if (self) self->handleReply(reply, failure);
+        fields, kPath, [self, ticket, pageNo](const QVariant& reply, const QString& failure) {
+            // A reply of a request that a later one superseded is dropped.
+            if (self && self->m_recordsRequest.isNewest(ticket)) self->handleReply(pageNo, reply, failure);
         });
 }
 
-void PVNewSHHandleMsgVC::handleReply(const QVariant& reply, const QString& failure) {
+void PVNewSHHandleMsgVC::handleReply(int pageNo, const QVariant& reply, const QString& failure) {
     Log::write(QStringLiteral("dic:") + Log::describe(reply));
     homeEndRefreshing();
     m_tableViewOutlet->refreshFooter()->endRefreshing();
@@ -205,8 +207,8 @@ void PVNewSHHandleMsgVC::handleReply(const QVariant& reply, const QString& failu
     }
     ProgressHUD::dismiss();
     const QVariantMap result = envelope.value(ReplyEnvelope::Result).toMap();
-    const int pageNo = integerOf(result.value(QStringLiteral("pageNo")));
-    paging()->hasMoreRecords = pageNo < integerOf(result.value(QStringLiteral("totalPage")));
+    paging()->hasMoreRecords = integerOf(result.value(QStringLiteral("pageNo"))) <
+                               integerOf(result.value(QStringLiteral("totalPage")));
     const QVariantList records = result.value(ReplyEnvelope::Result).toList();
     if (pageNo == 1)
         m_userHanlerMsgArr = records;
