@@ -48,12 +48,6 @@ const ListKind* kindOf(const QString& typeNum) {
     if (typeNum == QLatin1String("2")) return &kinds[2];
     return nullptr;
 }
-
-// A field as the row shows it: "" for a missing or null one.
-
-int integerOf(const QVariant& value) {
-    return Numbers::clampToInt(Numbers::saturatedInteger(value));
-}
 } // namespace
 
 PVGongGaoViewController::PVGongGaoViewController(QObject* parent)
@@ -86,7 +80,7 @@ int PVGongGaoViewController::kindIndex() const {
 
 // The kind's unread count; a count text with fewer parts counts 0 for the missing ones.
 int PVGongGaoViewController::unreadCount() const {
-    return integerOf(m_coutArry.value(kindIndex(), QStringLiteral("0")));
+    return Numbers::saturatedInt(m_coutArry.value(kindIndex(), QStringLiteral("0")));
 }
 
 // The scene: the list over the whole page.
@@ -214,8 +208,8 @@ void PVGongGaoViewController::handleReply(int page, const QVariant& reply, const
         return;
     }
     hideFailure();
-    const int pageNo = integerOf(result.value(QStringLiteral("pageNo")));
-    m_hasNext = pageNo < integerOf(result.value(QStringLiteral("totalPage")));
+    const int pageNo = Numbers::saturatedInt(result.value(QStringLiteral("pageNo")));
+    m_hasNext = pageNo < Numbers::saturatedInt(result.value(QStringLiteral("totalPage")));
     // The page asked for decides, not the "pageNo" the server names.
     if (page == 1)
         m_mData = rows.toList();

@@ -9,6 +9,7 @@
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -118,8 +119,8 @@ void PVRepairVC::handleReply(int page, const QVariant& reply, const HttpError& e
         return;
     }
     const QVariantMap result = reply.toMap().value(ReplyEnvelope::Result).toMap();
-    const int pageNo = RepairRecord::integerOf(result.value(QStringLiteral("pageNo")));
-    m_hasNextPage = pageNo < RepairRecord::integerOf(result.value(QStringLiteral("totalPage")));
+    const int pageNo = Numbers::saturatedInt(result.value(QStringLiteral("pageNo")));
+    m_hasNextPage = pageNo < Numbers::saturatedInt(result.value(QStringLiteral("totalPage")));
     const QVariant list = result.value(ReplyEnvelope::Result);
     if (page == 1 && Foundation::isNull(list)) {
         showFailure(0, kEmptyTip, kAddNowTitle);
