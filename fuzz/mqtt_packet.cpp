@@ -5,15 +5,6 @@
 #include "FuzzSupport.h"
 #include "sim/MqttPacket.h"
 
-namespace {
-bool sameFields(const MqttPacket& a, const MqttPacket& b) {
-    return a.type == b.type && a.protocolName == b.protocolName && a.protocolLevel == b.protocolLevel &&
-           a.cleanSession == b.cleanSession && a.keepAlive == b.keepAlive && a.clientId == b.clientId &&
-           a.returnCode == b.returnCode && a.topic == b.topic && a.payload == b.payload && a.qos == b.qos &&
-           a.retain == b.retain && a.packetId == b.packetId;
-}
-} // namespace
-
 NW_FUZZ_SEEDS {
     return {
         MqttPacket::connect(QStringLiteral("app-10001"), true, 60).serialize(),
@@ -39,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QByteArray serialized = packet.serialize();
         FUZZ_CHECK(MqttPacket::parse(serialized, again, againConsumed) == MqttPacket::Parse::Complete);
         FUZZ_CHECK(againConsumed == serialized.size());
-        FUZZ_CHECK(sameFields(packet, again));
+        FUZZ_CHECK(MqttPacket::sameFields(packet, again));
         bytes.remove(0, consumed);
     }
     return 0;
