@@ -45,13 +45,13 @@ QByteArray pngHeaderOnly(quint32 side) {
         }
         return ~crc;
     };
-    auto bigEndian = [](quint32 value) {
+    auto bigEndian = [](quint32 value) -> QByteArray {
         QByteArray bytes(4, '\0');
         for (int i = 0; i < 4; ++i)
             bytes[i] = char(value >> (24 - 8 * i));
         return bytes;
     };
-    auto chunk = [&](const QByteArray& type, const QByteArray& data) {
+    auto chunk = [&](const QByteArray& type, const QByteArray& data) -> QByteArray {
         return bigEndian(quint32(data.size())) + type + data + bigEndian(crc32(type + data));
     };
     const QByteArray header = bigEndian(side) + bigEndian(side) + QByteArray("\x08\x02\x00\x00\x00", 5);
