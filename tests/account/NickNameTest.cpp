@@ -61,6 +61,9 @@ private Q_SLOTS:
         QTest::newRow("emoji in a fitting one") << "ab" + kEmoji << PVNickNameChangVC::kEmojiRefused;
         QTest::newRow("emoji alone") << kEmoji << PVNickNameChangVC::kEmojiRefused;
         QTest::newRow("emoji in a long one") << "abcdefgh" + kEmoji << PVNickNameChangVC::kEmojiRefused;
+        for (const auto& [name, emoji] : TestSupport::commonEmoji())
+            QTest::newRow(qPrintable(name)) << "李" + emoji << PVNickNameChangVC::kEmojiRefused;
+        QTest::newRow("CJK and symbols") << "①号李℃" << QString();
     }
     void nicknameChecks() {
         QFETCH(QString, nickname);

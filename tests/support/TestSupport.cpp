@@ -156,4 +156,24 @@ ChildResult runChild(const char* name, const QString& dataRoot, int timeoutMs) {
     return result;
 }
 
+QList<QPair<QString, QString>> commonEmoji() {
+    return {
+        {QStringLiteral("grinning face"), QStringLiteral("\U0001F600")},
+        {QStringLiteral("thinking face"), QStringLiteral("\U0001F914")},
+        {QStringLiteral("smiling face with hearts"), QStringLiteral("\U0001F970")},
+        {QStringLiteral("unicorn"), QStringLiteral("\U0001F984")},
+        {QStringLiteral("red heart"), QStringLiteral("\u2764\uFE0F")},
+        {QStringLiteral("heart as text"), QStringLiteral("\u2764")},
+        {QStringLiteral("thumbs up, skin tone"), QStringLiteral("\U0001F44D\U0001F3FD")},
+        {QStringLiteral("family (ZWJ)"), QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467")},
+        {QStringLiteral("flag CN"), QStringLiteral("\U0001F1E8\U0001F1F3")},
+        {QStringLiteral("keycap 1"), QStringLiteral("1\uFE0F\u20E3")},
+        {QStringLiteral("keycap # bare"), QStringLiteral("#\u20E3")},
+        {QStringLiteral("tag flag"),
+         QStringLiteral("\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F")},
+        {QStringLiteral("sun"), QStringLiteral("\u2600\uFE0F")},
+        {QStringLiteral("shaking face"), QStringLiteral("\U0001FAE8")},
+    };
+}
+
 } // namespace TestSupport

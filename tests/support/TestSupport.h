@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QPair>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -75,6 +77,11 @@ struct ChildResult {
     QByteArray output; // standard output and error
 };
 ChildResult runChild(const char* name, const QString& dataRoot, int timeoutMs = 20000);
+
+// Emoji people type, each a row name and the text: faces and hearts old and new, ones shown as
+// text without U+FE0F, skin tones, ZWJ families, flags, keycaps and a tag flag. The pages that
+// refuse emoji take each of them.
+QList<QPair<QString, QString>> commonEmoji();
 
 } // namespace TestSupport
 
