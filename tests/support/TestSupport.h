@@ -4,8 +4,8 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QPair>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QTimer>
