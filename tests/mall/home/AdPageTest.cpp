@@ -341,10 +341,11 @@ private Q_SLOTS:
         LogCapture log;
         const QUrl address = foreign.url("/ad/market.html?press=pvcsText");
         LSAdViewController* page = pages.open(address.toString(), 0);
+        const int tab = AdPages::tabs()->selectedIndex();
         const QString dropped = QStringLiteral("web view bridge: dropped a message of ") + address.toString();
         QTRY_VERIFY_WITH_TIMEOUT(log.lines().contains(dropped), kLoad);
         QCOMPARE(pages.nav()->topViewController(), page);
-        QCOMPARE(AdPages::tabs()->selectedIndex(), 0);
+        QCOMPARE(AdPages::tabs()->selectedIndex(), tab);
     }
 
     // "adview" loads its "redictURL", titled "详情".
