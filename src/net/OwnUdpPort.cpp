@@ -14,7 +14,9 @@ void OwnUdpPort::receive(
     QUdpSocket* socket, QObject* context,
     std::function<void(const QByteArray& datagram, const QHostAddress& sender)> receive) {
     QObject::connect(socket, &QUdpSocket::readyRead, context, [socket, receive = std::move(receive)] {
-        while (socket->hasPendingDatagrams()) {
+        // `receive` may close the socket (a probe ends with its answer); a closed socket holds
+        // nothing more to read.
+        while (socket->state() == QAbstractSocket::BoundState && socket->hasPendingDatagrams()) {
             QHostAddress sender;
             QByteArray datagram(int(socket->pendingDatagramSize()), Qt::Uninitialized);
             const qint64 size = socket->readDatagram(datagram.data(), datagram.size(), &sender);

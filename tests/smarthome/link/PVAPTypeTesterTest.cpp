@@ -11,6 +11,7 @@
 #include "store/UserDefaultsKeys.h"
 #include "support/TestSupport.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUdpSocket>
@@ -57,6 +58,9 @@ class PVAPTypeTesterTest : public QObject {
     static inline const QByteArray kDiscovery = R"({"MT":"SCN","UI":"00000000000000012301"})";
 private Q_SLOTS:
     void init() {
+        // A probe that ends with its answer closes its socket while reading from it: nothing
+        // may read a closed socket then (Qt warns about each such call).
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QUdpSocket")));
         TestSupport::freshState();
         Timer::setRate(kRate);
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
