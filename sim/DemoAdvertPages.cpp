@@ -17,14 +17,14 @@ SimResponse buttonPage(const QString& title, const QString& text, std::initializ
                                "onclick=\"appBridge.send(%3)\">%2</button></p>")
                     .arg(QLatin1String(button.id), QString::fromUtf8(button.title),
                          QString::fromUtf8(button.message).toHtmlEscaped());
-    const QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head>"
-                                        "<body style=\"padding:56px 16px 16px\"><h2>%1</h2><p>%2</p>%3"
-                                        "<script>window.addEventListener('load', function () {"
-                                        "var id = new URLSearchParams(location.search).get('press');"
-                                        "var button = id && document.getElementById(id);"
-                                        "if (button) button.click();});</script></body></html>")
-                             .arg(title, text, body);
-    return SimResponse::bytes(html.toUtf8(), QByteArrayLiteral("text/html; charset=utf-8"));
+    return SimResponse::page(title,
+                             QStringLiteral("<h2>%1</h2><p>%2</p>%3"
+                                            "<script>window.addEventListener('load', function () {"
+                                            "var id = new URLSearchParams(location.search).get('press');"
+                                            "var button = id && document.getElementById(id);"
+                                            "if (button) button.click();});</script>")
+                                 .arg(title, text, body),
+                             QStringLiteral("padding:56px 16px 16px"));
 }
 
 // The cherry activity of the demo mall: 5 for each buyer (2 bought), 50 in all (12 sold).

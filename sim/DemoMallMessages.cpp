@@ -57,12 +57,11 @@ void serve(DemoEstateServer* estate, MallApiServerSim* mallApi) {
             return SimResponse::json(mallApi->successEnvelope(QVariant()));
         });
     for (const Page& page : kPages) {
-        const QString html = QStringLiteral("<html><head><title>%1</title></head><body><h3>%1</h3><p>%2</p>"
-                                            "</body></html>")
-                                 .arg(QString::fromUtf8(page.title), QString::fromUtf8(page.body));
-        mallApi->route(QStringLiteral("GET"), QString::fromLatin1(page.path), [html](const SimRequest&) {
-            return SimResponse::bytes(html.toUtf8(), QByteArrayLiteral("text/html; charset=utf-8"));
-        });
+        const QString title = QString::fromUtf8(page.title);
+        const SimResponse response = SimResponse::page(
+            title, QStringLiteral("<h3>%1</h3><p>%2</p>").arg(title, QString::fromUtf8(page.body)));
+        mallApi->route(QStringLiteral("GET"), QString::fromLatin1(page.path),
+                       [response](const SimRequest&) { return response; });
     }
 }
 

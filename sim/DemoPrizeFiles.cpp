@@ -40,11 +40,8 @@ void serve(SimHttpServer& server) {
     server.script(QStringLiteral("GET"), QStringLiteral("/demo/gift.png"),
                   SimResponse::bytes(gift, "image/png"));
     server.script(QStringLiteral("GET"), QStringLiteral("/demo/coupon.html"),
-                  SimResponse::bytes(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-                                                    "<title>开门优惠</title></head><body><h1>开门优惠</h1>"
-                                                    "<p>凭此券到店消费可享优惠。</p></body></html>")
-                                         .toUtf8(),
-                                     "text/html; charset=utf-8"));
+                  SimResponse::page(QStringLiteral("开门优惠"),
+                                    QStringLiteral("<h1>开门优惠</h1><p>凭此券到店消费可享优惠。</p>")));
 }
 
 QJsonObject expand(const QJsonObject& prize, const QString& origin) {

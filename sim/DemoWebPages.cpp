@@ -5,10 +5,7 @@
 
 namespace {
 SimResponse page(const QString& title, const QString& body) {
-    const QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head>"
-                                        "<body><h2>%1</h2>%2</body></html>")
-                             .arg(title, body);
-    return SimResponse::bytes(html.toUtf8(), QByteArrayLiteral("text/html; charset=utf-8"));
+    return SimResponse::page(title, QStringLiteral("<h2>%1</h2>%2").arg(title, body));
 }
 } // namespace
 

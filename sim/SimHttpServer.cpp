@@ -147,6 +147,15 @@ SimResponse SimResponse::text(const QString& text, int status) {
     return bytes(text.toUtf8(), "text/plain; charset=utf-8", status);
 }
 
+SimResponse SimResponse::page(const QString& title, const QString& body, const QString& bodyStyle) {
+    const QString style = bodyStyle.isEmpty() ? QString() : QStringLiteral(" style=\"%1\"").arg(bodyStyle);
+    const QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                                        "<link rel=\"icon\" href=\"data:,\"><title>%1</title></head>"
+                                        "<body%2>%3</body></html>")
+                             .arg(title, style, body);
+    return bytes(html.toUtf8(), "text/html; charset=utf-8");
+}
+
 SimResponse SimResponse::bytes(const QByteArray& body, const QByteArray& contentType, int status) {
     SimResponse response;
     response.status = status;

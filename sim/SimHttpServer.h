@@ -40,6 +40,9 @@ struct SimResponse {
     static SimResponse json(const QJsonArray& array, int status = 200);
     static SimResponse json(const QVariant& value, int status = 200);
     static SimResponse text(const QString& text, int status = 200);
+    // A demo web page in UTF-8 with that title and body (HTML). It names an empty icon, so that a
+    // browser showing it asks for no /favicon.ico, which no demo server has.
+    static SimResponse page(const QString& title, const QString& body, const QString& bodyStyle = {});
     static SimResponse bytes(const QByteArray& body, const QByteArray& contentType, int status = 200);
     static SimResponse drop(int delayMs = 0);
     static SimResponse silent();
