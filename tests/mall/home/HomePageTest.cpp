@@ -1,4 +1,5 @@
 #include "MallHomeFixture.h"
+#include "account/HudRecorder.h"
 #include "app/AppScenes.h"
 #include "mall/MallRequestsSettled.h"
 #include "mall/catalog/CS_containerViewController.h"
@@ -244,13 +245,15 @@ private Q_SLOTS:
         Home home;
         if (state > 0) home.logIn(state == 2);
         home.open();
+        // The notice may come and go between two looks at a fast timer rate: the recorder keeps it.
+        HudRecorder hud;
         Finger::tap(home.page->view()->findChild<Rbtn*>(QStringLiteral("entryButton%1").arg(tag)));
         if (state == 0) {
             QVERIFY(home.page->presentedViewController());
             return;
         }
         if (state == 1) {
-            QTRY_COMPARE(ProgressHUD::status(), LSViewController::kBindFirst);
+            QTRY_VERIFY(hud.statuses.contains(LSViewController::kBindFirst));
             QCOMPARE(home.nav()->viewControllers().size(), 1);
             return;
         }
