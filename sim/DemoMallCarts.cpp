@@ -53,7 +53,7 @@ bool update(QVariantList& list, const std::function<bool(const QVariantMap&)>& m
 } // namespace
 
 DemoMallCarts::DemoMallCarts(const DemoMall& mall)
-    : m_products(mall.products())
+    : m_mall(mall)
     , m_carts(mall.carts())
     , m_serviceCarts(mall.serviceCarts())
     , m_serviceMerchants(mall.serviceMerchants())
@@ -119,7 +119,8 @@ QVariantMap DemoMallCarts::mallLine(const QVariantMap& line) const {
     const QString skuCode = line.value(QStringLiteral("skuCode")).toString();
     QVariantMap product;
     QVariantMap sku;
-    for (const QVariant& each : m_products) {
+    const QVariantList products = m_mall.products();
+    for (const QVariant& each : products) {
         if (each.toMap().value(QStringLiteral("productId")).toString() != productId) continue;
         product = each.toMap();
         for (const QVariant& kind : product.value(QStringLiteral("skus")).toList())
@@ -412,7 +413,8 @@ SimResponse DemoMallCarts::increment(const SimRequest& request, const EnvelopeSe
     const QString productId = field(request, "productId");
     const QString vid = field(request, "villageId");
     QVariantMap sku;
-    for (const QVariant& product : std::as_const(m_products)) {
+    const QVariantList products = m_mall.products();
+    for (const QVariant& product : products) {
         if (product.toMap().value(QStringLiteral("productId")).toString() != productId) continue;
         const QVariantList kinds = product.toMap().value(QStringLiteral("skus")).toList();
         QString code = field(request, "specificationsCode");

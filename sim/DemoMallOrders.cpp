@@ -124,7 +124,7 @@ QList<RowCall> rowCalls() {
 }
 
 SimResponse runRowCall(const RowCall& call, Orders& orders, const QString& orderId,
-                       MallApiServerSim* server) {
+                       MallApiServerSim* server, const Cancelled& cancelled) {
     for (auto account = orders.begin(); account != orders.end(); ++account) {
         QVariantMap kinds = account.value().toMap();
         QVariantList list = kinds.value(call.kind).toList();
@@ -139,6 +139,7 @@ SimResponse runRowCall(const RowCall& call, Orders& orders, const QString& order
                 list.removeAt(i);
             kinds.insert(call.kind, list);
             account.value() = kinds;
+            if (cancelled && call.path == QLatin1String("orders/cancel")) cancelled(account.key(), order);
             return SimResponse::json(server->successEnvelope(QVariant()));
         }
     }
@@ -146,7 +147,7 @@ SimResponse runRowCall(const RowCall& call, Orders& orders, const QString& order
 }
 } // namespace
 
-Book serveBook(MallApiServerSim* mallApi, const QString& path) {
+Book serveBook(MallApiServerSim* mallApi, const QString& path, Cancelled cancelled) {
     const std::optional<QVariantMap> root =
         DemoMall::readRoot(path.isEmpty() ? DemoMall::kResourcePath : path);
     if (!root) return nullptr;
@@ -197,8 +198,8 @@ Book serveBook(MallApiServerSim* mallApi, const QString& path) {
                            servicePage(shown, number(r, "pageNo", 1), number(r, "pageSize", 10))));
                    });
     for (const RowCall& call : rowCalls()) {
-        mallApi->route(post, mallApi->fullPath(call.path), [call, orders, mallApi](const SimRequest& r) {
-            return runRowCall(call, *orders, field(r, "orderId"), mallApi);
+        mallApi->route(post, mallApi->fullPath(call.path), [call, orders, mallApi, cancelled](const SimRequest& r) {
+            return runRowCall(call, *orders, field(r, "orderId"), mallApi, cancelled);
         });
     }
     return orders;

@@ -74,6 +74,11 @@ public:
         m_serviceOrders.attach(orders, addresses);
         m_checkout.attach(std::move(orders), std::move(addresses));
     }
+    // An unpaid product order of the account was cancelled: what it took goes back (stock,
+    // promotions, coupon).
+    void orderCancelled(const QString& account, const QVariantMap& order) {
+        m_checkout.orderCancelled(account.toLongLong(), order);
+    }
     // Where the photos of custom service requests are kept and served (the image server).
     void setPictureShelf(DemoMallCheckout::PictureShelf shelf) { m_checkout.setPictureShelf(std::move(shelf)); }
     // A review written while the server runs: listed first among its product's reviews.
