@@ -126,17 +126,8 @@ void LSCurrentBuyViewController::handleAddresses(const QVariant& reply) {
         const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
         if (data.typeId() == QMetaType::QVariantList) {
             m_allDressArr = data.toList();
-            if (!m_allDressArr.isEmpty()) {
-                QVariantMap chosen = m_allDressArr.first().toMap();
-                for (const QVariant& address : std::as_const(m_allDressArr)) {
-                    if (DeliveryAddress::isDefault(address.toMap())) {
-                        chosen = address.toMap();
-                        break;
-                    }
-                }
-                m_addressMessDic = chosen;
-                m_tableView->reloadData();
-            }
+            m_addressMessDic = DeliveryAddress::keptOrDefault(m_allDressArr, m_addressMessDic);
+            m_tableView->reloadData();
         }
         closeLoadIndicatorWhenIdle();
     } else if (code == ReplyEnvelope::LoginTakenOver) {
@@ -176,46 +167,42 @@ void LSCurrentBuyViewController::getFreightInfo() {
 
 void LSCurrentBuyViewController::getStampAndWallet() {
     MallPageSupport::showFormBusy();
-    m_couponRunning = true;
-    QVariantMap fields = userAndVillage();
-    fields.insert(QStringLiteral("totalPrice"), couponTotalPrice());
-    const QPointer<LSCurrentBuyViewController> self(this);
-    AppHTTPClient::sharePravo()->postMethod(
-        kCouponPath, fields,
-        [self](const QVariant& reply) {
-            if (self) self->handleCoupons(reply);
-        },
-        [self](const QString&) {
-            if (!self) return;
-            self->m_couponRunning = false;
-            ProgressHUD::showError(kNetworkError);
-        },
-        false);
+    askCoupons([this](const QVariant& reply) { handleCoupons(reply); },
+               [] { ProgressHUD::showError(kNetworkError); });
 }
 
 void LSCurrentBuyViewController::reloadCouponsAfterSubmission(const QVariant& refused) {
     const std::optional<CheckoutCoupon> applied = appliedCoupon();
     m_couponBeforeReload = applied ? applied->couponId() : QVariant();
     m_refusedCoupon = refused;
+    askCoupons(
+        [this](const QVariant& reply) {
+            if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success) {
+                handleCoupons(reply);
+                return;
+            }
+            m_couponRunning = false;
+            m_couponBeforeReload.reset();
+        },
+        [this] { m_couponBeforeReload.reset(); });
+}
+
+void LSCurrentBuyViewController::askCoupons(std::function<void(const QVariant& reply)> answered,
+                                            std::function<void()> failed) {
     m_couponRunning = true;
     QVariantMap fields = userAndVillage();
     fields.insert(QStringLiteral("totalPrice"), couponTotalPrice());
+    // The callbacks run only while the page lives.
     const QPointer<LSCurrentBuyViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
         kCouponPath, fields,
-        [self](const QVariant& reply) {
-            if (!self) return;
-            if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success) {
-                self->handleCoupons(reply);
-                return;
-            }
-            self->m_couponRunning = false;
-            self->m_couponBeforeReload.reset();
+        [self, answered = std::move(answered)](const QVariant& reply) {
+            if (self) answered(reply);
         },
-        [self](const QString&) {
+        [self, failed = std::move(failed)](const QString&) {
             if (!self) return;
             self->m_couponRunning = false;
-            self->m_couponBeforeReload.reset();
+            failed();
         },
         false);
 }

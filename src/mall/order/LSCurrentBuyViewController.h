@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 // "确认订单": turns e-business goods into a product order. The opener hands over the goods lines
@@ -129,6 +130,9 @@ protected:
 private:
     void handleAddresses(const QVariant& reply);
     void handleCoupons(const QVariant& reply);
+    // Asks the server's coupons for the order's total: the reply to `answered`, a failed request
+    // (m_couponRunning cleared) to `failed`; neither once the page has gone.
+    void askCoupons(std::function<void(const QVariant& reply)> answered, std::function<void()> failed);
     void closeLoadIndicatorWhenIdle();
     void openAddressPage();
     void fillSummary(TableViewCell* cell);
