@@ -69,12 +69,18 @@ payOrderViewController::~payOrderViewController() = default;
 
 void payOrderViewController::showView(ViewController* opener, const QVariantMap& orderMessDic,
                                       bool fromMall) {
+    // One sheet at a time: a second tap on an opener's pay button while its sheet is up (or going)
+    // shows no second sheet, which would stay over the list for an order paid in the first.
+    if (!opener || opener->presentedViewController()) {
+        deleteLater();
+        return;
+    }
     setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
     setModalTransitionStyle(ModalTransitionStyle::CrossDissolve);
     m_orderMessDic = orderMessDic;
     m_isFromMall = fromMall;
     m_fatherVC = opener;
-    if (opener) opener->presentViewController(this, false);
+    opener->presentViewController(this, false);
 }
 
 bool payOrderViewController::isChosen(const QPushButton* button) {

@@ -44,7 +44,8 @@ public:
 
     // The one way to open the sheet: `opener` presents it at once with the order ({"payAmount"
     // in fen, "orderId" for a product order or "id" for a service order}) and whether it is a
-    // mall (product) order. An opener that wants a callback sets setClosePayVC() first.
+    // mall (product) order. An opener that wants a callback sets setClosePayVC() first. An opener
+    // that shows a sheet already gets no second one: this sheet deletes itself.
     void showView(ViewController* opener, const QVariantMap& orderMessDic, bool fromMall);
     void setClosePayVC(std::function<void()> closePayVC) { m_closePayVC = std::move(closePayVC); }
 
