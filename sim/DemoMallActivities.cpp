@@ -201,7 +201,12 @@ std::optional<DemoMallActivities::Promotion> DemoMallActivities::promotion(const
     if (activitiesId.isEmpty()) return std::nullopt;
     const auto firstKind = [this](const QString& id) {
         const QVariantMap known = m_mall ? m_mall->product(id) : QVariantMap();
-        return known.value(QStringLiteral("skus")).toList().value(0).toMap().value(QStringLiteral("skuCode")).toString();
+        return known.value(QStringLiteral("skus"))
+            .toList()
+            .value(0)
+            .toMap()
+            .value(QStringLiteral("skuCode"))
+            .toString();
     };
     const auto make = [&](const QVariantMap& given, const QVariant& start, const QVariant& end,
                           const QString& skuCode, qint64 quota, qint64 bought) {
@@ -217,8 +222,12 @@ std::optional<DemoMallActivities::Promotion> DemoMallActivities::promotion(const
     };
     const QVariantMap limits = m_quotas.value(QStringLiteral("perAccount")).toMap();
     const qint64 quota = limits.contains(activitiesId) ? limits.value(activitiesId).toLongLong() : -1;
-    const qint64 bought =
-        m_quotas.value(QStringLiteral("bought")).toMap().value(userId).toMap().value(activitiesId, 0).toLongLong();
+    const qint64 bought = m_quotas.value(QStringLiteral("bought"))
+                              .toMap()
+                              .value(userId)
+                              .toMap()
+                              .value(activitiesId, 0)
+                              .toLongLong();
     for (const QVariant& village : m_groupBuys)
         for (const QVariant& each : village.toList()) {
             const QVariantMap given = each.toMap();
@@ -240,7 +249,8 @@ std::optional<DemoMallActivities::Promotion> DemoMallActivities::promotion(const
         if (given.value(QStringLiteral("activitiesId")).toString() != activitiesId ||
             given.value(QStringLiteral("productId")).toString() != productId)
             continue;
-        return make(given, given.value(QStringLiteral("startMinutes")), given.value(QStringLiteral("endMinutes")),
+        return make(given, given.value(QStringLiteral("startMinutes")),
+                    given.value(QStringLiteral("endMinutes")),
                     given.value(QStringLiteral("skuCode")).toString(),
                     given.value(QStringLiteral("perAccount"), -1).toLongLong(),
                     given.value(QStringLiteral("bought")).toMap().value(userId, 0).toLongLong());
@@ -262,7 +272,8 @@ void DemoMallActivities::recordPurchase(const QString& activitiesId, const QStri
         QVariantList products = village.toList();
         for (QVariant& each : products) {
             QVariantMap given = each.toMap();
-            if (given.value(QStringLiteral("activitiesId")).toString() != activitiesId || !matches(given)) continue;
+            if (given.value(QStringLiteral("activitiesId")).toString() != activitiesId || !matches(given))
+                continue;
             add(given);
             each = given;
         }
@@ -283,7 +294,8 @@ void DemoMallActivities::recordPurchase(const QString& activitiesId, const QStri
     }
     for (QVariant& each : m_platform) {
         QVariantMap given = each.toMap();
-        if (given.value(QStringLiteral("activitiesId")).toString() != activitiesId || !matches(given)) continue;
+        if (given.value(QStringLiteral("activitiesId")).toString() != activitiesId || !matches(given))
+            continue;
         add(given);
         QVariantMap bought = given.value(QStringLiteral("bought")).toMap();
         bought.insert(userId, qMax<qint64>(0, bought.value(userId, 0).toLongLong() + pieces));

@@ -245,7 +245,8 @@ SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeSe
             line->quantity = cartLine.value(QStringLiteral("productQuantity")).toLongLong();
             line->cartId = cartLine.value(QStringLiteral("shoppingCartId")).toString();
             const QString activitiesId = cartLine.value(QStringLiteral("activitiesId")).toString();
-            if (m_activities.promotion(activitiesId, line->product.value(QStringLiteral("productId")).toString(),
+            if (m_activities.promotion(activitiesId,
+                                       line->product.value(QStringLiteral("productId")).toString(),
                                        QString::number(uid), Clock::now())) {
                 const QString refused = applyPromotion(&*line, activitiesId, uid);
                 if (!refused.isEmpty()) return refusal(server, refused);
@@ -290,16 +291,18 @@ SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeSe
             return refusal(server, kConditionMissed);
         const int type = held->value(QStringLiteral("typeId")).toInt();
         const double raw =
-            type == 1 ? ((10 - held->value(QStringLiteral("discount")).toDouble()) * double(goods + freight)) / 10
-                      : held->value(QStringLiteral("lessPrice")).toDouble() * 100;
+            type == 1
+                ? ((10 - held->value(QStringLiteral("discount")).toDouble()) * double(goods + freight)) / 10
+                : held->value(QStringLiteral("lessPrice")).toDouble() * 100;
         coupon = qMin(wholeFen(raw), goods);
         m_usedCoupons[uid] << cardId;
         const QString name =
             type == 1 ? QStringLiteral("%1折").arg(held->value(QStringLiteral("discount")).toDouble())
-            : type == 2 ? QStringLiteral("满%1减%2")
-                              .arg(held->value(QStringLiteral("condition")).toDouble())
-                              .arg(held->value(QStringLiteral("lessPrice")).toDouble())
-                        : QStringLiteral("%1元代金券").arg(held->value(QStringLiteral("lessPrice")).toDouble());
+            : type == 2
+                ? QStringLiteral("满%1减%2")
+                      .arg(held->value(QStringLiteral("condition")).toDouble())
+                      .arg(held->value(QStringLiteral("lessPrice")).toDouble())
+                : QStringLiteral("%1元代金券").arg(held->value(QStringLiteral("lessPrice")).toDouble());
         rebate = {{QStringLiteral("cardName"), name}, {QStringLiteral("cardAmount"), double(coupon) / 100}};
     }
     const qint64 payAmount = qMax<qint64>(0, goods + freight - coupon);

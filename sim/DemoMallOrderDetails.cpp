@@ -96,7 +96,8 @@ QVariantMap goodsLine(const DemoMall& mall, const QVariantMap& item) {
         sku.isEmpty() ? product.value(QStringLiteral("productPrice")) : sku.value(QStringLiteral("price"));
     line.insert(QStringLiteral("amount"), price.isValid() ? price.toLongLong() : 0);
     for (const char* key : {"productId", "skuCode", "amount", "activitiesId"})
-        if (item.contains(QLatin1String(key))) line.insert(QLatin1String(key), item.value(QLatin1String(key)));
+        if (item.contains(QLatin1String(key)))
+            line.insert(QLatin1String(key), item.value(QLatin1String(key)));
     return line;
 }
 

@@ -114,8 +114,8 @@ QList<RowCall> rowCalls() {
     };
 }
 
-SimResponse runRowCall(const RowCall& call, Orders& orders, const QString& orderId,
-                       MallApiServerSim* server, const Cancelled& cancelled) {
+SimResponse runRowCall(const RowCall& call, Orders& orders, const QString& orderId, MallApiServerSim* server,
+                       const Cancelled& cancelled) {
     for (auto account = orders.begin(); account != orders.end(); ++account) {
         QVariantMap kinds = account.value().toMap();
         QVariantList list = kinds.value(call.kind).toList();
@@ -192,9 +192,10 @@ Book serveBook(MallApiServerSim* mallApi, const QString& path, Cancelled cancell
                            servicePage(shown, number(r, "pageNo", 1), number(r, "pageSize", 10))));
                    });
     for (const RowCall& call : rowCalls()) {
-        mallApi->route(post, mallApi->fullPath(call.path), [call, orders, mallApi, cancelled](const SimRequest& r) {
-            return runRowCall(call, *orders, r.formOrJsonField("orderId"), mallApi, cancelled);
-        });
+        mallApi->route(post, mallApi->fullPath(call.path),
+                       [call, orders, mallApi, cancelled](const SimRequest& r) {
+                           return runRowCall(call, *orders, r.formOrJsonField("orderId"), mallApi, cancelled);
+                       });
     }
     return orders;
 }

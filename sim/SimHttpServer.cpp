@@ -597,7 +597,8 @@ void SimHttpServer::Connection::trickleStep() {
 // the server holds little.
 void SimHttpServer::Connection::feedEndless() {
     static const QByteArray block(64 * 1024, 'x');
-    while (m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesToWrite() < 4 * block.size())
+    while (m_socket->state() == QAbstractSocket::ConnectedState &&
+           m_socket->bytesToWrite() < 4 * block.size())
         m_socket->write(block);
 }
 

@@ -58,15 +58,15 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption paymentAddress(QStringLiteral("payment-address"),
                                             QStringLiteral("Where to write the payment service's address."),
                                             QStringLiteral("FILE"));
-    const QCommandLineOption payResult(QStringLiteral("pay-result"),
-                                       QStringLiteral("How payments end: paid, fail, cancel, silent or lost."),
-                                       QStringLiteral("RESULT"), QStringLiteral("paid"));
+    const QCommandLineOption payResult(
+        QStringLiteral("pay-result"), QStringLiteral("How payments end: paid, fail, cancel, silent or lost."),
+        QStringLiteral("RESULT"), QStringLiteral("paid"));
     const QCommandLineOption roomListDelivery(
         QStringLiteral("room-list-delivery"),
         QStringLiteral("Rooms whose lists come late or in pieces: ROOM:DELAY[:PARTS], comma-separated."),
         QStringLiteral("LIST"));
-    parser.addOptions({endpoints, seedUser, seedPassword, appHome, doorModule, pairingReport,
-                       paymentAddress, payResult, roomListDelivery});
+    parser.addOptions({endpoints, seedUser, seedPassword, appHome, doorModule, pairingReport, paymentAddress,
+                       payResult, roomListDelivery});
     parser.process(app);
     if (!parser.isSet(endpoints)) {
         std::fprintf(stderr, "nestwick-sandbox: --endpoints FILE is required\n");

@@ -470,7 +470,8 @@ void AppDelegate::onResp(const WeChatResponse& response) {
     // A copy: the callback may store the next payment's callback in its place while it runs. The
     // result names its payment, so that a sheet takes only its own.
     if (const auto callback = m_payOutResult)
-        callback(QVariantMap{{QStringLiteral("payState"), paid}, {QStringLiteral("prepayid"), response.prepayId}});
+        callback(
+            QVariantMap{{QStringLiteral("payState"), paid}, {QStringLiteral("prepayid"), response.prepayId}});
 }
 
 // --- the logging watcher and analytics ----------------------------------------------------------

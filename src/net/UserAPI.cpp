@@ -61,10 +61,10 @@ const QStringList& deviceIdPaths() {
 // GETs the server acts on (it sends an SMS code, unbinds a house, makes an invite code, files the
 // feedback, opens a door): each goes out at most once, like every POST.
 const QStringList& actingGetPaths() {
-    static const QStringList paths = {
-        QStringLiteral("user/verify"), QStringLiteral("verify/code"),     QStringLiteral("user/bind/verify"),
-        QStringLiteral("user/unbind"), QStringLiteral("invite/code"),     QStringLiteral("other/feedback"),
-        QStringLiteral("user/opendoor/sub")};
+    static const QStringList paths = {QStringLiteral("user/verify"),      QStringLiteral("verify/code"),
+                                      QStringLiteral("user/bind/verify"), QStringLiteral("user/unbind"),
+                                      QStringLiteral("invite/code"),      QStringLiteral("other/feedback"),
+                                      QStringLiteral("user/opendoor/sub")};
     return paths;
 }
 

@@ -474,7 +474,7 @@ void ListCartBar::deleteProduct(const QVariantMap& row) {
     MallRequest::send(client, QStringLiteral("POST"), kDeletePath,
                       QVariantMap{{kCartId, MallPageSupport::textField(row, kCartId)}},
                       [self, row](const QVariant& reply, const FailedRequest& failure) {
-                          if (failure.isFailure()) LSCartCount::resync(); // it may have been made
+                          if (failure.isFailure()) LSCartCount::resync();            // it may have been made
                           if (!self || !self->m_page) return ProgressHUD::dismiss(); // the page went
                           if (failure.isFailure()) return changeFailed(failure);
                           if (!changeAccepted(self->m_page, reply)) return;

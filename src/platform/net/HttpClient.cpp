@@ -105,9 +105,9 @@ struct Multipart {
 };
 
 Multipart multipartOf(const QList<QPair<QString, QString>>& fields, const QList<HttpFilePart>& files) {
-    const QByteArray boundary =
-        "boundary_.oOo._" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) +
-        QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    const QByteArray boundary = "boundary_.oOo._" +
+                                QByteArray::number(QRandomGenerator::global()->generate64(), 16) +
+                                QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     Multipart multipart;
     multipart.contentType = "multipart/form-data; boundary=\"" + boundary + '"';
     const auto part = [&](const QByteArray& disposition, const QByteArray& type, const QByteArray& data) {
@@ -269,9 +269,9 @@ HttpTask* HttpClient::send(const QString& method, const QString& path, const QVa
     // Cookies are taken from and given to the shared store here, not by the network manager.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    const QList<QNetworkCookie> cookies = m_handlesCookies
-                                              ? HttpCookieStorage::sharedHTTPCookieStorage()->cookiesForUrl(url)
-                                              : QList<QNetworkCookie>();
+    const QList<QNetworkCookie> cookies =
+        m_handlesCookies ? HttpCookieStorage::sharedHTTPCookieStorage()->cookiesForUrl(url)
+                         : QList<QNetworkCookie>();
     if (!cookies.isEmpty()) request.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(cookies));
     for (const auto& [name, value] : std::as_const(m_headers)) {
         if (files && name.compare("Content-Type", Qt::CaseInsensitive) == 0) continue;
@@ -336,8 +336,9 @@ QNetworkReply* HttpClient::start(const QString& method, QNetworkRequest& request
         request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
         request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
         auto* device = new OnceBody(body, nullptr);
-        QNetworkReply* reply = method == kPost ? m_network->post(request, device)
-                                               : m_network->sendCustomRequest(request, method.toLatin1(), device);
+        QNetworkReply* reply = method == kPost
+                                   ? m_network->post(request, device)
+                                   : m_network->sendCustomRequest(request, method.toLatin1(), device);
         device->setParent(reply);
         return reply;
     }

@@ -13,7 +13,8 @@ AlipayClient* AlipayClient::shared() {
     return Singleton<AlipayClient>::instance();
 }
 
-QVariantMap AlipayClient::result(const QString& resultStatus, const QString& memo, const QString& orderString) {
+QVariantMap AlipayClient::result(const QString& resultStatus, const QString& memo,
+                                 const QString& orderString) {
     return {{QStringLiteral("resultStatus"), resultStatus},
             {QStringLiteral("memo"), memo},
             {QStringLiteral("result"), orderString}};

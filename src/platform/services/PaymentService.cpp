@@ -45,13 +45,15 @@ void PaymentService::submit(const QString& paymentApp, const QVariantMap& paymen
     client->setHandlesCookies(false);
     client->setRequestFormat(HttpClient::RequestFormat::Json);
     client->setTimeoutInterval(kTimeoutSeconds);
-    client->POST(url.toString(), payment, [deliver, paymentApp](const QVariant& reply, const HttpError& error) {
-        if (error || reply.typeId() != QMetaType::QVariantMap) {
-            Log::write(QStringLiteral("payment service: no answer to the %1 payment (%2)")
-                           .arg(paymentApp, error ? error.description() : QStringLiteral("not a JSON object")));
-            deliver(std::nullopt);
-            return;
-        }
-        deliver(reply.toMap());
-    });
+    client->POST(url.toString(), payment,
+                 [deliver, paymentApp](const QVariant& reply, const HttpError& error) {
+                     if (error || reply.typeId() != QMetaType::QVariantMap) {
+                         Log::write(QStringLiteral("payment service: no answer to the %1 payment (%2)")
+                                        .arg(paymentApp, error ? error.description()
+                                                               : QStringLiteral("not a JSON object")));
+                         deliver(std::nullopt);
+                         return;
+                     }
+                     deliver(reply.toMap());
+                 });
 }

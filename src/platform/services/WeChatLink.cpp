@@ -43,7 +43,8 @@ bool WeChatLink::sendReq(const WeChatPayRequest& request) {
                                   {QStringLiteral("sign"), request.sign}};
         PaymentService::submit(
             QString::fromLatin1(PaymentApp), payment, this,
-            [appId = m_appId, prepayId = request.prepayId, returnToApp](const std::optional<QVariantMap>& answer) {
+            [appId = m_appId, prepayId = request.prepayId,
+             returnToApp](const std::optional<QVariantMap>& answer) {
                 bool isNumber = false;
                 const int errCode = answer ? answer->value(QStringLiteral("errCode")).toInt(&isNumber) : 0;
                 if (!isNumber) {

@@ -3,6 +3,7 @@
 #include "PaymentApps.h"
 #include "ShopCarFixture.h"
 #include "account/HudRecorder.h"
+#include "mall/member/MallPageSupport.h"
 #include "mall/order/Mall_orderListViewController.h"
 #include "mall/order/payOrderViewController.h"
 #include "platform/services/PaymentService.h"
@@ -24,46 +25,78 @@ private Q_SLOTS:
         Timer::setRate(50);
     }
 
+    // How the payment ends (the service's outcome) and how its answer travels: "" at once, "late"
+    // within the service's 20 s, "silent" never (nothing is paid), "lost" dropped after paying.
     void payFromTheCart_data() {
         QTest::addColumn<QString>("channel");
         QTest::addColumn<DemoMallPayments::Outcome>("outcome");
-        QTest::newRow("alipay, paid") << payOrderViewController::kAlipay << DemoMallPayments::Outcome::Paid;
-        QTest::newRow("wechat, paid") << payOrderViewController::kWeChat << DemoMallPayments::Outcome::Paid;
-        QTest::newRow("alipay, declined")
-            << payOrderViewController::kAlipay << DemoMallPayments::Outcome::Failed;
-        QTest::newRow("wechat, cancelled")
-            << payOrderViewController::kWeChat << DemoMallPayments::Outcome::Cancelled;
+        QTest::addColumn<QString>("answer");
+        const QString alipay = payOrderViewController::kAlipay;
+        const QString wechat = payOrderViewController::kWeChat;
+        QTest::newRow("alipay, paid") << alipay << DemoMallPayments::Outcome::Paid << "";
+        QTest::newRow("wechat, paid") << wechat << DemoMallPayments::Outcome::Paid << "";
+        QTest::newRow("alipay, declined") << alipay << DemoMallPayments::Outcome::Failed << "";
+        QTest::newRow("wechat, cancelled") << wechat << DemoMallPayments::Outcome::Cancelled << "";
+        QTest::newRow("alipay, paid late") << alipay << DemoMallPayments::Outcome::Paid << "late";
+        QTest::newRow("wechat, paid late") << wechat << DemoMallPayments::Outcome::Paid << "late";
+        QTest::newRow("alipay, silent") << alipay << DemoMallPayments::Outcome::Paid << "silent";
+        QTest::newRow("wechat, silent") << wechat << DemoMallPayments::Outcome::Paid << "silent";
+        QTest::newRow("alipay, paid, answer lost") << alipay << DemoMallPayments::Outcome::Paid << "lost";
+        QTest::newRow("wechat, paid, answer lost") << wechat << DemoMallPayments::Outcome::Paid << "lost";
     }
     void payFromTheCart() {
         QFETCH(QString, channel);
         QFETCH(DemoMallPayments::Outcome, outcome);
-        const bool paid = outcome == DemoMallPayments::Outcome::Paid;
+        QFETCH(QString, answer);
+        const bool paid = outcome == DemoMallPayments::Outcome::Paid && answer != QLatin1String("silent");
+        const bool toldPaid = paid && answer != QLatin1String("lost");
         PaymentApps apps;
         DemoDrawer demo;
         demo.start();
         if (QTest::currentTestFailed()) return;
-        demo.sandbox.paymentService()->setOutcome(outcome);
-        qputenv(PaymentService::EnvironmentVariable, demo.sandbox.paymentService()->address().toUtf8());
+        PaymentServiceSim* service = demo.sandbox.paymentService();
+        service->setOutcome(outcome);
+        // The service's 20 s are 2 s at this rate: "late" answers well within them, and the busy
+        // indicator can be looked at meanwhile.
+        const bool waits = answer == QLatin1String("late") || answer == QLatin1String("silent");
+        if (waits) Timer::setRate(10);
+        if (answer == QLatin1String("late")) service->setMisbehaviour(SimResponse::Mode::Normal, 700);
+        if (answer == QLatin1String("silent")) service->setMisbehaviour(SimResponse::Mode::Silent);
+        if (answer == QLatin1String("lost")) service->setMisbehaviour(SimResponse::Mode::Drop, 0, true);
+        qputenv(PaymentService::EnvironmentVariable, service->address().toUtf8());
         HudRecorder hud;
         Stack& stack = *demo.stack;
 
-        Mall_ShopCarViewController* cart = demo.openCart();
-        if (!cart) return;
-        tap(footer(cart, 1)->payOrDeleBtn());
-        auto* page = qobject_cast<LSCurrentBuyViewController*>(stack.top());
-        QVERIFY(page);
-        QTRY_COMPARE(page->stampsList().size(), 3);
-        QTRY_VERIFY(!ProgressHUD::isVisible());
+        LSCurrentBuyViewController* page = demo.checkOutSupermarket();
+        if (!page) return;
         tap(page->normalPayBtn());
         QTRY_VERIFY(qobject_cast<payOrderViewController*>(page->presentedViewController()));
         auto* sheet = qobject_cast<payOrderViewController*>(page->presentedViewController());
         const QString orderId = sheet->orderMessDic().value("orderId").toString();
 
+        // When the result shows, the sheet is still there (the list does not replace the text).
+        const QString result = toldPaid ? payOrderViewController::kPaid : payOrderViewController::kNotPaid;
+        bool resultShownOverTheSheet = false;
+        connect(ProgressHUD::shared(), &ProgressHUD::changed, &hud, [&] {
+            if (ProgressHUD::status() == result && ProgressHUD::kind() == ProgressHUD::Kind::Image)
+                resultShownOverTheSheet = page->presentedViewController() == sheet;
+        });
         tap(channel == payOrderViewController::kAlipay ? sheet->aplayBtn() : sheet->weichatBtn());
         tap(sheet->surePayBtn());
-        QTRY_VERIFY(!page->presentedViewController());
-        QVERIFY(
-            hud.statuses.contains(paid ? payOrderViewController::kPaid : payOrderViewController::kNotPaid));
+        // While the payment app decides: "请稍后..." without a cancel, and a tap beside the panel
+        // closes nothing.
+        QTRY_VERIFY(service->requests().size() == 1 || !page->presentedViewController());
+        if (waits) {
+            QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+            QCOMPARE(ProgressHUD::status(), MallPageSupport::kBusy);
+            QVERIFY(!ProgressHUD::pressCancel());
+            QTest::mouseClick(sheet->view(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 40));
+            QCOMPARE(page->presentedViewController(), sheet);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!page->presentedViewController(), 10000);
+        QVERIFY(resultShownOverTheSheet);
+        QVERIFY(!hud.statuses.contains(toldPaid ? payOrderViewController::kNotPaid
+                                                : payOrderViewController::kPaid));
 
         QTRY_VERIFY(qobject_cast<Mall_orderListViewController*>(stack.top()));
         auto* list = qobject_cast<Mall_orderListViewController*>(stack.top());
@@ -75,6 +108,8 @@ private Q_SLOTS:
         QTRY_VERIFY(list->mTableView()->cellForRowAtIndexPath({0, 0}));
         QCOMPARE(OrderTest::labelText(list->mTableView()->cellForRowAtIndexPath({0, 0}), "orderStatus"),
                  paid ? QStringLiteral("已付款") : QStringLiteral("待付款"));
+        // The payment went out once, whatever became of its answer.
+        QCOMPARE(service->requests().size(), 1);
     }
 };
 
