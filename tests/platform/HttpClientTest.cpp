@@ -366,7 +366,7 @@ private Q_SLOTS:
         QFETCH(int, stepMs);
         QFETCH(bool, timesOut);
         Timer::setRate(50); // 15 s is 0.3 s
-        const QByteArray body = R"({"text":")" + QByteArray(200, 'a') + R"("})";
+        const QByteArray body = "{\"text\":\"" + QByteArray(200, 'a') + "\"}";
         m_server->script(QStringLiteral("GET"), QStringLiteral("/trickle"),
                          SimResponse::bytes(body, "application/json").trickled(1, stepMs));
         HttpClient client(m_server->origin());
