@@ -420,6 +420,17 @@ private Q_SLOTS:
         QCOMPARE(outcome.error.code(), HttpError::kDataLengthExceedsMaximumCode);
         QVERIFY(!outcome.reply.isValid());
         QTRY_COMPARE(m_server->openConnections(), 0); // the client hung up
+        // The next request of the client gets its own answer, none of the rest of the cut one.
+        m_server->script(QStringLiteral("GET"), QStringLiteral("/small"),
+                         SimResponse::bytes("{\"small\":true}", "application/json"));
+        Outcome next;
+        client.GET(QStringLiteral("small"), QVariant(), next.record());
+        QTRY_COMPARE(next.calls, 1);
+        QVERIFY2(!next.error, qPrintable(next.error.description()));
+        if (data)
+            QCOMPARE(next.reply.toByteArray(), QByteArray("{\"small\":true}"));
+        else
+            QCOMPARE(next.reply.toMap(), (QVariantMap{{QStringLiteral("small"), true}}));
     }
 
     void answerWithinTheTimeOutSucceeds() {

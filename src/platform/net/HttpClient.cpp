@@ -389,6 +389,9 @@ void HttpClient::finish(HttpTask* task) {
         error = HttpError(HttpError::Kind::TimedOut, HttpError::kTimedOutCode,
                           QStringLiteral("The request timed out."));
     } else if (task->m_tooLarge) {
+        // Qt keeps an aborted keep-alive connection for later requests, with the rest of the body
+        // still on its way: hang up instead.
+        m_network->clearConnectionCache();
         error = HttpError(HttpError::Kind::Network, HttpError::kDataLengthExceedsMaximumCode,
                           QStringLiteral("The answer is larger than the client takes."));
     } else if (task->m_cancelled) {

@@ -45,7 +45,9 @@ void AlipayClient::payOrder(const QString& orderString, const QString& fromSchem
     // No payment service: nothing can pay, unless a test chose the result.
     QVariantMap chosen = std::exchange(m_nextResult, QVariantMap());
     if (chosen.isEmpty()) chosen = result(QStringLiteral("4000"), QStringLiteral("no payment service"));
-    if (!chosen.contains(QStringLiteral("result"))) chosen.insert(QStringLiteral("result"), orderString);
+    // The result names its payment, as the payment app's does.
+    if (chosen.value(QStringLiteral("result")).toString().isEmpty())
+        chosen.insert(QStringLiteral("result"), orderString);
     const QUrl back = resultURL(fromScheme, chosen);
     QTimer::singleShot(0, this, [back] { returnToApp(back); });
 }

@@ -1,6 +1,8 @@
 #include "CatalogFixture.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/catalog/LSActionView.h"
 #include "mall/catalog/LSSelectTypeView.h"
+#include "mall/order/LSCartCount.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
@@ -292,6 +294,8 @@ private Q_SLOTS:
         m_cart = {productCartLine("p0", 1, 1000, "c1")};
         serve(deleting ? kCartDeletePath : kCartIncrementPath,
               [this, kind](const SimRequest&) { return answer(kind, QVariantMap()); });
+        // The server's count, which the page reads after a change whose answer it never got.
+        server().setPayload(LSCartCount::kQueryPath, QVariantMap{{"result", 4}});
         LSSecondViewController* page = openLoaded();
         HudRecorder hud;
         tap(deleting ? cell(page, 0)->oneSubShopCallBtn() : cell(page, 0)->oneAddShopCallBtn());
@@ -302,7 +306,15 @@ private Q_SLOTS:
         QCOMPARE(row(page, 0).value("productMallNum"), QVariant("1"));
         QCOMPARE(page->shopCallProductsMutArr().size(), 1);
         QCOMPARE(page->allPrice(), 1000);
-        QCOMPARE(storedCount(), QStringLiteral("1"));
+        // A refused change made nothing; one without an answer may have: the count is the server's.
+        const bool lost = kind == CartAnswer::Dropped;
+        if (lost) {
+            QTRY_COMPARE(storedCount(), QStringLiteral("4"));
+        } else {
+            QVERIFY(mallRequestsSettled());
+            QCOMPARE(storedCount(), QStringLiteral("1"));
+        }
+        QCOMPARE(server().requestsTo(LSCartCount::kQueryPath).size(), lost ? 1 : 0);
     }
 
     // A reply finds its product's row where it is now: a reload in between moved it.

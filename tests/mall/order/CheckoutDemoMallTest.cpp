@@ -153,7 +153,7 @@ private Q_SLOTS:
             QTRY_COMPARE(hud.find(LSCurrentBuyViewController::kCouponUnusable).kind,
                          ProgressHUD::Kind::Error);
         QCOMPARE(mall->requests(submitPath).size(), submitsBefore + 1);
-        QVERIFY(!page->presentedViewController());
+        QVERIFY(!qobject_cast<payOrderViewController*>(page->presentedViewController())); // no order to pay
         // The page and the badge show the server's state again.
         QTRY_COMPARE(page->stampsList().size(), couponsAfter);
         QTRY_COMPARE(page->shiFuLable()->text(), toPay);
@@ -206,8 +206,8 @@ private Q_SLOTS:
         QCOMPARE(postElsewhere(mall, path, change), 200);
         stack.nav->popViewControllerAnimated(false);
         QTRY_COMPARE(stack.top(), static_cast<ViewController*>(page));
-        QTRY_COMPARE(page->addressMessDic().value("id").toString(), id);
-        QCOMPARE(page->addressMessDic().value("consignee").toString(), consignee);
+        QTRY_COMPARE(page->addressMessDic().value("consignee").toString(), consignee);
+        QCOMPARE(page->addressMessDic().value("id").toString(), id);
         QTRY_VERIFY(!ProgressHUD::isVisible());
 
         const QString submitPath = mall->fullPath(LSCurrentBuyViewController::kSubmitPath);
