@@ -294,8 +294,7 @@ private Q_SLOTS:
         m_cart = {productCartLine("p0", 1, 1000, "c1")};
         serve(deleting ? kCartDeletePath : kCartIncrementPath,
               [this, kind](const SimRequest&) { return answer(kind, QVariantMap()); });
-        // The server's count, which the page reads after a change whose answer it never got.
-        server().setPayload(LSCartCount::kQueryPath, QVariantMap{{"result", 4}});
+        serveCartCount(server());
         LSSecondViewController* page = openLoaded();
         HudRecorder hud;
         tap(deleting ? cell(page, 0)->oneSubShopCallBtn() : cell(page, 0)->oneAddShopCallBtn());
@@ -306,15 +305,7 @@ private Q_SLOTS:
         QCOMPARE(row(page, 0).value("productMallNum"), QVariant("1"));
         QCOMPARE(page->shopCallProductsMutArr().size(), 1);
         QCOMPARE(page->allPrice(), 1000);
-        // A refused change made nothing; one without an answer may have: the count is the server's.
-        const bool lost = kind == CartAnswer::Dropped;
-        if (lost) {
-            QTRY_COMPARE(storedCount(), QStringLiteral("4"));
-        } else {
-            QVERIFY(mallRequestsSettled());
-            QCOMPARE(storedCount(), QStringLiteral("1"));
-        }
-        QCOMPARE(server().requestsTo(LSCartCount::kQueryPath).size(), lost ? 1 : 0);
+        checkCountAfterFailedChange(server(), kind == CartAnswer::Dropped, QStringLiteral("1"));
     }
 
     // A reply finds its product's row where it is now: a reload in between moved it.

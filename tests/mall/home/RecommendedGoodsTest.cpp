@@ -425,8 +425,7 @@ private Q_SLOTS:
         m_cart = {productCartLine("p0", 1, 1300, "c1")};
         serve(removal ? kCartDeletePath : kCartIncrementPath,
               [this, kind](const SimRequest&) { return answer(kind, QVariantMap()); });
-        // The server's count, which the page reads after a change whose answer it never got.
-        server().setPayload(LSCartCount::kQueryPath, QVariantMap{{"result", 4}});
+        CatalogTest::serveCartCount(server());
         LSHeRecommendsViewController* page = openLoaded();
         HudRecorder hud;
         tap(removal ? cell(page, 0)->oneSubShopCallBtn() : cell(page, 0)->oneAddShopCallBtn());
@@ -439,15 +438,7 @@ private Q_SLOTS:
         QCOMPARE(page->cartBar()->shopCallProductsMutArr(),
                  (QVariantList{productCartLine("p0", 1, 1300, "c1")}));
         QCOMPARE(page->cartBar()->allPrice(), 1300);
-        // A refused change made nothing; one without an answer may have: the count is the server's.
-        const bool lost = kind == CartAnswer::Dropped;
-        if (lost) {
-            QTRY_COMPARE(storedCount(), QStringLiteral("4"));
-        } else {
-            QVERIFY(mallRequestsSettled());
-            QCOMPARE(storedCount(), QStringLiteral("1"));
-        }
-        QCOMPARE(server().requestsTo(LSCartCount::kQueryPath).size(), lost ? 1 : 0);
+        CatalogTest::checkCountAfterFailedChange(server(), kind == CartAnswer::Dropped, QStringLiteral("1"));
     }
 
     // A step's reply that arrives after a list reload changes its product's row where it stands

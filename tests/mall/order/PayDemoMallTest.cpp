@@ -3,6 +3,7 @@
 #include "PaymentApps.h"
 #include "ShopCarFixture.h"
 #include "account/HudRecorder.h"
+#include "account/myVillageViewController.h"
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/Mall_orderListViewController.h"
 #include "mall/order/payOrderViewController.h"
@@ -110,6 +111,94 @@ private Q_SLOTS:
                  paid ? QStringLiteral("已付款") : QStringLiteral("待付款"));
         // The payment went out once, whatever became of its answer.
         QCOMPARE(service->requests().size(), 1);
+    }
+
+    // The pages are made again while a payment's answer is on its way (the sheet that asked has
+    // gone), and a second order is paid from the order list: the first payment's late "paid"
+    // reaches no sheet, the second sheet waits for its own result (not paid) and shows it, and the
+    // list then shows each order as the server holds it.
+    void aLateResultOfAnAbandonedSheetReachesNoOtherSheet_data() {
+        QTest::addColumn<QString>("channel");
+        QTest::newRow("alipay") << payOrderViewController::kAlipay;
+        QTest::newRow("wechat") << payOrderViewController::kWeChat;
+    }
+    void aLateResultOfAnAbandonedSheetReachesNoOtherSheet() {
+        QFETCH(QString, channel);
+        PaymentApps apps;
+        DemoDrawer demo;
+        demo.start();
+        if (QTest::currentTestFailed()) return;
+        PaymentServiceSim* service = demo.sandbox.paymentService();
+        qputenv(PaymentService::EnvironmentVariable, service->address().toUtf8());
+        // The service's 20 s are 4 s at this rate. The first payment is paid at once and answered
+        // after 2.5 s; the second is declined and answered after 3 s, so always after the first.
+        Timer::setRate(5);
+        HudRecorder hud;
+        const auto openList = [&demo] {
+            auto* list = new Mall_orderListViewController;
+            list->setType_order(0);
+            demo.stack->nav->pushViewController(list, false);
+            return list;
+        };
+        const auto orderAt = [](Mall_orderListViewController* list, const QString& orderId) {
+            for (const QVariant& order : list->orderList())
+                if (order.toMap().value("orderId").toString() == orderId) return order.toMap();
+            return QVariantMap();
+        };
+        const auto pay = [&](Mall_orderListViewController* list, const QString& orderId) {
+            const QVariantMap order = orderAt(list, orderId);
+            list->mallOrderChangeResultDic(
+                {{"index", list->orderList().indexOf(order)}, {"useStatus", "pay"}, {"newData", order}});
+            auto* sheet = qobject_cast<payOrderViewController*>(list->presentedViewController());
+            if (!sheet) return sheet;
+            tap(channel == payOrderViewController::kAlipay ? sheet->aplayBtn() : sheet->weichatBtn());
+            tap(sheet->surePayBtn());
+            return sheet;
+        };
+        const QString first = QStringLiteral("2026112001000");
+        const QString second = QStringLiteral("2026112011001");
+
+        Mall_orderListViewController* list = openList();
+        QTRY_VERIFY(!orderAt(list, first).isEmpty() && !orderAt(list, second).isEmpty());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        service->setMisbehaviour(SimResponse::Mode::Normal, 2500);
+        const QPointer<payOrderViewController> abandoned = pay(list, first);
+        QVERIFY(abandoned);
+        QTRY_COMPARE(service->requests().size(), 1);
+
+        // The window's pages are made again (as after a restart): the sheet goes unanswered.
+        demo.stack = std::make_unique<Stack>(new myVillageViewController);
+        ProgressHUD::dismiss();
+        QTRY_VERIFY(!abandoned);
+        list = openList();
+        QTRY_VERIFY(!orderAt(list, second).isEmpty());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        service->setOutcome(DemoMallPayments::Outcome::Cancelled);
+        service->setMisbehaviour(SimResponse::Mode::Normal, 3000);
+        const QPointer<payOrderViewController> sheet = pay(list, second);
+        QVERIFY(sheet);
+        QTRY_COMPARE(service->requests().size(), 2);
+
+        // The first payment's answer comes back while the second sheet waits for its own.
+        bool waitingWhenTheFirstCameBack = false;
+        int returns = 0;
+        QObject watch;
+        connect(UIApplication::shared(), &UIApplication::urlReceived, &watch, [&] {
+            if (++returns == 1) waitingWhenTheFirstCameBack = sheet && sheet->isPaying();
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(returns, 1, 10000);
+        QVERIFY(waitingWhenTheFirstCameBack);
+        QCOMPARE(list->presentedViewController(), static_cast<ViewController*>(sheet.data()));
+        QVERIFY(!hud.statuses.contains(payOrderViewController::kPaid));
+
+        // Its own result: not paid, readable over the sheet; then the list as the server holds it.
+        QTRY_COMPARE_WITH_TIMEOUT(returns, 2, 10000);
+        QTRY_VERIFY(hud.statuses.contains(payOrderViewController::kNotPaid));
+        QTRY_VERIFY_WITH_TIMEOUT(!list->presentedViewController(), 10000);
+        QVERIFY(!hud.statuses.contains(payOrderViewController::kPaid));
+        QTRY_COMPARE(orderAt(list, first).value("appStatus").toString(), QStringLiteral("A"));
+        QCOMPARE(orderAt(list, second).value("appStatus").toString(), QStringLiteral("W"));
+        QCOMPARE(service->requests().size(), 2);
     }
 };
 
