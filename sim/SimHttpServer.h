@@ -92,12 +92,15 @@ public:
     // A route that always gives the same reply.
     void script(const QString& method, const QString& path, const SimResponse& response);
     void removeRoute(const QString& method, const QString& path);
-    // Answers what no route matches; without one such requests get 404.
+    // Answers what no route matches; without one such requests are unscripted().
     void setFallback(Handler handler);
     // The next `times` requests of a path (every one: −1) are handled as usual, so whatever their
     // route does is done, but their answer then goes `mode` after `delayMs`: Drop loses it (the
     // connection closes), Silent never sends it, Normal sends it late. Cleared with times 0.
     void setAfterHandling(const QString& path, SimResponse::Mode mode, int delayMs = 0, int times = -1);
+    // The answer to a request that nothing serves: HTTP 404, and the log line
+    // "unscripted request: METHOD PATH", so that no simulator ever fakes a success.
+    static SimResponse unscripted(const SimRequest& request);
 
     QList<SimRequest> requests() const { return m_requests; }
     QList<SimRequest> requests(const QString& path) const;
