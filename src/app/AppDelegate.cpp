@@ -467,8 +467,11 @@ void AppDelegate::onResp(const WeChatResponse& response) {
         Log::write(QStringLiteral("WeChat Pay failed: error code %1, %2")
                        .arg(response.errCode)
                        .arg(response.errStr.isEmpty() ? QStringLiteral("(no text)") : response.errStr));
-    // A copy: the callback may store the next payment's callback in its place while it runs.
-    if (const auto callback = m_payOutResult) callback(QVariantMap{{QStringLiteral("payState"), paid}});
+    // A copy: the callback may store the next payment's callback in its place while it runs. The
+    // result names its payment, so that a sheet takes only its own.
+    if (const auto callback = m_payOutResult)
+        callback(
+            QVariantMap{{QStringLiteral("payState"), paid}, {QStringLiteral("prepayid"), response.prepayId}});
 }
 
 // --- the logging watcher and analytics ----------------------------------------------------------

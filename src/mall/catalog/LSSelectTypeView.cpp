@@ -699,6 +699,8 @@ void LSSelectTypeView::clickAddCart() {
             self->replyArrived();
         },
         [self](const FailedRequest& failure) {
+            // The change may have been made: the badge follows the server's count.
+            LSCartCount::resync();
             if (!self) return;
             if (!failure.error.isCancelled()) ProgressHUD::showError(kNetworkError, kErrorSeconds);
             self->replyArrived();
@@ -767,6 +769,8 @@ void LSSelectTypeView::modifyProductQuantity(qint64 quantity) {
             self->replyArrived();
         },
         [self](const FailedRequest& failure) {
+            // The change may have been made: the badge follows the server's count.
+            LSCartCount::resync();
             if (!self) return;
             if (!failure.error.isCancelled()) ProgressHUD::showError(kNetworkError, kErrorSeconds);
             self->replyArrived();

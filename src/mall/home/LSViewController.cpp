@@ -684,21 +684,7 @@ void LSViewController::loadData() {
 }
 
 void LSViewController::getUserShopCarGoodsNum(const QString& userId, const QString& villageId) {
-    const QVariantMap fields{{QStringLiteral("userId"), MallRequest::text(userId)},
-                             {QStringLiteral("villageId"), MallRequest::text(villageId)}};
-    QPointer<LSViewController> self(this);
-    MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), kCartCountPath, fields,
-                      [self](const QVariant& reply, const FailedRequest& failure) {
-                          if (!self || failure.isFailure()) return; // a failed request changes nothing
-                          const QVariantMap envelope = reply.toMap();
-                          if (codeOf(envelope) != 200) {
-                              LSCartCount::announceStored();
-                              return;
-                          }
-                          const QVariant data = envelope.value(QStringLiteral("data"));
-                          if (data.typeId() != QMetaType::QVariantMap) return;
-                          LSCartCount::write(data.toMap().value(QStringLiteral("result")).toLongLong());
-                      });
+    LSCartCount::query(userId, villageId);
 }
 
 void LSViewController::reFreshData() {
