@@ -93,8 +93,9 @@ void PVSHCommonMSg::timeOutWait(quint64 wait) {
 }
 
 bool PVSHCommonMSg::endsWait(const Notification& notification, quint64 wait) {
-    return wait != 0 && Foundation::textOf(notification.userInfo.value(QStringLiteral("MT"))) ==
-                            QLatin1String("NoAPReply") &&
+    return wait != 0 &&
+           Foundation::textOf(notification.userInfo.value(QStringLiteral("MT"))) ==
+               QLatin1String("NoAPReply") &&
            notification.object.isValid() && notification.object.toULongLong() == wait;
 }
 
