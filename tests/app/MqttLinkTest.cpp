@@ -6,7 +6,10 @@
 #include "platform/ui/Window.h"
 #include "sim/MqttBrokerSim.h"
 #include "smarthome/link/PVSHCommonMSg.h"
+#include "smarthome/link/PVSHSceneRoomDevListModel.h"
+#include "smarthome/pages/SmartHomePageSupport.h"
 #include "store/NotificationNames.h"
+#include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -161,8 +164,8 @@ private Q_SLOTS:
     }
 
     // A refused connect: the link is closed, the server wait becomes 0, so a command ends in
-    // NoAPReply at once; the command is kept, connects the same client again and is published
-    // once that connect is accepted.
+    // NoAPReply at once. The command goes with its wait: it connects the same client again, and
+    // once that connect is accepted the command the pages were told had failed is not published.
     void refusedConnect() {
         // The gateway stays silent: its answer to the published command could otherwise land in
         // the same turn as NoAPReply.
@@ -184,12 +187,65 @@ private Q_SLOTS:
         switchLamp(true);
         QCOMPARE(delegate->sendData(), QString::fromUtf8(kSwitchOn));
         QTRY_COMPARE(answers.messages, QList<QVariantMap>{kNoAPReply});
-        QVERIFY(m_broker->waitForPublished(1));
-        QCOMPARE(payloads(*m_broker), QList<QByteArray>{kSwitchOn});
-        QCOMPARE(delegate->client(), client);
-        QCOMPARE(m_broker->connects().size(), refused + 1);
-        QTRY_COMPARE(PVSHCommonMSg::share()->getServerTimeOut(), 5);
         QVERIFY(delegate->sendData().isEmpty());
+        QVERIFY(m_broker->waitForConnects(refused + 1));
+        QCOMPARE(delegate->client(), client);
+        QTRY_VERIFY(delegate->bConnected());
+        QTRY_COMPARE(PVSHCommonMSg::share()->getServerTimeOut(), 5);
+        // The next command is the first published; once its answer is back, nothing went before.
+        m_broker->script().setAnswer("HDD", GatewayAnswer::reply("HDD", "200"));
+        switchLamp(false);
+        QTRY_COMPARE(answers.names.size(), 2);
+        QCOMPARE(payloads(*m_broker), QList<QByteArray>{kSwitchOff});
+    }
+
+    // A wait the person cancelled covers that wait alone: the room-by-room loader that follows is
+    // answered at once over the MQTT link and takes the gateway's fresh lists, not the stored
+    // copies a loader deaf to the answers would fall back on.
+    void cancelledWaitCoversItsOwnWaitOnly() {
+        Window window;
+        window.makeKeyAndVisible();
+        m_broker->script().setDefaultAnswer(GatewayAnswer::silent());
+        m_broker->script().setResponder([](const QVariantMap& command) -> std::optional<GatewayAnswer> {
+            if (command.value("MT") != QLatin1String("LCD")) return std::nullopt;
+            const QString room = command.value("RI").toString();
+            const QVariantMap lamp{{"DI", "1" + room}, {"DN", "灯"},   {"CT", "3"}, {"DT", "0"}, {"DS", "1"},
+                                   {"II", "0"},        {"MC", "AB12"}, {"O1", "0"}, {"O2", "0"}, {"O3", "0"}};
+            return GatewayAnswer::reply("LCD", "200", {},
+                                        QVariantMap{{"RI", room}, {"UF", "7"}, {"DL", QVariantList{lamp}}});
+        });
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(delegate->bConnected());
+        PVDoorShortKeyAPI::share()->saveRoomEquipmentData(
+            {QVariantMap{{"DI", "90"}, {"DN", "旧灯"}, {"CT", "3"}, {"MC", "AB12"}, {"O1", "0"}}}, "3");
+        // A command waits under the busy indicator, and the person cancels the wait.
+        SmartHomePageSupport::showCommandWait();
+        switchLamp(true);
+        QVERIFY(m_broker->waitForPublished(1));
+        QVERIFY(ProgressHUD::pressCancel());
+        QVERIFY(PVSHCommonMSg::share()->getRequestTimeOut());
+
+        // A chooser loads its rooms, handing on the "LCD" messages as the pages do.
+        PVSHSceneRoomDevListModel loader;
+        loader.setIsAddShortCut(QStringLiteral("1"));
+        loader.setIsWhoSceneAddDevice(QStringLiteral("0"));
+        QObject page;
+        NotificationCenter::defaultCenter()->addObserver(
+            &page, PVSHCommonMSg::kMQTT, [&loader](const Notification& n) {
+                if (n.userInfo.value("MT") == QLatin1String("LCD")) loader.handOnRoomAnswer(n.userInfo);
+            });
+        const auto room = [](const char* id) {
+            return QVariantMap{{"RI", QString::fromLatin1(id)}, {"RN", "房间"}, {"RT", "0"}, {"II", "1"}};
+        };
+        loader.getAllRoomDevice({room("3"), room("4")}, false);
+        QVERIFY(!PVSHCommonMSg::share()->getRequestTimeOut());
+        QTRY_VERIFY(!loader.isLoading());
+        QStringList devices;
+        for (const PVSHRoom::Ptr& r : loader.shortCutListDataArr())
+            for (const PVSHDevice::Ptr& d : r->roomDeviceList())
+                devices << d->dev_id();
+        QCOMPARE(devices, (QStringList{"13", "14"}));
+        QCOMPARE(payloads(*m_broker).size(), 3);
     }
 
     // A lost link: a command meanwhile is kept and published once the link is back, once, even
