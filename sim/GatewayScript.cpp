@@ -73,6 +73,18 @@ GatewayAnswer GatewayAnswer::split(int pieces, double pauseSeconds) const {
     return answer;
 }
 
+GatewayAnswer GatewayAnswer::nulEnded() const {
+    GatewayAnswer answer = *this;
+    answer.bytes.append('\0');
+    return answer;
+}
+
+GatewayAnswer GatewayAnswer::mergedWith(const GatewayAnswer& next) const {
+    GatewayAnswer answer = *this;
+    answer.bytes.append(next.bytes);
+    return answer;
+}
+
 GatewayAnswer GatewayAnswer::thenClosed() const {
     GatewayAnswer answer = *this;
     answer.closeAfter = true;

@@ -53,6 +53,11 @@ struct GatewayAnswer {
     GatewayAnswer thenAfter(double seconds, const QByteArray& message) const;
     GatewayAnswer split(int pieces, double pauseSeconds) const;
     GatewayAnswer thenClosed() const;
+    // The answer with a NUL byte after it, as some gateways end an answer.
+    GatewayAnswer nulEnded() const;
+    // The answer with the next one's bytes right after it, as one write (two answers merged on
+    // one connection).
+    GatewayAnswer mergedWith(const GatewayAnswer& next) const;
     // The pieces the bytes go out in (one when not split).
     QList<QByteArray> pieces() const;
 };

@@ -62,6 +62,23 @@ void pass(double seconds) {
     QTest::qWait(Timer::milliseconds(seconds));
 }
 
+namespace {
+// The lines of the LogCapture that lives (one at a time).
+QStringList* capturedLines = nullptr;
+} // namespace
+
+LogCapture::LogCapture() {
+    capturedLines = &m_lines;
+    m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        if (capturedLines) capturedLines->append(message);
+    });
+}
+
+LogCapture::~LogCapture() {
+    qInstallMessageHandler(m_previous);
+    capturedLines = nullptr;
+}
+
 bool writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();

@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 
@@ -50,6 +52,22 @@ struct ChildResult {
     QByteArray output; // standard output and error
 };
 ChildResult runChild(const char* name, const QString& dataRoot, int timeoutMs = 20000);
+
+// Every message written while it lives, in place of the test framework's handler.
+class LogCapture final {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QStringList lines() const { return m_lines; }
+    QString text() const { return m_lines.join(u'\n'); }
+
+private:
+    QStringList m_lines;
+    void (*m_previous)(QtMsgType, const QMessageLogContext&, const QString&) = nullptr;
+};
 
 } // namespace TestSupport
 

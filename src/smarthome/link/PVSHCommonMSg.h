@@ -119,8 +119,9 @@ public:
     // A gateway answer or message as the pages get it, on notificationName ("Local" or "MQTT"):
     // "ABS" is only shown, "NTC" posted and shown, any other posted.
     void postGatewayMessage(const QString& notificationName, const QVariantMap& message);
-    // The bytes as a gateway message (a JSON object); nothing when they are not one. `complete`
-    // tells whether they make a whole JSON value at all.
+    // The bytes as a gateway message (a JSON object); nothing when they are not one. Bytes after
+    // a whole first value (a NUL byte, a second answer merged on) are left aside. `complete` tells
+    // whether they start with a whole JSON value at all.
     static std::optional<QVariantMap> decodeMessage(const QByteArray& bytes, bool* complete = nullptr);
     // Shows the message's "TT" (or dismisses the busy indicator without one) 1.5 s later.
     void mqttAndLocalBack(const QVariantMap& message);

@@ -17,6 +17,8 @@
 namespace {
 const QString kNoticeType = QStringLiteral("NTC");
 const QString kShowOnlyType = QStringLiteral("ABS");
+// The longest part of an answer the log shows.
+constexpr qsizetype kLoggedAnswerLength = 1000;
 } // namespace
 
 PVSHCommonMSg::PVSHCommonMSg() {
@@ -113,7 +115,11 @@ void PVSHCommonMSg::setRequestTimeOut(bool cancelled) {
 
 std::optional<QVariantMap> PVSHCommonMSg::decodeMessage(const QByteArray& bytes, bool* complete) {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    // More after the first value (a NUL byte, a second answer on the same connection): the first
+    // value is the answer.
+    if (error.error == QJsonParseError::GarbageAtEnd)
+        document = QJsonDocument::fromJson(bytes.first(error.offset), &error);
     if (complete) *complete = error.error == QJsonParseError::NoError;
     if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
     return document.object().toVariantMap();
@@ -150,7 +156,6 @@ void PVSHCommonMSg::socketDidReadData(TcpClient* sock, const QByteArray& data, l
         return;
     }
     m_readBuffer += data;
-    Log::write(QStringLiteral("gateway answer: %1").arg(QString::fromUtf8(m_readBuffer)));
     bool complete = false;
     const std::optional<QVariantMap> answer = decodeMessage(m_readBuffer, &complete);
     if (!complete) {
@@ -165,6 +170,10 @@ void PVSHCommonMSg::socketDidReadData(TcpClient* sock, const QByteArray& data, l
         Log::write(QStringLiteral("gateway answer is no JSON object: dropped"));
         return;
     }
+    // Once per answer, its secrets masked, at most kLoggedAnswerLength characters of it.
+    QString logged = Log::describe(*answer);
+    if (logged.size() > kLoggedAnswerLength) logged = logged.first(kLoggedAnswerLength) + QStringLiteral("…");
+    Log::write(QStringLiteral("gateway answer: %1").arg(logged));
     stopReplyTimer();
     QMetaObject::invokeMethod(
         this, [this, message = *answer] { postGatewayMessage(kLocal, message); }, Qt::QueuedConnection);
