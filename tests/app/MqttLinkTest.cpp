@@ -209,8 +209,16 @@ private Q_SLOTS:
         m_broker->script().setResponder([](const QVariantMap& command) -> std::optional<GatewayAnswer> {
             if (command.value("MT") != QLatin1String("LCD")) return std::nullopt;
             const QString room = command.value("RI").toString();
-            const QVariantMap lamp{{"DI", "1" + room}, {"DN", "灯"},   {"CT", "3"}, {"DT", "0"}, {"DS", "1"},
-                                   {"II", "0"},        {"MC", "AB12"}, {"O1", "0"}, {"O2", "0"}, {"O3", "0"}};
+            const QVariantMap lamp{{"DI", QStringLiteral("1%1").arg(room)},
+                                   {"DN", "灯"},
+                                   {"CT", "3"},
+                                   {"DT", "0"},
+                                   {"DS", "1"},
+                                   {"II", "0"},
+                                   {"MC", "AB12"},
+                                   {"O1", "0"},
+                                   {"O2", "0"},
+                                   {"O3", "0"}};
             return GatewayAnswer::reply("LCD", "200", {},
                                         QVariantMap{{"RI", room}, {"UF", "7"}, {"DL", QVariantList{lamp}}});
         });
