@@ -260,7 +260,7 @@ private Q_SLOTS:
         const QStringList logged = log.lines().filter(QStringLiteral("gateway answer: "));
         QCOMPARE(logged.size(), 1);
         QVERIFY(logged.first().contains(
-            QStringLiteral(R"({"DA":{"PW":"***"},"MT":"HDD","RS":"200","TT":"长长)")));
+            QStringLiteral("{\"DA\":{\"PW\":\"***\"},\"MT\":\"HDD\",\"RS\":\"200\",\"TT\":\"长长")));
         QVERIFY(logged.first().size() <= 1020);
         QVERIFY(!log.text().contains(QStringLiteral("gw-secret-1")));
     }

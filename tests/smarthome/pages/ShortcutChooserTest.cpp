@@ -112,7 +112,7 @@ private Q_SLOTS:
     // Ids go into the saved list as the gateway sent them: a quote or a backslash in one cannot
     // change the command.
     void idsWithQuotesAndBackslashes() {
-        const QString odd = QStringLiteral(R"(1","DT":"99\)");
+        const QString odd = QStringLiteral("1\",\"DT\":\"99\\");
         f->gateway.script().setResponder([odd](const QVariantMap& command) -> std::optional<GatewayAnswer> {
             if (command.value("MT") != QLatin1String("LCD")) return std::nullopt;
             if (command.value("RI") != QLatin1String("3")) return lcd(command.value("RI").toString());
