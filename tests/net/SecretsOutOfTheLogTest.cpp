@@ -3,6 +3,7 @@
 #include "net/UserAPI.h"
 #include "platform/net/HttpCookieStorage.h"
 #include "sim/BaseServerSim.h"
+#include "support/LogCapture.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
@@ -19,8 +20,6 @@ const QString kPasswordHash = QStringLiteral("e10adc3949ba59abbe56e057f20f883e")
 
 // A login reply's token, an SMS reply's session id and the mall token cookie reach the log only
 // as "***", while the rest of what is logged stays readable.
-using TestSupport::LogCapture;
-
 class SecretsOutOfTheLogTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:

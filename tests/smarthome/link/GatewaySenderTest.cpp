@@ -9,6 +9,7 @@
 #include "smarthome/link/PVSHAPHelper.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserDefaultsKeys.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -253,7 +254,7 @@ private Q_SLOTS:
         m_gateway->script().setAnswer(
             "HDD",
             GatewayAnswer::reply("HDD", "200", longText, QVariantMap{{"PW", "gw-secret-1"}}).split(4, 0.2));
-        TestSupport::LogCapture log;
+        LogCapture log;
         TimedLocalAnswers local;
         switchLampOn();
         QTRY_COMPARE(local.posted.size(), 1);

@@ -9,6 +9,7 @@
 #include "smarthome/link/PVSHAPHelper.h"
 #include "smarthome/pages/SmartHomePageFixture.h"
 #include "store/UserDefaultsKeys.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>
@@ -112,7 +113,7 @@ private Q_SLOTS:
         app->setNoNetWork(true);
         PVAPTypeTester* tester = PVAPTypeTester::sharedInstance();
         QSignalSpy ended(tester, &PVAPTypeTester::probeEnded);
-        TestSupport::LogCapture log;
+        LogCapture log;
 
         tester->testApConnectLocal();
         QVERIFY(tester->socket());
