@@ -12,6 +12,9 @@
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace LaunchTest;
@@ -257,6 +260,37 @@ private Q_SLOTS:
                 devices << d->dev_id();
         QCOMPARE(devices, (QStringList{"13", "14"}));
         QCOMPARE(payloads(*m_broker).size(), 3);
+    }
+
+    // A broker that hangs up on every connection: the link tries again 1 s (and no more than
+    // about 1.5 s) after each loss, every time: no back-off. Counted in real time.
+    void reconnectsEverySecond() {
+        QTcpServer hangingUp;
+        QVERIFY(hangingUp.listen(QHostAddress::LocalHost));
+        EndpointTable::setServer(EndpointTable::Server::Mqtt, QStringLiteral("127.0.0.1"),
+                                 hangingUp.serverPort());
+        // From each hang-up to the next connection.
+        QList<qint64> gaps;
+        QElapsedTimer clock;
+        qint64 hungUpAt = -1;
+        connect(&hangingUp, &QTcpServer::newConnection, &hangingUp, [&] {
+            while (QTcpSocket* socket = hangingUp.nextPendingConnection()) {
+                const qint64 now = clock.elapsed();
+                if (hungUpAt >= 0) gaps << now - hungUpAt;
+                hungUpAt = now;
+                socket->abort();
+                socket->deleteLater();
+            }
+        });
+        Timer::setRate(1);
+        clock.start();
+        launch();
+        constexpr int kGaps = 4;
+        QTRY_VERIFY_WITH_TIMEOUT(gaps.size() >= kGaps, kGaps * 3000);
+        for (const qint64 gap : gaps) {
+            QVERIFY2(gap >= 1000, qPrintable(QString::number(gap)));
+            QVERIFY2(gap <= 1500, qPrintable(QString::number(gap)));
+        }
     }
 
     // A lost link: a command meanwhile is kept and published once the link is back, once, even
