@@ -1,15 +1,18 @@
 #include "LaunchFixture.h"
+#include "account/LoginFixture.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "sim/BaseServerSim.h"
 #include "sim/MqttBrokerSim.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/PVSHSceneRoomDevListModel.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
+#include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -367,6 +370,30 @@ private Q_SLOTS:
         pass(2);
         QCOMPARE(m_broker->connectedClients(), QStringList{"demo@00000000000000012302"});
         QVERIFY(delegate->bConnected());
+    }
+
+    // A launch that logs the stored user in again silently (the version after the update): the
+    // launch chooses the link, and the re-login's answer for the same house chooses it no second
+    // time: one launch, one CONNECT.
+    void silentReloginForTheSameHouseConnectsOnce() {
+        RoleSimFixture<BaseServerSim> base(EndpointTable::Server::Base);
+        base->setPayload(
+            AccountTest::kLoginPath,
+            QVariantMap{{"user", QVariantMap{{"id", "88"}, {"username", "demo"}, {"token", "t-1"}}},
+                        {"bind", QVariantList{QVariantMap{{"hid", "301"}, {"vid", "12"}}}}});
+        m_broker->script().setAnswer("HDD", GatewayAnswer::reply("HDD", "200", "开灯成功"));
+        setAppVersion(QStringLiteral("3.0.2"));
+        PostedNames posted({"MQTTReLogin", "LoginOk"});
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::HasAutoLogin302));
+        QCOMPARE(posted.posted, QStringList{"LoginOk"});
+        QTRY_VERIFY(delegate->bConnected());
+        // A command's round trip through the broker marks the moment: no second connect came.
+        Answers answers;
+        switchLamp(true);
+        QTRY_COMPARE(answers.names, QStringList{"MQTT"});
+        QCOMPARE(m_broker->connects().size(), 1);
+        QCOMPARE(m_broker->connects().first().clientId, kClientId);
     }
 
     // The logout and the app's termination close the link for good.
