@@ -85,6 +85,10 @@ private Q_SLOTS:
         TestSupport::freshState();
         Timer::setRate(5);
         m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
+        // The order calls are taken; a test that wants a refusal scripts its own.
+        for (const QString& path : {OrderDetailPage::kConfirmPath, OrderDetailPage::kCancelPath,
+                                    OrderDetailPage::kDeletePath})
+            server().setPayload(path, QVariantMap());
         m_stack = std::make_unique<Stack>();
         m_results.clear();
         logInAs(QStringLiteral("10001"));
