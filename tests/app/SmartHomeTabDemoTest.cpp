@@ -144,21 +144,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!delegate->launchImaView());
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
         auto logIn = [&](const QString& name, const QString& apExists) {
-            // The login page 切换账号 showed, or a new one.
-            auto* login =
-                qobject_cast<NavigationController*>(delegate->tabbarVC()->presentedViewController());
-            if (!login) {
-                login = qobject_cast<NavigationController*>(
-                    Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi")));
-                QVERIFY(login);
-                delegate->tabbarVC()->presentViewController(login, false);
-            }
-            QWidget* form = login->topViewController()->view();
-            form->findChild<QLineEdit*>("userNameTfd")->setText(name);
-            form->findChild<QLineEdit*>("pwdTfd")->setText(QStringLiteral("123456"));
-            ShellTest::tapInWindow(form->findChild<QPushButton*>("loginBtn"));
-            const QPointer<NavigationController> loginPage(login);
-            QTRY_VERIFY_WITH_TIMEOUT(!loginPage || !loginPage->presentingViewController(), 10000);
+            logInThroughThePage(delegate, name);
             // The link choice the login started has its answer (guest, without a house, has none).
             QTRY_COMPARE_WITH_TIMEOUT(defaults->stringForKey(UserDefaultsKeys::IsAPExist), apExists, 10000);
             QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
