@@ -14,7 +14,8 @@ void OwnUdpPort::receive(
     QUdpSocket* socket, QObject* context,
     std::function<void(const QByteArray& datagram, const QHostAddress& sender)> receive) {
     QObject::connect(socket, &QUdpSocket::readyRead, context, [socket, receive = std::move(receive)] {
-        while (socket->hasPendingDatagrams()) {
+        // The receiver may close the socket (an answer that ends a probe): then nothing more is read.
+        while (socket->state() == QAbstractSocket::BoundState && socket->hasPendingDatagrams()) {
             QHostAddress sender;
             QByteArray datagram(int(socket->pendingDatagramSize()), Qt::Uninitialized);
             const qint64 size = socket->readDatagram(datagram.data(), datagram.size(), &sender);

@@ -223,6 +223,32 @@ private Q_SLOTS:
         QCOMPARE(settings->stack.nav->viewControllers().size(), 1);
     }
 
+    // A scan port another program holds is no failure: the scan goes out from a port the system
+    // picks, an answer to it opens the gateway's page, and silence ends in the 5 s message alone.
+    void scanWithThePortTaken_data() {
+        QTest::addColumn<int>("answers");
+        QTest::newRow("answering") << 1;
+        QTest::newRow("silent") << 0;
+    }
+    void scanWithThePortTaken() {
+        QFETCH(int, answers);
+        logInAs(QStringLiteral("42"));
+        Gateway gateway;
+        gateway.answers = answers;
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress(EndpointTable::listenAddress()), 0, QAbstractSocket::DontShareAddress));
+        EndpointTable::setPort(EndpointTable::Port::GatewayScanLocal, holder.localPort());
+        SettingsPage settings;
+        settings.tap(3, 0);
+        QTRY_COMPARE(gateway.scans.size(), 1);
+        QVERIFY(gateway.fromPorts.first() != holder.localPort());
+        if (answers > 0)
+            QTRY_VERIFY(qobject_cast<PVAPSetingVC*>(settings.stack.top()));
+        else
+            QTRY_VERIFY(m_f->told(PVSettingTVC::kNoGateway));
+        QVERIFY(!m_f->told(PVSettingTVC::kConnectGatewayWifi));
+    }
+
     // On mobile data nothing is sent; a scan started twice uses a fresh socket on the scan port each
     // time and starts its 5 s again.
     void scanNetworksAndRepeats() {

@@ -5,11 +5,16 @@
 #include "platform/app/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/MQTTClient.h"
+#include "platform/ui/Storyboard.h"
 #include "property/PVGongGaoViewController.h"
 #include "shell/PlaceholderPage.h"
 #include "shell/ShellFixture.h"
 
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <QUdpSocket>
 
 // The app launched as the program launches it, and the states a launch starts from.
@@ -66,6 +71,24 @@ inline bool broadcastListenerBound(const AppDelegate* delegate) {
     return socket && socket->state() == QAbstractSocket::BoundState &&
            socket->localAddress() == QHostAddress(EndpointTable::listenAddress()) &&
            (port == 0 || socket->localPort() == port);
+}
+
+// Logs in on the login page, as a person does, with an account of the demo estate: the login
+// page shown over the tab bar (as 切换账号 leaves it), or a new one.
+inline void logInThroughThePage(AppDelegate* delegate, const QString& account) {
+    auto* login = qobject_cast<NavigationController*>(delegate->tabbarVC()->presentedViewController());
+    if (!login) {
+        login = qobject_cast<NavigationController*>(
+            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi")));
+        QVERIFY(login);
+        delegate->tabbarVC()->presentViewController(login, false);
+    }
+    QWidget* form = login->topViewController()->view();
+    form->findChild<QLineEdit*>("userNameTfd")->setText(account);
+    form->findChild<QLineEdit*>("pwdTfd")->setText(QStringLiteral("123456"));
+    ShellTest::tapInWindow(form->findChild<QPushButton*>("loginBtn"));
+    const QPointer<NavigationController> loginPage(login);
+    QTRY_VERIFY_WITH_TIMEOUT(!loginPage || !loginPage->presentingViewController(), 15000);
 }
 
 inline MLNavigationController* selectedNav(PVAppDelegate* delegate) {

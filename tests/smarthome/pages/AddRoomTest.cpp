@@ -216,6 +216,20 @@ private Q_SLOTS:
             QCOMPARE(page->roomNameOutlet()->text(), QStringLiteral("书房2"));
         }
     }
+
+    // A save the person cancelled says nothing when its wait ends: the page stays as it was.
+    void cancelledSaveSaysNothing() {
+        PVNewSmartHomeAddRoomVC* page = open();
+        page->roomNameOutlet()->setText(QStringLiteral("书房2"));
+        WaitEnds ended;
+        page->addRoomBtnOutlet()->click();
+        QTRY_COMPARE(f->commands().size(), 1);
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_COMPARE(ended.count, 1);
+        QVERIFY(!f->hud.statuses.contains(PVNewAPSetHomePageVC::kCheckNetwork));
+        QCOMPARE(f->nav->topViewController(), page);
+        QCOMPARE(page->roomNameOutlet()->text(), QStringLiteral("书房2"));
+    }
 };
 
 NW_TEST(AddRoomTest)
