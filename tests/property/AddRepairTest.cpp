@@ -101,6 +101,23 @@ private Q_SLOTS:
         QCOMPARE(label(form->view(), "placeholderLabel")->text(), PVAddRepairVC::kPlaceholder);
     }
 
+    // A tap on the placeholder starts editing the description, and what is typed goes there.
+    void tapOnThePlaceholderStartsEditing() {
+        PVAddRepairVC* form = openForm();
+        QVERIFY(form);
+        QLabel* hint = label(form->view(), "placeholderLabel");
+        auto* text = form->view()->findChild<QPlainTextEdit*>("contentTextView");
+        QWidget* window = form->view()->window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          hint->mapTo(window, hint->rect().center()));
+        QTRY_VERIFY(text->hasFocus());
+        QTest::keyClicks(nullptr, QStringLiteral("水管漏水"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("水管漏水"));
+        QCOMPARE(hint->text(), QString());
+    }
+
     void houseFromTheBindList_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("label");
