@@ -138,11 +138,7 @@ void PVComplaintViewController::handleReply(const QVariant& reply, const HttpErr
     if (LoadFailView* failure = loadFaildView()) failure->hide();
     // A null or missing list is an empty one.
     const QVariantList list = result.value(ReplyEnvelope::Result).toList();
-    if (pageNo == 1)
-        m_mData = list;
-    else
-        m_mData.append(list);
-    m_mTableView->reloadData();
+    PropertyListPage::takePage(m_mTableView, m_mData, list, pageNo);
 }
 
 void PVComplaintViewController::showFailure(int status, const QString& tip, const QString& buttonTitle) {

@@ -125,11 +125,7 @@ void PVRepairVC::handleReply(const QVariant& reply, const HttpError& error) {
     }
     navigationItem()->setRightBarButtonItem(m_rightItem);
     if (LoadFailView* failure = loadFaildView()) failure->hide();
-    if (pageNo == 1)
-        m_arryData = list.toList();
-    else
-        m_arryData.append(list.toList());
-    m_repairTabelview->reloadData();
+    PropertyListPage::takePage(m_repairTabelview, m_arryData, list.toList(), pageNo);
 }
 
 void PVRepairVC::showFailure(int status, const QString& tip, const QString& buttonTitle, int top) {
