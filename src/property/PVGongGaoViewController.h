@@ -69,6 +69,7 @@ private:
     bool isAlarmList() const;
     int kindIndex() const;
     int unreadCount() const;
+    void setUnreadCount(int count); // the kind's place in coutArry
     void loadMore();
     void handleReply(const QVariant& reply, const HttpError& error);
     void takeAlarms(const QVariantList& rows);
@@ -84,6 +85,7 @@ private:
     QVariantList m_mData;
     QVariantList m_warnMsgData;
     QStringList m_coutArry;
+    int m_unreadWhenAsked = 0; // the kind's stored unread count when page 1 was last asked for
     int m_pageNum = 1;
     bool m_hasNext = false;
 };
