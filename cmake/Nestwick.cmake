@@ -39,7 +39,7 @@ endfunction()
 # names apart (no two files of a library define the same name in an anonymous namespace).
 # NESTWICK_UNITY=OFF builds file by file (e.g. to find such a clash, or for a tool that wants one
 # object per file).
-option(NESTWICK_UNITY "Compile each target's sources in batches" OFF)
+option(NESTWICK_UNITY "Compile each target's sources in batches" ON)
 set(NESTWICK_UNITY_BATCH 12 CACHE STRING "Source files per unity batch")
 function(nestwick_unity target)
     if(NESTWICK_UNITY)

@@ -10,7 +10,7 @@ struct Button {
 };
 
 // A page of buttons, each sending its message; "?press=<id>" presses one after the load.
-SimResponse page(const QString& title, const QString& text, std::initializer_list<Button> buttons) {
+SimResponse buttonPage(const QString& title, const QString& text, std::initializer_list<Button> buttons) {
     QString body;
     for (const Button& button : buttons)
         body += QStringLiteral("<p><button id=\"%1\" style=\"font-size:16px;padding:8px 16px\" "
@@ -40,7 +40,7 @@ const char kCherryDetail[] =
 namespace DemoAdvertPages {
 
 void serve(SimHttpServer& server) {
-    const SimResponse market = page(
+    const SimResponse market = buttonPage(
         QStringLiteral("春日邻里市集"),
         QStringLiteral("本周六 9:00-12:00，栖木花园中心花园。<a href=\"/ad/flash.html\">车厘子限时抢购</a>"),
         {{"pvcsText", "回到商城", "'pvcs'"},
@@ -51,15 +51,16 @@ void serve(SimHttpServer& server) {
          {"address", "收货地址", "'shdz'"}});
     server.route(QStringLiteral("GET"), QStringLiteral("/ad/market.html"),
                  [market](const SimRequest&) { return market; });
-    const SimResponse flash = page(QStringLiteral("车厘子限时抢购"),
-                                   QStringLiteral("智利车厘子 JJ级1kg，活动价79.90元，每人限购5件。"),
-                                   {{"buy", "立即抢购", kBuyCherries},
-                                    {"detail", "查看详情", kCherryDetail},
-                                    {"mall", "回到商城", "'pvcs'"}});
+    const SimResponse flash = buttonPage(QStringLiteral("车厘子限时抢购"),
+                                         QStringLiteral("智利车厘子 JJ级1kg，活动价79.90元，每人限购5件。"),
+                                         {{"buy", "立即抢购", kBuyCherries},
+                                          {"detail", "查看详情", kCherryDetail},
+                                          {"mall", "回到商城", "'pvcs'"}});
     server.route(QStringLiteral("GET"), QStringLiteral("/ad/flash.html"),
                  [flash](const SimRequest&) { return flash; });
-    const SimResponse lucky = page(QStringLiteral("幸运大转盘"), QStringLiteral("每天一次，转出社区好礼。"),
-                                   {{"mall", "回到商城", "'pvcs'"}});
+    const SimResponse lucky =
+        buttonPage(QStringLiteral("幸运大转盘"), QStringLiteral("每天一次，转出社区好礼。"),
+                   {{"mall", "回到商城", "'pvcs'"}});
     server.route(QStringLiteral("GET"), QStringLiteral("/ad/lucky.html"),
                  [lucky](const SimRequest&) { return lucky; });
 }

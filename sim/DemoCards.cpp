@@ -19,7 +19,7 @@ const QString kUnknownSeller = QStringLiteral("商家不存在");
 constexpr int kUnknownSellerCode = 300;
 constexpr int kUnknownCardCode = 300;
 
-QString field(const SimRequest& request, const char* name) {
+QString formField(const SimRequest& request, const char* name) {
     return request.form.value(QLatin1String(name)).toString();
 }
 
@@ -55,8 +55,8 @@ QVariantList allCards(const DemoMall& mall, const QDate& today, const Deleted& d
 // The account's cards of the status group.
 QVariantList cardsOf(const DemoMall& mall, const SimRequest& request, const QDate& today,
                      const Deleted& deleted) {
-    const QString status = field(request, "status");
-    const qint64 uid = field(request, "uid").toLongLong();
+    const QString status = formField(request, "status");
+    const qint64 uid = formField(request, "uid").toLongLong();
     if (uid <= 0) return {};
     QVariantList cards;
     for (const QVariant& element : allCards(mall, today, deleted, uid)) {
@@ -73,13 +73,13 @@ void serve(const DemoMall& mall, AdvertServerSim* advert, const QDate& today) {
     advert->route(QStringLiteral("POST"), advert->fullPath(QStringLiteral("user/card/list")),
                   [mall, advert, today, deleted](const SimRequest& request) {
                       QVariantList cards;
-                      const QString merchant = field(request, "cname");
+                      const QString merchant = formField(request, "cname");
                       for (const QVariant& card : cardsOf(mall, request, today, deleted))
                           if (merchant.isEmpty() ||
                               card.toMap().value(QStringLiteral("companyname")).toString() == merchant)
                               cards << card;
-                      const int size = qMax(1, field(request, "pageSize").toInt());
-                      const int pageNo = qMax(1, field(request, "pageNo").toInt());
+                      const int size = qMax(1, formField(request, "pageSize").toInt());
+                      const int pageNo = qMax(1, formField(request, "pageNo").toInt());
                       const int totalPage = qCeil(double(cards.size()) / size);
                       const QVariantMap page{
                           {QStringLiteral("result"), cards.mid(qint64(pageNo - 1) * size, size)},
@@ -104,7 +104,7 @@ void serve(const DemoMall& mall, AdvertServerSim* advert, const QDate& today) {
                   });
     advert->route(QStringLiteral("POST"), advert->fullPath(QStringLiteral("user/card/info")),
                   [mall, advert, today, deleted](const SimRequest& request) {
-                      const QString cid = field(request, "cid");
+                      const QString cid = formField(request, "cid");
                       for (const QVariant& card : allCards(mall, today, deleted))
                           if (card.toMap().value(QStringLiteral("id")).toString() == cid)
                               return SimResponse::json(advert->successEnvelope(card));
@@ -112,7 +112,7 @@ void serve(const DemoMall& mall, AdvertServerSim* advert, const QDate& today) {
                   });
     advert->route(QStringLiteral("POST"), advert->fullPath(QStringLiteral("user/card/dele")),
                   [mall, advert, today, deleted](const SimRequest& request) {
-                      const QString cid = field(request, "cid");
+                      const QString cid = formField(request, "cid");
                       for (const QVariant& card : allCards(mall, today, deleted))
                           if (card.toMap().value(QStringLiteral("id")).toString() == cid) {
                               deleted->insert(cid);
@@ -123,7 +123,7 @@ void serve(const DemoMall& mall, AdvertServerSim* advert, const QDate& today) {
                   });
     advert->route(QStringLiteral("POST"), advert->fullPath(QStringLiteral("seller/detial")),
                   [mall, advert](const SimRequest& request) {
-                      const QVariantMap seller = mall.seller(field(request, "aduid"));
+                      const QVariantMap seller = mall.seller(formField(request, "aduid"));
                       if (seller.isEmpty())
                           return SimResponse::json(
                               advert->messageEnvelope(kUnknownSellerCode, kUnknownSeller));

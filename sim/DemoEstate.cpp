@@ -14,13 +14,6 @@
 
 namespace {
 
-bool isPhoneNumber(const QString& text) {
-    if (text.size() != 11) return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
-
 bool isLowerHexMd5(const QString& text) {
     if (text.size() != 32) return false;
     for (QChar c : text)
@@ -52,6 +45,13 @@ QString childrenKey(DemoEstate::Level level) {
 }
 
 } // namespace
+
+bool DemoEstate::isPhoneNumber(const QString& text) {
+    if (text.size() != 11) return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
 
 // Reads the file into an estate, stopping at the first fault with a line that names its place.
 class DemoEstate::Reader final {

@@ -24,6 +24,13 @@
 class DemoEstate final {
 public:
     static inline const QString kResourcePath = QStringLiteral(":/sim/demo-estate.json");
+    // What the estate's server answers (code 300) for a phone number that is not one, and for a
+    // house that is not in the structure.
+    static inline const QString kBadPhone = QStringLiteral("请输入正确的手机号码");
+    static inline const QString kNoHouse = QStringLiteral("房间不存在");
+
+    // Whether a text is a phone number as the estate takes one: 11 digits 0 to 9.
+    static bool isPhoneNumber(const QString& text);
 
     // The structure levels as "village/struct/load" numbers them: the "type" of a request is the
     // level of its "pid", the "type" of the reply the level of the children listed.

@@ -41,7 +41,6 @@ const QString kNoUser = QStringLiteral("用户不存在");
 const QString kLoginFields = QStringLiteral("请输入账号和密码");
 const QString kNoAccount = QStringLiteral("该账号不存在");
 const QString kWrongPassword = QStringLiteral("密码错误");
-const QString kBadPhone = QStringLiteral("请输入正确的手机号码");
 const QString kPhoneTaken = QStringLiteral("该手机号已注册");
 const QString kPhoneUnknown = QStringLiteral("该手机号尚未注册");
 const QString kUserNameTaken = QStringLiteral("该用户名已被使用");
@@ -53,7 +52,6 @@ const QString kCodeStale = QStringLiteral("验证码已失效，请重新获取"
 const QString kBadLocation = QStringLiteral("定位信息有误");
 const QString kNoVillage = QStringLiteral("小区不存在");
 const QString kNoStructure = QStringLiteral("没有找到对应的楼栋信息");
-const QString kNoHouse = QStringLiteral("房间不存在");
 const QString kAlreadyBound = QStringLiteral("您已绑定该房间");
 const QString kNotBound = QStringLiteral("您未绑定该房间");
 const QString kNotOwnerPhone = QStringLiteral("该手机号码与物业登记的业主手机号码不一致");
@@ -108,11 +106,6 @@ std::optional<double> numberField(const QVariantMap& fields, const QString& key)
     const double value = text(fields, key).trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value)) return std::nullopt;
     return value;
-}
-
-bool isPhoneNumber(const QString& text) {
-    if (text.size() != 11) return false;
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 double distanceKm(double lat1, double lng1, double lat2, double lng2) {
@@ -342,7 +335,7 @@ private:
         if (!account) return std::nullopt;
         const std::optional<DemoEstate::Node> home = house(fields, QStringLiteral("hid"));
         if (!home) {
-            *refusal = kNoHouse;
+            *refusal = DemoEstate::kNoHouse;
             return std::nullopt;
         }
         if (!m_estate.isBound(account->id, home->id)) {
@@ -418,7 +411,7 @@ private:
         const QString phone = text(fields, QStringLiteral("phone"));
         const QString password = text(fields, QStringLiteral("password"));
         QString username = text(fields, QStringLiteral("username"));
-        if (!isPhoneNumber(phone)) return refuse(kBadPhone);
+        if (!DemoEstate::isPhoneNumber(phone)) return refuse(DemoEstate::kBadPhone);
         if (m_estate.accountWithPhone(phone)) return refuse(kPhoneTaken);
         if (password.isEmpty()) return refuse(kNoPassword);
         if (username.isEmpty()) username = QStringLiteral("u") + phone;
@@ -444,7 +437,7 @@ private:
     SimResponse sendAccountCode(const QVariantMap& fields) {
         const QString phone = text(fields, QStringLiteral("phone"));
         const QString uid = text(fields, QStringLiteral("uid"));
-        if (!isPhoneNumber(phone)) return refuse(kBadPhone);
+        if (!DemoEstate::isPhoneNumber(phone)) return refuse(DemoEstate::kBadPhone);
         SmsSession session;
         session.phone = phone;
         if (uid == QLatin1String("0")) {
@@ -503,7 +496,7 @@ private:
         const std::optional<Account> account = user(fields, &refusal);
         if (!account) return refuse(refusal);
         const QString phone = text(fields, QStringLiteral("phone"));
-        if (!isPhoneNumber(phone)) return refuse(kBadPhone);
+        if (!DemoEstate::isPhoneNumber(phone)) return refuse(DemoEstate::kBadPhone);
         if (phone == account->phone) return refuse(kSamePhone);
         if (m_estate.accountWithPhone(phone)) return refuse(kPhoneInUse);
         SmsSession session;
@@ -520,7 +513,7 @@ private:
         if (!account) return refuse(kPhoneUnknown);
         if (text(fields, QStringLiteral("password")) != account->passwordMd5) return refuse(kWrongPassword);
         const QString phone = text(fields, QStringLiteral("newPhone"));
-        if (!isPhoneNumber(phone)) return refuse(kBadPhone);
+        if (!DemoEstate::isPhoneNumber(phone)) return refuse(DemoEstate::kBadPhone);
         if (phone == account->phone) return refuse(kSamePhone);
         if (m_estate.accountWithPhone(phone)) return refuse(kPhoneInUse);
         const qint64 uid = account->id;
@@ -582,7 +575,7 @@ private:
         const std::optional<Account> account = uid ? m_estate.account(*uid) : std::nullopt;
         if (!account) return refuse(kNoUser);
         const std::optional<DemoEstate::Node> home = house(fields, QStringLiteral("houseId"));
-        if (!home) return refuse(kNoHouse);
+        if (!home) return refuse(DemoEstate::kNoHouse);
         if (m_estate.isBound(account->id, home->id)) return refuse(kAlreadyBound);
         if (!home->ownerPhone.isEmpty() && home->ownerPhone != account->phone) return refuse(kNotOwnerPhone);
         SmsSession session;
@@ -688,7 +681,7 @@ private:
         const std::optional<Account> account = user(fields, &refusal);
         if (!account) return refuse(refusal);
         const std::optional<DemoEstate::Node> home = house(fields, QStringLiteral("hid"));
-        if (!home) return refuse(kNoHouse);
+        if (!home) return refuse(DemoEstate::kNoHouse);
         const QString phone = text(fields, QStringLiteral("phone"));
         const QString type = text(fields, QStringLiteral("type"));
         SmsSession session;
@@ -696,7 +689,7 @@ private:
         session.uid = account->id;
         session.hid = home->id;
         if (type == QLatin1String("0")) {
-            if (!isPhoneNumber(phone)) return refuse(kBadPhone);
+            if (!DemoEstate::isPhoneNumber(phone)) return refuse(DemoEstate::kBadPhone);
             if (m_estate.isBound(account->id, home->id)) return refuse(kAlreadyBound);
             if (!home->ownerPhone.isEmpty() && home->ownerPhone != phone) return refuse(kNotOwnerPhone);
             session.purpose = Purpose::Bind;
@@ -715,7 +708,7 @@ private:
         const std::optional<Account> account = user(fields, &refusal);
         if (!account) return refuse(refusal);
         const std::optional<DemoEstate::Node> home = house(fields, QStringLiteral("hid"));
-        if (!home) return refuse(kNoHouse);
+        if (!home) return refuse(DemoEstate::kNoHouse);
         if (m_estate.isBound(account->id, home->id)) return refuse(kAlreadyBound);
         const qint64 uid = account->id;
         const qint64 hid = home->id;

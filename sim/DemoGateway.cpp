@@ -12,10 +12,8 @@
 
 namespace {
 const QString kGateways = QStringLiteral("gateways");
-// The most shortcuts the shortcut chooser saves.
-const int kMaxShortcuts = 7;
 
-struct HouseAction {
+struct HouseActionItem {
     const char* controlType;
     const char* id;
     const char* name;
@@ -23,10 +21,10 @@ struct HouseAction {
     const char* icon;
 };
 // The four house-wide actions as the home page and the shortcut chooser know them.
-const HouseAction kHouseActions[] = {{"34", "255", "布防", "0", "2"},
-                                     {"35", "256", "撤防", "35", "3"},
-                                     {"36", "257", "全开", "36", "0"},
-                                     {"37", "258", "全关", "37", "1"}};
+const HouseActionItem kHouseActions[] = {{"34", "255", "布防", "0", "2"},
+                                         {"35", "256", "撤防", "35", "3"},
+                                         {"36", "257", "全开", "36", "0"},
+                                         {"37", "258", "全关", "37", "1"}};
 
 void putHandled(QVariantMap& object, const std::optional<qint64>& handled) {
     if (handled) object.insert(QStringLiteral("HT"), QString::number(*handled));
@@ -81,7 +79,7 @@ QVariantMap DemoGateway::Shortcut::object() const {
 }
 
 std::optional<DemoGateway::Shortcut> DemoGateway::houseAction(const QString& id) {
-    for (const HouseAction& a : kHouseActions)
+    for (const HouseActionItem& a : kHouseActions)
         if (id == QLatin1String(a.id))
             return Shortcut{QLatin1String(a.id),   QString::fromUtf8(a.name), QLatin1String(a.controlType),
                             QLatin1String(a.type), QStringLiteral("0"),       QLatin1String(a.icon)};
@@ -411,7 +409,7 @@ private:
                     return Shortcut{s.id, s.name, types.at(int(s.kind)), QStringLiteral("0"), state, s.icon};
                 }
         } else if (what == QLatin1String("action")) {
-            for (const HouseAction& a : kHouseActions)
+            for (const HouseActionItem& a : kHouseActions)
                 if (ref == QLatin1String(a.controlType))
                     return Shortcut{QLatin1String(a.id),   QString::fromUtf8(a.name), ref,
                                     QLatin1String(a.type), QStringLiteral("0"),       QLatin1String(a.icon)};

@@ -21,6 +21,10 @@ public:
         QString icon;
         QString updateFlag; // the "UF" of an LCD answer for the room
 
+        // The types of an ordinary room and of the security room.
+        static inline const QString kOrdinary = QStringLiteral("0");
+        static inline const QString kSecurity = QStringLiteral("2");
+
         QVariantMap object() const; // "RI", "RN", "RT", "II"
     };
 
@@ -37,6 +41,9 @@ public:
         QString alarmDelay;            // "O2"
         QString linked;                // "O3": "1" on a sensor that already triggers a linkage scene
         std::optional<qint64> handled; // "HT", seconds since 1970; none: the gateway leaves it out
+
+        // The control type of a security sensor.
+        static inline const QString kSensor = QStringLiteral("6");
 
         QVariantMap object() const; // "DI", "DN", "CT", "DT", "DS", "II", "MC", "RI", "O1"-"O3", "HT"
     };
@@ -65,6 +72,9 @@ public:
         // "DH" the state the scene sets; members whose device is not in `devices` are left out.
         QVariantList memberList(const QList<Device>& devices) const;
     };
+
+    // The most shortcuts a house has (the shortcut chooser saves, the home page shows).
+    static constexpr int kMaxShortcuts = 7;
 
     // A home-page shortcut: a device, a scene (control type its scene type) or a house-wide action
     // ("34" arm, "35" disarm, "36" all on, "37" all off, with the ids "255" to "258").

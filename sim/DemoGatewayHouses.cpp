@@ -6,12 +6,8 @@
 namespace {
 const QString kOn = QStringLiteral("2");
 
-QString field(const QVariantMap& command, const char* key) {
-    return command.value(QLatin1String(key)).toString();
-}
-
 // The house-wide actions: which devices they switch, to what, and the item they are shown as.
-struct HouseAction {
+struct ActionEffect {
     const char* type;
     const char* devices; // control type of the devices switched
     const char* state;
@@ -19,18 +15,26 @@ struct HouseAction {
     const char* id;
     const char* text;
 };
-constexpr HouseAction kActions[] = {
+constexpr ActionEffect kActionEffects[] = {
     {"OKA", "6", "2", "34", "255", "布防成功"},
     {"OKU", "6", "1", "35", "256", "撤防成功"},
     {"ALO", "3", "2", "36", "257", "全开成功"},
     {"ALN", "3", "1", "37", "258", "全关成功"},
 };
-const HouseAction* actionOf(const QString& type) {
-    for (const HouseAction& action : kActions)
+const ActionEffect* actionOf(const QString& type) {
+    for (const ActionEffect& action : kActionEffects)
         if (type == QLatin1String(action.type)) return &action;
     return nullptr;
 }
 } // namespace
+
+QString DemoGatewayHouses::field(const QVariantMap& command, const char* key) {
+    return command.value(QLatin1String(key)).toString();
+}
+
+GatewayAnswer DemoGatewayHouses::refused(const QString& type, const char* text) {
+    return GatewayAnswer::reply(type, QStringLiteral("300"), QString::fromUtf8(text));
+}
 
 DemoGatewayHouses::DemoGatewayHouses(const QList<DemoGateway>& gateways) {
     for (const DemoGateway& gateway : gateways) {
@@ -133,7 +137,7 @@ GatewayAnswer DemoGatewayHouses::switchOne(House& house, const QString& type, co
 }
 
 GatewayAnswer DemoGatewayHouses::switchAll(House& house, const QString& type) {
-    const HouseAction& action = *actionOf(type);
+    const ActionEffect& action = *actionOf(type);
     for (auto it = house.controlType.constBegin(); it != house.controlType.constEnd(); ++it) {
         if (it.value() != QLatin1String(action.devices)) continue;
         house.states.insert(it.key(), QLatin1String(action.state));

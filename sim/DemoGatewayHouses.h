@@ -108,6 +108,13 @@ private:
         std::optional<QList<DemoGateway::Shortcut>> shortcuts; // as saved by ASC; none: the file's
     };
 
+    // The scene room's id.
+    static inline const QString kSceneRoom = QStringLiteral("1");
+    // A value of a command as text.
+    static QString field(const QVariantMap& command, const char* key);
+    // The answer "300" with that text, refusing a command of that type.
+    static GatewayAnswer refused(const QString& type, const char* text);
+
     GatewayAnswer connect(const House& house, const QVariantMap& command) const;
     GatewayAnswer switchOne(House& house, const QString& type, const QString& id, const QString& state);
     GatewayAnswer switchAll(House& house, const QString& type);

@@ -10,14 +10,6 @@ namespace {
 const QString kInfrared = QStringLiteral("2");
 const QString kNotPaired = QStringLiteral("0");
 constexpr int kKeyOffset = 32; // DIC's "HN" is the key's number plus this
-
-QString field(const QVariantMap& command, const char* key) {
-    return command.value(QLatin1String(key)).toString();
-}
-
-GatewayAnswer refused(const QString& type, const char* text) {
-    return GatewayAnswer::reply(type, QStringLiteral("300"), QString::fromUtf8(text));
-}
 } // namespace
 
 bool DemoGatewayHouses::isPaired(const QString& houseKey, const QString& deviceId) const {

@@ -21,21 +21,21 @@ QVariantMap record(int handleType, const QString& type, const QString& deviceNam
 }
 
 // The house-wide actions by message type: the action code, the item's control type and id.
-struct HouseAction {
+struct RecordedAction {
     const char* type;
     int handleType;
     const char* controlType;
     const char* id;
     const char* text;
 };
-constexpr HouseAction kActions[] = {
+constexpr RecordedAction kRecordedActions[] = {
     {"OKA", 11, "34", "255", "一键布防"},
     {"OKU", 12, "35", "256", "一键撤防"},
     {"ALO", 41, "36", "257", "全开"},
     {"ALN", 42, "37", "258", "全关"},
 };
 
-QVariantMap actionRecord(const HouseAction& action, const QDateTime& time) {
+QVariantMap actionRecord(const RecordedAction& action, const QDateTime& time) {
     return record(action.handleType, QString::fromLatin1(action.controlType), QString::fromUtf8(action.text),
                   QString(), time, QStringLiteral("0"), QString::fromLatin1(action.id), QStringLiteral("0"));
 }
@@ -64,7 +64,7 @@ DemoGatewayRecords::DemoGatewayRecords(const QList<DemoGateway>& gateways, const
         for (int i = 0; i < kSeededRecords; ++i) {
             const QDateTime time = kSeedStart.addSecs(-qint64(i) * kSeedStepMinutes * 60);
             if (i % 6 == 5 || devices.isEmpty())
-                list << actionRecord(kActions[(i / 6) % 4], time);
+                list << actionRecord(kRecordedActions[(i / 6) % 4], time);
             else
                 list << deviceRecord(gateway, devices.at(i % devices.size()), i % 2 == 0, time);
         }
@@ -80,7 +80,7 @@ void DemoGatewayRecords::commandRan(const QVariantMap& command, const GatewayAns
     const QString id = command.value(QStringLiteral("DI")).toString();
     const QDateTime now = m_clock();
     QVariantList& list = m_records[gateway->houseId()];
-    for (const HouseAction& action : kActions) {
+    for (const RecordedAction& action : kRecordedActions) {
         if (type == QLatin1String(action.type)) {
             list.prepend(actionRecord(action, now));
             return;

@@ -8,17 +8,6 @@
 #include <algorithm>
 
 namespace {
-const QString kOrdinaryRoom = QStringLiteral("0");
-const QString kSceneRoom = QStringLiteral("1");
-
-QString field(const QVariantMap& command, const char* key) {
-    return command.value(QLatin1String(key)).toString();
-}
-
-GatewayAnswer refused(const QString& type, const char* text) {
-    return GatewayAnswer::reply(type, QStringLiteral("300"), QString::fromUtf8(text));
-}
-
 GatewayAnswer done(const QString& type, const char* text) {
     return GatewayAnswer::reply(type, QStringLiteral("200"), QString::fromUtf8(text));
 }
@@ -96,8 +85,8 @@ GatewayAnswer DemoGatewayHouses::addRoom(House& house, const QVariantMap& comman
         if (room.name == name) return refused(type, "房间名称已存在");
         last = qMax(last, room.id.toInt());
     }
-    house.rooms << DemoGateway::Room{QString::number(last + 1), name, kOrdinaryRoom, field(command, "II"),
-                                     QStringLiteral("1")};
+    house.rooms << DemoGateway::Room{QString::number(last + 1), name, DemoGateway::Room::kOrdinary,
+                                     field(command, "II"), QStringLiteral("1")};
     ++house.changes;
     return done(type, "添加成功");
 }
@@ -109,7 +98,7 @@ GatewayAnswer DemoGatewayHouses::modifyRoom(House& house, const QVariantMap& com
     for (const DemoGateway::Room& room : std::as_const(house.rooms))
         if (room.name == name && room.id != id) return refused(type, "房间名称已存在");
     for (DemoGateway::Room& room : house.rooms) {
-        if (room.id != id || room.type != kOrdinaryRoom) continue;
+        if (room.id != id || room.type != DemoGateway::Room::kOrdinary) continue;
         room.name = name;
         room.icon = field(command, "II");
         ++house.changes;
@@ -126,7 +115,7 @@ GatewayAnswer DemoGatewayHouses::deleteRooms(House& house, const QVariantMap& co
         ids << entry.toMap().value(QStringLiteral("RI")).toString();
     const qsizetype before = house.rooms.size();
     house.rooms.removeIf([&ids](const DemoGateway::Room& room) {
-        return room.type == kOrdinaryRoom && ids.contains(room.id);
+        return room.type == DemoGateway::Room::kOrdinary && ids.contains(room.id);
     });
     if (house.rooms.size() == before) return refused(type, "房间不存在");
     house.devices.removeIf([&ids](const DemoGateway::Device& device) { return ids.contains(device.room); });

@@ -5,13 +5,7 @@
 
 namespace {
 using Kind = DemoGateway::Scene::Kind;
-const QString kSceneRoom = QStringLiteral("1");
-const QString kSensor = QStringLiteral("6");
 const QString kLinked = QStringLiteral("1");
-
-QString field(const QVariantMap& command, const char* key) {
-    return command.value(QLatin1String(key)).toString();
-}
 
 // The kind of a scene type ("1", "17", "33").
 std::optional<Kind> kindOf(const QString& sceneType) {
@@ -37,10 +31,6 @@ const char* nameKeyOf(Kind kind) {
 
 GatewayAnswer noScene(const QString& type) {
     return GatewayAnswer::reply(type, QStringLiteral("300"), QStringLiteral("场景不存在"));
-}
-
-GatewayAnswer refused(const QString& type, const char* text) {
-    return GatewayAnswer::reply(type, QStringLiteral("300"), QString::fromUtf8(text));
 }
 } // namespace
 
@@ -106,7 +96,7 @@ GatewayAnswer DemoGatewayHouses::sceneMembers(const House& house, const QVariant
 
 bool DemoGatewayHouses::linkSensor(House& house, const QString& id, bool linked) {
     for (DemoGateway::Device& device : house.devices) {
-        if (device.id != id || device.controlType != kSensor) continue;
+        if (device.id != id || device.controlType != DemoGateway::Device::kSensor) continue;
         device.linked = linked ? kLinked : QStringLiteral("0");
         ++house.roomChanges[device.room];
         return true;
@@ -158,7 +148,7 @@ GatewayAnswer DemoGatewayHouses::saveScene(House& house, const QString& type, co
         bool free = false;
         bool known = false;
         for (const DemoGateway::Device& device : std::as_const(house.devices))
-            if (device.id == sensor && device.controlType == kSensor) {
+            if (device.id == sensor && device.controlType == DemoGateway::Device::kSensor) {
                 known = true;
                 free = device.linked != kLinked;
             }

@@ -4,28 +4,24 @@
 
 #include <algorithm>
 
-namespace {
-const QString kSensor = QStringLiteral("6");
-const QString kOrdinaryRoom = QStringLiteral("0");
-const QString kSecurityRoom = QStringLiteral("2");
-} // namespace
-
 namespace DemoGatewaySensors {
 
 bool isAddable(const QString& controlType) {
-    static const QStringList kinds{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"), kSensor};
+    static const QStringList kinds{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("5"),
+                                   DemoGateway::Device::kSensor};
     return kinds.contains(controlType);
 }
 
 bool roomTakes(const QList<DemoGateway::Room>& rooms, const QString& roomId, const QString& controlType) {
-    const QString wanted = controlType == kSensor ? kSecurityRoom : kOrdinaryRoom;
+    const QString wanted = controlType == DemoGateway::Device::kSensor ? DemoGateway::Room::kSecurity
+                                                                       : DemoGateway::Room::kOrdinary;
     return std::any_of(rooms.cbegin(), rooms.cend(), [&](const DemoGateway::Room& room) {
         return room.id == roomId && room.type == wanted;
     });
 }
 
 void modify(DemoGateway::Device& device, const QVariantMap& command) {
-    if (device.controlType != kSensor) return;
+    if (device.controlType != DemoGateway::Device::kSensor) return;
     if (command.contains(QStringLiteral("EV")))
         device.permanentZone = command.value(QStringLiteral("EV")).toString();
     if (command.contains(QStringLiteral("DL")))

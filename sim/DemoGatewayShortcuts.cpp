@@ -5,17 +5,6 @@
 #include <QJsonDocument>
 
 namespace {
-// The most shortcuts the home page shows.
-constexpr int kMaxShortcuts = 7;
-
-QString field(const QVariantMap& map, const char* key) {
-    return map.value(QLatin1String(key)).toString();
-}
-
-GatewayAnswer refused(const char* text) {
-    return GatewayAnswer::reply(QStringLiteral("ASC"), QStringLiteral("300"), QString::fromUtf8(text));
-}
-
 QString sceneType(DemoGateway::Scene::Kind kind) {
     switch (kind) {
     case DemoGateway::Scene::Kind::Common:
@@ -42,9 +31,10 @@ GatewayAnswer DemoGatewayHouses::saveShortcuts(House& house, const QVariantMap& 
     QVariant items = command.value(QStringLiteral("SD"));
     if (items.typeId() == QMetaType::QString)
         items = QJsonDocument::fromJson(items.toString().toUtf8()).toVariant();
-    if (items.typeId() != QMetaType::QVariantList) return refused("快捷方式格式错误");
+    if (items.typeId() != QMetaType::QVariantList) return refused(QStringLiteral("ASC"), "快捷方式格式错误");
     const QVariantList list = items.toList();
-    if (list.size() > kMaxShortcuts) return refused("最多只能添加7个快捷方式");
+    if (list.size() > DemoGateway::kMaxShortcuts)
+        return refused(QStringLiteral("ASC"), "最多只能添加7个快捷方式");
     QList<DemoGateway::Shortcut> shortcuts;
     for (const QVariant& entry : list) {
         const QString id = field(entry.toMap(), "DI");
@@ -63,7 +53,7 @@ GatewayAnswer DemoGatewayHouses::saveShortcuts(House& house, const QVariantMap& 
             if (!shortcut && device.id == id && device.controlType == type)
                 shortcut =
                     DemoGateway::Shortcut{id, device.name, type, device.type, device.state, device.icon};
-        if (!shortcut) return refused("设备不存在");
+        if (!shortcut) return refused(QStringLiteral("ASC"), "设备不存在");
         shortcuts << *shortcut;
     }
     house.shortcuts = shortcuts;

@@ -20,14 +20,6 @@ struct AddressBook {
     qint64 nextId = 6001;
 };
 
-QVariantMap fieldsOf(const SimRequest& request) {
-    return request.form.isEmpty() ? request.json.toMap() : request.form;
-}
-
-QString field(const SimRequest& request, const QString& key) {
-    return fieldsOf(request).value(key).toString();
-}
-
 // Calls `visit` with each address of every account (it may change the list), stopping when it
 // returns true; the lists are kept as `visit` leaves them.
 template <class Visit> bool eachAddress(AddressBook& book, Visit visit) {
@@ -84,18 +76,18 @@ Book serveBook(MallApiServerSim* mallApi, const QString& path) {
                    mallApi->fullPath(QStringLiteral("delivery/address/delivery/address/village/addresses")),
                    [book, ok](const SimRequest& r) {
                        QVariantList shown;
-                       for (const QVariant& address : book->byAccount.value(field(r, kUserId)).toList())
-                           if (address.toMap().value(kVillageId).toString() == field(r, kVillageId))
+                       for (const QVariant& address : book->byAccount.value(r.bodyField(kUserId)).toList())
+                           if (address.toMap().value(kVillageId).toString() == r.bodyField(kVillageId))
                                shown << address;
                        return ok(shown);
                    });
     mallApi->route(post, mallApi->fullPath(QStringLiteral("delivery/address/load/addresses")),
                    [book, ok](const SimRequest& r) {
-                       return ok(groupsOf(book->byAccount.value(field(r, kUserId)).toList()));
+                       return ok(groupsOf(book->byAccount.value(r.bodyField(kUserId)).toList()));
                    });
     mallApi->route(post, mallApi->fullPath(QStringLiteral("delivery/address/delete/one")),
                    [book, ok, unknown](const SimRequest& r) {
-                       const QString id = field(r, kId);
+                       const QString id = r.bodyField(kId);
                        const bool found = eachAddress(*book, [&](QVariantList& list, int index) {
                            if (list.at(index).toMap().value(kId).toString() != id) return false;
                            list.removeAt(index);
@@ -105,7 +97,7 @@ Book serveBook(MallApiServerSim* mallApi, const QString& path) {
                    });
     mallApi->route(post, mallApi->fullPath(QStringLiteral("delivery/address/update/one")),
                    [book, ok, unknown](const SimRequest& r) {
-                       const QVariantMap sent = fieldsOf(r);
+                       const QVariantMap sent = r.bodyFields();
                        const QString id = sent.value(kId).toString();
                        QString owner;
                        QString village;
@@ -137,7 +129,7 @@ Book serveBook(MallApiServerSim* mallApi, const QString& path) {
     mallApi->route(post, mallApi->fullPath(QStringLiteral("delivery/address/add/address")),
                    [book, ok](const SimRequest& r) {
                        QVariantMap address;
-                       const QVariantMap sent = fieldsOf(r);
+                       const QVariantMap sent = r.bodyFields();
                        for (auto it = sent.cbegin(); it != sent.cend(); ++it)
                            address.insert(it.key(), it.value().toString());
                        address.insert(kId, QString::number(book->nextId++));
@@ -148,11 +140,11 @@ Book serveBook(MallApiServerSim* mallApi, const QString& path) {
                    });
     mallApi->route(post, mallApi->fullPath(QStringLiteral("ci/region/load/kids")),
                    [regions, ok](const SimRequest& r) {
-                       return ok(regions.value(field(r, QStringLiteral("pid"))).toList());
+                       return ok(regions.value(r.bodyField(QStringLiteral("pid"))).toList());
                    });
     mallApi->route(post, mallApi->fullPath(QStringLiteral("ci/village/loadbycounty")),
                    [villages, ok](const SimRequest& r) {
-                       return ok(villages.value(field(r, QStringLiteral("countyId"))).toList());
+                       return ok(villages.value(r.bodyField(QStringLiteral("countyId"))).toList());
                    });
     return Book(book, &book->byAccount);
 }

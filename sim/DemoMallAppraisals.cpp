@@ -10,8 +10,6 @@
 namespace DemoMallAppraisals {
 
 namespace {
-const QString kProduct = QStringLiteral("product");
-const QString kStandard = QStringLiteral("standard");
 const QString kItems = QStringLiteral("arrAPPProductOrderItem");
 const QString kReviewed = QStringLiteral("productAppraisalStatus");
 const QString kYes = QStringLiteral("Y");
@@ -99,12 +97,12 @@ QString reviewerName(const QString& userName) {
 }
 
 SimResponse addReview(MallApiServerSim* server, QVariantMap& orders, const SimRequest& request) {
-    const QString userId = DemoMallOrders::field(request, "userId");
-    const QString itemId = DemoMallOrders::field(request, "orderItemId");
-    const QString grade = DemoMallOrders::field(request, "appraisalStatus");
+    const QString userId = request.formOrJsonField("userId");
+    const QString itemId = request.formOrJsonField("orderItemId");
+    const QString grade = request.formOrJsonField("appraisalStatus");
     if (!QSet<QString>{"GOOD", "MIDDLE", "BAD"}.contains(grade))
         return SimResponse::json(server->messageEnvelope(DemoMallOrders::kRefusedCode, kBadGrade));
-    QVariantList list = listOf(orders, userId, kProduct);
+    QVariantList list = listOf(orders, userId, DemoMallOrders::kProductOrders);
     for (int o = 0; o < list.size(); ++o) {
         QVariantMap order = list.at(o).toMap();
         QVariantList items = order.value(kItems).toList();
@@ -128,21 +126,20 @@ SimResponse addReview(MallApiServerSim* server, QVariantMap& orders, const SimRe
                 }
             }
             list[o] = order;
-            storeList(orders, userId, kProduct, list);
+            storeList(orders, userId, DemoMallOrders::kProductOrders, list);
             if (auto* demo = qobject_cast<DemoMallServer*>(server)) {
-                const QString productId = DemoMallOrders::field(request, "productId");
-                demo->addReview(
-                    productId.isEmpty() ? text(item, "productId") : productId,
-                    {{QStringLiteral("appraisalStatus"), grade},
-                     {QStringLiteral("userName"), reviewerName(demo->userName(userId))},
-                     {QStringLiteral("headImg"), QStringLiteral("/mall/head-reviewer-a.png")},
-                     {QStringLiteral("appraisalTime"),
-                      Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-                     {QStringLiteral("description"), DemoMallOrders::field(request, "description")},
-                     {QStringLiteral("skuName"), item.value(QStringLiteral("skuCodeName"))},
-                     {QStringLiteral("rowAddTime"), order.value(QStringLiteral("rowAddTime"))},
-                     {QStringLiteral("isReply"), QStringLiteral("N")},
-                     {QStringLiteral("comment"), QString()}});
+                const QString productId = request.formOrJsonField("productId");
+                demo->addReview(productId.isEmpty() ? text(item, "productId") : productId,
+                                {{QStringLiteral("appraisalStatus"), grade},
+                                 {QStringLiteral("userName"), reviewerName(demo->userName(userId))},
+                                 {QStringLiteral("headImg"), QStringLiteral("/mall/head-reviewer-a.png")},
+                                 {QStringLiteral("appraisalTime"),
+                                  Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                                 {QStringLiteral("description"), request.formOrJsonField("description")},
+                                 {QStringLiteral("skuName"), item.value(QStringLiteral("skuCodeName"))},
+                                 {QStringLiteral("rowAddTime"), order.value(QStringLiteral("rowAddTime"))},
+                                 {QStringLiteral("isReply"), QStringLiteral("N")},
+                                 {QStringLiteral("comment"), QString()}});
             }
             return SimResponse::json(server->successEnvelope(QVariant()));
         }
@@ -151,9 +148,9 @@ SimResponse addReview(MallApiServerSim* server, QVariantMap& orders, const SimRe
 }
 
 SimResponse comment(MallApiServerSim* server, QVariantMap& orders, const SimRequest& request) {
-    const QString orderId = DemoMallOrders::field(request, "orderId");
+    const QString orderId = request.formOrJsonField("orderId");
     for (auto account = orders.begin(); account != orders.end(); ++account) {
-        QVariantList list = account.value().toMap().value(kStandard).toList();
+        QVariantList list = account.value().toMap().value(DemoMallOrders::kStandardOrders).toList();
         for (int i = 0; i < list.size(); ++i) {
             QVariantMap order = list.at(i).toMap();
             if (order.value(QStringLiteral("id")).toString() != orderId) continue;
@@ -165,7 +162,7 @@ SimResponse comment(MallApiServerSim* server, QVariantMap& orders, const SimRequ
             order.insert(QStringLiteral("commentStar"), body.value(QStringLiteral("commentStar")));
             order.insert(QStringLiteral("commentMsg"), body.value(QStringLiteral("commentMsg")));
             list[i] = order;
-            storeList(orders, account.key(), kStandard, list);
+            storeList(orders, account.key(), DemoMallOrders::kStandardOrders, list);
             return SimResponse::json(server->successEnvelope(QVariant()));
         }
     }
@@ -180,34 +177,38 @@ void serve(MallApiServerSim* mallApi, const std::shared_ptr<QVariantMap>& orders
         productsByName(root.value(QStringLiteral("products")).toList());
     const QVariantMap extra = root.value(QStringLiteral("reviewOrders")).toMap();
     for (auto account = extra.cbegin(); account != extra.cend(); ++account)
-        storeList(*orders, account.key(), kProduct,
-                  listOf(*orders, account.key(), kProduct) + account.value().toList());
+        storeList(*orders, account.key(), DemoMallOrders::kProductOrders,
+                  listOf(*orders, account.key(), DemoMallOrders::kProductOrders) + account.value().toList());
     for (auto account = orders->begin(); account != orders->end(); ++account) {
-        QVariantList list = listOf(*orders, account.key(), kProduct);
+        QVariantList list = listOf(*orders, account.key(), DemoMallOrders::kProductOrders);
         for (QVariant& order : list)
             order = completedOrder(order.toMap(), products);
         QVariantMap kinds = account.value().toMap();
-        if (kinds.contains(kProduct)) kinds.insert(kProduct, list);
+        if (kinds.contains(DemoMallOrders::kProductOrders))
+            kinds.insert(DemoMallOrders::kProductOrders, list);
         account.value() = kinds;
     }
 
     const QString post = QStringLiteral("POST");
-    mallApi->route(
-        post, mallApi->fullPath(QStringLiteral("appraisal/user/page")),
-        [orders, mallApi](const SimRequest& r) {
-            QVariantList shown;
-            for (const QVariant& value : listOf(*orders, DemoMallOrders::field(r, "userId"), kProduct))
-                if (QStringList{"S", "SD", "C"}.contains(text(value.toMap(), "appStatus"))) shown << value;
-            const QVariantMap page = DemoMallOrders::servicePage(
-                shown, DemoMallOrders::number(r, "pageNo", 1), DemoMallOrders::number(r, "pageSize", 10));
-            return SimResponse::json(mallApi->successEnvelope(
-                QVariantMap{{QStringLiteral("resultList"), page.value(QStringLiteral("result"))}}));
-        });
+    mallApi->route(post, mallApi->fullPath(QStringLiteral("appraisal/user/page")),
+                   [orders, mallApi](const SimRequest& r) {
+                       QVariantList shown;
+                       for (const QVariant& value :
+                            listOf(*orders, r.formOrJsonField("userId"), DemoMallOrders::kProductOrders))
+                           if (QStringList{"S", "SD", "C"}.contains(text(value.toMap(), "appStatus")))
+                               shown << value;
+                       const QVariantMap page =
+                           DemoMallOrders::servicePage(shown, DemoMallOrders::number(r, "pageNo", 1),
+                                                       DemoMallOrders::number(r, "pageSize", 10));
+                       return SimResponse::json(mallApi->successEnvelope(QVariantMap{
+                           {QStringLiteral("resultList"), page.value(QStringLiteral("result"))}}));
+                   });
     mallApi->route(
         post, mallApi->fullPath(QStringLiteral("service/servicemerchant/user/comments")),
         [orders, mallApi](const SimRequest& r) {
             QVariantList shown;
-            for (const QVariant& value : listOf(*orders, DemoMallOrders::field(r, "userId"), kStandard)) {
+            for (const QVariant& value :
+                 listOf(*orders, r.formOrJsonField("userId"), DemoMallOrders::kStandardOrders)) {
                 const int status = value.toMap().value(QStringLiteral("status")).toInt();
                 if (status == kWaitingStatus || status == kCommentedStatus)
                     shown << commentRecord(value.toMap());

@@ -16,12 +16,6 @@ const QString kSelected = QStringLiteral("selected");
 const QString kTime = QStringLiteral("time");
 const QString kItems = QStringLiteral("items");
 
-QString field(const SimRequest& request, const char* name) {
-    const QString key = QLatin1String(name);
-    if (request.form.contains(key)) return request.form.value(key).toString();
-    return request.json.toMap().value(key).toString();
-}
-
 // A line is chosen unless its "selected" says 0.
 int selectedOf(const QVariantMap& line) {
     return line.contains(kSelected) ? line.value(kSelected).toInt() : 1;
@@ -181,20 +175,20 @@ SimResponse DemoMallCarts::answer(const QString& path, const SimRequest& request
     const auto refused = [&server](const QString& message) {
         return SimResponse::json(server.messageEnvelope(kRefusedCode, message));
     };
-    const qint64 uid = field(request, "userId").toLongLong();
-    const QString vid = field(request, "villageId");
+    const qint64 uid = request.formOrJsonField("userId").toLongLong();
+    const QString vid = request.formOrJsonField("villageId");
     if (path == QLatin1String("shoppingCarts")) return ok(cart(uid, vid));
     if (path == QLatin1String("merchant/freight/view")) return ok(m_freight.value(vid));
     if (path == QLatin1String("shoppingCarts/total")) return changeQuantity(request, server);
     if (path == QLatin1String("ci/shopcart/cart/standard/add")) return addService(request, server);
     if (path == QLatin1String("ci/shopcart/cart/standard/list/merchant"))
-        return ok(merchantLines(uid, vid, field(request, "merchantId")));
+        return ok(merchantLines(uid, vid, request.formOrJsonField("merchantId")));
     if (path == QLatin1String("shoppingCarts/increment")) return increment(request, server);
 
     bool found = false;
     if (path == QLatin1String("shoppingCart/updateSelected")) {
-        const QString id = field(request, "shoppingCartId");
-        const int selected = field(request, "selected").toInt();
+        const QString id = request.formOrJsonField("shoppingCartId");
+        const int selected = request.formOrJsonField("selected").toInt();
         for (QVariantList& lines : m_carts)
             found |= update(
                 lines,
@@ -206,7 +200,8 @@ SimResponse DemoMallCarts::answer(const QString& path, const SimRequest& request
                     return true;
                 });
     } else if (path == QLatin1String("shoppingCart/delShoppingCart")) {
-        const QStringList ids = field(request, "shoppingCartId").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const QStringList ids =
+            request.formOrJsonField("shoppingCartId").split(QLatin1Char(','), Qt::SkipEmptyParts);
         for (QVariantList& lines : m_carts)
             found |= update(
                 lines,
@@ -216,11 +211,11 @@ SimResponse DemoMallCarts::answer(const QString& path, const SimRequest& request
                 [](QVariantMap&) { return false; });
     } else {
         // The service lines: by their id, or a merchant's group as a whole.
-        const QString cartId = field(request, "cartId");
-        const QString merchantId = field(request, "merchantId");
+        const QString cartId = request.formOrJsonField("cartId");
+        const QString merchantId = request.formOrJsonField("merchantId");
         const bool clear = path == QLatin1String("ci/shopcart/cart/standard/clear/merchant");
         const bool remove = path == QLatin1String("ci/shopcart/cart/standard/delete");
-        const int selected = field(request, "selected").toInt();
+        const int selected = request.formOrJsonField("selected").toInt();
         for (auto account = m_serviceCarts.begin(); account != m_serviceCarts.end(); ++account) {
             if (clear) {
                 if (account.key() != uid) continue;
@@ -255,11 +250,11 @@ SimResponse DemoMallCarts::answer(const QString& path, const SimRequest& request
 }
 
 SimResponse DemoMallCarts::changeQuantity(const SimRequest& request, const EnvelopeServerSim& server) {
-    const QString id = field(request, "shoppingCartId");
+    const QString id = request.formOrJsonField("shoppingCartId");
     bool ok = false;
-    const int quantity = field(request, "productQuantity").toInt(&ok);
+    const int quantity = request.formOrJsonField("productQuantity").toInt(&ok);
     if (!ok || quantity < 1) return SimResponse::json(server.messageEnvelope(kRefusedCode, kBadQuantity));
-    QVariantList& lines = m_carts[field(request, "userId").toLongLong()];
+    QVariantList& lines = m_carts[request.formOrJsonField("userId").toLongLong()];
     QString refusal = kNoSuchLine;
     update(
         lines,
@@ -281,13 +276,13 @@ SimResponse DemoMallCarts::changeQuantity(const SimRequest& request, const Envel
 }
 
 SimResponse DemoMallCarts::addService(const SimRequest& request, const EnvelopeServerSim& server) {
-    const QString merchantId = field(request, "merchantId");
-    const QString productId = field(request, "productId");
-    const QString vid = field(request, "villageId");
-    const int change = field(request, "buyNumber").toInt() < 0 ? -1 : 1;
+    const QString merchantId = request.formOrJsonField("merchantId");
+    const QString productId = request.formOrJsonField("productId");
+    const QString vid = request.formOrJsonField("villageId");
+    const int change = request.formOrJsonField("buyNumber").toInt() < 0 ? -1 : 1;
     bool found = false;
     update(
-        m_serviceCarts[field(request, "userId").toLongLong()],
+        m_serviceCarts[request.formOrJsonField("userId").toLongLong()],
         [&](const QVariantMap& group) {
             return group.value(QStringLiteral("merchantId")).toString() == merchantId &&
                    group.value(QStringLiteral("villageId")).toString() == vid;
@@ -308,7 +303,8 @@ SimResponse DemoMallCarts::addService(const SimRequest& request, const EnvelopeS
             group.insert(kItems, items);
             return !items.isEmpty();
         });
-    if (!found && (change < 0 || !addServiceLine(field(request, "userId").toLongLong(), vid, productId)))
+    if (!found &&
+        (change < 0 || !addServiceLine(request.formOrJsonField("userId").toLongLong(), vid, productId)))
         return SimResponse::json(server.messageEnvelope(kRefusedCode, kNoSuchLine));
     return SimResponse::json(server.successEnvelope(QVariant()));
 }
@@ -361,7 +357,7 @@ bool DemoMallCarts::addServiceLine(qint64 uid, const QString& vid, const QString
 }
 
 QVariantList DemoMallCarts::selectedServiceLines(qint64 uid, const QString& vid,
-                                                const QString& merchantId) const {
+                                                 const QString& merchantId) const {
     QVariantList lines;
     for (const QVariant& item : merchantLines(uid, vid, merchantId).value(kItems).toList())
         if (item.toMap().value(kSelected).toInt() == 1) lines << item;
@@ -407,15 +403,15 @@ SimResponse DemoMallCarts::increment(const SimRequest& request, const EnvelopeSe
         return SimResponse::json(server.messageEnvelope(kRefusedCode, message));
     };
     bool ok = false;
-    const int change = field(request, "productQuantity").toInt(&ok);
+    const int change = request.formOrJsonField("productQuantity").toInt(&ok);
     if (!ok || change == 0) return refused(kBadQuantity);
-    const QString productId = field(request, "productId");
-    const QString vid = field(request, "villageId");
+    const QString productId = request.formOrJsonField("productId");
+    const QString vid = request.formOrJsonField("villageId");
     QVariantMap sku;
     for (const QVariant& product : std::as_const(m_products)) {
         if (product.toMap().value(QStringLiteral("productId")).toString() != productId) continue;
         const QVariantList kinds = product.toMap().value(QStringLiteral("skus")).toList();
-        QString code = field(request, "specificationsCode");
+        QString code = request.formOrJsonField("specificationsCode");
         if (code.isEmpty() && !kinds.isEmpty())
             code = kinds.first().toMap().value(QStringLiteral("skuCode")).toString();
         for (const QVariant& kind : kinds)
@@ -423,7 +419,7 @@ SimResponse DemoMallCarts::increment(const SimRequest& request, const EnvelopeSe
     }
     if (sku.isEmpty()) return refused(kNoSuchProduct);
     const QString skuCode = sku.value(QStringLiteral("skuCode")).toString();
-    QVariantList& lines = m_carts[field(request, "userId").toLongLong()];
+    QVariantList& lines = m_carts[request.formOrJsonField("userId").toLongLong()];
     qsizetype index = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QVariantMap line = lines.at(i).toMap();
@@ -444,7 +440,7 @@ SimResponse DemoMallCarts::increment(const SimRequest& request, const EnvelopeSe
                 {QStringLiteral("shoppingCartId"), QStringLiteral("c%1").arg(++m_lastLineId)}};
     }
     const QString id = line.value(QStringLiteral("shoppingCartId")).toString();
-    const QString activity = field(request, "activitiesId");
+    const QString activity = request.formOrJsonField("activitiesId");
     if (const auto price =
             m_activities && !activity.isEmpty() ? m_activities->price(activity, productId) : std::nullopt) {
         line.insert(QStringLiteral("activitiesId"), activity);

@@ -11,10 +11,6 @@
 #include <cmath>
 
 namespace {
-QVariantMap fieldsOf(const SimRequest& request) {
-    return request.form.isEmpty() ? request.json.toMap() : request.form;
-}
-
 // An amount to whole fen the server's way: an exact half goes toward zero, the rest to the nearest.
 qint64 wholeFen(double raw) {
     if (!(raw > 0)) return 0;
@@ -58,7 +54,7 @@ QVariantList DemoMallCheckout::usableCoupons(qint64 uid, double totalYuan) const
 
 std::optional<SimResponse> DemoMallCheckout::answer(const QString& path, const SimRequest& request,
                                                     const EnvelopeServerSim& server, DemoMallCarts& carts) {
-    const QVariantMap fields = fieldsOf(request);
+    const QVariantMap fields = request.bodyFields();
     const qint64 uid = fields.value(QStringLiteral("userId")).toLongLong();
     const QString vid = fields.value(QStringLiteral("villageId")).toString();
     if (path == QLatin1String("common/order/stamp/and/wallet")) {
@@ -99,7 +95,7 @@ bool DemoMallCheckout::addressOf(qint64 uid, const QString& vid, const QString& 
 }
 
 SimResponse DemoMallCheckout::submitCustom(const SimRequest& request, const EnvelopeServerSim& server) {
-    const QVariantMap body = fieldsOf(request);
+    const QVariantMap body = request.bodyFields();
     const qint64 uid = body.value(QStringLiteral("userId")).toLongLong();
     const QString vid = body.value(QStringLiteral("villageId")).toString();
     const QString addressId = body.value(QStringLiteral("deliveryAddressId")).toString();
@@ -133,7 +129,8 @@ SimResponse DemoMallCheckout::submitCustom(const SimRequest& request, const Enve
         {QStringLiteral("villageId"), vid},
         {QStringLiteral("deliveryAddressId"), addressId},
         {QStringLiteral("orderStatus"), 1},
-        {QStringLiteral("rawTime"), Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+        {QStringLiteral("rawTime"),
+         Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
         {QStringLiteral("serviceWorker"), none},
         {QStringLiteral("servicePhone"), none},
         {QStringLiteral("serviceTime"), none},
@@ -141,9 +138,11 @@ SimResponse DemoMallCheckout::submitCustom(const SimRequest& request, const Enve
         {QStringLiteral("handleEndTime"), none},
         {QStringLiteral("closeTime"), none}};
     QVariantMap kinds = m_orders->value(QString::number(uid)).toMap();
-    kinds.insert(QStringLiteral("custom"), QVariantList{order} + kinds.value(QStringLiteral("custom")).toList());
+    kinds.insert(QStringLiteral("custom"),
+                 QVariantList{order} + kinds.value(QStringLiteral("custom")).toList());
     m_orders->insert(QString::number(uid), kinds);
-    return SimResponse::json(server.successEnvelope(QVariantMap{{QStringLiteral("id"), order.value(QStringLiteral("id"))}}));
+    return SimResponse::json(
+        server.successEnvelope(QVariantMap{{QStringLiteral("id"), order.value(QStringLiteral("id"))}}));
 }
 
 std::optional<DemoMallCheckout::Line> DemoMallCheckout::lineOf(const QString& productId,
@@ -168,7 +167,7 @@ std::optional<DemoMallCheckout::Line> DemoMallCheckout::lineOf(const QString& pr
 
 SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeServerSim& server,
                                      DemoMallCarts& carts) {
-    const QVariantMap body = fieldsOf(request);
+    const QVariantMap body = request.bodyFields();
     const qint64 uid = body.value(QStringLiteral("userId")).toLongLong();
     const QString vid = body.value(QStringLiteral("villageId")).toString();
     const QString addressId = body.value(QStringLiteral("deliveryAddressId")).toString();

@@ -12,7 +12,6 @@
 namespace DemoMallOrderDetails {
 
 namespace {
-const QString kProduct = QStringLiteral("product");
 const QString kItems = QStringLiteral("arrAPPProductOrderItem");
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
@@ -32,7 +31,7 @@ struct Place {
 
 std::optional<Place> find(const QVariantMap& orders, const QString& orderId) {
     for (auto account = orders.cbegin(); account != orders.cend(); ++account) {
-        const QVariantList list = account.value().toMap().value(kProduct).toList();
+        const QVariantList list = account.value().toMap().value(DemoMallOrders::kProductOrders).toList();
         for (int i = 0; i < list.size(); ++i)
             if (text(list.at(i).toMap(), "orderId") == orderId) return Place{account.key(), i};
     }
@@ -40,14 +39,19 @@ std::optional<Place> find(const QVariantMap& orders, const QString& orderId) {
 }
 
 QVariantMap orderAt(const QVariantMap& orders, const Place& place) {
-    return orders.value(place.account).toMap().value(kProduct).toList().value(place.index).toMap();
+    return orders.value(place.account)
+        .toMap()
+        .value(DemoMallOrders::kProductOrders)
+        .toList()
+        .value(place.index)
+        .toMap();
 }
 
 void storeAt(QVariantMap& orders, const Place& place, const QVariantMap& order) {
     QVariantMap kinds = orders.value(place.account).toMap();
-    QVariantList list = kinds.value(kProduct).toList();
+    QVariantList list = kinds.value(DemoMallOrders::kProductOrders).toList();
     list[place.index] = order;
-    kinds.insert(kProduct, list);
+    kinds.insert(DemoMallOrders::kProductOrders, list);
     orders.insert(place.account, kinds);
 }
 
@@ -143,10 +147,6 @@ SimResponse restRefused(const QString& message) {
 SimResponse restSuccess(const QVariant& payload) {
     return SimResponse::json(MallRestServerSim::successEnvelope(payload));
 }
-
-QString formField(const SimRequest& request, const char* name) {
-    return DemoMallOrders::field(request, name);
-}
 } // namespace
 
 void serve(DemoMallServer* mallApi, MallRestServerSim* rest, DemoMallOrders::Book orders,
@@ -163,7 +163,7 @@ void serve(DemoMallServer* mallApi, MallRestServerSim* rest, DemoMallOrders::Boo
 
     mallApi->route(post, mallApi->fullPath(QStringLiteral("productOrders/id")),
                    [api, orders, addresses, extras](const SimRequest& r) {
-                       const QString orderId = formField(r, "orderId");
+                       const QString orderId = r.formOrJsonField("orderId");
                        const std::optional<Place> place = find(*orders, orderId);
                        if (!place)
                            return SimResponse::json(api->messageEnvelope(DemoMallOrders::kRefusedCode,
@@ -175,7 +175,7 @@ void serve(DemoMallServer* mallApi, MallRestServerSim* rest, DemoMallOrders::Boo
                    });
     mallApi->route(post, mallApi->fullPath(QStringLiteral("common/order/o2o/comfirm")),
                    [api, orders](const SimRequest& r) {
-                       const std::optional<Place> place = find(*orders, formField(r, "orderId"));
+                       const std::optional<Place> place = find(*orders, r.formOrJsonField("orderId"));
                        if (!place)
                            return SimResponse::json(api->messageEnvelope(DemoMallOrders::kRefusedCode,
                                                                          DemoMallOrders::kNoSuchOrder));
@@ -203,14 +203,14 @@ void serve(DemoMallServer* mallApi, MallRestServerSim* rest, DemoMallOrders::Boo
                     }
                     return restSuccess(villages);
                 });
-    rest->route(post, MallRestServerSim::fullPath(QStringLiteral("productOrders")),
-                [api](const SimRequest& r) {
-                    const qint64 uid = formField(r, "userId").toLongLong();
-                    return restSuccess(QVariantMap{{QStringLiteral("shoppingCartProductNum"),
-                                                    api->carts().cartCount(uid, formField(r, "villageId"))}});
-                });
+    rest->route(
+        post, MallRestServerSim::fullPath(QStringLiteral("productOrders")), [api](const SimRequest& r) {
+            const qint64 uid = r.formOrJsonField("userId").toLongLong();
+            return restSuccess(QVariantMap{{QStringLiteral("shoppingCartProductNum"),
+                                            api->carts().cartCount(uid, r.formOrJsonField("villageId"))}});
+        });
     const auto knownOrder = [orders](const SimRequest& r) {
-        const QString orderId = formField(r, "orderId");
+        const QString orderId = r.formOrJsonField("orderId");
         if (!find(*orders, orderId)) return restRefused(DemoMallOrders::kNoSuchOrder);
         return restSuccess(QVariantMap{{QStringLiteral("orderId"), orderId}});
     };

@@ -14,15 +14,9 @@
 
 namespace DemoMallOrders {
 
-QString field(const SimRequest& request, const char* name) {
-    const QString key = QLatin1String(name);
-    if (request.form.contains(key)) return request.form.value(key).toString();
-    return request.json.toMap().value(key).toString();
-}
-
 int number(const SimRequest& request, const char* name, int fallback) {
     bool ok = false;
-    const int value = field(request, name).toInt(&ok);
+    const int value = request.formOrJsonField(name).toInt(&ok);
     return ok ? value : fallback;
 }
 
@@ -35,9 +29,6 @@ QVariantMap servicePage(const QVariantList& orders, int pageNo, int pageSize) {
 }
 
 namespace {
-const QString kProduct = QStringLiteral("product");
-const QString kStandard = QStringLiteral("standard");
-const QString kCustom = QStringLiteral("custom");
 
 // By account id: {"product", "standard", "custom"}, each a list of orders.
 using Orders = QVariantMap;
@@ -77,36 +68,36 @@ QVariantMap withLetter(QVariantMap order, const char* code) {
 QList<RowCall> rowCalls() {
     const QStringList deletable{"C", "F", "S", "SD", "CD"};
     return {
-        {QStringLiteral("orders/cancel"), kProduct, QStringLiteral("orderId"),
+        {QStringLiteral("orders/cancel"), kProductOrders, QStringLiteral("orderId"),
          [](const QVariantMap& o) { return letter(o) == QLatin1String("W"); },
          [](QVariantMap o) { return std::optional(withLetter(o, "F")); }},
-        {QStringLiteral("orders/id"), kProduct, QStringLiteral("orderId"),
+        {QStringLiteral("orders/id"), kProductOrders, QStringLiteral("orderId"),
          [deletable](const QVariantMap& o) { return deletable.contains(letter(o)); },
          [](QVariantMap) { return std::optional<QVariantMap>(); }},
-        {QStringLiteral("orders/confirm"), kProduct, QStringLiteral("orderId"),
+        {QStringLiteral("orders/confirm"), kProductOrders, QStringLiteral("orderId"),
          [](const QVariantMap& o) {
              return letter(o) == QLatin1String("A") || letter(o) == QLatin1String("P");
          },
          [](QVariantMap o) { return std::optional(withLetter(o, "S")); }},
-        {QStringLiteral("ci/order/standard/cancel"), kStandard, QStringLiteral("id"),
+        {QStringLiteral("ci/order/standard/cancel"), kStandardOrders, QStringLiteral("id"),
          [](const QVariantMap& o) { return statusOf(o, "status") == 0; },
          [](QVariantMap o) {
              o.insert(QStringLiteral("status"), -1);
              return std::optional(o);
          }},
-        {QStringLiteral("ci/order/standard/confirm"), kStandard, QStringLiteral("id"),
+        {QStringLiteral("ci/order/standard/confirm"), kStandardOrders, QStringLiteral("id"),
          [](const QVariantMap& o) { return statusOf(o, "status") == 11; },
          [](QVariantMap o) {
              o.insert(QStringLiteral("status"), 12);
              return std::optional(o);
          }},
-        {QStringLiteral("ci/order/standard/delete"), kStandard, QStringLiteral("id"),
+        {QStringLiteral("ci/order/standard/delete"), kStandardOrders, QStringLiteral("id"),
          [](const QVariantMap& o) {
              const int status = statusOf(o, "status");
              return status == -1 || status == 12 || status == 13;
          },
          [](QVariantMap) { return std::optional<QVariantMap>(); }},
-        {QStringLiteral("ci/order/cancel"), kCustom, QStringLiteral("id"),
+        {QStringLiteral("ci/order/cancel"), kCustomOrders, QStringLiteral("id"),
          [](const QVariantMap& o) { return statusOf(o, "orderStatus") == 1; },
          [](QVariantMap o) {
              o.insert(QStringLiteral("orderStatus"), 4);
@@ -114,7 +105,7 @@ QList<RowCall> rowCalls() {
                       Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
              return std::optional(o);
          }},
-        {QStringLiteral("ci/order/delete"), kCustom, QStringLiteral("id"),
+        {QStringLiteral("ci/order/delete"), kCustomOrders, QStringLiteral("id"),
          [](const QVariantMap& o) {
              const int status = statusOf(o, "orderStatus");
              return status == 3 || status == 4;
@@ -157,10 +148,11 @@ Book serveBook(MallApiServerSim* mallApi, const QString& path) {
 
     mallApi->route(post, mallApi->fullPath(QStringLiteral("productOrders")),
                    [orders, mallApi](const SimRequest& r) {
-                       const QString village = field(r, "villageId");
-                       const QString history = field(r, "isHistory");
+                       const QString village = r.formOrJsonField("villageId");
+                       const QString history = r.formOrJsonField("isHistory");
                        QVariantList shown;
-                       for (const QVariant& value : ordersOf(*orders, field(r, "buyerUserId"), kProduct)) {
+                       for (const QVariant& value :
+                            ordersOf(*orders, r.formOrJsonField("buyerUserId"), kProductOrders)) {
                            const QVariantMap order = value.toMap();
                            if (order.value(QStringLiteral("villageId")).toString() != village) continue;
                            const bool inProgress = QStringList{"W", "A", "P"}.contains(letter(order));
@@ -176,7 +168,8 @@ Book serveBook(MallApiServerSim* mallApi, const QString& path) {
                    [orders, mallApi](const SimRequest& r) {
                        const int listType = number(r, "listType", 0);
                        QVariantList shown;
-                       for (const QVariant& value : ordersOf(*orders, field(r, "userId"), kStandard)) {
+                       for (const QVariant& value :
+                            ordersOf(*orders, r.formOrJsonField("userId"), kStandardOrders)) {
                            const bool finished = isFinishedService(statusOf(value.toMap(), "status"));
                            if ((listType == 1 && finished) || (listType == 2 && !finished)) continue;
                            shown << value;
@@ -188,7 +181,8 @@ Book serveBook(MallApiServerSim* mallApi, const QString& path) {
                    [orders, mallApi](const SimRequest& r) {
                        const int type = number(r, "type", 0);
                        QVariantList shown;
-                       for (const QVariant& value : ordersOf(*orders, field(r, "userId"), kCustom)) {
+                       for (const QVariant& value :
+                            ordersOf(*orders, r.formOrJsonField("userId"), kCustomOrders)) {
                            const int status = statusOf(value.toMap(), "orderStatus");
                            if ((type == 1 && status > 2) || (type == 2 && status < 3)) continue;
                            shown << value;
@@ -198,7 +192,7 @@ Book serveBook(MallApiServerSim* mallApi, const QString& path) {
                    });
     for (const RowCall& call : rowCalls()) {
         mallApi->route(post, mallApi->fullPath(call.path), [call, orders, mallApi](const SimRequest& r) {
-            return runRowCall(call, *orders, field(r, "orderId"), mallApi);
+            return runRowCall(call, *orders, r.formOrJsonField("orderId"), mallApi);
         });
     }
     return orders;

@@ -39,10 +39,13 @@ inline const QString kNotNow = QStringLiteral("订单当前状态不能进行此
 // The orders by account id ({"product", "standard", "custom"}, each a list, newest first), as the
 // paths serve them; the order confirmation adds the product orders it accepts.
 using Book = std::shared_ptr<QVariantMap>;
+// The kinds of orders of an account in the book.
+inline const QString kProductOrders = QStringLiteral("product");
+inline const QString kStandardOrders = QStringLiteral("standard");
+inline const QString kCustomOrders = QStringLiteral("custom");
 
-// A field of a form or JSON body, as text.
-QString field(const SimRequest& request, const char* name);
-// A field as a whole number, or `fallback` when it is none.
+// A field of a form or JSON body (SimRequest::formOrJsonField) as a whole number, or `fallback`
+// when it is none.
 int number(const SimRequest& request, const char* name, int fallback);
 // The page of a service list with its page count: {"result", "totalPage"}.
 QVariantMap servicePage(const QVariantList& orders, int pageNo, int pageSize);

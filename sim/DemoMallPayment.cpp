@@ -11,8 +11,6 @@
 #include <QPointer>
 
 namespace {
-const QString kProduct = QStringLiteral("product");
-const QString kStandard = QStringLiteral("standard");
 const QString kAlipay = QStringLiteral("alipay");
 const QString kWeChat = QStringLiteral("wechat");
 // The demo merchant's keys: the Alipay app id named in order strings and the signing secret.
@@ -51,7 +49,10 @@ DemoMallPayments::DemoMallPayments(DemoMallOrders::Book orders)
 std::optional<QVariantMap> DemoMallPayments::orderOf(qint64 uid, bool product, const QString& orderId) const {
     if (!m_orders || orderId.isEmpty()) return std::nullopt;
     const QVariantList list =
-        m_orders->value(QString::number(uid)).toMap().value(product ? kProduct : kStandard).toList();
+        m_orders->value(QString::number(uid))
+            .toMap()
+            .value(product ? DemoMallOrders::kProductOrders : DemoMallOrders::kStandardOrders)
+            .toList();
     for (const QVariant& entry : list)
         if (Foundation::describe(entry.toMap().value(idKey(product))) == orderId) return entry.toMap();
     return std::nullopt;
@@ -104,7 +105,7 @@ DemoMallPayments::Issued DemoMallPayments::issue(qint64 uid, bool product, const
 void DemoMallPayments::markPaid(const Payment& payment) {
     const QString account = QString::number(payment.uid);
     QVariantMap kinds = m_orders->value(account).toMap();
-    const QString kind = payment.product ? kProduct : kStandard;
+    const QString kind = payment.product ? DemoMallOrders::kProductOrders : DemoMallOrders::kStandardOrders;
     QVariantList list = kinds.value(kind).toList();
     for (QVariant& entry : list) {
         QVariantMap order = entry.toMap();
@@ -207,29 +208,27 @@ DemoMallPayments::Ledger DemoMallPayments::serve(MallApiServerSim* mallApi, Demo
                 mallApi->messageEnvelope(ReplyEnvelope::LoginTakenOver, MallApiServerSim::kLoginLostMessage));
         if (!product)
             return SimResponse::json(mallApi->messageEnvelope(kRefusedCode, DemoMallOrders::kNoSuchOrder));
-        const Issued issued =
-            ledger->issue(*uid, *product, DemoMallOrders::field(request, "orderId"), channel);
+        const Issued issued = ledger->issue(*uid, *product, request.formOrJsonField("orderId"), channel);
         if (!issued.payment) return SimResponse::json(mallApi->messageEnvelope(kRefusedCode, issued.refusal));
         return SimResponse::json(mallApi->successEnvelope(reply(*issued.payment, *product)));
     };
     const QString post = QStringLiteral("POST");
     mallApi->route(post, mallApi->fullPath(QStringLiteral("pay/interface")), [sign](const SimRequest& r) {
-        const QString type = DemoMallOrders::field(r, "orderType");
+        const QString type = r.formOrJsonField("orderType");
         std::optional<bool> product;
         if (type == QLatin1String("ebusiness") || type == QLatin1String("service"))
             product = type == QLatin1String("ebusiness");
-        return sign(
-            r, product, DemoMallOrders::field(r, "channel"), [](const Payment& payment, bool isProduct) {
-                if (payment.channel == kAlipay) {
-                    if (isProduct)
-                        return QVariant(
-                            QVariantMap{{QStringLiteral("sign2"),
-                                         QVariantMap{{QStringLiteral("payOrderUrl"), payment.orderString}}}});
-                    return QVariant(QVariantMap{{QStringLiteral("sign"), payment.orderString}});
-                }
-                if (isProduct) return QVariant(QVariantMap{{QStringLiteral("result"), payment.payRequest}});
-                return QVariant(payment.payRequest);
-            });
+        return sign(r, product, r.formOrJsonField("channel"), [](const Payment& payment, bool isProduct) {
+            if (payment.channel == kAlipay) {
+                if (isProduct)
+                    return QVariant(
+                        QVariantMap{{QStringLiteral("sign2"),
+                                     QVariantMap{{QStringLiteral("payOrderUrl"), payment.orderString}}}});
+                return QVariant(QVariantMap{{QStringLiteral("sign"), payment.orderString}});
+            }
+            if (isProduct) return QVariant(QVariantMap{{QStringLiteral("result"), payment.payRequest}});
+            return QVariant(payment.payRequest);
+        });
     });
     mallApi->route(post, mallApi->fullPath(QStringLiteral("pay/alipay")), [sign](const SimRequest& r) {
         return sign(r, true, kAlipay, [](const Payment& payment, bool) {

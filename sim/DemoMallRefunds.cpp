@@ -7,8 +7,6 @@
 namespace DemoMallRefunds {
 
 namespace {
-const QString kProduct = QStringLiteral("product");
-const QString kStandard = QStringLiteral("standard");
 
 QString now() {
     return Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -27,7 +25,7 @@ struct Request {
 
 QList<Request> requests() {
     return {
-        {QStringLiteral("common/order/o2o/refund"), kProduct, QStringLiteral("orderId"),
+        {QStringLiteral("common/order/o2o/refund"), DemoMallOrders::kProductOrders, QStringLiteral("orderId"),
          [](const QVariantMap& o) {
              return o.value(QStringLiteral("appStatus")).toString() == QLatin1String("A");
          },
@@ -44,9 +42,9 @@ QList<Request> requests() {
                                 {QStringLiteral("acceptedTime"), QVariant::fromValue(nullptr)},
                                 {QStringLiteral("endTime"), QVariant::fromValue(nullptr)},
                                 {QStringLiteral("operRemark"), QVariant::fromValue(nullptr)},
-                                {QStringLiteral("remark"), DemoMallOrders::field(r, "remark")}};
+                                {QStringLiteral("remark"), r.formOrJsonField("remark")}};
          }},
-        {QStringLiteral("ci/service/refund/apply"), kStandard, QStringLiteral("id"),
+        {QStringLiteral("ci/service/refund/apply"), DemoMallOrders::kStandardOrders, QStringLiteral("id"),
          [](const QVariantMap& o) {
              const int status = o.value(QStringLiteral("status")).toInt();
              return status == 1 || status == 6;
@@ -63,14 +61,14 @@ QList<Request> requests() {
                                 {QStringLiteral("auditTime"), QVariant::fromValue(nullptr)},
                                 {QStringLiteral("endTime"), QVariant::fromValue(nullptr)},
                                 {QStringLiteral("confirmMsg"), QVariant::fromValue(nullptr)},
-                                {QStringLiteral("buyerMsg"), DemoMallOrders::field(r, "buyerMsg")}};
+                                {QStringLiteral("buyerMsg"), r.formOrJsonField("buyerMsg")}};
          }},
     };
 }
 
 SimResponse apply(const Request& call, QVariantMap& orders, QVariantMap& records, const SimRequest& request,
                   MallApiServerSim* server) {
-    const QString orderId = DemoMallOrders::field(request, "orderId");
+    const QString orderId = request.formOrJsonField("orderId");
     for (auto account = orders.begin(); account != orders.end(); ++account) {
         QVariantMap kinds = account.value().toMap();
         QVariantList list = kinds.value(call.kind).toList();
@@ -103,22 +101,23 @@ void serve(MallApiServerSim* mallApi, const std::shared_ptr<QVariantMap>& orders
                            return apply(call, *orders, *records, r, mallApi);
                        });
     }
-    mallApi->route(post, mallApi->fullPath(QStringLiteral("common/order/view/refund")),
-                   [records, mallApi](const SimRequest& r) {
-                       const QVariant record =
-                           records->value(kProduct).toMap().value(DemoMallOrders::field(r, "orderId"));
-                       return SimResponse::json(mallApi->successEnvelope(
-                           record.isValid() ? QVariantList{record} : QVariantList()));
-                   });
-    mallApi->route(post, mallApi->fullPath(QStringLiteral("ci/service/refund/view")),
-                   [records, mallApi](const SimRequest& r) {
-                       const QVariant record =
-                           records->value(kStandard).toMap().value(DemoMallOrders::field(r, "orderId"));
-                       if (!record.isValid())
-                           return SimResponse::json(
-                               mallApi->messageEnvelope(DemoMallOrders::kRefusedCode, kNoRecord));
-                       return SimResponse::json(mallApi->successEnvelope(record));
-                   });
+    mallApi->route(
+        post, mallApi->fullPath(QStringLiteral("common/order/view/refund")),
+        [records, mallApi](const SimRequest& r) {
+            const QVariant record =
+                records->value(DemoMallOrders::kProductOrders).toMap().value(r.formOrJsonField("orderId"));
+            return SimResponse::json(
+                mallApi->successEnvelope(record.isValid() ? QVariantList{record} : QVariantList()));
+        });
+    mallApi->route(
+        post, mallApi->fullPath(QStringLiteral("ci/service/refund/view")),
+        [records, mallApi](const SimRequest& r) {
+            const QVariant record =
+                records->value(DemoMallOrders::kStandardOrders).toMap().value(r.formOrJsonField("orderId"));
+            if (!record.isValid())
+                return SimResponse::json(mallApi->messageEnvelope(DemoMallOrders::kRefusedCode, kNoRecord));
+            return SimResponse::json(mallApi->successEnvelope(record));
+        });
 }
 
 } // namespace DemoMallRefunds

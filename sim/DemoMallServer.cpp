@@ -9,12 +9,6 @@
 
 namespace {
 // A field of a form or JSON body, as text.
-QString field(const SimRequest& request, const char* name) {
-    const QString key = QLatin1String(name);
-    if (request.form.contains(key)) return request.form.value(key).toString();
-    return request.json.toMap().value(key).toString();
-}
-
 QVariantMap resultList(const QVariantList& records) {
     return {{QStringLiteral("resultList"), records}};
 }
@@ -56,42 +50,43 @@ bool DemoMallServer::knowsUser(const QVariant& userId) const {
 SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
     const QString path = request.path.mid(ServerPaths::MallApi.size() + 1);
     if (path == QLatin1String("advertisements")) {
-        return SimResponse::json(successEnvelope(
-            resultList(m_mall.adverts(field(request, "contentVillage"), field(request, "channelNum"),
-                                      EndpointTable::origin(EndpointTable::Server::Web)))));
+        return SimResponse::json(successEnvelope(resultList(
+            m_mall.adverts(request.formOrJsonField("contentVillage"), request.formOrJsonField("channelNum"),
+                           EndpointTable::origin(EndpointTable::Server::Web)))));
     }
     if (path == QLatin1String("advertisements/templates"))
         return SimResponse::json(successEnvelope(resultList(m_mall.templates(
-            field(request, "contentVillage"), EndpointTable::origin(EndpointTable::Server::Web)))));
+            request.formOrJsonField("contentVillage"), EndpointTable::origin(EndpointTable::Server::Web)))));
     if (path == QLatin1String("products/recommendation") &&
-        field(request, "recommendType") == QLatin1String("interested")) {
+        request.formOrJsonField("recommendType") == QLatin1String("interested")) {
         // With a product type: the village's products of that type (the product page's grid).
-        const QString type = field(request, "productType");
+        const QString type = request.formOrJsonField("productType");
         if (type.isEmpty())
             return SimResponse::json(
-                successEnvelope(resultList(m_mall.interested(field(request, "villageId")))));
+                successEnvelope(resultList(m_mall.interested(request.formOrJsonField("villageId")))));
         DemoMall::ProductQuery query;
-        query.villageId = field(request, "villageId");
+        query.villageId = request.formOrJsonField("villageId");
         query.productTypeCode = type;
         return SimResponse::json(
             successEnvelope(resultList(m_mall.productPage(query).value(QStringLiteral("content")).toList())));
     }
     if (path == QLatin1String("products/recommendation")) {
-        const QString kind = field(request, "recommendType");
-        const QString vid = field(request, "villageId");
+        const QString kind = request.formOrJsonField("recommendType");
+        const QString vid = request.formOrJsonField("villageId");
         if (kind == QLatin1String("recommend"))
             return SimResponse::json(successEnvelope(resultList(m_mall.recommended(vid))));
         if (kind == QLatin1String("new"))
             return SimResponse::json(successEnvelope(resultList(m_mall.weeklyNew(vid))));
         if (kind == QLatin1String("hot"))
             return SimResponse::json(
-                successEnvelope(resultList(m_mall.hot(vid, field(request, "productType")))));
+                successEnvelope(resultList(m_mall.hot(vid, request.formOrJsonField("productType")))));
     }
     if (path == QLatin1String("products/productId")) {
-        QVariantMap detail = m_mall.productDetail(field(request, "productId"), Clock::now().toLocalTime());
+        QVariantMap detail =
+            m_mall.productDetail(request.formOrJsonField("productId"), Clock::now().toLocalTime());
         // A product asked for in one of its promotions answers with the promotion's state now.
         QVariantMap entity = detail.value(QStringLiteral("productInfoEntity")).toMap();
-        if (m_activities.applyToDetail(&entity, field(request, "activitiesId"), Clock::now()))
+        if (m_activities.applyToDetail(&entity, request.formOrJsonField("activitiesId"), Clock::now()))
             detail.insert(QStringLiteral("productInfoEntity"), entity);
         if (detail.isEmpty())
             return SimResponse::json(
@@ -102,21 +97,23 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
         const QVariantMap body = request.json.toMap();
         if (!knowsUser(body.value(QStringLiteral("userId"))))
             return SimResponse::json(messageEnvelope(kUnknownUserCode, kUnknownUser));
-        return SimResponse::json(successEnvelope(resultList(
-            m_activities.quota(body.value(QStringLiteral("userId")).toString(),
-                               body.value(QStringLiteral("activitiesId")).toString(),
-                               body.value(QStringLiteral("skuCode")).toList()))));
+        return SimResponse::json(successEnvelope(
+            resultList(m_activities.quota(body.value(QStringLiteral("userId")).toString(),
+                                          body.value(QStringLiteral("activitiesId")).toString(),
+                                          body.value(QStringLiteral("skuCode")).toList()))));
     }
     if (path == QLatin1String("activities/goodGroup"))
         return SimResponse::json(
-            successEnvelope(m_activities.goodGroup(field(request, "villageId"), Clock::now())));
+            successEnvelope(m_activities.goodGroup(request.formOrJsonField("villageId"), Clock::now())));
     if (path == QLatin1String("activities/eightPM"))
         return SimResponse::json(successEnvelope(m_activities.eightPM(
-            field(request, "villageId"), field(request, "activitiesType"), Clock::now())));
+            request.formOrJsonField("villageId"), request.formOrJsonField("activitiesType"), Clock::now())));
     if (path == QLatin1String("ci/merchant/merchant/has/recommend")) {
-        const QVariantList merchants = m_mall.merchants(field(request, "vid"));
-        const int pageNo = qMax(1, field(request, "pageNo").toInt());
-        const int pageSize = field(request, "pageSize").toInt() > 0 ? field(request, "pageSize").toInt() : 10;
+        const QVariantList merchants = m_mall.merchants(request.formOrJsonField("vid"));
+        const int pageNo = qMax(1, request.formOrJsonField("pageNo").toInt());
+        const int pageSize = request.formOrJsonField("pageSize").toInt() > 0
+                                 ? request.formOrJsonField("pageSize").toInt()
+                                 : 10;
         const QVariantList page = merchants.mid(qint64(pageNo - 1) * pageSize, pageSize);
         const qsizetype totalPage = qMax<qsizetype>(1, (merchants.size() + pageSize - 1) / pageSize);
         return SimResponse::json(successEnvelope(
@@ -125,39 +122,40 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
     if (path == QLatin1String("ci/standard/service/category/recommend"))
         return SimResponse::json(successEnvelope(m_mall.serviceCategories()));
     if (path == QLatin1String("product/categories")) {
-        return SimResponse::json(successEnvelope(QVariantMap{
-            {QStringLiteral("typeList"), m_mall.categories(field(request, "productTypeParentsCode"))}}));
+        return SimResponse::json(successEnvelope(
+            QVariantMap{{QStringLiteral("typeList"),
+                         m_mall.categories(request.formOrJsonField("productTypeParentsCode"))}}));
     }
     if (path == QLatin1String("productType/selectChildProductType"))
         return SimResponse::json(
-            successEnvelope(m_mall.childCategories(field(request, "productTypeParentsCode"))));
+            successEnvelope(m_mall.childCategories(request.formOrJsonField("productTypeParentsCode"))));
     if (path == QLatin1String("shoppingCart/queryShoppingCartProductNum")) {
-        const QString userId = field(request, "userId");
+        const QString userId = request.formOrJsonField("userId");
         if (!knowsUser(userId)) return SimResponse::json(messageEnvelope(kUnknownUserCode, kUnknownUser));
         return SimResponse::json(successEnvelope(
             QVariantMap{{QStringLiteral("result"),
-                         m_carts.cartCount(userId.toLongLong(), field(request, "villageId"))}}));
+                         m_carts.cartCount(userId.toLongLong(), request.formOrJsonField("villageId"))}}));
     }
     if (DemoMallCarts::isCartPath(path)) {
-        if (DemoMallCarts::namesUser(path) && !knowsUser(field(request, "userId")))
+        if (DemoMallCarts::namesUser(path) && !knowsUser(request.formOrJsonField("userId")))
             return SimResponse::json(messageEnvelope(kUnknownUserCode, kUnknownUser));
         return m_carts.answer(path, request, *this);
     }
     if (path == QLatin1String("products/id/specifications")) {
-        const QVariantMap found = m_mall.valueGroups(field(request, "productId"));
+        const QVariantMap found = m_mall.valueGroups(request.formOrJsonField("productId"));
         if (found.isEmpty())
             return SimResponse::json(
                 messageEnvelope(DemoMallCarts::kRefusedCode, DemoMallCarts::kNoSuchProduct));
         return SimResponse::json(successEnvelope(QVariantMap{{QStringLiteral("result"), found}}));
     }
     if (DemoMallCheckout::isCheckoutPath(path)) {
-        if (!knowsUser(field(request, "userId")) && path != QLatin1String("merchant/agent"))
+        if (!knowsUser(request.formOrJsonField("userId")) && path != QLatin1String("merchant/agent"))
             return SimResponse::json(messageEnvelope(kUnknownUserCode, kUnknownUser));
         if (std::optional<SimResponse> answer = m_checkout.answer(path, request, *this, m_carts))
             return *answer;
     }
     if (DemoMallServiceOrders::isServiceOrderPath(path)) {
-        if (path.endsWith(QLatin1String("/add")) && !knowsUser(field(request, "userId")))
+        if (path.endsWith(QLatin1String("/add")) && !knowsUser(request.formOrJsonField("userId")))
             return SimResponse::json(messageEnvelope(kUnknownUserCode, kUnknownUser));
         return m_serviceOrders.answer(path, request, *this, m_carts);
     }
@@ -174,16 +172,16 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
 SimResponse DemoMallServer::productPage(const SimRequest& request) const {
     const bool search = request.path.endsWith(QLatin1String("/search"));
     DemoMall::ProductQuery query;
-    query.villageId = field(request, "villageId");
-    query.type = field(request, "type");
-    query.sort = field(request, "sort");
-    query.start = qMax(0, field(request, "start").toInt());
-    query.count = qBound(1, field(request, "count").toInt(), 100);
+    query.villageId = request.formOrJsonField("villageId");
+    query.type = request.formOrJsonField("type");
+    query.sort = request.formOrJsonField("sort");
+    query.start = qMax(0, request.formOrJsonField("start").toInt());
+    query.count = qBound(1, request.formOrJsonField("count").toInt(), 100);
     if (search) {
-        query.keyword = field(request, "keyword");
+        query.keyword = request.formOrJsonField("keyword");
     } else {
-        query.productTypeCode = field(request, "productTypeCode");
-        query.activitiesId = field(request, "activitiesId");
+        query.productTypeCode = request.formOrJsonField("productTypeCode");
+        query.activitiesId = request.formOrJsonField("activitiesId");
     }
     const QString list = search ? QStringLiteral("pageResultList") : QStringLiteral("resultMapList");
     return SimResponse::json(successEnvelope(QVariantMap{{list, m_mall.productPage(query)}}));
@@ -192,7 +190,7 @@ SimResponse DemoMallServer::productPage(const SimRequest& request) const {
 // A window of a product's reviews of one grade ("appraisalStatus") by "start" and "count", with
 // the counts of all three grades.
 SimResponse DemoMallServer::reviewPage(const SimRequest& request) const {
-    const QString productId = field(request, "productId");
+    const QString productId = request.formOrJsonField("productId");
     const auto reviews = [&](const QString& grade) {
         QVariantList list;
         for (const QVariant& review : m_addedReviews.value(productId))
@@ -202,9 +200,9 @@ SimResponse DemoMallServer::reviewPage(const SimRequest& request) const {
         return list + m_mall.reviews(productId, grade, m_startDay);
     };
     const auto count = [&](const char* grade) { return reviews(QLatin1String(grade)).size(); };
-    const QVariantList all = reviews(field(request, "appraisalStatus"));
-    const int start = qMax(0, field(request, "start").toInt());
-    const int window = qBound(1, field(request, "count").toInt(), 100);
+    const QVariantList all = reviews(request.formOrJsonField("appraisalStatus"));
+    const int start = qMax(0, request.formOrJsonField("start").toInt());
+    const int window = qBound(1, request.formOrJsonField("count").toInt(), 100);
     const QVariantMap data{
         {QStringLiteral("page"), QVariantMap{{QStringLiteral("content"), all.mid(start, window)}}},
         {QStringLiteral("GOOD"), count("GOOD")},

@@ -8,12 +8,8 @@
 #include <QDateTime>
 
 namespace {
-const QString kStandard = QStringLiteral("standard");
-const QString kItems = QStringLiteral("items");
-
-QString fieldOf(const SimRequest& request, const QString& key) {
-    return (request.form.isEmpty() ? request.json.toMap() : request.form).value(key).toString();
-}
+// The items of a standard order.
+const QString kOrderItems = QStringLiteral("items");
 } // namespace
 
 DemoMallServiceOrders::DemoMallServiceOrders(const DemoMall& mall)
@@ -54,10 +50,10 @@ SimResponse DemoMallServiceOrders::add(const SimRequest& request, const Envelope
     const auto refused = [&server](const QString& message) {
         return SimResponse::json(server.messageEnvelope(kRefusedCode, message));
     };
-    const QString uid = fieldOf(request, QStringLiteral("userId"));
-    const QString vid = fieldOf(request, QStringLiteral("villageId"));
-    const QString merchantId = fieldOf(request, QStringLiteral("merchantId"));
-    const QString addressId = fieldOf(request, QStringLiteral("deliveryAddressId"));
+    const QString uid = request.bodyField(QStringLiteral("userId"));
+    const QString vid = request.bodyField(QStringLiteral("villageId"));
+    const QString merchantId = request.bodyField(QStringLiteral("merchantId"));
+    const QString addressId = request.bodyField(QStringLiteral("deliveryAddressId"));
     const std::optional<QVariantMap> address =
         addressId.isEmpty() ? std::nullopt : addressOf(uid, vid, addressId);
     if (!address || !m_orders) return refused(kNoSuchAddress);
@@ -88,7 +84,7 @@ SimResponse DemoMallServiceOrders::add(const SimRequest& request, const Envelope
     // Ids after every order in the data, so that a new one never takes an old one's id.
     qint64 lastId = 0;
     for (const QVariant& account : std::as_const(*m_orders))
-        for (const QVariant& order : account.toMap().value(kStandard).toList())
+        for (const QVariant& order : account.toMap().value(DemoMallOrders::kStandardOrders).toList())
             lastId = qMax(lastId, order.toMap().value(QStringLiteral("id")).toLongLong());
     const QDateTime now = Clock::now().toLocalTime();
     const QVariantMap order{{QStringLiteral("id"), lastId + 1},
@@ -107,10 +103,11 @@ SimResponse DemoMallServiceOrders::add(const SimRequest& request, const Envelope
                             {QStringLiteral("phone"), address->value(QStringLiteral("phone"))},
                             {QStringLiteral("village"), address->value(QStringLiteral("villageName"))},
                             {QStringLiteral("receiptPlace"), address->value(QStringLiteral("houseNumber"))},
-                            {QStringLiteral("extraMsg"), fieldOf(request, QStringLiteral("extraMsg"))},
-                            {kItems, items}};
+                            {QStringLiteral("extraMsg"), request.bodyField(QStringLiteral("extraMsg"))},
+                            {kOrderItems, items}};
     QVariantMap kinds = m_orders->value(uid).toMap();
-    kinds.insert(kStandard, QVariantList{order} + kinds.value(kStandard).toList());
+    kinds.insert(DemoMallOrders::kStandardOrders,
+                 QVariantList{order} + kinds.value(DemoMallOrders::kStandardOrders).toList());
     m_orders->insert(uid, kinds);
     carts.removeSelectedServiceLines(uid.toLongLong(), vid, merchantId);
     return SimResponse::json(server.successEnvelope(order));
@@ -133,7 +130,7 @@ QVariantMap DemoMallServiceOrders::whole(const QString& uid, QVariantMap order) 
     QVariantList items;
     qint64 total = 0;
     bool priced = true;
-    for (const QVariant& entry : order.value(kItems).toList()) {
+    for (const QVariant& entry : order.value(kOrderItems).toList()) {
         QVariantMap item = entry.toMap();
         if (!item.contains(QStringLiteral("amount"))) {
             const QString name = item.value(QStringLiteral("productName")).toString();
@@ -151,7 +148,7 @@ QVariantMap DemoMallServiceOrders::whole(const QString& uid, QVariantMap order) 
                  item.value(QStringLiteral("buyNumber")).toLongLong();
         items << item;
     }
-    order.insert(kItems, items);
+    order.insert(kOrderItems, items);
     if (!order.contains(QStringLiteral("rawAmount")))
         order.insert(QStringLiteral("rawAmount"),
                      priced && total > 0 ? QVariant(total) : order.value(QStringLiteral("payAmount")));
@@ -159,10 +156,11 @@ QVariantMap DemoMallServiceOrders::whole(const QString& uid, QVariantMap order) 
 }
 
 SimResponse DemoMallServiceOrders::view(const SimRequest& request, const EnvelopeServerSim& server) const {
-    const QString orderId = fieldOf(request, QStringLiteral("orderId"));
+    const QString orderId = request.bodyField(QStringLiteral("orderId"));
     if (m_orders && !orderId.isEmpty()) {
         for (auto account = m_orders->cbegin(); account != m_orders->cend(); ++account)
-            for (const QVariant& order : account.value().toMap().value(kStandard).toList())
+            for (const QVariant& order :
+                 account.value().toMap().value(DemoMallOrders::kStandardOrders).toList())
                 if (order.toMap().value(QStringLiteral("id")).toString() == orderId)
                     return SimResponse::json(server.successEnvelope(whole(account.key(), order.toMap())));
     }

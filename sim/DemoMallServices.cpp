@@ -6,12 +6,6 @@
 #include <algorithm>
 
 namespace {
-QString field(const SimRequest& request, const char* name) {
-    const QString key = QLatin1String(name);
-    if (request.form.contains(key)) return request.form.value(key).toString();
-    return request.json.toMap().value(key).toString();
-}
-
 QVariantMap listed(const QString& merchantId, const QVariantMap& merchant, QVariantMap product) {
     product.insert(QStringLiteral("merchantId"), merchantId);
     product.insert(QStringLiteral("merchantName"), merchant.value(QStringLiteral("merchantName")));
@@ -19,16 +13,17 @@ QVariantMap listed(const QString& merchantId, const QVariantMap& merchant, QVari
 }
 
 SimResponse productPage(const SimRequest& request, const DemoMall& mall, const EnvelopeServerSim& server) {
-    const QString merchantId = field(request, "merchantId");
-    const QString categoryId = field(request, "categoryId");
+    const QString merchantId = request.formOrJsonField("merchantId");
+    const QString categoryId = request.formOrJsonField("categoryId");
     const QVariantMap merchant = mall.serviceMerchants().value(merchantId).toMap();
     QVariantList matching;
     for (const QVariant& product : merchant.value(QStringLiteral("products")).toList())
         if (categoryId.isEmpty() ||
             product.toMap().value(QStringLiteral("categoryId")).toString() == categoryId)
             matching << listed(merchantId, merchant, product.toMap());
-    const int pageSize = field(request, "pageSize").toInt() > 0 ? field(request, "pageSize").toInt() : 20;
-    const int pageNo = qMax(1, field(request, "pageNo").toInt());
+    const int pageSize =
+        request.formOrJsonField("pageSize").toInt() > 0 ? request.formOrJsonField("pageSize").toInt() : 20;
+    const int pageNo = qMax(1, request.formOrJsonField("pageNo").toInt());
     const int totalPage = qMax(1, int((matching.size() + pageSize - 1) / pageSize));
     return SimResponse::json(server.successEnvelope(
         QVariantMap{{QStringLiteral("pageNo"), pageNo},
@@ -37,7 +32,7 @@ SimResponse productPage(const SimRequest& request, const DemoMall& mall, const E
 }
 // A service product's page: its list record with the details the demo mall keeps for it.
 SimResponse productDetail(const SimRequest& request, const DemoMall& mall, const EnvelopeServerSim& server) {
-    const QString productId = field(request, "pid");
+    const QString productId = request.formOrJsonField("pid");
     const QVariantMap product = DemoMallServices::product(mall.serviceMerchants(), productId);
     if (product.isEmpty())
         return SimResponse::json(
@@ -60,10 +55,10 @@ SimResponse productDetail(const SimRequest& request, const DemoMall& mall, const
 
 // The village's merchants that sell something of the category, in the village's order.
 SimResponse merchantList(const SimRequest& request, const DemoMall& mall, const EnvelopeServerSim& server) {
-    const QString categoryId = field(request, "categoryId");
+    const QString categoryId = request.formOrJsonField("categoryId");
     const QVariantMap merchants = mall.serviceMerchants();
     QVariantList listed;
-    for (const QVariant& entry : mall.merchants(field(request, "villageId"))) {
+    for (const QVariant& entry : mall.merchants(request.formOrJsonField("villageId"))) {
         const QVariantMap village = entry.toMap();
         const QString id = village.value(QStringLiteral("merchantId")).toString();
         const QVariantList products = merchants.value(id).toMap().value(QStringLiteral("products")).toList();
@@ -90,7 +85,7 @@ std::optional<SimResponse> answer(const QString& path, const SimRequest& request
     if (path == kCategoriesPath) return SimResponse::json(server.successEnvelope(mall.serviceCategories()));
     if (path == kMerchantListPath) return merchantList(request, mall, server);
     if (path != kDetailPath) return std::nullopt;
-    const QVariantMap merchant = mall.serviceMerchants().value(field(request, "merchantId")).toMap();
+    const QVariantMap merchant = mall.serviceMerchants().value(request.formOrJsonField("merchantId")).toMap();
     if (merchant.isEmpty()) return SimResponse::json(server.messageEnvelope(kRefusedCode, kNoSuchMerchant));
     QVariantMap detail = merchant.value(QStringLiteral("detail")).toMap();
     detail.insert(QStringLiteral("merchantName"), merchant.value(QStringLiteral("merchantName")));

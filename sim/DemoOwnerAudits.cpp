@@ -10,18 +10,17 @@ namespace {
 using Level = DemoEstate::Level;
 
 const QString kIncomplete = QStringLiteral("请填写完整的认证信息");
-const QString kBadPhone = QStringLiteral("请输入正确的手机号码");
-const QString kNoHouse = QStringLiteral("房间不存在");
 const QString kAlreadyPending = QStringLiteral("该房间已有待审核的认证申请");
 
-// A request field as text; a repeated field gives its first value.
-QString text(const QVariantMap& fields, const QString& key) {
+// A request field as text without surrounding blanks; a repeated field gives its first value.
+QString trimmedText(const QVariantMap& fields, const QString& key) {
     const QVariant value = fields.value(key);
     if (value.typeId() == QMetaType::QStringList) return value.toStringList().value(0);
     return value.toString().trimmed();
 }
 
-bool isPhoneNumber(const QString& text) {
+// Eleven decimal digits of any script.
+bool hasElevenDigits(const QString& text) {
     return text.size() == 11 && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
@@ -38,19 +37,19 @@ bool namesOneRoom(const DemoEstate& estate, const QVariantMap& fields) {
         const std::optional<DemoEstate::Node> node = estate.node(level, id.toLongLong(&ok));
         return ok && node && QString::number(node->parentId) == parentId;
     };
-    const QString village = text(fields, QStringLiteral("villageId"));
-    const QString phase = text(fields, QStringLiteral("verId"));
-    const QString building = text(fields, QStringLiteral("buildingId"));
+    const QString village = trimmedText(fields, QStringLiteral("villageId"));
+    const QString phase = trimmedText(fields, QStringLiteral("verId"));
+    const QString building = trimmedText(fields, QStringLiteral("buildingId"));
     const std::optional<DemoEstate::Village> v = estate.village(village.toLongLong());
     if (!v) return false;
     const bool top =
         v->hasPhases ? parentIs(Level::Phase, phase, village) && parentIs(Level::Building, building, phase)
                      : phase == QLatin1String("0") && parentIs(Level::Building, building, village);
-    return top && parentIs(Level::Unit, text(fields, QStringLiteral("unitId")), building) &&
-           parentIs(Level::Floor, text(fields, QStringLiteral("floorId")),
-                    text(fields, QStringLiteral("unitId"))) &&
-           parentIs(Level::House, text(fields, QStringLiteral("houseId")),
-                    text(fields, QStringLiteral("floorId")));
+    return top && parentIs(Level::Unit, trimmedText(fields, QStringLiteral("unitId")), building) &&
+           parentIs(Level::Floor, trimmedText(fields, QStringLiteral("floorId")),
+                    trimmedText(fields, QStringLiteral("unitId"))) &&
+           parentIs(Level::House, trimmedText(fields, QStringLiteral("houseId")),
+                    trimmedText(fields, QStringLiteral("floorId")));
 }
 
 QVariant orNull(const QString& text) {
@@ -99,11 +98,11 @@ std::optional<QString> submit(DemoEstate& estate, qint64 uid, const QVariantMap&
                            QStringLiteral("floorId"),    QStringLiteral("houseId"),
                            QStringLiteral("ownerName"),  QStringLiteral("phone")};
     for (const QString& key : keys)
-        if (text(fields, key).isEmpty()) return kIncomplete;
-    const QString phone = text(fields, QStringLiteral("phone"));
-    if (!isPhoneNumber(phone)) return kBadPhone;
-    if (!namesOneRoom(estate, fields)) return kNoHouse;
-    const qint64 hid = text(fields, QStringLiteral("houseId")).toLongLong();
+        if (trimmedText(fields, key).isEmpty()) return kIncomplete;
+    const QString phone = trimmedText(fields, QStringLiteral("phone"));
+    if (!hasElevenDigits(phone)) return DemoEstate::kBadPhone;
+    if (!namesOneRoom(estate, fields)) return DemoEstate::kNoHouse;
+    const qint64 hid = trimmedText(fields, QStringLiteral("houseId")).toLongLong();
     const QList<DemoEstate::OwnerAudit> made = estate.ownerAuditsOf(uid);
     if (std::any_of(made.cbegin(), made.cend(),
                     [hid](const DemoEstate::OwnerAudit& a) { return a.hid == hid && a.audit == 0; }))
@@ -111,7 +110,7 @@ std::optional<QString> submit(DemoEstate& estate, qint64 uid, const QVariantMap&
     DemoEstate::OwnerAudit audit;
     audit.uid = uid;
     audit.hid = hid;
-    audit.ownerName = text(fields, QStringLiteral("ownerName"));
+    audit.ownerName = trimmedText(fields, QStringLiteral("ownerName"));
     audit.phone = phone;
     audit.createTime = DemoEstate::estateTime(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     estate.addOwnerAudit(audit);

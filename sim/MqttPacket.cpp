@@ -4,10 +4,10 @@
 
 namespace {
 constexpr int kMaxLengthBytes = 4;
-constexpr quint8 kCleanSession = 0x02;
-constexpr quint8 kWill = 0x04;
-constexpr quint8 kPassword = 0x40;
-constexpr quint8 kUserName = 0x80;
+constexpr quint8 kCleanSessionFlag = 0x02;
+constexpr quint8 kWillFlag = 0x04;
+constexpr quint8 kPasswordFlag = 0x40;
+constexpr quint8 kUserNameFlag = 0x80;
 
 void appendU16(QByteArray& out, quint16 value) {
     out.append(char(value >> 8));
@@ -63,10 +63,10 @@ bool parseConnect(Reader& in, MqttPacket& packet) {
     if (!name || !level || !flags || !keepAlive || !clientId) return false;
     packet.protocolName = QString::fromUtf8(*name);
     packet.protocolLevel = *level;
-    packet.cleanSession = *flags & kCleanSession;
-    packet.hasWill = *flags & kWill;
-    packet.hasUserName = *flags & kUserName;
-    packet.hasPassword = *flags & kPassword;
+    packet.cleanSession = *flags & kCleanSessionFlag;
+    packet.hasWill = *flags & kWillFlag;
+    packet.hasUserName = *flags & kUserNameFlag;
+    packet.hasPassword = *flags & kPasswordFlag;
     packet.keepAlive = *keepAlive;
     packet.clientId = QString::fromUtf8(*clientId);
     if (packet.hasWill && (!in.string() || !in.string())) return false;
@@ -209,7 +209,7 @@ QByteArray MqttPacket::serialize() const {
     case Type::Connect: {
         appendString(body, protocolName.toUtf8());
         body.append(char(protocolLevel));
-        body.append(char(cleanSession ? kCleanSession : 0));
+        body.append(char(cleanSession ? kCleanSessionFlag : 0));
         appendU16(body, keepAlive);
         appendString(body, clientId.toUtf8());
         break;

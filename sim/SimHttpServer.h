@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -50,6 +51,8 @@ struct SimResponse {
     // The first value of a header, case-insensitively; empty when absent.
     QByteArray header(QByteArrayView name) const;
 };
+
+Q_DECLARE_METATYPE(SimResponse)
 
 // A scriptable HTTP/1.1 server on 127.0.0.1 for tests and the sandbox. It answers from routes
 // (method and exact path), records every request in arrival order and serves keep-alive and

@@ -158,6 +158,20 @@ SimPart SimRequest::part(const QString& name) const {
     return {};
 }
 
+QVariantMap SimRequest::bodyFields() const {
+    return form.isEmpty() ? json.toMap() : form;
+}
+
+QString SimRequest::bodyField(const QString& name) const {
+    return bodyFields().value(name).toString();
+}
+
+QString SimRequest::formOrJsonField(const char* name) const {
+    const QString key = QLatin1String(name);
+    if (form.contains(key)) return form.value(key).toString();
+    return json.toMap().value(key).toString();
+}
+
 SimRequest SimRequest::decode(const QByteArray& method, const QByteArray& target,
                               const QList<SimHeader>& headers, const QByteArray& body) {
     SimRequest request;

@@ -50,6 +50,12 @@ struct SimRequest {
     QByteArray mediaType() const;
     // The first part of that name; a default SimPart when there is none.
     SimPart part(const QString& name) const;
+    // The fields the body sends: the form's, or the JSON object's when there is no form.
+    QVariantMap bodyFields() const;
+    // One of those fields as text; empty when absent.
+    QString bodyField(const QString& name) const;
+    // A field as text, from the form when the form has it, else from the JSON object.
+    QString formOrJsonField(const char* name) const;
 
     // Builds the record of a parsed request: splits the target, reads the cookies and decodes
     // the body according to its content type.

@@ -20,9 +20,9 @@
 using namespace AccountTest;
 
 namespace {
-const QString kSmsCode = QStringLiteral("123456");
-const QString kGuestPhone = QStringLiteral("13800000002");
-const QString kNewPhone = QStringLiteral("13912340000");
+using DemoEstateClient::kDemoSmsCode;
+using DemoEstateClient::kFreePhone;
+using DemoEstateClient::kGuestPhone;
 
 // Types into a field as a person does: a tap, then the keys.
 void type(QLineEdit* field, const QString& text) {
@@ -38,7 +38,7 @@ template <class Page> Page* shownPage(NavigationController* nav) {
 }
 
 // Logs the demo account in through the app's UserAPI, as the login page stores it.
-void logIn(const QString& phone) {
+void logInDemo(const QString& phone) {
     QCOMPARE(DemoEstateClient::logIn(phone, QStringLiteral("123456")).code(), 200);
     UserInfoHelper::share()->changeUserInfoOrBindInfoWith(DemoEstateClient::md5(QStringLiteral("123456")),
                                                           QStringLiteral("pwd"));
@@ -85,10 +85,10 @@ private Q_SLOTS:
         tapInWindow(button(navi->topViewController()->view(), QStringLiteral("regisBtn")));
         QTRY_VERIFY(shownPage<PVRegPhoneVC>(navi));
         PVRegPhoneVC* page = shownPage<PVRegPhoneVC>(navi);
-        type(field(page->view(), QStringLiteral("phoneTfd")), kNewPhone);
+        type(field(page->view(), QStringLiteral("phoneTfd")), kFreePhone);
         tapInWindow(button(page->view(), QStringLiteral("sendMsgBtn")));
         QTRY_VERIFY(page->sessionId().isValid());
-        type(field(page->view(), QStringLiteral("verifyCodeTfd")), kSmsCode);
+        type(field(page->view(), QStringLiteral("verifyCodeTfd")), kDemoSmsCode);
         type(field(page->view(), QStringLiteral("pwdTfd")), QStringLiteral("secret88"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
         tapInWindow(button(page->view(), QStringLiteral("regisAndLogBtn")));
@@ -98,7 +98,7 @@ private Q_SLOTS:
         auto* home = qobject_cast<NavigationController*>(tabs->viewControllers().at(0));
         QTRY_VERIFY(qobject_cast<PVBindingHouseVC*>(home->topViewController()));
 
-        const std::optional<DemoEstate::Account> account = estate().estate().accountWithPhone(kNewPhone);
+        const std::optional<DemoEstate::Account> account = estate().estate().accountWithPhone(kFreePhone);
         QVERIFY(account);
         QCOMPARE(account->passwordMd5, md5(QStringLiteral("secret88")));
         QCOMPARE(UserInfoHelper::share()->getUserId(), QString::number(account->id));
@@ -119,7 +119,7 @@ private Q_SLOTS:
         type(field(page->view(), QStringLiteral("phoneTfd")), kGuestPhone);
         tapInWindow(button(page->view(), QStringLiteral("sendMsgBtn")));
         QTRY_VERIFY(page->sessionId().isValid());
-        type(field(page->view(), QStringLiteral("BindingCodeText")), kSmsCode);
+        type(field(page->view(), QStringLiteral("BindingCodeText")), kDemoSmsCode);
         type(field(page->view(), QStringLiteral("firstPasswdOutlet")), QStringLiteral("fresh2024"));
         type(field(page->view(), QStringLiteral("sureNewPasswdOutlet")), QStringLiteral("fresh2024"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
@@ -141,7 +141,7 @@ private Q_SLOTS:
     // A logged-in resident changes the password; the login pages come, the old password is refused
     // and the new one taken.
     void changePasswordAndSeeTheOldOneRefused() {
-        logIn(kGuestPhone);
+        logInDemo(kGuestPhone);
         Stack stack(rootPage(QStringLiteral("设置")));
         auto* page = stack.push(qobject_cast<PVResurePwdVC*>(
             Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("ResurePwdVC"))));
@@ -172,7 +172,7 @@ private Q_SLOTS:
     // A number another account has is refused as the page words it; a free one takes the account,
     // which then logs in with it and no longer with the former number.
     void changePhoneAndLogInWithTheNewNumber() {
-        logIn(kGuestPhone);
+        logInDemo(kGuestPhone);
         Stack stack(rootPage(QStringLiteral("设置")));
         auto* page = stack.push(qobject_cast<ChangePhoneNumberVC*>(Storyboard::instantiate(
             QStringLiteral("MainStoryboard"), QStringLiteral("ChangePhoneNumberVC"))));
@@ -183,17 +183,17 @@ private Q_SLOTS:
         QTRY_COMPARE(ProgressHUD::status(), ChangePhoneNumberVC::kPhoneErrorText);
         QTRY_VERIFY(!ProgressHUD::isVisible());
 
-        type(field(page->view(), QStringLiteral("phoneNumTfd")), kNewPhone);
+        type(field(page->view(), QStringLiteral("phoneNumTfd")), kFreePhone);
         tapInWindow(button(page->view(), QStringLiteral("sendMsgBtn")));
         QTRY_VERIFY(page->sessionId().isValid());
-        type(field(page->view(), QStringLiteral("verifyCode")), kSmsCode);
+        type(field(page->view(), QStringLiteral("verifyCode")), kDemoSmsCode);
         type(field(page->view(), QStringLiteral("pwdTfd")), QStringLiteral("123456"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
         tapInWindow(button(page->view(), QStringLiteral("sureBtn")));
         QTRY_COMPARE(stack.nav->viewControllers().size(), 1);
-        QCOMPARE(UserInfoHelper::share()->getPhoneNum(), kNewPhone);
+        QCOMPARE(UserInfoHelper::share()->getPhoneNum(), kFreePhone);
 
-        QCOMPARE(DemoEstateClient::logIn(kNewPhone, QStringLiteral("123456")).code(), 200);
+        QCOMPARE(DemoEstateClient::logIn(kFreePhone, QStringLiteral("123456")).code(), 200);
         const DemoEstateClient::Reply former = DemoEstateClient::logIn(kGuestPhone, QStringLiteral("123456"));
         QCOMPARE(former.code(), 300);
         QCOMPARE(former.msg(), QStringLiteral("该账号不存在"));

@@ -7,12 +7,15 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Tag.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
+#include "shell/ShellFixture.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "ui/LoadFailView.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,13 +26,7 @@
 namespace AccountTest {
 
 // The scenes and nibs, registered once per process as the program does at start-up.
-inline void registerScenes() {
-    static const bool done = [] {
-        registerAllScenes();
-        return true;
-    }();
-    Q_UNUSED(done);
-}
+using ShellTest::registerScenes;
 
 // A page that stands for whatever opened the page under test.
 inline ViewController* rootPage(const QString& title = QStringLiteral("首页")) {
@@ -122,6 +119,24 @@ inline void tapRow(TableView* table, int row, int section = 0) {
     TableViewCell* cell = table->cellForRowAtIndexPath({section, row});
     QVERIFY(cell);
     QTest::mouseClick(cell->contentView(), Qt::LeftButton, Qt::NoModifier, QPoint(cell->width() / 2, 5));
+}
+
+// The text of the label with that tag in a table's cell, or "(no row)".
+inline QString cellLabelText(TableView* table, const IndexPath& indexPath, int tag) {
+    TableViewCell* cell = table->cellForRowAtIndexPath(indexPath);
+    auto* label = cell ? qobject_cast<QLabel*>(Tag::find(cell->contentView(), tag)) : nullptr;
+    return label ? label->text() : QStringLiteral("(no row)");
+}
+
+// The load-failure view's tip while it shows, else "".
+template <class Page> QString failureTip(Page* page) {
+    LoadFailView* view = page->loadFaildView();
+    return view && view->isVisible() ? view->loadFailTipLabel()->text() : QString();
+}
+
+// What the busy indicator says while it shows, else "".
+inline QString hudText() {
+    return ProgressHUD::isVisible() ? ProgressHUD::status() : QString();
 }
 
 } // namespace AccountTest

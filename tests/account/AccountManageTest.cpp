@@ -19,10 +19,10 @@
 #include <memory>
 
 using namespace AccountTest;
-using Page = PVAccountManageTVC;
+using ManagePage = PVAccountManageTVC;
 
 namespace {
-QVariantMap member(const QVariant& rid, const QString& alias, const QVariant& head = {}) {
+QVariantMap houseMember(const QVariant& rid, const QString& alias, const QVariant& head = {}) {
     QVariantMap m{
         {"rid", rid}, {"alias", alias}, {"username", QString(alias + "_u")}, {"bid", rid.toInt() + 100}};
     if (head.isValid()) m.insert("head", head);
@@ -37,7 +37,7 @@ QVariantMap houseWith(int hid, const QVariantList& users) {
 }
 
 // The houses and members shown: "hid:rid,rid" per house.
-QStringList shown(const QVariantList& houses) {
+QStringList shownMembers(const QVariantList& houses) {
     QStringList out;
     for (const QVariant& h : houses) {
         QStringList rids;
@@ -48,13 +48,7 @@ QStringList shown(const QVariantList& houses) {
     return out;
 }
 
-QString labelText(TableView* table, const IndexPath& indexPath, int tag) {
-    TableViewCell* cell = table->cellForRowAtIndexPath(indexPath);
-    auto* label = cell ? qobject_cast<QLabel*>(Tag::find(cell->contentView(), tag)) : nullptr;
-    return label ? label->text() : QStringLiteral("(no row)");
-}
-
-QByteArray png(const QColor& colour) {
+QByteArray headPng(const QColor& colour) {
     QImage image(8, 8, QImage::Format_ARGB32);
     image.fill(colour);
     QBuffer buffer;
@@ -72,8 +66,8 @@ class AccountManageTest final : public QObject {
     std::unique_ptr<RoleSimFixture<BaseServerSim>> m_base;
     BaseServerSim& base() { return m_base->server(); }
 
-    Page* openPage(Stack& stack) {
-        auto* page = stack.push(new Page);
+    ManagePage* openPage(Stack& stack) {
+        auto* page = stack.push(new ManagePage);
         [&] { QTRY_VERIFY(!base().requestsTo("owner/bind/info").isEmpty()); }();
         [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
         return page;
@@ -92,8 +86,8 @@ private Q_SLOTS:
     void houseList_data() {
         QTest::addColumn<QVariantList>("result");
         QTest::addColumn<QStringList>("listed");
-        const QVariantMap me = member(10001, "me"), wife = member(10002, "wife"),
-                          kid = member("10003", "kid");
+        const QVariantMap me = houseMember(10001, "me"), wife = houseMember(10002, "wife"),
+                          kid = houseMember("10003", "kid");
         QTest::newRow("only the user: not listed") << QVariantList{houseWith(1, {me})} << QStringList();
         QTest::newRow("the user and one family member: one member row")
             << QVariantList{houseWith(1, {me, wife})} << QStringList{"1:10002"};
@@ -111,7 +105,7 @@ private Q_SLOTS:
     void houseList() {
         QFETCH(QVariantList, result);
         QFETCH(QStringList, listed);
-        QCOMPARE(shown(Page::houseList(result, QStringLiteral("10001"))), listed);
+        QCOMPARE(shownMembers(ManagePage::houseList(result, QStringLiteral("10001"))), listed);
     }
 
     // A house row "%@ %@" of village and house, 39 high; then a row per member (81 high) with the
@@ -119,17 +113,17 @@ private Q_SLOTS:
     // gap after each house; a house without members has no rows (and comes first: the user was
     // not found in it).
     void rows() {
-        base().setPayload(
-            "owner/bind/info",
-            QVariantList{houseWith(6001, {member(10001, "me"), member(10003, "家人", "heads/f.png")}),
-                         houseWith(6002, {})});
+        base().setPayload("owner/bind/info",
+                          QVariantList{houseWith(6001, {houseMember(10001, "me"),
+                                                        houseMember(10003, "家人", "heads/f.png")}),
+                                       houseWith(6002, {})});
         base().route("GET", "/ci/user/img/dl", [](const SimRequest& request) {
             return request.queryItems.value("path").toString() == QLatin1String("heads/f.png")
-                       ? SimResponse::bytes(png(Qt::red), "image/png")
+                       ? SimResponse::bytes(headPng(Qt::red), "image/png")
                        : SimResponse::text("no", 404);
         });
         Stack stack;
-        Page* page = openPage(stack);
+        ManagePage* page = openPage(stack);
         QCOMPARE(page->title(), QStringLiteral("家庭账户管理"));
         const SimRequest asked = base().requestsTo("owner/bind/info").first();
         QCOMPARE(asked.queryItems.value("uid").toString(), QStringLiteral("10001"));
@@ -138,16 +132,16 @@ private Q_SLOTS:
         QCOMPARE(table->numberOfSections(), 2);
         QCOMPARE(table->numberOfRowsInSection(0), 0);
         QCOMPARE(table->numberOfRowsInSection(1), 2);
-        QCOMPARE(labelText(table, {1, 0}, Page::kHouseTag), QStringLiteral("村6001 6001室"));
-        QCOMPARE(labelText(table, {1, 1}, Page::kAliasTag), QStringLiteral("家人"));
-        QCOMPARE(labelText(table, {1, 1}, Page::kUserNameTag), QStringLiteral("家人_u"));
+        QCOMPARE(cellLabelText(table, {1, 0}, ManagePage::kHouseTag), QStringLiteral("村6001 6001室"));
+        QCOMPARE(cellLabelText(table, {1, 1}, ManagePage::kAliasTag), QStringLiteral("家人"));
+        QCOMPARE(cellLabelText(table, {1, 1}, ManagePage::kUserNameTag), QStringLiteral("家人_u"));
         QCOMPARE(table->rectForRowAtIndexPath({1, 0}).height(), 39.0);
         QCOMPARE(table->rectForRowAtIndexPath({1, 1}).height(), 81.0);
         QCOMPARE(table->rectForSection(0).height(), 5.0);
         QCOMPARE(table->rectForSection(1).height(), 39.0 + 81 + 5);
 
         auto* head = qobject_cast<CircularProgressImageView*>(
-            Tag::find(table->cellForRowAtIndexPath({1, 1})->contentView(), Page::kHeadTag));
+            Tag::find(table->cellForRowAtIndexPath({1, 1})->contentView(), ManagePage::kHeadTag));
         QVERIFY(head);
         QCOMPARE(head->ringBackgroundColor().alpha(), 0);
         QCOMPARE(head->progressColor().alpha(), 0);
@@ -160,15 +154,15 @@ private Q_SLOTS:
     void headFallbacks() {
         base().setPayload(
             "owner/bind/info",
-            QVariantList{houseWith(6001, {member(10001, "me"), member(10002, "a", "heads/x.png"),
-                                          member(10003, "b"), member(10004, "c", "")})});
+            QVariantList{houseWith(6001, {houseMember(10001, "me"), houseMember(10002, "a", "heads/x.png"),
+                                          houseMember(10003, "b"), houseMember(10004, "c", "")})});
         base().script("GET", "/ci/user/img/dl", SimResponse::text("no such picture", 404));
         Stack stack;
-        Page* page = openPage(stack);
+        ManagePage* page = openPage(stack);
         TableView* table = page->accountTableView();
         auto headAt = [table](int row) {
             return qobject_cast<CircularProgressImageView*>(
-                Tag::find(table->cellForRowAtIndexPath({0, row})->contentView(), Page::kHeadTag));
+                Tag::find(table->cellForRowAtIndexPath({0, row})->contentView(), ManagePage::kHeadTag));
         };
         QTRY_COMPARE(base().requests("/ci/user/img/dl").size(), 1);
         QTRY_COMPARE(headAt(1)->image().toImage(), Image::named(HeadImage::kDefaultHead).toImage());
@@ -183,15 +177,15 @@ private Q_SLOTS:
 
     // A download that lands after the page has gone changes nothing.
     void lateHeadAfterThePageWent() {
-        base().setPayload(
-            "owner/bind/info",
-            QVariantList{houseWith(6001, {member(10001, "me"), member(10002, "a", "heads/late.png")})});
+        base().setPayload("owner/bind/info",
+                          QVariantList{houseWith(
+                              6001, {houseMember(10001, "me"), houseMember(10002, "a", "heads/late.png")})});
         base().script("GET", "/ci/user/img/dl",
-                      SimResponse::bytes(png(Qt::blue), "image/png").withDelay(300));
+                      SimResponse::bytes(headPng(Qt::blue), "image/png").withDelay(300));
         Stack stack;
-        Page* page = openPage(stack);
+        ManagePage* page = openPage(stack);
         QTRY_COMPARE(base().requests("/ci/user/img/dl").size(), 1);
-        const QPointer<Page> gone(page);
+        const QPointer<ManagePage> gone(page);
         stack.nav->popViewControllerAnimated(false);
         QTRY_VERIFY(!gone);
         QTest::qWait(500);
@@ -202,9 +196,9 @@ private Q_SLOTS:
     void wideScreen() {
         Screen::setProfile(Screen::kProfile414x736);
         base().setPayload("owner/bind/info",
-                          QVariantList{houseWith(1, {member(10001, "me"), member(2, "x")})});
+                          QVariantList{houseWith(1, {houseMember(10001, "me"), houseMember(2, "x")})});
         Stack stack;
-        Page* page = openPage(stack);
+        ManagePage* page = openPage(stack);
         QCOMPARE(page->accountTableView()->rectForRowAtIndexPath({0, 0}).height(), 414.0 * 39 / 375);
         QVERIFY(qAbs(page->accountTableView()->rectForRowAtIndexPath({0, 0}).height() - 43.056) < 0.001);
         QCOMPARE(page->accountTableView()->rectForRowAtIndexPath({0, 1}).height(), 81.0);
@@ -234,9 +228,9 @@ private Q_SLOTS:
         else if (reply == QLatin1String("300"))
             base().setMessage("owner/bind/info", 300, QStringLiteral("服务繁忙"));
         else
-            base().setPayload("owner/bind/info", QVariantList{houseWith(1, {member(10001, "me")})});
+            base().setPayload("owner/bind/info", QVariantList{houseWith(1, {houseMember(10001, "me")})});
         Stack stack;
-        Page* page = openPage(stack);
+        ManagePage* page = openPage(stack);
         LoadFailView* view = page->loadFaildView();
         QTRY_VERIFY(view && view->isVisible());
         QCOMPARE(view->loadFailTipLabel()->text(), tips);
@@ -244,7 +238,7 @@ private Q_SLOTS:
         QCOMPARE(view->geometry(), QRect(0, 0, 375, 667 - 64));
 
         base().setPayload("owner/bind/info",
-                          QVariantList{houseWith(1, {member(10001, "me"), member(2, "x")})});
+                          QVariantList{houseWith(1, {houseMember(10001, "me"), houseMember(2, "x")})});
         tap(view->reloadBtn());
         QTRY_COMPARE(page->houseArry().size(), 1);
         QVERIFY(!view->isVisible());
@@ -254,7 +248,7 @@ private Q_SLOTS:
     void loginTakenOver() {
         base().setMessage("owner/bind/info", 400, QStringLiteral("您的账号已在其他地方登录"));
         Stack stack;
-        Page* page = openPage(stack);
+        ManagePage* page = openPage(stack);
         QTRY_VERIFY(alert());
         QVERIFY(!ProgressHUD::isVisible());
         alert()->pressButton(QStringLiteral("取消"));
@@ -263,13 +257,13 @@ private Q_SLOTS:
 
     // A member's unbind button opens the unbind page for that member's binding.
     void unbindButton() {
-        base().setPayload(
-            "owner/bind/info",
-            QVariantList{houseWith(6001, {member(10001, "me"), member(10002, "a"), member(10003, "b")})});
+        base().setPayload("owner/bind/info",
+                          QVariantList{houseWith(6001, {houseMember(10001, "me"), houseMember(10002, "a"),
+                                                        houseMember(10003, "b")})});
         Stack stack;
-        Page* page = openPage(stack);
+        ManagePage* page = openPage(stack);
         TableViewCell* cell = page->accountTableView()->cellForRowAtIndexPath({0, 2});
-        tap(qobject_cast<QPushButton*>(Tag::find(cell->contentView(), Page::kUnbindTag)));
+        tap(qobject_cast<QPushButton*>(Tag::find(cell->contentView(), ManagePage::kUnbindTag)));
         auto* unbind = qobject_cast<PVUnbindVillageVC*>(stack.top());
         QVERIFY(unbind);
         QCOMPARE(unbind->vcId(), QStringLiteral("账户管理"));

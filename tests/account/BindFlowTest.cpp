@@ -15,15 +15,15 @@
 using namespace AccountTest;
 
 namespace {
-const QString kDemoPhone = QStringLiteral("13800000001");
-const QString kGuestPhone = QStringLiteral("13800000002");
-const QString kPassword = QStringLiteral("123456");
-const QString kSmsCode = QStringLiteral("123456");
+using DemoEstateClient::kDemoPassword;
+using DemoEstateClient::kDemoPhone;
+using DemoEstateClient::kDemoSmsCode;
+using DemoEstateClient::kGuestPhone;
 
 // Logs in through the app's UserAPI and keeps the record as the login page does.
-void logIn(const QString& phone, const QString& imei) {
-    QCOMPARE(DemoEstateClient::logIn(phone, kPassword, imei).code(), 200);
-    UserInfoHelper::share()->changeUserInfoOrBindInfoWith(DemoEstateClient::md5(kPassword),
+void logInOnDevice(const QString& phone, const QString& imei) {
+    QCOMPARE(DemoEstateClient::logIn(phone, kDemoPassword, imei).code(), 200);
+    UserInfoHelper::share()->changeUserInfoOrBindInfoWith(DemoEstateClient::md5(kDemoPassword),
                                                           QStringLiteral("pwd"));
 }
 
@@ -65,7 +65,7 @@ private Q_SLOTS:
     void cleanup() { m_base.reset(); }
 
     void newResidentBindsAHouse() {
-        logIn(kGuestPhone, QStringLiteral("guest-phone"));
+        logInOnDevice(kGuestPhone, QStringLiteral("guest-phone"));
         QCOMPARE(storedHouseIds(), QStringList());
         Stack stack(rootPage(QStringLiteral("小区管理")));
         NotificationCounter changed(NotificationNames::ChangeCommunity);
@@ -101,7 +101,7 @@ private Q_SLOTS:
         tap(send);
         QTRY_VERIFY(!send->isEnabled());
         QVERIFY(send->text().endsWith(QStringLiteral("秒后可重发")));
-        QTest::keyClicks(field(page->view(), "vertifyCodeTf"), kSmsCode);
+        QTest::keyClicks(field(page->view(), "vertifyCodeTf"), kDemoSmsCode);
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("5"), UserDefaultsKeys::LocalDoorMsg);
         tap(button(page->view(), "bindBtn"));
 
@@ -128,7 +128,7 @@ private Q_SLOTS:
     void familyMemberBindsWithAnInviteCode() {
         Timer::setRate(1); // the code's validity as a person sees it
         // The demo resident shows a code for the bound house 101室.
-        logIn(kDemoPhone, QStringLiteral("demo-phone"));
+        logInOnDevice(kDemoPhone, QStringLiteral("demo-phone"));
         QString code;
         {
             Stack stack;
@@ -142,7 +142,7 @@ private Q_SLOTS:
         }
 
         // The guest types it.
-        logIn(kGuestPhone, QStringLiteral("guest-phone"));
+        logInOnDevice(kGuestPhone, QStringLiteral("guest-phone"));
         Stack stack;
         stack.push(rootPage(QStringLiteral("绑定房间")));
         auto* page = stack.push(new PVInviteBindVC);

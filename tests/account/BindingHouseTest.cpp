@@ -11,8 +11,9 @@
 using namespace AccountTest;
 
 namespace {
-const QString kGuestPhone = QStringLiteral("13800000002");
-const QString kPassword = QStringLiteral("123456");
+using DemoEstateClient::kDemoPassword;
+
+using DemoEstateClient::kGuestPhone;
 } // namespace
 
 // The bind page against the demo estate: the structure walk, the refusals before anything is
@@ -38,7 +39,7 @@ private Q_SLOTS:
         Timer::setRate(50);
         registerScenes();
         m_base = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
-        QCOMPARE(DemoEstateClient::logIn(kGuestPhone, kPassword).code(), 200);
+        QCOMPARE(DemoEstateClient::logIn(kGuestPhone, kDemoPassword).code(), 200);
     }
     void cleanup() { m_base.reset(); }
 

@@ -11,19 +11,19 @@
 #include <memory>
 
 using namespace AccountTest;
-using Page = PVBindingVertify;
+using VertifyPage = PVBindingVertify;
 
 namespace {
-const QVariantMap kWaiting{
+const QVariantMap kWaitingHouse{
     {"hid", 6031}, {"vid", 102}, {"des", "竹溪苑"}, {"det", "1幢2单元201室"}, {"pos", "西湖区教工路19号"}};
-const QVariantMap kBound{
+const QVariantMap kBoundHouse{
     {"hid", 6031}, {"vid", 102}, {"des", "竹溪苑"}, {"det", "1幢2单元201室"}, {"pos", "西湖区教工路19号"},
     {"bid", 7}};
 
-QLineEdit* phoneField(Page* page) {
+QLineEdit* phoneField(VertifyPage* page) {
     return field(page->view(), "phoneNumTf");
 }
-QLineEdit* codeField(Page* page) {
+QLineEdit* vertifyCodeField(VertifyPage* page) {
     return field(page->view(), "vertifyCodeTf");
 }
 } // namespace
@@ -36,9 +36,9 @@ class BindingVertifyTest final : public QObject {
     std::unique_ptr<RoleSimFixture<BaseServerSim>> m_base;
     BaseServerSim& base() { return m_base->server(); }
 
-    Page* openPage(Stack& stack) {
-        auto* page = new Page;
-        page->setHouseDic(kWaiting);
+    VertifyPage* openPage(Stack& stack) {
+        auto* page = new VertifyPage;
+        page->setHouseDic(kWaitingHouse);
         return stack.push(page);
     }
 
@@ -75,12 +75,12 @@ private Q_SLOTS:
         QFETCH(QString, message);
         HudRecorder hud;
         Stack stack;
-        Page* page = openPage(stack);
+        VertifyPage* page = openPage(stack);
         QCOMPARE(page->title(), QStringLiteral("绑定房间"));
         QCOMPARE(label(page->view(), "villageLabel")->text(), QStringLiteral("竹溪苑"));
         QCOMPARE(label(page->view(), "houseLabel")->text(), QStringLiteral("1幢2单元201室"));
         phoneField(page)->setText(phone);
-        codeField(page)->setText(code);
+        vertifyCodeField(page)->setText(code);
         tap(button(page->view(), buttonName));
         QCOMPARE(hud.find(message).image, QStringLiteral("public_showInfo"));
         QVERIFY(!alert());
@@ -95,20 +95,21 @@ private Q_SLOTS:
     void bindingReloadsTheManagementPage() {
         // As the server answers: the management page's load ("version" "1") gets both lists, the
         // bind list fetched after the binding only the bound houses.
-        base().route(
-            QStringLiteral("GET"), base().fullPath(QStringLiteral("user/req/binds")),
-            [this](const SimRequest& request) {
-                const bool both = request.queryItems.value("version").toString() == QLatin1String("1");
-                return SimResponse::json(base().successEnvelope(
-                    both ? QVariant(QVariantMap{{"bind", QVariantList{kBound}}, {"unbind", QVariantList()}})
-                         : QVariant(QVariantList{kBound})));
-            });
+        base().route(QStringLiteral("GET"), base().fullPath(QStringLiteral("user/req/binds")),
+                     [this](const SimRequest& request) {
+                         const bool both =
+                             request.queryItems.value("version").toString() == QLatin1String("1");
+                         return SimResponse::json(base().successEnvelope(
+                             both ? QVariant(QVariantMap{{"bind", QVariantList{kBoundHouse}},
+                                                         {"unbind", QVariantList()}})
+                                  : QVariant(QVariantList{kBoundHouse})));
+                     });
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("9"), UserDefaultsKeys::LocalDoorMsg);
         NotificationCounter loginOk(NotificationNames::LoginOk);
         Stack stack;
         auto* manager = stack.push(new PVVillageManagerVC);
         QTRY_COMPARE(base().requestsTo("user/req/binds").size(), 1);
-        Page* page = openPage(stack);
+        VertifyPage* page = openPage(stack);
 
         phoneField(page)->setText(QStringLiteral("13800000001"));
         tap(button(page->view(), "sendMsgBtn"));
@@ -119,13 +120,13 @@ private Q_SLOTS:
         for (auto it = expectedCode.cbegin(); it != expectedCode.cend(); ++it)
             QCOMPARE(code.queryItems.value(it.key()).toString(), it.value().toString());
 
-        codeField(page)->setText(QStringLiteral("123456"));
+        vertifyCodeField(page)->setText(QStringLiteral("123456"));
         QElapsedTimer clock;
         clock.start();
         tap(button(page->view(), "bindBtn"));
         QVERIFY(!button(page->view(), "bindBtn")->isEnabled());
         QTRY_COMPARE(base().requestsTo("user/bind").size(), 1);
-        QVERIFY(clock.elapsed() >= Timer::milliseconds(Page::kSendDelaySeconds));
+        QVERIFY(clock.elapsed() >= Timer::milliseconds(VertifyPage::kSendDelaySeconds));
         const SimRequest bind = base().requestsTo("user/bind").first();
         const QVariantMap expectedBind{
             {"uid", "10001"}, {"hid", "6031"}, {"code", "123456"}, {"sessionId", "sms-3"}};
@@ -134,7 +135,7 @@ private Q_SLOTS:
 
         QTRY_COMPARE(alertMessage(), QStringLiteral("恭喜你已成功绑定该房间"));
         QTRY_COMPARE(loginOk.count, 1);
-        QCOMPARE(UserInfoHelper::share()->getBindInfo(), QVariantList{kBound});
+        QCOMPARE(UserInfoHelper::share()->getBindInfo(), QVariantList{kBoundHouse});
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::LocalDoorMsg),
                  QStringLiteral("0"));
         QVERIFY(!page->countdown()->isRunning());
@@ -144,7 +145,7 @@ private Q_SLOTS:
         QTRY_COMPARE(base().requestsTo("user/req/binds").size(), loadsBefore + 1);
         QCOMPARE(base().requestsTo("user/req/binds").last().queryItems.value("version").toString(),
                  QStringLiteral("1"));
-        QTRY_COMPARE(manager->bindArry(), QVariantList{kBound});
+        QTRY_COMPARE(manager->bindArry(), QVariantList{kBoundHouse});
     }
 
     void refusedBinding_data() {
@@ -157,8 +158,8 @@ private Q_SLOTS:
         QFETCH(int, code);
         base().setMessage("user/bind", code, QStringLiteral("验证码错误"));
         Stack stack;
-        Page* page = openPage(stack);
-        codeField(page)->setText(QStringLiteral("000000"));
+        VertifyPage* page = openPage(stack);
+        vertifyCodeField(page)->setText(QStringLiteral("000000"));
         tap(button(page->view(), "bindBtn"));
         QTRY_COMPARE(alertMessage(), QStringLiteral("验证码错误"));
         QCOMPARE(alert()->title(), QStringLiteral("提示"));
@@ -172,7 +173,7 @@ private Q_SLOTS:
     // Leaving the page while the countdown runs stops its timer.
     void leavingStopsTheCountdown() {
         Stack stack;
-        Page* page = openPage(stack);
+        VertifyPage* page = openPage(stack);
         const QPointer<SmsCountdown> countdown = page->countdown();
         phoneField(page)->setText(QStringLiteral("13800000001"));
         tap(button(page->view(), "sendMsgBtn"));

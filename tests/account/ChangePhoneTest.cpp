@@ -10,7 +10,7 @@ using namespace AccountTest;
 
 namespace {
 const QString kCodePath = QStringLiteral("user/update/phone/code");
-const QString kUpdatePath = QStringLiteral("user/phone/update");
+const QString kPhoneUpdatePath = QStringLiteral("user/phone/update");
 const QString kOldPhone = QStringLiteral("13800000001");
 const QString kNewPhone = QStringLiteral("13912345678");
 
@@ -27,7 +27,6 @@ struct PhonePage {
     QLineEdit* input(const QString& name) const { return field(page->view(), name); }
     QPushButton* control(const QString& name) const { return button(page->view(), name); }
 };
-} // namespace
 
 // The change of the bound phone number.
 class ChangePhoneTest final : public QObject {
@@ -147,7 +146,7 @@ private Q_SLOTS:
     // phone changes, and the page goes 0.5 s later.
     void changeUpdatesTheRecordOnly() {
         base().setPayload(kCodePath, QVariantMap{{"session_id", "s-3"}});
-        base().setPayload(kUpdatePath, QVariantMap());
+        base().setPayload(kPhoneUpdatePath, QVariantMap());
         PhonePage phone;
         phone.input("phoneNumTfd")->setText(kNewPhone);
         tap(phone.control("sendMsgBtn"));
@@ -166,7 +165,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_f->hud.find(QStringLiteral("修改成功!")).kind, ProgressHUD::Kind::Success);
         QCOMPARE(topAtSuccess, static_cast<ViewController*>(phone.page)); // the page goes 0.5 s later
         QTRY_COMPARE(phone.stack.nav->viewControllers().size(), 1);
-        QCOMPARE(base().requestsTo(kUpdatePath).value(0).form,
+        QCOMPARE(base().requestsTo(kPhoneUpdatePath).value(0).form,
                  (QVariantMap{{"oldPhone", kOldPhone},
                               {"newPhone", kNewPhone},
                               {"code", "123456"},
@@ -183,7 +182,7 @@ private Q_SLOTS:
     // Without a code asked for on the page there is no "sessionId"; 400 brings the re-login alert
     // and the page stays.
     void changeWithoutCodeAndTakenOver() {
-        base().setMessage(kUpdatePath, 400, QStringLiteral("您的账号已在其他地方登录"));
+        base().setMessage(kPhoneUpdatePath, 400, QStringLiteral("您的账号已在其他地方登录"));
         PhonePage phone;
         phone.input("phoneNumTfd")->setText(kNewPhone);
         phone.input("verifyCode")->setText(QStringLiteral("123456"));
@@ -191,7 +190,7 @@ private Q_SLOTS:
         tap(phone.control("sureBtn"));
         QTRY_VERIFY(alert());
         QCOMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
-        QVERIFY(!base().requestsTo(kUpdatePath).value(0).form.contains("sessionId"));
+        QVERIFY(!base().requestsTo(kPhoneUpdatePath).value(0).form.contains("sessionId"));
         alert()->pressButton(QStringLiteral("取消"));
         QTest::qWait(Timer::milliseconds(1));
         QCOMPARE(phone.stack.top(), phone.page);
@@ -226,6 +225,7 @@ private Q_SLOTS:
         QTRY_COMPARE(view->geometry(), rest);
     }
 };
+} // namespace
 
 NW_TEST(ChangePhoneTest)
 

@@ -25,7 +25,7 @@
 #include <memory>
 
 using namespace AccountTest;
-using Picker = PVchangeResidentialViewController;
+using ResidentialPicker = PVchangeResidentialViewController;
 
 namespace {
 QVariantMap village(int id, const QString& des, const QVariant& lat = 30.28, const QVariant& lng = 120.15) {
@@ -60,8 +60,8 @@ class ChangeResidentialTest final : public QObject {
     BaseServerSim& base() { return m_base->server(); }
 
     // The picker pushed on the stack, its nearby list loaded.
-    Picker* openPicker(Stack& stack, const QString& mode, Picker::Block block = {}) {
-        auto* picker = new Picker;
+    ResidentialPicker* openPicker(Stack& stack, const QString& mode, ResidentialPicker::Block block = {}) {
+        auto* picker = new ResidentialPicker;
         picker->setToVc(mode);
         picker->setBlock(std::move(block));
         stack.push(picker);
@@ -86,7 +86,7 @@ private Q_SLOTS:
         LocationManager::setSimulatedLocation(Location(30.276, 120.153));
         HudRecorder hud;
         Stack stack;
-        Picker* picker = openPicker(stack, Picker::kFirstVC);
+        ResidentialPicker* picker = openPicker(stack, ResidentialPicker::kFirstVC);
         QCOMPARE(picker->title(), QStringLiteral("请选择小区"));
         QCOMPARE(hud.statuses.value(0), QStringLiteral("定位中..."));
         QVERIFY(!hud.statuses.contains(QStringLiteral("请稍后..."))); // a quiet request
@@ -98,10 +98,10 @@ private Q_SLOTS:
         QCOMPARE(asked.first().queryItems.value("radius").toString(), QStringLiteral("3"));
         QCOMPARE(Geocoder::requestedLocations().size(), 1);
         TableView* table = picker->tableView();
-        QCOMPARE(rowText(table, 0, Picker::kNameTag), QStringLiteral("栖木花园"));
-        QCOMPARE(rowText(table, 1, Picker::kPositionTag), QStringLiteral("竹溪苑路1号"));
-        QCOMPARE(table->sectionHeaderHeight(), Picker::kNearbyHeaderHeight);
-        QCOMPARE(table->rectForRowAtIndexPath({0, 0}).height(), Picker::kRowHeight);
+        QCOMPARE(rowText(table, 0, ResidentialPicker::kNameTag), QStringLiteral("栖木花园"));
+        QCOMPARE(rowText(table, 1, ResidentialPicker::kPositionTag), QStringLiteral("竹溪苑路1号"));
+        QCOMPARE(table->sectionHeaderHeight(), ResidentialPicker::kNearbyHeaderHeight);
+        QCOMPARE(table->rectForRowAtIndexPath({0, 0}).height(), ResidentialPicker::kRowHeight);
         QCOMPARE(LocationManager::fixRequestCount(), 1);
         QVERIFY(!picker->locService()->isUpdatingLocation()); // stopped after the first position
         // It asks for a position to ten metres and for updates only after a move of 100 m.
@@ -132,7 +132,7 @@ private Q_SLOTS:
             LocationManager::setSimulatedLocation(Location(10.0, 150.0));
         HudRecorder hud;
         Stack stack;
-        stack.push(new Picker);
+        stack.push(new ResidentialPicker);
         QTRY_VERIFY(hud.statuses.contains(QStringLiteral("定位失败")));
         QTRY_VERIFY(!ProgressHUD::isVisible());
     }
@@ -142,7 +142,7 @@ private Q_SLOTS:
     void refusedLocationOffersTheSettings() {
         LocationManager::setSimulatedAuthorizationStatus(LocationManager::AuthorizationStatus::Denied);
         Stack stack;
-        stack.push(new Picker);
+        stack.push(new ResidentialPicker);
         QTRY_VERIFY(alert());
         QCOMPARE(alert()->title(), QStringLiteral("提示"));
         QCOMPARE(alertMessage(), QStringLiteral("定位功能不可用，请开启定位"));
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QFETCH(bool, selected);
         if (selected) selectVillage("101", QStringLiteral("栖木花园"));
         Stack stack;
-        Picker* picker = openPicker(stack, Picker::kFirstVC);
+        ResidentialPicker* picker = openPicker(stack, ResidentialPicker::kFirstVC);
         QTRY_COMPARE(picker->appearanceState(), ViewController::AppearanceState::Appeared);
         QWidget* back = Tag::find(stack.nav->navigationBar(), PVBaseViewController::kBackButtonTag);
         QVERIFY(back);
@@ -175,7 +175,7 @@ private Q_SLOTS:
     void emptySearch() {
         HudRecorder hud;
         Stack stack;
-        Picker* picker = openPicker(stack, Picker::kFirstVC);
+        ResidentialPicker* picker = openPicker(stack, ResidentialPicker::kFirstVC);
         tap(picker->searchButton());
         QCOMPARE(hud.find(QStringLiteral("输入不能为空")).image, QStringLiteral("public_showInfo"));
         QTest::qWait(50);
@@ -218,7 +218,7 @@ private Q_SLOTS:
         else
             base().setReply("village/search", SimResponse::drop());
         Stack stack;
-        Picker* picker = openPicker(stack, Picker::kFirstVC);
+        ResidentialPicker* picker = openPicker(stack, ResidentialPicker::kFirstVC);
         picker->searchBar()->setText(QStringLiteral("云栖"));
         tap(picker->searchButton());
         QTRY_VERIFY(base().requestsTo("village/search").size() >= 1);
@@ -229,7 +229,7 @@ private Q_SLOTS:
         if (tips.isEmpty()) {
             QVERIFY(!failViewShows(picker, tips));
             QCOMPARE(picker->tableView()->sectionHeaderHeight(), 0.0);
-            QCOMPARE(rowText(picker->tableView(), 0, Picker::kNameTag), QStringLiteral("云栖里"));
+            QCOMPARE(rowText(picker->tableView(), 0, ResidentialPicker::kNameTag), QStringLiteral("云栖里"));
             return;
         }
         QTRY_VERIFY(failViewShows(picker, tips));
@@ -293,7 +293,7 @@ private Q_SLOTS:
         opener->setObjectName(QStringLiteral("opener"));
         NotificationCounter changed(NotificationNames::ChangeCommunity);
         QStringList calls;
-        Picker* picker = openPicker(stack, mode, [&calls](const QString& name, const QString& id) {
+        ResidentialPicker* picker = openPicker(stack, mode, [&calls](const QString& name, const QString& id) {
             calls.append(name + QLatin1Char('/') + id);
         });
         tapRow(picker->tableView(), 1);
@@ -322,7 +322,7 @@ private Q_SLOTS:
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("3"), UserDefaultsKeys::LocalDoorMsg);
         QCOMPARE(PVDoorShortKeyAPI::share()->getManageCenterData("102").size(), 1);
         Stack stack;
-        Picker* picker = openPicker(stack, Picker::kFirstVC);
+        ResidentialPicker* picker = openPicker(stack, ResidentialPicker::kFirstVC);
         tapRow(picker->tableView(), 1);
         QCOMPARE(PVDoorShortKeyAPI::share()->getManageCenterData("102").size(), 0);
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::LocalDoorMsg),
@@ -342,7 +342,7 @@ private Q_SLOTS:
                               {"lat", Foundation::null()}};
         base().setPayload("village/nearby", QVariantList{village(102, QStringLiteral("竹溪苑")), withNulls});
         Stack stack;
-        Picker* picker = openPicker(stack, QStringLiteral("stay"));
+        ResidentialPicker* picker = openPicker(stack, QStringLiteral("stay"));
 
         tapRow(picker->tableView(), 0); // already among the recent ones
         QCOMPARE(defaults->arrayForKey(UserDefaultsKeys::UserCommonInfo), QVariantList{old});
@@ -372,7 +372,7 @@ private Q_SLOTS:
         QWidget* bar = delegate->tabbarVC()->tabbarView();
         const QRect before = bar->geometry();
         QCOMPARE(before.x(), 0);
-        nav->pushViewController(new Picker, true);
+        nav->pushViewController(new ResidentialPicker, true);
         QVERIFY(!LSRequestObj::defaultHelper()->isNoAnimation());
         QTRY_COMPARE(bar->geometry(), QRect(QPoint(-375, before.y()), before.size()));
     }
@@ -386,9 +386,9 @@ private Q_SLOTS:
         QPushButton* choose = living->loadFaildView()->reloadBtn();
         QCOMPARE(choose->text(), QStringLiteral("选择小区"));
         tap(choose);
-        auto* picker = qobject_cast<Picker*>(stack.top());
+        auto* picker = qobject_cast<ResidentialPicker*>(stack.top());
         QVERIFY(picker);
-        QCOMPARE(picker->toVc(), Picker::kLivingServiceVC);
+        QCOMPARE(picker->toVc(), ResidentialPicker::kLivingServiceVC);
         QTRY_COMPARE(picker->tableView()->numberOfRowsInSection(0), 2);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         tapRow(picker->tableView(), 0);

@@ -16,10 +16,10 @@
 #include <memory>
 
 using namespace AccountTest;
-using Picker = PVChooseVillageViewController;
+using VillagePicker = PVChooseVillageViewController;
 
 namespace {
-QVariantMap house(const QVariant& vid, const QString& des, const QString& det) {
+QVariantMap villageHouse(const QVariant& vid, const QString& des, const QString& det) {
     return {{"hid", det.size()},
             {"vid", vid},
             {"des", des},
@@ -28,14 +28,14 @@ QVariantMap house(const QVariant& vid, const QString& des, const QString& det) {
 }
 
 // What the rows show: "des|det|pos" per row (a missing label shows as "-").
-QStringList rows(Picker* picker) {
+QStringList rows(VillagePicker* picker) {
     QStringList shown;
     TableView* table = picker->tableView();
     for (int row = 0; row < table->numberOfRowsInSection(0); ++row) {
         table->scrollToRowAtIndexPath({0, row}, TableView::ScrollPosition::None, false);
         TableViewCell* cell = table->cellForRowAtIndexPath({0, row});
         QStringList texts;
-        for (int tag : {Picker::kDesTag, Picker::kDetTag, Picker::kPosTag}) {
+        for (int tag : {VillagePicker::kDesTag, VillagePicker::kDetTag, VillagePicker::kPosTag}) {
             auto* label = cell ? qobject_cast<QLabel*>(Tag::find(cell->contentView(), tag)) : nullptr;
             texts.append(label ? label->text() : QStringLiteral("-"));
         }
@@ -44,7 +44,7 @@ QStringList rows(Picker* picker) {
     return shown;
 }
 
-QString failTips(Picker* picker) {
+QString failTips(VillagePicker* picker) {
     LoadFailView* view = picker->loadFaildView();
     return view && view->isVisible() ? view->loadFailTipLabel()->text() : QString();
 }
@@ -57,9 +57,9 @@ class ChooseVillageTest final : public QObject {
     std::unique_ptr<RoleSimFixture<BaseServerSim>> m_base;
     BaseServerSim& base() { return m_base->server(); }
 
-    Picker* openPicker(Stack& stack, const QString& mode, const QVariantList& villages = {},
-                       Picker::Block block = {}) {
-        auto* picker = new Picker;
+    VillagePicker* openPicker(Stack& stack, const QString& mode, const QVariantList& villages = {},
+                              VillagePicker::Block block = {}) {
+        auto* picker = new VillagePicker;
         picker->setToVcName(mode);
         picker->setVillages(villages);
         picker->setBlock(std::move(block));
@@ -82,7 +82,8 @@ private Q_SLOTS:
     void lastHousePerVillage_data() {
         QTest::addColumn<QVariantList>("houses");
         QTest::addColumn<QStringList>("kept"); // by "det"
-        const QVariantMap a1 = house(1, "A", "a1"), b = house(2, "B", "b"), a2 = house("1", "A", "a2");
+        const QVariantMap a1 = villageHouse(1, "A", "a1"), b = villageHouse(2, "B", "b"),
+                          a2 = villageHouse("1", "A", "a2");
         QTest::newRow("empty") << QVariantList() << QStringList();
         QTest::newRow("one village") << QVariantList{a1} << QStringList{"a1"};
         QTest::newRow("the later of two, number and text alike")
@@ -108,21 +109,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<bool>("bindStored");
-        const QVariantMap a1 = house(101, "栖木花园", "1栋101"), a2 = house(101, "栖木花园", "2栋202"),
-                          b = house(102, "竹溪苑", "1幢201");
+        const QVariantMap a1 = villageHouse(101, "栖木花园", "1栋101"),
+                          a2 = villageHouse(101, "栖木花园", "2栋202"),
+                          b = villageHouse(102, "竹溪苑", "1幢201");
         QTest::newRow("complaint, supplied list shown as it is")
-            << Picker::kAddComVC << QVariantList{a1, a2} << QVariantList() << "选择小区"
+            << VillagePicker::kAddComVC << QVariantList{a1, a2} << QVariantList() << "选择小区"
             << QStringList{"栖木花园|-|栖木花园路1号", "栖木花园|-|栖木花园路1号"} << false;
         QTest::newRow("complaint, bind list: one row per village, the later house")
-            << Picker::kAddComVC << QVariantList() << QVariantList{a1, b, a2} << "选择小区"
+            << VillagePicker::kAddComVC << QVariantList() << QVariantList{a1, b, a2} << "选择小区"
             << QStringList{"竹溪苑|-|竹溪苑路1号", "栖木花园|-|栖木花园路1号"} << true;
         QTest::newRow("repair, every bound house")
-            << Picker::kRepairVC << QVariantList() << QVariantList{a1, b, a2} << "选择房间"
+            << VillagePicker::kRepairVC << QVariantList() << QVariantList{a1, b, a2} << "选择房间"
             << QStringList{"栖木花园|1栋101|栖木花园路1号", "竹溪苑|1幢201|竹溪苑路1号",
                            "栖木花园|2栋202|栖木花园路1号"}
             << false;
         QTest::newRow("repair, supplied list")
-            << Picker::kRepairVC << QVariantList{b} << QVariantList() << "选择房间"
+            << VillagePicker::kRepairVC << QVariantList{b} << QVariantList() << "选择房间"
             << QStringList{"竹溪苑|1幢201|竹溪苑路1号"} << false;
     }
     // Each mode's title and rows; a supplied list is shown without a request, an empty one makes
@@ -136,11 +138,11 @@ private Q_SLOTS:
         QFETCH(bool, bindStored);
         base().setPayload("user/req/binds", bindList);
         Stack stack;
-        Picker* picker = openPicker(stack, mode, supplied);
+        VillagePicker* picker = openPicker(stack, mode, supplied);
         if (supplied.isEmpty()) QTRY_COMPARE(base().requestsTo("user/req/binds").size(), 1);
         QTRY_COMPARE(rows(picker), shown);
         QCOMPARE(picker->title(), title);
-        const qreal height = mode == Picker::kAddComVC ? 62 : 78;
+        const qreal height = mode == VillagePicker::kAddComVC ? 62 : 78;
         QCOMPARE(picker->tableView()->rectForRowAtIndexPath({0, 0}).height(), height);
         if (!supplied.isEmpty()) {
             QTest::qWait(30);
@@ -156,21 +158,22 @@ private Q_SLOTS:
     void rowHeightOnAWideScreen() {
         Screen::setProfile(Screen::kProfile414x736);
         Stack stack;
-        Picker* picker = openPicker(stack, Picker::kRepairVC, {house(1, "A", "a")});
+        VillagePicker* picker = openPicker(stack, VillagePicker::kRepairVC, {villageHouse(1, "A", "a")});
         QCOMPARE(picker->tableView()->rectForRowAtIndexPath({0, 0}).height(), 414.0 * 78 / 375);
     }
 
     void pickingHandsTheRecordOver_data() {
         QTest::addColumn<QString>("mode");
-        QTest::newRow("complaint") << Picker::kAddComVC;
-        QTest::newRow("repair") << Picker::kRepairVC;
+        QTest::newRow("complaint") << VillagePicker::kAddComVC;
+        QTest::newRow("repair") << VillagePicker::kRepairVC;
     }
     void pickingHandsTheRecordOver() {
         QFETCH(QString, mode);
-        const QVariantList list{house(101, "栖木花园", "1栋101"), house(102, "竹溪苑", "1幢201")};
+        const QVariantList list{villageHouse(101, "栖木花园", "1栋101"),
+                                villageHouse(102, "竹溪苑", "1幢201")};
         QVariantList picked;
         Stack stack;
-        Picker* picker =
+        VillagePicker* picker =
             openPicker(stack, mode, list, [&picked](const QVariantMap& record) { picked.append(record); });
         tapRow(picker->tableView(), 1);
         QCOMPARE(picked, QVariantList{list.at(1)});
@@ -197,7 +200,7 @@ private Q_SLOTS:
                                      {"users", QVariantList{own}}}});
         base().setPayload("invite/code", QVariantMap{{"code", "AB3D"}, {"sec", 300}});
         Stack stack;
-        Picker* picker = openPicker(stack, Picker::kInviteVC);
+        VillagePicker* picker = openPicker(stack, VillagePicker::kInviteVC);
         QCOMPARE(picker->title(), QStringLiteral("选择房间"));
         const SimRequest asked = base().requestsTo("owner/bind/info").first();
         QCOMPARE(asked.queryItems.value("uid").toString(), QStringLiteral("10001"));
@@ -226,22 +229,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tips");
         QTest::addColumn<QString>("picture");
         const QString binds = QStringLiteral("user/req/binds"), rooms = QStringLiteral("owner/bind/info");
-        QTest::newRow("bind list, dropped") << Picker::kRepairVC << binds << "drop"
+        QTest::newRow("bind list, dropped") << VillagePicker::kRepairVC << binds << "drop"
                                             << "网络异常，请稍后再试"
                                             << "LoadFail_noConnect";
-        QTest::newRow("bind list, empty") << Picker::kAddComVC << binds << "empty"
+        QTest::newRow("bind list, empty") << VillagePicker::kAddComVC << binds << "empty"
                                           << "亲，还没有你要的数据哦"
                                           << "LoadFail_noData";
-        QTest::newRow("bind list, refused") << Picker::kRepairVC << binds << "300"
+        QTest::newRow("bind list, refused") << VillagePicker::kRepairVC << binds << "300"
                                             << "数据异常"
                                             << "LoadFail_noData";
-        QTest::newRow("own rooms, dropped") << Picker::kInviteVC << rooms << "drop"
+        QTest::newRow("own rooms, dropped") << VillagePicker::kInviteVC << rooms << "drop"
                                             << "网络异常，请稍后再试"
                                             << "LoadFail_noConnect";
-        QTest::newRow("own rooms, member of none") << Picker::kInviteVC << rooms << "empty"
+        QTest::newRow("own rooms, member of none") << VillagePicker::kInviteVC << rooms << "empty"
                                                    << "亲，还没有你要的数据哦"
                                                    << "LoadFail_noData";
-        QTest::newRow("own rooms, refused") << Picker::kInviteVC << rooms << "300"
+        QTest::newRow("own rooms, refused") << VillagePicker::kInviteVC << rooms << "300"
                                             << "数据异常"
                                             << "LoadFail_noData";
     }
@@ -260,7 +263,7 @@ private Q_SLOTS:
         else
             base().setMessage(path, 300, QStringLiteral("服务繁忙"));
         Stack stack;
-        Picker* picker = openPicker(stack, mode);
+        VillagePicker* picker = openPicker(stack, mode);
         QTRY_COMPARE(failTips(picker), tips);
         QVERIFY(!ProgressHUD::isVisible());
         QCOMPARE(picker->loadFaildView()->geometry(), QRect(0, 0, 375, 667 - 64));
@@ -280,8 +283,8 @@ private Q_SLOTS:
     void loginTakenOver_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("path");
-        QTest::newRow("bind list") << Picker::kRepairVC << "user/req/binds";
-        QTest::newRow("own rooms") << Picker::kInviteVC << "owner/bind/info";
+        QTest::newRow("bind list") << VillagePicker::kRepairVC << "user/req/binds";
+        QTest::newRow("own rooms") << VillagePicker::kInviteVC << "owner/bind/info";
     }
     // The re-login alert, the busy indicator gone; "取消" leaves the page.
     void loginTakenOver() {
@@ -289,7 +292,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         base().setMessage(path, 400, QStringLiteral("您的账号已在其他地方登录"));
         Stack stack;
-        Picker* picker = openPicker(stack, mode);
+        VillagePicker* picker = openPicker(stack, mode);
         QTRY_VERIFY(alert());
         QCOMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         QVERIFY(!ProgressHUD::isVisible());

@@ -18,14 +18,9 @@
 using namespace AccountTest;
 
 namespace {
-const QString kDemoPhone = QStringLiteral("13800000001");
-const QString kPassword = QStringLiteral("123456");
+using DemoEstateClient::kDemoPassword;
 
-QString labelText(TableView* table, const IndexPath& indexPath, int tag) {
-    TableViewCell* cell = table->cellForRowAtIndexPath(indexPath);
-    auto* label = cell ? qobject_cast<QLabel*>(Tag::find(cell->contentView(), tag)) : nullptr;
-    return label ? label->text() : QStringLiteral("(no row)");
-}
+using DemoEstateClient::kDemoPhone;
 } // namespace
 
 // The demo resident's family and villages against the demo estate, end to end: every request
@@ -41,7 +36,7 @@ private Q_SLOTS:
         Timer::setRate(5); // replies well within the base server's time-out (3 s)
         registerScenes();
         m_base = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
-        QCOMPARE(DemoEstateClient::logIn(kDemoPhone, kPassword).code(), 200);
+        QCOMPARE(DemoEstateClient::logIn(kDemoPhone, kDemoPassword).code(), 200);
         UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
     }
     void cleanup() { m_base.reset(); }
@@ -53,10 +48,10 @@ private Q_SLOTS:
         auto* family = stack.push(new PVAccountManageTVC);
         TableView* table = family->accountTableView();
         QTRY_COMPARE(table->numberOfSections(), 1);
-        QCOMPARE(labelText(table, {0, 0}, PVAccountManageTVC::kHouseTag),
+        QCOMPARE(cellLabelText(table, {0, 0}, PVAccountManageTVC::kHouseTag),
                  QStringLiteral("栖木花园 一期1栋1单元101室"));
-        QCOMPARE(labelText(table, {0, 1}, PVAccountManageTVC::kAliasTag), QStringLiteral("家人"));
-        QCOMPARE(labelText(table, {0, 1}, PVAccountManageTVC::kUserNameTag), QStringLiteral("family"));
+        QCOMPARE(cellLabelText(table, {0, 1}, PVAccountManageTVC::kAliasTag), QStringLiteral("家人"));
+        QCOMPARE(cellLabelText(table, {0, 1}, PVAccountManageTVC::kUserNameTag), QStringLiteral("family"));
         auto* head = qobject_cast<CircularProgressImageView*>(
             Tag::find(table->cellForRowAtIndexPath({0, 1})->contentView(), PVAccountManageTVC::kHeadTag));
         QTRY_VERIFY(!UserAPI::getImageFromCacheWithName(QStringLiteral("heads/family.png")).isNull());
@@ -88,11 +83,12 @@ private Q_SLOTS:
         auto* page = stack.push(new PVMyResidentialViewController);
         TableView* table = page->tableView();
         QTRY_COMPARE(table->numberOfRowsInSection(0), 3);
-        QCOMPARE(labelText(table, {0, 0}, PVMyResidentialViewController::kNameTag),
+        QCOMPARE(cellLabelText(table, {0, 0}, PVMyResidentialViewController::kNameTag),
                  QStringLiteral("目前已绑定1个小区"));
-        QCOMPARE(labelText(table, {0, 1}, PVMyResidentialViewController::kNameTag),
+        QCOMPARE(cellLabelText(table, {0, 1}, PVMyResidentialViewController::kNameTag),
                  QStringLiteral("栖木花园"));
-        QCOMPARE(labelText(table, {1, 1}, PVMyResidentialViewController::kNameTag), QStringLiteral("竹溪苑"));
+        QCOMPARE(cellLabelText(table, {1, 1}, PVMyResidentialViewController::kNameTag),
+                 QStringLiteral("竹溪苑"));
         tapRow(table, 1);
         QTRY_VERIFY(stack.top() != page);
         QCOMPARE(UserInfoHelper::share()->getSelectVillageId(), QStringLiteral("101"));
@@ -108,7 +104,7 @@ private Q_SLOTS:
         picker->setToVcName(PVChooseVillageViewController::kInviteVC);
         stack.push(picker);
         QTRY_COMPARE(picker->tableView()->numberOfRowsInSection(0), 1);
-        QCOMPARE(labelText(picker->tableView(), {0, 0}, PVChooseVillageViewController::kDetTag),
+        QCOMPARE(cellLabelText(picker->tableView(), {0, 0}, PVChooseVillageViewController::kDetTag),
                  QStringLiteral("一期1栋1单元101室"));
         tapRow(picker->tableView(), 0);
         auto* invite = qobject_cast<PVInviteVC*>(stack.top());

@@ -21,13 +21,14 @@
 using namespace AccountTest;
 
 namespace {
-const QString kGuestPhone = QStringLiteral("13800000002");
-const QString kPassword = QStringLiteral("123456");
+using DemoEstateClient::kDemoPassword;
+using DemoEstateClient::kGuestPhone;
+
 // Long enough for the page to go first.
-constexpr int kReplyDelayMs = 1000;
+constexpr int kLateReplyMs = 1000;
 
 SimResponse late(const QJsonObject& envelope) {
-    return SimResponse::json(envelope).withDelay(kReplyDelayMs);
+    return SimResponse::json(envelope).withDelay(kLateReplyMs);
 }
 
 const QJsonObject kRefused{{"code", 300}, {"msg", "服务繁忙"}};
@@ -111,7 +112,7 @@ private Q_SLOTS:
         QFETCH(QJsonObject, reply);
         QFETCH(bool, bindingMade);
         if (page != QLatin1String("login")) {
-            QCOMPARE(DemoEstateClient::logIn(kGuestPhone, kPassword).code(), 200);
+            QCOMPARE(DemoEstateClient::logIn(kGuestPhone, kDemoPassword).code(), 200);
             logInAs(QStringLiteral("10002"));
         }
         base().setReply("user/req/binds", SimResponse::json(kBindList));
@@ -125,13 +126,13 @@ private Q_SLOTS:
         std::unique_ptr<Stack> stack;
         QPointer<ViewController> shown;
         std::function<void()> leave;
-        const SimResponse answer = reply.isEmpty() ? SimResponse::drop(kReplyDelayMs) : late(reply);
+        const SimResponse answer = reply.isEmpty() ? SimResponse::drop(kLateReplyMs) : late(reply);
         if (page == QLatin1String("login")) {
             base().setReply(path, answer);
             login = std::make_unique<LoginPages>();
             shown = login->page;
             base().clearRequests();
-            login->logIn(kGuestPhone, kPassword);
+            login->logIn(kGuestPhone, kDemoPassword);
             leave = [&] { login->stack.nav->dismissViewControllerAnimated(false); };
         } else {
             stack = std::make_unique<Stack>();

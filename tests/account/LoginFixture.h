@@ -9,6 +9,9 @@
 
 namespace AccountTest {
 
+// The base server's login path.
+inline const QString kLoginPath = QStringLiteral("user/login");
+
 // The login pages as a page that needs a login presents them, over a navigation stack in the
 // application's window.
 struct LoginPages {
@@ -39,11 +42,7 @@ struct LoginPages {
 
 // A tap where a person would tap: through the window, so that a button that takes no touches lets
 // it through to what is under it.
-inline void tapInWindow(QWidget* target) {
-    QWidget* window = target->window();
-    const QPoint at = target->mapTo(window, target->rect().center());
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-}
+using ShellTest::tapInWindow;
 
 inline QString md5(const QString& text) {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());

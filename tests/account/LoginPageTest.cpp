@@ -1,5 +1,6 @@
 #include "HudRecorder.h"
 #include "LoginFixture.h"
+#include "door/DoorFixture.h"
 #include "net/EndpointTable.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
@@ -22,8 +23,7 @@
 using namespace AccountTest;
 
 namespace {
-const QString kLoginPath = QStringLiteral("user/login");
-const QString kDoorsPath = QStringLiteral("user/village/devs");
+using DoorTest::kDoorsPath;
 
 QVariantMap loginResult(const QVariantList& binds) {
     return {
@@ -45,7 +45,7 @@ QString localTimeWithMicros(qint64 micros) {
 }
 
 // What a person sees in a field's background.
-bool shows(QLabel* background, const QString& imageName) {
+bool showsImage(QLabel* background, const QString& imageName) {
     return background && background->pixmap().cacheKey() == Image::named(imageName).cacheKey();
 }
 
@@ -386,7 +386,7 @@ private Q_SLOTS:
         QWidget* accountView = login.page->view()->findChild<QWidget*>(QStringLiteral("accountView"));
         QCOMPARE(accountView->y(), logo->geometry().bottom() + 1 + accountTop);
         QVERIFY(login.page->view()->rect().contains(login.control(QStringLiteral("regisBtn"))->geometry()));
-        QVERIFY(shows(backgroundOf(login.account()), PVNewLoginVC::kDefaultFieldImage));
+        QVERIFY(showsImage(backgroundOf(login.account()), PVNewLoginVC::kDefaultFieldImage));
 
         // Back from another page: refilled and emptied again.
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("13800000002"),
@@ -414,19 +414,19 @@ private Q_SLOTS:
 
         tap(login.account());
         QTRY_VERIFY(login.account()->hasFocus());
-        QVERIFY(shows(accountBackground, PVNewLoginVC::kSelectedFieldImage));
-        QVERIFY(shows(passwordBackground, PVNewLoginVC::kDefaultFieldImage));
+        QVERIFY(showsImage(accountBackground, PVNewLoginVC::kSelectedFieldImage));
+        QVERIFY(showsImage(passwordBackground, PVNewLoginVC::kDefaultFieldImage));
         QCOMPARE(login.page->lastImageView(), accountBackground);
 
         QTest::keyClick(login.account(), Qt::Key_Return);
         QTRY_VERIFY(login.password()->hasFocus());
-        QVERIFY(shows(accountBackground, PVNewLoginVC::kDefaultFieldImage));
-        QVERIFY(shows(passwordBackground, PVNewLoginVC::kSelectedFieldImage));
+        QVERIFY(showsImage(accountBackground, PVNewLoginVC::kDefaultFieldImage));
+        QVERIFY(showsImage(passwordBackground, PVNewLoginVC::kSelectedFieldImage));
         QCOMPARE(login.page->lastImageView(), passwordBackground);
 
         // The same field again changes nothing; return on the password only ends editing.
         QVERIFY(login.page->textFieldShouldBeginEditing(login.password()));
-        QVERIFY(shows(passwordBackground, PVNewLoginVC::kSelectedFieldImage));
+        QVERIFY(showsImage(passwordBackground, PVNewLoginVC::kSelectedFieldImage));
         QTest::keyClick(login.password(), Qt::Key_Return);
         QTRY_VERIFY(!login.password()->hasFocus());
         QVERIFY(!login.account()->hasFocus());

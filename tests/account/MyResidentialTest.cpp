@@ -16,7 +16,7 @@
 #include <memory>
 
 using namespace AccountTest;
-using Page = PVMyResidentialViewController;
+using ResidentialPage = PVMyResidentialViewController;
 
 namespace {
 QVariantMap bound(int vid, int hid, const QString& des) {
@@ -43,7 +43,7 @@ QVariantList storedRecent() {
 
 // Every row as a person reads it: a header's text, "name|position|*" for a village ("*": marked),
 // "-" for the spacer.
-QStringList rows(TableView* table) {
+QStringList shownRows(TableView* table) {
     QStringList out;
     for (int section = 0; section < table->numberOfSections(); ++section) {
         for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
@@ -53,13 +53,13 @@ QStringList rows(TableView* table) {
                 out.append(QStringLiteral("(none)"));
                 continue;
             }
-            auto* name = qobject_cast<QLabel*>(Tag::find(cell->contentView(), Page::kNameTag));
-            if (cell->reuseIdentifier() != Page::kBindCell) {
+            auto* name = qobject_cast<QLabel*>(Tag::find(cell->contentView(), ResidentialPage::kNameTag));
+            if (cell->reuseIdentifier() != ResidentialPage::kBindCell) {
                 out.append(name ? name->text() : QStringLiteral("-"));
                 continue;
             }
-            auto* pos = qobject_cast<QLabel*>(Tag::find(cell->contentView(), Page::kPositionTag));
-            QWidget* mark = Tag::find(cell->contentView(), Page::kMarkTag);
+            auto* pos = qobject_cast<QLabel*>(Tag::find(cell->contentView(), ResidentialPage::kPositionTag));
+            QWidget* mark = Tag::find(cell->contentView(), ResidentialPage::kMarkTag);
             out.append(name->text() + u'|' + pos->text() +
                        (mark->isVisibleTo(cell) ? QStringLiteral("|*") : QString()));
         }
@@ -75,8 +75,8 @@ class MyResidentialTest final : public QObject {
     std::unique_ptr<RoleSimFixture<BaseServerSim>> m_base;
     BaseServerSim& base() { return m_base->server(); }
 
-    Page* openPage(Stack& stack, Page::Block block = {}) {
-        auto* page = new Page;
+    ResidentialPage* openPage(Stack& stack, ResidentialPage::Block block = {}) {
+        auto* page = new ResidentialPage;
         page->setBlock(std::move(block));
         stack.push(page);
         [&] { QTRY_VERIFY(!base().requestsTo("user/req/binds").isEmpty()); }();
@@ -102,12 +102,12 @@ private Q_SLOTS:
         setRecent({recent("102", "竹溪苑"), recent(103, "云栖里"), recent("104", "远山")});
         selectVillage(QStringLiteral("0103"), QStringLiteral("云栖里"));
         Stack stack;
-        Page* page = openPage(stack);
+        ResidentialPage* page = openPage(stack);
         QCOMPARE(page->title(), QStringLiteral("小区切换"));
         const SimRequest asked = base().requestsTo("user/req/binds").first();
         QCOMPARE(asked.queryItems.value("uid").toString(), QStringLiteral("10001"));
         QVERIFY(!asked.queryItems.contains("version"));
-        QCOMPARE(rows(page->tableView()),
+        QCOMPARE(shownRows(page->tableView()),
                  (QStringList{"目前已绑定2个小区", "竹溪苑|竹溪苑路", "栖木花园|栖木花园路", "-",
                               "最近访问的小区", "云栖里|云栖里路|*", "远山|远山路"}));
         QCOMPARE(UserInfoHelper::share()->getBindInfo().size(), 3); // the reply's list is stored
@@ -123,10 +123,10 @@ private Q_SLOTS:
         const QString name = QStringLiteral("<b>栖木</b> &amp;");
         base().setPayload("user/req/binds", QVariantList{bound(101, 1, name)});
         Stack stack;
-        Page* page = openPage(stack);
-        QCOMPARE(rows(page->tableView()).value(1), QString(name + u'|' + name + QStringLiteral("路")));
+        ResidentialPage* page = openPage(stack);
+        QCOMPARE(shownRows(page->tableView()).value(1), QString(name + u'|' + name + QStringLiteral("路")));
         TableViewCell* cell = page->tableView()->cellForRowAtIndexPath({0, 1});
-        for (int tag : {Page::kNameTag, Page::kPositionTag}) {
+        for (int tag : {ResidentialPage::kNameTag, ResidentialPage::kPositionTag}) {
             auto* label = qobject_cast<QLabel*>(Tag::find(cell->contentView(), tag));
             QVERIFY(label);
             QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -150,8 +150,8 @@ private Q_SLOTS:
         base().setPayload("user/req/binds", binds);
         setRecent(recents);
         Stack stack;
-        Page* page = openPage(stack);
-        QTRY_COMPARE(rows(page->tableView()), shown);
+        ResidentialPage* page = openPage(stack);
+        QTRY_COMPARE(shownRows(page->tableView()), shown);
         QVERIFY(!page->loadFaildView() || !page->loadFaildView()->isVisible());
     }
 
@@ -168,7 +168,7 @@ private Q_SLOTS:
         QStringList called;
         for (int round = 0; round < 2; ++round) {
             Stack stack;
-            Page* page =
+            ResidentialPage* page =
                 openPage(stack, [&called](const QString& name, const QString& id) { called << name + id; });
             tapRow(page->tableView(), 1);
             QTRY_VERIFY(stack.top() != page);
@@ -191,7 +191,7 @@ private Q_SLOTS:
         base().setPayload("user/req/binds", QVariantList());
         setRecent({recent(103, "云栖里"), recent(104, "远山")});
         Stack stack;
-        Page* page = openPage(stack);
+        ResidentialPage* page = openPage(stack);
         tapRow(page->tableView(), 2, 1);
         QTRY_VERIFY(stack.top() != page);
         QCOMPARE(UserInfoHelper::share()->getSelectVillageInfo(),
@@ -205,7 +205,7 @@ private Q_SLOTS:
         setRecent({recent(103, "云栖里")});
         NotificationCounter changed(NotificationNames::ChangeCommunity);
         Stack stack;
-        Page* page = openPage(stack);
+        ResidentialPage* page = openPage(stack);
         for (const IndexPath& indexPath : {IndexPath{0, 0}, IndexPath{0, 2}, IndexPath{1, 0}})
             tapRow(page->tableView(), indexPath.row, indexPath.section);
         QTest::qWait(50);
@@ -229,7 +229,7 @@ private Q_SLOTS:
         setRecent({recent(101, "栖木花园"), recent(103, "云栖里"), recent(104, "远山")});
         selectVillage(selected, QStringLiteral("某地"));
         Stack stack;
-        Page* page = openPage(stack);
+        ResidentialPage* page = openPage(stack);
         QWidget* clean = stack.nav->navigationBar()->findChild<QPushButton*>("cleanBtn");
         QVERIFY(clean && clean->isVisible());
         QCOMPARE(clean->size(), QSize(40, 44));
@@ -243,7 +243,7 @@ private Q_SLOTS:
         LocationManager::setSimulatedLocation(Location(30.276, 120.153));
         base().setPayload("user/req/binds", QVariantList{bound(101, 1, "栖木花园")});
         Stack stack;
-        Page* page = openPage(stack);
+        ResidentialPage* page = openPage(stack);
         tap(page->changeVillageBtn());
         auto* picker = qobject_cast<PVchangeResidentialViewController*>(stack.top());
         QVERIFY(picker);
@@ -273,7 +273,7 @@ private Q_SLOTS:
         else
             base().setPayload("user/req/binds", QVariantList());
         Stack stack;
-        Page* page = openPage(stack);
+        ResidentialPage* page = openPage(stack);
         LoadFailView* view = page->loadFaildView();
         QTRY_VERIFY(view && view->isVisible());
         QCOMPARE(view->loadFailTipLabel()->text(), tips);
@@ -285,7 +285,7 @@ private Q_SLOTS:
     void loginTakenOver() {
         base().setMessage("user/req/binds", 400, QStringLiteral("您的账号已在其他地方登录"));
         Stack stack;
-        Page* page = openPage(stack);
+        ResidentialPage* page = openPage(stack);
         QTRY_VERIFY(alert());
         alert()->pressButton(QStringLiteral("取消"));
         QTRY_VERIFY(stack.top() != page);

@@ -14,11 +14,12 @@
 #include <memory>
 
 using namespace AccountTest;
-using List = PVSendBindingListViewController;
+using BindingList = PVSendBindingListViewController;
 
 namespace {
-const QString kDemoPhone = QStringLiteral("13800000001");
-const QString kPassword = QStringLiteral("123456");
+using DemoEstateClient::kDemoPassword;
+using DemoEstateClient::kDemoPhone;
+
 const QString kLongReason = QStringLiteral("业主姓名与物业登记的不一致，请核对房产证上的姓名后重新提交申请");
 
 QVariantMap auditRecord(const QVariant& audit) {
@@ -35,15 +36,11 @@ QVariantMap auditRecord(const QVariant& audit) {
             {"reason", kLongReason}};
 }
 
-QLabel* rowLabel(List* list, int row, int tag) {
+QLabel* rowLabel(BindingList* list, int row, int tag) {
     TableViewCell* cell = list->tableView()->cellForRowAtIndexPath({0, row});
     return cell ? qobject_cast<QLabel*>(Tag::find(cell->contentView(), tag)) : nullptr;
 }
 
-QString failTip(PVBaseViewController* page) {
-    LoadFailView* fail = page->loadFaildView();
-    return fail && fail->isVisible() ? fail->loadFailTipLabel()->text() : QString();
-}
 } // namespace
 
 // Owner verification: the list of requests with their audit states, and the request page's
@@ -54,8 +51,8 @@ class OwnerVerificationTest final : public QObject {
     std::unique_ptr<RoleSimFixture<DemoEstateServer>> m_base;
     DemoEstateServer& base() { return m_base->server(); }
 
-    List* openList(Stack& stack) {
-        auto* list = stack.push(new List);
+    BindingList* openList(Stack& stack) {
+        auto* list = stack.push(new BindingList);
         [&] { QTRY_COMPARE(base().requestsTo("owner/audit/info").size(), 1); }();
         [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
         return list;
@@ -67,7 +64,7 @@ private Q_SLOTS:
         Timer::setRate(5);
         registerScenes();
         m_base = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
-        QCOMPARE(DemoEstateClient::logIn(kDemoPhone, kPassword).code(), 200);
+        QCOMPARE(DemoEstateClient::logIn(kDemoPhone, kDemoPassword).code(), 200);
         UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
     }
     void cleanup() { m_base.reset(); }
@@ -93,22 +90,23 @@ private Q_SLOTS:
         Screen::setProfile(width == 375 ? Screen::kProfile375x667 : Screen::kProfile414x736);
         base().setPayload("owner/audit/info", QVariantList{auditRecord(audit)});
         Stack stack;
-        List* list = openList(stack);
+        BindingList* list = openList(stack);
         const SimRequest request = base().requestsTo("owner/audit/info").first();
         QCOMPARE(request.method, QStringLiteral("POST"));
         QCOMPARE(request.form.value("uid").toString(), QStringLiteral("10001"));
         QTRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 1);
-        QCOMPARE(rowLabel(list, 0, List::kRoomTag)->text(), QStringLiteral("栖木花园--一期1栋1单元2层201室"));
-        QCOMPARE(rowLabel(list, 0, List::kAuditorTag)->text(), QStringLiteral("李敏"));
-        QCOMPARE(rowLabel(list, 0, List::kOwnerTag)->text(), QStringLiteral("王建国"));
-        QCOMPARE(rowLabel(list, 0, List::kPhoneTag)->text(), QStringLiteral("13912345678"));
-        QCOMPARE(rowLabel(list, 0, List::kTimeTag)->text(), QStringLiteral("2024-05-12 09:30:00"));
-        QCOMPARE(rowLabel(list, 0, List::kStateTag)->text(), state);
+        QCOMPARE(rowLabel(list, 0, BindingList::kRoomTag)->text(),
+                 QStringLiteral("栖木花园--一期1栋1单元2层201室"));
+        QCOMPARE(rowLabel(list, 0, BindingList::kAuditorTag)->text(), QStringLiteral("李敏"));
+        QCOMPARE(rowLabel(list, 0, BindingList::kOwnerTag)->text(), QStringLiteral("王建国"));
+        QCOMPARE(rowLabel(list, 0, BindingList::kPhoneTag)->text(), QStringLiteral("13912345678"));
+        QCOMPARE(rowLabel(list, 0, BindingList::kTimeTag)->text(), QStringLiteral("2024-05-12 09:30:00"));
+        QCOMPARE(rowLabel(list, 0, BindingList::kStateTag)->text(), state);
 
         const bool refused = state == QStringLiteral("拒绝审核");
-        QCOMPARE(rowLabel(list, 0, List::kReasonTag)->isVisible(), refused);
-        QCOMPARE(rowLabel(list, 0, List::kReasonTitleTag)->isVisible(), refused);
-        if (refused) QCOMPARE(rowLabel(list, 0, List::kReasonTag)->text(), "(" + kLongReason + ")");
+        QCOMPARE(rowLabel(list, 0, BindingList::kReasonTag)->isVisible(), refused);
+        QCOMPARE(rowLabel(list, 0, BindingList::kReasonTitleTag)->isVisible(), refused);
+        if (refused) QCOMPARE(rowLabel(list, 0, BindingList::kReasonTag)->text(), "(" + kLongReason + ")");
         // A refusal: the reason's height in the system font of 13 within (width − 75) × 100,
         // plus 119; else 117; both scaled by width / 375.
         const qreal reasonHeight =
@@ -139,15 +137,15 @@ private Q_SLOTS:
         else
             base().setPayload("owner/audit/info", reply);
         Stack stack;
-        auto* list = stack.push(new List);
-        QTRY_COMPARE(failTip(list), tip);
+        auto* list = stack.push(new BindingList);
+        QTRY_COMPARE(failureTip(list), tip);
         QVERIFY(!ProgressHUD::isVisible());
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 0);
 
         base().clearScript("owner/audit/info");
         tap(list->loadFaildView()->reloadBtn());
         QTRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 2);
-        QVERIFY(failTip(list).isEmpty());
+        QVERIFY(failureTip(list).isEmpty());
     }
 
     void submitChecks_data() {
@@ -189,7 +187,7 @@ private Q_SLOTS:
         selectVillage(QStringLiteral("102"), QStringLiteral("竹溪苑"));
         HudRecorder hud;
         Stack stack;
-        List* list = openList(stack);
+        BindingList* list = openList(stack);
         QCOMPARE(list->title(), QStringLiteral("认证列表"));
         QCOMPARE(list->tableView()->numberOfRowsInSection(0), 2);
         tap(qobject_cast<QPushButton*>(list->navigationItem()->rightBarButtonItem()->customView()));
@@ -219,9 +217,10 @@ private Q_SLOTS:
 
         QTRY_COMPARE(base().requestsTo("owner/audit/info").size(), 2);
         QTRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 3);
-        QCOMPARE(rowLabel(list, 0, List::kStateTag)->text(), QStringLiteral("待审核"));
-        QCOMPARE(rowLabel(list, 0, List::kRoomTag)->text(), QStringLiteral("竹溪苑--1幢1单元1层101室"));
-        QCOMPARE(rowLabel(list, 0, List::kOwnerTag)->text(), QStringLiteral("周明"));
+        QCOMPARE(rowLabel(list, 0, BindingList::kStateTag)->text(), QStringLiteral("待审核"));
+        QCOMPARE(rowLabel(list, 0, BindingList::kRoomTag)->text(),
+                 QStringLiteral("竹溪苑--1幢1单元1层101室"));
+        QCOMPARE(rowLabel(list, 0, BindingList::kOwnerTag)->text(), QStringLiteral("周明"));
     }
 
     // A refusal (300) is its message for 1 s; any other code only ends the busy indicator. The

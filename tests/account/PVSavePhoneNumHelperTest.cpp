@@ -1,5 +1,6 @@
 #include "door/PVSavePhoneNumHelper.h"
 #include "AccountFixture.h"
+#include "door/DoorFixture.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
@@ -17,10 +18,11 @@
 using namespace AccountTest;
 
 namespace {
+using DoorTest::kDoorsPath;
+
 using Numbers = QList<Contact::PhoneNumber>;
 using Status = ContactStore::AuthorizationStatus;
 
-const QString kDoorsPath = QStringLiteral("user/village/devs");
 const QString kName = QStringLiteral("栎邻居");
 
 QVariantMap door(const QVariant& des, const QVariant& phone) {
@@ -30,7 +32,7 @@ QVariantMap door(const QVariant& des, const QVariant& phone) {
     return row;
 }
 
-QVariantMap house(const QVariant& hid, const QVariant& vid) {
+QVariantMap bindRecord(const QVariant& hid, const QVariant& vid) {
     QVariantMap record{{"hid", hid}, {"des", "小区"}};
     if (vid.isValid()) record.insert("vid", vid);
     return record;
@@ -97,11 +99,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("villages");
         QTest::newRow("none") << QVariantList() << QStringList();
         QTest::newRow("two houses in one village, one in another")
-            << QVariantList{house(1, 33), house(2, "33"), house(3, 34)} << QStringList{"33", "34"};
+            << QVariantList{bindRecord(1, 33), bindRecord(2, "33"), bindRecord(3, 34)}
+            << QStringList{"33", "34"};
         QTest::newRow("order of first appearance")
-            << QVariantList{house(1, "9"), house(2, "12"), house(3, "9")} << QStringList{"9", "12"};
+            << QVariantList{bindRecord(1, "9"), bindRecord(2, "12"), bindRecord(3, "9")}
+            << QStringList{"9", "12"};
         QTest::newRow("houses without a village")
-            << QVariantList{house(1, QVariant()), house(2, Foundation::null()), house(3, 7)}
+            << QVariantList{bindRecord(1, QVariant()), bindRecord(2, Foundation::null()), bindRecord(3, 7)}
             << QStringList{"7"};
     }
     void villagesOfTheHouses() {
@@ -114,7 +118,7 @@ private Q_SLOTS:
     // write makes the entry (doors, then the hotline), the second finds it and gives it the picture.
     void oneVillageIsFetchedAndWrittenTwice() {
         Timer::setRate(10); // 2 s pass in 0.2 s
-        logInAs(QStringLiteral("88"), {house(501, 33)});
+        logInAs(QStringLiteral("88"), {bindRecord(501, 33)});
         const QVariantList rows{door("东门", "057186000101"), door("南门", "057186000102"),
                                 door("1栋1单元", 57186000111LL)};
         serveDoors("33", rows);
@@ -149,7 +153,7 @@ private Q_SLOTS:
 
     // Several villages: one request each, no repeat, every village's doors in the one entry.
     void severalVillagesAreFetchedOnce() {
-        logInAs(QStringLiteral("88"), {house(501, 33), house(502, "33"), house(601, 34)});
+        logInAs(QStringLiteral("88"), {bindRecord(501, 33), bindRecord(502, "33"), bindRecord(601, 34)});
         serveDoors("33", {door("东门", "1001")});
         serveDoors("34", {door("正门", "2001"), door("后门", "2002")});
         QSignalSpy written(helper(), &PVSavePhoneNumHelper::writeEnded);
@@ -190,7 +194,7 @@ private Q_SLOTS:
     void rowsThatCount() {
         QFETCH(QVariantList, rows);
         QFETCH(Numbers, doors);
-        logInAs(QStringLiteral("88"), {house(501, 33), house(601, 34)});
+        logInAs(QStringLiteral("88"), {bindRecord(501, 33), bindRecord(601, 34)});
         serveDoors("33", rows);
         m_doors.insert("34", base().messageEnvelope(300, QStringLiteral("没有门禁")));
         QSignalSpy written(helper(), &PVSavePhoneNumHelper::writeEnded);
@@ -212,7 +216,7 @@ private Q_SLOTS:
         ContactSaveRequest add;
         add.addContact(existing);
         QVERIFY(ContactStore::shared()->executeSaveRequest(add));
-        logInAs(QStringLiteral("88"), {house(501, 33)});
+        logInAs(QStringLiteral("88"), {bindRecord(501, 33)});
         serveDoors("33",
                    {door("东门", "1001"), door("南门", "2002"), door("西门", "1003"), door("西门", "1003")});
         QSignalSpy written(helper(), &PVSavePhoneNumHelper::writeEnded);
@@ -248,7 +252,7 @@ private Q_SLOTS:
         ContactStore* store = ContactStore::shared();
         store->setAuthorizationStatus(status);
         store->setAccessAnswer(answer);
-        logInAs(QStringLiteral("88"), {house(501, 33), house(601, 34)});
+        logInAs(QStringLiteral("88"), {bindRecord(501, 33), bindRecord(601, 34)});
         serveDoors("33", {door("东门", "1001")});
         serveDoors("34", {door("正门", "2001")});
         QSignalSpy writes(helper(), &PVSavePhoneNumHelper::writeEnded);
@@ -271,7 +275,7 @@ private Q_SLOTS:
     }
     void failedFetchesWriteNothing() {
         QFETCH(bool, refused);
-        logInAs(QStringLiteral("88"), {house(501, 33)});
+        logInAs(QStringLiteral("88"), {bindRecord(501, 33)});
         if (refused) m_doors.insert("33", base().messageEnvelope(300, QStringLiteral("没有门禁")));
         helper()->saveAllPhoneNum();
         QVERIFY(base().waitForRequests(1));
@@ -299,7 +303,7 @@ private Q_SLOTS:
     // Two passes at once (a login while the home tab's first pass runs, started from a background
     // queue) write one after another: one entry, each door once.
     void overlappingPassesMakeOneEntry() {
-        logInAs(QStringLiteral("88"), {house(501, 33), house(601, 34)});
+        logInAs(QStringLiteral("88"), {bindRecord(501, 33), bindRecord(601, 34)});
         serveDoors("33", {door("东门", "1001"), door("南门", "1002")});
         serveDoors("34", {door("正门", "2001")});
         QSignalSpy written(helper(), &PVSavePhoneNumHelper::writeEnded);

@@ -12,6 +12,9 @@
 
 namespace AccountTest {
 
+// The base server's path of the SMS code for a registration or a new password.
+inline const QString kVerifyPath = QStringLiteral("user/verify");
+
 // The get-code button's title during the countdown (SmsCountdownTest follows it tick by tick).
 inline const QRegularExpression kWaiting(QStringLiteral("^\\d+秒后可重发$"));
 

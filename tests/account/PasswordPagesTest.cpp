@@ -10,10 +10,9 @@
 using namespace AccountTest;
 
 namespace {
-const QString kVerifyPath = QStringLiteral("user/verify");
 const QString kResetPath = QStringLiteral("user/fgt/pwd");
 const QString kCheckPath = QStringLiteral("user/check/pwd");
-const QString kUpdatePath = QStringLiteral("user/update/pwd");
+const QString kPasswordUpdatePath = QStringLiteral("user/update/pwd");
 
 // The forgotten-password page as the login page's button opens it.
 struct ForgetPage {
@@ -234,7 +233,7 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         QFETCH(int, checks);
         base().setPayload(kCheckPath, QVariantMap());
-        base().setMessage(kUpdatePath, 300, QStringLiteral("修改失败"));
+        base().setMessage(kPasswordUpdatePath, 300, QStringLiteral("修改失败"));
         ChangePage change;
         change.confirm(old, password, repeated);
         if (!refusal.isEmpty())
@@ -243,7 +242,7 @@ private Q_SLOTS:
             QTRY_VERIFY(m_f->told(QStringLiteral("修改失败")));
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QCOMPARE(base().requestsTo(kCheckPath).size(), checks);
-        QCOMPARE(base().requestsTo(kUpdatePath).size(), refusal.isEmpty() ? 1 : 0);
+        QCOMPARE(base().requestsTo(kPasswordUpdatePath).size(), refusal.isEmpty() ? 1 : 0);
         if (checks)
             QCOMPARE(base().requestsTo(kCheckPath).first().form.value("password").toString(), md5(old));
     }
@@ -254,7 +253,7 @@ private Q_SLOTS:
         ChangePage change;
         change.confirm(QStringLiteral("123456"), QStringLiteral("abc123"), QStringLiteral("abc123"));
         QTRY_VERIFY(m_f->told(QStringLiteral("当前密码错误")));
-        QVERIFY(base().requestsTo(kUpdatePath).isEmpty());
+        QVERIFY(base().requestsTo(kPasswordUpdatePath).isEmpty());
         QVERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin));
     }
 
@@ -262,7 +261,7 @@ private Q_SLOTS:
     void loginTakenOver_data() {
         QTest::addColumn<QString>("path");
         QTest::newRow("check") << kCheckPath;
-        QTest::newRow("update") << kUpdatePath;
+        QTest::newRow("update") << kPasswordUpdatePath;
     }
     void loginTakenOver() {
         QFETCH(QString, path);
@@ -281,7 +280,7 @@ private Q_SLOTS:
     // on screen, and the settings stack back at its root.
     void changeLogsOut() {
         base().setPayload(kCheckPath, QVariantMap());
-        base().setPayload(kUpdatePath, QVariantMap());
+        base().setPayload(kPasswordUpdatePath, QVariantMap());
         ChangePage change;
         NotificationCounter loggedOut(NotificationNames::LoginOut);
         // When the success shows, the logout is still to come.
@@ -300,7 +299,7 @@ private Q_SLOTS:
         auto* navi = qobject_cast<NavigationController*>(change.stack.nav->presentedViewController());
         QVERIFY(navi && qobject_cast<PVNewLoginVC*>(navi->topViewController()));
         QTRY_COMPARE(change.stack.nav->viewControllers().size(), 1);
-        const QVariantMap form = base().requestsTo(kUpdatePath).value(0).form;
+        const QVariantMap form = base().requestsTo(kPasswordUpdatePath).value(0).form;
         QCOMPARE(form.value("oldPwd").toString(), md5(QStringLiteral("123456")));
         QCOMPARE(form.value("newPwd").toString(), md5(QStringLiteral("abc123")));
         QCOMPARE(form.value("uid").toString(), QStringLiteral("42"));

@@ -18,7 +18,7 @@ using namespace AccountTest;
 
 namespace {
 const QString kHeadPath = QStringLiteral("user/head/update");
-const QString kPassword = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
+const QString kPasswordMd5 = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
 
 QImage filled(const QSize& size, const QColor& colour) {
     QImage image(size, QImage::Format_ARGB32);
@@ -44,7 +44,8 @@ struct ProfilePage {
 };
 
 void saveUser(const QVariantMap& user) {
-    UserInfoHelper::share()->saveUserInfoWith({{"user", user}, {"bind", QVariantList()}, {"pwd", kPassword}});
+    UserInfoHelper::share()->saveUserInfoWith(
+        {{"user", user}, {"bind", QVariantList()}, {"pwd", kPasswordMd5}});
     UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
 }
 } // namespace
@@ -114,7 +115,7 @@ private Q_SLOTS:
         tap(profile.control("boyBtn"));
         QTRY_VERIFY(m_f->told(told));
         QCOMPARE(base().requestsTo(PVUserInfoTVC::kSexPath).value(0).form,
-                 (QVariantMap{{"uid", "42"}, {"sex", "0"}, {"password", kPassword}, {"imei", "dev-1"}}));
+                 (QVariantMap{{"uid", "42"}, {"sex", "0"}, {"password", kPasswordMd5}, {"imei", "dev-1"}}));
         QCOMPARE(UserInfoHelper::share()->getUserSex(), sex);
         QCOMPARE(profile.page->lastBtn(), profile.control(sex == "0" ? "boyBtn" : "girlBtn"));
     }
@@ -195,7 +196,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!profile.page->presentedViewController());
         QTRY_COMPARE(base().requestsTo(kHeadPath).size(), 1);
         const SimRequest sent = base().requestsTo(kHeadPath).first();
-        QCOMPARE(sent.form, (QVariantMap{{"uid", "42"}, {"password", kPassword}, {"imei", "0000000000"}}));
+        QCOMPARE(sent.form, (QVariantMap{{"uid", "42"}, {"password", kPasswordMd5}, {"imei", "0000000000"}}));
         QCOMPARE(sent.parts.last().name, QStringLiteral("file"));
         QCOMPARE(QImage::fromData(sent.parts.last().data).size(), QSize(90, 90));
 

@@ -12,7 +12,6 @@
 using namespace AccountTest;
 
 namespace {
-const QString kVerifyPath = QStringLiteral("user/verify");
 const QString kRegisterPath = QStringLiteral("user/register");
 const QString kPhone = QStringLiteral("13912345678");
 
@@ -43,7 +42,6 @@ struct RegisterPage {
     void askForCode() { tap(control("sendMsgBtn")); }
     void submit() { tap(control("regisAndLogBtn")); }
 };
-} // namespace
 
 // The registration page: its checks, the code request and its countdown, what a registration
 // sends, and what a "200" stores and tells the app.
@@ -346,6 +344,7 @@ private Q_SLOTS:
         QCOMPARE(reg.login.navi->viewControllers().size(), 1);
     }
 };
+} // namespace
 
 NW_TEST(RegPhoneTest)
 

@@ -14,8 +14,9 @@
 using namespace AccountTest;
 
 namespace {
-const QString kGuestPhone = QStringLiteral("13800000002");
-const QString kPassword = QStringLiteral("123456");
+using DemoEstateClient::kDemoPassword;
+using DemoEstateClient::kGuestPhone;
+
 constexpr int kReplyDelayMs = 400;
 
 // A refusal the page tells without an alert (an alert would take the next tap).
@@ -23,7 +24,7 @@ SimResponse lateRefusal() {
     return SimResponse::json(QJsonObject{{"code", 300}, {"msg", QJsonValue::Null}}).withDelay(kReplyDelayMs);
 }
 // A tap through the window at the widget's centre, moved by `offset`.
-void tapInWindow(QWidget* target, QPoint offset) {
+void tapInWindowAt(QWidget* target, QPoint offset) {
     QWidget* window = target->window();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       target->mapTo(window, target->rect().center() + offset));
@@ -83,10 +84,10 @@ private Q_SLOTS:
         if (page == QLatin1String("login")) {
             login = std::make_unique<LoginPages>();
             login->account()->setText(kGuestPhone);
-            login->password()->setText(kPassword);
+            login->password()->setText(kDemoPassword);
             control = login->control(QStringLiteral("loginBtn"));
         } else {
-            QCOMPARE(DemoEstateClient::logIn(kGuestPhone, kPassword).code(), 200);
+            QCOMPARE(DemoEstateClient::logIn(kGuestPhone, kDemoPassword).code(), 200);
             logInAs(QStringLiteral("10002"));
             stack = std::make_unique<Stack>();
         }
@@ -115,7 +116,7 @@ private Q_SLOTS:
         // little lower on the button (where, on the login page, the busy indicator's "取消" comes
         // up under the finger).
         for (int tap = page == QLatin1String("invite code") ? 1 : 0; tap < 3; ++tap) {
-            tapInWindow(control, QPoint(0, 5 * tap));
+            tapInWindowAt(control, QPoint(0, 5 * tap));
             QCoreApplication::processEvents();
         }
         // The busy indicator may go while the request still runs (another message took its

@@ -13,7 +13,7 @@
 using namespace AccountTest;
 
 namespace {
-QVariantMap house(const char* des, const char* vid, bool withLat) {
+QVariantMap villageRecord(const char* des, const char* vid, bool withLat) {
     QVariantMap record{{QStringLiteral("des"), QString::fromUtf8(des)},
                        {QStringLiteral("vid"), QString::fromLatin1(vid)},
                        {QStringLiteral("lng"), QStringLiteral("120.1")}};
@@ -42,11 +42,11 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("stored");
         QTest::newRow("no village, no house") << QVariantList() << "请选择小区" << QVariantMap();
         QTest::newRow("one house without lat")
-            << QVariantList{house("栖木花园", "3001", false)} << "栖木花园"
+            << QVariantList{villageRecord("栖木花园", "3001", false)} << "栖木花园"
             << QVariantMap{{"des", "栖木花园"}, {"vid", "3001"}, {"lat", ""}, {"lng", "120.1"}};
         QTest::newRow("first of two houses")
-            << QVariantList{house("北苑", "3002", true), house("栖木花园", "3001", true)} << "北苑"
-            << QVariantMap{{"des", "北苑"}, {"vid", "3002"}, {"lat", "30.2"}, {"lng", "120.1"}};
+            << QVariantList{villageRecord("北苑", "3002", true), villageRecord("栖木花园", "3001", true)}
+            << "北苑" << QVariantMap{{"des", "北苑"}, {"vid", "3002"}, {"lat", "30.2"}, {"lng", "120.1"}};
     }
     void refreshShowsTheSelectedVillage() {
         QFETCH(QVariantList, binds);

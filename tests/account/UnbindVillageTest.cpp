@@ -13,7 +13,7 @@
 #include <memory>
 
 using namespace AccountTest;
-using Page = PVUnbindVillageVC;
+using UnbindPage = PVUnbindVillageVC;
 
 namespace {
 const QVariantMap kOwnHouse{{"hid", 6001},         {"vid", 101},
@@ -39,7 +39,7 @@ void storeLocalData() {
     store->saveManageCenterData({"0571-1"});
 }
 
-QLineEdit* codeField(Page* page) {
+QLineEdit* codeField(UnbindPage* page) {
     return field(page->view(), "verifyTextField");
 }
 } // namespace
@@ -52,8 +52,8 @@ class UnbindVillageTest final : public QObject {
     std::unique_ptr<RoleSimFixture<BaseServerSim>> m_base;
     BaseServerSim& base() { return m_base->server(); }
 
-    Page* openPage(Stack& stack, const QString& vcId, const QVariantMap& info) {
-        auto* page = new Page;
+    UnbindPage* openPage(Stack& stack, const QString& vcId, const QVariantMap& info) {
+        auto* page = new UnbindPage;
         page->setVcId(vcId);
         page->setUnBindInfo(info);
         return stack.push(page);
@@ -73,7 +73,7 @@ private Q_SLOTS:
     // The captions and the record's texts, the same for both openers.
     void look() {
         Stack stack;
-        Page* page = openPage(stack, Page::kAccountManage, kFamilyMember);
+        UnbindPage* page = openPage(stack, UnbindPage::kAccountManage, kFamilyMember);
         QCOMPARE(page->title(), QStringLiteral("解除绑定"));
         QCOMPARE(label(page->view(), "firstNameLabel")->text(), QStringLiteral("小区:"));
         QCOMPARE(label(page->view(), "secondNameLabel")->text(), QStringLiteral("房间:"));
@@ -85,8 +85,8 @@ private Q_SLOTS:
 
     void success_data() {
         QTest::addColumn<QString>("vcId");
-        QTest::newRow("own house (小区管理)") << Page::kVillageManage;
-        QTest::newRow("family member (账户管理)") << Page::kAccountManage;
+        QTest::newRow("own house (小区管理)") << UnbindPage::kVillageManage;
+        QTest::newRow("family member (账户管理)") << UnbindPage::kAccountManage;
     }
     // The code goes to the account's phone (type "1"); the unbinding (type "2") with it. Then:
     // every alarm row gone; the village's office phones gone (none for a record without "vid");
@@ -95,7 +95,7 @@ private Q_SLOTS:
     // again. The selected village and the current house stay.
     void success() {
         QFETCH(QString, vcId);
-        const bool ownHouse = vcId == Page::kVillageManage;
+        const bool ownHouse = vcId == UnbindPage::kVillageManage;
         base().setPayload("user/req/binds", QVariantList());
         base().setPayload("owner/bind/info", QVariantList());
         storeLocalData();
@@ -109,7 +109,7 @@ private Q_SLOTS:
         Stack stack;
         auto* family = stack.push(new PVAccountManageTVC);
         QTRY_COMPARE(base().requestsTo("owner/bind/info").size(), 1);
-        Page* page = openPage(stack, vcId, ownHouse ? kOwnHouse : kFamilyMember);
+        UnbindPage* page = openPage(stack, vcId, ownHouse ? kOwnHouse : kFamilyMember);
         tap(button(page->view(), "sendMsgBtn"));
         QTRY_VERIFY(page->countdown()->isRunning());
         const SimRequest code = base().requestsTo("user/bind/verify").first();
@@ -163,7 +163,7 @@ private Q_SLOTS:
     void emptyCode() {
         HudRecorder hud;
         Stack stack;
-        Page* page = openPage(stack, Page::kAccountManage, kFamilyMember);
+        UnbindPage* page = openPage(stack, UnbindPage::kAccountManage, kFamilyMember);
         tap(button(page->view(), "unbindBtn"));
         QCOMPARE(hud.find(QStringLiteral("请输入验证码")).image, QStringLiteral("public_showInfo"));
         QTest::qWait(30);
@@ -193,7 +193,7 @@ private Q_SLOTS:
         storeLocalData();
         HudRecorder hud;
         Stack stack;
-        Page* page = openPage(stack, Page::kVillageManage, kOwnHouse);
+        UnbindPage* page = openPage(stack, UnbindPage::kVillageManage, kOwnHouse);
         if (path == QLatin1String("user/bind/verify")) {
             tap(button(page->view(), "sendMsgBtn"));
         } else {
@@ -214,7 +214,7 @@ private Q_SLOTS:
     void loginTakenOver() {
         base().setMessage("user/unbind", 400, QStringLiteral("您的账号已在其他地方登录"));
         Stack stack;
-        Page* page = openPage(stack, Page::kAccountManage, kFamilyMember);
+        UnbindPage* page = openPage(stack, UnbindPage::kAccountManage, kFamilyMember);
         codeField(page)->setText(QStringLiteral("123456"));
         tap(button(page->view(), "unbindBtn"));
         QTRY_VERIFY(alert());

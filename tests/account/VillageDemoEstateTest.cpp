@@ -10,29 +10,32 @@
 #include <memory>
 
 using namespace AccountTest;
-using Page = PVVillageManagerVC;
+using VillagePage = PVVillageManagerVC;
 
 namespace {
-const QString kDemoPhone = QStringLiteral("13800000001");
-const QString kPassword = QStringLiteral("123456");
+using DemoEstateClient::kDemoPassword;
+using DemoEstateClient::kDemoPhone;
+
 const QString kCode = QStringLiteral("123456");
 
-QStringList houses(Page* page, int section) {
+QStringList houses(VillagePage* page, int section) {
     QStringList texts;
     TableView* table = page->villageTableView();
     for (int row = 0; row < table->numberOfRowsInSection(section); ++row) {
         TableViewCell* cell = table->cellForRowAtIndexPath({section, row});
-        auto* des = cell ? qobject_cast<QLabel*>(Tag::find(cell->contentView(), Page::kDesTag)) : nullptr;
-        auto* det = cell ? qobject_cast<QLabel*>(Tag::find(cell->contentView(), Page::kDetTag)) : nullptr;
+        auto* des =
+            cell ? qobject_cast<QLabel*>(Tag::find(cell->contentView(), VillagePage::kDesTag)) : nullptr;
+        auto* det =
+            cell ? qobject_cast<QLabel*>(Tag::find(cell->contentView(), VillagePage::kDetTag)) : nullptr;
         texts.append(des && det ? des->text() + det->text() : QStringLiteral("(no row)"));
     }
     return texts;
 }
 
-void tapRowButton(Page* page, const IndexPath& indexPath) {
+void tapRowButton(VillagePage* page, const IndexPath& indexPath) {
     TableViewCell* cell = page->villageTableView()->cellForRowAtIndexPath(indexPath);
     QVERIFY(cell);
-    tap(qobject_cast<QPushButton*>(Tag::find(cell->contentView(), Page::kButtonTag)));
+    tap(qobject_cast<QPushButton*>(Tag::find(cell->contentView(), VillagePage::kButtonTag)));
 }
 } // namespace
 
@@ -49,19 +52,19 @@ private Q_SLOTS:
         Timer::setRate(5);
         registerScenes();
         m_base = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
-        QCOMPARE(DemoEstateClient::logIn(kDemoPhone, kPassword).code(), 200);
+        QCOMPARE(DemoEstateClient::logIn(kDemoPhone, kDemoPassword).code(), 200);
         UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
     }
     void cleanup() { m_base.reset(); }
 
     void bindTheWaitingHouseAndUnbindIt() {
         Stack stack;
-        auto* page = stack.push(new Page);
-        QTRY_COMPARE(houses(page, Page::kWaiting), QStringList{QStringLiteral("竹溪苑1幢2单元201室")});
-        QCOMPARE(houses(page, Page::kBound), QStringList{QStringLiteral("栖木花园一期1栋1单元101室")});
+        auto* page = stack.push(new VillagePage);
+        QTRY_COMPARE(houses(page, VillagePage::kWaiting), QStringList{QStringLiteral("竹溪苑1幢2单元201室")});
+        QCOMPARE(houses(page, VillagePage::kBound), QStringList{QStringLiteral("栖木花园一期1栋1单元101室")});
 
         // Binding: the code to the phone the office has on record for 201室.
-        tapRowButton(page, {Page::kWaiting, 0});
+        tapRowButton(page, {VillagePage::kWaiting, 0});
         auto* bind = qobject_cast<PVBindingVertify*>(stack.top());
         QVERIFY(bind);
         field(bind->view(), "phoneNumTf")->setText(kDemoPhone);
@@ -72,14 +75,15 @@ private Q_SLOTS:
         QTRY_COMPARE(alertMessage(), QStringLiteral("恭喜你已成功绑定该房间"));
         alert()->pressButton(QStringLiteral("确定"));
         QTRY_COMPARE(stack.top(), page);
-        QTRY_COMPARE(houses(page, Page::kBound), (QStringList{QStringLiteral("栖木花园一期1栋1单元101室"),
-                                                              QStringLiteral("竹溪苑1幢2单元201室")}));
-        QVERIFY(houses(page, Page::kWaiting).isEmpty());
+        QTRY_COMPARE(houses(page, VillagePage::kBound),
+                     (QStringList{QStringLiteral("栖木花园一期1栋1单元101室"),
+                                  QStringLiteral("竹溪苑1幢2单元201室")}));
+        QVERIFY(houses(page, VillagePage::kWaiting).isEmpty());
         QTRY_COMPARE(DemoEstateClient::houseIds(UserInfoHelper::share()->getBindInfo()),
                      (QStringList{QStringLiteral("6001"), QStringLiteral("6031")}));
 
         // Unbinding it again: the code goes to the account's own phone.
-        tapRowButton(page, {Page::kBound, 1});
+        tapRowButton(page, {VillagePage::kBound, 1});
         auto* unbind = qobject_cast<PVUnbindVillageVC*>(stack.top());
         QVERIFY(unbind);
         QCOMPARE(label(unbind->view(), "secondLabel")->text(), QStringLiteral("1幢2单元201室"));
@@ -88,7 +92,8 @@ private Q_SLOTS:
         field(unbind->view(), "verifyTextField")->setText(kCode);
         tap(button(unbind->view(), "unbindBtn"));
         QTRY_COMPARE(stack.top(), page);
-        QTRY_COMPARE(houses(page, Page::kBound), QStringList{QStringLiteral("栖木花园一期1栋1单元101室")});
+        QTRY_COMPARE(houses(page, VillagePage::kBound),
+                     QStringList{QStringLiteral("栖木花园一期1栋1单元101室")});
         QTRY_COMPARE(DemoEstateClient::houseIds(UserInfoHelper::share()->getBindInfo()),
                      QStringList{QStringLiteral("6001")});
         QVERIFY(!m_base->server().estate().isBound(10001, 6031));

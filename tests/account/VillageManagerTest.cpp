@@ -14,7 +14,7 @@
 #include <memory>
 
 using namespace AccountTest;
-using Page = PVVillageManagerVC;
+using VillagePage = PVVillageManagerVC;
 
 namespace {
 const QVariantMap kBound{{"hid", 6001},
@@ -23,7 +23,7 @@ const QVariantMap kBound{{"hid", 6001},
                          {"det", "一期1栋1单元101室"},
                          {"pos", "西湖区文三路88号"},
                          {"bid", 1}};
-const QVariantMap kWaiting{
+const QVariantMap kWaitingRecord{
     {"hid", 6031}, {"vid", 102}, {"des", "竹溪苑"}, {"det", "1幢2单元201室"}, {"pos", "西湖区教工路19号"}};
 const QVariantMap kOldBound{{"hid", 6099}, {"vid", 109}, {"des", "旧小区"}, {"det", "1栋101室"}};
 
@@ -31,21 +31,16 @@ QVariantMap lists(const QVariantList& bind, const QVariantList& unbind) {
     return {{"bind", bind}, {"unbind", unbind}};
 }
 
-QWidget* rowPart(Page* page, const IndexPath& indexPath, int tag) {
+QWidget* rowPart(VillagePage* page, const IndexPath& indexPath, int tag) {
     TableViewCell* cell = page->villageTableView()->cellForRowAtIndexPath(indexPath);
     return cell ? Tag::find(cell->contentView(), tag) : nullptr;
 }
 
-QString rowText(Page* page, const IndexPath& indexPath, int tag) {
+QString partText(VillagePage* page, const IndexPath& indexPath, int tag) {
     auto* label = qobject_cast<QLabel*>(rowPart(page, indexPath, tag));
     return label ? label->text() : QStringLiteral("(no row)");
 }
 
-// The load-failure view's tip while it shows, else "".
-QString failTip(Page* page) {
-    LoadFailView* fail = page->loadFaildView();
-    return fail && fail->isVisible() ? fail->loadFailTipLabel()->text() : QString();
-}
 } // namespace
 
 // The village management page: its two lists, their row buttons, the add button, what is stored
@@ -56,8 +51,8 @@ class VillageManagerTest final : public QObject {
     std::unique_ptr<RoleSimFixture<BaseServerSim>> m_base;
     BaseServerSim& base() { return m_base->server(); }
 
-    Page* openPage(Stack& stack) {
-        auto* page = stack.push(new Page);
+    VillagePage* openPage(Stack& stack) {
+        auto* page = stack.push(new VillagePage);
         [&] { QTRY_COMPARE(base().requestsTo("user/req/binds").size(), 1); }();
         [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
         return page;
@@ -76,31 +71,31 @@ private Q_SLOTS:
     // Section 0 the waiting houses, section 1 the bound ones; a row's button opens the SMS binding
     // page with the waiting record, or the unbind page with the bound record and "小区管理".
     void twoSectionsAndTheirButtons() {
-        base().setPayload("user/req/binds", lists({kBound}, {kWaiting}));
+        base().setPayload("user/req/binds", lists({kBound}, {kWaitingRecord}));
         Stack stack;
-        Page* page = openPage(stack);
+        VillagePage* page = openPage(stack);
         QCOMPARE(page->title(), QStringLiteral("小区管理"));
         const SimRequest request = base().requestsTo("user/req/binds").first();
         QCOMPARE(request.queryItems.value("uid").toString(), QStringLiteral("10001"));
         QCOMPARE(request.queryItems.value("version").toString(), QStringLiteral("1"));
 
         TableView* table = page->villageTableView();
-        QTRY_COMPARE(table->numberOfRowsInSection(Page::kWaiting), 1);
-        QCOMPARE(table->numberOfRowsInSection(Page::kBound), 1);
-        QCOMPARE(rowText(page, {0, 0}, Page::kDesTag), QStringLiteral("竹溪苑"));
-        QCOMPARE(rowText(page, {0, 0}, Page::kDetTag), QStringLiteral("1幢2单元201室"));
-        QCOMPARE(rowText(page, {1, 0}, Page::kDetTag), QStringLiteral("一期1栋1单元101室"));
-        QCOMPARE(rowText(page, {1, 0}, Page::kPosTag), QStringLiteral("西湖区文三路88号"));
-        QCOMPARE(table->rectForRowAtIndexPath({1, 0}).height(), Page::kRowHeight);
-        QVERIFY(failTip(page).isEmpty());
+        QTRY_COMPARE(table->numberOfRowsInSection(VillagePage::kWaiting), 1);
+        QCOMPARE(table->numberOfRowsInSection(VillagePage::kBound), 1);
+        QCOMPARE(partText(page, {0, 0}, VillagePage::kDesTag), QStringLiteral("竹溪苑"));
+        QCOMPARE(partText(page, {0, 0}, VillagePage::kDetTag), QStringLiteral("1幢2单元201室"));
+        QCOMPARE(partText(page, {1, 0}, VillagePage::kDetTag), QStringLiteral("一期1栋1单元101室"));
+        QCOMPARE(partText(page, {1, 0}, VillagePage::kPosTag), QStringLiteral("西湖区文三路88号"));
+        QCOMPARE(table->rectForRowAtIndexPath({1, 0}).height(), VillagePage::kRowHeight);
+        QVERIFY(failureTip(page).isEmpty());
 
-        tap(qobject_cast<QPushButton*>(rowPart(page, {0, 0}, Page::kButtonTag)));
+        tap(qobject_cast<QPushButton*>(rowPart(page, {0, 0}, VillagePage::kButtonTag)));
         auto* bind = qobject_cast<PVBindingVertify*>(stack.top());
         QVERIFY(bind);
-        QCOMPARE(bind->houseDic(), kWaiting);
+        QCOMPARE(bind->houseDic(), kWaitingRecord);
         stack.nav->popViewControllerAnimated(false);
 
-        tap(qobject_cast<QPushButton*>(rowPart(page, {1, 0}, Page::kButtonTag)));
+        tap(qobject_cast<QPushButton*>(rowPart(page, {1, 0}, VillagePage::kButtonTag)));
         auto* unbind = qobject_cast<PVUnbindVillageVC*>(stack.top());
         QVERIFY(unbind);
         QCOMPARE(unbind->vcId(), QStringLiteral("小区管理"));
@@ -111,8 +106,8 @@ private Q_SLOTS:
         QTest::addColumn<QVariantList>("bind");
         QTest::addColumn<QVariantList>("unbind");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("both lists") << QVariantList{kBound} << QVariantList{kWaiting} << QString();
-        QTest::newRow("only waiting houses") << QVariantList() << QVariantList{kWaiting} << QString();
+        QTest::newRow("both lists") << QVariantList{kBound} << QVariantList{kWaitingRecord} << QString();
+        QTest::newRow("only waiting houses") << QVariantList() << QVariantList{kWaitingRecord} << QString();
         QTest::newRow("neither: the empty view, and no house stays bound")
             << QVariantList() << QVariantList() << QStringLiteral("亲，还没有你要的数据哦");
     }
@@ -123,11 +118,11 @@ private Q_SLOTS:
         QFETCH(QString, tip);
         base().setPayload("user/req/binds", lists(bind, unbind));
         Stack stack;
-        Page* page = openPage(stack);
+        VillagePage* page = openPage(stack);
         QTRY_COMPARE(UserInfoHelper::share()->getBindInfo(), bind);
-        QCOMPARE(page->villageTableView()->numberOfRowsInSection(Page::kWaiting), unbind.size());
-        QCOMPARE(page->villageTableView()->numberOfRowsInSection(Page::kBound), bind.size());
-        QCOMPARE(failTip(page), tip);
+        QCOMPARE(page->villageTableView()->numberOfRowsInSection(VillagePage::kWaiting), unbind.size());
+        QCOMPARE(page->villageTableView()->numberOfRowsInSection(VillagePage::kBound), bind.size());
+        QCOMPARE(failureTip(page), tip);
     }
 
     void failedLoads_data() {
@@ -148,22 +143,22 @@ private Q_SLOTS:
         else
             base().setMessage("user/req/binds", script.toInt(), QStringLiteral("出错了"));
         Stack stack;
-        Page* page = stack.push(new Page);
-        QTRY_COMPARE(failTip(page), tip);
+        VillagePage* page = stack.push(new VillagePage);
+        QTRY_COMPARE(failureTip(page), tip);
         QVERIFY(!ProgressHUD::isVisible());
         QCOMPARE(UserInfoHelper::share()->getBindInfo(), QVariantList{kOldBound});
 
         base().setPayload("user/req/binds", lists({kBound}, {}));
         tap(page->loadFaildView()->reloadBtn());
-        QTRY_COMPARE(page->villageTableView()->numberOfRowsInSection(Page::kBound), 1);
-        QVERIFY(failTip(page).isEmpty());
+        QTRY_COMPARE(page->villageTableView()->numberOfRowsInSection(VillagePage::kBound), 1);
+        QVERIFY(failureTip(page).isEmpty());
     }
 
     // The login taken over: the re-login alert; "取消" leaves the page.
     void loginTakenOver() {
         base().setMessage("user/req/binds", 400, QStringLiteral("您的账号已在其他地方登录"));
         Stack stack;
-        Page* page = stack.push(new Page);
+        VillagePage* page = stack.push(new VillagePage);
         QTRY_VERIFY(alert());
         QVERIFY(!ProgressHUD::isVisible());
         QCOMPARE(stack.top(), page);
@@ -180,7 +175,7 @@ private Q_SLOTS:
         QFETCH(bool, selected);
         if (selected) selectVillage(QStringLiteral("102"), QStringLiteral("竹溪苑"));
         Stack stack;
-        Page* page = openPage(stack);
+        VillagePage* page = openPage(stack);
         auto* add = qobject_cast<QPushButton*>(page->navigationItem()->rightBarButtonItem()->customView());
         QCOMPARE(add->text(), QStringLiteral("添加"));
         QCOMPARE(add->size(), QSize(50, 24));

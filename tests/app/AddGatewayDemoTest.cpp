@@ -50,7 +50,7 @@ template <class Page> Page* waitForTop(AppDelegate* delegate) {
     return page;
 }
 
-void choose(PVBindingHouseVC* page, const char* fieldName, const QString& entry) {
+void chooseItem(PVBindingHouseVC* page, const char* fieldName, const QString& entry) {
     AccountTest::tap(AccountTest::field(page->view(), QLatin1String(fieldName)));
     PVBindHouseChooseViewController* list = page->chooseViewController();
     QTRY_VERIFY_WITH_TIMEOUT(list && !list->mData().isEmpty(), kWait);
@@ -90,11 +90,11 @@ private Q_SLOTS:
         QVERIFY(bindPage);
         selectedNav(delegate)->pushViewController(bindPage, false);
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), kWait);
-        choose(bindPage, "fenqiTfd", QStringLiteral("一期"));
-        choose(bindPage, "buildingTfd", QStringLiteral("1栋"));
-        choose(bindPage, "danyuanTfd", QStringLiteral("1单元"));
-        choose(bindPage, "floorTfd", QStringLiteral("1层"));
-        choose(bindPage, "houseNumTfd", QStringLiteral("102室"));
+        chooseItem(bindPage, "fenqiTfd", QStringLiteral("一期"));
+        chooseItem(bindPage, "buildingTfd", QStringLiteral("1栋"));
+        chooseItem(bindPage, "danyuanTfd", QStringLiteral("1单元"));
+        chooseItem(bindPage, "floorTfd", QStringLiteral("1层"));
+        chooseItem(bindPage, "houseNumTfd", QStringLiteral("102室"));
         QTest::keyClicks(AccountTest::field(bindPage->view(), "phoneNumTf"), QStringLiteral("13800000002"));
         AccountTest::tap(AccountTest::button(bindPage->view(), "sendMsgBtn"));
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), kWait);

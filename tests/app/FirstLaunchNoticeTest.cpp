@@ -4,6 +4,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/PVFirstViewController.h"
 #include "sim/GatewayUdpSim.h"
+#include "smarthome/pages/SmartHomePageFixture.h"
 #include "support/TestSupport.h"
 #include "ui/CycleNotificationView.h"
 
@@ -14,10 +15,11 @@
 using namespace LaunchTest;
 
 namespace {
-const QString kHouseKey = QStringLiteral("00000000000000012301"); // village 12, house 301
-const QString kAlarmText = QStringLiteral("厨房烟感报警，请及时处理");
+using SmartHomePageTest::kHouseKey;
 
-LSViewController* homePage(AppDelegate* delegate) {
+const QString kGuideTimeAlarm = QStringLiteral("厨房烟感报警，请及时处理");
+
+LSViewController* launchedHomePage(AppDelegate* delegate) {
     auto* tab = qobject_cast<NavigationController*>(delegate->tabbarVC()->viewControllers().value(0));
     return tab ? qobject_cast<LSViewController*>(tab->viewControllers().value(0)) : nullptr;
 }
@@ -39,7 +41,7 @@ private Q_SLOTS:
     void alarmDuringTheGuideShowsAfterIt() {
         AppDelegate* delegate = launch({}, true, false);
         QVERIFY(broadcastListenerBound(delegate));
-        LSViewController* home = homePage(delegate);
+        LSViewController* home = launchedHomePage(delegate);
         QVERIFY(home);
         QTRY_VERIFY(qobject_cast<PVFirstViewController*>(home->presentedViewController()));
         auto* guide = qobject_cast<PVFirstViewController*>(home->presentedViewController());
@@ -48,8 +50,8 @@ private Q_SLOTS:
         gateway.setBroadcastPort(delegate->udpSocket()->localPort());
         QVERIFY(gateway.broadcast(GatewayUdpSim::alarm("BCM", kHouseKey, "2024-06-01 08:30:00",
                                                        QStringLiteral("a===b===17===Smoke===6===30"),
-                                                       kAlarmText)));
-        const QVariantList listed{QVariantMap{{"msg", kAlarmText}, {"type", "9"}}};
+                                                       kGuideTimeAlarm)));
+        const QVariantList listed{QVariantMap{{"msg", kGuideTimeAlarm}, {"type", "9"}}};
         QTRY_COMPARE(delegate->getFirstPsgeNotificationMsg().value_or(QVariantList()), listed);
 
         QTest::mouseClick(guide->gotoMainViewBtn(), Qt::LeftButton);
@@ -57,7 +59,7 @@ private Q_SLOTS:
         CycleNotificationView* line = home->nitifiCenterView();
         QTRY_COMPARE(line->height(), 36);
         QVERIFY(line->firstLabel());
-        QCOMPARE(line->firstLabel()->text(), kAlarmText);
+        QCOMPARE(line->firstLabel()->text(), kGuideTimeAlarm);
     }
 };
 

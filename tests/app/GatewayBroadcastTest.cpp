@@ -3,6 +3,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "sim/GatewayUdpSim.h"
 #include "smarthome/link/PVSHCommonMSg.h"
+#include "smarthome/pages/SmartHomePageFixture.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
 
@@ -11,15 +12,12 @@
 using namespace LaunchTest;
 
 namespace {
-const QString kHouseKey = QStringLiteral("00000000000000012301"); // village 12, house 301
+using SmartHomePageTest::kHouseKey;
+
 const QString kSmoke = QStringLiteral("a===b===17===Smoke===6===30");
 const QString kAlarmText = QStringLiteral("厨房烟感报警");
 // A broadcast of the house that is posted at once: what went before it has been handled then.
 const QByteArray kMarker = GatewayUdpSim::message("DSC", "200", {}, {{"UI", kHouseKey}, {"DI", "99"}});
-
-QString defaultsText(const QString& key) {
-    return UserDefaults::standardUserDefaults()->stringForKey(key);
-}
 
 // The "MQTT" notifications, the "SCROLLDISPLAY" notifications and the status texts shown while
 // it lives.

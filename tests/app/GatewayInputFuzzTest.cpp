@@ -4,6 +4,7 @@
 #include "smarthome/link/PVAPTypeTester.h"
 #include "smarthome/link/PVSHAPHelper.h"
 #include "smarthome/link/PVSHCommonMSg.h"
+#include "smarthome/pages/SmartHomePageFixture.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
 
@@ -18,8 +19,8 @@
 using namespace LaunchTest;
 
 namespace {
-constexpr int kRounds = 2000;
-const QString kHouseKey = QStringLiteral("00000000000000012301"); // village 12, house 301
+using SmartHomePageTest::kHouseKey;
+
 const QHostAddress kGatewayAddress(QHostAddress::LocalHost);
 
 // What the gateway sends that the app reads: answers, messages, broadcasts, discovery answers.
@@ -139,7 +140,6 @@ struct Trace {
     QString mode;
     bool operator==(const Trace&) const = default;
 };
-} // namespace
 
 // The readers of what the gateway sends, under random input: the sender's accumulation of an
 // answer, the MQTT message handler, the broadcast handler and the probe's answer handler get
@@ -149,6 +149,7 @@ struct Trace {
 // are still stored and counted. The seed is printed; NESTWICK_FUZZ_SEED replays it.
 class GatewayInputFuzzTest : public QObject {
     Q_OBJECT
+    static constexpr int kRounds = 2000;
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
@@ -251,6 +252,7 @@ private Q_SLOTS:
         QVERIFY(app->getFirstPsgeNotificationMsg().value_or(QVariantList()).size() >= validAlarms);
     }
 };
+} // namespace
 
 NW_TEST(GatewayInputFuzzTest)
 #include "GatewayInputFuzzTest.moc"

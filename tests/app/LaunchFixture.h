@@ -13,6 +13,11 @@
 // The app launched as the program launches it, and the states a launch starts from.
 namespace LaunchTest {
 
+// A stored setting as text.
+inline QString defaultsText(const QString& key) {
+    return UserDefaults::standardUserDefaults()->stringForKey(key);
+}
+
 inline void setAppVersion(const QString& version) {
     Bundle::mainBundle()->setInfoDictionaryValue(QLatin1String(Bundle::ShortVersionStringKey), version);
 }

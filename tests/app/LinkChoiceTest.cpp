@@ -7,6 +7,7 @@
 #include "sim/MqttBrokerSim.h"
 #include "smarthome/link/PVAPTypeTester.h"
 #include "smarthome/link/PVSHAPHelper.h"
+#include "smarthome/pages/SmartHomePageFixture.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
@@ -19,8 +20,8 @@
 using namespace LaunchTest;
 
 namespace {
-const QString kHouseKey = QStringLiteral("00000000000000012301"); // village 12, house 301
-const QByteArray kDiscovery = R"({"MT":"SCN","UI":"00000000000000012301"})";
+using SmartHomePageTest::kHouseKey;
+
 using Discovery = GatewayUdpSim::Discovery;
 
 enum Network { WiFi, LocalWiFi, Mobile, None };
@@ -47,6 +48,7 @@ void setNetwork(int network) {
 // network handler of the app.
 class LinkChoiceTest : public QObject {
     Q_OBJECT
+    static inline const QByteArray kDiscovery = R"({"MT":"SCN","UI":"00000000000000012301"})";
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();

@@ -1,5 +1,6 @@
 #include "LaunchFixture.h"
 #include "account/PVBindingHouseVC.h"
+#include "door/DoorFixture.h"
 #include "door/DoorListViewController.h"
 #include "door/DoorView.h"
 #include "door/PVNewOpenDoorRedVC.h"
@@ -27,20 +28,14 @@
 using namespace LaunchTest;
 
 namespace {
+using DoorTest::keysOf;
+
 void storeDoors(const QString& village, const QList<QPair<QString, QString>>& doors) {
     ObjectStore::Rows rows;
     for (const auto& [id, species] : doors)
         rows.append(QVariantMap{
             {"commId", village}, {"devId", id}, {"devDes", QString("门" + id)}, {"species", species}});
     QVERIFY(ObjectStore::defaultStore()->insert(StoreModel::NewDoorData, rows));
-}
-
-// The pop-up's keys in their order.
-QList<Rbtn*> keysOf(DoorListViewController* popup) {
-    QList<Rbtn*> keys =
-        popup->templateA() ? popup->templateA()->findChildren<Rbtn*>("doorKey") : QList<Rbtn*>();
-    std::sort(keys.begin(), keys.end(), [](Rbtn* a, Rbtn* b) { return Tag::of(a) < Tag::of(b); });
-    return keys;
 }
 
 QStringList shownDoors(DoorListViewController* popup) {

@@ -14,11 +14,10 @@
 using namespace LaunchTest;
 
 namespace {
+using TestSupport::pass;
+
 const QString kClientId = QStringLiteral("demo@00000000000000012301");
-const QByteArray kSwitchOn = R"({"MT":"HDD","UI":"00000000000000012301","DI":"5","HN":"2"})";
 const QByteArray kSwitchOff = R"({"MT":"HDD","UI":"00000000000000012301","DI":"5","HN":"1"})";
-const QVariantMap kNoAPReply{{"MT", "NoAPReply"}};
-constexpr double kRate = 10;
 
 // The gateway's answers as the pages hear them: (notification name, user info), in order.
 class Answers final : public QObject {
@@ -33,10 +32,6 @@ public:
     QStringList names;
     QList<QVariantMap> messages;
 };
-
-void pass(double seconds) {
-    QTest::qWait(Timer::milliseconds(seconds));
-}
 
 void switchLamp(bool on) {
     PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("5"),
@@ -56,6 +51,10 @@ QList<QByteArray> payloads(const MqttBrokerSim& broker) {
 // with its pending command, a house change during a connect, and the logout's disconnect.
 class MqttLinkTest : public QObject {
     Q_OBJECT
+    static constexpr double kRate = 10;
+    static inline const QVariantMap kNoAPReply{{"MT", "NoAPReply"}};
+    static inline const QByteArray kSwitchOn =
+        R"({"MT":"HDD","UI":"00000000000000012301","DI":"5","HN":"2"})";
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();

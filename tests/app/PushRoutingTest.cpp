@@ -1,12 +1,12 @@
 #include "LaunchFixture.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
+#include "platform/net/Reachability.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/PushClient.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "property/PVGongGaoViewController.h"
-#include "platform/net/Reachability.h"
 #include "property/PVKQWebViewController.h"
 #include "shell/PlaceholderPage.h"
 #include "support/TestSupport.h"
@@ -18,7 +18,7 @@
 using namespace LaunchTest;
 
 namespace {
-QVariantMap message(const QVariant& type, const QString& alert = QStringLiteral("3栋门口有快递")) {
+QVariantMap pushMessage(const QVariant& type, const QString& alert = QStringLiteral("3栋门口有快递")) {
     QVariantMap payload{{"aps", QVariantMap{{"alert", alert}, {"badge", 3}}}};
     if (type.isValid()) payload.insert("type", type);
     return payload;
@@ -78,7 +78,7 @@ private Q_SLOTS:
         LocalNotificationCenter::shared()->scheduleLocalNotification(pending);
         PostedNames posted({"SCROLLDISPLAY"});
 
-        const QVariantMap payload = message(type);
+        const QVariantMap payload = pushMessage(type);
         QVERIFY(PushClient::shared()->deliver(payload, PushClient::Delivery::Foreground));
         QTRY_COMPARE(PushClient::shared()->presentationAnswers().size(), 1);
 
@@ -114,7 +114,7 @@ private Q_SLOTS:
             file.write(before);
         }
         QVERIFY(!m_delegate->getFirstPsgeNotificationMsg().has_value());
-        m_delegate->networkDidReceiveMessageSelf(message("2", QStringLiteral("报修已受理")));
+        m_delegate->networkDidReceiveMessageSelf(pushMessage("2", QStringLiteral("报修已受理")));
         QCOMPARE(storedList(), (QVariantList{QVariantMap{{"msg", "报修已受理"}, {"type", "2"}}}));
         QCOMPARE(m_delegate->getFirstPsgeNotificationMsg().value_or(QVariantList()).size(), 1);
     }
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QFETCH(QVariant, type);
         QFETCH(QString, page);
         UIApplication::shared()->transitionTo(UIApplication::State::Background);
-        QVERIFY(PushClient::shared()->deliver(message(type), PushClient::Delivery::Background));
+        QVERIFY(PushClient::shared()->deliver(pushMessage(type), PushClient::Delivery::Background));
         QTRY_COMPARE(PushClient::shared()->responseCompletions(), 1);
         QCOMPARE(m_home->viewControllers().size(), 1); // not before 0.35 s
 
@@ -200,7 +200,7 @@ private Q_SLOTS:
         m_home->pushViewController(deeper, false);
 
         UIApplication::shared()->transitionTo(UIApplication::State::Background);
-        m_delegate->pushCancle(message(type));
+        m_delegate->pushCancle(pushMessage(type));
         if (opens) {
             QTRY_COMPARE(m_home->viewControllers().size(), 4);
             QVERIFY(m_home->topViewController() != deeper);
@@ -218,7 +218,7 @@ private Q_SLOTS:
         tabs->setParent(&keeper);
         m_delegate->window()->setRootViewController(m_delegate->wifiOpenDoor());
         UIApplication::shared()->transitionTo(UIApplication::State::Background);
-        m_delegate->pushCancle(message("9"));
+        m_delegate->pushCancle(pushMessage("9"));
         NotificationCenter::defaultCenter()->post("pushWeb", {}, {{"url", "https://example.com/coupon"}});
         QTest::qWait(Timer::milliseconds(1.0));
         QCOMPARE(m_delegate->window()->rootViewController(), m_delegate->wifiOpenDoor());
@@ -235,7 +235,7 @@ private Q_SLOTS:
         const QVariantMap earlier{{"msg", "水费已出账"}, {"type", "8"}};
         QVERIFY(m_delegate->writeFirstPageMsg({earlier}));
         const QString odd = QStringLiteral("门磁\r报警") + QChar(0xD800) + QChar(0x01) + QChar(0xFFFF);
-        QVERIFY(PushClient::shared()->deliver(message("9", odd), PushClient::Delivery::Foreground));
+        QVERIFY(PushClient::shared()->deliver(pushMessage("9", odd), PushClient::Delivery::Foreground));
         QTRY_COMPARE(PushClient::shared()->presentationAnswers().size(), 1);
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadMsgNum), max);
         QCOMPARE(storedList(), (QVariantList{earlier, QVariantMap{{"msg", odd}, {"type", "9"}}}));

@@ -1,4 +1,5 @@
 #include "LaunchFixture.h"
+#include "account/LoginFixture.h"
 #include "mall/home/LSViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Singleton.h"
@@ -15,10 +16,11 @@
 using namespace LaunchTest;
 
 namespace {
-const QString kLoginPath = QStringLiteral("user/login");
+using AccountTest::kLoginPath;
+
 const QString kPwdHash = QStringLiteral("e10adc3949ba59abbe56e057f20f883e"); // md5("123456")
 
-QVariantMap loginResult(const QVariantList& binds) {
+QVariantMap reloginResult(const QVariantList& binds) {
     return {
         {"user", QVariantMap{{"id", "88"}, {"username", "demo"}, {"phone", "13800000009"}, {"token", "t-1"}}},
         {"bind", binds}};
@@ -68,7 +70,7 @@ private Q_SLOTS:
         QFETCH(bool, alreadyDone);
         QFETCH(int, requests);
         RoleSimFixture<BaseServerSim> base(EndpointTable::Server::Base);
-        base->setPayload(kLoginPath, loginResult({}));
+        base->setPayload(kLoginPath, reloginResult({}));
         setAppVersion(version);
         if (userStored) storeUser();
         UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
@@ -88,8 +90,8 @@ private Q_SLOTS:
     // again, the home tab reloads, the push alias is set, and the next launch sends nothing.
     void acceptedLoginIsStoredOnce() {
         RoleSimFixture<BaseServerSim> base(EndpointTable::Server::Base);
-        base->setPayload(kLoginPath, loginResult({QVariantMap{{"hid", 501}, {"vid", 33}, {"des", "竹溪苑"}},
-                                                  QVariantMap{{"hid", "502"}, {"vid", "34"}}}));
+        base->setPayload(kLoginPath, reloginResult({QVariantMap{{"hid", 501}, {"vid", 33}, {"des", "竹溪苑"}},
+                                                    QVariantMap{{"hid", "502"}, {"vid", "34"}}}));
         storeUser();
         PostedNames posted({"MQTTReLogin", "LoginOk"});
         AppDelegate* delegate = launch();
@@ -131,7 +133,7 @@ private Q_SLOTS:
 
     void acceptedLoginWithoutHousesKeepsTheCurrentHouse() {
         RoleSimFixture<BaseServerSim> base(EndpointTable::Server::Base);
-        base->setPayload(kLoginPath, loginResult({}));
+        base->setPayload(kLoginPath, reloginResult({}));
         storeUser();
         launch();
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
@@ -189,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(PushClient::shared()->tagsAliasRequests().first().alias, QStringLiteral("A_demo"));
 
         base->clearRequests();
-        base->setPayload(kLoginPath, loginResult({}));
+        base->setPayload(kLoginPath, reloginResult({}));
         relaunch();
         QTRY_VERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::HasAutoLogin302));
         QVERIFY(!base->requestsTo(kLoginPath).isEmpty());

@@ -36,7 +36,7 @@ QStringList texts(CollectionView* grid) {
             list << cell->label()->text();
     return list;
 }
-QString stateOf(const PVNewSmartHomeFirstPageVC* page, const QString& id) {
+QString shortcutState(const PVNewSmartHomeFirstPageVC* page, const QString& id) {
     for (const QVariant& entry : page->shortCutArr())
         if (entry.toMap().value("DI").toString() == id) return entry.toMap().value("DS").toString();
     return QStringLiteral("(none)");
@@ -108,19 +108,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
 
         // The ceiling lamp is on: a tap switches it off once the gateway says so.
-        QCOMPARE(stateOf(page, "11"), QStringLiteral("2"));
+        QCOMPARE(shortcutState(page, "11"), QStringLiteral("2"));
         // The answer's text covers the window for 1 s.
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
         ShellTest::tapInWindow(tile(page->shortCutCollectionViewOutlet(), QStringLiteral("吸顶灯")));
-        QTRY_COMPARE_WITH_TIMEOUT(stateOf(page, "11"), QStringLiteral("1"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shortcutState(page, "11"), QStringLiteral("1"), 5000);
         // The answer's text covers the window for 1 s.
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
         ShellTest::tapInWindow(tile(page->shortCutCollectionViewOutlet(), QStringLiteral("吸顶灯")));
-        QTRY_COMPARE_WITH_TIMEOUT(stateOf(page, "11"), QStringLiteral("2"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shortcutState(page, "11"), QStringLiteral("2"), 5000);
         // The answer's text covers the window for 1 s.
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
         ShellTest::tapInWindow(tile(page->shortCutCollectionViewOutlet(), QStringLiteral("全关")));
-        QTRY_COMPARE_WITH_TIMEOUT(stateOf(page, "11"), QStringLiteral("1"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shortcutState(page, "11"), QStringLiteral("1"), 5000);
         if (!atHome) QVERIFY(!sandbox.mqttBroker()->published().isEmpty());
     }
 };

@@ -1,4 +1,5 @@
 #include "LaunchFixture.h"
+#include "door/DoorFixture.h"
 #include "door/DoorListViewController.h"
 #include "door/DoorView.h"
 #include "door/PVNewOpenDoorRedVC.h"
@@ -24,6 +25,8 @@
 using namespace LaunchTest;
 
 namespace {
+using DoorTest::keysOf;
+
 // A door reply of `length` bytes for user 88 (storeUser's) naming `door`.
 QByteArray moduleDoorReply(int length, quint16 door) {
     QByteArray reply = QByteArray::fromHex("00 00 00 D1 58 00 00 00 00 00");
@@ -33,15 +36,6 @@ QByteArray moduleDoorReply(int length, quint16 door) {
     return reply;
 }
 
-QList<Rbtn*> keysOf(DoorListViewController* popup) {
-    QList<Rbtn*> keys = popup->templateA()->findChildren<Rbtn*>("doorKey");
-    std::sort(keys.begin(), keys.end(), [](Rbtn* a, Rbtn* b) { return Tag::of(a) < Tag::of(b); });
-    return keys;
-}
-
-QString defaultsText(const QString& key) {
-    return UserDefaults::standardUserDefaults()->stringForKey(key);
-}
 } // namespace
 
 // The app delegate's door handlers: the door module's answer to the probe made when the app

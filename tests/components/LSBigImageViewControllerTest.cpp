@@ -10,7 +10,7 @@
 #include <QTest>
 
 namespace {
-QImage picture(Qt::GlobalColor colour) {
+QImage colourPicture(Qt::GlobalColor colour) {
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(colour);
     return image;
@@ -19,7 +19,7 @@ QImage picture(Qt::GlobalColor colour) {
 QVariantList pictures(const QList<Qt::GlobalColor>& colours) {
     QVariantList list;
     for (Qt::GlobalColor colour : colours)
-        list << QVariant(picture(colour));
+        list << QVariant(colourPicture(colour));
     return list;
 }
 
@@ -30,7 +30,7 @@ struct Opened {
     NavigationController* navigation;
     LSBigImageViewController* viewer = new LSBigImageViewController;
     explicit Opened(const QList<Qt::GlobalColor>& colours) {
-        thumbnail.setPixmap(QPixmap::fromImage(picture(Qt::red)));
+        thumbnail.setPixmap(QPixmap::fromImage(colourPicture(Qt::red)));
         LSRequestObj::defaultHelper()->setImage(&thumbnail);
         navigation = new NavigationController(new ViewController);
         window.setRootViewController(navigation);
@@ -61,7 +61,7 @@ private Q_SLOTS:
     void shown() {
         Opened o({Qt::red});
         QCOMPARE(o.viewer->title(), QStringLiteral("查看图片"));
-        QCOMPARE(o.viewer->bigImageView()->pixmap().toImage(), picture(Qt::red));
+        QCOMPARE(o.viewer->bigImageView()->pixmap().toImage(), colourPicture(Qt::red));
         QCOMPARE(Animation::currentCenter(o.viewer->bigImageView()).x(), 160);
     }
 
@@ -87,9 +87,9 @@ private Q_SLOTS:
         QTRY_COMPARE(LSRequestObj::defaultHelper()->imagesArray(), pictures(after));
         QVERIFY(viewer);
         const QImage shown = viewer->bigImageView()->pixmap().toImage();
-        QCOMPARE(shown, after.size() >= 2 ? picture(after.at(1)) : picture(Qt::red));
+        QCOMPARE(shown, after.size() >= 2 ? colourPicture(after.at(1)) : colourPicture(Qt::red));
         QTRY_COMPARE(o.navigation->viewControllers().size(), 1); // after the answer, it leaves
-        QTRY_VERIFY(!LSRequestObj::defaultHelper()->image()); // cleared on disappearance
+        QTRY_VERIFY(!LSRequestObj::defaultHelper()->image());    // cleared on disappearance
     }
 
     void aFurtherDeletionTakesPositionOneOnlyWhenThere() {

@@ -47,7 +47,6 @@ qreal alphaOf(const QWidget* view) {
     const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(view->graphicsEffect());
     return effect ? effect->opacity() : 1.0;
 }
-} // namespace
 
 // The door carousel: the current page's door labels in door mode, and the carousel underneath
 // (reuse, alpha, page control, the vertical orientation).
@@ -201,6 +200,7 @@ private Q_SLOTS:
         QCOMPARE(m_carousel->chooseIndex(), 7);
     }
 };
+} // namespace
 
 NW_TEST(DoorCarouselTest)
 #include "DoorCarouselTest.moc"

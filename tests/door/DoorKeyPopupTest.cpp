@@ -1,3 +1,4 @@
+#include "DoorFixture.h"
 #include "door/DoorListViewController.h"
 #include "door/DoorScenes.h"
 #include "door/DoorView.h"
@@ -27,16 +28,10 @@
 #include <QTest>
 
 namespace {
-const QString kOpenPath = QStringLiteral("user/opendoor/sub");
+using DoorTest::defaults;
+using DoorTest::kOpenPath;
 
-UserDefaults* defaults() {
-    return UserDefaults::standardUserDefaults();
-}
-
-QString openTimeOf(const QString& doorId) {
-    const QList<QVariantMap> rows = PVDoorShortKeyAPI::share()->chickDoorMsg(doorId);
-    return rows.isEmpty() ? QString() : rows.first().value("openTime").toString();
-}
+using DoorTest::openTimeOf;
 } // namespace
 
 // The door-key pop-up shown over a page: openings over the network and over a door module's

@@ -1,3 +1,4 @@
+#include "DoorFixture.h"
 #include "door/DoorListViewController.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
@@ -14,14 +15,12 @@
 #include <QTest>
 
 namespace {
-const QString kDoorsPath = QStringLiteral("user/village/devs");
+using DoorTest::defaults;
+using DoorTest::kDoorsPath;
+
 const QDateTime kNow(QDate(2024, 3, 14), QTime(8, 5, 9));
 
-UserDefaults* defaults() {
-    return UserDefaults::standardUserDefaults();
-}
-
-QVariantMap record() {
+QVariantMap storedDoors() {
     return defaults()->dictionaryForKey(UserDefaultsKeys::DidGetDeviceMess);
 }
 
@@ -115,7 +114,7 @@ private Q_SLOTS:
         DoorListViewController popup;
         popup.showInViewController(&host, {}, {});
         QTRY_COMPARE(shownIds(popup), QStringList{"9"});
-        QCOMPARE(record().value("status").toString(), QStringLiteral("200"));
+        QCOMPARE(storedDoors().value("status").toString(), QStringLiteral("200"));
         popup.dismissWifiOpen();
         popup.showInViewController(&host, {}, {});
         QTest::qWait(200);
@@ -185,12 +184,12 @@ private Q_SLOTS:
         else if (reply == 4)
             QTest::qWait(200);
         else
-            QTRY_VERIFY(!record().isEmpty());
+            QTRY_VERIFY(!storedDoors().isEmpty());
         QCOMPARE(shownIds(popup), shown);
-        QCOMPARE(record().value("status").toString(), status);
+        QCOMPARE(storedDoors().value("status").toString(), status);
         if (!status.isEmpty()) {
-            QCOMPARE(record().value("villageId").toString(), QStringLiteral("12"));
-            QCOMPARE(record().value("lastTime").toString(), QStringLiteral("2024-03-14 08:05:09"));
+            QCOMPARE(storedDoors().value("villageId").toString(), QStringLiteral("12"));
+            QCOMPARE(storedDoors().value("lastTime").toString(), QStringLiteral("2024-03-14 08:05:09"));
         }
         QCOMPARE(defaults()->stringForKey(UserDefaultsKeys::DoorID), doorId);
         // A list replaces the stored rows; nothing else touches them.

@@ -9,7 +9,7 @@ using DoorModuleFrame::Verdict;
 
 namespace {
 constexpr int kRounds = 20000;
-constexpr quint32 kUser = 123456;
+constexpr quint32 kDoorUser = 123456;
 
 // The acceptance rules as the protocol states them, written apart from the code under test.
 Verdict expected(const std::vector<quint8>& r, quint32 user) {
@@ -82,7 +82,7 @@ private Q_SLOTS:
         const quint32 used = seeded ? seed : QRandomGenerator::system()->generate();
         qInfo("DoorReplyFuzzTest seed: %u (NESTWICK_FUZZ_SEED=%u replays it)", used, used);
         QRandomGenerator random(used);
-        const QByteArray user = DoorModuleFrame::userIdField(QString::number(kUser));
+        const QByteArray user = DoorModuleFrame::userIdField(QString::number(kDoorUser));
         int accepted = 0;
         for (int round = 0; round < kRounds; ++round) {
             std::vector<quint8> reply;
@@ -91,7 +91,7 @@ private Q_SLOTS:
                 for (quint32 i = 0; i < length; ++i)
                     reply.push_back(quint8(random.bounded(256)));
             } else {
-                reply = validReply(random, kUser);
+                reply = validReply(random, kDoorUser);
                 mutate(random, reply);
             }
             // The reply followed by bytes that would change the verdict if they were read: two
@@ -103,7 +103,7 @@ private Q_SLOTS:
             for (qsizetype i = size; i < buffer.size(); ++i)
                 buffer[i] = char(0x00);
             const Verdict second = DoorModuleFrame::evaluate(QByteArrayView(buffer.constData(), size), user);
-            const Verdict rule = expected(reply, kUser);
+            const Verdict rule = expected(reply, kDoorUser);
             if (first != rule || second != rule)
                 QFAIL(qPrintable(QStringLiteral("seed %1, round %2, reply %3: verdicts %4/%5, rules say %6")
                                      .arg(used)

@@ -1,3 +1,4 @@
+#include "DoorFixture.h"
 #include "door/DoorScenes.h"
 #include "door/PVFirstPageHelper.h"
 #include "door/PVOpenDoorVC.h"
@@ -22,10 +23,7 @@
 #include <QTest>
 
 namespace {
-QString openTimeOf(const QString& doorId) {
-    const QList<QVariantMap> rows = PVDoorShortKeyAPI::share()->chickDoorMsg(doorId);
-    return rows.isEmpty() ? QString() : rows.first().value("openTime").toString();
-}
+using DoorTest::openTimeOf;
 } // namespace
 
 // The Wi-Fi open-door page as the window's root, in front of a door module serving door 9002 of

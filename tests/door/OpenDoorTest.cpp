@@ -1,3 +1,4 @@
+#include "DoorFixture.h"
 #include "door/DoorListViewController.h"
 #include "door/OpenDoorAPI.h"
 #include "platform/foundation/Foundation.h"
@@ -15,14 +16,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using namespace DemoEstateClient;
-
 namespace {
-const QString kOpenPath = QStringLiteral("user/opendoor/sub");
+using DoorTest::kOpenPath;
 
-Reply openDoor(const QVariant& vid, const QVariant& did) {
-    return ask(
-        [&](UserAPI::Block block) { OpenDoorAPI::share()->openDoorWithUserId(userId(), vid, did, block); });
+DemoEstateClient::Reply openDoor(const QVariant& vid, const QVariant& did) {
+    return DemoEstateClient::ask([&](UserAPI::Block block) {
+        OpenDoorAPI::share()->openDoorWithUserId(DemoEstateClient::userId(), vid, did, block);
+    });
 }
 } // namespace
 
@@ -80,12 +80,13 @@ private Q_SLOTS:
     // (none; coupon with link and cash; cash; gift coupon) comes back and the rule reads it.
     void demoEstateEndToEnd() {
         RoleSimFixture<DemoEstateServer> estate(EndpointTable::Server::Base);
-        QCOMPARE(
-            logIn(QStringLiteral("13800000001"), QStringLiteral("123456"), QStringLiteral("dev-9")).code(),
-            200);
+        QCOMPARE(DemoEstateClient::logIn(QStringLiteral("13800000001"), QStringLiteral("123456"),
+                                         QStringLiteral("dev-9"))
+                     .code(),
+                 200);
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "101"}, {"des", "栖木花园"}});
         DoorListViewController popup;
-        popup.getVillageDeviceInfo(userId(), QStringLiteral("101"));
+        popup.getVillageDeviceInfo(DemoEstateClient::userId(), QStringLiteral("101"));
         QTRY_COMPARE(popup.doorListArr().size(), 4);
         QStringList stored;
         for (const QVariantMap& row : PVDoorShortKeyAPI::share()->getFirstPageClockMsg("101"))
@@ -94,7 +95,7 @@ private Q_SLOTS:
 
         const QHash<QString, bool> won{{"9001", false}, {"9002", true}, {"9003", true}, {"9004", true}};
         for (const QString& did : stored) {
-            const Reply reply = openDoor(QStringLiteral("101"), did);
+            const DemoEstateClient::Reply reply = openDoor(QStringLiteral("101"), did);
             QCOMPARE(reply.code(), 200);
             QCOMPARE(OpenDoorAPI::hasRedPacket(reply.result()), won.value(did));
             const QVariantMap sent = estate->requestsTo(kOpenPath).last().form;
@@ -112,13 +113,14 @@ private Q_SLOTS:
         logo->deleteLater();
 
         // A door of another village, and a village without the user's house, are refused.
-        const Reply otherDoor = openDoor(QStringLiteral("101"), QStringLiteral("9011"));
+        const DemoEstateClient::Reply otherDoor = openDoor(QStringLiteral("101"), QStringLiteral("9011"));
         QCOMPARE(otherDoor.code(), 300);
         QVERIFY(!otherDoor.msg().isEmpty());
         QCOMPARE(openDoor(QStringLiteral("103"), QStringLiteral("9021")).code(), 300);
         // The app's older GET of the same path is answered alike.
-        const Reply byGet = ask([](UserAPI::Block block) {
-            UserAPI::openDoorWithUserId(userId(), QStringLiteral("101"), QStringLiteral("9003"), block);
+        const DemoEstateClient::Reply byGet = DemoEstateClient::ask([](UserAPI::Block block) {
+            UserAPI::openDoorWithUserId(DemoEstateClient::userId(), QStringLiteral("101"),
+                                        QStringLiteral("9003"), block);
         });
         QCOMPARE(byGet.code(), 200);
         QVERIFY(OpenDoorAPI::hasRedPacket(byGet.result()));

@@ -27,13 +27,14 @@ public:
     }
 };
 
-void storeUser(const QString& id) {
+void storeUserId(const QString& id) {
     UserInfoHelper::share()->saveUserInfoWith({{"user", QVariantMap{{"id", id}}}, {"bind", QVariantList()}});
 }
 } // namespace
 
 Q_DECLARE_METATYPE(DoorModuleSim::Behaviour)
 
+namespace {
 // The door module client against the module simulator on loopback: the frames that reach it, the
 // replies handed over or dropped, the time-outs, and one request replacing another.
 class PVFirstPageHelperTest : public QObject {
@@ -54,7 +55,7 @@ private Q_SLOTS:
         m_receiver = std::make_unique<Receiver>();
         m_helper = std::make_unique<PVFirstPageHelper>();
         m_helper->setDelegate(m_receiver.get());
-        storeUser(QStringLiteral("123456"));
+        storeUserId(QStringLiteral("123456"));
     }
     void cleanup() {
         m_helper.reset();
@@ -175,6 +176,7 @@ private Q_SLOTS:
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::LocalDoorMsg), stored);
     }
 };
+} // namespace
 
 NW_TEST(PVFirstPageHelperTest)
 #include "PVFirstPageHelperTest.moc"

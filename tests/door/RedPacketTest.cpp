@@ -17,14 +17,14 @@
 
 namespace {
 // What a label shows, rich text or not.
-QString shown(const QLabel* label) {
+QString labelShows(const QLabel* label) {
     if (label->textFormat() == Qt::PlainText) return label->text();
     QTextDocument document;
     document.setHtml(label->text());
     return document.toPlainText();
 }
 
-QVariantMap coupon(const QVariantMap& fields) {
+QVariantMap prizeCoupon(const QVariantMap& fields) {
     QVariantMap card{{"type", "_card_disc"}, {"url", ""},           {"sName", "栖木花园店"},
                      {"cname", "栖木便利"},  {"tips", "开门有礼"},  {"st", "2024-01-01"},
                      {"et", "2030-12-31"},   {"prerequisite", "0"}, {"discount", "8"},
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QFETCH(bool, withCash);
         QFETCH(int, height);
         const QVariant null = Foundation::null();
-        QVariantMap record{{"card", withCoupon ? QVariant(coupon({})) : null}};
+        QVariantMap record{{"card", withCoupon ? QVariant(prizeCoupon({})) : null}};
         if (withCash) record.insert("cash", kCash); // a missing part counts as not won
         show(record);
         QVERIFY(m_page->isShowing());
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(part("moneyRedViewOutlet")->isVisible(), withCash);
         QCOMPARE(part("moneyRedViewLineImgOutlet")->isVisible(), withCoupon);
         if (withCash) {
-            QCOMPARE(shown(label("redMoneyLblOutlet")), QStringLiteral("1.88元"));
+            QCOMPARE(labelShows(label("redMoneyLblOutlet")), QStringLiteral("1.88元"));
             QCOMPARE(label("tavimoBlessLblOutlet")->text(), QStringLiteral("恭喜您获得开门红包"));
             QCOMPARE(label("rebUserAddressLblOutlet")->text(), QStringLiteral("现金已存入您的钱包"));
         }
@@ -141,17 +141,17 @@ private Q_SLOTS:
         QFETCH(QColor, colour);
         QFETCH(QString, value);
         QFETCH(QString, limit);
-        show({{"card", coupon(fields)}, {"cash", Foundation::null()}});
+        show({{"card", prizeCoupon(fields)}, {"cash", Foundation::null()}});
         QCOMPARE(card()->prefrenceBackgroundName(), background);
         QCOMPARE(label("prefrenceTypeLblOutlet")->text(), kind);
         QCOMPARE(label("prefrenceTypeLblOutlet")->palette().color(QPalette::WindowText), colour);
         QCOMPARE(label("prefrenceLimitLblOutlet")->palette().color(QPalette::WindowText), colour);
-        QCOMPARE(shown(label("prefrenceMoneyLblOutlet")), value);
+        QCOMPARE(labelShows(label("prefrenceMoneyLblOutlet")), value);
         QVERIFY(!label("prefrenceLimitLblOutlet")->isHidden());
         QCOMPARE(label("prefrenceLimitLblOutlet")->text(), limit);
         QVERIFY(!part("priceViewOutlet")->isHidden());
         QVERIFY(label("prefrenceGiftMsgLblOutlet")->isHidden());
-        QCOMPARE(shown(label("prefrenceBusinessLblOutlet")), QStringLiteral("仅限栖木花园店"));
+        QCOMPARE(labelShows(label("prefrenceBusinessLblOutlet")), QStringLiteral("仅限栖木花园店"));
         QCOMPARE(label("prefrenceTimeLblOutlet")->text(), QStringLiteral("使用期限：2024-01-01至2030-12-31"));
         QCOMPARE(label("prefrenceRedViewBusinessNameLblOutlet")->text(), QStringLiteral("栖木便利"));
         QCOMPARE(label("prefrenceMsgLblOutlet")->text(), QStringLiteral("开门有礼"));
@@ -164,26 +164,27 @@ private Q_SLOTS:
     // kind that follows shows no kind, value or background of the gift before it.
     void giftThenUnknownKind() {
         show({{"card",
-               coupon({{"type", "_card_pres"}, {"gifName", "鲜花"}, {"giftNum", "1"}, {"giftUnit", "束"}})}});
+               prizeCoupon(
+                   {{"type", "_card_pres"}, {"gifName", "鲜花"}, {"giftNum", "1"}, {"giftUnit", "束"}})}});
         QCOMPARE(card()->prefrenceBackgroundName(), QStringLiteral("public_openDoorRedPrefrenceBG0"));
         QCOMPARE(label("prefrenceTypeLblOutlet")->text(), QStringLiteral("礼品券"));
         QVERIFY(label("prefrenceLimitLblOutlet")->isHidden());
         QVERIFY(part("priceViewOutlet")->isHidden());
         QVERIFY(!label("prefrenceGiftImgOutlet")->isHidden());
         QCOMPARE(label("prefrenceGiftMsgLblOutlet")->text(), QStringLiteral("可兑换鲜花1束"));
-        QCOMPARE(shown(label("prefrenceBusinessLblOutlet")), QStringLiteral("1束   "));
+        QCOMPARE(labelShows(label("prefrenceBusinessLblOutlet")), QStringLiteral("1束   "));
         QCOMPARE(card()->prefrenceTypeLocation(), 6);
         QCOMPARE(card()->prefrenceTimeButtomLocation(), 2);
         QCOMPARE(card()->prefrenceBusinessLblLeadLocation(), 120);
 
         card()->findChild<QPushButton*>("closeOpenRedBtnOutlet")->click();
         QTRY_VERIFY(!m_page->isShowing());
-        show({{"card", coupon({{"type", "_card_new"}, {"discount", "9"}})}});
+        show({{"card", prizeCoupon({{"type", "_card_new"}, {"discount", "9"}})}});
         QCOMPARE(card()->prefrenceBackgroundName(), QString());
         QVERIFY(label("prefrenceRedViewBgImgOutlet")->pixmap().isNull());
         QCOMPARE(label("prefrenceTypeLblOutlet")->text(), QString());
-        QCOMPARE(shown(label("prefrenceMoneyLblOutlet")), QString());
-        QCOMPARE(shown(label("prefrenceBusinessLblOutlet")), QStringLiteral("仅限栖木花园店"));
+        QCOMPARE(labelShows(label("prefrenceMoneyLblOutlet")), QString());
+        QCOMPARE(labelShows(label("prefrenceBusinessLblOutlet")), QStringLiteral("仅限栖木花园店"));
         QVERIFY(label("prefrenceGiftMsgLblOutlet")->isHidden());
     }
 
@@ -203,7 +204,7 @@ private Q_SLOTS:
             asked.append(n.userInfo.value("url").toString());
             showingWhenAsked = m_page->isShowing();
         });
-        show({{"card", coupon({{"url", url}})}, {"cash", kCash}});
+        show({{"card", prizeCoupon({{"url", url}})}, {"cash", kCash}});
         QTRY_COMPARE(m_page->contentView()->geometry(), centred());
         QTest::mouseClick(card()->pushWebVC(), Qt::LeftButton);
         if (url.toString().isEmpty()) {
@@ -219,7 +220,7 @@ private Q_SLOTS:
 
     // A second packet reuses the card, slides in from above again and shows only its own parts.
     void secondPacket() {
-        show({{"card", coupon({})}, {"cash", kCash}});
+        show({{"card", prizeCoupon({})}, {"cash", kCash}});
         QTRY_COMPARE(m_page->contentView()->geometry(), centred());
         PVNewOpenDoorRedView* first = card();
         NotificationCenter::defaultCenter()->post("closeOpenDoorRed");
@@ -230,7 +231,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_page->contentView()->geometry(), centred());
         QCOMPARE(card()->height(), 316);
         QVERIFY(!part("prefrenceRedViewOutlet")->isVisible());
-        QCOMPARE(shown(label("redMoneyLblOutlet")), QStringLiteral("0.50元"));
+        QCOMPARE(labelShows(label("redMoneyLblOutlet")), QStringLiteral("0.50元"));
         QCOMPARE(label("tavimoBlessLblOutlet")->text(), QStringLiteral("再来一个"));
         QCOMPARE(label("rebUserAddressLblOutlet")->text(), QString());
     }

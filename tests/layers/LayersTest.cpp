@@ -9,12 +9,12 @@
 // folder with a lower rank; folders of one rank do not use each other. Feature folders use each
 // other in one direction only, which their order here fixes.
 namespace {
-struct Layer {
+struct FolderRank {
     const char* folder;
     int rank;
 };
 
-const Layer kLayers[] = {
+const FolderRank kLayers[] = {
     {"platform/foundation", 0},
     {"platform/ui", 1},
     {"platform/net", 1},
@@ -47,10 +47,10 @@ const QString kSourceDir = QStringLiteral(NESTWICK_SOURCE_DIR);
 
 // The layer of a path relative to src/ ("shell/PVAppDelegate.h"): the longest folder that
 // holds it.
-const Layer* layerOf(const QString& path) {
-    const Layer* found = nullptr;
+const FolderRank* layerOf(const QString& path) {
+    const FolderRank* found = nullptr;
     int foundLength = -1;
-    for (const Layer& layer : kLayers) {
+    for (const FolderRank& layer : kLayers) {
         const QString folder = QString::fromLatin1(layer.folder);
         const bool holds = folder.isEmpty() ? !path.contains(u'/') : path.startsWith(folder + u'/');
         if (holds && folder.size() > foundLength) {
@@ -65,7 +65,7 @@ const Layer* layerOf(const QString& path) {
 QStringList offences(const QString& relative) {
     QFile file(kSourceDir + u'/' + relative);
     if (!file.open(QIODevice::ReadOnly)) return {relative + QStringLiteral(": cannot be read")};
-    const Layer* own = layerOf(relative);
+    const FolderRank* own = layerOf(relative);
     if (!own) return {relative + QStringLiteral(": in no layer (add its folder to the layer table)")};
     static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"),
                                             QRegularExpression::MultilineOption);
@@ -78,7 +78,7 @@ QStringList offences(const QString& relative) {
         const QString resolved =
             target.contains(u'/') ? target : relative.left(relative.lastIndexOf(u'/') + 1) + target;
         if (!QFile::exists(kSourceDir + u'/' + resolved)) continue; // not one of ours
-        const Layer* other = layerOf(resolved);
+        const FolderRank* other = layerOf(resolved);
         if (!other) {
             found << QStringLiteral("%1: #include \"%2\" (in no layer)").arg(relative, target);
             continue;
@@ -143,8 +143,8 @@ private Q_SLOTS:
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(bool, allowed);
-        const Layer* own = layerOf(from);
-        const Layer* other = layerOf(to);
+        const FolderRank* own = layerOf(from);
+        const FolderRank* other = layerOf(to);
         QVERIFY(own && other);
         QCOMPARE(other == own || other->rank < own->rank, allowed);
     }

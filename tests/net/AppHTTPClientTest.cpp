@@ -12,7 +12,6 @@
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QNetworkCookie>
 #include <QTest>
@@ -43,14 +42,6 @@ void storeCookie(const QByteArray& name, const QByteArray& value, const QString&
     cookie.setDomain(domain);
     cookie.setPath(QStringLiteral("/"));
     HttpCookieStorage::sharedHTTPCookieStorage()->setCookie(cookie);
-}
-
-QByteArray jpeg(const QImage& image, int quality) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", quality);
-    return data;
 }
 
 } // namespace
@@ -285,8 +276,8 @@ private Q_SLOTS:
         QCOMPARE(files[1].name, QStringLiteral("img2"));
         QCOMPARE(files[1].filename, QStringLiteral("image2.jpg"));
         QCOMPARE(files[1].contentType, QStringLiteral("image/jpeg"));
-        QCOMPARE(files[0].data, jpeg(red, 50));
-        QCOMPARE(files[1].data, jpeg(blue, 50));
+        QCOMPARE(files[0].data, NetTestSupport::jpeg(red, 50));
+        QCOMPARE(files[1].data, NetTestSupport::jpeg(blue, 50));
 
         AppHTTPClient::sharePravo()->commitOrderMsg(QVariantMap{{"orderId", "o-2"}}, {},
                                                     QStringLiteral("ci/order/comment"),

@@ -2,10 +2,13 @@
 
 #include "net/UserAPI.h"
 #include "platform/foundation/UserDefaults.h"
+#include "sim/SimRequest.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -41,5 +44,19 @@ inline void storeUser(const QString& userId, const QString& token = {}) {
 
 inline void storeDeviceId(const QVariant& deviceId) {
     UserDefaults::standardUserDefaults()->setObject(deviceId, UserDefaultsKeys::UserImei);
+}
+
+// The fields a request sent: its query for a GET, else its form.
+inline QVariantMap receivedFields(const SimRequest& request) {
+    return request.method == QLatin1String("GET") ? request.queryItems : request.form;
+}
+
+// A picture as JPEG bytes of that quality.
+inline QByteArray jpeg(const QImage& image, int quality) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", quality);
+    return data;
 }
 } // namespace NetTestSupport

@@ -13,7 +13,7 @@
 namespace {
 const QString kToken = QStringLiteral("tok-5e3c7");
 const QString kSmsSession = QStringLiteral("sms-91ab");
-const QString kDeviceId = QStringLiteral("dev-77f0");
+const QString kLoggedDeviceId = QStringLiteral("dev-77f0");
 const QString kPasswordHash = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
 
 // Every message written while it lives, in place of the test framework's handler.
@@ -49,7 +49,7 @@ class SecretsOutOfTheLogTest final : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        NetTestSupport::storeDeviceId(kDeviceId);
+        NetTestSupport::storeDeviceId(kLoggedDeviceId);
         m_baseFixture = std::make_unique<RoleSimFixture<BaseServerSim>>(EndpointTable::Server::Base);
         m_base = &m_baseFixture->server();
     }
@@ -68,7 +68,7 @@ private Q_SLOTS:
 
         LogCapture log;
         CallbackRecord login, sms;
-        UserAPI::loginNewWithPhone("13800000001", kPasswordHash, kDeviceId, login.block());
+        UserAPI::loginNewWithPhone("13800000001", kPasswordHash, kLoggedDeviceId, login.block());
         QTRY_COMPARE(login.calls, 1);
         UserAPI::getVerifyCodeWithUserId("7", "6025", "13800000002", "0", sms.block());
         QTRY_COMPARE(sms.calls, 1);
@@ -76,14 +76,14 @@ private Q_SLOTS:
         QCOMPARE(login.reply.toMap().value("result").toMap().value("user").toMap().value("token"),
                  QVariant(kToken));
         QCOMPARE(sms.reply.toMap().value("result").toMap().value("session_id"), QVariant(kSmsSession));
-        QCOMPARE(m_base->lastRequest().queryItems.value("imei"), QVariant(kDeviceId));
+        QCOMPARE(m_base->lastRequest().queryItems.value("imei"), QVariant(kLoggedDeviceId));
 
         const QString text = log.text();
         QVERIFY2(text.contains(QStringLiteral(R"("token":"***")")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral(R"("username":"demo")")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral(R"("session_id":"***")")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Cookie=***")), qPrintable(text));
-        for (const QString& secret : {kToken, kSmsSession, kDeviceId, kPasswordHash})
+        for (const QString& secret : {kToken, kSmsSession, kLoggedDeviceId, kPasswordHash})
             QVERIFY2(!text.contains(secret), qPrintable(secret + QStringLiteral(" logged in: ") + text));
     }
 

@@ -7,7 +7,6 @@
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QNetworkCookie>
 #include <QTest>
@@ -18,7 +17,7 @@ namespace {
 using Call = std::function<void(UserAPI::Block)>;
 
 // One operation: how to call it, and what the base server must receive.
-struct Operation {
+struct ApiOperation {
     const char* name;
     Call call;
     QString method;
@@ -32,9 +31,9 @@ const QString kDeviceId = QStringLiteral("dev-1");
 
 // Every operation that goes through the generic request. Arguments are named after their role
 // so that a field carrying the wrong argument shows.
-const std::vector<Operation>& operations() {
+const std::vector<ApiOperation>& operations() {
     using M = QVariantMap;
-    static const std::vector<Operation> list = {
+    static const std::vector<ApiOperation> list = {
         // account
         {"registerUserWith",
          [](auto b) {
@@ -204,24 +203,12 @@ const std::vector<Operation>& operations() {
     return list;
 }
 
-QVariantMap receivedFields(const SimRequest& request) {
-    return request.method == QLatin1String("GET") ? request.queryItems : request.form;
-}
-
 QImage testImage(QColor color, int width = 24, int height = 16) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(color);
     for (int x = 0; x < width; ++x)
         image.setPixelColor(x, x % height, Qt::white);
     return image;
-}
-
-QByteArray jpeg(const QImage& image, int quality) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", quality);
-    return data;
 }
 
 } // namespace
@@ -245,7 +232,7 @@ private Q_SLOTS:
     }
     void everyOperationSendsItsRequest() {
         QFETCH(int, index);
-        const Operation& operation = operations()[size_t(index)];
+        const ApiOperation& operation = operations()[size_t(index)];
         m_base->setPayload(operation.path, QVariantMap{{"path", operation.path}});
         CallbackRecord record;
         operation.call(record.block());
@@ -264,7 +251,7 @@ private Q_SLOTS:
             for (const SimPart& part : request.parts)
                 QVERIFY(!part.isFile());
         }
-        QCOMPARE(receivedFields(request), operation.fields);
+        QCOMPARE(NetTestSupport::receivedFields(request), operation.fields);
     }
 
     // A missing argument leaves out its own field and no other.
@@ -391,7 +378,8 @@ private Q_SLOTS:
             QCOMPARE(files[i].name, QStringLiteral("file"));
             QCOMPARE(files[i].filename, QStringLiteral("image.jpg"));
             QCOMPARE(files[i].contentType, QStringLiteral("image/jpeg"));
-            QCOMPARE(files[i].data, jpeg(sent[i], quality)); // in array order, at the operation's quality
+            QCOMPARE(files[i].data,
+                     NetTestSupport::jpeg(sent[i], quality)); // in array order, at the operation's quality
         }
     }
 

@@ -25,11 +25,6 @@ const QStringList kDeviceIdPaths = {
     "user/msg/load",     "other/feedback",   "advice/load",       "advice/add",       "user/opendoor/req",
     "user/opendoor/sub", "user/village/devs"};
 
-// What the server got as fields: the query of a GET, the form parts of a POST.
-QVariantMap receivedFields(const SimRequest& request) {
-    return request.method == QLatin1String("GET") ? request.queryItems : request.form;
-}
-
 } // namespace
 
 class UserAPIRequestTest final : public QObject {
@@ -72,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(request.path, QString(QStringLiteral("/ci/") + path));
         QCOMPARE(request.method, QString(flag ? "POST" : "GET"));
         if (flag) QCOMPARE(request.mediaType(), QByteArray("multipart/form-data"));
-        QCOMPARE(receivedFields(request),
+        QCOMPARE(NetTestSupport::receivedFields(request),
                  (QVariantMap{{"imei", replaced ? "dev-1" : "caller"}, {"uid", "42"}}));
     }
 

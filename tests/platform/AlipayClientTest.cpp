@@ -10,12 +10,12 @@ const QString kOrder =
     QStringLiteral("app_id=2016&biz_content=%7B%22total_amount%22%3A%2219.99%22%7D&sign=abc%3D");
 
 // The app's side of the return: its open-URL entry hands "safepay" URLs to the client.
-struct ReturnPath {
+struct SafepayReturn {
     QObject delegate;
     QList<QVariantMap> standby;
     int urls = 0;
 
-    ReturnPath() {
+    SafepayReturn() {
         UIApplication::shared()->setOpenURLHandler(&delegate, [this](const QUrl& url, const QString&) {
             ++urls;
             if (url.host() == QLatin1String("safepay"))
@@ -48,7 +48,7 @@ private Q_SLOTS:
         QFETCH(QVariantMap, chosen);
         QFETCH(QString, status);
         QFETCH(QString, memo);
-        ReturnPath app;
+        SafepayReturn app;
         AlipayClient* alipay = AlipayClient::shared();
         if (!chosen.isEmpty()) alipay->setNextResult(chosen);
         QList<QVariantMap> results;
@@ -80,7 +80,7 @@ private Q_SLOTS:
     }
 
     void paymentsAreAnsweredInTheirOrder() {
-        ReturnPath app;
+        SafepayReturn app;
         AlipayClient* alipay = AlipayClient::shared();
         QStringList answers;
         alipay->setNextResult(AlipayClient::result(QStringLiteral("6001")));
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QFETCH(QUrl, url);
         QFETCH(int, standbyCalls);
         QFETCH(QString, status);
-        ReturnPath app;
+        SafepayReturn app;
         UIApplication::shared()->receiveURL(url, QStringLiteral("Alipay"));
         QTRY_COMPARE(app.urls, 1);
         QCOMPARE(int(app.standby.size()), standbyCalls);
@@ -127,7 +127,7 @@ private Q_SLOTS:
     void paymentThatCannotComeBackFailsAtOnce() {
         QFETCH(QString, order);
         QFETCH(QString, scheme);
-        ReturnPath app;
+        SafepayReturn app;
         QList<QVariantMap> results;
         AlipayClient::shared()->payOrder(order, scheme, [&](const QVariantMap& r) { results.append(r); });
         QVERIFY(results.isEmpty());

@@ -12,7 +12,7 @@ QPixmap solid(const QColor& colour, const QSize& size) {
     return pixmap;
 }
 
-QImage render(CircularProgressImageView& view) {
+QImage renderProgress(CircularProgressImageView& view) {
     QImage image(view.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -36,7 +36,7 @@ private Q_SLOTS:
         view.setRingBackgroundColor(Qt::green);
         view.setProgressColor(Qt::blue);
         view.setProgress(0.25);
-        const QImage image = render(view);
+        const QImage image = renderProgress(view);
         QCOMPARE(image.pixelColor(20, 20), QColor(Qt::red));  // centre
         QCOMPARE(image.pixelColor(1, 1).alpha(), 0);          // outside the circle
         QCOMPARE(image.pixelColor(27, 3), QColor(Qt::blue));  // the first quarter, top right
@@ -53,7 +53,7 @@ private Q_SLOTS:
         view.setProgressColor(Qt::transparent);
         view.setProgress(2);
         QCOMPARE(view.progress(), 1.0);
-        const QImage image = render(view);
+        const QImage image = renderProgress(view);
         QCOMPARE(image.pixelColor(2, 20), QColor(Qt::red));
         QCOMPARE(image.pixelColor(27, 3), QColor(Qt::red));
         view.setProgress(-1);

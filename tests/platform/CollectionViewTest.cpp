@@ -9,9 +9,9 @@
 #include <QTest>
 
 namespace {
-class ItemCell final : public CollectionViewCell {
+class ReuseCountingCell final : public CollectionViewCell {
 public:
-    explicit ItemCell(int* reuses)
+    explicit ReuseCountingCell(int* reuses)
         : m_reuses(reuses)
         , label(new QLabel(contentView())) {}
     void prepareForReuse() override {
@@ -45,7 +45,7 @@ public:
     explicit Items(CollectionView* view) {
         view->registerCellFactory(QStringLiteral("item"), [this] {
             ++cellsMade;
-            return new ItemCell(&reuses);
+            return new ReuseCountingCell(&reuses);
         });
         view->registerSupplementaryViewFactory(CollectionView::elementKindSectionHeader(),
                                                QStringLiteral("header"), [] { return new HeaderView; });
@@ -56,7 +56,7 @@ public:
     int numberOfSections(CollectionView*) override { return int(counts.size()); }
     int numberOfItemsInSection(CollectionView*, int section) override { return counts[section]; }
     CollectionViewCell* cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override {
-        auto* cell = static_cast<ItemCell*>(
+        auto* cell = static_cast<ReuseCountingCell*>(
             view->dequeueReusableCellWithReuseIdentifier(QStringLiteral("item"), indexPath));
         cell->label->setText(QStringLiteral("%1-%2").arg(indexPath.section).arg(indexPath.item()));
         return cell;
@@ -176,7 +176,7 @@ private Q_SLOTS:
             expected << IndexPath{0, i};
         QCOMPARE(view.indexPathsForVisibleItems(), expected);
         QVERIFY(!view.cellForItemAtIndexPath({0, 0}));
-        QCOMPARE(static_cast<ItemCell*>(view.cellForItemAtIndexPath({0, 4}))->label->text(),
+        QCOMPARE(static_cast<ReuseCountingCell*>(view.cellForItemAtIndexPath({0, 4}))->label->text(),
                  QStringLiteral("0-4"));
 
         for (int y = 400; y < 19000; y += 50)
@@ -205,7 +205,8 @@ private Q_SLOTS:
         QTest::mouseClick(&view, Qt::LeftButton, {}, center(3));
         QCOMPARE(items.events, QStringList{"select {0, 3}"});
         QVERIFY(view.cellForItemAtIndexPath({0, 3})->isSelected());
-        QTest::mouseClick(static_cast<ItemCell*>(view.cellForItemAtIndexPath({0, 0}))->label, Qt::LeftButton);
+        QTest::mouseClick(static_cast<ReuseCountingCell*>(view.cellForItemAtIndexPath({0, 0}))->label,
+                          Qt::LeftButton);
         QCOMPARE(items.events, (QStringList{"select {0, 3}", "deselect {0, 3}", "select {0, 0}"}));
         QCOMPARE(view.indexPathsForSelectedItems(), (QList<IndexPath>{IndexPath{0, 0}}));
         QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(375 / 2, 100)); // between the columns

@@ -13,7 +13,7 @@
 #include <QThread>
 
 namespace {
-using Status = ContactStore::AuthorizationStatus;
+using AccessStatus = ContactStore::AuthorizationStatus;
 using Numbers = QList<Contact::PhoneNumber>;
 
 Contact intercomEntry(const Numbers& numbers) {
@@ -43,6 +43,7 @@ ContactStore::AccessHandler recordInto(Answer* answer) {
 
 Q_DECLARE_METATYPE(ContactStore::AuthorizationStatus)
 
+namespace {
 class ContactStoreTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -53,16 +54,16 @@ private Q_SLOTS:
 
     void thePersonIsAskedOnceAndTheAnswerKept_data() {
         QTest::addColumn<bool>("answer");
-        QTest::addColumn<Status>("status");
-        QTest::newRow("granted") << true << Status::Authorized;
-        QTest::newRow("denied") << false << Status::Denied;
+        QTest::addColumn<AccessStatus>("status");
+        QTest::newRow("granted") << true << AccessStatus::Authorized;
+        QTest::newRow("denied") << false << AccessStatus::Denied;
     }
     void thePersonIsAskedOnceAndTheAnswerKept() {
         QFETCH(bool, answer);
-        QFETCH(Status, status);
+        QFETCH(AccessStatus, status);
         ContactStore* store = ContactStore::shared();
         store->setAccessAnswer(answer);
-        QCOMPARE(ContactStore::authorizationStatus(), Status::NotDetermined);
+        QCOMPARE(ContactStore::authorizationStatus(), AccessStatus::NotDetermined);
 
         QObject page;
         Answer first;
@@ -91,7 +92,7 @@ private Q_SLOTS:
 
     void restrictedIsNeverAskedAndNothingIsWritten() {
         ContactStore* store = ContactStore::shared();
-        store->setAuthorizationStatus(Status::Restricted);
+        store->setAuthorizationStatus(AccessStatus::Restricted);
         Answer answer;
         store->requestAccess(nullptr, recordInto(&answer));
         QTRY_COMPARE(answer.calls, 1);
@@ -268,6 +269,7 @@ private Q_SLOTS:
         qunsetenv(ContactStore::kAnswerVariable);
     }
 };
+} // namespace
 
 NW_TEST(ContactStoreTest)
 

@@ -8,14 +8,14 @@
 #include <QThread>
 
 namespace {
-struct Answer {
+struct GeocodeAnswer {
     int calls = 0;
     QList<Placemark> placemarks;
     QString error;
     bool onMainThread = false;
 };
 
-Geocoder::CompletionHandler recordInto(Answer* answer) {
+Geocoder::CompletionHandler recordGeocodeInto(GeocodeAnswer* answer) {
     return [answer](const QList<Placemark>& placemarks, const QString& error) {
         ++answer->calls;
         answer->placemarks = placemarks;
@@ -60,8 +60,8 @@ private Q_SLOTS:
         Geocoder::setSimulatedPlaces(
             {place(30.276, 120.153, QStringLiteral("路口")), place(30.280, 120.153, QStringLiteral("花园"))});
         Geocoder geocoder;
-        Answer answer;
-        QVERIFY(geocoder.reverseGeocodeLocation(Location(lat, lng), recordInto(&answer)));
+        GeocodeAnswer answer;
+        QVERIFY(geocoder.reverseGeocodeLocation(Location(lat, lng), recordGeocodeInto(&answer)));
         QVERIFY(geocoder.isGeocoding());
         QCOMPARE(answer.calls, 0);
         QTRY_COMPARE(answer.calls, 1);
@@ -83,8 +83,8 @@ private Q_SLOTS:
 
     void theDefaultTableKnowsTheDefaultPosition() {
         Geocoder geocoder;
-        Answer answer;
-        geocoder.reverseGeocodeLocation(Location(30.276, 120.153), recordInto(&answer));
+        GeocodeAnswer answer;
+        geocoder.reverseGeocodeLocation(Location(30.276, 120.153), recordGeocodeInto(&answer));
         QTRY_COMPARE(answer.calls, 1);
         QCOMPARE(answer.placemarks.size(), 1);
         QCOMPARE(answer.placemarks.first().name, QStringLiteral("文三路与教工路口"));
@@ -92,25 +92,25 @@ private Q_SLOTS:
 
     void aChosenErrorFailsEveryAnswerUntilCleared() {
         Geocoder geocoder;
-        Answer failed;
+        GeocodeAnswer failed;
         Geocoder::setSimulatedError(QStringLiteral("network"));
-        geocoder.reverseGeocodeLocation(Location(30.276, 120.153), recordInto(&failed));
+        geocoder.reverseGeocodeLocation(Location(30.276, 120.153), recordGeocodeInto(&failed));
         QTRY_COMPARE(failed.calls, 1);
         QCOMPARE(failed.error, QStringLiteral("network"));
         QVERIFY(failed.placemarks.isEmpty());
         Geocoder::setSimulatedError(QString());
-        Answer found;
-        geocoder.reverseGeocodeLocation(Location(30.276, 120.153), recordInto(&found));
+        GeocodeAnswer found;
+        geocoder.reverseGeocodeLocation(Location(30.276, 120.153), recordGeocodeInto(&found));
         QTRY_COMPARE(found.calls, 1);
         QCOMPARE(found.placemarks.size(), 1);
     }
 
     void oneSearchAtATimeAndCancel() {
         Geocoder geocoder;
-        Answer first;
-        Answer refused;
-        QVERIFY(geocoder.reverseGeocodeLocation(Location(30.276, 120.153), recordInto(&first)));
-        QVERIFY(!geocoder.reverseGeocodeLocation(Location(30.276, 120.153), recordInto(&refused)));
+        GeocodeAnswer first;
+        GeocodeAnswer refused;
+        QVERIFY(geocoder.reverseGeocodeLocation(Location(30.276, 120.153), recordGeocodeInto(&first)));
+        QVERIFY(!geocoder.reverseGeocodeLocation(Location(30.276, 120.153), recordGeocodeInto(&refused)));
         geocoder.cancelGeocode();
         QCOMPARE(first.calls, 1);
         QCOMPARE(first.error, Geocoder::kCancelledError);
@@ -121,9 +121,9 @@ private Q_SLOTS:
     }
 
     void aGeocoderGoneFirstAnswersNobody() {
-        Answer answer;
+        GeocodeAnswer answer;
         auto* geocoder = new Geocoder;
-        geocoder->reverseGeocodeLocation(Location(30.276, 120.153), recordInto(&answer));
+        geocoder->reverseGeocodeLocation(Location(30.276, 120.153), recordGeocodeInto(&answer));
         delete geocoder;
         QTest::qWait(Timer::milliseconds(Geocoder::kAnswerSeconds) * 3);
         QCOMPARE(answer.calls, 0);

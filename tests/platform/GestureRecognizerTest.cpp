@@ -32,7 +32,6 @@ struct Page {
         root.show();
     }
 };
-} // namespace
 
 class GestureRecognizerTest : public QObject {
     Q_OBJECT
@@ -175,6 +174,7 @@ private Q_SLOTS:
         QCOMPARE(states.size(), 2);
     }
 };
+} // namespace
 
 NW_TEST(GestureRecognizerTest)
 #include "GestureRecognizerTest.moc"

@@ -21,7 +21,7 @@ void writeImage(const QString& path, const QColor& colour, const QSize& size) {
 }
 
 // What the picker told its delegate.
-struct Recorder : QObject, ImagePickerControllerDelegate {
+struct PickerRecorder : QObject, ImagePickerControllerDelegate {
     QList<QVariantMap> picked;
     int cancels = 0;
     void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController*,
@@ -89,7 +89,7 @@ private Q_SLOTS:
 
     // A tap on a picture gives it whole; with editing, "选取" adds the centred square.
     void picturesComeWholeOrCut() {
-        Recorder recorder;
+        PickerRecorder recorder;
         ImagePickerController picker;
         picker.setDelegate(&recorder);
         picker.loadViewIfNeeded();
@@ -122,7 +122,7 @@ private Q_SLOTS:
     }
 
     void videosAndCancel() {
-        Recorder recorder;
+        PickerRecorder recorder;
         ImagePickerController picker;
         picker.setAllowsEditing(true);
         picker.setDelegate(&recorder);

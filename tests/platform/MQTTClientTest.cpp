@@ -52,7 +52,6 @@ std::unique_ptr<MQTTClient> makeClient(quint16 port, Heard& heard) {
                           [&heard](int code) { heard.note(QStringLiteral("connect %1").arg(code)); });
     return client;
 }
-} // namespace
 
 // The MQTT client on libmosquitto against the broker simulator: MQTT 3.1 with a long client id,
 // publishing and messages without a subscription, refusals, reconnecting after a lost connection
@@ -180,6 +179,7 @@ private Q_SLOTS:
         QTRY_COMPARE(completions, 1);
     }
 };
+} // namespace
 
 NW_TEST(MQTTClientTest)
 #include "MQTTClientTest.moc"

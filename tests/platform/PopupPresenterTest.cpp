@@ -9,9 +9,9 @@
 #include <QTest>
 
 namespace {
-using Options = PopupPresenter::Options;
-using Position = PopupPresenter::Position;
-using Transition = PopupPresenter::Transition;
+using PopupOptions = PopupPresenter::Options;
+using PopupPosition = PopupPresenter::Position;
+using PopupTransition = PopupPresenter::Transition;
 
 // A pop-up page: a 200 × 120 box with a button.
 class BoxPage : public RecordingPage {
@@ -74,33 +74,33 @@ private Q_SLOTS:
     }
 
     void aPopupComesToItsPlaceOverADimmedPage_data() {
-        QTest::addColumn<Position>("position");
-        QTest::addColumn<Transition>("transition");
+        QTest::addColumn<PopupPosition>("position");
+        QTest::addColumn<PopupTransition>("transition");
         QTest::addColumn<QRect>("end");
         // The root page fills the 375 × 667 window.
         const QRect centred(87, 273, 200, 120);
         const QRect bottom(87, 547, 200, 120);
-        QTest::newRow("centred, fading") << Position::Center << Transition::Fade << centred;
-        QTest::newRow("centred, sliding") << Position::Center << Transition::Slide << centred;
-        QTest::newRow("bottom, sliding") << Position::Bottom << Transition::Slide << bottom;
-        QTest::newRow("bottom, fading") << Position::Bottom << Transition::Fade << bottom;
+        QTest::newRow("centred, fading") << PopupPosition::Center << PopupTransition::Fade << centred;
+        QTest::newRow("centred, sliding") << PopupPosition::Center << PopupTransition::Slide << centred;
+        QTest::newRow("bottom, sliding") << PopupPosition::Bottom << PopupTransition::Slide << bottom;
+        QTest::newRow("bottom, fading") << PopupPosition::Bottom << PopupTransition::Fade << bottom;
     }
     void aPopupComesToItsPlaceOverADimmedPage() {
-        QFETCH(Position, position);
-        QFETCH(Transition, transition);
+        QFETCH(PopupPosition, position);
+        QFETCH(PopupTransition, transition);
         QFETCH(QRect, end);
         Fixture f;
         QCOMPARE(f.page->view()->size(), QSize(375, 667));
         auto* box = new BoxPage(QStringLiteral("box"), &f.journal);
         int completions = 0;
-        Options options;
+        PopupOptions options;
         options.position = position;
         options.transition = transition;
         options.dismissOnTapOutside = false;
         PopupPresenter::presentPopupViewController(f.page, box, options, true, [&] { ++completions; });
         QCOMPARE(f.journal, QStringList({"box.viewDidLoad", "box.willAppear"}));
         QCOMPARE(PopupPresenter::popupViewControllers(f.page), QList<ViewController*>{box});
-        if (transition == Transition::Slide)
+        if (transition == PopupTransition::Slide)
             QCOMPARE(box->view()->y(), 667); // starts below the page
         else
             QCOMPARE(Animation::currentAlpha(box->view()), 0.0);
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QFETCH(bool, allowed);
         Fixture f;
         QPointer<BoxPage> box = new BoxPage(QStringLiteral("box"), &f.journal); // no parent: let go after
-        Options options;
+        PopupOptions options;
         options.dismissOnTapOutside = allowed;
         PopupPresenter::presentPopupViewController(f.page, box, options, false);
         QCOMPARE(f.journal.last(), QStringLiteral("box.didAppear"));

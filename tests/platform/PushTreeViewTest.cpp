@@ -36,10 +36,10 @@ struct Tree final : PushTreeViewDataSource, PushTreeViewDelegate {
     }
 };
 
-struct Fixture {
+struct TreeFixture {
     Tree tree;
     PushTreeView view;
-    Fixture() {
+    TreeFixture() {
         tree.rows = {{0, {"a", "b"}}, {1, {"a1", "a2", "a3"}}, {2, {"x"}}};
         view.resize(300, 500);
         view.registerCellFactory(QStringLiteral("row"), [] {
@@ -71,7 +71,7 @@ private Q_SLOTS:
     void init() { TestSupport::freshState(); }
 
     void tapMovesDownAtOnceAndBackGoesUp() {
-        Fixture f;
+        TreeFixture f;
         QCOMPARE(f.view.currentLevel(), 0);
         QCOMPARE(f.shown()->numberOfRowsInSection(0), 2);
         QCOMPARE(f.shown()->rectForRowAtIndexPath({0, 1}).height(), 55.0);
@@ -100,7 +100,7 @@ private Q_SLOTS:
     }
 
     void theLastLevelOnlyReportsTaps() {
-        Fixture f;
+        TreeFixture f;
         f.tap(1);
         f.tap(0);
         QCOMPARE(f.view.currentLevel(), 2);
@@ -111,7 +111,7 @@ private Q_SLOTS:
     }
 
     void topLevelHasNoWayUp() {
-        Fixture f;
+        TreeFixture f;
         f.view.popLevel();
         QCOMPARE(f.view.currentLevel(), 0);
         QVERIFY(f.tree.heard.isEmpty());

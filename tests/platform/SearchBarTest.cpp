@@ -9,7 +9,7 @@
 namespace {
 // A page that writes what its search bar told it: "begin", "end", "change <text>", "search <text>",
 // "cancel".
-class RecordingDelegate : public QObject, public SearchBarDelegate {
+class SearchRecorder : public QObject, public SearchBarDelegate {
 public:
     QStringList calls;
     void searchBarTextDidBeginEditing(SearchBar*) override { calls.append(QStringLiteral("begin")); }
@@ -24,13 +24,13 @@ public:
 };
 
 // A page with the search bar at the top and another field below it.
-struct Page {
+struct SearchPage {
     QWidget window;
     SearchBar* bar = new SearchBar(&window);
     QLineEdit* other = new QLineEdit(&window);
-    RecordingDelegate delegate;
+    SearchRecorder delegate;
 
-    Page() {
+    SearchPage() {
         window.resize(375, 200);
         bar->setGeometry(0, 0, 375, SearchBar::kHeight);
         other->setGeometry(10, 100, 200, 30);
@@ -50,7 +50,7 @@ private Q_SLOTS:
     }
 
     void typingAndTheSearchKeyReachTheDelegate() {
-        Page page;
+        SearchPage page;
         QVERIFY(QTest::qWaitForWindowActive(&page.window));
         page.bar->setPlaceholder(QStringLiteral("请输入小区名称"));
         QCOMPARE(page.bar->textField()->placeholderText(), QStringLiteral("请输入小区名称"));
@@ -76,7 +76,7 @@ private Q_SLOTS:
     }
     void editingEndsWhenTheKeyboardIsGivenUp() {
         QFETCH(bool, byResign);
-        Page page;
+        SearchPage page;
         QVERIFY(QTest::qWaitForWindowActive(&page.window));
         QVERIFY(!page.bar->isFirstResponder());
         QTest::mouseClick(page.bar->textField(), Qt::LeftButton);
@@ -101,7 +101,7 @@ private Q_SLOTS:
     }
     void theCancelButtonShowsOnDemand() {
         QFETCH(bool, animated);
-        Page page;
+        SearchPage page;
         QVERIFY(QTest::qWaitForWindowActive(&page.window));
         QPushButton* cancel = page.bar->cancelButton();
         const int fullWidth = page.bar->textField()->width();
@@ -122,9 +122,9 @@ private Q_SLOTS:
     }
 
     void aDelegateGoneFirstIsNotCalled() {
-        Page page;
+        SearchPage page;
         QVERIFY(QTest::qWaitForWindowActive(&page.window));
-        auto* gone = new RecordingDelegate;
+        auto* gone = new SearchRecorder;
         page.bar->setDelegate(gone);
         delete gone;
         QTest::mouseClick(page.bar->textField(), Qt::LeftButton);

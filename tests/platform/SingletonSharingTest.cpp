@@ -33,7 +33,6 @@ struct Other final {
 Probe* probe() {
     return Singleton<Probe>::instance();
 }
-} // namespace
 
 class SingletonSharingTest : public QObject {
     Q_OBJECT
@@ -81,6 +80,7 @@ private Q_SLOTS:
         QVERIFY(Singleton<Other>::instance()->name.isEmpty());
     }
 };
+} // namespace
 
 NW_TEST(SingletonSharingTest)
 #include "SingletonSharingTest.moc"

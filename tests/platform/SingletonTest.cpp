@@ -40,7 +40,6 @@ protected:
 private:
     void ran(const QString& what) { ranOn.insert(what, QThread::currentThread()); }
 };
-} // namespace
 
 class SingletonTest final : public QObject {
     Q_OBJECT
@@ -82,6 +81,7 @@ private Q_SLOTS:
             QVERIFY2(it.value() == mainThread(), qPrintable(it.key()));
     }
 };
+} // namespace
 
 NW_TEST(SingletonTest)
 #include "SingletonTest.moc"

@@ -2,18 +2,10 @@
 #include "platform/services/WebView.h"
 #include "support/TestSupport.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-bool write(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-} // namespace
 
 // The script bridge: what a page's scripts send reaches the handler, on every page the view loads,
 // and the view's load events reach the bridge's owner.
@@ -28,17 +20,17 @@ private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         // Sent while the page is still being read, before the bridge has connected.
-        QVERIFY(write(
+        QVERIFY(TestSupport::writeFile(
             m_dir.filePath("first.html"),
             "<html><body><p>一</p><script>"
             "appBridge.send('pvcs_tab');"
             "appBridge.send({toPage: 'toOrderPage', productId: 'p1', count: 5, nested: {a: [1, '二']}});"
             "</script></body></html>"));
         // Sent from a timer, after the load.
-        QVERIFY(write(m_dir.filePath("second.html"),
-                      "<html><body><p>二</p><script>"
-                      "setTimeout(function () { appBridge.send('第二页'); }, 10);"
-                      "</script></body></html>"));
+        QVERIFY(TestSupport::writeFile(m_dir.filePath("second.html"),
+                                       "<html><body><p>二</p><script>"
+                                       "setTimeout(function () { appBridge.send('第二页'); }, 10);"
+                                       "</script></body></html>"));
     }
     void init() { TestSupport::freshState(); }
 

@@ -1,17 +1,9 @@
 #include "platform/services/WebView.h"
 #include "support/TestSupport.h"
 
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-bool write(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-} // namespace
 
 // The web view on its own: what it reports for local pages, pictures and addresses it cannot load.
 class WebViewTest : public QObject {
@@ -24,9 +16,11 @@ class WebViewTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        QVERIFY(write(m_dir.filePath("titled.html"),
-                      "<html><head><title>公告</title></head><body><p>停水通知</p></body></html>"));
-        QVERIFY(write(m_dir.filePath("untitled.html"), "<html><body><p>没有标题</p></body></html>"));
+        QVERIFY(TestSupport::writeFile(
+            m_dir.filePath("titled.html"),
+            "<html><head><title>公告</title></head><body><p>停水通知</p></body></html>"));
+        QVERIFY(TestSupport::writeFile(m_dir.filePath("untitled.html"),
+                                       "<html><body><p>没有标题</p></body></html>"));
     }
     void init() { TestSupport::freshState(); }
 

@@ -18,9 +18,7 @@
 using namespace RepairTest;
 
 namespace {
-const QString kBinds = QStringLiteral("user/req/binds");
-const QString kSubmit = QStringLiteral("advice/add");
-const QString kList = QStringLiteral("advice/load");
+const QString kAdviceAddPath = QStringLiteral("advice/add");
 } // namespace
 
 // The complaint form: the village from the bind list, the checks in order, the photo strip and the
@@ -62,7 +60,7 @@ private Q_SLOTS:
         selectVillage("102", QStringLiteral("竹溪苑"));
         // Two houses in 栖木花园: the village keeps the one listed last.
         server().setPayload(
-            kBinds,
+            kBindsPath,
             QVariantList{house("6001", "101"),
                          QVariantMap{{"hid", "6031"}, {"vid", 102}, {"des", QStringLiteral("竹溪苑")}},
                          house("6002", "101", QStringLiteral("栖木花园"), "102室")});
@@ -96,9 +94,9 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(QString, vid);
         selectVillage(selected, QString());
-        if (reply == "empty") server().setPayload(kBinds, QVariantList());
-        if (reply == "300") server().setMessage(kBinds, 300, "x");
-        if (reply == "drop") server().setReply(kBinds, SimResponse::drop());
+        if (reply == "empty") server().setPayload(kBindsPath, QVariantList());
+        if (reply == "300") server().setMessage(kBindsPath, 300, "x");
+        if (reply == "drop") server().setReply(kBindsPath, SimResponse::drop());
         PVAddCompaintViewController* form = openForm();
         QCOMPARE(form->title(), QStringLiteral("添加投诉建议"));
         QTRY_COMPARE(villageText(form), shown);
@@ -146,23 +144,23 @@ private Q_SLOTS:
         QFETCH(bool, withVillage);
         QFETCH(QString, text);
         QFETCH(QString, message);
-        if (!withVillage) server().setPayload(kBinds, QVariantList());
-        server().setReply(kSubmit, SimResponse::silent());
+        if (!withVillage) server().setPayload(kBindsPath, QVariantList());
+        server().setReply(kAdviceAddPath, SimResponse::silent());
         PVAddCompaintViewController* form = openForm();
         type(form, text);
         tap(submitButton(form));
         if (!message.isEmpty()) {
-            QCOMPARE(status(), message);
+            QCOMPARE(hudText(), message);
             QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
             QVERIFY(submitButton(form)->isEnabled());
             QTest::qWait(50);
-            QVERIFY(server().requestsTo(kSubmit).isEmpty());
+            QVERIFY(server().requestsTo(kAdviceAddPath).isEmpty());
             return;
         }
-        QCOMPARE(status(), QStringLiteral("请稍后..."));
+        QCOMPARE(hudText(), QStringLiteral("请稍后..."));
         QVERIFY(!submitButton(form)->isEnabled());
-        QTRY_COMPARE(server().requestsTo(kSubmit).size(), 1);
-        const SimRequest request = server().requestsTo(kSubmit).first();
+        QTRY_COMPARE(server().requestsTo(kAdviceAddPath).size(), 1);
+        const SimRequest request = server().requestsTo(kAdviceAddPath).first();
         QCOMPARE(request.method, QStringLiteral("POST"));
         QCOMPARE(request.form.value("uid").toString(), QStringLiteral("10001"));
         QCOMPARE(request.form.value("vid").toString(), QStringLiteral("102"));
@@ -233,18 +231,19 @@ private Q_SLOTS:
         QFETCH(QString, reply);
         QFETCH(QString, shown);
         QFETCH(bool, enabledAgain);
-        if (reply == "200") server().setPayload(kSubmit, QVariantMap());
-        if (reply == "300") server().setMessage(kSubmit, 300, "内容有误");
+        if (reply == "200") server().setPayload(kAdviceAddPath, QVariantMap());
+        if (reply == "300") server().setMessage(kAdviceAddPath, 300, "内容有误");
         if (reply == "300null")
-            server().setReply(kSubmit,
+            server().setReply(kAdviceAddPath,
                               SimResponse::json(QJsonObject{{"code", 300}, {"msg", QJsonValue::Null}}));
-        if (reply == "300none") server().setReply(kSubmit, SimResponse::json(QJsonObject{{"code", 300}}));
-        if (reply == "400") server().setMessage(kSubmit, 400, "x");
-        if (reply == "drop") server().setReply(kSubmit, SimResponse::drop());
+        if (reply == "300none")
+            server().setReply(kAdviceAddPath, SimResponse::json(QJsonObject{{"code", 300}}));
+        if (reply == "400") server().setMessage(kAdviceAddPath, 400, "x");
+        if (reply == "drop") server().setReply(kAdviceAddPath, SimResponse::drop());
         auto* list = qobject_cast<PVComplaintViewController*>(
             Storyboard::instantiate("MainStoryboard", "PVComplaintViewController"));
         m_stack->push(list);
-        QTRY_VERIFY(!server().requestsTo(kList).isEmpty()); // the list's own first load
+        QTRY_VERIFY(!server().requestsTo(kAdviceListPath).isEmpty()); // the list's own first load
         HudRecorder hud;
         PVAddCompaintViewController* form = openForm();
         form->saveImage(picture(Qt::red, QSize(50, 40)));
@@ -252,10 +251,10 @@ private Q_SLOTS:
         tap(button(form->view(), "chooseSuggestionBtn"));
         QVERIFY(!button(form->view(), "chooseComplaintBtn")->isChecked());
         type(form, QStringLiteral("建议在小区花园增设几张长椅"));
-        const int listLoads = int(server().requestsTo(kList).size());
+        const int listLoads = int(server().requestsTo(kAdviceListPath).size());
         tap(submitButton(form));
-        QTRY_VERIFY(!server().requestsTo(kSubmit).isEmpty());
-        const SimRequest request = server().requestsTo(kSubmit).first();
+        QTRY_VERIFY(!server().requestsTo(kAdviceAddPath).isEmpty());
+        const SimRequest request = server().requestsTo(kAdviceAddPath).first();
         QCOMPARE(request.form.value("type").toString(), QStringLiteral("1"));
         QList<SimPart> files;
         for (const SimPart& part : request.parts)
@@ -282,7 +281,7 @@ private Q_SLOTS:
             QCOMPARE(form->imageArry().size(), 2);
         } else {
             QTRY_COMPARE(m_stack->top(), list);
-            QTRY_VERIFY(server().requestsTo(kList).size() > listLoads);
+            QTRY_VERIFY(server().requestsTo(kAdviceListPath).size() > listLoads);
         }
     }
 };

@@ -14,9 +14,7 @@
 using namespace RepairTest;
 
 namespace {
-const QString kBinds = QStringLiteral("user/req/binds");
-const QString kSubmit = QStringLiteral("user/ser/sub");
-const QString kList = QStringLiteral("user/ser/load");
+const QString kRepairSubmitPath = QStringLiteral("user/ser/sub");
 } // namespace
 
 // The new repair request: the house, the checks, the photos and the submission.
@@ -30,7 +28,8 @@ class AddRepairTest final : public QObject {
 
     // The form over the list, once its bind list has come.
     PVAddRepairVC* openForm() {
-        server().setPayload(kList, QVariantMap{{"pageNo", 1}, {"totalPage", 1}, {"result", QVariantList()}});
+        server().setPayload(kRepairListPath,
+                            QVariantMap{{"pageNo", 1}, {"totalPage", 1}, {"result", QVariantList()}});
         auto* list = qobject_cast<PVRepairVC*>(Storyboard::instantiate("MainStoryboard", "RepairVC"));
         m_stack->push(list);
         auto* form = qobject_cast<PVAddRepairVC*>(Storyboard::instantiate("MainStoryboard", "PVAddRepairVC"));
@@ -62,8 +61,8 @@ private Q_SLOTS:
              {"bind", QVariantList{house()}}});
         UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
         selectVillage("102", QStringLiteral("竹溪苑"));
-        server().setPayload(kBinds, QVariantList{house(), house("6031", "102", QStringLiteral("竹溪苑"),
-                                                                QStringLiteral("1幢2单元201室"))});
+        server().setPayload(kBindsPath, QVariantList{house(), house("6031", "102", QStringLiteral("竹溪苑"),
+                                                                    QStringLiteral("1幢2单元201室"))});
     }
     void cleanup() {
         m_stack.reset();
@@ -83,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(form->addPictureBtn()->geometry(), QRect(18, form->addPictureBtn()->y(), 54, 45));
         // The selected village's house is preselected.
         QCOMPARE(villageText(form), QStringLiteral("竹溪苑 1幢2单元201室"));
-        QCOMPARE(server().requestsTo(kBinds).first().queryItems.value("uid").toString(),
+        QCOMPARE(server().requestsTo(kBindsPath).first().queryItems.value("uid").toString(),
                  QStringLiteral("10001"));
 
         tap(button(form->view(), "publicRrpairBtn"));
@@ -131,16 +130,16 @@ private Q_SLOTS:
         QFETCH(QString, reply);
         QFETCH(QString, label);
         if (reply == "other") selectVillage("103", QStringLiteral("云栖里"));
-        if (reply == "empty") server().setPayload(kBinds, QVariantList());
-        if (reply == "300") server().setMessage(kBinds, 300, "x");
-        if (reply == "drop") server().setReply(kBinds, SimResponse::drop());
+        if (reply == "empty") server().setPayload(kBindsPath, QVariantList());
+        if (reply == "300") server().setMessage(kBindsPath, 300, "x");
+        if (reply == "drop") server().setReply(kBindsPath, SimResponse::drop());
         PVAddRepairVC* form = openForm();
         QTRY_COMPARE(villageText(form), label);
         QVERIFY(!ProgressHUD::isVisible());
         if (label != PVAddRepairVC::kChooseHouse) return;
         fill(form, QStringLiteral("张三"), QStringLiteral("漏水"), QStringLiteral("13800000001"));
         tap(submitButton(form));
-        QCOMPARE(status(), QStringLiteral("请先选择房间"));
+        QCOMPARE(hudText(), QStringLiteral("请先选择房间"));
     }
 
     // The house row opens the room picker in "repairVC" mode; the room tapped there becomes the house.
@@ -213,23 +212,23 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, mobile);
         QFETCH(QString, message);
-        if (!withHouse) server().setPayload(kBinds, QVariantList());
-        server().setReply(kSubmit, SimResponse::silent());
+        if (!withHouse) server().setPayload(kBindsPath, QVariantList());
+        server().setReply(kRepairSubmitPath, SimResponse::silent());
         PVAddRepairVC* form = openForm();
         fill(form, name, text, mobile);
         tap(submitButton(form));
         if (!message.isEmpty()) {
-            QCOMPARE(status(), message);
+            QCOMPARE(hudText(), message);
             QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
             QVERIFY(submitButton(form)->isEnabled());
             QTest::qWait(50);
-            QVERIFY(server().requestsTo(kSubmit).isEmpty());
+            QVERIFY(server().requestsTo(kRepairSubmitPath).isEmpty());
             return;
         }
-        QCOMPARE(status(), QStringLiteral("请稍后..."));
+        QCOMPARE(hudText(), QStringLiteral("请稍后..."));
         QVERIFY(!submitButton(form)->isEnabled());
-        QTRY_COMPARE(server().requestsTo(kSubmit).size(), 1);
-        const SimRequest request = server().requestsTo(kSubmit).first();
+        QTRY_COMPARE(server().requestsTo(kRepairSubmitPath).size(), 1);
+        const SimRequest request = server().requestsTo(kRepairSubmitPath).first();
         // Sent as typed, blanks and line breaks included.
         QCOMPARE(request.form.value("cnt").toString(), text);
         QCOMPARE(request.form.value("call").toString(), name);
@@ -339,23 +338,23 @@ private Q_SLOTS:
         QFETCH(QString, reply);
         QFETCH(QString, shown);
         QFETCH(bool, enabledAgain);
-        if (reply == "200") server().setPayload(kSubmit, QVariantMap());
-        if (reply == "300") server().setMessage(kSubmit, 300, "房间信息有误");
+        if (reply == "200") server().setPayload(kRepairSubmitPath, QVariantMap());
+        if (reply == "300") server().setMessage(kRepairSubmitPath, 300, "房间信息有误");
         if (reply == "300null")
-            server().setReply(kSubmit,
+            server().setReply(kRepairSubmitPath,
                               SimResponse::json(QJsonObject{{"code", 300}, {"msg", QJsonValue::Null}}));
-        if (reply == "400") server().setMessage(kSubmit, 400, "x");
-        if (reply == "drop") server().setReply(kSubmit, SimResponse::drop());
+        if (reply == "400") server().setMessage(kRepairSubmitPath, 400, "x");
+        if (reply == "drop") server().setReply(kRepairSubmitPath, SimResponse::drop());
         HudRecorder hud;
         PVAddRepairVC* form = openForm();
         form->saveImage(picture(Qt::red, QSize(50, 40)));
         form->saveImage(picture(Qt::green, QSize(30, 60)));
         fill(form, QStringLiteral("张三"), QStringLiteral("水管漏水"), QStringLiteral("13800000001"));
-        const int listLoads = int(server().requestsTo(kList).size());
+        const int listLoads = int(server().requestsTo(kRepairListPath).size());
         tap(submitButton(form));
-        QTRY_VERIFY(!server().requestsTo(kSubmit).isEmpty());
+        QTRY_VERIFY(!server().requestsTo(kRepairSubmitPath).isEmpty());
 
-        const SimRequest request = server().requestsTo(kSubmit).first();
+        const SimRequest request = server().requestsTo(kRepairSubmitPath).first();
         QList<SimPart> files;
         for (const SimPart& part : request.parts)
             if (part.isFile()) files.append(part);
@@ -385,8 +384,8 @@ private Q_SLOTS:
         }
         // 0.5 s later back to the list, which loads its first page again.
         QTRY_VERIFY(qobject_cast<PVRepairVC*>(m_stack->top()));
-        QTRY_COMPARE(int(server().requestsTo(kList).size()), listLoads + 1);
-        QCOMPARE(server().requestsTo(kList).last().queryItems.value("pageNo").toString(),
+        QTRY_COMPARE(int(server().requestsTo(kRepairListPath).size()), listLoads + 1);
+        QCOMPARE(server().requestsTo(kRepairListPath).last().queryItems.value("pageNo").toString(),
                  QStringLiteral("1"));
     }
 };

@@ -19,7 +19,7 @@
 using namespace RepairTest;
 
 namespace {
-const QString kList = QStringLiteral("user/votes/load");
+const QString kVotesPath = QStringLiteral("user/votes/load");
 const QString kVote = QStringLiteral("user/vote/sub");
 
 QVariantMap poll(int id, int es, int voted, int multi, const QVariant& cnt, const QString& res) {
@@ -43,9 +43,6 @@ QString optionsJson(int count) {
     return '[' + texts.join(',') + ']';
 }
 
-QVariantMap page(int pageNo, int totalPage, const QVariant& list) {
-    return {{"pageNo", pageNo}, {"totalPage", totalPage}, {"result", list}};
-}
 } // namespace
 
 // The poll page and its rules: options, results, choosing and voting.
@@ -58,29 +55,29 @@ class AdviceTest final : public QObject {
     BaseServerSim& server() { return m_base->server(); }
 
     PVAdviceVC* open() {
-        auto* page = qobject_cast<PVAdviceVC*>(Storyboard::instantiate("MainStoryboard", "AdviceVC"));
-        if (page) m_stack->push(page);
-        return page;
+        auto* listPage = qobject_cast<PVAdviceVC*>(Storyboard::instantiate("MainStoryboard", "AdviceVC"));
+        if (listPage) m_stack->push(listPage);
+        return listPage;
     }
 
-    static TableViewCell* cell(PVAdviceVC* page, int section, int row) {
-        TableView* table = page->adviceTableVivew();
+    static TableViewCell* cell(PVAdviceVC* listPage, int section, int row) {
+        TableView* table = listPage->adviceTableVivew();
         table->scrollToRowAtIndexPath({section, row}, TableView::ScrollPosition::Middle, false);
         return table->cellForRowAtIndexPath({section, row});
     }
     static QString text(TableViewCell* cell, int tag) {
         return qobject_cast<QLabel*>(Tag::find(cell->contentView(), tag))->text();
     }
-    static QAbstractButton* checkOf(PVAdviceVC* page, int section, int row) {
-        return qobject_cast<QAbstractButton*>(Tag::find(cell(page, section, row)->contentView(), 1002));
+    static QAbstractButton* checkOf(PVAdviceVC* listPage, int section, int row) {
+        return qobject_cast<QAbstractButton*>(Tag::find(cell(listPage, section, row)->contentView(), 1002));
     }
-    static QPushButton* voteButtonOf(PVAdviceVC* page, int section) {
-        const int rows = page->adviceTableVivew()->numberOfRowsInSection(section);
-        return qobject_cast<QPushButton*>(Tag::find(cell(page, section, rows - 1)->contentView(), 1001));
+    static QPushButton* voteButtonOf(PVAdviceVC* listPage, int section) {
+        const int rows = listPage->adviceTableVivew()->numberOfRowsInSection(section);
+        return qobject_cast<QPushButton*>(Tag::find(cell(listPage, section, rows - 1)->contentView(), 1001));
     }
-    static QList<bool> flags(PVAdviceVC* page, int section) {
+    static QList<bool> flags(PVAdviceVC* listPage, int section) {
         QList<bool> out;
-        const QMap<QString, bool> entry = page->voteResultMutableDic().value(QString::number(section));
+        const QMap<QString, bool> entry = listPage->voteResultMutableDic().value(QString::number(section));
         for (int row = 0; row < entry.size(); ++row)
             out.append(entry.value(QString::number(row)));
         return out;
@@ -140,7 +137,7 @@ private Q_SLOTS:
         QFETCH(QStringList, counts);
         QFETCH(QStringList, percents);
         QFETCH(QList<qreal>, shares);
-        server().setPayload(kList, page(1, 1, QVariantList{poll(1, 1, 0, 1, optionsJson(3), res)}));
+        server().setPayload(kVotesPath, listPage(1, 1, QVariantList{poll(1, 1, 0, 1, optionsJson(3), res)}));
         PVAdviceVC* advice = open();
         QTRY_COMPARE(advice->adviceTableVivew()->numberOfSections(), 1);
         const QList<QColor> colours{QColor::fromRgbF(0.596f, 0.816f, 0.337f),
@@ -183,7 +180,8 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(bool, enabled);
         QFETCH(QString, rows);
-        server().setPayload(kList, page(1, 1, QVariantList{poll(1, es, voted, 0, optionsJson(2), "2,1")}));
+        server().setPayload(kVotesPath,
+                            listPage(1, 1, QVariantList{poll(1, es, voted, 0, optionsJson(2), "2,1")}));
         PVAdviceVC* advice = open();
         QTRY_COMPARE(advice->adviceTableVivew()->numberOfSections(), 1);
         QCOMPARE(advice->title(), QStringLiteral("意见征集"));
@@ -206,7 +204,8 @@ private Q_SLOTS:
     void headerScalesAbove375() {
         Screen::setProfile(Screen::kProfile414x736);
         m_stack = std::make_unique<Stack>();
-        server().setPayload(kList, page(1, 1, QVariantList{poll(1, 0, 0, 1, optionsJson(2), "0,0")}));
+        server().setPayload(kVotesPath,
+                            listPage(1, 1, QVariantList{poll(1, 0, 0, 1, optionsJson(2), "0,0")}));
         PVAdviceVC* advice = open();
         QTRY_COMPARE(advice->adviceTableVivew()->numberOfSections(), 1);
         const qreal scale = 414 / 375.0;
@@ -219,9 +218,9 @@ private Q_SLOTS:
     // keeps it; the choice text of four options with the third chosen is 0,0,1,0. Several answers:
     // check boxes that toggle on their own. Nothing chosen: "请选择投票项" and nothing sent.
     void choosing() {
-        server().setPayload(kList, page(1, 1,
-                                        QVariantList{poll(7, 0, 0, 1, optionsJson(4), "0,0,0,0"),
-                                                     poll(8, 0, 0, 0, optionsJson(3), "0,0,0")}));
+        server().setPayload(kVotesPath, listPage(1, 1,
+                                                 QVariantList{poll(7, 0, 0, 1, optionsJson(4), "0,0,0,0"),
+                                                              poll(8, 0, 0, 0, optionsJson(3), "0,0,0")}));
         server().setReply(kVote, SimResponse::silent());
         PVAdviceVC* advice = open();
         QTRY_COMPARE(advice->adviceTableVivew()->numberOfSections(), 2);
@@ -232,7 +231,7 @@ private Q_SLOTS:
                  QIcon(Image::named("opinionCollection_radioNormal")).pixmap(18).toImage());
 
         tap(voteButtonOf(advice, 0));
-        QCOMPARE(status(), PVAdviceVC::kChooseFirst);
+        QCOMPARE(hudText(), PVAdviceVC::kChooseFirst);
         QTest::qWait(50);
         QVERIFY(server().requestsTo(kVote).isEmpty());
 
@@ -267,21 +266,23 @@ private Q_SLOTS:
 
     // Choices not voted yet are cleared by every load, a further page's too.
     void furtherPageClearsChoices() {
-        server().setPayload(kList, page(1, 2, QVariantList{poll(1, 0, 0, 0, optionsJson(2), "0,0")}));
+        server().setPayload(kVotesPath,
+                            listPage(1, 2, QVariantList{poll(1, 0, 0, 0, optionsJson(2), "0,0")}));
         PVAdviceVC* advice = open();
         QTRY_COMPARE(advice->adviceTableVivew()->numberOfSections(), 1);
         tap(checkOf(advice, 0, 1));
         QCOMPARE(flags(advice, 0), (QList<bool>{false, true}));
-        server().setPayload(kList, page(2, 2, QVariantList{poll(2, 1, 0, 0, optionsJson(2), "1,1")}));
+        server().setPayload(kVotesPath,
+                            listPage(2, 2, QVariantList{poll(2, 1, 0, 0, optionsJson(2), "1,1")}));
         advice->adviceTableVivew()->refreshFooter()->beginRefreshing();
         QTRY_COMPARE(advice->adviceTableVivew()->numberOfSections(), 2);
-        QCOMPARE(server().requestsTo(kList).last().queryItems.value("pageNo").toString(),
+        QCOMPARE(server().requestsTo(kVotesPath).last().queryItems.value("pageNo").toString(),
                  QStringLiteral("2"));
         QCOMPARE(flags(advice, 0), (QList<bool>{false, false}));
         QVERIFY(!checkOf(advice, 0, 1)->isChecked());
         QVERIFY(!advice->hasNextPage());
         advice->adviceTableVivew()->refreshFooter()->beginRefreshing();
-        QTRY_COMPARE(status(), PVAdviceVC::kNoMore);
+        QTRY_COMPARE(hudText(), PVAdviceVC::kNoMore);
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
     }
 
@@ -311,14 +312,14 @@ private Q_SLOTS:
         UserAPI::setNoSeeNum();
         PVAppDelegate::shared()->writeFirstPageMsg(
             {QVariantMap{{"msg", "poll"}, {"type", "1"}}, QVariantMap{{"msg", "notice"}, {"type", "0"}}});
-        if (reply == "null") server().setPayload(kList, page(1, 0, QVariant::fromValue(nullptr)));
-        if (reply == "empty") server().setPayload(kList, page(1, 1, QVariantList()));
-        if (reply == "300") server().setMessage(kList, 300, "x");
-        if (reply == "drop") server().setReply(kList, SimResponse::drop());
+        if (reply == "null") server().setPayload(kVotesPath, listPage(1, 0, QVariant::fromValue(nullptr)));
+        if (reply == "empty") server().setPayload(kVotesPath, listPage(1, 1, QVariantList()));
+        if (reply == "300") server().setMessage(kVotesPath, 300, "x");
+        if (reply == "drop") server().setReply(kVotesPath, SimResponse::drop());
         NotificationCounter scrolls(NotificationNames::ScrollDisplay);
         PVAdviceVC* advice = open();
-        QTRY_VERIFY(!server().requestsTo(kList).isEmpty());
-        const SimRequest request = server().requestsTo(kList).first();
+        QTRY_VERIFY(!server().requestsTo(kVotesPath).isEmpty());
+        const SimRequest request = server().requestsTo(kVotesPath).first();
         QCOMPARE(request.queryItems.value("uid").toString(), QStringLiteral("10001"));
         QCOMPARE(request.queryItems.value("pageNo").toString(), QStringLiteral("1"));
         QCOMPARE(request.queryItems.value("pageSize").toString(), QStringLiteral("10"));
@@ -352,7 +353,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<PVBindingHouseVC*>(m_stack->top()));
         QCOMPARE(qobject_cast<PVBindingHouseVC*>(m_stack->top())->villageId(), QStringLiteral("101"));
         QTest::qWait(50);
-        QVERIFY(server().requestsTo(kList).isEmpty());
+        QVERIFY(server().requestsTo(kVotesPath).isEmpty());
     }
 
     // The answers to a vote: success shows "投票成功" and loads page 1 again; every other answer
@@ -379,7 +380,8 @@ private Q_SLOTS:
         if (reply == "300none") server().setReply(kVote, SimResponse::json(QJsonObject{{"code", 300}}));
         if (reply == "400") server().setMessage(kVote, 400, "x");
         if (reply == "drop") server().setReply(kVote, SimResponse::drop());
-        server().setPayload(kList, page(1, 1, QVariantList{poll(3, 0, 0, 1, optionsJson(3), "0,0,0")}));
+        server().setPayload(kVotesPath,
+                            listPage(1, 1, QVariantList{poll(3, 0, 0, 1, optionsJson(3), "0,0,0")}));
         HudRecorder hud;
         PVAdviceVC* advice = open();
         QTRY_COMPARE(advice->adviceTableVivew()->numberOfSections(), 1);
@@ -394,14 +396,14 @@ private Q_SLOTS:
                      reply == "200" ? ProgressHUD::Kind::Success : ProgressHUD::Kind::Error);
         }
         if (reply == "200") {
-            QTRY_COMPARE(server().requestsTo(kList).size(), 2);
-            QCOMPARE(server().requestsTo(kList).last().queryItems.value("pageNo").toString(),
+            QTRY_COMPARE(server().requestsTo(kVotesPath).size(), 2);
+            QCOMPARE(server().requestsTo(kVotesPath).last().queryItems.value("pageNo").toString(),
                      QStringLiteral("1"));
             QTRY_COMPARE(flags(advice, 0), (QList<bool>{false, false, false}));
         } else {
             QTRY_VERIFY(voteButtonOf(advice, 0)->isEnabled());
             QCOMPARE(flags(advice, 0), (QList<bool>{true, false, false}));
-            QCOMPARE(server().requestsTo(kList).size(), 1);
+            QCOMPARE(server().requestsTo(kVotesPath).size(), 1);
         }
     }
 };

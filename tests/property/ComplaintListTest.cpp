@@ -19,9 +19,7 @@
 using namespace RepairTest;
 
 namespace {
-const QString kList = QStringLiteral("advice/load");
-
-QVariantMap page(int pageNo, int totalPage, int total, const QVariant& list) {
+QVariantMap countedPage(int pageNo, int totalPage, int total, const QVariant& list) {
     return {{"pageNo", pageNo}, {"totalPage", totalPage}, {"total", total}, {"result", list}};
 }
 
@@ -41,7 +39,7 @@ QVariantList complaints(int count) {
     return list;
 }
 
-QVariantList messageTypes() {
+QVariantList messageNames() {
     QVariantList types;
     for (const QVariant& entry :
          PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()))
@@ -134,20 +132,21 @@ private Q_SLOTS:
             {QVariantMap{{"msg", "a"}, {"type", "2"}}, QVariantMap{{"msg", "b"}, {"type", "3"}},
              QVariantMap{{"msg", "c"}, {"type", "0"}}, QVariantMap{{"msg", "d"}, {"type", 3}},
              QVariantMap{{"msg", "e"}, {"type", "1"}}});
-        if (reply == "total0") server().setPayload(kList, page(1, 1, 0, complaints(2)));
-        if (reply == "empty") server().setPayload(kList, page(1, 1, 4, QVariantList()));
-        if (reply == "null") server().setPayload(kList, page(1, 1, 4, QVariant::fromValue(nullptr)));
-        if (reply == "two") server().setPayload(kList, page(1, 1, 2, complaints(2)));
-        if (reply == "300") server().setMessage(kList, 300, "x");
-        if (reply == "400") server().setMessage(kList, 400, "taken over");
-        if (reply == "drop") server().setReply(kList, SimResponse::drop());
+        if (reply == "total0") server().setPayload(kAdviceListPath, countedPage(1, 1, 0, complaints(2)));
+        if (reply == "empty") server().setPayload(kAdviceListPath, countedPage(1, 1, 4, QVariantList()));
+        if (reply == "null")
+            server().setPayload(kAdviceListPath, countedPage(1, 1, 4, QVariant::fromValue(nullptr)));
+        if (reply == "two") server().setPayload(kAdviceListPath, countedPage(1, 1, 2, complaints(2)));
+        if (reply == "300") server().setMessage(kAdviceListPath, 300, "x");
+        if (reply == "400") server().setMessage(kAdviceListPath, 400, "taken over");
+        if (reply == "drop") server().setReply(kAdviceListPath, SimResponse::drop());
         NotificationCounter scrolls(NotificationNames::ScrollDisplay);
 
         PVComplaintViewController* list = open();
         QVERIFY(list);
         QCOMPARE(list->title(), QStringLiteral("投诉建议"));
-        QTRY_VERIFY(!server().requestsTo(kList).isEmpty());
-        const SimRequest request = server().requestsTo(kList).first();
+        QTRY_VERIFY(!server().requestsTo(kAdviceListPath).isEmpty());
+        const SimRequest request = server().requestsTo(kAdviceListPath).first();
         QCOMPARE(request.method, QStringLiteral("GET"));
         QCOMPARE(request.queryItems.value("uid").toString(), QStringLiteral("10001"));
         QCOMPARE(request.queryItems.value("pageNo").toString(), QStringLiteral("1"));
@@ -179,10 +178,10 @@ private Q_SLOTS:
         if (cleared) {
             QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadTouSuMsgNum), QStringLiteral("0"));
             QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadMsgNum), QStringLiteral("2"));
-            QCOMPARE(messageTypes(), (QVariantList{"a", "c", "e"}));
+            QCOMPARE(messageNames(), (QVariantList{"a", "c", "e"}));
         } else {
             QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadMsgNum), QStringLiteral("5"));
-            QCOMPARE(messageTypes().size(), 5);
+            QCOMPARE(messageNames().size(), 5);
         }
         QCOMPARE(scrolls.count, 0);
     }
@@ -190,10 +189,11 @@ private Q_SLOTS:
     // The cells: kinds by "type" (a missing one is a complaint, "2" a suggestion), reply states
     // (a missing "replyStatus" is not replied), colours and icons.
     void cells() {
-        server().setPayload(kList,
-                            page(1, 1, 3,
-                                 QVariantList{complaint(QVariant(), QVariant(), "噪音"),
-                                              complaint("2", 1, "加装长椅"), complaint(0, "1", "电梯")}));
+        server().setPayload(
+            kAdviceListPath,
+            countedPage(1, 1, 3,
+                        QVariantList{complaint(QVariant(), QVariant(), "噪音"), complaint("2", 1, "加装长椅"),
+                                     complaint(0, "1", "电梯")}));
         PVComplaintViewController* list = open();
         TableView* table = list->mTableView();
         QTRY_COMPARE(table->numberOfRowsInSection(0), 3);
@@ -240,29 +240,29 @@ private Q_SLOTS:
     // Pages: a later page appends; pulling up after the last sends nothing and says "没有更多"; the
     // first page is loaded again whenever the list shows again.
     void pagesAndReappearance() {
-        server().setPayload(kList, page(1, 2, 12, complaints(10)));
+        server().setPayload(kAdviceListPath, countedPage(1, 2, 12, complaints(10)));
         PVComplaintViewController* list = open();
         TableView* table = list->mTableView();
         QTRY_COMPARE(table->numberOfRowsInSection(0), 10);
         QVERIFY(list->hasNext());
-        server().setPayload(kList, page(2, 2, 12, complaints(2)));
+        server().setPayload(kAdviceListPath, countedPage(2, 2, 12, complaints(2)));
         table->refreshFooter()->beginRefreshing();
         QTRY_COMPARE(table->numberOfRowsInSection(0), 12);
-        QCOMPARE(server().requestsTo(kList).last().queryItems.value("pageNo").toString(),
+        QCOMPARE(server().requestsTo(kAdviceListPath).last().queryItems.value("pageNo").toString(),
                  QStringLiteral("2"));
         QVERIFY(!list->hasNext());
-        const int sent = int(server().requestsTo(kList).size());
+        const int sent = int(server().requestsTo(kAdviceListPath).size());
         table->refreshFooter()->beginRefreshing();
-        QTRY_COMPARE(status(), PVComplaintViewController::kNoMore);
+        QTRY_COMPARE(hudText(), PVComplaintViewController::kNoMore);
         QTest::qWait(50);
-        QCOMPARE(server().requestsTo(kList).size(), sent);
+        QCOMPARE(server().requestsTo(kAdviceListPath).size(), sent);
 
         // Back from a pushed page: page 1 again.
-        server().setPayload(kList, page(1, 1, 3, complaints(3)));
+        server().setPayload(kAdviceListPath, countedPage(1, 1, 3, complaints(3)));
         m_stack->push(rootPage("next"));
         m_stack->nav->popViewControllerAnimated(false);
         QTRY_COMPARE(table->numberOfRowsInSection(0), 3);
-        QCOMPARE(server().requestsTo(kList).last().queryItems.value("pageNo").toString(),
+        QCOMPARE(server().requestsTo(kAdviceListPath).last().queryItems.value("pageNo").toString(),
                  QStringLiteral("1"));
         QCOMPARE(list->pageNum(), 1);
     }
@@ -270,14 +270,14 @@ private Q_SLOTS:
     // The empty state's "立即添加" and the bar's "添加" open the form; without a bound house the
     // binding invitation shows, nothing is sent, and "去绑定" opens the binding.
     void addAndBind() {
-        server().setPayload(kList, page(1, 0, 0, QVariantList()));
+        server().setPayload(kAdviceListPath, countedPage(1, 0, 0, QVariantList()));
         PVComplaintViewController* list = open();
         QTRY_VERIFY(failure(list));
         tap(list->loadFaildView()->reloadBtn());
         QTRY_VERIFY(qobject_cast<PVAddCompaintViewController*>(m_stack->top()));
         m_stack->nav->popToViewController(list, false);
         // Shown again, the list loads its first page again.
-        QTRY_COMPARE(server().requestsTo(kList).size(), 2);
+        QTRY_COMPARE(server().requestsTo(kAdviceListPath).size(), 2);
         QTRY_VERIFY(!ProgressHUD::isVisible());
 
         logInAs(QStringLiteral("10002"), {});
@@ -288,7 +288,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<PVBindingHouseVC*>(m_stack->top()));
         QCOMPARE(qobject_cast<PVBindingHouseVC*>(m_stack->top())->villageId(), QStringLiteral("101"));
         QTest::qWait(50);
-        QCOMPARE(server().requestsTo(kList).size(), 2);
+        QCOMPARE(server().requestsTo(kAdviceListPath).size(), 2);
     }
 };
 

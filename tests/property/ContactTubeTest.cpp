@@ -12,7 +12,7 @@
 using namespace AccountTest;
 
 namespace {
-const QString kPath = QStringLiteral("load/village/contacts");
+const QString kContactsPath = QStringLiteral("load/village/contacts");
 
 QVariantMap boundHouse(const QString& vid) {
     return {{"hid", "6001"}, {"vid", vid}, {"des", "栖木花园"}, {"det", "一期1栋1单元101室"}};
@@ -25,7 +25,7 @@ QStringList stored(const QString& vid) {
     return phones;
 }
 
-QStringList shown(LA_ContactTubeViewController* page) {
+QStringList shownPhones(LA_ContactTubeViewController* page) {
     QStringList phones;
     CollectionView* grid = page->mCollectionView();
     for (int item = 0; item < grid->numberOfItemsInSection(0); ++item) {
@@ -77,26 +77,26 @@ private Q_SLOTS:
     void replies() {
         QFETCH(QVariant, result);
         QFETCH(QStringList, phones);
-        server().setPayload(kPath, result);
+        server().setPayload(kContactsPath, result);
         LA_ContactTubeViewController* page = open();
         QCOMPARE(page->title(), QStringLiteral("联系物管"));
         QTRY_VERIFY(page->managerPhoneListArr().has_value());
         QStringList sorted = phones;
         sorted.sort();
         QCOMPARE(stored("101"), sorted);
-        QCOMPARE(shown(page), sorted);
+        QCOMPARE(shownPhones(page), sorted);
         QCOMPARE(page->allPhoneNumLable()->text(), QStringLiteral("共%1个物业电话").arg(phones.size()));
         QVERIFY(!ProgressHUD::isVisible());
-        const SimRequest request = server().requestsTo(kPath).first();
+        const SimRequest request = server().requestsTo(kContactsPath).first();
         QCOMPARE(request.queryItems.value("vid").toString(), QStringLiteral("101"));
         QVERIFY(!request.queryItems.contains("imei"));
     }
 
     // Odd counts cycle the four backgrounds; even counts keep the cell's own.
     void backgrounds() {
-        server().setPayload(kPath, QStringLiteral("1,2,3,4,5"));
+        server().setPayload(kContactsPath, QStringLiteral("1,2,3,4,5"));
         LA_ContactTubeViewController* page = open();
-        QTRY_COMPARE(shown(page).size(), 5);
+        QTRY_COMPARE(shownPhones(page).size(), 5);
         auto background = [page](int item) {
             return qobject_cast<LA_lianXiWuYeCell*>(
                        page->mCollectionView()->cellForItemAtIndexPath({0, item}))
@@ -105,9 +105,9 @@ private Q_SLOTS:
         QCOMPARE(background(0), QStringLiteral("index_rect00"));
         QCOMPARE(background(3), QStringLiteral("index_rect03"));
         QCOMPARE(background(4), QStringLiteral("index_rect00"));
-        server().setPayload(kPath, QStringLiteral("1,2"));
+        server().setPayload(kContactsPath, QStringLiteral("1,2"));
         page->getManagerPhoneList();
-        QTRY_COMPARE(shown(page).size(), 2);
+        QTRY_COMPARE(shownPhones(page).size(), 2);
         QCOMPARE(background(1), LA_lianXiWuYeCell::kDefaultBackground);
     }
 
@@ -116,11 +116,11 @@ private Q_SLOTS:
         selectVillage(QStringLiteral("102"), QStringLiteral("竹溪苑"));
         PVDoorShortKeyAPI::share()->saveManageCenterData({QStringLiteral("999")});
         QCOMPARE(stored("102"), QStringList{"999"});
-        server().setPayload(kPath, QStringLiteral("110,120"));
+        server().setPayload(kContactsPath, QStringLiteral("110,120"));
         LA_ContactTubeViewController* page = open();
         QTRY_VERIFY(page->managerPhoneListArr().has_value());
         QCOMPARE(stored("102"), QStringList());
-        QCOMPARE(shown(page), QStringList());
+        QCOMPARE(shownPhones(page), QStringList());
         QCOMPARE(page->allPhoneNumLable()->text(), QStringLiteral("共0个物业电话"));
     }
 
@@ -134,17 +134,17 @@ private Q_SLOTS:
     void failedReload() {
         QFETCH(bool, dropped);
         QFETCH(QString, tip);
-        server().setPayload(kPath, QStringLiteral("110,120"));
+        server().setPayload(kContactsPath, QStringLiteral("110,120"));
         LA_ContactTubeViewController* page = open();
-        QTRY_COMPARE(shown(page).size(), 2);
+        QTRY_COMPARE(shownPhones(page).size(), 2);
         if (dropped)
-            server().setReply(kPath, SimResponse::drop());
+            server().setReply(kContactsPath, SimResponse::drop());
         else
-            server().setMessage(kPath, 400, QStringLiteral("请重新登录"));
+            server().setMessage(kContactsPath, 400, QStringLiteral("请重新登录"));
         page->getManagerPhoneList();
         QTRY_VERIFY(page->loadFaildView() && page->loadFaildView()->isVisible());
         QCOMPARE(page->loadFaildView()->loadFailTipLabel()->text(), tip);
-        QCOMPARE(shown(page), (QStringList{"110", "120"}));
+        QCOMPARE(shownPhones(page), (QStringList{"110", "120"}));
         QCOMPARE(stored("101"), (QStringList{"110", "120"}));
         QVERIFY(!ProgressHUD::isVisible());
         QVERIFY(!alert());
@@ -152,9 +152,9 @@ private Q_SLOTS:
 
     // A tap dials the number.
     void tapDials() {
-        server().setPayload(kPath, QStringLiteral("0571-86001001"));
+        server().setPayload(kContactsPath, QStringLiteral("0571-86001001"));
         LA_ContactTubeViewController* page = open();
-        QTRY_COMPARE(shown(page).size(), 1);
+        QTRY_COMPARE(shownPhones(page).size(), 1);
         CollectionViewCell* cell = page->mCollectionView()->cellForItemAtIndexPath({0, 0});
         QTest::mouseClick(cell->contentView(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
         QTRY_COMPARE(Dialer::shared()->lastNumber(), QStringLiteral("0571-86001001"));

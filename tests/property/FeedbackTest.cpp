@@ -18,26 +18,18 @@
 using namespace AccountTest;
 
 namespace {
-const QString kList = QStringLiteral("feedback/list");
-const QString kDelete = QStringLiteral("feedback/delete");
+const QString kFeedbackListPath = QStringLiteral("feedback/list");
+const QString kFeedbackDeletePath = QStringLiteral("feedback/delete");
 const QString kSend = QStringLiteral("other/feedback");
 
-QVariantMap message(int id, const QVariant& status, const QString& content = QStringLiteral("开门太慢了")) {
+QVariantMap feedbackRecord(int id, const QVariant& status,
+                           const QString& content = QStringLiteral("开门太慢了")) {
     return {{"id", id},
             {"content", content},
             {"time", QStringLiteral("2026-12-01 09:00")},
             {"status", status},
             {"message", QStringLiteral("已处理")},
             {"sendTime", QStringLiteral("2026-12-02 10:00")}};
-}
-
-QString status() {
-    return ProgressHUD::isVisible() ? ProgressHUD::status() : QString();
-}
-
-QString failureTip(PVBaseViewController* page) {
-    LoadFailView* view = page->loadFaildView();
-    return view && view->isVisible() ? view->loadFailTipLabel()->text() : QString();
 }
 
 QString cellText(TableView* table, int row, int tag) {
@@ -97,13 +89,14 @@ private Q_SLOTS:
                                                         QStringLiteral("UnReadTaVimoMsgNum"));
         PVAppDelegate::shared()->writeFirstPageMsg(
             {QVariantMap{{"msg", "意见回复"}, {"type", "4"}}, QVariantMap{{"msg", "报修"}, {"type", "2"}}});
-        server().setPayload(kList,
-                            QVariantList{message(7, 2), message(8, 0, QStringLiteral("希望加个夜间模式"))});
+        server().setPayload(
+            kFeedbackListPath,
+            QVariantList{feedbackRecord(7, 2), feedbackRecord(8, 0, QStringLiteral("希望加个夜间模式"))});
         PVFeedbackListViewController* list = openList();
         QVERIFY(list);
         QCOMPARE(list->title(), QStringLiteral("意见列表"));
         QTRY_COMPARE(list->mData().size(), 2);
-        const SimRequest request = server().requestsTo(kList).value(0);
+        const SimRequest request = server().requestsTo(kFeedbackListPath).value(0);
         QCOMPARE(request.form.value("uid").toString(), QStringLiteral("10001"));
         QVERIFY(!request.form.contains("imei"));
         QCOMPARE(cellText(list->mTableView(), 0, FeedbackListCell::kReplyTag), QStringLiteral("已回复"));
@@ -133,10 +126,10 @@ private Q_SLOTS:
     void listFailures() {
         QFETCH(int, kind);
         QFETCH(QString, tip);
-        if (kind == 0) server().setReply(kList, SimResponse::drop());
-        if (kind == 1) server().setMessage(kList, 300, QStringLiteral("不行"));
-        if (kind == 2) server().setMessage(kList, 400, QStringLiteral("请重新登录"));
-        if (kind == 3) server().setPayload(kList, QVariantList());
+        if (kind == 0) server().setReply(kFeedbackListPath, SimResponse::drop());
+        if (kind == 1) server().setMessage(kFeedbackListPath, 300, QStringLiteral("不行"));
+        if (kind == 2) server().setMessage(kFeedbackListPath, 400, QStringLiteral("请重新登录"));
+        if (kind == 3) server().setPayload(kFeedbackListPath, QVariantList());
         PVFeedbackListViewController* list = openList();
         QTRY_COMPARE(failureTip(list), tip);
         QVERIFY(!ProgressHUD::isVisible());
@@ -145,20 +138,20 @@ private Q_SLOTS:
 
     // Deleting the last row sends its id and leaves the empty look; a refusal keeps the row.
     void deleteRows() {
-        server().setPayload(kList, QVariantList{message(7, 0)});
+        server().setPayload(kFeedbackListPath, QVariantList{feedbackRecord(7, 0)});
         PVFeedbackListViewController* list = openList();
         QTRY_COMPARE(list->mData().size(), 1);
-        server().setMessage(kDelete, 300, QStringLiteral("不行"));
+        server().setMessage(kFeedbackDeletePath, 300, QStringLiteral("不行"));
         list->commitEditingStyle(list->mTableView(), TableViewCell::EditingStyle::Delete, {0, 0});
-        QTRY_COMPARE(status(), QStringLiteral("删除失败"));
+        QTRY_COMPARE(hudText(), QStringLiteral("删除失败"));
         QCOMPARE(list->mData().size(), 1);
-        server().setPayload(kDelete, QVariant());
+        server().setPayload(kFeedbackDeletePath, QVariant());
         list->commitEditingStyle(list->mTableView(), TableViewCell::EditingStyle::Delete, {0, 0});
-        QTRY_COMPARE(status(), QStringLiteral("删除成功"));
+        QTRY_COMPARE(hudText(), QStringLiteral("删除成功"));
         QCOMPARE(list->mData().size(), 0);
         QCOMPARE(list->mTableView()->numberOfRowsInSection(0), 0);
         QCOMPARE(failureTip(list), QStringLiteral("亲，还没有你要的数据哦"));
-        const SimRequest request = server().requestsTo(kDelete).last();
+        const SimRequest request = server().requestsTo(kFeedbackDeletePath).last();
         QCOMPARE(request.form.value("id").toString(), QStringLiteral("7"));
         QVERIFY(!request.form.contains("imei"));
     }
@@ -192,7 +185,7 @@ private Q_SLOTS:
         type(form, text, phone);
         tap(button(form->view(), "submitBtn"));
         if (!refusal.isEmpty()) {
-            QCOMPARE(status(), refusal);
+            QCOMPARE(hudText(), refusal);
             QVERIFY(button(form->view(), "submitBtn")->isEnabled());
             QCOMPARE(server().requestsTo(kSend).size(), 0);
             return;
@@ -203,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(request.queryItems.value("content").toString(), text);
         QCOMPARE(request.queryItems.value("contact").toString(), phone);
         QVERIFY(request.queryItems.contains("imei"));
-        QTRY_COMPARE(status(), QStringLiteral("提交成功，感谢你的反馈"));
+        QTRY_COMPARE(hudText(), QStringLiteral("提交成功，感谢你的反馈"));
     }
 
     // Typing adds to the text only below 70 characters; deleting always works.
@@ -254,24 +247,24 @@ private Q_SLOTS:
             QTRY_VERIFY(alert());
             QVERIFY(!ProgressHUD::isVisible());
         } else {
-            QCOMPARE(status(), shown);
+            QCOMPARE(hudText(), shown);
             QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
         }
     }
 
     // After a successful send the list on the stack loads again and the form leaves.
     void sentFormReturnsToList() {
-        server().setPayload(kList, QVariantList{message(7, 0)});
+        server().setPayload(kFeedbackListPath, QVariantList{feedbackRecord(7, 0)});
         server().setPayload(kSend, QVariant());
         PVFeedbackListViewController* list = openList();
-        QTRY_COMPARE(server().requestsTo(kList).size(), 1);
+        QTRY_COMPARE(server().requestsTo(kFeedbackListPath).size(), 1);
         tap(button(m_stack->window, "addFeedbackBtn"));
         auto* form = qobject_cast<PVFeedbackViewController*>(m_stack->top());
         QVERIFY(form);
         type(form, QStringLiteral("一二三四五六七"), QStringLiteral("13800000001"));
         tap(button(form->view(), "submitBtn"));
         QTRY_COMPARE(m_stack->top(), list);
-        QTRY_COMPARE(server().requestsTo(kList).size(), 2);
+        QTRY_COMPARE(server().requestsTo(kFeedbackListPath).size(), 2);
     }
 
     // The detail shows the reply, or a note that none came; status 2 counts as answered.
@@ -296,7 +289,7 @@ private Q_SLOTS:
         QFETCH(QString, reply);
         QFETCH(QString, time);
         auto* page = new PVFeedbackDetailViewController;
-        page->setMDic(message(7, status));
+        page->setMDic(feedbackRecord(7, status));
         m_stack->push(page);
         QCOMPARE(page->title(), QStringLiteral("意见详情"));
         QCOMPARE(label(page->view(), "feedbackContentLabel")->text(), QStringLiteral("开门太慢了"));

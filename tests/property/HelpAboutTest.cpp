@@ -26,7 +26,7 @@ QString questionAt(PVHelpIndexViewController* index, int row) {
     return label ? label->text() : QString();
 }
 
-QString plain(const QString& html) {
+QString htmlText(const QString& html) {
     QTextDocument document;
     document.setHtml(html);
     return document.toPlainText();
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(answer->title(), QStringLiteral("帮助"));
         QCOMPARE(label(answer->view(), "titleLabel")->text(), title);
         QCOMPARE(answer->contentStr().left(start.size()), start);
-        QCOMPARE(plain(label(answer->view(), "contentLabel")->text()), answer->contentStr());
+        QCOMPARE(htmlText(label(answer->view(), "contentLabel")->text()), answer->contentStr());
     }
 
     // The picture answers at their heights; the four-step help starts on step 0.

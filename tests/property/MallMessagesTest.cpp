@@ -16,7 +16,7 @@
 using namespace RepairTest;
 
 namespace {
-const QString kList = QStringLiteral("users/messages");
+const QString kMessagesPath = QStringLiteral("users/messages");
 const QString kClear = QStringLiteral("del/users/messages");
 
 QVariantMap message(int index, const QString& redirect = QString()) {
@@ -39,7 +39,7 @@ class MallMessagesTest final : public QObject {
     MallApiServerSim& server() { return m_mall->server(); }
 
     void serveWindows() {
-        server().route("POST", server().fullPath(kList), [this](const SimRequest& request) {
+        server().route("POST", server().fullPath(kMessagesPath), [this](const SimRequest& request) {
             const int start = request.form.value("start").toString().toInt();
             const int count = request.form.value("count").toString().toInt();
             const QVariantList window =
@@ -91,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->title(), QStringLiteral("商城消息"));
         QCOMPARE(page->tableView()->numberOfRowsInSection(0), 10);
-        const SimRequest first = server().requestsTo(kList).first();
+        const SimRequest first = server().requestsTo(kMessagesPath).first();
         QCOMPARE(first.form.value("userId").toString(), QStringLiteral("10001"));
         QCOMPARE(first.form.value("start").toString(), QStringLiteral("0"));
         QCOMPARE(first.form.value("count").toString(), QStringLiteral("10"));
@@ -99,12 +99,12 @@ private Q_SLOTS:
         for (const auto& [start, rows] : {std::pair{10, 20}, {20, 25}}) {
             page->tableView()->refreshFooter()->beginRefreshing();
             QTRY_COMPARE(page->tableView()->numberOfRowsInSection(0), rows);
-            QCOMPARE(server().requestsTo(kList).last().form.value("start").toString(),
+            QCOMPARE(server().requestsTo(kMessagesPath).last().form.value("start").toString(),
                      QString::number(start));
         }
         QTRY_VERIFY(!ProgressHUD::isVisible());
         page->tableView()->refreshFooter()->beginRefreshing();
-        QCOMPARE(status(), LSMyMessageViewController::kNoMoreData);
+        QCOMPARE(hudText(), LSMyMessageViewController::kNoMoreData);
         QCOMPARE(page->pageStart(), 20);
         QVERIFY(!page->tableView()->refreshFooter()->isRefreshing());
         QCOMPARE(page->mArray().value(24).toMap().value("messageTitle").toString(), QStringLiteral("消息24"));
@@ -200,7 +200,7 @@ private Q_SLOTS:
         UserAPI::setNoSeeNum();
         PVAppDelegate::shared()->writeFirstPageMsg(
             {QVariantMap{{"msg", "a"}, {"type", "10"}}, QVariantMap{{"msg", "b"}, {"type", "0"}}});
-        server().setReply(kList, SimResponse::drop());
+        server().setReply(kMessagesPath, SimResponse::drop());
         auto* page = qobject_cast<LSMyMessageViewController*>(
             Storyboard::instantiate("MainStoryboard", "LSMyMessageViewController"));
         m_stack->push(page);
@@ -208,14 +208,14 @@ private Q_SLOTS:
         QCOMPARE(page->loadFaildView()->height(), Screen::height() - 64);
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadMallMsgNum), QStringLiteral("3"));
 
-        server().setMessage(kList, 300, "x");
+        server().setMessage(kMessagesPath, 300, "x");
         NotificationCenter::defaultCenter()->post(LSMyMessageViewController::kRefMessageCenter);
         QTRY_COMPARE(failureTip(page), LSMyMessageViewController::kBadData);
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadMallMsgNum), QStringLiteral("3"));
 
-        server().setPayload(
-            kList, QVariantMap{{"pageResultList",
-                                QVariantMap{{"content", QVariantList{message(1)}}, {"totalElements", 1}}}});
+        server().setPayload(kMessagesPath,
+                            QVariantMap{{"pageResultList", QVariantMap{{"content", QVariantList{message(1)}},
+                                                                       {"totalElements", 1}}}});
         NotificationCounter scrolls(NotificationNames::ScrollDisplay);
         tap(page->loadFaildView()->reloadBtn());
         QTRY_COMPARE(page->tableView()->numberOfRowsInSection(0), 1);
@@ -265,7 +265,7 @@ private Q_SLOTS:
             QTRY_VERIFY(m_stack->top() != page);
             return;
         }
-        QTRY_COMPARE(status(), shown);
+        QTRY_COMPARE(hudText(), shown);
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
         QVERIFY(page->deleteBtn()->isEnabled());
         QCOMPARE(m_stack->top(), page);

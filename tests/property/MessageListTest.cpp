@@ -17,12 +17,8 @@
 using namespace RepairTest;
 
 namespace {
-const QString kList = QStringLiteral("user/msg/load");
+const QString kMessageListPath = QStringLiteral("user/msg/load");
 const QString kUnread = QStringLiteral("msg/check/news");
-
-QVariantMap page(int pageNo, int totalPage, const QVariant& rows) {
-    return {{"pageNo", pageNo}, {"totalPage", totalPage}, {"result", rows}};
-}
 
 QVariantList notices(int count, int from = 1) {
     QVariantList rows;
@@ -51,14 +47,6 @@ QVariantMap storedAlarm(const QString& name) {
             {AlarmRecord::AlarmDevName, name},
             {AlarmRecord::AlarmDevType, "0"},
             {AlarmRecord::AlarmLateTime, "17"}};
-}
-
-QVariantList messageTypes() {
-    QVariantList types;
-    for (const QVariant& entry :
-         PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()))
-        types.append(entry.toMap().value("type"));
-    return types;
 }
 
 QString text(TableView* table, int row, int tag) {
@@ -179,7 +167,7 @@ private Q_SLOTS:
             for (int i = 0; i < 6; ++i)
                 rows.append(alarmRow("0101010101", QStringLiteral("gw===1===%1===探头%1===0===18").arg(i)));
         }
-        server().setPayload(kList, page(1, 1, rows));
+        server().setPayload(kMessageListPath, listPage(1, 1, rows));
         PVGongGaoViewController* list = open(typeNum);
         QTRY_COMPARE(list->coutArry(), counts.split(','));
         QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 6);
@@ -195,7 +183,7 @@ private Q_SLOTS:
     // hidden when the row is drawn again.
     void tapLowersTheCount() {
         server().setPayload(kUnread, QStringLiteral("1,0,0"));
-        server().setPayload(kList, page(1, 1, notices(3)));
+        server().setPayload(kMessageListPath, listPage(1, 1, notices(3)));
         PVGongGaoViewController* list = open("0");
         QTRY_COMPARE(list->coutArry().value(0), QStringLiteral("1"));
         QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 3);
@@ -216,21 +204,22 @@ private Q_SLOTS:
     // The rows: the notice's village line, the system message without one, the alarm's title,
     // place and time; the request's fields.
     void rowsAndRequest() {
-        server().setPayload(kList, page(1, 1, notices(1)));
+        server().setPayload(kMessageListPath, listPage(1, 1, notices(1)));
         PVGongGaoViewController* list = open("0");
         QCOMPARE(list->title(), QStringLiteral("小区公告"));
         QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 1);
         QTRY_COMPARE(text(list->mTableView(), 0, PVXQTableViewCell::kSecondLineTag),
                      QStringLiteral("小区:栖木花园"));
         QCOMPARE(text(list->mTableView(), 0, PVXQTableViewCell::kTitleTag), QStringLiteral("公告1"));
-        const SimRequest request = server().requestsTo(kList).first();
+        const SimRequest request = server().requestsTo(kMessageListPath).first();
         QCOMPARE(request.queryItems.value("type").toString(), QStringLiteral("0"));
         QCOMPARE(request.queryItems.value("pageNo").toString(), QStringLiteral("1"));
         QCOMPARE(request.queryItems.value("pageSize").toString(), QStringLiteral("10"));
         QVERIFY(!request.queryItems.contains("vid"));
 
         server().setPayload(
-            kList, page(1, 1, QVariantList{alarmRow("0102030405", "gw===1===9===阳台红外===3===17")}));
+            kMessageListPath,
+            listPage(1, 1, QVariantList{alarmRow("0102030405", "gw===1===9===阳台红外===3===17")}));
         PVGongGaoViewController* alarms = open("2");
         QCOMPARE(alarms->title(), QStringLiteral("设备报警"));
         QTRY_COMPARE(text(alarms->mTableView(), 0, PVXQTableViewCell::kTitleTag),
@@ -244,19 +233,19 @@ private Q_SLOTS:
     // Load-more: a further page is appended; after the last page ("pageNo" equal to "totalPage")
     // it shows "没有更多" and asks for nothing.
     void loadMoreStopsAtTheLastPage() {
-        server().setPayload(kList, page(1, 2, notices(10)));
+        server().setPayload(kMessageListPath, listPage(1, 2, notices(10)));
         PVGongGaoViewController* list = open("1");
         QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 10);
         QVERIFY(list->hasNext());
-        server().setPayload(kList, page(2, 2, notices(3, 11)));
+        server().setPayload(kMessageListPath, listPage(2, 2, notices(3, 11)));
         list->mTableView()->refreshFooter()->beginRefreshing();
         QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 13);
-        QCOMPARE(server().requestsTo(kList).last().queryItems.value("pageNo").toString(),
+        QCOMPARE(server().requestsTo(kMessageListPath).last().queryItems.value("pageNo").toString(),
                  QStringLiteral("2"));
         QVERIFY(!list->hasNext());
         QTRY_VERIFY(!ProgressHUD::isVisible());
         list->mTableView()->refreshFooter()->beginRefreshing();
-        QCOMPARE(status(), PVGongGaoViewController::kNoMore);
+        QCOMPARE(hudText(), PVGongGaoViewController::kNoMore);
         QCOMPARE(list->pageNum(), 2);
         QVERIFY(!list->mTableView()->refreshFooter()->isRefreshing());
     }
@@ -272,11 +261,11 @@ private Q_SLOTS:
         QFETCH(int, stored);
         for (int i = 0; i < stored; ++i)
             PVDoorShortKeyAPI::share()->saveOneAlarmMsg(storedAlarm(QStringLiteral("探头%1").arg(i)));
-        server().setReply(kList, SimResponse::drop());
+        server().setReply(kMessageListPath, SimResponse::drop());
         PVGongGaoViewController* list = open("2");
         QCOMPARE(list->mTableView()->numberOfRowsInSection(0), stored); // before the reply
         QVERIFY(ProgressHUD::isVisible());
-        QTRY_VERIFY(!server().requestsTo(kList).isEmpty());
+        QTRY_VERIFY(!server().requestsTo(kMessageListPath).isEmpty());
         QTRY_VERIFY(!ProgressHUD::isVisible()); // the reply came
         QCOMPARE(failureTip(list), stored ? QString() : PVGongGaoViewController::kNetworkTip);
         QCOMPARE(list->mTableView()->numberOfRowsInSection(0), stored);
@@ -298,10 +287,10 @@ private Q_SLOTS:
         QFETCH(QString, tip);
         for (int i = 0; i < stored; ++i)
             PVDoorShortKeyAPI::share()->saveOneAlarmMsg(storedAlarm(QStringLiteral("探头%1").arg(i)));
-        server().setPayload(kList, page(1, 0, QVariant::fromValue(nullptr)));
+        server().setPayload(kMessageListPath, listPage(1, 0, QVariant::fromValue(nullptr)));
         PVGongGaoViewController* list = open(typeNum);
         QVERIFY(ProgressHUD::isVisible());
-        QTRY_VERIFY(!server().requestsTo(kList).isEmpty());
+        QTRY_VERIFY(!server().requestsTo(kMessageListPath).isEmpty());
         QTRY_VERIFY(!ProgressHUD::isVisible()); // the reply came
         QCOMPARE(failureTip(list), tip);
         QCOMPARE(list->mTableView()->numberOfRowsInSection(0), typeNum == "2" ? stored : 0);
@@ -311,10 +300,11 @@ private Q_SLOTS:
     // house keeps its digits and shows the toast.
     void serverAlarmsReplaceTheStore() {
         PVDoorShortKeyAPI::share()->saveOneAlarmMsg(storedAlarm(QStringLiteral("旧探头")));
-        server().setPayload(kList, page(1, 1,
-                                        QVariantList{alarmRow("0101010101", "gw===1===1===厨房烟感===1===18"),
-                                                     alarmRow("0101010101", "gw===1===2===坏行===1"),
-                                                     alarmRow("010101010", "gw===1===3===门磁===0===19")}));
+        server().setPayload(kMessageListPath,
+                            listPage(1, 1,
+                                     QVariantList{alarmRow("0101010101", "gw===1===1===厨房烟感===1===18"),
+                                                  alarmRow("0101010101", "gw===1===2===坏行===1"),
+                                                  alarmRow("010101010", "gw===1===3===门磁===0===19")}));
         PVGongGaoViewController* list = open("2");
         QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 2);
         const QList<QVariantMap> stored = PVDoorShortKeyAPI::share()->getAllAlarmData("1", "10");
@@ -323,7 +313,7 @@ private Q_SLOTS:
         QCOMPARE(stored.at(1).value(AlarmRecord::AlarmRoom).toString(), QStringLiteral("010101010"));
         QCOMPARE(list->warnMsgData().value(1).toMap().value(AlarmRecord::AlarmRoom).toString(),
                  QStringLiteral("010101010"));
-        QCOMPARE(status(), AlarmRecord::kBadHouseNumber);
+        QCOMPARE(hudText(), AlarmRecord::kBadHouseNumber);
     }
 
     // Every reply to the list, a failure too, sets the kind's counter to "0", drops the kind's
@@ -358,9 +348,9 @@ private Q_SLOTS:
         for (const char* type : {"0", "8", "9", "10"})
             entries.append(QVariantMap{{"msg", QStringLiteral("消息")}, {"type", type}});
         PVAppDelegate::shared()->writeFirstPageMsg(entries);
-        if (reply == "page") server().setPayload(kList, page(1, 1, notices(1)));
-        if (reply == "drop") server().setReply(kList, SimResponse::drop());
-        if (reply == "300") server().setMessage(kList, 300, "x");
+        if (reply == "page") server().setPayload(kMessageListPath, listPage(1, 1, notices(1)));
+        if (reply == "drop") server().setReply(kMessageListPath, SimResponse::drop());
+        if (reply == "300") server().setMessage(kMessageListPath, 300, "x");
         NotificationCounter scrolls(NotificationNames::ScrollDisplay);
         open(typeNum);
         QTRY_COMPARE(defaults->stringForKey(counter), QStringLiteral("0"));
@@ -372,16 +362,16 @@ private Q_SLOTS:
     // Without a message list file a reply writes an empty one; without a bound house nothing is
     // asked and the binding is suggested.
     void noFileAndNoHouse() {
-        server().setPayload(kList, page(1, 1, notices(1)));
+        server().setPayload(kMessageListPath, listPage(1, 1, notices(1)));
         open("1");
         QTRY_VERIFY(PVAppDelegate::shared()->getFirstPsgeNotificationMsg().has_value());
         QCOMPARE(messageTypes(), QVariantList());
 
         logInAs(QStringLiteral("10002"), {});
-        const qsizetype sent = server().requestsTo(kList).size();
+        const qsizetype sent = server().requestsTo(kMessageListPath).size();
         PVGongGaoViewController* list = open("0");
         QCOMPARE(failureTip(list), PVGongGaoViewController::kNoHouse);
-        QCOMPARE(server().requestsTo(kList).size(), sent);
+        QCOMPARE(server().requestsTo(kMessageListPath).size(), sent);
     }
 
     // The notices' failure table: no connection, refused, taken over.
@@ -398,9 +388,9 @@ private Q_SLOTS:
     void noticeFailures() {
         QFETCH(QString, reply);
         QFETCH(QString, tip);
-        if (reply == "drop") server().setReply(kList, SimResponse::drop());
-        if (reply == "300") server().setMessage(kList, 300, "x");
-        if (reply == "400") server().setMessage(kList, 400, "taken over");
+        if (reply == "drop") server().setReply(kMessageListPath, SimResponse::drop());
+        if (reply == "300") server().setMessage(kMessageListPath, 300, "x");
+        if (reply == "400") server().setMessage(kMessageListPath, 400, "taken over");
         PVGongGaoViewController* list = open("0");
         if (tip.isEmpty()) {
             QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
@@ -409,7 +399,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(failureTip(list), tip);
         QCOMPARE(list->loadFaildView()->height(), Screen::height() - 104);
-        server().setPayload(kList, page(1, 1, notices(2)));
+        server().setPayload(kMessageListPath, listPage(1, 1, notices(2)));
         tap(list->loadFaildView()->reloadBtn());
         QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 2);
         QVERIFY(!failure(list));

@@ -78,7 +78,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_living->isLogin());
         for (const char* name : {"compliantShortcut", "adviceShortcut"}) {
             tap(button(m_living->view(), name));
-            QCOMPARE(status(), QStringLiteral("请先绑定小区"));
+            QCOMPARE(hudText(), QStringLiteral("请先绑定小区"));
             QCOMPARE(m_stack->top(), m_living.data());
         }
     }

@@ -73,7 +73,7 @@ private Q_SLOTS:
         m_living->dismissViewControllerAnimated(false);
         QTRY_VERIFY(m_living->isLogin());
         tap(shortcut());
-        QCOMPARE(status(), QStringLiteral("请先绑定小区"));
+        QCOMPARE(hudText(), QStringLiteral("请先绑定小区"));
         QTest::qWait(50);
         QCOMPARE(m_stack->top(), m_living.data());
         QVERIFY(!m_living->presentedViewController());

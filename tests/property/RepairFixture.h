@@ -19,6 +19,25 @@ namespace RepairTest {
 
 using namespace AccountTest;
 
+// The base server's paths of the bind list and of the complaint and repair lists.
+inline const QString kBindsPath = QStringLiteral("user/req/binds");
+inline const QString kAdviceListPath = QStringLiteral("advice/load");
+inline const QString kRepairListPath = QStringLiteral("user/ser/load");
+
+// One page of a list as the base server gives it.
+inline QVariantMap listPage(int pageNo, int totalPage, const QVariant& list) {
+    return {{"pageNo", pageNo}, {"totalPage", totalPage}, {"result", list}};
+}
+
+// The types of the first page's message entries, in order.
+inline QVariantList messageTypes() {
+    QVariantList types;
+    for (const QVariant& entry :
+         PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()))
+        types.append(entry.toMap().value("type"));
+    return types;
+}
+
 inline QVariantMap house(const QString& hid = QStringLiteral("6001"),
                          const QString& vid = QStringLiteral("101"),
                          const QString& des = QStringLiteral("栖木花园"),
@@ -51,10 +70,6 @@ inline QColor shownColour(QWidget* view) {
     auto* label = qobject_cast<QLabel*>(view);
     if (!label || label->pixmap().isNull()) return QColor();
     return label->pixmap().toImage().pixelColor(3, 3);
-}
-
-inline QString status() {
-    return ProgressHUD::isVisible() ? ProgressHUD::status() : QString();
 }
 
 } // namespace RepairTest

@@ -21,12 +21,6 @@
 using namespace RepairTest;
 
 namespace {
-const QString kList = QStringLiteral("user/ser/load");
-
-QVariantMap page(int pageNo, int totalPage, const QVariant& list) {
-    return {{"pageNo", pageNo}, {"totalPage", totalPage}, {"result", list}};
-}
-
 QVariantList records(int count) {
     QVariantList list;
     for (int i = 0; i < count; ++i)
@@ -34,13 +28,6 @@ QVariantList records(int count) {
     return list;
 }
 
-QVariantList messageTypes() {
-    QVariantList types;
-    for (const QVariant& entry :
-         PVAppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()))
-        types.append(entry.toMap().value("type"));
-    return types;
-}
 } // namespace
 
 // The repair list: its replies, pages, cells, thumbnails and the unread counters.
@@ -121,19 +108,20 @@ private Q_SLOTS:
         PVAppDelegate::shared()->writeFirstPageMsg({QVariantMap{{"msg", "报修已受理"}, {"type", "2"}},
                                                     QVariantMap{{"msg", "停水通知"}, {"type", "0"}},
                                                     QVariantMap{{"msg", "报修完成"}, {"type", 2}}});
-        if (reply == "null") server().setPayload(kList, page(1, 0, QVariant::fromValue(nullptr)));
-        if (reply == "empty") server().setPayload(kList, page(1, 1, QVariantList()));
-        if (reply == "two") server().setPayload(kList, page(1, 1, records(2)));
-        if (reply == "300") server().setMessage(kList, 300, "x");
-        if (reply == "400") server().setMessage(kList, 400, "taken over");
-        if (reply == "drop") server().setReply(kList, SimResponse::drop());
+        if (reply == "null")
+            server().setPayload(kRepairListPath, listPage(1, 0, QVariant::fromValue(nullptr)));
+        if (reply == "empty") server().setPayload(kRepairListPath, listPage(1, 1, QVariantList()));
+        if (reply == "two") server().setPayload(kRepairListPath, listPage(1, 1, records(2)));
+        if (reply == "300") server().setMessage(kRepairListPath, 300, "x");
+        if (reply == "400") server().setMessage(kRepairListPath, 400, "taken over");
+        if (reply == "drop") server().setReply(kRepairListPath, SimResponse::drop());
         NotificationCounter scrolls(NotificationNames::ScrollDisplay);
 
         PVRepairVC* list = open();
         QVERIFY(list);
         QCOMPARE(list->title(), QStringLiteral("报修列表"));
-        QTRY_VERIFY(!server().requestsTo(kList).isEmpty());
-        const SimRequest request = server().requestsTo(kList).first();
+        QTRY_VERIFY(!server().requestsTo(kRepairListPath).isEmpty());
+        const SimRequest request = server().requestsTo(kRepairListPath).first();
         QCOMPARE(request.queryItems.value("uid").toString(), QStringLiteral("10001"));
         QCOMPARE(request.queryItems.value("pageNo").toString(), QStringLiteral("1"));
         QCOMPARE(request.queryItems.value("pageSize").toString(), QStringLiteral("10"));
@@ -171,21 +159,21 @@ private Q_SLOTS:
 
     // The empty state's buttons: "立即添加" opens the form; "重新加载" loads page 1 again.
     void failureButtonsAct() {
-        server().setPayload(kList, page(1, 0, QVariant::fromValue(nullptr)));
+        server().setPayload(kRepairListPath, listPage(1, 0, QVariant::fromValue(nullptr)));
         PVRepairVC* list = open();
         QTRY_VERIFY(failure(list));
         tap(list->loadFaildView()->reloadBtn());
         QTRY_VERIFY(qobject_cast<PVAddRepairVC*>(m_stack->top()));
         m_stack->nav->popViewControllerAnimated(false);
 
-        server().setMessage(kList, 300, "x");
+        server().setMessage(kRepairListPath, 300, "x");
         list->reloadData(nullptr);
         QTRY_COMPARE(list->loadFaildView()->loadFailTipLabel()->text(), QStringLiteral("数据异常"));
-        server().setPayload(kList, page(1, 1, records(3)));
+        server().setPayload(kRepairListPath, listPage(1, 1, records(3)));
         list->setPageNum(4);
         tap(list->loadFaildView()->reloadBtn());
         QTRY_COMPARE(list->repairTabelview()->numberOfRowsInSection(0), 3);
-        QCOMPARE(server().requestsTo(kList).last().queryItems.value("pageNo").toString(),
+        QCOMPARE(server().requestsTo(kRepairListPath).last().queryItems.value("pageNo").toString(),
                  QStringLiteral("1"));
         QVERIFY(!failure(list));
         QVERIFY(hasAddButton(list));
@@ -206,44 +194,44 @@ private Q_SLOTS:
         list->addRepair();
         QTRY_VERIFY(qobject_cast<PVBindingHouseVC*>(m_stack->top()));
         QTest::qWait(50);
-        QVERIFY(server().requestsTo(kList).isEmpty());
+        QVERIFY(server().requestsTo(kRepairListPath).isEmpty());
     }
 
     // Pages: a later page appends, a later null page adds nothing; pulling up after the last page
     // (or before any reply) shows "没有更多" and sends nothing.
     void pagesAndTheirEnd() {
-        server().setReply(kList, SimResponse::silent());
+        server().setReply(kRepairListPath, SimResponse::silent());
         PVRepairVC* list = open();
-        QTRY_COMPARE(server().requestsTo(kList).size(), 1);
+        QTRY_COMPARE(server().requestsTo(kRepairListPath).size(), 1);
         ProgressHUD::dismiss();
         list->repairTabelview()->refreshFooter()->beginRefreshing();
-        QTRY_COMPARE(status(), PVRepairVC::kNoMore);
+        QTRY_COMPARE(hudText(), PVRepairVC::kNoMore);
         QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
         QVERIFY(!list->repairTabelview()->refreshFooter()->isRefreshing());
 
-        server().setPayload(kList, page(1, 3, records(10)));
+        server().setPayload(kRepairListPath, listPage(1, 3, records(10)));
         list->reloadData(nullptr);
         QTRY_COMPARE(list->repairTabelview()->numberOfRowsInSection(0), 10);
         QVERIFY(list->hasNextPage());
-        server().setPayload(kList, page(2, 3, records(4)));
+        server().setPayload(kRepairListPath, listPage(2, 3, records(4)));
         list->repairTabelview()->refreshFooter()->beginRefreshing();
         QTRY_COMPARE(list->repairTabelview()->numberOfRowsInSection(0), 14);
-        QCOMPARE(server().requestsTo(kList).last().queryItems.value("pageNo").toString(),
+        QCOMPARE(server().requestsTo(kRepairListPath).last().queryItems.value("pageNo").toString(),
                  QStringLiteral("2"));
-        server().setPayload(kList, page(3, 3, QVariant::fromValue(nullptr)));
+        server().setPayload(kRepairListPath, listPage(3, 3, QVariant::fromValue(nullptr)));
         list->repairTabelview()->refreshFooter()->beginRefreshing();
         QTRY_VERIFY(!list->hasNextPage());
         QTRY_VERIFY(!list->repairTabelview()->refreshFooter()->isRefreshing());
         QCOMPARE(list->repairTabelview()->numberOfRowsInSection(0), 14);
         QVERIFY(!failure(list));
-        const int sent = int(server().requestsTo(kList).size());
+        const int sent = int(server().requestsTo(kRepairListPath).size());
         list->repairTabelview()->refreshFooter()->beginRefreshing();
-        QTRY_COMPARE(status(), PVRepairVC::kNoMore);
+        QTRY_COMPARE(hudText(), PVRepairVC::kNoMore);
         QTest::qWait(50);
-        QCOMPARE(server().requestsTo(kList).size(), sent);
+        QCOMPARE(server().requestsTo(kRepairListPath).size(), sent);
 
         // Pull to refresh: page 1 replaces the rows.
-        server().setPayload(kList, page(1, 1, records(2)));
+        server().setPayload(kRepairListPath, listPage(1, 1, records(2)));
         list->repairTabelview()->refreshHeader()->beginRefreshing();
         QTRY_COMPARE(list->repairTabelview()->numberOfRowsInSection(0), 2);
     }
@@ -262,11 +250,11 @@ private Q_SLOTS:
         Screen::setProfile(screen);
         m_stack = std::make_unique<Stack>();
         // Without photos; with (missing) photos; without "img"; a type and a status outside the tables.
-        server().setPayload(
-            kList,
-            page(1, 1,
-                 QVariantList{record(3, 3, QString()), record(2, 0, QStringLiteral(",")),
-                              record(1, 2, QVariant()), record(4, 7, QString(), QStringLiteral("其他"))}));
+        server().setPayload(kRepairListPath,
+                            listPage(1, 1,
+                                     QVariantList{record(3, 3, QString()), record(2, 0, QStringLiteral(",")),
+                                                  record(1, 2, QVariant()),
+                                                  record(4, 7, QString(), QStringLiteral("其他"))}));
         PVRepairVC* list = open();
         TableView* table = list->repairTabelview();
         QTRY_COMPARE(table->numberOfRowsInSection(0), 4);
@@ -329,10 +317,10 @@ private Q_SLOTS:
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a picture");
         broken.close();
-        server().setPayload(kList,
-                            page(1, 1,
-                                 QVariantList{record(1, 0, QStringLiteral("a,,b/2024/09/b.jpg")),
-                                              record(2, 0, QStringLiteral("broken,bad,../../escape"))}));
+        server().setPayload(kRepairListPath,
+                            listPage(1, 1,
+                                     QVariantList{record(1, 0, QStringLiteral("a,,b/2024/09/b.jpg")),
+                                                  record(2, 0, QStringLiteral("broken,bad,../../escape"))}));
         PVRepairVC* list = open();
         TableView* table = list->repairTabelview();
         QTRY_COMPARE(table->numberOfRowsInSection(0), 2);
@@ -368,7 +356,7 @@ private Q_SLOTS:
 
     // A tap on a row opens the detail of that record.
     void rowOpensItsDetail() {
-        server().setPayload(kList, page(1, 1, records(3)));
+        server().setPayload(kRepairListPath, listPage(1, 1, records(3)));
         PVRepairVC* list = open();
         QTRY_COMPARE(list->repairTabelview()->numberOfRowsInSection(0), 3);
         tapRow(list->repairTabelview(), 1);

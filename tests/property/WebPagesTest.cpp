@@ -17,7 +17,7 @@
 using namespace AccountTest;
 
 namespace {
-SimResponse page(const QString& title) {
+SimResponse htmlPage(const QString& title) {
     return SimResponse::bytes(
         QStringLiteral("<html><head><title>%1</title></head><body><p>%1 正文</p></body></html>")
             .arg(title)
@@ -32,8 +32,8 @@ quint16 refusedPort() {
     return probe.serverPort();
 }
 
-bool failureShown(PVBaseViewController* page) {
-    return page->loadFaildView() && page->loadFaildView()->isVisible();
+bool failureShown(PVBaseViewController* htmlPage) {
+    return htmlPage->loadFaildView() && htmlPage->loadFaildView()->isVisible();
 }
 } // namespace
 
@@ -51,8 +51,8 @@ private Q_SLOTS:
         TestSupport::freshState();
         m_web = std::make_unique<SimHttpServer>();
         QVERIFY(m_web->listen());
-        m_web->route("GET", "/a.html", [](const SimRequest&) { return page(QStringLiteral("第一页")); });
-        m_web->route("GET", "/b.html", [](const SimRequest&) { return page(QStringLiteral("第二页")); });
+        m_web->route("GET", "/a.html", [](const SimRequest&) { return htmlPage(QStringLiteral("第一页")); });
+        m_web->route("GET", "/b.html", [](const SimRequest&) { return htmlPage(QStringLiteral("第二页")); });
         m_web->route("GET", "/slow.html", [](const SimRequest&) { return SimResponse::silent(); });
         m_stack = std::make_unique<Stack>();
         AnalyticsClient::shared()->startWithAppkey(QStringLiteral("test"),

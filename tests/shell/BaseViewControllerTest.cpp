@@ -41,11 +41,11 @@ public:
 };
 
 // A stand-alone stack on screen, its root a page of the given kind.
-template <class Page> struct Stack {
+template <class Page> struct PageStack {
     Window window;
     MLNavigationController* nav;
     Page* page;
-    Stack() {
+    PageStack() {
         page = new Page;
         nav = new MLNavigationController(page);
         window.setRootViewController(nav);
@@ -72,7 +72,7 @@ struct MallTabs {
 };
 
 template <class Page> void checkLoadFailView() {
-    Stack<Page> stack;
+    PageStack<Page> stack;
     Page* page = stack.page;
     QVERIFY(!page->loadFaildView());
     page->addloadfaildViewWithYPoint(64, 0, 375, 603, 0, QStringLiteral("即将上线，敬请期待"), QString());
@@ -148,7 +148,7 @@ private Q_SLOTS:
     void loadFailLooks() {
         QFETCH(int, status);
         QFETCH(QString, picture);
-        Stack<EstatePage> stack;
+        PageStack<EstatePage> stack;
         // Shown first in the other look, so each look is seen replacing the other.
         stack.page->addloadfaildViewWithYPoint(0, 375, 667, status == 0 ? 1 : 0, QStringLiteral("提示"));
         stack.page->addloadfaildViewWithYPoint(0, 375, 667, status, QStringLiteral("提示"));
@@ -175,8 +175,8 @@ private Q_SLOTS:
     }
     void loginGate() {
         QFETCH(bool, loggedIn);
-        if (loggedIn) logIn(true);
-        Stack<EstatePage> estate;
+        if (loggedIn) logInResident(true);
+        PageStack<EstatePage> estate;
         QCOMPARE(estate.page->isGoToLoginVC(), !loggedIn);
         ViewController* presented = estate.page->presentedViewController();
         if (loggedIn) {
@@ -187,7 +187,7 @@ private Q_SLOTS:
             QCOMPARE(login->topViewController()->title(), QStringLiteral("登录"));
             QTRY_COMPARE(login->appearanceState(), ViewController::AppearanceState::Appeared); // animated
         }
-        Stack<MallPage> mall;
+        PageStack<MallPage> mall;
         QCOMPARE(mall.page->isGoToLoginVC(), !loggedIn);
         QCOMPARE(mall.page->presentedViewController() != nullptr, !loggedIn);
         QCOMPARE(estate.page->getAppDelegate(), PVAppDelegate::shared());
@@ -195,7 +195,7 @@ private Q_SLOTS:
     }
 
     void estatePageBackButton() {
-        Stack<EstatePage> stack;
+        PageStack<EstatePage> stack;
         auto* pushed = new EstatePage;
         stack.nav->pushViewController(pushed, false);
         QVERIFY(!stack.nav->navigationBar()->isTranslucent());
@@ -216,7 +216,7 @@ private Q_SLOTS:
     }
 
     void touchOnTheBackgroundEndsEditing() {
-        Stack<EstatePage> stack;
+        PageStack<EstatePage> stack;
         auto* field = new QLineEdit(stack.page->view());
         field->setGeometry(20, 100, 200, 30);
         field->show();

@@ -130,7 +130,7 @@ private Q_SLOTS:
         Shell shell;
         LSTabBarViewController* tabs = shell.tabs;
         tapInWindow(tabButton(tabs, 1));
-        if (loggedIn) logIn(withHouse);
+        if (loggedIn) logInResident(withHouse);
 
         tapInWindow(tabButton(tabs, 3));
         QCOMPARE(tabs->selectedIndex(), selected);

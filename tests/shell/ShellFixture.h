@@ -54,7 +54,7 @@ struct Shell {
     }
 };
 
-inline void logIn(bool withHouse) {
+inline void logInResident(bool withHouse) {
     QVariantList binds;
     if (withHouse)
         binds << QVariantMap{{"hid", "301"}, {"vid", "12"}, {"des", "青松小区"}, {"det", "3栋301"}};

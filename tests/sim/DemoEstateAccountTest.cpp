@@ -8,10 +8,6 @@ using namespace DemoEstateClient;
 using Level = DemoEstate::Level;
 
 namespace {
-const QString kDemoPhone = QStringLiteral("13800000001");
-const QString kPassword = QStringLiteral("123456");
-const QString kNewPhone = QStringLiteral("13912345678");
-
 QStringList villageIds(const QVariantList& records) {
     QStringList ids;
     for (const QVariant& record : records)
@@ -43,15 +39,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("msg");
-        QTest::newRow("phone") << kDemoPhone << kPassword << 200 << "";
-        QTest::newRow("user name") << "demo" << kPassword << 200 << "";
-        QTest::newRow("account without house") << "guest" << kPassword << 200 << "";
+        QTest::newRow("phone") << kDemoPhone << kDemoPassword << 200 << "";
+        QTest::newRow("user name") << "demo" << kDemoPassword << 200 << "";
+        QTest::newRow("account without house") << "guest" << kDemoPassword << 200 << "";
         QTest::newRow("wrong password") << kDemoPhone << "654321" << 300 << "密码错误";
         QTest::newRow("empty password") << "demo"
                                         << "" << 300 << "请输入账号和密码";
-        QTest::newRow("unknown phone") << "13800009999" << kPassword << 300 << "该账号不存在";
-        QTest::newRow("unknown user name") << "nobody" << kPassword << 300 << "该账号不存在";
-        QTest::newRow("user name in other case") << "DEMO" << kPassword << 300 << "该账号不存在";
+        QTest::newRow("unknown phone") << "13800009999" << kDemoPassword << 300 << "该账号不存在";
+        QTest::newRow("unknown user name") << "nobody" << kDemoPassword << 300 << "该账号不存在";
+        QTest::newRow("user name in other case") << "DEMO" << kDemoPassword << 300 << "该账号不存在";
     }
     void logInReplies() {
         QFETCH(QString, account);
@@ -97,10 +93,10 @@ private Q_SLOTS:
     // A later login of the account on another device ends the first one's session: its requests
     // get code 400; the new device's are served.
     void loginElsewhereTakesTheSessionOver() {
-        QCOMPARE(logIn(kDemoPhone, kPassword, QStringLiteral("phone-a")).code(), 200);
+        QCOMPARE(logIn(kDemoPhone, kDemoPassword, QStringLiteral("phone-a")).code(), 200);
         QCOMPARE(ask([](UserAPI::Block b) { UserAPI::getUserBindingMessageWithUserId({}, {}, b); }).code(),
                  200);
-        QCOMPARE(logIn(QStringLiteral("demo"), kPassword, QStringLiteral("phone-b")).code(), 200);
+        QCOMPARE(logIn(QStringLiteral("demo"), kDemoPassword, QStringLiteral("phone-b")).code(), 200);
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("phone-a"),
                                                         UserDefaultsKeys::UserImei);
         const Reply old = ask([](UserAPI::Block b) { UserAPI::getUserBindingMessageWithUserId({}, {}, b); });
@@ -111,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(ask([](UserAPI::Block b) { UserAPI::getUserBindingMessageWithUserId({}, {}, b); }).code(),
                  200);
         // Another account's login changes nothing for this one.
-        QCOMPARE(logIn(QStringLiteral("guest"), kPassword, QStringLiteral("phone-c")).code(), 200);
+        QCOMPARE(logIn(QStringLiteral("guest"), kDemoPassword, QStringLiteral("phone-c")).code(), 200);
         QCOMPARE(m_server->sessions().size(), 3);
         QCOMPARE(m_server->sessions().at(1).current, true);
         QCOMPARE(m_server->sessions().at(0).current, false);
@@ -126,7 +122,7 @@ private Q_SLOTS:
                                           block);
             });
         };
-        Reply reply = registerWith(kNewPhone, QStringLiteral("123456"), QVariant());
+        Reply reply = registerWith(kFreePhone, QStringLiteral("123456"), QVariant());
         QCOMPARE(reply.code(), 300);
         QCOMPARE(reply.msg(), QStringLiteral("请先获取验证码"));
 
@@ -134,31 +130,31 @@ private Q_SLOTS:
         reply = ask([](UserAPI::Block b) { UserAPI::sendMsgCodeWith(kDemoPhone, QStringLiteral("0"), b); });
         QCOMPARE(reply.code(), 300);
         QCOMPARE(reply.msg(), QStringLiteral("该手机号已注册"));
-        expectCodeLogged(kNewPhone, QStringLiteral("user/verify"));
-        reply = ask([](UserAPI::Block b) { UserAPI::sendMsgCodeWith(kNewPhone, QStringLiteral("0"), b); });
+        expectCodeLogged(kFreePhone, QStringLiteral("user/verify"));
+        reply = ask([](UserAPI::Block b) { UserAPI::sendMsgCodeWith(kFreePhone, QStringLiteral("0"), b); });
         QCOMPARE(reply.code(), 200);
         const QString session = reply.resultMap().value("session_id").toString();
         QVERIFY(!session.isEmpty());
 
-        reply = registerWith(kNewPhone, QStringLiteral("000000"), session);
+        reply = registerWith(kFreePhone, QStringLiteral("000000"), session);
         QCOMPARE(reply.msg(), QStringLiteral("验证码错误"));
-        reply = registerWith(kNewPhone, QStringLiteral("123456"), QStringLiteral("sms-999"));
+        reply = registerWith(kFreePhone, QStringLiteral("123456"), QStringLiteral("sms-999"));
         QCOMPARE(reply.msg(), QStringLiteral("验证码已失效，请重新获取"));
-        reply = registerWith(kNewPhone, QStringLiteral("123456"), session);
+        reply = registerWith(kFreePhone, QStringLiteral("123456"), session);
         QCOMPARE(reply.code(), 200);
         const QVariantMap user = reply.resultMap().value("user").toMap();
-        QCOMPARE(user.value("phone").toString(), kNewPhone);
+        QCOMPARE(user.value("phone").toString(), kFreePhone);
         QCOMPARE(user.value("username").toString(), QStringLiteral("a1234567890"));
         QCOMPARE(user.value("sex").toString(), QStringLiteral("1"));
         QVERIFY(!user.value("token").toString().isEmpty());
         QCOMPARE(reply.resultMap().value("bind").toList(), QVariantList());
 
         // The phone is taken now; the new account logs in by phone and by its user name.
-        QCOMPARE(registerWith(kNewPhone, QStringLiteral("123456"), session).msg(),
+        QCOMPARE(registerWith(kFreePhone, QStringLiteral("123456"), session).msg(),
                  QStringLiteral("该手机号已注册"));
-        QCOMPARE(logIn(kNewPhone, QStringLiteral("abc123")).code(), 200);
+        QCOMPARE(logIn(kFreePhone, QStringLiteral("abc123")).code(), 200);
         QCOMPARE(logIn(QStringLiteral("a1234567890"), QStringLiteral("abc123")).code(), 200);
-        QCOMPARE(logIn(kNewPhone, kPassword).msg(), QStringLiteral("密码错误"));
+        QCOMPARE(logIn(kFreePhone, kDemoPassword).msg(), QStringLiteral("密码错误"));
     }
 
     void registrationRefusals_data() {
@@ -170,7 +166,7 @@ private Q_SLOTS:
                                      << "请输入正确的手机号码";
         QTest::newRow("registered phone") << kDemoPhone << "a1"
                                           << "该手机号已注册";
-        QTest::newRow("user name taken") << kNewPhone << "guest"
+        QTest::newRow("user name taken") << kFreePhone << "guest"
                                          << "该用户名已被使用";
     }
     void registrationRefusals() {
@@ -178,7 +174,7 @@ private Q_SLOTS:
         QFETCH(QString, userName);
         QFETCH(QString, msg);
         const Reply reply = ask([&](UserAPI::Block block) {
-            UserAPI::registerUserWith(userName, md5(kPassword), phone, QStringLiteral("123456"),
+            UserAPI::registerUserWith(userName, md5(kDemoPassword), phone, QStringLiteral("123456"),
                                       QStringLiteral("sms-1"), QStringLiteral("0"), QStringLiteral("dev"),
                                       block);
         });
@@ -189,7 +185,7 @@ private Q_SLOTS:
 
     void forgottenPassword() {
         Reply reply =
-            ask([](UserAPI::Block b) { UserAPI::sendMsgCodeWith(kNewPhone, QStringLiteral("-1"), b); });
+            ask([](UserAPI::Block b) { UserAPI::sendMsgCodeWith(kFreePhone, QStringLiteral("-1"), b); });
         QCOMPARE(reply.msg(), QStringLiteral("该手机号尚未注册"));
         expectCodeLogged(kDemoPhone, QStringLiteral("user/verify"));
         reply = ask([](UserAPI::Block b) { UserAPI::sendMsgCodeWith(kDemoPhone, QStringLiteral("-1"), b); });
@@ -206,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(reset(QStringLiteral("123456"), QVariant()).code(), 200);
         // Used up: the next reset needs a new code.
         QCOMPARE(reset(QStringLiteral("123456"), session).msg(), QStringLiteral("请先获取验证码"));
-        QCOMPARE(logIn(kDemoPhone, kPassword).msg(), QStringLiteral("密码错误"));
+        QCOMPARE(logIn(kDemoPhone, kDemoPassword).msg(), QStringLiteral("密码错误"));
         QCOMPARE(logIn(kDemoPhone, QStringLiteral("new999")).code(), 200);
     }
 
@@ -330,11 +326,11 @@ private Q_SLOTS:
     // Scripts still come first; paths the estate does not answer get the base server's default.
     void scriptsComeFirst() {
         m_server->setReply(QStringLiteral("user/login"), SimResponse::drop());
-        const Reply dropped = logIn(kDemoPhone, kPassword);
+        const Reply dropped = logIn(kDemoPhone, kDemoPassword);
         QVERIFY(dropped.answered);
         QVERIFY(dropped.error);
         m_server->clearScript(QStringLiteral("user/login"));
-        QCOMPARE(logIn(kDemoPhone, kPassword).code(), 200);
+        QCOMPARE(logIn(kDemoPhone, kDemoPassword).code(), 200);
         const Reply other = ask([](UserAPI::Block b) { UserAPI::loadNoticeNewsWithBlok(b); });
         QCOMPARE(other.envelope, (QVariantMap{{"code", 200}, {"result", QVariantMap()}}));
         QVERIFY(m_server->answeredPaths().contains(QStringLiteral("user/req/binds")));

@@ -9,12 +9,9 @@ using namespace DemoEstateClient;
 using Level = DemoEstate::Level;
 
 namespace {
-const QString kDemoPhone = QStringLiteral("13800000001");
-const QString kGuestPhone = QStringLiteral("13800000002");
-const QString kPassword = QStringLiteral("123456");
 const QString kCode = QStringLiteral("123456");
 
-QJsonValue json(const QVariant& value) {
+QJsonValue jsonValue(const QVariant& value) {
     return QJsonValue::fromVariant(value);
 }
 } // namespace
@@ -34,7 +31,7 @@ private Q_SLOTS:
     // The road of a new resident: a house of a village without phases, an SMS code, the binding,
     // then the house in the bind list and the village's doors open to them.
     void bindAHouseAndSeeItBound() {
-        QCOMPARE(logIn(kGuestPhone, kPassword).code(), 200);
+        QCOMPARE(logIn(kGuestPhone, kDemoPassword).code(), 200);
         QCOMPARE(boundHouseIds(), QStringList());
         const QString vid = QStringLiteral("102");
         QCOMPARE(doors(vid).resultList(), QVariantList());
@@ -70,7 +67,7 @@ private Q_SLOTS:
             UserAPI::getVerifyCodeWithUserId(userId(), hid, kGuestPhone, QStringLiteral("0"), b);
         });
         QCOMPARE(again.msg(), QStringLiteral("您已绑定该房间"));
-        QCOMPARE(houseIds(logIn(QStringLiteral("guest"), kPassword).resultMap().value("bind").toList()),
+        QCOMPARE(houseIds(logIn(QStringLiteral("guest"), kDemoPassword).resultMap().value("bind").toList()),
                  QStringList{hid});
     }
 
@@ -110,7 +107,7 @@ private Q_SLOTS:
         QFETCH(QString, phone);
         QFETCH(QString, type);
         QFETCH(QString, msg);
-        QCOMPARE(logIn(kGuestPhone, kPassword).code(), 200);
+        QCOMPARE(logIn(kGuestPhone, kDemoPassword).code(), 200);
         const QString user = uid == QLatin1String("self") ? userId() : uid;
         const Reply reply =
             ask([&](UserAPI::Block b) { UserAPI::getVerifyCodeWithUserId(user, hid, phone, type, b); });
@@ -121,7 +118,7 @@ private Q_SLOTS:
     // The demo account's waiting house is bound with the phone the office has for it, and moves
     // from "unbind" to "bind".
     void waitingHouseGetsBound() {
-        QCOMPARE(logIn(kDemoPhone, kPassword).code(), 200);
+        QCOMPARE(logIn(kDemoPhone, kDemoPassword).code(), 200);
         const DemoEstate::Account demo = *m_server->estate().accountWithPhone(kDemoPhone);
         const QString own = QString::number(m_server->estate().bindingsOf(demo.id).first().hid);
         const QString waiting = QString::number(demo.waiting.first());
@@ -140,7 +137,7 @@ private Q_SLOTS:
                 .toList()
                 .first()
                 .toMap();
-        QCOMPARE(json(record), json(m_server->estate().houseRecord(waiting.toLongLong())));
+        QCOMPARE(jsonValue(record), jsonValue(m_server->estate().houseRecord(waiting.toLongLong())));
 
         QCOMPARE(bindWithCode(waiting, kDemoPhone, kCode).code(), 200);
         QCOMPARE(lists(), std::make_pair(QStringList{own, waiting}, QStringList()));
@@ -158,7 +155,7 @@ private Q_SLOTS:
         QFETCH(QString, account);
         QFETCH(QString, vid);
         QFETCH(bool, resident);
-        QCOMPARE(logIn(account, kPassword).code(), 200);
+        QCOMPARE(logIn(account, kDemoPassword).code(), 200);
         const Reply reply = doors(vid);
         QCOMPARE(reply.code(), 200);
         QVariantList expected;
@@ -174,7 +171,7 @@ private Q_SLOTS:
                                             {"phone", door.phone}});
             QVERIFY(!expected.isEmpty());
         }
-        QCOMPARE(json(reply.resultList()), json(expected));
+        QCOMPARE(jsonValue(reply.resultList()), jsonValue(expected));
         // The request went out as the app sends it: quiet, with the device id and "special" "1".
         const SimRequest request = m_server->lastRequest();
         QCOMPARE(request.queryItems.value("special").toString(), QStringLiteral("1"));
@@ -182,7 +179,7 @@ private Q_SLOTS:
     }
 
     void doorsOfAnUnknownVillage() {
-        QCOMPARE(logIn(kDemoPhone, kPassword).code(), 200);
+        QCOMPARE(logIn(kDemoPhone, kDemoPassword).code(), 200);
         QCOMPARE(doors(QStringLiteral("999")).msg(), QStringLiteral("小区不存在"));
     }
 
@@ -197,7 +194,7 @@ private Q_SLOTS:
     void houseMembers() {
         QFETCH(QString, vid);
         QFETCH(int, houses);
-        QCOMPARE(logIn(kDemoPhone, kPassword).code(), 200);
+        QCOMPARE(logIn(kDemoPhone, kDemoPassword).code(), 200);
         const QVariantList list = members(vid);
         QCOMPARE(list.size(), houses);
         if (!houses) return;
@@ -225,7 +222,7 @@ private Q_SLOTS:
 
     // The demo account ends the family member's binding with a code sent to its own phone.
     void unbindAFamilyMember() {
-        QCOMPARE(logIn(kDemoPhone, kPassword).code(), 200);
+        QCOMPARE(logIn(kDemoPhone, kDemoPassword).code(), 200);
         const QVariantMap house = members(QStringLiteral("-1")).first().toMap();
         const QString hid = house.value("hid").toString();
         QString familyBid;
@@ -245,12 +242,12 @@ private Q_SLOTS:
 
         QCOMPARE(members(QStringLiteral("-1")).first().toMap().value("users").toList().size(), 1);
         QCOMPARE(boundHouseIds(), QStringList{hid}); // the demo account keeps its house
-        QCOMPARE(logIn(QStringLiteral("family"), kPassword).resultMap().value("bind").toList(),
+        QCOMPARE(logIn(QStringLiteral("family"), kDemoPassword).resultMap().value("bind").toList(),
                  QVariantList());
     }
 
     void unbindOwnHouse() {
-        const Reply login = logIn(kDemoPhone, kPassword);
+        const Reply login = logIn(kDemoPhone, kDemoPassword);
         QCOMPARE(login.code(), 200);
         const QVariantMap own = login.resultMap().value("bind").toList().first().toMap();
         const QString hid = own.value("hid").toString();
@@ -263,9 +260,9 @@ private Q_SLOTS:
 
     // Only a member of the house may end a binding on it.
     void strangerCannotUnbind() {
-        QCOMPARE(logIn(kDemoPhone, kPassword).code(), 200);
+        QCOMPARE(logIn(kDemoPhone, kDemoPassword).code(), 200);
         const QString demoBid = boundRecords().first().toMap().value("bid").toString();
-        QCOMPARE(logIn(kGuestPhone, kPassword).code(), 200);
+        QCOMPARE(logIn(kGuestPhone, kDemoPassword).code(), 200);
         QCOMPARE(unbind(demoBid, kCode, QStringLiteral("sms-1")).msg(), QStringLiteral("无权解除该绑定"));
         QCOMPARE(m_server->estate().binding(demoBid.toLongLong()).has_value(), true);
     }
@@ -274,7 +271,7 @@ private Q_SLOTS:
         QDateTime now = QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
         m_server->setClock([&now] { return now; });
         const int validity = m_server->estate().inviteCodeSeconds();
-        QCOMPARE(logIn(kDemoPhone, kPassword).code(), 200);
+        QCOMPARE(logIn(kDemoPhone, kDemoPassword).code(), 200);
         const QString hid = boundHouseIds().first();
         const auto create = [&](const QString& house) {
             return ask([&](UserAPI::Block b) { UserAPI::createInviteCodeWithHouserId(house, userId(), b); });
@@ -291,27 +288,27 @@ private Q_SLOTS:
         QCOMPARE(reply.resultMap().value("code").toString(), code);
         QCOMPARE(reply.resultMap().value("sec").toInt(), validity - 100);
 
-        QCOMPARE(logIn(kGuestPhone, kPassword).code(), 200);
+        QCOMPARE(logIn(kGuestPhone, kDemoPassword).code(), 200);
         const auto bindWith = [](const QString& typed, const QString& password) {
             return ask([&](UserAPI::Block b) {
                 UserAPI::bindVillageWithInviteCode(typed, userId(), md5(password), b);
             });
         };
         QCOMPARE(bindWith(code, QStringLiteral("wrong1")).msg(), QStringLiteral("密码错误"));
-        QCOMPARE(bindWith(QStringLiteral("0000"), kPassword).msg(), QStringLiteral("邀请码无效或已过期"));
-        reply = bindWith(code.toLower(), kPassword);
+        QCOMPARE(bindWith(QStringLiteral("0000"), kDemoPassword).msg(), QStringLiteral("邀请码无效或已过期"));
+        reply = bindWith(code.toLower(), kDemoPassword);
         QCOMPARE(reply.code(), 200);
         QCOMPARE(reply.resultMap().value("hid").toString(), hid);
         QCOMPARE(boundHouseIds(), QStringList{hid});
         // Used up.
-        QCOMPARE(bindWith(code, kPassword).msg(), QStringLiteral("邀请码无效或已过期"));
+        QCOMPARE(bindWith(code, kDemoPassword).msg(), QStringLiteral("邀请码无效或已过期"));
     }
 
     void inviteCodeRunsOut() {
         QDateTime now = QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC);
         m_server->setClock([&now] { return now; });
         const int validity = m_server->estate().inviteCodeSeconds();
-        QCOMPARE(logIn(kDemoPhone, kPassword).code(), 200);
+        QCOMPARE(logIn(kDemoPhone, kDemoPassword).code(), 200);
         const QString hid = boundHouseIds().first();
         const auto create = [&] {
             return ask([&](UserAPI::Block b) { UserAPI::createInviteCodeWithHouserId(hid, userId(), b); });
@@ -319,14 +316,15 @@ private Q_SLOTS:
         const QString code = create().resultMap().value("code").toString();
         now = now.addSecs(validity);
 
-        QCOMPARE(logIn(kGuestPhone, kPassword).code(), 200);
-        const Reply late = ask(
-            [&](UserAPI::Block b) { UserAPI::bindVillageWithInviteCode(code, userId(), md5(kPassword), b); });
+        QCOMPARE(logIn(kGuestPhone, kDemoPassword).code(), 200);
+        const Reply late = ask([&](UserAPI::Block b) {
+            UserAPI::bindVillageWithInviteCode(code, userId(), md5(kDemoPassword), b);
+        });
         QCOMPARE(late.msg(), QStringLiteral("邀请码无效或已过期"));
         QCOMPARE(boundHouseIds(), QStringList());
 
         // The house's member gets a new code with the full time.
-        QCOMPARE(logIn(kDemoPhone, kPassword).code(), 200);
+        QCOMPARE(logIn(kDemoPhone, kDemoPassword).code(), 200);
         QCOMPARE(create().resultMap().value("sec").toInt(), validity);
     }
 

@@ -19,6 +19,15 @@
 // app's own UserAPI, so that every request goes out as the app sends it.
 namespace DemoEstateClient {
 
+// The demo estate's accounts by phone (sim/demo-estate.json): the resident of 101室 and a guest
+// without a house; every demo account's password; a number no demo account has.
+inline const QString kDemoPhone = QStringLiteral("13800000001");
+inline const QString kGuestPhone = QStringLiteral("13800000002");
+inline const QString kDemoPassword = QStringLiteral("123456");
+inline const QString kFreePhone = QStringLiteral("13912345678");
+// The SMS code the demo estate sends every time.
+inline const QString kDemoSmsCode = QStringLiteral("123456");
+
 // What one operation's callback got.
 struct Reply {
     bool answered = false;

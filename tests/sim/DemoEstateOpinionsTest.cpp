@@ -9,8 +9,6 @@
 using namespace DemoEstateClient;
 
 namespace {
-const QString kPassword = QStringLiteral("123456");
-
 Reply complaints(const QString& pageNo) {
     return ask([&](UserAPI::Block block) {
         UserAPI::getOrPost(0, QStringLiteral("advice/load"),
@@ -54,7 +52,7 @@ private Q_SLOTS:
     // The user's own entries, newest first, by pages with "total"; photos at absolute addresses
     // that serve them; a new entry with its photo comes first, unanswered.
     void complaintsAndANewOne() {
-        QCOMPARE(logIn(QStringLiteral("demo"), kPassword).code(), 200);
+        QCOMPARE(logIn(QStringLiteral("demo"), kDemoPassword).code(), 200);
         const Reply first = complaints("1");
         QCOMPARE(first.code(), 200);
         QCOMPARE(first.resultMap().value("total").toInt(), 3);
@@ -99,7 +97,7 @@ private Q_SLOTS:
     // into "res" and "num" and marks the poll voted; a second vote, a vote in an ended poll and a
     // second answer in a single-choice poll are refused with "msg".
     void pollsAndVotes() {
-        QCOMPARE(logIn(QStringLiteral("demo"), kPassword).code(), 200);
+        QCOMPARE(logIn(QStringLiteral("demo"), kDemoPassword).code(), 200);
         const QVariantList list = polls().resultMap().value("result").toList();
         QCOMPARE(list.size(), 4);
         const QVariantMap open = pollWithId(list, 1);
@@ -126,7 +124,7 @@ private Q_SLOTS:
         QCOMPARE(vote("101", "2", "1,0,1,1").code(), 200);
 
         // family lives in the same house: the same polls, its own votes.
-        QCOMPARE(logIn(QStringLiteral("family"), kPassword).code(), 200);
+        QCOMPARE(logIn(QStringLiteral("family"), kDemoPassword).code(), 200);
         QCOMPARE(pollWithId(polls().resultMap().value("result").toList(), 1).value("voted").toInt(), 0);
         QCOMPARE(vote("102", "5", "1,0").msg(), QStringLiteral("您在该小区没有绑定房屋"));
     }

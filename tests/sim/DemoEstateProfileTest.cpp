@@ -6,11 +6,6 @@
 using namespace DemoEstateClient;
 
 namespace {
-const QString kDemoPhone = QStringLiteral("13800000001");
-const QString kGuestPhone = QStringLiteral("13800000002");
-const QString kPassword = QStringLiteral("123456");
-const QString kNewPhone = QStringLiteral("13912345678");
-
 Reply checkPassword(const QString& password) {
     return ask(
         [&](UserAPI::Block block) { UserAPI::checkNowPasswordWithUserId(userId(), md5(password), block); });
@@ -40,14 +35,14 @@ private Q_SLOTS:
     void init() {
         TestSupport::freshState();
         m_fixture = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
-        QCOMPARE(logIn(kGuestPhone, kPassword).code(), 200);
+        QCOMPARE(logIn(kGuestPhone, kDemoPassword).code(), 200);
     }
     void cleanup() { m_fixture.reset(); }
 
     // "user/check/pwd" answers whether the password is the account's; "user/update/pwd" needs the
     // current one and makes the next login take the new one only.
     void passwordCheckAndChange() {
-        QCOMPARE(checkPassword(kPassword).code(), 200);
+        QCOMPARE(checkPassword(kDemoPassword).code(), 200);
         const Reply wrong = checkPassword(QStringLiteral("654321"));
         QCOMPARE(wrong.code(), 300);
         QCOMPARE(wrong.msg(), QStringLiteral("密码错误"));
@@ -58,8 +53,8 @@ private Q_SLOTS:
         };
         QCOMPARE(change(QStringLiteral("654321"), QStringLiteral("abc123")).msg(),
                  QStringLiteral("密码错误"));
-        QCOMPARE(change(kPassword, QStringLiteral("abc123")).code(), 200);
-        QCOMPARE(logIn(kGuestPhone, kPassword).msg(), QStringLiteral("密码错误"));
+        QCOMPARE(change(kDemoPassword, QStringLiteral("abc123")).code(), 200);
+        QCOMPARE(logIn(kGuestPhone, kDemoPassword).msg(), QStringLiteral("密码错误"));
         QCOMPARE(logIn(kGuestPhone, QStringLiteral("abc123")).code(), 200);
     }
 
@@ -72,7 +67,7 @@ private Q_SLOTS:
         QTest::newRow("malformed") << "1391234567" << 300 << "请输入正确的手机号码";
         QTest::newRow("own number") << kGuestPhone << 300 << "新手机号码与原手机号码相同";
         QTest::newRow("another account's") << kDemoPhone << 300 << "用户电话错误";
-        QTest::newRow("free") << kNewPhone << 200 << "";
+        QTest::newRow("free") << kFreePhone << 200 << "";
     }
     void phoneCodeRefusals() {
         QFETCH(QString, phone);
@@ -91,23 +86,24 @@ private Q_SLOTS:
     // "user/phone/update" needs the account's password and the code sent to that new number; the
     // account then logs in with the new number.
     void phoneChange() {
-        const QString session = phoneCode(kNewPhone).resultMap().value("session_id").toString();
+        const QString session = phoneCode(kFreePhone).resultMap().value("session_id").toString();
         QVERIFY(!session.isEmpty());
         QCOMPARE(
-            changePhone(kGuestPhone, kNewPhone, QStringLiteral("123456"), session, QStringLiteral("000000"))
+            changePhone(kGuestPhone, kFreePhone, QStringLiteral("123456"), session, QStringLiteral("000000"))
                 .msg(),
             QStringLiteral("密码错误"));
-        QCOMPARE(changePhone(kGuestPhone, kNewPhone, QStringLiteral("111111"), session, kPassword).msg(),
+        QCOMPARE(changePhone(kGuestPhone, kFreePhone, QStringLiteral("111111"), session, kDemoPassword).msg(),
                  QStringLiteral("验证码错误"));
         QCOMPARE(changePhone(kGuestPhone, QStringLiteral("13912349999"), QStringLiteral("123456"), QVariant(),
-                             kPassword)
+                             kDemoPassword)
                      .msg(),
                  QStringLiteral("请先获取验证码"));
-        QCOMPARE(changePhone(kGuestPhone, kNewPhone, QStringLiteral("123456"), QVariant(), kPassword).code(),
-                 200);
-        QCOMPARE(estate().estate().accountNamed(QStringLiteral("guest"))->phone, kNewPhone);
-        QCOMPARE(logIn(kNewPhone, kPassword).code(), 200);
-        QCOMPARE(logIn(kGuestPhone, kPassword).code(), 300);
+        QCOMPARE(
+            changePhone(kGuestPhone, kFreePhone, QStringLiteral("123456"), QVariant(), kDemoPassword).code(),
+            200);
+        QCOMPARE(estate().estate().accountNamed(QStringLiteral("guest"))->phone, kFreePhone);
+        QCOMPARE(logIn(kFreePhone, kDemoPassword).code(), 200);
+        QCOMPARE(logIn(kGuestPhone, kDemoPassword).code(), 300);
     }
 
     // "verify/code": a code for an account to bind a house, refused for an unknown account or

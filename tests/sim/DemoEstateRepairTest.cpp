@@ -11,8 +11,6 @@
 using namespace DemoEstateClient;
 
 namespace {
-const QString kPassword = QStringLiteral("123456");
-
 QImage picture(const QColor& colour) {
     QImage image(32, 24, QImage::Format_RGB32);
     image.fill(colour);
@@ -66,7 +64,7 @@ private Q_SLOTS:
 
     // Pages of 10, newest first; past the last page, and for a user with none, the list is null.
     void pagesOfTen() {
-        QCOMPARE(logIn(QStringLiteral("demo"), kPassword).code(), 200);
+        QCOMPARE(logIn(QStringLiteral("demo"), kDemoPassword).code(), 200);
         const Reply first = listPage("1");
         QCOMPARE(first.code(), 200);
         QCOMPARE(first.resultMap().value("pageNo").toInt(), 1);
@@ -84,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(past.resultMap().contains("result"));
         QVERIFY(past.resultMap().value("result").isNull());
 
-        QCOMPARE(logIn(QStringLiteral("guest"), kPassword).code(), 200);
+        QCOMPARE(logIn(QStringLiteral("guest"), kDemoPassword).code(), 200);
         const Reply none = listPage("1");
         QCOMPARE(none.resultMap().value("totalPage").toInt(), 0);
         QVERIFY(none.resultMap().value("result").isNull());
@@ -92,10 +90,13 @@ private Q_SLOTS:
 
     // A new request is filed in state 0 at the top of the list; its photos are kept and served.
     void newRequestWithPhotos() {
-        QCOMPARE(logIn(QStringLiteral("13800000001"), kPassword).code(), 200);
-        QTest::ignoreMessage(QtInfoMsg,
-                             "demo estate: demo filed repair request 14 for 栖木花园一期1栋1单元101室 with 2 photo(s)");
-        QCOMPARE(submit("6001", "1", QStringLiteral("路灯不亮"), {picture(Qt::red), picture(Qt::blue)}).code(), 200);
+        QCOMPARE(logIn(QStringLiteral("13800000001"), kDemoPassword).code(), 200);
+        QTest::ignoreMessage(
+            QtInfoMsg,
+            "demo estate: demo filed repair request 14 for 栖木花园一期1栋1单元101室 with 2 photo(s)");
+        QCOMPARE(
+            submit("6001", "1", QStringLiteral("路灯不亮"), {picture(Qt::red), picture(Qt::blue)}).code(),
+            200);
         const QVariantMap filed = listPage("1").resultMap().value("result").toList().first().toMap();
         QCOMPARE(filed.value("cnt").toString(), QStringLiteral("路灯不亮"));
         QCOMPARE(filed.value("status").toInt(), 0);
@@ -122,12 +123,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cnt");
         QTest::addColumn<int>("photos");
         QTest::addColumn<QString>("msg");
-        QTest::newRow("not the user's house") << "6002" << "1" << "x" << 0 << "您未绑定该房间";
-        QTest::newRow("no such house") << "99" << "1" << "x" << 0 << "房间不存在";
-        QTest::newRow("no text") << "6001" << "1" << " " << 0 << "请填写报修内容";
-        QTest::newRow("type 0") << "6001" << "0" << "x" << 0 << "报修类型有误";
-        QTest::newRow("type 4") << "6001" << "4" << "x" << 0 << "报修类型有误";
-        QTest::newRow("four photos") << "6001" << "1" << "x" << 4 << "最多上传3张图片";
+        QTest::newRow("not the user's house") << "6002"
+                                              << "1"
+                                              << "x" << 0 << "您未绑定该房间";
+        QTest::newRow("no such house") << "99"
+                                       << "1"
+                                       << "x" << 0 << "房间不存在";
+        QTest::newRow("no text") << "6001"
+                                 << "1"
+                                 << " " << 0 << "请填写报修内容";
+        QTest::newRow("type 0") << "6001"
+                                << "0"
+                                << "x" << 0 << "报修类型有误";
+        QTest::newRow("type 4") << "6001"
+                                << "4"
+                                << "x" << 0 << "报修类型有误";
+        QTest::newRow("four photos") << "6001"
+                                     << "1"
+                                     << "x" << 4 << "最多上传3张图片";
     }
     void refusals() {
         QFETCH(QString, hid);
@@ -135,7 +148,7 @@ private Q_SLOTS:
         QFETCH(QString, cnt);
         QFETCH(int, photos);
         QFETCH(QString, msg);
-        QCOMPARE(logIn(QStringLiteral("demo"), kPassword).code(), 200);
+        QCOMPARE(logIn(QStringLiteral("demo"), kDemoPassword).code(), 200);
         const Reply reply = submit(hid, type, cnt, QList<QImage>(photos, picture(Qt::green)));
         QCOMPARE(reply.code(), 300);
         QCOMPARE(reply.msg(), msg);
@@ -157,8 +170,8 @@ private Q_SLOTS:
             QVERIFY(!QImage::fromData(file.body).isNull());
         }
         for (const QString& path : {QStringLiteral("samples/../demo-estate.json"), QStringLiteral("samples/"),
-                                    QStringLiteral("../sim/demo-estate.json"), QStringLiteral("repair/1-1.jpg"),
-                                    QStringLiteral("samples/nothing.png")})
+                                    QStringLiteral("../sim/demo-estate.json"),
+                                    QStringLiteral("repair/1-1.jpg"), QStringLiteral("samples/nothing.png")})
             QCOMPARE(download(path).status, 404);
     }
 };

@@ -1,8 +1,8 @@
 #include "sim/DemoEstate.h"
 #include "DemoEstateClient.h"
+#include "SimTestSupport.h"
 #include "support/TestSupport.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QSet>
 #include <QTest>
@@ -10,12 +10,9 @@
 using DemoEstateClient::md5;
 using Level = DemoEstate::Level;
 
-namespace {
+using namespace SimTest;
 
-QByteArray shippedJson() {
-    QFile file(DemoEstate::kResourcePath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+namespace {
 
 // `value` with the map at `path` ("villages/2": member, then index) changed by `change`.
 QVariant changed(const QVariant& value, QStringList path, const std::function<void(QVariantMap&)>& change) {
@@ -203,7 +200,7 @@ private Q_SLOTS:
     void faultsAreNamed() {
         QFETCH(int, fault);
         const Fault& f = faults().at(fault);
-        const QVariant root = QJsonDocument::fromJson(shippedJson()).toVariant();
+        const QVariant root = QJsonDocument::fromJson(shippedEstateJson()).toVariant();
         const QStringList path = f.path.isEmpty() ? QStringList() : f.path.split(u'/');
         const QByteArray json = QJsonDocument::fromVariant(changed(root, path, f.change)).toJson();
         QString error;

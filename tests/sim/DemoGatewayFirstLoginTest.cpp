@@ -1,3 +1,4 @@
+#include "SimTestSupport.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
@@ -12,10 +13,9 @@
 
 namespace {
 const QString kWaitingKey = QStringLiteral("00000000000001016002"); // 102室, village 101, house 6002
-const QString kDemoKey = QStringLiteral("00000000000001016001");    // 101室, demo's house
 
 // One command to the sandbox's gateway command port and its answer (empty when none came).
-QVariantMap command(const QVariantMap& message) {
+QVariantMap sendCommand(const QVariantMap& message) {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress(QHostAddress::LocalHost),
                          EndpointTable::port(EndpointTable::Port::GatewayCommand));
@@ -32,14 +32,14 @@ QVariantMap command(const QVariantMap& message) {
 }
 
 QVariantMap firstLogin(const QString& password) {
-    return command({{"MT", "CNT"},
-                    {"UI", kWaitingKey},
-                    {"MC", "127.0.0.1"},
-                    {"PW", password},
-                    {"UA", "guest"},
-                    {"ID", "10002"},
-                    {"UF", "0"},
-                    {"HI", "6002"}});
+    return sendCommand({{"MT", "CNT"},
+                        {"UI", kWaitingKey},
+                        {"MC", "127.0.0.1"},
+                        {"PW", password},
+                        {"UA", "guest"},
+                        {"ID", "10002"},
+                        {"UF", "0"},
+                        {"HI", "6002"}});
 }
 
 // The discovery answer for a house key ("" when none came).
@@ -103,9 +103,9 @@ private Q_SLOTS:
                  QVariant("NULL"));
         QCOMPARE(cloudRet(kWaitingKey), QStringLiteral("300"));
         // Before its first login the gateway refuses the home page's own CNT.
-        QCOMPARE(
-            command({{"MT", "CNT"}, {"UI", kWaitingKey}, {"MC", ""}, {"PW", ""}, {"UF", "0"}}).value("RS"),
-            QVariant("300"));
+        QCOMPARE(sendCommand({{"MT", "CNT"}, {"UI", kWaitingKey}, {"MC", ""}, {"PW", ""}, {"UF", "0"}})
+                     .value("RS"),
+                 QVariant("300"));
 
         const QVariantMap refused = firstLogin(QStringLiteral("000000"));
         QCOMPARE(refused.value("RS"), QVariant("300"));
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(cloudRet(kWaitingKey), QStringLiteral("200"));
         // Logged in, it runs commands like any demo gateway, and keeps a record of each.
         QCOMPARE(records("6002", 1).value("code"), QVariant(300));
-        QCOMPARE(command({{"MT", "HDD"}, {"UI", kWaitingKey}, {"DI", "11"}, {"HN", "2"}}).value("RS"),
+        QCOMPARE(sendCommand({{"MT", "HDD"}, {"UI", kWaitingKey}, {"DI", "11"}, {"HN", "2"}}).value("RS"),
                  QVariant("200"));
         const QVariantMap page = records("6002", 1);
         QCOMPARE(page.value("code"), QVariant(200));
@@ -145,7 +145,7 @@ private Q_SLOTS:
             sizes << int(result.value("result").toList().size());
         }
         QCOMPARE(sizes, (QList<int>{10, 10, 3}));
-        QCOMPARE(command({{"MT", "ALN"}, {"UI", kDemoKey}}).value("RS"), QVariant("200"));
+        QCOMPARE(sendCommand({{"MT", "ALN"}, {"UI", SimTest::kDemoHouseKey}}).value("RS"), QVariant("200"));
         const QVariantMap first =
             records("6001", 1).value("result").toMap().value("result").toList().first().toMap();
         QCOMPARE(first.value("handleType"), QVariant(42));

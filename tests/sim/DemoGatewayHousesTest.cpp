@@ -1,22 +1,11 @@
 #include "sim/DemoGatewayHouses.h"
+#include "SimTestSupport.h"
 #include "sim/DemoEstate.h"
 #include "support/TestSupport.h"
 
-#include <QJsonDocument>
 #include <QTest>
 
-namespace {
-const QString kHouse = QStringLiteral("00000000000001016001");
-
-QVariantMap decoded(const QByteArray& bytes) {
-    return QJsonDocument::fromJson(bytes).toVariant().toMap();
-}
-QVariantMap command(const QVariantMap& fields) {
-    QVariantMap map = fields;
-    map.insert("UI", kHouse);
-    return map;
-}
-} // namespace
+using namespace SimTest;
 
 // The demo houses' gateways at work: what they answer and which state messages follow.
 class DemoGatewayHousesTest : public QObject {
@@ -69,14 +58,14 @@ private Q_SLOTS:
         if (!followUp.isEmpty()) {
             const QVariantMap dsc = decoded(answer->followUps.first());
             QCOMPARE(dsc.value("MT"), QVariant("DSC"));
-            followUp.insert("UI", kHouse);
+            followUp.insert("UI", kDemoHouseKey);
             QCOMPARE(dsc.value("DA").toMap(), followUp);
         }
     }
 
     // CNT gives the current states and a flag that grows with each change; a current flag "600".
     void connectFollowsTheStates() {
-        const QString flag = houses->updateFlag(kHouse);
+        const QString flag = houses->updateFlag(kDemoHouseKey);
         auto shortcutState = [this](const QString& uf, const QString& id) {
             const QVariantMap reply = decoded(houses->answer(command({{"MT", "CNT"}, {"UF", uf}}))->bytes);
             for (const QVariant& entry : reply.value("DA").toMap().value("CD").toList())
@@ -86,12 +75,12 @@ private Q_SLOTS:
         QCOMPARE(shortcutState("0", "11"), QStringLiteral("2"));
         QCOMPARE(shortcutState(flag, "11"), QStringLiteral("600"));
         houses->answer(command({{"MT", "ALN"}}));
-        QCOMPARE(houses->state(kHouse, "12"), QStringLiteral("1"));
-        QVERIFY(houses->updateFlag(kHouse) != flag);
+        QCOMPARE(houses->state(kDemoHouseKey, "12"), QStringLiteral("1"));
+        QVERIFY(houses->updateFlag(kDemoHouseKey) != flag);
         QCOMPARE(shortcutState(flag, "11"), QStringLiteral("1"));
         const QVariantMap reply = decoded(houses->answer(command({{"MT", "CNT"}, {"UF", "0"}}))->bytes);
         QCOMPARE(reply.value("DA").toMap().value("CR").toList().size(), 7);
-        QCOMPARE(reply.value("DA").toMap().value("UF").toString(), houses->updateFlag(kHouse));
+        QCOMPARE(reply.value("DA").toMap().value("UF").toString(), houses->updateFlag(kDemoHouseKey));
     }
 
     void otherHousesAndCommandsAreLeftToTheScript() {
@@ -113,11 +102,11 @@ private Q_SLOTS:
             const QVariantMap reply = decoded(houses->answer(command(fields))->bytes);
             return reply.value("RS").toString() + " " + reply.value("TT").toString();
         };
-        const QString flag = houses->updateFlag(kHouse);
+        const QString flag = houses->updateFlag(kDemoHouseKey);
         QCOMPARE(ask({{"MT", "ADC"}, {"RT", "0"}, {"II", "7"}, {"RN", "书房2"}}),
                  QStringLiteral("200 添加成功"));
         QVERIFY(rooms().contains(QStringLiteral("11:书房2:7")));
-        QVERIFY(houses->updateFlag(kHouse) != flag);
+        QVERIFY(houses->updateFlag(kDemoHouseKey) != flag);
         QCOMPARE(ask({{"MT", "ADC"}, {"RT", "0"}, {"II", "1"}, {"RN", "客厅"}}),
                  QStringLiteral("300 房间名称已存在"));
         QCOMPARE(ask({{"MT", "MDC"}, {"II", "9"}, {"RI", "11"}, {"RN", "画室"}}),

@@ -1,22 +1,11 @@
+#include "SimTestSupport.h"
 #include "sim/DemoEstate.h"
 #include "sim/DemoGatewayHouses.h"
 #include "support/TestSupport.h"
 
-#include <QJsonDocument>
 #include <QTest>
 
-namespace {
-const QString kHouse = QStringLiteral("00000000000001016001");
-
-QVariantMap decoded(const QByteArray& bytes) {
-    return QJsonDocument::fromJson(bytes).toVariant().toMap();
-}
-QVariantMap command(const QVariantMap& fields) {
-    QVariantMap map = fields;
-    map.insert("UI", kHouse);
-    return map;
-}
-} // namespace
+using namespace SimTest;
 
 // The demo gateway pairs devices and scene keys, reporting each pairing later (or not), and sends,
 // learns and clears infrared keys.
@@ -70,7 +59,7 @@ private Q_SLOTS:
         QVERIFY(!reply.value("TT").toString().isEmpty());
         if (report.isEmpty()) {
             QVERIFY(answer.followUps.isEmpty());
-            QVERIFY(!houses->isPaired(kHouse, id));
+            QVERIFY(!houses->isPaired(kDemoHouseKey, id));
             return;
         }
         QCOMPARE(answer.followUps.size(), 1);
@@ -79,9 +68,9 @@ private Q_SLOTS:
         QCOMPARE(message.value("MT").toString(), report);
         QCOMPARE(message.value("RS").toString(), QStringLiteral("200"));
         QCOMPARE(message.value("TT").toString(), QStringLiteral("对码成功"));
-        QCOMPARE(message.value("DA").toMap().value("UI").toString(), kHouse);
+        QCOMPARE(message.value("DA").toMap().value("UI").toString(), kDemoHouseKey);
         QCOMPARE(message.value("DA").toMap().value("DI").toString(), id);
-        if (fields.value("MT") == QLatin1String("HDD")) QVERIFY(houses->isPaired(kHouse, id));
+        if (fields.value("MT") == QLatin1String("HDD")) QVERIFY(houses->isPaired(kDemoHouseKey, id));
     }
 
     // A paired curtain is driven as before; a learnt key is sent without a state message; a
@@ -90,19 +79,19 @@ private Q_SLOTS:
         GatewayAnswer sent = ask({{"MT", "HDD"}, {"DI", "21"}, {"HN", "40"}});
         QCOMPARE(decoded(sent.bytes).value("TT").toString(), QStringLiteral("操作成功"));
         QVERIFY(sent.followUps.isEmpty());
-        QVERIFY(houses->hasLearnt(kHouse, "21", "40"));
+        QVERIFY(houses->hasLearnt(kDemoHouseKey, "21", "40"));
         const GatewayAnswer cleared = ask({{"MT", "DIC"}, {"DI", "21"}, {"HN", "72"}});
         QCOMPARE(decoded(cleared.bytes).value("RS").toString(), QStringLiteral("200"));
         QCOMPARE(decoded(cleared.bytes).value("TT").toString(), QStringLiteral("清码成功"));
-        QVERIFY(!houses->hasLearnt(kHouse, "21", "40"));
-        QVERIFY(houses->hasLearnt(kHouse, "21", "41"));
+        QVERIFY(!houses->hasLearnt(kDemoHouseKey, "21", "40"));
+        QVERIFY(houses->hasLearnt(kDemoHouseKey, "21", "41"));
         const GatewayAnswer learnt = ask({{"MT", "HDD"}, {"DI", "21"}, {"HN", "40"}});
         QCOMPARE(decoded(learnt.followUps.value(0)).value("MT").toString(), QStringLiteral("CRE"));
-        QVERIFY(houses->hasLearnt(kHouse, "21", "40"));
+        QVERIFY(houses->hasLearnt(kDemoHouseKey, "21", "40"));
         // The paired curtain moves and says so in a state message.
         const GatewayAnswer moved = ask({{"MT", "HDD"}, {"DI", "31"}, {"HN", "25"}});
         QCOMPARE(decoded(moved.followUps.value(0)).value("MT").toString(), QStringLiteral("DSC"));
-        QCOMPARE(houses->state(kHouse, "31"), QStringLiteral("25"));
+        QCOMPARE(houses->state(kDemoHouseKey, "31"), QStringLiteral("25"));
         for (const QVariantMap& wrong :
              {QVariantMap{{"MT", "DIC"}, {"DI", "11"}, {"HN", "72"}},
               QVariantMap{{"MT", "DIC"}, {"DI", "99"}, {"HN", "72"}}, QVariantMap{{"MT", "SNC"}, {"SI", "3"}},

@@ -1,17 +1,13 @@
+#include "SimTestSupport.h"
 #include "sim/DemoEstate.h"
 #include "sim/DemoGatewayHouses.h"
 #include "support/TestSupport.h"
 
-#include <QJsonDocument>
 #include <QTest>
 
+using namespace SimTest;
+
 namespace {
-const QString kHouse = QStringLiteral("00000000000001016001");
-
-QVariantMap decoded(const QByteArray& bytes) {
-    return QJsonDocument::fromJson(bytes).toVariant().toMap();
-}
-
 QVariantMap item(const char* id, const char* type) {
     return {{"DI", QString::fromLatin1(id)}, {"DT", QString::fromLatin1(type)}};
 }
@@ -27,7 +23,7 @@ class DemoGatewayShortcutsTest : public QObject {
 
     QVariantMap ask(const QVariantMap& fields) {
         QVariantMap command = fields;
-        command.insert("UI", kHouse);
+        command.insert("UI", kDemoHouseKey);
         const std::optional<GatewayAnswer> answer = houses->answer(command);
         return answer ? decoded(answer->bytes) : QVariantMap{{"none", true}};
     }
@@ -90,7 +86,7 @@ private Q_SLOTS:
     void roomListDelivery() {
         houses->setRoomListDelivery("3", {2.5, 3, 0.2});
         std::optional<GatewayAnswer> living =
-            houses->answer({{"MT", "LCD"}, {"UI", kHouse}, {"RI", "3"}, {"UF", "0"}});
+            houses->answer({{"MT", "LCD"}, {"UI", kDemoHouseKey}, {"RI", "3"}, {"UF", "0"}});
         QVERIFY(living);
         QCOMPARE(living->delay, 2.5);
         QCOMPARE(living->parts, 3);
@@ -98,15 +94,16 @@ private Q_SLOTS:
         QCOMPARE(decoded(living->bytes).value("DA").toMap().value("RI").toString(), QStringLiteral("3"));
         // A current flag is answered "600", late all the same.
         const QString flag = decoded(living->bytes).value("DA").toMap().value("UF").toString();
-        living = houses->answer({{"MT", "LCD"}, {"UI", kHouse}, {"RI", "3"}, {"UF", flag}});
+        living = houses->answer({{"MT", "LCD"}, {"UI", kDemoHouseKey}, {"RI", "3"}, {"UF", flag}});
         QCOMPARE(decoded(living->bytes).value("RS").toString(), QStringLiteral("600"));
         QCOMPARE(living->delay, 2.5);
         // Other rooms and other commands go at once.
         const std::optional<GatewayAnswer> bedroom =
-            houses->answer({{"MT", "LCD"}, {"UI", kHouse}, {"RI", "4"}, {"UF", "0"}});
+            houses->answer({{"MT", "LCD"}, {"UI", kDemoHouseKey}, {"RI", "4"}, {"UF", "0"}});
         QCOMPARE(bedroom->delay, 0.0);
         QCOMPARE(bedroom->parts, 1);
-        QCOMPARE(houses->answer({{"MT", "HDD"}, {"UI", kHouse}, {"DI", "11"}, {"HN", "1"}})->delay, 0.0);
+        QCOMPARE(houses->answer({{"MT", "HDD"}, {"UI", kDemoHouseKey}, {"DI", "11"}, {"HN", "1"}})->delay,
+                 0.0);
     }
 
     void readDeliveries_data() {

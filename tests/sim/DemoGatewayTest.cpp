@@ -1,4 +1,5 @@
 #include "sim/DemoGateway.h"
+#include "SimTestSupport.h"
 #include "platform/foundation/UserDefaults.h"
 #include "sim/DemoEstate.h"
 #include "sim/Sandbox.h"
@@ -6,19 +7,15 @@
 #include "store/UserDefaultsKeys.h"
 #include "support/TestSupport.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QTest>
 
-namespace {
-QByteArray shippedJson() {
-    QFile file(DemoEstate::kResourcePath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using namespace SimTest;
 
+namespace {
 // The shipped file with its first gateway changed.
 QByteArray withGateway(const std::function<void(QVariantMap&)>& change) {
-    QVariantMap root = QJsonDocument::fromJson(shippedJson()).toVariant().toMap();
+    QVariantMap root = QJsonDocument::fromJson(shippedEstateJson()).toVariant().toMap();
     QVariantList gateways = root.value("gateways").toList();
     QVariantMap gateway = gateways.first().toMap();
     change(gateway);
@@ -236,7 +233,7 @@ private Q_SLOTS:
         }) << "gateways[0].alarm: device 11 is no sensor";
         QTest::newRow("no password") << withGateway([](QVariantMap& g) { g.remove("password"); })
                                      << "gateways[0]: \"password\"";
-        QVariantMap twice = QJsonDocument::fromJson(shippedJson()).toVariant().toMap();
+        QVariantMap twice = QJsonDocument::fromJson(shippedEstateJson()).toVariant().toMap();
         twice["gateways"] = twice.value("gateways").toList() + twice.value("gateways").toList();
         QTest::newRow("two gateways in one house")
             << QJsonDocument::fromVariant(twice).toJson() << "gateways[1]: house 6001 has two gateways";

@@ -5,12 +5,9 @@
 #include <QTest>
 
 namespace {
+using DemoMallClient::data;
 using DemoMallClient::Mall;
 const QString kFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-QVariantMap data(const QVariantMap& envelope) {
-    return envelope.value("data").toMap();
-}
 } // namespace
 
 // The demo mall's group buys and 8 pm sale: times counted from the server's start, states that

@@ -15,6 +15,11 @@
 
 namespace DemoMallClient {
 
+// The "data" of a reply envelope.
+inline QVariantMap data(const QVariantMap& envelope) {
+    return envelope.value("data").toMap();
+}
+
 // A form POST (or JSON with `json`) below the server's "/api", with the token cookie when one is
 // given; the reply's envelope (empty when none came within 5 s).
 inline QVariantMap post(QNetworkAccessManager& network, const EnvelopeServerSim& server, const QString& path,

@@ -47,7 +47,6 @@ struct Orders {
         return shown;
     }
 };
-} // namespace
 
 // The demo orders: each list's filters and pages, and the row calls that change an order only in a
 // state that allows them.
@@ -233,6 +232,7 @@ private Q_SLOTS:
         QCOMPARE(o.statuses(comments.value("result").toList(), "orderStatus"), (QStringList{"6", "6"}));
     }
 };
+} // namespace
 
 NW_TEST(DemoMallOrdersTest)
 #include "DemoMallOrdersTest.moc"

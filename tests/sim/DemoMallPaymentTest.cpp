@@ -90,7 +90,6 @@ struct Payments {
         return weChatCodes.size() > before ? weChatCodes.last() : 1;
     }
 };
-} // namespace
 
 // The demo mall signs payments of its accounts' unpaid orders, and the payment service pays only
 // what it signed, once, as the sandbox chooses.
@@ -311,6 +310,7 @@ private Q_SLOTS:
         QCOMPARE(Payments::payAlipay(orderString), QStringLiteral("9000"));
     }
 };
+} // namespace
 
 NW_TEST(DemoMallPaymentTest)
 #include "DemoMallPaymentTest.moc"

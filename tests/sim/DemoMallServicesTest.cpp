@@ -5,11 +5,8 @@
 #include <QTest>
 
 namespace {
+using DemoMallClient::data;
 using DemoMallClient::Mall;
-
-QVariantMap data(const QVariantMap& envelope) {
-    return envelope.value("data").toMap();
-}
 
 QStringList lines(Mall& m, const QString& merchantId, const QString& userId = "10001") {
     const QVariantMap cart =

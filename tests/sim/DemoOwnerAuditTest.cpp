@@ -8,9 +8,6 @@
 using namespace DemoEstateClient;
 
 namespace {
-const QString kDemoPhone = QStringLiteral("13800000001");
-const QString kPassword = QStringLiteral("123456");
-
 Reply audits() {
     return ask([](UserAPI::Block b) {
         UserAPI::getOrPost(1, QStringLiteral("owner/audit/info"), QVariantMap{{"uid", userId()}}, b);
@@ -24,7 +21,7 @@ QVariantMap request() {
             {"houseId", "6025"},   {"ownerName", "周明"}, {"phone", "13912345678"}};
 }
 
-Reply submit(const QVariantMap& fields) {
+Reply submitAudit(const QVariantMap& fields) {
     return ask(
         [&](UserAPI::Block b) { UserAPI::getOrPost(1, QStringLiteral("upload/owner/info"), fields, b); });
 }
@@ -38,7 +35,7 @@ private Q_SLOTS:
     void init() {
         TestSupport::freshState();
         m_fixture = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
-        QCOMPARE(logIn(kDemoPhone, kPassword).code(), 200);
+        QCOMPARE(logIn(kDemoPhone, kDemoPassword).code(), 200);
     }
     void cleanup() { m_fixture.reset(); }
 
@@ -59,7 +56,7 @@ private Q_SLOTS:
         QCOMPARE(passed.value("buildingName").toString(), QStringLiteral("一期1栋"));
         QVERIFY(Foundation::isNil(passed.value("reason")));
 
-        QCOMPARE(submit(request()).code(), 200);
+        QCOMPARE(submitAudit(request()).code(), 200);
         const QVariantList after = audits().resultList();
         QCOMPARE(after.size(), 3);
         const QVariantMap pending = after.at(0).toMap();
@@ -79,13 +76,13 @@ private Q_SLOTS:
                                          {"floorId", "502"},
                                          {"houseId", "6004"}})
             phased.insert(QLatin1String(key), QLatin1String(value));
-        QCOMPARE(submit(phased).code(), 200);
+        QCOMPARE(submitAudit(phased).code(), 200);
         QCOMPARE(audits().resultList().size(), 4);
 
         // Once pending, the same room is not asked for again.
-        QCOMPARE(submit(request()).msg(), QStringLiteral("该房间已有待审核的认证申请"));
+        QCOMPARE(submitAudit(request()).msg(), QStringLiteral("该房间已有待审核的认证申请"));
         // Another account sees none of demo's requests.
-        QCOMPARE(logIn(QStringLiteral("13800000002"), kPassword).code(), 200);
+        QCOMPARE(logIn(QStringLiteral("13800000002"), kDemoPassword).code(), 200);
         QCOMPARE(audits().resultList(), QVariantList());
     }
 
@@ -111,7 +108,7 @@ private Q_SLOTS:
             fields.insert(key, value);
         else
             fields.remove(key);
-        const Reply reply = submit(fields);
+        const Reply reply = submitAudit(fields);
         QCOMPARE(reply.code(), 300);
         QCOMPARE(reply.msg(), msg);
         QCOMPARE(audits().resultList().size(), 2);

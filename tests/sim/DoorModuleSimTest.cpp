@@ -1,4 +1,5 @@
 #include "sim/DoorModuleSim.h"
+#include "SimTestSupport.h"
 #include "sim/Sandbox.h"
 #include "support/TestSupport.h"
 
@@ -6,17 +7,12 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
-#include <memory>
+
+using namespace SimTest;
 
 namespace {
 const QByteArray kProbe = QByteArray::fromHex("00 07 62 C1 40 E2 01 00 00"); // user 123456
 const QByteArray kOpen258 = QByteArray::fromHex("00 0E C6 C5 40 E2 01 00 00 00 01 02 40 E2 01 00");
-
-std::unique_ptr<QTcpSocket> connectTo(quint16 port) {
-    auto socket = std::make_unique<QTcpSocket>();
-    socket->connectToHost(QStringLiteral("127.0.0.1"), port);
-    return socket->waitForConnected(5000) ? std::move(socket) : nullptr;
-}
 
 // Everything the module sends until it closes or goes quiet for `quietMs` (the module runs on
 // this thread: the wait runs the event loop).

@@ -5,7 +5,7 @@
 #include <QTest>
 
 namespace {
-const QString kHouse = QStringLiteral("00000000000000012101");
+const QString kSettingsHouseKey = QStringLiteral("00000000000000012101");
 
 QVariantMap answerTo(GatewaySettings& settings, const QVariantMap& command) {
     const std::optional<GatewayAnswer> answer = settings.answer(command);
@@ -14,7 +14,7 @@ QVariantMap answerTo(GatewaySettings& settings, const QVariantMap& command) {
 
 QVariantMap change(const QString& password, const QString& wifiName) {
     return {{"MT", "MRC"},
-            {"UI", kHouse},
+            {"UI", kSettingsHouseKey},
             {"PW", password},
             {"WS", QVariantList{QVariantMap{{"PT", "PP"}, {"UN", "u"}, {"PW", "p"}}}},
             {"LS", QVariantList{QVariantMap{{"IP", "10.1.1.1"}, {"MK", "255.0.0.0"}}}},
@@ -34,18 +34,21 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("command");
         QTest::addColumn<QString>("rs");
         QTest::addColumn<QString>("tt");
-        const QVariantMap login{{"MT", "GRC"}, {"PW", "888888"}, {"UI", kHouse}};
+        const QVariantMap login{{"MT", "GRC"}, {"PW", "888888"}, {"UI", kSettingsHouseKey}};
         QTest::newRow("login") << login << "200"
                                << "";
-        QTest::newRow("wrong password") << QVariantMap{{"MT", "RBT"}, {"PW", "8"}, {"UI", kHouse}} << "300"
-                                        << GatewaySettings::kWrongPassword;
+        QTest::newRow("wrong password") << QVariantMap{{"MT", "RBT"}, {"PW", "8"}, {"UI", kSettingsHouseKey}}
+                                        << "300" << GatewaySettings::kWrongPassword;
         QTest::newRow("another house") << QVariantMap{{"MT", "GRC"}, {"PW", "888888"}, {"UI", "1"}} << "300"
                                        << GatewaySettings::kWrongPassword;
-        QTest::newRow("reboot") << QVariantMap{{"MT", "RBT"}, {"PW", "888888"}, {"UI", kHouse}} << "201"
-                                << GatewaySettings::kRebooting;
-        QTest::newRow("unbind") << QVariantMap{{"MT", "UNB"}, {"PW", "888888"}, {"UI", kHouse}} << "201"
-                                << GatewaySettings::kUnbound;
-        QTest::newRow("upload") << QVariantMap{{"MT", "MSD"}, {"PW", "888888"}, {"UI", kHouse}, {"HI", "101"}}
+        QTest::newRow("reboot") << QVariantMap{{"MT", "RBT"}, {"PW", "888888"}, {"UI", kSettingsHouseKey}}
+                                << "201" << GatewaySettings::kRebooting;
+        QTest::newRow("unbind") << QVariantMap{{"MT", "UNB"}, {"PW", "888888"}, {"UI", kSettingsHouseKey}}
+                                << "201" << GatewaySettings::kUnbound;
+        QTest::newRow("upload") << QVariantMap{{"MT", "MSD"},
+                                               {"PW", "888888"},
+                                               {"UI", kSettingsHouseKey},
+                                               {"HI", "101"}}
                                 << "201" << GatewaySettings::kUploaded;
         QVariantMap broken = change("888888", "x");
         broken.remove("LS");
@@ -55,25 +58,28 @@ private Q_SLOTS:
         QFETCH(QVariantMap, command);
         QFETCH(QString, rs);
         QFETCH(QString, tt);
-        GatewaySettings settings(kHouse, "888888", "QIMU", "qimu8888");
+        GatewaySettings settings(kSettingsHouseKey, "888888", "QIMU", "qimu8888");
         const QVariantMap answer = answerTo(settings, command);
         QCOMPARE(answer.value("MT"), command.value("MT"));
         QCOMPARE(answer.value("RS").toString(), rs);
         QCOMPARE(answer.value("TT").toString(), tt);
         QCOMPARE(answer.contains("DA"), rs == QLatin1String("200"));
-        QVERIFY(answerTo(settings, {{"MT", "HDD"}, {"PW", "888888"}, {"UI", kHouse}}).contains("none"));
+        QVERIFY(answerTo(settings, {{"MT", "HDD"}, {"PW", "888888"}, {"UI", kSettingsHouseKey}})
+                    .contains("none"));
     }
 
     void changeThenFactoryReset() {
-        GatewaySettings settings(kHouse, "888888", "QIMU", "qimu8888");
+        GatewaySettings settings(kSettingsHouseKey, "888888", "QIMU", "qimu8888");
         QCOMPARE(answerTo(settings, change("888888", "新网")).value("RS").toString(), QStringLiteral("201"));
-        const QVariantMap login{{"MT", "GRC"}, {"PW", "654321"}, {"UI", kHouse}};
+        const QVariantMap login{{"MT", "GRC"}, {"PW", "654321"}, {"UI", kSettingsHouseKey}};
         QCOMPARE(answerTo(settings, login).value("DA").toMap(),
                  (QVariantMap{{"PW", "654321"},
                               {"LS", QVariantMap{{"IP", "10.1.1.1"}, {"MK", "255.0.0.0"}}},
                               {"WS", QVariantMap{{"PT", "PP"}, {"UN", "u"}, {"PW", "p"}}},
                               {"WF", QVariantMap{{"KY", "wifipass"}, {"SD", "新网"}}}}));
-        QCOMPARE(answerTo(settings, {{"MT", "RTF"}, {"PW", "654321"}, {"UI", kHouse}}).value("TT").toString(),
+        QCOMPARE(answerTo(settings, {{"MT", "RTF"}, {"PW", "654321"}, {"UI", kSettingsHouseKey}})
+                     .value("TT")
+                     .toString(),
                  GatewaySettings::kRestored);
         QCOMPARE(settings.password(), QStringLiteral("888888"));
         QCOMPARE(settings.wifiName(), QStringLiteral("QIMU"));

@@ -1,3 +1,4 @@
+#include "SimTestSupport.h"
 #include "platform/foundation/Timer.h"
 #include "sim/GatewayCommandSim.h"
 #include "sim/MqttBrokerSim.h"
@@ -7,17 +8,12 @@
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
-#include <memory>
+
+using namespace SimTest;
 
 namespace {
 const QByteArray kCommand = R"({"MT":"HDD","UI":"00000000000000012301","DI":"5","HN":"2"})";
 constexpr double kRate = 10;
-
-std::unique_ptr<QTcpSocket> connectTo(quint16 port) {
-    auto socket = std::make_unique<QTcpSocket>();
-    socket->connectToHost(QStringLiteral("127.0.0.1"), port);
-    return socket->waitForConnected(5000) ? std::move(socket) : nullptr;
-}
 
 // What arrives until the other end closes or stays quiet for `quietMs`, in the pieces it came in.
 QList<QByteArray> piecesOf(QTcpSocket& socket, int quietMs = 400) {

@@ -20,8 +20,8 @@ struct Answer {
 };
 
 // Sends one request the way the app's clients do and waits for its answer.
-Answer ask(SimHttpServer& server, const QString& method, const QString& path, const QVariant& fields = {},
-           const QByteArray& cookie = {}) {
+Answer askServer(SimHttpServer& server, const QString& method, const QString& path,
+                 const QVariant& fields = {}, const QByteArray& cookie = {}) {
     HttpClient client(server.origin());
     client.setRequestFormat(method == QLatin1String("JSON") ? HttpClient::RequestFormat::Json
                                                             : HttpClient::RequestFormat::Form);
@@ -37,7 +37,7 @@ Answer ask(SimHttpServer& server, const QString& method, const QString& path, co
     return answer;
 }
 
-QVariantMap json(const char* text) {
+QVariantMap jsonMap(const char* text) {
     return QJsonDocument::fromJson(text).toVariant().toMap();
 }
 
@@ -55,18 +55,20 @@ private Q_SLOTS:
         base.setMessage(QStringLiteral("user/verify"), 300, QStringLiteral("手机号已注册"));
         base.setPayload(QStringLiteral("/sh/ci/record/load"), QVariantMap{{"pageNo", 1}});
 
-        QCOMPARE(ask(base, "POST", "/ci/user/login").reply,
-                 QVariant(json(R"({"code":200,"result":{"user":{"id":7}}})")));
-        QCOMPARE(ask(base, "GET", "/ci/user/verify").reply,
-                 QVariant(json(R"({"code":300,"msg":"手机号已注册"})")));
-        QCOMPARE(ask(base, "POST", "/sh/ci/record/load").reply,
-                 QVariant(json(R"({"code":200,"result":{"pageNo":1}})")));
+        QCOMPARE(askServer(base, "POST", "/ci/user/login").reply,
+                 QVariant(jsonMap(R"({"code":200,"result":{"user":{"id":7}}})")));
+        QCOMPARE(askServer(base, "GET", "/ci/user/verify").reply,
+                 QVariant(jsonMap(R"({"code":300,"msg":"手机号已注册"})")));
+        QCOMPARE(askServer(base, "POST", "/sh/ci/record/load").reply,
+                 QVariant(jsonMap(R"({"code":200,"result":{"pageNo":1}})")));
         // Unscripted paths below a prefix get an empty success; others are not there.
-        QCOMPARE(ask(base, "GET", "/ci/notice/newest").reply, QVariant(json(R"({"code":200,"result":{}})")));
-        QCOMPARE(ask(base, "GET", "/elsewhere").error.httpStatus(), 404);
+        QCOMPARE(askServer(base, "GET", "/ci/notice/newest").reply,
+                 QVariant(jsonMap(R"({"code":200,"result":{}})")));
+        QCOMPARE(askServer(base, "GET", "/elsewhere").error.httpStatus(), 404);
 
         base.clearScript(QStringLiteral("user/login"));
-        QCOMPARE(ask(base, "POST", "/ci/user/login").reply, QVariant(json(R"({"code":200,"result":{}})")));
+        QCOMPARE(askServer(base, "POST", "/ci/user/login").reply,
+                 QVariant(jsonMap(R"({"code":200,"result":{}})")));
         QCOMPARE(base.requestsTo(QStringLiteral("user/login")).size(), 2);
         QCOMPARE(base.requestsTo(QStringLiteral("/sh/ci/record/load")).size(), 1);
     }
@@ -75,7 +77,7 @@ private Q_SLOTS:
         BaseServerSim base;
         QVERIFY(base.listen());
         base.setReply(QStringLiteral("user/login"), SimResponse::drop());
-        QCOMPARE(ask(base, "POST", "/ci/user/login").error.kind(), HttpError::Kind::Network);
+        QCOMPARE(askServer(base, "POST", "/ci/user/login").error.kind(), HttpError::Kind::Network);
         QVERIFY(base.requestsTo(QStringLiteral("user/login")).size() >= 1);
     }
 
@@ -83,8 +85,8 @@ private Q_SLOTS:
         AdvertServerSim advert;
         QVERIFY(advert.listen());
         advert.setPayload(QStringLiteral("cash/total"), 12.5);
-        QCOMPARE(ask(advert, "POST", "/ci/cash/total").reply,
-                 QVariant(json(R"({"code":200,"result":12.5})")));
+        QCOMPARE(askServer(advert, "POST", "/ci/cash/total").reply,
+                 QVariant(jsonMap(R"({"code":200,"result":12.5})")));
     }
 
     void mallApiServerChecksTheTokenCookie_data() {
@@ -104,7 +106,8 @@ private Q_SLOTS:
         QVERIFY(mall.listen());
         mall.setAcceptedToken(acceptedToken);
         mall.setPayload(QStringLiteral("member/userCenterData"), QVariantMap{{"base", "1,2"}});
-        const QVariantMap reply = ask(mall, "POST", "/api/member/userCenterData", {}, cookie).reply.toMap();
+        const QVariantMap reply =
+            askServer(mall, "POST", "/api/member/userCenterData", {}, cookie).reply.toMap();
         QCOMPARE(reply.value("code").toInt(), code);
         if (code == 200)
             QCOMPARE(reply.value("data"), QVariant(QVariantMap{{"base", "1,2"}}));
@@ -117,13 +120,14 @@ private Q_SLOTS:
         QVERIFY(cloud.listen());
         cloud.addGatewayHouse(QStringLiteral("H-17"));
         const auto query = [&](const QString& house) {
-            return ask(cloud, "JSON", "/query", QVariantMap{{"method", "query_ap"}, {"house_id", house}})
+            return askServer(cloud, "JSON", "/query",
+                             QVariantMap{{"method", "query_ap"}, {"house_id", house}})
                 .reply;
         };
-        QCOMPARE(query(QStringLiteral("H-17")), QVariant(json(R"({"ret":"200"})")));
-        QCOMPARE(query(QStringLiteral("H-18")), QVariant(json(R"({"ret":"300"})")));
+        QCOMPARE(query(QStringLiteral("H-17")), QVariant(jsonMap(R"({"ret":"200"})")));
+        QCOMPARE(query(QStringLiteral("H-18")), QVariant(jsonMap(R"({"ret":"300"})")));
         cloud.setPayload(QStringLiteral("query"), QStringLiteral("500"));
-        QCOMPARE(query(QStringLiteral("H-17")), QVariant(json(R"({"ret":"500"})")));
+        QCOMPARE(query(QStringLiteral("H-17")), QVariant(jsonMap(R"({"ret":"500"})")));
         QCOMPARE(cloud.lastRequest().json,
                  QVariant(QVariantMap{{"method", "query_ap"}, {"house_id", "H-17"}}));
     }
@@ -139,15 +143,15 @@ private Q_SLOTS:
         rest.setMessage(QStringLiteral("GET"), QStringLiteral("shoppingCarts"), QStringLiteral("100001"),
                         QStringLiteral("购物车为空"));
 
-        QCOMPARE(ask(rest, "POST", "/shoppingCarts", QVariantMap{{"productId", "p1"}}).reply,
-                 QVariant(json(R"({"statusCode":"000000","data":{"id":5}})")));
+        QCOMPARE(askServer(rest, "POST", "/shoppingCarts", QVariantMap{{"productId", "p1"}}).reply,
+                 QVariant(jsonMap(R"({"statusCode":"000000","data":{"id":5}})")));
         QCOMPARE(rest.lastRequest().form, (QVariantMap{{"productId", "p1"}}));
-        QCOMPARE(ask(rest, "GET", "/shoppingCarts").reply,
-                 QVariant(json(R"({"statusCode":"100001","statusMsg":"购物车为空"})")));
-        QCOMPARE(ask(rest, "GET", "/V3.0.0/homeList").reply,
-                 QVariant(json(R"({"statusCode":"000000","doc":[1]})")));
-        QCOMPARE(ask(rest, "POST", "/orders/7/cancel").reply,
-                 QVariant(json(R"({"statusCode":"000000","data":[]})")));
+        QCOMPARE(askServer(rest, "GET", "/shoppingCarts").reply,
+                 QVariant(jsonMap(R"({"statusCode":"100001","statusMsg":"购物车为空"})")));
+        QCOMPARE(askServer(rest, "GET", "/V3.0.0/homeList").reply,
+                 QVariant(jsonMap(R"({"statusCode":"000000","doc":[1]})")));
+        QCOMPARE(askServer(rest, "POST", "/orders/7/cancel").reply,
+                 QVariant(jsonMap(R"({"statusCode":"000000","data":[]})")));
         QCOMPARE(rest.requestsTo(QStringLiteral("orders/7/cancel")).size(), 1);
     }
 
@@ -160,8 +164,8 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<MallApiServerSim*>(sandbox.server(EndpointTable::Server::MallApi)));
         QVERIFY(qobject_cast<MallRestServerSim*>(sandbox.server(EndpointTable::Server::MallRest)));
         // A path the demo estate does not answer gets the base server's default.
-        QCOMPARE(ask(*sandbox.server(EndpointTable::Server::Base), "GET", "/ci/user/pay/list").reply,
-                 QVariant(json(R"({"code":200,"result":{}})")));
+        QCOMPARE(askServer(*sandbox.server(EndpointTable::Server::Base), "GET", "/ci/user/pay/list").reply,
+                 QVariant(jsonMap(R"({"code":200,"result":{}})")));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "StoreFixture.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Foundation.h"
 #include "store/ObjectStore.h"
@@ -8,11 +9,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
-PVDoorShortKeyAPI* api() {
-    return PVDoorShortKeyAPI::share();
-}
+using namespace StoreTest;
 
+namespace {
 QVariantMap door(const QVariant& did, const QString& des, const QVariant& species, const QVariant& type = 1,
                  const QVariant& phone = QStringLiteral("0571")) {
     return {{"did", did}, {"des", des}, {"species", species}, {"type", type}, {"phone", phone}};

@@ -1,4 +1,5 @@
 #include "store/ObjectStore.h"
+#include "StoreFixture.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Singleton.h"
@@ -17,11 +18,9 @@
 #include <csignal>
 #include <unistd.h>
 
-namespace {
-ObjectStore* store() {
-    return ObjectStore::defaultStore();
-}
+using namespace StoreTest;
 
+namespace {
 QString storeFile() {
     return store()->storePath();
 }

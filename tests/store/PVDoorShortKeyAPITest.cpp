@@ -1,4 +1,5 @@
 #include "store/PVDoorShortKeyAPI.h"
+#include "StoreFixture.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Singleton.h"
 #include "store/ObjectStore.h"
@@ -10,24 +11,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace StoreTest;
+
 namespace {
-PVDoorShortKeyAPI* api() {
-    return PVDoorShortKeyAPI::share();
-}
-
-ObjectStore* store() {
-    return ObjectStore::defaultStore();
-}
-
 void selectVillage(const QVariant& vid) {
     UserInfoHelper::share()->saveSelectVillageDic({{"vid", vid}, {"des", "栖澜苑"}});
-}
-
-QStringList values(const QList<QVariantMap>& rows, const QString& key) {
-    QStringList out;
-    for (const QVariantMap& row : rows)
-        out << row.value(key).toString();
-    return out;
 }
 
 QVariantMap alarm(const QString& time) {

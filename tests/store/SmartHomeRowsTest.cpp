@@ -1,3 +1,4 @@
+#include "StoreFixture.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/CurrentHouse.h"
@@ -10,21 +11,12 @@
 #include <QDateTime>
 #include <QTest>
 
-namespace {
-PVDoorShortKeyAPI* api() {
-    return PVDoorShortKeyAPI::share();
-}
+using namespace StoreTest;
 
+namespace {
 void chooseHouse(const QString& vid, const QString& hid) {
     UserDefaults::standardUserDefaults()->setObject(vid, UserDefaultsKeys::ChooseRoomVID);
     UserDefaults::standardUserDefaults()->setObject(hid, UserDefaultsKeys::ChooseRoomID);
-}
-
-QStringList values(const QList<QVariantMap>& rows, const QString& key) {
-    QStringList out;
-    for (const QVariantMap& row : rows)
-        out << row.value(key).toString();
-    return out;
 }
 
 QVariantMap room(const QString& id, const QString& name, const QString& icon = QStringLiteral("1")) {

@@ -13,10 +13,12 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace TestSupport {
 
@@ -54,6 +56,15 @@ QByteArray png(const QColor& colour, const QSize& size) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return buffer.data();
+}
+
+void pass(double seconds) {
+    QTest::qWait(Timer::milliseconds(seconds));
+}
+
+bool writeFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 QVariant json(const char* text) {

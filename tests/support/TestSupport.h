@@ -27,6 +27,12 @@ QString dataRoot();
 // A picture of one colour as PNG bytes, as a server sends it.
 QByteArray png(const QColor& colour, const QSize& size);
 
+// Lets `seconds` of app time (the platform Timer's rate) pass with the event loop running.
+void pass(double seconds);
+
+// Writes the bytes to a new or emptied file; false when that fails.
+bool writeFile(const QString& path, const QByteArray& content);
+
 // A JSON text as a decoded reply holds it (JSON null as Foundation::null()); a text that is not
 // JSON stops the test run.
 QVariant json(const char* text);

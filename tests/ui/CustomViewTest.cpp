@@ -8,11 +8,11 @@
 
 namespace {
 // A page (the parent view, centre (187, 333)) with the panel over it, closed.
-struct Screen {
+struct PanelScreen {
     QWidget window;
     QWidget* page = new QWidget(&window);
     CustomView* panel;
-    Screen() {
+    PanelScreen() {
         window.resize(375, 667);
         page->setGeometry(0, 0, 375, 667);
         auto* content = new QWidget;
@@ -35,7 +35,7 @@ private Q_SLOTS:
     }
 
     void opensBeside() {
-        Screen s;
+        PanelScreen s;
         QCOMPARE(s.panel->openPointCenter(), QPointF(407, 333));
         QCOMPARE(s.panel->size(), QSize(375, 667));
         QCOMPARE(s.panel->contenView()->geometry(), QRect(0, 0, 375, 667));
@@ -53,7 +53,7 @@ private Q_SLOTS:
         QFETCH(int, dx);
         QFETCH(int, released);
         QFETCH(int, settled);
-        Screen s;
+        PanelScreen s;
         Finger::drag(s.panel, QPoint(100, 300), QPoint(dx, 0));
         QCOMPARE(s.centreX(), released); // where the finger left it, never left of closed
         QTRY_COMPARE(s.centreX(), settled);
@@ -61,7 +61,7 @@ private Q_SLOTS:
     }
 
     void aTapCloses() {
-        Screen s;
+        PanelScreen s;
         Finger::drag(s.panel, QPoint(100, 300), QPoint(200, 0));
         QTRY_COMPARE(s.centreX(), 407);
         Finger::tap(s.panel, QPoint(50, 300)); // on the part still on screen

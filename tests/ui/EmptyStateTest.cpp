@@ -11,7 +11,7 @@
 #include <QTest>
 
 namespace {
-struct Rows : TableViewDataSource {
+struct TableRows : TableViewDataSource {
     int count = 0;
     int numberOfRowsInSection(TableView*, int) override { return count; }
     TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath&) override {
@@ -19,7 +19,7 @@ struct Rows : TableViewDataSource {
     }
 };
 
-struct Items : CollectionViewDataSource {
+struct CollectionItems : CollectionViewDataSource {
     int count = 0;
     int numberOfItemsInSection(CollectionView*, int) override { return count; }
     CollectionViewCell* cellForItemAtIndexPath(CollectionView* view, const IndexPath& indexPath) override {
@@ -38,7 +38,7 @@ private Q_SLOTS:
     void init() { TestSupport::freshState(); }
 
     void tableCarriesOneViewPerEmptyCallUntilRowsShow() {
-        Rows rows;
+        TableRows rows;
         TableView table;
         table.resize(375, 600);
         table.registerCellFactory(QStringLiteral("cell"), [] {
@@ -70,7 +70,7 @@ private Q_SLOTS:
     void originYPlacesTheView() {
         QFETCH(int, screenWidth);
         Screen::setProfile(QSize(screenWidth, 736));
-        Rows rows;
+        TableRows rows;
         TableView table;
         table.resize(screenWidth, 600);
         table.setDataSource(&rows);
@@ -81,7 +81,7 @@ private Q_SLOTS:
         QCOMPARE(tableFrame.topLeft(), QPoint(0, 64));
         QCOMPARE(tableFrame.width(), screenWidth);
 
-        Items items;
+        CollectionItems items;
         auto* layout = new CollectionViewFlowLayout;
         layout->setItemSize(QSizeF(100, 100));
         CollectionView collection(layout);
@@ -97,7 +97,7 @@ private Q_SLOTS:
     }
 
     void collectionEmptyStates() {
-        Items items;
+        CollectionItems items;
         auto* layout = new CollectionViewFlowLayout;
         layout->setItemSize(QSizeF(100, 100));
         CollectionView collection(layout);

@@ -9,10 +9,10 @@ namespace {
 const QString kEmoji = QStringLiteral("\U0001F600");
 
 // A field on screen with the keyboard, holding "ab" with the cursor between the letters.
-struct Screen {
+struct FieldScreen {
     QWidget window;
     LSTextField* field = new LSTextField(&window);
-    explicit Screen(bool decoded) {
+    explicit FieldScreen(bool decoded) {
         window.resize(375, 100);
         field->setGeometry(10, 10, 300, 30);
         if (decoded) field->awakeFromNib();
@@ -51,7 +51,7 @@ private Q_SLOTS:
         QFETCH(QString, input);
         QFETCH(QString, text);
         QFETCH(int, cursor);
-        Screen screen(true);
+        FieldScreen screen(true);
         if (paste) {
             QApplication::clipboard()->setText(input);
             screen.field->paste();
@@ -64,7 +64,7 @@ private Q_SLOTS:
 
     // A field made in code, not decoded, takes emoji as any other text.
     void aFieldMadeInCodeDoesNotFilter() {
-        Screen screen(false);
+        FieldScreen screen(false);
         QTest::sendKeyEvent(QTest::Click, screen.field, Qt::Key_unknown, kEmoji, Qt::NoModifier);
         QCOMPARE(screen.field->text(), "a" + kEmoji + "b");
     }

@@ -19,10 +19,10 @@ struct Page : NLPullDownRefreshViewDelegate {
 struct QuietPage : NLPullDownRefreshViewDelegate {};
 
 // A product page's scroll view with the view above its content, as the page places it.
-struct Owner {
+struct ProductScroll {
     ScrollView scroll;
     NLPullDownRefreshView* pull = new NLPullDownRefreshView(QRect(0, -60, 320, 40));
-    explicit Owner(NLPullDownRefreshViewDelegate* delegate) {
+    explicit ProductScroll(NLPullDownRefreshViewDelegate* delegate) {
         scroll.resize(320, 480);
         scroll.setContentSize(QSizeF(320, 1000));
         pull->setupWithOwner(&scroll, delegate);
@@ -53,7 +53,7 @@ private Q_SLOTS:
 
     void looksAndPlace() {
         Page page;
-        Owner owner(&page);
+        ProductScroll owner(&page);
         NLPullDownRefreshView* pull = owner.pull;
         // Above the content, out of sight until the content is pulled down.
         QCOMPARE(pull->contentFrame(), QRect(0, -60, 320, 40));
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QFETCH(qreal, y);
         QFETCH(bool, turned);
         Page page;
-        Owner owner(&page);
+        ProductScroll owner(&page);
         owner.pullTo(y);
         QVERIFY(owner.pull->isDragging());
         QTRY_VERIFY(near(owner.arrowTurn(), turned ? M_PI : 0));
@@ -101,7 +101,7 @@ private Q_SLOTS:
 
     void arrowTurnsBackWhenPushedUpAgain() {
         Page page;
-        Owner owner(&page);
+        ProductScroll owner(&page);
         owner.pullTo(-50);
         QTRY_VERIFY(near(owner.arrowTurn(), M_PI));
         owner.scroll.setContentOffset(QPointF(0, -20));
@@ -111,7 +111,7 @@ private Q_SLOTS:
 
     void stopLoadingPutsTheViewBackAboveTheContent() {
         Page page;
-        Owner owner(&page);
+        ProductScroll owner(&page);
         owner.pullTo(-60);
         QTRY_VERIFY(near(owner.arrowTurn(), M_PI));
         owner.release();
@@ -130,7 +130,7 @@ private Q_SLOTS:
 
     void busyUntilStoppedWithAQuietDelegate() {
         QuietPage page;
-        Owner owner(&page);
+        ProductScroll owner(&page);
         owner.pullTo(-40);
         owner.release();
         QVERIFY(owner.pull->isLoading());
@@ -143,7 +143,7 @@ private Q_SLOTS:
 
     void startLoadingTwiceAsksOnceAndDragsWhileBusyAreIgnored() {
         Page page;
-        Owner owner(&page);
+        ProductScroll owner(&page);
         owner.pull->startLoading();
         owner.pull->startLoading();
         QCOMPARE(page.asked, 1);

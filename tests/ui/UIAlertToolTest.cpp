@@ -13,12 +13,12 @@
 
 namespace {
 // A window whose root is a navigation controller with two pages, the second on top.
-struct Stack {
+struct TwoPageStack {
     Window window;
     NavigationController* navigation;
     ViewController* first;
     ViewController* second;
-    Stack() {
+    TwoPageStack() {
         first = new ViewController;
         second = new ViewController;
         navigation = new NavigationController(first);
@@ -32,7 +32,6 @@ AlertController* onlyAlert() {
     const QList<AlertController*> alerts = AlertController::visibleAlerts();
     return alerts.size() == 1 ? alerts.first() : nullptr;
 }
-} // namespace
 
 class UIAlertToolTest : public QObject {
     Q_OBJECT
@@ -66,7 +65,7 @@ private Q_SLOTS:
         QFETCH(QString, press);
         QFETCH(QStringList, buttons);
         QFETCH(QString, ran);
-        Stack stack;
+        TwoPageStack stack;
         QStringList calls;
         const QString cancelTitle = other.isEmpty() ? QStringLiteral("知道了") : QStringLiteral("取消");
         UIAlertTool::shared()->showAlertView(
@@ -83,7 +82,7 @@ private Q_SLOTS:
     }
 
     void eachAlertKeepsItsOwnCallbacks() {
-        Stack stack;
+        TwoPageStack stack;
         QStringList calls;
         UIAlertTool* tool = UIAlertTool::shared();
         tool->showAlertView(
@@ -119,7 +118,7 @@ private Q_SLOTS:
         QFETCH(QString, press);
         QFETCH(bool, loggedOut);
         QFETCH(int, stackDepth);
-        Stack stack;
+        TwoPageStack stack;
         UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
         int loginOuts = 0;
         bool loginShownAtLogout = false;
@@ -153,6 +152,7 @@ private Q_SLOTS:
         }
     }
 };
+} // namespace
 
 NW_TEST(UIAlertToolTest)
 #include "UIAlertToolTest.moc"

@@ -24,7 +24,7 @@ QVariantList brands(int from, int count) {
     return list;
 }
 
-SimResponse page(const QVariantList& result, int totalPage) {
+SimResponse brandsPage(const QVariantList& result, int totalPage) {
     return SimResponse::json(QJsonObject{
         {"code", 200},
         {"data", QJsonObject{{"totalPage", totalPage}, {"result", QJsonArray::fromVariantList(result)}}}});
@@ -73,8 +73,8 @@ class BrandsPageTest final : public QObject {
 private Q_SLOTS:
     void pagesAndTheirEnd() {
         Brands b;
-        b.pages.insert("1", page(brands(1, 20), 2));
-        b.pages.insert("2", page(brands(21, 3), 2));
+        b.pages.insert("1", brandsPage(brands(1, 20), 2));
+        b.pages.insert("2", brandsPage(brands(21, 3), 2));
         b.open();
         QTRY_COMPARE(b.items(), 20);
         QCOMPARE(b.pinPai->title(), QStringLiteral("品牌推荐"));
@@ -100,7 +100,7 @@ private Q_SLOTS:
     // "totalPage" 1: one pull shows the end without asking.
     void onePageOnly() {
         Brands b;
-        b.pages.insert("1", page(brands(1, 3), 1));
+        b.pages.insert("1", brandsPage(brands(1, 3), 1));
         b.open();
         QTRY_COMPARE(b.items(), 3);
         QVERIFY(!b.pinPai->hasNext());
@@ -112,7 +112,7 @@ private Q_SLOTS:
     // Page 2 fails: the no-network view; "重新加载" starts again from page 1 alone.
     void failedPageThenReload() {
         Brands b;
-        b.pages.insert("1", page(brands(1, 20), 3));
+        b.pages.insert("1", brandsPage(brands(1, 20), 3));
         b.open();
         QTRY_COMPARE(b.items(), 20);
         b.footer()->beginRefreshing();
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QFETCH(QString, status);
         Brands b;
         if (reply == "300") b.pages.insert("1", SimResponse::json(QJsonObject{{"code", 300}, {"msg", "no"}}));
-        if (reply == "empty") b.pages.insert("1", page({}, 1));
+        if (reply == "empty") b.pages.insert("1", brandsPage({}, 1));
         if (reply == "no list")
             b.pages.insert(
                 "1", SimResponse::json(QJsonObject{{"code", 200}, {"data", QJsonObject{{"result", "x"}}}}));
@@ -178,9 +178,9 @@ private Q_SLOTS:
     // Badges by status; a brand, resting or not, opens its products with the fields as text.
     void brandOpensItsProducts() {
         Brands b;
-        b.pages.insert(
-            "1",
-            page({brand(7, "洁衣坊"), brand("m2", "麦香烘焙", "CLOSE"), brand(9, "老街裁缝", "CLOSURE")}, 1));
+        b.pages.insert("1", brandsPage({brand(7, "洁衣坊"), brand("m2", "麦香烘焙", "CLOSE"),
+                                        brand(9, "老街裁缝", "CLOSURE")},
+                                       1));
         b.open();
         QTRY_COMPARE(b.items(), 3);
         QVERIFY(b.item(0)->stopServiceImage()->isHidden());

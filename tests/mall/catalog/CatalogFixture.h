@@ -15,6 +15,28 @@
 // opened on a navigation stack and what a person reads off it.
 namespace CatalogTest {
 
+// The mall API server's paths of a product, the recommendations, the cart and the product's
+// kinds, the product types, and the merchant's delivery fee.
+inline const QString kProductPath = QStringLiteral("products/productId");
+inline const QString kCategoriesPath = QStringLiteral("product/categories");
+inline const QString kRecommendationPath = QStringLiteral("products/recommendation");
+inline const QString kCartPath = QStringLiteral("shoppingCarts");
+inline const QString kCartIncrementPath = QStringLiteral("shoppingCarts/increment");
+inline const QString kCartDeletePath = QStringLiteral("shoppingCart/delShoppingCart");
+inline const QString kFreightPath = QStringLiteral("merchant/freight/view");
+inline const QString kSpecsPath = QStringLiteral("products/id/specifications");
+
+// How a cart test's server answers: an envelope of a kind, or a dropped connection.
+enum class CartAnswer { Ok, Refused300, Relogin400, Other500, DataNotMap, Dropped };
+
+// A line of the cart as the server lists it.
+inline QVariantMap productCartLine(const char* productId, int quantity, int price, const char* cartId) {
+    return {{"productId", productId},
+            {"productQuantity", quantity},
+            {"productPrice", price},
+            {"shoppingCartId", cartId}};
+}
+
 using namespace AccountTest;
 
 // Product `index` of a list: one kind, in stock, 10 yuan more for each index.
@@ -27,6 +49,11 @@ inline QVariantMap product(int index) {
             {"stock", 5},
             {"isSingle", "Y"},
             {"skuCode", QStringLiteral("p%1-1").arg(index)}};
+}
+
+// The cart's product count as stored.
+inline QString storedCount() {
+    return UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum);
 }
 
 inline QVariantList products(int from, int count) {
@@ -46,12 +73,6 @@ inline QString plainText(const QString& richText) {
     QTextDocument document;
     document.setHtml(richText);
     return document.toPlainText();
-}
-
-// The load-failure view's tip while it shows, else "".
-inline QString failureTip(LSBaseViewController* page) {
-    LoadFailView* view = page->loadFaildView();
-    return view && view->isVisible() ? view->loadFailTipLabel()->text() : QString();
 }
 
 // The list page from its scene, in keyword mode with `keyWord` when `search`, pushed on the stack.
@@ -74,3 +95,5 @@ inline QList<QVariantMap> sentFields(const MallApiServerSim& server, const QStri
 }
 
 } // namespace CatalogTest
+
+Q_DECLARE_METATYPE(CatalogTest::CartAnswer)

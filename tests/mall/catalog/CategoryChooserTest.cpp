@@ -21,9 +21,7 @@
 using namespace CatalogTest;
 
 namespace {
-const QString kPath = QStringLiteral("product/categories");
-
-QVariantMap type(const QString& code, const QString& name, const QString& parent) {
+QVariantMap productType(const QString& code, const QString& name, const QString& parent) {
     return {{"_id", code.toLongLong()},
             {"productTypeCode", code},
             {"productTypeName", name},
@@ -34,13 +32,15 @@ QVariantMap type(const QString& code, const QString& name, const QString& parent
 
 // A small tree: 蔬果 with 水果 (苹果, 梨) and 蔬菜 (no children); 粮油; 礼盒 (no children).
 QHash<QString, QVariantList> tree() {
-    return {{"01", {type("0101", "蔬果", "01"), type("0102", "粮油", "01"), type("0103", "礼盒", "01")}},
-            {"0101", {type("010101", "水果", "0101"), type("010102", "蔬菜", "0101")}},
-            {"010101", {type("01010101", "苹果", "010101"), type("01010102", "梨", "010101")}},
-            {"0102", {type("010201", "大米", "0102")}}};
+    return {{"01",
+             {productType("0101", "蔬果", "01"), productType("0102", "粮油", "01"),
+              productType("0103", "礼盒", "01")}},
+            {"0101", {productType("010101", "水果", "0101"), productType("010102", "蔬菜", "0101")}},
+            {"010101", {productType("01010101", "苹果", "010101"), productType("01010102", "梨", "010101")}},
+            {"0102", {productType("010201", "大米", "0102")}}};
 }
 
-QStringList names(const QVariantList& rows) {
+QStringList typeNames(const QVariantList& rows) {
     QStringList shown;
     for (const QVariant& row : rows)
         shown << row.toMap().value("productTypeName").toString();
@@ -63,7 +63,7 @@ class CategoryChooserTest final : public QObject {
 
     QStringList askedCodes() {
         QStringList codes;
-        for (const SimRequest& request : server().requestsTo(kPath))
+        for (const SimRequest& request : server().requestsTo(kCategoriesPath))
             codes << request.form.value("productTypeParentsCode").toString();
         return codes;
     }
@@ -80,9 +80,9 @@ class CategoryChooserTest final : public QObject {
 
     // Taps a row of a level and waits until its request was answered.
     void choose(TableView* table, int row) {
-        const int before = int(server().requestsTo(kPath).size());
+        const int before = int(server().requestsTo(kCategoriesPath).size());
         tapRow(table, row);
-        QTRY_VERIFY(server().requestsTo(kPath).size() > before);
+        QTRY_VERIFY(server().requestsTo(kCategoriesPath).size() > before);
         QTRY_VERIFY(!ProgressHUD::isVisible() || ProgressHUD::kind() != ProgressHUD::Kind::Busy);
     }
 
@@ -96,7 +96,7 @@ private Q_SLOTS:
         m_tree = tree();
         m_answers.clear();
         m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
-        server().route("POST", server().fullPath(kPath), [this](const SimRequest& request) {
+        server().route("POST", server().fullPath(kCategoriesPath), [this](const SimRequest& request) {
             const QString parent = request.form.value("productTypeParentsCode").toString();
             if (m_answers.contains(parent)) return m_answers.value(parent);
             return SimResponse::json(
@@ -117,8 +117,8 @@ private Q_SLOTS:
     // the page cleared the activity that another page left.
     void firstLevelFillsThePage() {
         LSTypesController* page = open();
-        QCOMPARE(server().requestsTo(kPath).size(), 1);
-        QCOMPARE(server().requestsTo(kPath).first().form,
+        QCOMPARE(server().requestsTo(kCategoriesPath).size(), 1);
+        QCOMPARE(server().requestsTo(kCategoriesPath).first().form,
                  (QVariantMap{{"productTypeParentsCode", "01"}, {"typeSort", "asc"}}));
         QCOMPARE(page->title(), QStringLiteral("选择类别"));
         const QVariantMap first = page->firstDatas().first().toMap();
@@ -141,7 +141,7 @@ private Q_SLOTS:
         auto* page =
             qobject_cast<LSTypesController*>(Storyboard::instantiate("Main", LSTypesController::kScene));
         m_stack->push(page);
-        QTRY_COMPARE(server().requestsTo(kPath).size(), 1);
+        QTRY_COMPARE(server().requestsTo(kCategoriesPath).size(), 1);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QCOMPARE(page->firstTableView()->numberOfRowsInSection(0), 0);
         QVERIFY(!page->subView());
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->subView()->x(), LSTypesController::kSecondOpenX);
         QCOMPARE(page->subView()->width(), Screen::width() - LSTypesController::kSecondOpenX);
         QCOMPARE(page->subView()->height(), page->firstTableView()->height());
-        QCOMPARE(names(page->secDatas()), (QStringList{"全部", "水果", "蔬菜"}));
+        QCOMPARE(typeNames(page->secDatas()), (QStringList{"全部", "水果", "蔬菜"}));
         QCOMPARE(page->secTableView()->numberOfRowsInSection(0), 3);
         const QVariantMap all = page->secDatas().first().toMap();
         QCOMPARE(all.value("productTypeCode"), QVariant("0101"));
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(page->subView2()->parentWidget(), page->subView());
         QTRY_COMPARE(page->subView2()->x(), LSTypesController::kThirdOpenX);
         QCOMPARE(page->subView2()->width(), page->subView()->width() - LSTypesController::kThirdOpenX);
-        QCOMPARE(names(page->thirdDatas()), (QStringList{"全部", "苹果", "梨"}));
+        QCOMPARE(typeNames(page->thirdDatas()), (QStringList{"全部", "苹果", "梨"}));
         QCOMPARE(page->thirdDatas().first().toMap().value("productTypeCode"), QVariant("010101"));
         QVERIFY(!openedList());
     }
@@ -196,10 +196,10 @@ private Q_SLOTS:
         choose(page->secTableView(), 1);
         QTRY_COMPARE(page->subView2()->x(), LSTypesController::kThirdOpenX);
         LSRequestObj::defaultHelper()->setProductTypeName(QStringLiteral("别处"));
-        const int asked = int(server().requestsTo(kPath).size());
+        const int asked = int(server().requestsTo(kCategoriesPath).size());
         tapRow(third ? page->thirdTableView() : page->secTableView(), 0);
         QTRY_VERIFY(openedList());
-        QCOMPARE(server().requestsTo(kPath).size(), asked);
+        QCOMPARE(server().requestsTo(kCategoriesPath).size(), asked);
         QCOMPARE(LSRequestObj::defaultHelper()->productType(), code);
         QCOMPARE(LSRequestObj::defaultHelper()->productTypeName(), name);
         QTRY_COMPARE(openedList()->title(), name);
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QWidget* panel = secondRow >= 0 ? page->subView2() : page->subView();
         QCOMPARE(panel->x(), LSTypesController::kParkedX);
         const QVariantList rows = secondRow >= 0 ? page->thirdDatas() : page->secDatas();
-        QCOMPARE(names(rows), QStringList{"全部"});
+        QCOMPARE(typeNames(rows), QStringList{"全部"});
         QCOMPARE(rows.first().toMap().value("productTypeCode"), QVariant(code));
         if (secondRow >= 0) QCOMPARE(page->subView()->x(), LSTypesController::kSecondOpenX);
     }
@@ -280,7 +280,7 @@ private Q_SLOTS:
         // Once the slow reply too has come, the rows are still there once.
         QTRY_VERIFY(AppHTTPClient::sharePravo()->tasks().isEmpty());
         QCoreApplication::processEvents();
-        QCOMPARE(names(page->secDatas()), (QStringList{"全部", "水果", "蔬菜"}));
+        QCOMPARE(typeNames(page->secDatas()), (QStringList{"全部", "水果", "蔬菜"}));
         QCOMPARE(page->secTableView()->numberOfRowsInSection(0), 3);
     }
 
@@ -293,13 +293,13 @@ private Q_SLOTS:
         choose(page->secTableView(), 1);
         QTRY_COMPARE(page->subView2()->x(), LSTypesController::kThirdOpenX);
         Reachability::setSimulatedNetwork(Reachability::NotReachable);
-        const int asked = int(server().requestsTo(kPath).size());
+        const int asked = int(server().requestsTo(kCategoriesPath).size());
         tapRow(page->secTableView(), 2);
         QTRY_VERIFY(alert());
         QCOMPARE(alert()->title(), QStringLiteral("提示"));
         QCOMPARE(alert()->message(), QStringLiteral("您的手机暂时无网络"));
         QVERIFY(!ProgressHUD::isVisible());
-        QCOMPARE(server().requestsTo(kPath).size(), asked);
+        QCOMPARE(server().requestsTo(kCategoriesPath).size(), asked);
         QVERIFY(page->thirdDatas().isEmpty());
         QCOMPARE(page->thirdTableView()->numberOfRowsInSection(0), 0);
         QCOMPARE(page->subView2()->x(), LSTypesController::kThirdOpenX);
@@ -366,12 +366,12 @@ private Q_SLOTS:
         // The finger distance that moves the centre by at least (60) or at most (59) that much.
         const int finger =
             centreMove >= 60 ? int(std::ceil(centreMove / factor)) : int(std::floor(59.99 / factor));
-        const int asked = int(server().requestsTo(kPath).size());
+        const int asked = int(server().requestsTo(kCategoriesPath).size());
         Finger::drag(page->view(), QPoint(100, 200), QPoint(finger, 0));
         QTRY_COMPARE(page->subView()->x(), end);
         QCOMPARE(page->subView()->width(), Screen::width() - LSTypesController::kSecondOpenX);
         // The drag chose no row.
-        QCOMPARE(server().requestsTo(kPath).size(), asked);
+        QCOMPARE(server().requestsTo(kCategoriesPath).size(), asked);
     }
 
     void leftwardDragStopsAt63() {

@@ -32,7 +32,7 @@ struct Member {
     std::function<QString()> shown;
 };
 
-Member member(const QString& kind) {
+Member countDownMember(const QString& kind) {
     Member m;
     if (kind == QLatin1String("view")) {
         auto* view = LSCountDownView::initWithAnmations(0);
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(qint64, seconds);
         QFETCH(QString, shown);
-        Member m = member(kind);
+        Member m = countDownMember(kind);
         QVERIFY(m.view);
         m.start(seconds, {});
         QCOMPARE(m.shown(), shown);
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(qint64, seconds);
         QFETCH(QString, shown);
-        Member m = member(kind);
+        Member m = countDownMember(kind);
         m.start(7, {}); // something else on show first
         QList<bool> ends;
         m.start(seconds, [&](bool finished) { ends << finished; });

@@ -11,7 +11,7 @@ QList<QLabel*> digitBoxes(const CountTimerView* view) {
             view->mLabel2(), view->sLabel1(), view->sLabel2()};
 }
 
-QString digits(const CountTimerView* view) {
+QString boxDigits(const CountTimerView* view) {
     QString text;
     for (QLabel* box : digitBoxes(view))
         text += box->text();
@@ -62,7 +62,7 @@ private Q_SLOTS:
         std::unique_ptr<CountTimerView> view(
             CountTimerView::countTimerViewWithFrame(QRect(0, 0, 260, 40), 100 * day + 3723, nullptr));
         QCOMPARE(view->dayLabel()->text(), QStringLiteral("99天"));
-        QCOMPARE(digits(view.get()), QStringLiteral("010203"));
+        QCOMPARE(boxDigits(view.get()), QStringLiteral("010203"));
         QCOMPARE(view->dayLabel()->geometry(), QRect(5, 8, CountTimerView::dayWidth("99天"), 25));
         QCOMPARE(view->hLabel1()->geometry().size(), QSize(13, 25));
         QCOMPARE(offsets(view.get()), kOffsets);
@@ -80,7 +80,7 @@ private Q_SLOTS:
         QCOMPARE(view->dayLabel()->width(), CountTimerView::dayWidth("120天"));
         QCOMPARE(view->hLabel1()->x(), hoursAt + grown);
         QCOMPARE(offsets(view.get()), kOffsets);
-        QCOMPARE(digits(view.get()), QStringLiteral("000059"));
+        QCOMPARE(boxDigits(view.get()), QStringLiteral("000059"));
 
         // 2 days: the text changes, the widths and places do not.
         const QRect wide = view->dayLabel()->geometry();
@@ -97,7 +97,7 @@ private Q_SLOTS:
         view.showWithCount(3 * 86400 + 7);
         view.showWithCount(-5);
         QCOMPARE(view.dayLabel()->text(), QStringLiteral("0天"));
-        QCOMPARE(digits(&view), QStringLiteral("000000"));
+        QCOMPARE(boxDigits(&view), QStringLiteral("000000"));
     }
 };
 

@@ -15,7 +15,7 @@ const QString kCategories = LSPVLivingServiceViewController::kCategoriesPath;
 const QString kMerchants = LSPVLivingServiceViewController::kMerchantsPath;
 
 // Three categories with numeric ids, as the server gives them.
-QVariantList categories() {
+QVariantList serviceCategories() {
     return {QVariantMap{{"id", 501}, {"categoryName", "家政保洁"}},
             QVariantMap{{"id", 502}, {"categoryName", "洗衣洗鞋"}},
             QVariantMap{{"id", 503}, {"categoryName", "家电维修"}}};
@@ -28,13 +28,13 @@ QVariantMap merchant(const QString& id, const QString& name, const QVariant& sta
 
 // The page on a stack against a scripted mall: the categories, and for each category id (as text)
 // its merchants.
-struct Living {
+struct LivingServices {
     Merchant m{true};
     LSPVLivingServiceViewController* page = nullptr;
     QHash<QString, QVariantList> merchants;
 
-    Living() {
-        m.server().setPayload(kCategories, categories());
+    LivingServices() {
+        m.server().setPayload(kCategories, serviceCategories());
         merchants.insert("501", {merchant("m1", "安心家政", "OPEN"), merchant("m2", "老街裁缝", "CLOSURE"),
                                  merchant("m3", "麦香烘焙", "CLOSE", Foundation::null())});
         merchants.insert("502", {merchant("m4", "洁衣坊洗衣", "OPEN")});
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QFETCH(int, row);
         QFETCH(QVariant, asked);
         QFETCH(int, merchants);
-        Living l;
+        LivingServices l;
         l.open("101", categoryId, tagIndex);
         QTRY_COMPARE(l.server().requestsTo(kMerchants).size(), 1);
         l.waitForMerchants(merchants);
@@ -117,7 +117,7 @@ private Q_SLOTS:
 
     // A merchant's picture (a null one counts as none), name and badge; the grid's item size.
     void merchantItems() {
-        Living l;
+        LivingServices l;
         SimFixture images(EndpointTable::Server::Image);
         images->route("GET", "/m/a.png", [](const SimRequest&) {
             QImage red(4, 4, QImage::Format_RGB32);
@@ -147,7 +147,7 @@ private Q_SLOTS:
     // Another category replaces the merchants; one without any shows the view over the grid while
     // the categories stay usable; choosing another removes it.
     void choosingCategories() {
-        Living l;
+        LivingServices l;
         l.open();
         l.waitForMerchants(3);
         tapRow(l.page->mTableView(), 2);
@@ -167,7 +167,7 @@ private Q_SLOTS:
 
     // A merchant opens its products with the village, the category, its id as text and status.
     void merchantOpensItsProducts() {
-        Living l;
+        LivingServices l;
         l.merchants["501"] = {QVariantMap{{"id", 88}, {"merchantName", "老街裁缝"}, {"status", "CLOSURE"}}};
         l.open();
         l.waitForMerchants(1);
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QFETCH(QString, tip);
         QFETCH(QString, button);
         QFETCH(bool, overGrid);
-        Living l;
+        LivingServices l;
         if (path == kMerchants) l.server().removeRoute("POST", "/api/" + kMerchants);
         if (reply == "300") l.server().setMessage(path, 300, "no");
         if (reply == "empty") l.server().setPayload(path, QVariantList{});
@@ -223,7 +223,7 @@ private Q_SLOTS:
         if (button.isEmpty()) return;
         QCOMPARE(view->reloadBtn()->text(), button);
         // "重新加载" asks for the categories again, then the merchants of the same category.
-        l.server().setPayload(kCategories, categories());
+        l.server().setPayload(kCategories, serviceCategories());
         l.server().removeRoute("POST", "/api/" + kMerchants);
         l.server().clearScript(kMerchants);
         l.server().setPayload(kMerchants, QVariantList{merchant("m4", "洁衣坊洗衣", "OPEN")});
@@ -236,7 +236,7 @@ private Q_SLOTS:
     // Without a village: "未选择小区" over the page and nothing asked; "选择小区" opens the picker
     // in the life-service mode (its choice loads the page again: see the picker's own test).
     void noVillageOffersThePicker() {
-        Living l;
+        LivingServices l;
         l.open("");
         QTRY_COMPARE(l.tip(), QStringLiteral("未选择小区"));
         LoadFailView* view = l.page->loadFaildView();

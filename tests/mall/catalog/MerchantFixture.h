@@ -25,7 +25,10 @@ namespace MerchantTest {
 
 using namespace AccountTest;
 
-inline const QString kCart = CS_containerViewController::kCartPath;
+// What the mall API server says when the account logged in elsewhere since (code 400).
+inline const QString kLoginTaken = QStringLiteral("您的账号已在其他地方登录");
+
+inline const QString kServiceCart = CS_containerViewController::kCartPath;
 inline const QString kProducts = CS_containerViewController::kProductsPath;
 inline const QString kAdd = MenuItemCell::kAddPath;
 inline const QString kDetail = CS_storeDetailViewController::kPath;
@@ -92,7 +95,7 @@ struct Merchant {
     MallApiServerSim& server() { return mall->server(); }
 
     void serve(const QVariantList& lines, const QVariantList& items, int pageNo = 1, int totalPage = 1) {
-        server().setPayload(kCart, QVariantMap{{"items", lines}});
+        server().setPayload(kServiceCart, QVariantMap{{"items", lines}});
         server().setPayload(kProducts, productPage(items, pageNo, totalPage));
     }
 

@@ -15,10 +15,8 @@
 using namespace ProductPage;
 
 namespace {
-const QString kIncrement = QStringLiteral("shoppingCarts/increment");
-
 // A normal product of one kind ("Y") or two ("N"), or an activity product ("wbd").
-QVariantMap entity(const QString& kind) {
+QVariantMap entityOfKind(const QString& kind) {
     QVariantMap made{{"productId", "p1"},
                      {"productName", "红富士苹果"},
                      {"productTypeCode", "0101"},
@@ -70,7 +68,7 @@ class ProductActionsTest final : public QObject {
     QString m_phone = QStringLiteral("0571-86001234");
 
     LSShopViewController* open(const QString& kind) {
-        m_entity = entity(kind);
+        m_entity = entityOfKind(kind);
         return openProduct(*m_stack);
     }
     static qlonglong storedCount() {
@@ -91,8 +89,8 @@ private Q_SLOTS:
         logInAs(QStringLiteral("10001"));
         serveProduct(
             server(), [this] { return m_entity; }, [this] { return m_phone; });
-        server().setPayload(kIncrement, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c7"},
-                                                                           {"productQuantity", 1}}}});
+        server().setPayload(kCartIncrementPath, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c7"},
+                                                                                   {"productQuantity", 1}}}});
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("2"),
                                                         UserDefaultsKeys::ShoppingCartProductNum);
     }
@@ -132,8 +130,8 @@ private Q_SLOTS:
         if (kind == "N") page->setAttribute(choice("3"));
         tap(page->cartBtn());
         QTRY_VERIFY(Toast::visibleTexts().contains(LSShopViewController::kDone));
-        QCOMPARE(server().requestsTo(kIncrement).size(), 1);
-        QCOMPARE(server().requestsTo(kIncrement).first().json.toMap(), sent);
+        QCOMPARE(server().requestsTo(kCartIncrementPath).size(), 1);
+        QCOMPARE(server().requestsTo(kCartIncrementPath).first().json.toMap(), sent);
         QCOMPARE(storedCount(), count);
         QCOMPARE(page->selectMutArr().size(), linePrice.isValid() ? 1 : 0);
         if (linePrice.isValid())
@@ -183,14 +181,14 @@ private Q_SLOTS:
         LSShopViewController* page = open(kind);
         if (kind == "N") page->setAttribute(choice("1"));
         if (code > 0)
-            server().setMessage(kIncrement, code, QStringLiteral("已下架"));
+            server().setMessage(kCartIncrementPath, code, QStringLiteral("已下架"));
         else if (code == 0)
-            server().setReply(kIncrement, SimResponse::drop());
+            server().setReply(kCartIncrementPath, SimResponse::drop());
         else
-            server().setReply(kIncrement, SimResponse::silent());
+            server().setReply(kCartIncrementPath, SimResponse::silent());
         HudRecorder hud;
         tap(page->cartBtn());
-        QTRY_VERIFY(!server().requestsTo(kIncrement).isEmpty());
+        QTRY_VERIFY(!server().requestsTo(kCartIncrementPath).isEmpty());
         if (code < 0) QVERIFY(ProgressHUD::pressCancel());
         if (!toast.isEmpty()) QTRY_VERIFY(Toast::visibleTexts().contains(toast));
         if (!error.isEmpty()) QTRY_VERIFY(hud.statuses.contains(error));
@@ -224,7 +222,7 @@ private Q_SLOTS:
         if (loginShown) QTRY_VERIFY(page->presentedViewController());
         QVERIFY(page->presentedViewController() == nullptr || loginShown);
         QCOMPARE(m_stack->top(), page);
-        QVERIFY(server().requestsTo(kIncrement).isEmpty());
+        QVERIFY(server().requestsTo(kCartIncrementPath).isEmpty());
     }
 
     // Buy now: the checkout page with the one order line, or the sheet, or "库存不足".
@@ -309,7 +307,7 @@ private Q_SLOTS:
     }
     void activityWithoutStock() {
         QFETCH(QVariant, entries);
-        m_entity = entity("wbd");
+        m_entity = entityOfKind("wbd");
         LSShopViewController* page = open("wbd");
         m_entity.insert(MallProductFields::kEntries, entries);
         if (!entries.isValid()) m_entity.remove(MallProductFields::kEntries);

@@ -14,19 +14,6 @@
 using namespace CatalogTest;
 
 namespace {
-const QString kCart = QStringLiteral("shoppingCarts");
-const QString kIncrement = QStringLiteral("shoppingCarts/increment");
-const QString kDelete = QStringLiteral("shoppingCart/delShoppingCart");
-const QString kFreight = QStringLiteral("merchant/freight/view");
-const QString kSpecs = QStringLiteral("products/id/specifications");
-
-QVariantMap line(const char* productId, int quantity, int price, const char* cartId) {
-    return {{"productId", productId},
-            {"productQuantity", quantity},
-            {"productPrice", price},
-            {"shoppingCartId", cartId}};
-}
-
 // The list: p0 and p1 of one kind (10 and 20 yuan), p2 of several (30 yuan).
 QVariantList listed() {
     QVariantList rows = products(0, 3);
@@ -37,11 +24,6 @@ QVariantList listed() {
 }
 
 } // namespace
-
-// How the test server answers: an envelope of a kind, or a dropped connection.
-enum class Answer { Ok, Refused300, Relogin400, Other500, DataNotMap, Dropped };
-
-Q_DECLARE_METATYPE(Answer)
 
 // The product list's cart side: the cart load and its outcomes, the rows' counts and the total,
 // the bar, plus, minus, delete, the choice sheet, the refresh hook and the checkout.
@@ -55,19 +37,19 @@ class ProductCartBarTest final : public QObject {
 
     MallApiServerSim& server() { return m_mall->server(); }
 
-    SimResponse answer(Answer kind, const QVariant& payload) {
+    SimResponse answer(CartAnswer kind, const QVariant& payload) {
         switch (kind) {
-        case Answer::Ok:
+        case CartAnswer::Ok:
             return SimResponse::json(server().successEnvelope(payload));
-        case Answer::Refused300:
+        case CartAnswer::Refused300:
             return SimResponse::json(server().messageEnvelope(300, QStringLiteral("库存不足")));
-        case Answer::Relogin400:
+        case CartAnswer::Relogin400:
             return SimResponse::json(server().messageEnvelope(400, QStringLiteral("登录失效")));
-        case Answer::Other500:
+        case CartAnswer::Other500:
             return SimResponse::json(server().messageEnvelope(500, QStringLiteral("内部错误")));
-        case Answer::DataNotMap:
+        case CartAnswer::DataNotMap:
             return SimResponse::json(server().successEnvelope(QStringLiteral("x")));
-        case Answer::Dropped:
+        case CartAnswer::Dropped:
             return SimResponse::drop();
         }
         return SimResponse::drop();
@@ -75,8 +57,8 @@ class ProductCartBarTest final : public QObject {
     static QVariantMap cartPayload(const QVariantList& lines) {
         return {{"ebusiness", QVariantMap{{"cartlist", lines}}}};
     }
-    void serveCart(Answer kind) {
-        server().route("POST", server().fullPath(kCart),
+    void serveCart(CartAnswer kind) {
+        server().route("POST", server().fullPath(kCartPath),
                        [this, kind](const SimRequest&) { return answer(kind, cartPayload(m_cart)); });
     }
     void serve(const QString& path, std::function<SimResponse(const SimRequest&)> handler) {
@@ -111,16 +93,16 @@ private Q_SLOTS:
         LSRequestObj::defaultHelper()->setProductType(QStringLiteral("0101"));
         LSRequestObj::defaultHelper()->setActivitiesId(QString());
         m_products = listed();
-        m_cart = {line("p0", 2, 1000, "c1"), line("p9", 1, 500, "c9")};
+        m_cart = {productCartLine("p0", 2, 1000, "c1"), productCartLine("p9", 1, 500, "c9")};
         serve(QStringLiteral("products"), [this](const SimRequest&) {
             return SimResponse::json(
                 server().successEnvelope(listPayload(false, m_products, m_products.size())));
         });
-        serve(kFreight, [this](const SimRequest&) {
+        serve(kFreightPath, [this](const SimRequest&) {
             return SimResponse::json(
                 server().successEnvelope(QVariantMap{{"freight", 500}, {"freightAmount", 6000}}));
         });
-        serveCart(Answer::Ok);
+        serveCart(CartAnswer::Ok);
     }
     void cleanup() {
         m_stack.reset();
@@ -130,21 +112,22 @@ private Q_SLOTS:
 
     // The five outcomes of the cart load: two let the list load, three put the failure view up.
     void cartLoad_data() {
-        QTest::addColumn<Answer>("kind");
+        QTest::addColumn<CartAnswer>("kind");
         QTest::addColumn<bool>("listLoads");
         QTest::addColumn<QString>("tip");
         QTest::addColumn<QString>("count");
-        QTest::newRow("cart") << Answer::Ok << true << QString() << "3";
-        QTest::newRow("400 is an empty cart") << Answer::Relogin400 << true << QString() << "0";
-        QTest::newRow("200 without a dictionary") << Answer::DataNotMap << false << "亲，还没有你要的数据哦"
-                                                  << "7";
-        QTest::newRow("other code") << Answer::Other500 << false << "数据异常"
+        QTest::newRow("cart") << CartAnswer::Ok << true << QString() << "3";
+        QTest::newRow("400 is an empty cart") << CartAnswer::Relogin400 << true << QString() << "0";
+        QTest::newRow("200 without a dictionary")
+            << CartAnswer::DataNotMap << false << "亲，还没有你要的数据哦"
+            << "7";
+        QTest::newRow("other code") << CartAnswer::Other500 << false << "数据异常"
                                     << "7";
-        QTest::newRow("dropped") << Answer::Dropped << false << "网络异常，请稍后再试"
+        QTest::newRow("dropped") << CartAnswer::Dropped << false << "网络异常，请稍后再试"
                                  << "7";
     }
     void cartLoad() {
-        QFETCH(Answer, kind);
+        QFETCH(CartAnswer, kind);
         QFETCH(bool, listLoads);
         QFETCH(QString, tip);
         QFETCH(QString, count);
@@ -154,21 +137,21 @@ private Q_SLOTS:
         HudRecorder hud;
         LSSecondViewController* page = openList(*m_stack, false);
         // At least once: the client may send a dropped request again.
-        QTRY_VERIFY(!server().requestsTo(kCart).isEmpty());
-        QCOMPARE(sent(kCart).first(), (QVariantMap{{"villageId", "101"}, {"userId", "10001"}}));
+        QTRY_VERIFY(!server().requestsTo(kCartPath).isEmpty());
+        QCOMPARE(sent(kCartPath).first(), (QVariantMap{{"villageId", "101"}, {"userId", "10001"}}));
         QCOMPARE(hud.find(QStringLiteral("请稍后...")).kind, ProgressHUD::Kind::Busy);
         if (listLoads) {
             QTRY_COMPARE(page->mArray().size(), 3);
         } else {
             QTRY_COMPARE(failureTip(page), tip);
             QVERIFY(server().requestsTo(QStringLiteral("products")).isEmpty());
-            if (kind == Answer::DataNotMap) QVERIFY(hud.statuses.contains(QStringLiteral("业务更新中")));
+            if (kind == CartAnswer::DataNotMap) QVERIFY(hud.statuses.contains(QStringLiteral("业务更新中")));
             // The view's button loads the list (the cart is not asked again).
-            const qsizetype cartLoads = server().requestsTo(kCart).size();
+            const qsizetype cartLoads = server().requestsTo(kCartPath).size();
             tap(page->loadFaildView()->reloadBtn());
             QTRY_COMPARE(page->mArray().size(), 3);
             QCOMPARE(sent(QStringLiteral("products")).first().value("villageId"), QVariant("101"));
-            QCOMPARE(server().requestsTo(kCart).size(), cartLoads);
+            QCOMPARE(server().requestsTo(kCartPath).size(), cartLoads);
         }
         QCOMPARE(storedCount(), count);
     }
@@ -176,7 +159,8 @@ private Q_SLOTS:
     // Each row counts every mirror line of its product (the last line's id wins); the total counts
     // every line, also those of products not listed.
     void rowsAndBar() {
-        m_cart = {line("p0", 2, 1000, "c1"), line("p0", 1, 1200, "c2"), line("p9", 1, 500, "c9")};
+        m_cart = {productCartLine("p0", 2, 1000, "c1"), productCartLine("p0", 1, 1200, "c2"),
+                  productCartLine("p9", 1, 500, "c9")};
         LSSecondViewController* page = openLoaded();
         QCOMPARE(row(page, 0).value("productMallNum"), QVariant("3"));
         QCOMPARE(row(page, 0).value("shoppingCartId"), QVariant("c2"));
@@ -209,12 +193,12 @@ private Q_SLOTS:
         QFETCH(QVariantMap, rule);
         QFETCH(int, total);
         QFETCH(QString, text);
-        serve(kFreight, [this, rule](const SimRequest&) {
-            return rule.isEmpty() ? answer(Answer::Other500, {}) : answer(Answer::Ok, rule);
+        serve(kFreightPath, [this, rule](const SimRequest&) {
+            return rule.isEmpty() ? answer(CartAnswer::Other500, {}) : answer(CartAnswer::Ok, rule);
         });
         LSSecondViewController* page = openLoaded();
-        QTRY_COMPARE(server().requestsTo(kFreight).size(), 1);
-        QCOMPARE(server().requestsTo(kFreight).first().form.value("villageId"), QVariant("101"));
+        QTRY_COMPARE(server().requestsTo(kFreightPath).size(), 1);
+        QCOMPARE(server().requestsTo(kFreightPath).first().form.value("villageId"), QVariant("101"));
         QTRY_COMPARE(page->freightDic(), rule);
         page->calculateFreight(total);
         if (total > 0) {
@@ -244,24 +228,25 @@ private Q_SLOTS:
         QFETCH(bool, plus);
         QFETCH(QString, shows);
         Timer::setRate(1); // the toast stays its 0.75 s
-        m_cart = inCart > 0 ? QVariantList{line("p0", inCart, 1000, "c1")} : QVariantList();
-        serve(kIncrement, [this](const SimRequest&) {
-            return answer(Answer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c5"}}}});
+        m_cart = inCart > 0 ? QVariantList{productCartLine("p0", inCart, 1000, "c1")} : QVariantList();
+        serve(kCartIncrementPath, [this](const SimRequest&) {
+            return answer(CartAnswer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c5"}}}});
         });
-        serve(kDelete, [this](const SimRequest&) { return answer(Answer::Ok, QVariantMap()); });
+        serve(kCartDeletePath, [this](const SimRequest&) { return answer(CartAnswer::Ok, QVariantMap()); });
         LSSecondViewController* page = openLoaded();
         QVERIFY(cell(page, 0));
         tap(plus ? cell(page, 0)->oneAddShopCallBtn() : cell(page, 0)->oneSubShopCallBtn());
         QTRY_COMPARE(row(page, 0).value("productMallNum"), QVariant(shows));
         const bool deletes = !plus && inCart == 1;
         if (deletes) {
-            QVERIFY(server().requestsTo(kIncrement).isEmpty());
-            QCOMPARE(server().requestsTo(kDelete).first().form, (QVariantMap{{"shoppingCartId", "c1"}}));
+            QVERIFY(server().requestsTo(kCartIncrementPath).isEmpty());
+            QCOMPARE(server().requestsTo(kCartDeletePath).first().form,
+                     (QVariantMap{{"shoppingCartId", "c1"}}));
             QCOMPARE(row(page, 0).value("shoppingCartId"), QVariant("0"));
             QVERIFY(page->shopCallProductsMutArr().isEmpty());
         } else {
-            QVERIFY(server().requestsTo(kDelete).isEmpty());
-            const QVariantMap fields = sent(kIncrement).first();
+            QVERIFY(server().requestsTo(kCartDeletePath).isEmpty());
+            const QVariantMap fields = sent(kCartIncrementPath).first();
             QCOMPARE(fields.value("productQuantity"), QVariant(plus ? "1" : "-1"));
             QCOMPARE(fields.value("productId"), QVariant("p0"));
             QCOMPARE(fields.value("productName"), QVariant("商品0"));
@@ -282,35 +267,35 @@ private Q_SLOTS:
     // A refused or failed change leaves the row as it was and says why.
     void refusedChange_data() {
         QTest::addColumn<bool>("deleting");
-        QTest::addColumn<Answer>("kind");
+        QTest::addColumn<CartAnswer>("kind");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("relogin");
-        QTest::newRow("plus 300") << false << Answer::Refused300 << "库存不足" << QString() << false;
-        QTest::newRow("plus 400") << false << Answer::Relogin400 << QString() << QString() << true;
-        QTest::newRow("plus other") << false << Answer::Other500 << QString() << "数据异常" << false;
+        QTest::newRow("plus 300") << false << CartAnswer::Refused300 << "库存不足" << QString() << false;
+        QTest::newRow("plus 400") << false << CartAnswer::Relogin400 << QString() << QString() << true;
+        QTest::newRow("plus other") << false << CartAnswer::Other500 << QString() << "数据异常" << false;
         QTest::newRow("plus dropped")
-            << false << Answer::Dropped << QString() << "网络异常，请稍后再试" << false;
-        QTest::newRow("delete 300") << true << Answer::Refused300 << "库存不足" << QString() << false;
-        QTest::newRow("delete 400") << true << Answer::Relogin400 << QString() << QString() << true;
-        QTest::newRow("delete other") << true << Answer::Other500 << QString() << "数据异常" << false;
+            << false << CartAnswer::Dropped << QString() << "网络异常，请稍后再试" << false;
+        QTest::newRow("delete 300") << true << CartAnswer::Refused300 << "库存不足" << QString() << false;
+        QTest::newRow("delete 400") << true << CartAnswer::Relogin400 << QString() << QString() << true;
+        QTest::newRow("delete other") << true << CartAnswer::Other500 << QString() << "数据异常" << false;
         QTest::newRow("delete dropped")
-            << true << Answer::Dropped << QString() << "网络异常，请稍后再试" << false;
+            << true << CartAnswer::Dropped << QString() << "网络异常，请稍后再试" << false;
     }
     void refusedChange() {
         QFETCH(bool, deleting);
-        QFETCH(Answer, kind);
+        QFETCH(CartAnswer, kind);
         QFETCH(QString, toast);
         QFETCH(QString, error);
         QFETCH(bool, relogin);
         Timer::setRate(1); // the toast stays its 0.75 s
-        m_cart = {line("p0", 1, 1000, "c1")};
-        serve(deleting ? kDelete : kIncrement,
+        m_cart = {productCartLine("p0", 1, 1000, "c1")};
+        serve(deleting ? kCartDeletePath : kCartIncrementPath,
               [this, kind](const SimRequest&) { return answer(kind, QVariantMap()); });
         LSSecondViewController* page = openLoaded();
         HudRecorder hud;
         tap(deleting ? cell(page, 0)->oneSubShopCallBtn() : cell(page, 0)->oneAddShopCallBtn());
-        QTRY_VERIFY(!server().requestsTo(deleting ? kDelete : kIncrement).isEmpty());
+        QTRY_VERIFY(!server().requestsTo(deleting ? kCartDeletePath : kCartIncrementPath).isEmpty());
         if (!toast.isEmpty()) QTRY_VERIFY(Toast::visibleTexts().contains(toast));
         if (!error.isEmpty()) QTRY_COMPARE(hud.find(error).kind, ProgressHUD::Kind::Error);
         if (relogin) QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
@@ -323,15 +308,15 @@ private Q_SLOTS:
     // A reply finds its product's row where it is now: a reload in between moved it.
     void replyAfterReloadMovedTheRow() {
         Timer::setRate(1); // the late reply stays within the client's time-out
-        serve(kIncrement, [this](const SimRequest&) {
+        serve(kCartIncrementPath, [this](const SimRequest&) {
             SimResponse late =
-                answer(Answer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c1"}}}});
+                answer(CartAnswer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c1"}}}});
             late.delayMs = 300;
             return late;
         });
         LSSecondViewController* page = openLoaded();
         tap(cell(page, 0)->oneAddShopCallBtn());
-        QTRY_COMPARE(server().requestsTo(kIncrement).size(), 1);
+        QTRY_COMPARE(server().requestsTo(kCartIncrementPath).size(), 1);
         std::reverse(m_products.begin(), m_products.end());
         page->tableView()->refreshHeader()->beginRefreshing();
         QTRY_COMPARE(row(page, 0).value("productId"), QVariant("p2"));
@@ -343,9 +328,9 @@ private Q_SLOTS:
     // With two lines of one product, a plus grows the line the reply names by one, and the total
     // by one unit.
     void productWithTwoLines() {
-        m_cart = {line("p0", 2, 1000, "c1"), line("p0", 1, 1000, "c2")};
-        serve(kIncrement, [this](const SimRequest&) {
-            return answer(Answer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c2"}}}});
+        m_cart = {productCartLine("p0", 2, 1000, "c1"), productCartLine("p0", 1, 1000, "c2")};
+        serve(kCartIncrementPath, [this](const SimRequest&) {
+            return answer(CartAnswer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c2"}}}});
         });
         LSSecondViewController* page = openLoaded();
         QCOMPARE(row(page, 0).value("productMallNum"), QVariant("3"));
@@ -366,7 +351,7 @@ private Q_SLOTS:
     // The choose button asks for the product's choices and opens the in-list sheet; the sheet's
     // add grows the row, the mirror and the count.
     void chooseButtonOpensTheSheet() {
-        serve(kSpecs, [this](const SimRequest&) {
+        serve(kSpecsPath, [this](const SimRequest&) {
             const QVariantMap result{
                 {"productSpecificationsList",
                  QVariantList{QVariantMap{
@@ -375,15 +360,15 @@ private Q_SLOTS:
                 {"productSpecificationsGroupList",
                  QVariantList{QVariantMap{
                      {"groupInfo", "k1"}, {"skuCode", "p2-1"}, {"sellingPrice", 0}, {"stock", 9}}}}};
-            return answer(Answer::Ok, QVariantMap{{"result", result}});
+            return answer(CartAnswer::Ok, QVariantMap{{"result", result}});
         });
-        serve(kIncrement, [this](const SimRequest&) {
-            return answer(Answer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c8"}}}});
+        serve(kCartIncrementPath, [this](const SimRequest&) {
+            return answer(CartAnswer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c8"}}}});
         });
         LSSecondViewController* page = openLoaded();
         tap(cell(page, 2)->moreAddBtn());
         QTRY_COMPARE(LSActionView::sharedActionView()->menus().size(), 1);
-        QCOMPARE(server().requestsTo(kSpecs).first().form,
+        QCOMPARE(server().requestsTo(kSpecsPath).first().form,
                  (QVariantMap{{"productId", "p2"}, {"activitiesId", ""}, {"skuCode", ""}}));
         auto* sheet = qobject_cast<LSSelectTypeView*>(LSActionView::sharedActionView()->menus().first());
         QVERIFY(sheet);
@@ -395,26 +380,26 @@ private Q_SLOTS:
         tap(sheet->findChild<QPushButton*>(QStringLiteral("addCartButton")));
         QTRY_COMPARE(row(page, 2).value("productMallNum"), QVariant("2"));
         QCOMPARE(row(page, 2).value("shoppingCartId"), QVariant("c8"));
-        QCOMPARE(page->shopCallProductsMutArr().last().toMap(), line("p2", 2, 3000, "c8"));
+        QCOMPARE(page->shopCallProductsMutArr().last().toMap(), productCartLine("p2", 2, 3000, "c8"));
         QCOMPARE(page->allPrice(), 2000 + 500 + 6000);
         QCOMPARE(storedCount(), QStringLiteral("5"));
     }
 
     void chooseRefused_data() {
-        QTest::addColumn<Answer>("kind");
+        QTest::addColumn<CartAnswer>("kind");
         QTest::addColumn<QString>("status");
-        QTest::newRow("400") << Answer::Relogin400 << QString();
-        QTest::newRow("other code") << Answer::Other500 << "数据异常";
-        QTest::newRow("200 without a dictionary") << Answer::DataNotMap << "业务更新中";
+        QTest::newRow("400") << CartAnswer::Relogin400 << QString();
+        QTest::newRow("other code") << CartAnswer::Other500 << "数据异常";
+        QTest::newRow("200 without a dictionary") << CartAnswer::DataNotMap << "业务更新中";
     }
     void chooseRefused() {
-        QFETCH(Answer, kind);
+        QFETCH(CartAnswer, kind);
         QFETCH(QString, status);
-        serve(kSpecs, [this, kind](const SimRequest&) { return answer(kind, QVariantMap()); });
+        serve(kSpecsPath, [this, kind](const SimRequest&) { return answer(kind, QVariantMap()); });
         LSSecondViewController* page = openLoaded();
         HudRecorder hud;
         tap(cell(page, 2)->moreAddBtn());
-        QTRY_VERIFY(!server().requestsTo(kSpecs).isEmpty());
+        QTRY_VERIFY(!server().requestsTo(kSpecsPath).isEmpty());
         if (status.isEmpty())
             QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         else
@@ -425,19 +410,19 @@ private Q_SLOTS:
     // A second choose tap stops only the first choice request: a delete in flight still lands.
     void chooseCancelsOnlyItsOwnRequest() {
         Timer::setRate(1); // the late reply stays within the client's time-out
-        m_cart = {line("p0", 1, 1000, "c1")};
-        serve(kSpecs, [](const SimRequest&) { return SimResponse::silent(); });
-        serve(kDelete, [this](const SimRequest&) {
-            SimResponse late = answer(Answer::Ok, QVariantMap());
+        m_cart = {productCartLine("p0", 1, 1000, "c1")};
+        serve(kSpecsPath, [](const SimRequest&) { return SimResponse::silent(); });
+        serve(kCartDeletePath, [this](const SimRequest&) {
+            SimResponse late = answer(CartAnswer::Ok, QVariantMap());
             late.delayMs = 200;
             return late;
         });
         LSSecondViewController* page = openLoaded();
         tap(cell(page, 0)->oneSubShopCallBtn());
-        QTRY_COMPARE(server().requestsTo(kDelete).size(), 1);
+        QTRY_COMPARE(server().requestsTo(kCartDeletePath).size(), 1);
         page->clickAddToCart(cell(page, 2)->moreAddBtn());
         page->clickAddToCart(cell(page, 2)->moreAddBtn());
-        QTRY_VERIFY(!server().requestsTo(kSpecs).isEmpty());
+        QTRY_VERIFY(!server().requestsTo(kSpecsPath).isEmpty());
         QTRY_COMPARE(row(page, 0).value("productMallNum"), QVariant("0"));
         QVERIFY(page->shopCallProductsMutArr().isEmpty());
         QVERIFY(LSActionView::sharedActionView()->menus().isEmpty());
@@ -445,29 +430,29 @@ private Q_SLOTS:
 
     // The refresh hook reloads the cart; when that gives no cart the handed lines count.
     void refreshHook_data() {
-        QTest::addColumn<Answer>("kind");
+        QTest::addColumn<CartAnswer>("kind");
         QTest::addColumn<QString>("p0Shows");
         QTest::addColumn<QString>("p1Shows");
-        QTest::newRow("cart") << Answer::Ok << "5"
+        QTest::newRow("cart") << CartAnswer::Ok << "5"
                               << "0";
-        QTest::newRow("200 without a dictionary") << Answer::DataNotMap << "2"
+        QTest::newRow("200 without a dictionary") << CartAnswer::DataNotMap << "2"
                                                   << "0";
-        QTest::newRow("refused: lines merged") << Answer::Other500 << "4"
+        QTest::newRow("refused: lines merged") << CartAnswer::Other500 << "4"
                                                << "1";
-        QTest::newRow("400: lines merged") << Answer::Relogin400 << "4"
+        QTest::newRow("400: lines merged") << CartAnswer::Relogin400 << "4"
                                            << "1";
-        QTest::newRow("dropped: lines merged") << Answer::Dropped << "4"
+        QTest::newRow("dropped: lines merged") << CartAnswer::Dropped << "4"
                                                << "1";
     }
     void refreshHook() {
-        QFETCH(Answer, kind);
+        QFETCH(CartAnswer, kind);
         QFETCH(QString, p0Shows);
         QFETCH(QString, p1Shows);
         LSSecondViewController* page = openLoaded();
-        m_cart = {line("p0", 5, 1000, "c1")};
+        m_cart = {productCartLine("p0", 5, 1000, "c1")};
         serveCart(kind);
-        page->ReflushMallData({line("p0", 4, 1000, "c1"), line("p1", 1, 2000, "c3")});
-        QTRY_VERIFY(server().requestsTo(kCart).size() >= 2);
+        page->ReflushMallData({productCartLine("p0", 4, 1000, "c1"), productCartLine("p1", 1, 2000, "c3")});
+        QTRY_VERIFY(server().requestsTo(kCartPath).size() >= 2);
         QTRY_COMPARE(row(page, 0).value("productMallNum"), QVariant(p0Shows));
         QTRY_COMPARE(row(page, 1).value("productMallNum"), QVariant(p1Shows));
         QVERIFY(!ProgressHUD::isVisible());
@@ -477,10 +462,10 @@ private Q_SLOTS:
     void loggedOutTapOpensLogin() {
         UserDefaults::standardUserDefaults()->setBool(false, UserDefaultsKeys::IsLogin);
         LSSecondViewController* page = openLoaded();
-        QVERIFY(server().requestsTo(kCart).isEmpty());
+        QVERIFY(server().requestsTo(kCartPath).isEmpty());
         tap(cell(page, 0)->oneAddShopCallBtn());
         QTRY_VERIFY(page->presentedViewController());
-        QVERIFY(server().requestsTo(kIncrement).isEmpty());
+        QVERIFY(server().requestsTo(kCartIncrementPath).isEmpty());
     }
 
     // The checkout button opens the cart page, whose way back refreshes the list.
@@ -490,11 +475,11 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<Mall_ShopCarViewController*>(m_stack->top()));
         auto* cart = qobject_cast<Mall_ShopCarViewController*>(m_stack->top());
         QVERIFY(cart->reflushMallDataBlock());
-        const qsizetype loads = server().requestsTo(kCart).size();
-        m_cart = {line("p1", 3, 2000, "c4")};
+        const qsizetype loads = server().requestsTo(kCartPath).size();
+        m_cart = {productCartLine("p1", 3, 2000, "c4")};
         cart->reflushMallDataBlock()({});
         QTRY_COMPARE(row(page, 1).value("productMallNum"), QVariant("3"));
-        QVERIFY(server().requestsTo(kCart).size() > loads);
+        QVERIFY(server().requestsTo(kCartPath).size() > loads);
     }
 };
 

@@ -16,7 +16,7 @@
 using namespace CatalogTest;
 
 namespace {
-std::unique_ptr<LSProdcutCollectionCell> shownCell() {
+std::unique_ptr<LSProdcutCollectionCell> shownGridCell() {
     std::unique_ptr<LSProdcutCollectionCell> cell(
         Nib::load<LSProdcutCollectionCell>(QLatin1String(LSProdcutCollectionCell::kNibName)));
     cell->resize(180, 240);
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QFETCH(bool, shown);
         QFETCH(int, width);
         QFETCH(bool, cart);
-        auto cell = shownCell();
+        auto cell = shownGridCell();
         QVariantMap product{{"activitiesId", ""}, {"productName", "苹果"}, {"productPrice", 1999}};
         if (!before.isEmpty()) {
             product.insert("activitiesType", before);
@@ -105,7 +105,7 @@ private Q_SLOTS:
     // Neither the price nor the badge reaches past 120 points; a price that reaches it is cut
     // there and leaves the badge as it was.
     void capAt120() {
-        auto cell = shownCell();
+        auto cell = shownGridCell();
         cell->showWithDatas({{"activitiesId", ""}, {"productPrice", 100}, {"activitiesType", "ht"}}, true);
         const QRect shortBadge = cell->activityLab()->geometry();
         const int x = cell->valueLabel()->x();
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QFETCH(QVariantMap, product);
         QFETCH(QString, name);
         QFETCH(QString, price);
-        auto cell = shownCell();
+        auto cell = shownGridCell();
         cell->showWithDatas(product, true);
         QCOMPARE(cell->productDesc()->text(), name);
         QCOMPARE(cell->valueLabel()->text(), price);
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QFETCH(bool, soldOut);
         QFETCH(bool, down);
         QFETCH(QString, price);
-        auto cell = shownCell();
+        auto cell = shownGridCell();
         cell->showWithDatas({{"activitiesId", ""}, {"activitiesType", "zx"}}, true);
         product.insert("productName", "苹果");
         cell->showWithDatas(product, false);
@@ -210,7 +210,7 @@ private Q_SLOTS:
         images->route("GET", "/a.png", [red](const SimRequest&) {
             return SimResponse::bytes(Image::pngData(red), "image/png");
         });
-        auto cell = shownCell();
+        auto cell = shownGridCell();
         cell->showWithDatas({{"listImg", "/a.png;/b.png|/c.png"}, {"stock", 1}}, false);
         QTRY_COMPARE(cell->imgView()->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
         QCOMPARE(images->requests().size(), 1);

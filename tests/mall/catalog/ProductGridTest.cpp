@@ -42,7 +42,7 @@ protected:
     }
 };
 
-QVariantList products(int count) {
+QVariantList gridProducts(int count) {
     QVariantList list;
     for (int i = 0; i < count; ++i)
         list << QVariantMap{{"productId", QStringLiteral("p%1").arg(i)},
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(page->likeHeightConstraint()->constant(), 145.0);
         QVERIFY(page->collectionView()->parentWidget() != page->likeVew());
 
-        shown.show(products(5));
+        shown.show(gridProducts(5));
         QCOMPARE(page->collectionView()->parentWidget(), page->likeVew());
         QCOMPARE(page->collectionView()->geometry(), QRect(0, 145, width, 588));
         QCOMPARE(page->collectionView()->numberOfItemsInSection(0), 5);
@@ -182,7 +182,7 @@ private Q_SLOTS:
         GridPage* page = shown.page;
         page->setIsPVCSCtrl(flag == 1);
         page->setIsShopCtrl(flag == 2);
-        shown.show(products(2));
+        shown.show(gridProducts(2));
         page->setScrollContentSize(220);
         page->reLayoutViews();
         QCOMPARE(page->pullFreshView()->y(), 105 + moved);
@@ -192,7 +192,7 @@ private Q_SLOTS:
 
     void oneProductSitsOnTheLeft() {
         Shown shown;
-        shown.show(products(1));
+        shown.show(gridProducts(1));
         CollectionView* grid = shown.page->collectionView();
         QCOMPARE(grid->height(), 196);
         const QRectF frame = grid->layoutAttributesForItemAtIndexPath(IndexPath::forItem(0, 0)).frame;
@@ -205,7 +205,7 @@ private Q_SLOTS:
         Shown shown;
         QVariantList chosen;
         shown.page->setReflushMallDataNeedBlock([&chosen](const QVariantList& lines) { chosen = lines; });
-        shown.show(products(3));
+        shown.show(gridProducts(3));
         CollectionView* grid = shown.page->collectionView();
         QTRY_VERIFY(grid->cellForItemAtIndexPath(IndexPath::forItem(2, 0)));
         Finger::tap(grid->cellForItemAtIndexPath(IndexPath::forItem(2, 0)));

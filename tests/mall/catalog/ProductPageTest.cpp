@@ -11,7 +11,6 @@
 using namespace CatalogTest;
 
 namespace {
-const QString kProduct = QStringLiteral("products/productId");
 const QString kRecommend = QStringLiteral("products/recommendation");
 
 // A product of one kind in stock, not in an activity.
@@ -58,7 +57,8 @@ class ProductPageTest final : public QObject {
     MallApiServerSim& server() { return m_mall->server(); }
 
     void serveProduct(std::function<SimResponse()> answer) {
-        server().route("POST", server().fullPath(kProduct), [answer](const SimRequest&) { return answer(); });
+        server().route("POST", server().fullPath(kProductPath),
+                       [answer](const SimRequest&) { return answer(); });
     }
     SimResponse productReply() const {
         return SimResponse::json(m_mall->server().successEnvelope(
@@ -102,7 +102,7 @@ private Q_SLOTS:
     // The request, and the grid of products of the same type.
     void requestsAndGrid() {
         LSShopViewController* page = openLoaded();
-        QCOMPARE(server().requestsTo(kProduct).first().form,
+        QCOMPARE(server().requestsTo(kProductPath).first().form,
                  (QVariantMap{{"productId", "p1"}, {"activitiesId", ""}, {"skuCode", ""}}));
         QTRY_COMPARE(page->datas().size(), 3);
         QCOMPARE(
@@ -276,14 +276,14 @@ private Q_SLOTS:
         LSShopViewController* page = open(kind == 3 ? QVariant() : QVariant("p1"));
         QTRY_COMPARE(hud.find(error).kind, ProgressHUD::Kind::Error);
         QVERIFY(!page->footerViewNoare()->isEnabled());
-        QCOMPARE(server().requestsTo(kProduct).isEmpty(), kind == 3);
+        QCOMPARE(server().requestsTo(kProductPath).isEmpty(), kind == 3);
         if (kind == 3) return;
         // Back on the page, a successful load gives the bar its touches again.
         serveProduct([this] { return productReply(); });
-        const qsizetype loads = server().requestsTo(kProduct).size();
+        const qsizetype loads = server().requestsTo(kProductPath).size();
         m_stack->push(rootPage(QStringLiteral("别处")));
         m_stack->nav->popViewControllerAnimated(false);
-        QTRY_VERIFY(server().requestsTo(kProduct).size() > loads);
+        QTRY_VERIFY(server().requestsTo(kProductPath).size() > loads);
         QTRY_VERIFY(page->footerViewNoare()->isEnabled());
         QCOMPARE(page->labelGoodsName()->text(), QStringLiteral("红富士苹果"));
     }

@@ -14,18 +14,7 @@
 
 using namespace ProductPage;
 
-namespace {
-
-QByteArray png(const QSize& size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
-}
-} // namespace
+namespace {} // namespace
 
 // The pictures page: its bar repeats the product page's, its taps go to the product page, the
 // pictures stand in the product's order at full width, and the call menu dials.
@@ -169,12 +158,12 @@ private Q_SLOTS:
     // window's width and its own aspect ratio; one that fails takes no place.
     void picturesInOrder() {
         m_images->server().route("GET", "/p/tall.png", [](const SimRequest&) {
-            SimResponse answer = SimResponse::bytes(png({20, 40}), "image/png");
+            SimResponse answer = SimResponse::bytes(TestSupport::png(Qt::darkGreen, {20, 40}), "image/png");
             answer.delayMs = 300;
             return answer;
         });
         m_images->server().route("GET", "/p/wide.png", [](const SimRequest&) {
-            return SimResponse::bytes(png({40, 10}), "image/png");
+            return SimResponse::bytes(TestSupport::png(Qt::darkGreen, {40, 10}), "image/png");
         });
         LSShopViewController* shop = openProduct();
         LSProductDetailController* page = openPictures(shop, {"/p/tall.png", "/p/gone.png", "/p/wide.png"});

@@ -9,11 +9,10 @@
 using namespace ProductPage;
 
 namespace {
-const QString kProduct = QStringLiteral("products/productId");
 const QString kQuota = QStringLiteral("activities/quota");
 
 // An 8 pm sale product of one kind, running, with stock.
-QVariantMap entity() {
+QVariantMap saleEntity() {
     return {{"productId", "p1"},
             {"productName", "阳光玫瑰葡萄"},
             {"productTypeCode", "0101"},
@@ -61,7 +60,7 @@ private Q_SLOTS:
         m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
         m_stack = std::make_unique<Stack>();
         selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
-        m_entity = entity();
+        m_entity = saleEntity();
         serveProduct(
             server(), [this] { return m_entity; }, [] { return QStringLiteral("0571-1"); });
     }
@@ -294,7 +293,7 @@ private Q_SLOTS:
         m_entity.insert("activitiesStartTime", start);
         LSShopViewController* page = openLoaded();
         QCOMPARE(shownStatus(page), LSShopViewController::kNotStarted);
-        QCOMPARE(server().requestsTo(kProduct).size(), 1);
+        QCOMPARE(server().requestsTo(kProductPath).size(), 1);
         // From now on the server reports the sale open until 11:00.
         m_entity.insert("activitiesState", "has_begun");
         if (then == "reload") {
@@ -307,9 +306,9 @@ private Q_SLOTS:
         }
         // Past the end of the countdown and the second after it.
         QTest::qWait(Timer::milliseconds(4));
-        QTRY_COMPARE(server().requestsTo(kProduct).size(), loads);
+        QTRY_COMPARE(server().requestsTo(kProductPath).size(), loads);
         QTest::qWait(Timer::milliseconds(2));
-        QCOMPARE(server().requestsTo(kProduct).size(), loads);
+        QCOMPARE(server().requestsTo(kProductPath).size(), loads);
         if (then == "wait" && loads == 2) QTRY_COMPARE(shownStatus(page), QString());
     }
 };

@@ -24,7 +24,7 @@ const QColor kGroupBuyYellow = QColor::fromRgbF(1.0f, 0.753f, 0, 1);
 const QColor kGrey = QColor::fromRgbF(0.6f, 0.6f, 0.6f, 1);
 
 // A group-buy record: 10 offered, `bought` bought, 19.99 (25.00 at the supermarket).
-QVariantMap record(const QString& state, int bought, const QString& cart = "Y") {
+QVariantMap groupBuyRow(const QString& state, int bought, const QString& cart = "Y") {
     return {{"headImg", "/g/a.png,/g/b.png"},
             {"activitiesProductName", "团购大米"},
             {"activitiesProductPrice", 1999},
@@ -88,24 +88,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("picture");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("may");
-        QTest::newRow("running with pieces left") << record("has_begun", 4) << "haoTuan_salingNow"
+        QTest::newRow("running with pieces left") << groupBuyRow("has_begun", 4) << "haoTuan_salingNow"
                                                   << "活动进行中" << true;
-        QTest::newRow("running, sold out") << record("has_begun", 10) << "haoTuan_saleOut"
+        QTest::newRow("running, sold out") << groupBuyRow("has_begun", 10) << "haoTuan_saleOut"
                                            << "活动进行中" << false;
-        QTest::newRow("running, more bought than offered") << record("has_begun", 12) << "haoTuan_saleOut"
-                                                           << "活动进行中" << false;
-        QTest::newRow("running, not for the cart") << record("has_begun", 4, "N") << "haoTuan_salingNow"
+        QTest::newRow("running, more bought than offered")
+            << groupBuyRow("has_begun", 12) << "haoTuan_saleOut"
+            << "活动进行中" << false;
+        QTest::newRow("running, not for the cart") << groupBuyRow("has_begun", 4, "N") << "haoTuan_salingNow"
                                                    << "活动进行中" << false;
         QTest::newRow("running, no cart flag") <<
             [] {
-                QVariantMap r = record("has_begun", 4);
+                QVariantMap r = groupBuyRow("has_begun", 4);
                 r.remove("ifAddShoppingCart");
                 return r;
             }() << "haoTuan_salingNow"
                                                << "活动进行中" << false;
-        QTest::newRow("not started") << record("not_start", 0) << "haoTuan_Start"
+        QTest::newRow("not started") << groupBuyRow("not_start", 0) << "haoTuan_Start"
                                      << "开始倒计时" << false;
-        QTest::newRow("ended") << record("has_ended", 0) << "haoTuan_saledEnd"
+        QTest::newRow("ended") << groupBuyRow("has_ended", 0) << "haoTuan_saledEnd"
                                << "活动已结束" << false;
         QTest::newRow("no state") << QVariantMap{{"activitiesAllNumber", 3}} << "haoTuan_saledEnd"
                                   << "活动已结束" << false;
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QFETCH(bool, may);
         auto cell = loaded<LSHaoTuanCell>();
         // A row reused from a product that could be bought.
-        cell->setContentDict(::record("has_begun", 1));
+        cell->setContentDict(groupBuyRow("has_begun", 1));
         cell->setContentDict(record);
         QCOMPARE(cell->contentDict(), record);
         QVERIFY(Image::exists(picture));
@@ -168,7 +169,7 @@ private Q_SLOTS:
         QFETCH(QString, leftColoured);
         QFETCH(QString, buyers);
         QFETCH(QString, price);
-        QVariantMap r = record("has_begun", 4);
+        QVariantMap r = groupBuyRow("has_begun", 4);
         for (auto it = changes.cbegin(); it != changes.cend(); ++it)
             it.value().isValid() ? void(r.insert(it.key(), it.value())) : void(r.remove(it.key()));
         auto cell = loaded<LSHaoTuanCell>();
@@ -187,7 +188,7 @@ private Q_SLOTS:
             return SimResponse::bytes(TestSupport::png(Qt::red, QSize(4, 4)), "image/png");
         });
         auto cell = loaded<LSHaoTuanCell>();
-        cell->setContentDict(record("has_begun", 4));
+        cell->setContentDict(groupBuyRow("has_begun", 4));
         QCOMPARE(cell->superMarketPriceLabel()->text(), QStringLiteral("超市价:￥25.00"));
         QVERIFY(cell->superMarketPriceLabel()->strikeThroughEnabled());
         QTRY_COMPARE(cell->goodImage()->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
@@ -225,8 +226,8 @@ private Q_SLOTS:
         QFETCH(bool, cart);
         QFETCH(bool, buy);
         auto cell = loaded<LSWanEightCell>();
-        cell->setContentDict(record("", 0), LSWanEightCell::kOn, true);
-        cell->setContentDict(record("", bought), state, cartFlag);
+        cell->setContentDict(groupBuyRow("", 0), LSWanEightCell::kOn, true);
+        cell->setContentDict(groupBuyRow("", bought), state, cartFlag);
         QCOMPARE(cell->stateLabel()->isVisibleTo(cell.get()), !badge.isEmpty());
         QCOMPARE(cell->stateImageView()->isVisibleTo(cell.get()), !badge.isEmpty());
         QCOMPARE(cell->stateLabel()->text(), badge.isEmpty() ? QStringLiteral(" ") : badge);

@@ -16,7 +16,7 @@
 using namespace CatalogTest;
 
 namespace {
-std::unique_ptr<LSHeRecommendsTableViewCell> row(const QVariantMap& record) {
+std::unique_ptr<LSHeRecommendsTableViewCell> recommendRow(const QVariantMap& record) {
     std::unique_ptr<LSHeRecommendsTableViewCell> cell(
         Nib::load<LSHeRecommendsTableViewCell>(QLatin1String(LSHeRecommendsTableViewCell::kNibName)));
     cell->resize(320, 320);
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QFETCH(QString, inGrid);
         // Shown on cells that showed a priced product before, as the lists reuse them.
         const QVariantMap priced{{"productPrice", 999}, {"marketPrice", 1999}};
-        auto cell = row(priced);
+        auto cell = recommendRow(priced);
         cell->showMore(record);
         QCOMPARE(prices(cell->labelAcc(), cell->labelShichangjia()), inRow);
         auto grid = gridCell(priced);
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QFETCH(QString, isSingle);
         QFETCH(int, inCart);
         QFETCH(QString, seen);
-        auto cell = row({{"isSingle", isSingle == "N" ? "Y" : "N"}, {"productMallNum", 5}});
+        auto cell = recommendRow({{"isSingle", isSingle == "N" ? "Y" : "N"}, {"productMallNum", 5}});
         QVariantMap record{{"productMallNum", inCart}};
         if (!isSingle.isEmpty()) record.insert("isSingle", isSingle);
         cell->showMore(record);
@@ -160,7 +160,7 @@ private Q_SLOTS:
     void cardFollowsTheText() {
         QFETCH(QString, text);
         QFETCH(bool, oneLine);
-        auto cell = row({{"recommendAccount", text}});
+        auto cell = recommendRow({{"recommendAccount", text}});
         const qreal h = LSHeRecommendsTableViewCell::recommendTextHeight(text);
         QCOMPARE(h > 25, !oneLine);
         const QRect card = cell->backView()->geometry();
@@ -205,7 +205,7 @@ private Q_SLOTS:
         QFETCH(bool, soldOut);
         QVariantMap record;
         if (stock.isValid()) record.insert("stock", stock);
-        auto cell = row(record);
+        auto cell = recommendRow(record);
         QCOMPARE(cell->imageViewShouQin()->isVisibleTo(cell.get()), soldOut);
         auto grid = gridCell(record);
         QCOMPARE(grid->sellOverView()->isVisibleTo(grid.get()), soldOut);
@@ -217,7 +217,7 @@ private Q_SLOTS:
         images->route("GET", "/r/a.png", [](const SimRequest&) {
             return SimResponse::bytes(TestSupport::png(Qt::red, QSize(4, 4)), "image/png");
         });
-        auto cell = row({{"listImg", "/r/a.png|/r/b.png"}});
+        auto cell = recommendRow({{"listImg", "/r/a.png|/r/b.png"}});
         QTRY_COMPARE(cell->imageViewShop()->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
         auto grid = gridCell({{"listImg", "/r/a.png;/r/c.png|/r/b.png"}});
         QTRY_COMPARE(grid->imageView()->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
@@ -232,7 +232,7 @@ private Q_SLOTS:
     }
 
     void rowLookWhenSelected() {
-        auto cell = row({});
+        auto cell = recommendRow({});
         cell->setSelected(true);
         QCOMPARE(cell->backgroundColor(), QColor(248, 248, 248));
         QCOMPARE(Layer::of(cell->backView())->borderWidth(), 0.5);

@@ -12,10 +12,6 @@
 
 using namespace CatalogTest;
 
-namespace {
-const QString kRecommendation = QStringLiteral("products/recommendation");
-} // namespace
-
 // The page for a keyword without products: its message, its sort bar's look, its ways back and
 // the suggested products below.
 class SearchNoResultTest final : public QObject {
@@ -111,7 +107,7 @@ private Q_SLOTS:
         QFETCH(QString, sellImage);
         QFETCH(QString, priceImage);
         LSSearchNoResultController* page = open(QStringLiteral("榴莲"));
-        QTRY_COMPARE(server().requestsTo(kRecommendation).size(), 1);
+        QTRY_COMPARE(server().requestsTo(kRecommendationPath).size(), 1);
         QPushButton* last = nullptr;
         for (const QString& step : std::as_const(taps)) {
             last = step == "sales"   ? page->sellAmountBtn()
@@ -176,16 +172,16 @@ private Q_SLOTS:
         QFETCH(int, shown);
         if (village.isEmpty()) UserInfoHelper::share()->saveSelectVillageDic({});
         if (answer == "list")
-            server().setPayload(kRecommendation, QVariantMap{{"resultList", products(0, 3)}});
+            server().setPayload(kRecommendationPath, QVariantMap{{"resultList", products(0, 3)}});
         else if (answer == "300")
-            server().setMessage(kRecommendation, 300, "暂无推荐");
+            server().setMessage(kRecommendationPath, 300, "暂无推荐");
         else if (answer == "drop")
-            server().setReply(kRecommendation, SimResponse::drop());
+            server().setReply(kRecommendationPath, SimResponse::drop());
         else
-            server().setPayload(kRecommendation, QVariantMap{{"resultList", "x"}});
+            server().setPayload(kRecommendationPath, QVariantMap{{"resultList", "x"}});
         LSSearchNoResultController* page = open(QStringLiteral("榴莲"), products(50, 1));
-        QTRY_VERIFY(!server().requestsTo(kRecommendation).isEmpty());
-        const SimRequest request = server().requestsTo(kRecommendation).first();
+        QTRY_VERIFY(!server().requestsTo(kRecommendationPath).isEmpty());
+        const SimRequest request = server().requestsTo(kRecommendationPath).first();
         QCOMPARE(request.form.value("villageId").toString(), village);
         QCOMPARE(request.form.value("recommendType").toString(), QStringLiteral("interested"));
         // The reply has been handled once the form client runs no request any more.

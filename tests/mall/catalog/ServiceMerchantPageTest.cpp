@@ -1,3 +1,4 @@
+#include "CatalogFixture.h"
 #include "MerchantFixture.h"
 #include "mall/catalog/CS_productDetViewController.h"
 #include "mall/order/LSGoodsViewController.h"
@@ -11,13 +12,8 @@
 using namespace MerchantTest;
 
 namespace {
-QString plainText(const QString& richText) {
-    QTextDocument document;
-    document.setHtml(richText);
-    return document.toPlainText();
-}
+using CatalogTest::plainText;
 
-const QString kLoginTaken = QStringLiteral("您的账号已在其他地方登录");
 const QString kClosureBuy = MenuItemCell::kClosureBuyMessage;
 } // namespace
 
@@ -53,10 +49,10 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         Merchant m;
         m.serve({cartLine(101, 2, 1), cartLine(102, 1, 1), cartLine(103, 5, 0)}, serviceItems(1, 3));
-        if (reply == "null") m.server().setReply(kCart, nullData());
-        if (reply == "400") m.server().setMessage(kCart, 400, "login lost");
-        if (reply == "300") m.server().setMessage(kCart, 300, "no");
-        if (reply == "drop") m.server().setReply(kCart, SimResponse::drop());
+        if (reply == "null") m.server().setReply(kServiceCart, nullData());
+        if (reply == "400") m.server().setMessage(kServiceCart, 400, "login lost");
+        if (reply == "300") m.server().setMessage(kServiceCart, 300, "no");
+        if (reply == "drop") m.server().setReply(kServiceCart, SimResponse::drop());
         m.open();
         if (productsAsked) {
             m.waitForRows(3);
@@ -70,7 +66,7 @@ private Q_SLOTS:
         QCOMPARE(m.total(), total);
         QCOMPARE(m.page->shopCartView()->payButton()->isEnabled(), !badge.isEmpty());
         QCOMPARE(
-            m.lastFields(kCart),
+            m.lastFields(kServiceCart),
             (QVariantMap{
                 {"villageId", "101"}, {"selectedType", "-1"}, {"userId", "10001"}, {"merchantId", "m1"}}));
         if (productsAsked) {
@@ -81,7 +77,8 @@ private Q_SLOTS:
                                                            {"villageId", "101"}}));
             // The cart's counts on the rows: an unselected line's count shows too; an empty
             // basket shows none.
-            QCOMPARE(m.row(0)->goodsCountLabel()->text(), reply == "null" ? QStringLiteral("0") : QStringLiteral("2"));
+            QCOMPARE(m.row(0)->goodsCountLabel()->text(),
+                     reply == "null" ? QStringLiteral("0") : QStringLiteral("2"));
             QCOMPARE(m.row(2)->goodsCountLabel()->isHidden(), reply == "null");
         }
     }
@@ -133,10 +130,10 @@ private Q_SLOTS:
         QVERIFY(failed && failed->isVisible());
         QCOMPARE(failed->loadFailTipLabel()->text(), shown);
         m.serve({}, serviceItems(1, 2));
-        const int carts = m.requests(kCart);
+        const int carts = m.requests(kServiceCart);
         tap(failed->reloadBtn());
         m.waitForRows(2);
-        QCOMPARE(m.requests(kCart), carts);
+        QCOMPARE(m.requests(kServiceCart), carts);
         QCOMPARE(m.lastFields(kProducts).value("pageNo").toString(), QStringLiteral("1"));
         QVERIFY(!failed->isVisible());
     }
@@ -145,7 +142,7 @@ private Q_SLOTS:
     // says so.
     void paging() {
         Merchant m;
-        m.server().setPayload(kCart, QVariantMap{{"items", QVariantList()}});
+        m.server().setPayload(kServiceCart, QVariantMap{{"items", QVariantList()}});
         m.server().route("POST", m.server().fullPath(kProducts), [&m](const SimRequest& request) {
             const int pageNo = request.json.toMap().value("pageNo").toInt();
             return SimResponse::json(m.server().successEnvelope(
@@ -170,10 +167,10 @@ private Q_SLOTS:
         QTRY_VERIFY(!m.page->rightTableView()->refreshFooter()->isRefreshing());
         QCOMPARE(m.requests(kProducts), asked);
         // Pull-to-refresh reads the cart and page 1 again.
-        const int carts = m.requests(kCart);
+        const int carts = m.requests(kServiceCart);
         m.page->rightTableView()->refreshHeader()->beginRefreshing();
         m.waitForRows(20);
-        QCOMPARE(m.requests(kCart), carts + 1);
+        QCOMPARE(m.requests(kServiceCart), carts + 1);
         QCOMPARE(m.page->pageNum(), qint64(1));
     }
 
@@ -341,7 +338,7 @@ private Q_SLOTS:
     // Goods added before a later page was loaded reach checkout with their new counts.
     void buyAfterALaterPage() {
         Merchant m;
-        m.server().setPayload(kCart,
+        m.server().setPayload(kServiceCart,
                               QVariantMap{{"items", QVariantList{cartLine(101, 2, 1), cartLine(130, 1, 1)}}});
         m.server().route("POST", m.server().fullPath(kProducts), [&m](const SimRequest& request) {
             const int pageNo = request.json.toMap().value("pageNo").toInt();
@@ -372,7 +369,7 @@ private Q_SLOTS:
     // their counts on the row and stay one line each.
     void reloadKeepsTheChosenGoods() {
         Merchant m;
-        m.server().setPayload(kCart, QVariantMap{{"items", QVariantList()}});
+        m.server().setPayload(kServiceCart, QVariantMap{{"items", QVariantList()}});
         m.server().route("POST", m.server().fullPath(kProducts), [&m](const SimRequest& request) {
             if (request.json.toMap().value("pageNo").toInt() == 2) return SimResponse::drop();
             return SimResponse::json(m.server().successEnvelope(productPage(serviceItems(1, 20), 1, 2)));
@@ -383,11 +380,11 @@ private Q_SLOTS:
         QTRY_VERIFY(!ProgressHUD::isVisible());
         m.page->rightTableView()->refreshFooter()->beginRefreshing();
         QTRY_VERIFY(m.page->loadFaildView() && m.page->loadFaildView()->isVisible());
-        const int carts = m.requests(kCart);
+        const int carts = m.requests(kServiceCart);
         tap(m.page->loadFaildView()->reloadBtn());
         QTRY_VERIFY(!m.page->loadFaildView()->isVisible());
         QTRY_VERIFY(!ProgressHUD::isVisible());
-        QCOMPARE(m.requests(kCart), carts);
+        QCOMPARE(m.requests(kServiceCart), carts);
         QCOMPARE(m.row(0)->goodsCountLabel()->text(), QStringLiteral("1"));
         tap(m.row(0)->plusButton());
         QTRY_COMPARE(m.badge(), QStringLiteral("2"));

@@ -21,9 +21,8 @@ using namespace MerchantTest;
 
 namespace {
 const QString kProductDetail = CS_productDetViewController::kDetailPath;
-const QString kLoginTaken = QStringLiteral("您的账号已在其他地方登录");
 
-QByteArray picture(QSize size) {
+QByteArray pngPicture(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::green);
     return Image::pngData(image);
@@ -66,10 +65,10 @@ struct Product {
 
     Product() {
         images->route("GET", "/p/a.png", [](const SimRequest&) {
-            return SimResponse::bytes(picture({20, 10}), "image/png");
+            return SimResponse::bytes(pngPicture({20, 10}), "image/png");
         });
         images->route("GET", "/p/b.png", [](const SimRequest&) {
-            return SimResponse::bytes(picture({20, 10}), "image/png");
+            return SimResponse::bytes(pngPicture({20, 10}), "image/png");
         });
         m.server().setPayload(kProductDetail, detail());
     }
@@ -222,10 +221,10 @@ private Q_SLOTS:
         Product p;
         Timer::setRate(5); // a picture comes late, within the loader's time-out
         p.images->route("GET", "/d/wide.png", [](const SimRequest&) {
-            return SimResponse::bytes(picture({100, 40}), "image/png");
+            return SimResponse::bytes(pngPicture({100, 40}), "image/png");
         });
         p.images->route("GET", "/d/tall.png", [](const SimRequest&) {
-            return SimResponse::bytes(picture({50, 80}), "image/png").withDelay(300);
+            return SimResponse::bytes(pngPicture({50, 80}), "image/png").withDelay(300);
         });
         p.server().setPayload(
             kProductDetail,
@@ -541,13 +540,13 @@ private Q_SLOTS:
     // newly puts the product among the chosen lines (not after a plus that finds it there).
     void buyAgain() {
         Product p;
-        p.server().setPayload(
-            kCart, QVariantMap{{"items", QVariantList{cartLine(105, 2, 1, 1000), cartLine(107, 9, 0)}}});
+        p.server().setPayload(kServiceCart, QVariantMap{{"items", QVariantList{cartLine(105, 2, 1, 1000),
+                                                                               cartLine(107, 9, 0)}}});
         const GoodsModelPtr goods = goodsLine("102", 1, true);
         p.open(goods, {}, 0, 0, "OPEN", CS_productDetViewController::kBuyAgain);
-        QTRY_COMPARE(p.m.requests(kCart), 1);
+        QTRY_COMPARE(p.m.requests(kServiceCart), 1);
         QCOMPARE(
-            p.m.lastFields(kCart),
+            p.m.lastFields(kServiceCart),
             (QVariantMap{
                 {"villageId", "101"}, {"selectedType", "-1"}, {"userId", "10001"}, {"merchantId", "m1"}}));
         QTRY_COMPARE(p.page->totalOrders(), qint64(2));
@@ -556,16 +555,16 @@ private Q_SLOTS:
         QCOMPARE(p.page->orderArray().last()->goodsID, QStringLiteral("105"));
         p.change(p.page->addBtn()); // already among the chosen lines
         QTest::qWait(100);
-        QCOMPARE(p.m.requests(kCart), 1);
+        QCOMPARE(p.m.requests(kServiceCart), 1);
         p.change(p.page->custBtn());
         p.change(p.page->custBtn()); // down to 0: out of the chosen lines
         QVERIFY(!p.page->orderArray().contains(goods));
         p.change(p.page->addBtn());
-        QTRY_COMPARE(p.m.requests(kCart), 2);
+        QTRY_COMPARE(p.m.requests(kServiceCart), 2);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         p.change(p.page->addBtn());
         QTest::qWait(100);
-        QCOMPARE(p.m.requests(kCart), 2);
+        QCOMPARE(p.m.requests(kServiceCart), 2);
     }
 
     void buyAgainCartReplies_data() {
@@ -583,12 +582,12 @@ private Q_SLOTS:
         QFETCH(QString, reply);
         QFETCH(QString, shown);
         Product p;
-        if (reply == "null") p.server().setReply(kCart, nullData());
-        if (reply == "300") p.server().setMessage(kCart, 300, "no");
-        if (reply == "400") p.server().setMessage(kCart, 400, "login lost");
-        if (reply == "drop") p.server().setReply(kCart, SimResponse::text("server error", 500));
+        if (reply == "null") p.server().setReply(kServiceCart, nullData());
+        if (reply == "300") p.server().setMessage(kServiceCart, 300, "no");
+        if (reply == "400") p.server().setMessage(kServiceCart, 400, "login lost");
+        if (reply == "drop") p.server().setReply(kServiceCart, SimResponse::text("server error", 500));
         p.open(goodsLine("102", 1, true), {}, 1, 4500, "OPEN", CS_productDetViewController::kBuyAgain);
-        QTRY_COMPARE(p.m.requests(kCart), 1);
+        QTRY_COMPARE(p.m.requests(kServiceCart), 1);
         if (reply == "400")
             QTRY_COMPARE(alertMessage(), shown);
         else if (!shown.isEmpty())

@@ -48,7 +48,7 @@ inline QVariant value(const char* code, const char* name) {
 }
 
 // 颜色 (红 c1, 蓝 c2) and 尺码 (S s1, M m1); 蓝 M has no entry.
-inline QVariantMap product(bool inList) {
+inline QVariantMap sheetProduct(bool inList) {
     const QString stock = inList ? QStringLiteral("stock") : QStringLiteral("specificationsNumber");
     return {{"productId", "p9"},
             {"productName", "测试衫"},

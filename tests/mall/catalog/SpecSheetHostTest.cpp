@@ -111,7 +111,7 @@ private Q_SLOTS:
 
     void tapOnTheDimClosesTheSheet() {
         TestDetailPage* page = m_stack->push(new TestDetailPage);
-        QPointer<LSSelectTypeView> sheet = open(product(false), page, false);
+        QPointer<LSSelectTypeView> sheet = open(sheetProduct(false), page, false);
         LSActionView* host = LSActionView::sharedActionView();
         QCOMPARE(host->dissmissDelegate(), sheet.data());
         choose(sheet, {{0, 0}});

@@ -14,16 +14,6 @@
 
 using namespace SpecSheet;
 
-namespace {
-const QString kIncrement = QStringLiteral("shoppingCarts/increment");
-
-QString storedCount() {
-    return UserDefaults::standardUserDefaults()
-        ->objectForKey(UserDefaultsKeys::ShoppingCartProductNum)
-        .toString();
-}
-} // namespace
-
 // The sheet's add to cart, buy now and cart-line edit, against the mall servers.
 class SpecSheetPurchaseTest final : public QObject {
     Q_OBJECT
@@ -34,7 +24,7 @@ class SpecSheetPurchaseTest final : public QObject {
     MallApiServerSim& api() { return m_api->server(); }
     // A detail sheet with 红 S (entry A: 9 in stock, ￥11.00) chosen and the quantity set.
     LSSelectTypeView* chosenDetailSheet(TestDetailPage* page, const QString& quantity,
-                                        const QVariantMap& data = product(false)) {
+                                        const QVariantMap& data = sheetProduct(false)) {
         LSSelectTypeView* sheet = open(data, page, false);
         choose(sheet, {{0, 0}, {1, 0}});
         sheet->productCountTf()->setText(quantity);
@@ -69,27 +59,28 @@ private Q_SLOTS:
         QFETCH(bool, chosen);
         QFETCH(QString, quantity);
         QFETCH(QString, toast);
-        api().setPayload(kIncrement, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}});
+        api().setPayload(kCartIncrementPath, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}});
         auto* page = m_stack->push(new TestDetailPage);
-        LSSelectTypeView* sheet = open(product(false), page, false);
+        LSSelectTypeView* sheet = open(sheetProduct(false), page, false);
         if (chosen) choose(sheet, {{0, 0}, {1, 0}});
         sheet->productCountTf()->setText(quantity);
         tap(button(sheet, "addCartButton"));
         if (toast.isEmpty()) {
             QVERIFY(LSActionView::sharedActionView()->menus().isEmpty());
-            QTRY_COMPARE(api().requestsTo(kIncrement).size(), 1);
-            QCOMPARE(api().requestsTo(kIncrement).first().json.toMap().value("productQuantity").toString(),
-                     quantity);
+            QTRY_COMPARE(api().requestsTo(kCartIncrementPath).size(), 1);
+            QCOMPARE(
+                api().requestsTo(kCartIncrementPath).first().json.toMap().value("productQuantity").toString(),
+                quantity);
         } else {
             QVERIFY(Toast::visibleTexts().contains(toast));
             QCOMPARE(LSActionView::sharedActionView()->menus().size(), 1);
             QVERIFY(!ProgressHUD::isVisible()); // no request was started
-            QVERIFY(api().requestsTo(kIncrement).isEmpty());
+            QVERIFY(api().requestsTo(kCartIncrementPath).isEmpty());
         }
     }
 
     void addChecksStockBuyChecksItsCount() {
-        QVariantMap data = product(false);
+        QVariantMap data = sheetProduct(false);
         data["productSpecificationsGroupList"] = QVariantList{QVariantMap{{"groupInfo", "c1,s1"},
                                                                           {"skuCode", "A"},
                                                                           {"sellingPrice", 100},
@@ -114,7 +105,7 @@ private Q_SLOTS:
         QFETCH(qint64, count);
         if (stored.isValid())
             UserDefaults::standardUserDefaults()->setObject(stored, UserDefaultsKeys::ShoppingCartProductNum);
-        api().setPayload(kIncrement,
+        api().setPayload(kCartIncrementPath,
                          QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}, {"count", 99}});
         QVariantList announced;
         QObject observer;
@@ -128,14 +119,15 @@ private Q_SLOTS:
         QCOMPARE(LSCartBadgeNumber::shareBadge()->cartNumber(), QString::number(count));
         QCOMPARE(announced, QVariantList{count});
         QTRY_VERIFY(Toast::visibleTexts().contains(LSSelectTypeView::kDone));
-        QCOMPARE(api().requestsTo(kIncrement).first().json.toMap(), (QVariantMap{{"userId", "10001"},
-                                                                                 {"productId", "p9"},
-                                                                                 {"productName", "测试衫"},
-                                                                                 {"productQuantity", "2"},
-                                                                                 {"villageId", "101"},
-                                                                                 {"specificationsCode", "A"},
-                                                                                 {"shoppingCartId", "c3"},
-                                                                                 {"activitiesId", ""}}));
+        QCOMPARE(api().requestsTo(kCartIncrementPath).first().json.toMap(),
+                 (QVariantMap{{"userId", "10001"},
+                              {"productId", "p9"},
+                              {"productName", "测试衫"},
+                              {"productQuantity", "2"},
+                              {"villageId", "101"},
+                              {"specificationsCode", "A"},
+                              {"shoppingCartId", "c3"},
+                              {"activitiesId", ""}}));
         // The page shows the choice it was handed back.
         QCOMPARE(page->attributeLabel()->text(), QStringLiteral("已选: 红 S"));
     }
@@ -143,11 +135,11 @@ private Q_SLOTS:
     void inListAddCallsTheOpenerOnce() {
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("5"),
                                                         UserDefaultsKeys::ShoppingCartProductNum);
-        api().setPayload(kIncrement, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}});
+        api().setPayload(kCartIncrementPath, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}});
         QList<QPair<qint64, QVariantMap>> calls;
         auto* list = m_stack->push(new ViewController);
         QPointer<LSSelectTypeView> sheet =
-            open(product(true), list, true,
+            open(sheetProduct(true), list, true,
                  [&calls](qint64 count, const QVariantMap& result) { calls << qMakePair(count, result); });
         choose(sheet, {{0, 0}, {1, 0}});
         sheet->productCountTf()->setText(QStringLiteral("2"));
@@ -159,14 +151,14 @@ private Q_SLOTS:
                      {"productMallNum", "2"}, {"shoppingCartId", "c9"}, {"addCartedProductPrice", "1100"}}));
         QVERIFY(!sheet || !sheet->selectTypeBlock());
         QCOMPARE(storedCount(), QStringLiteral("5")); // the opener's callback writes the count
-        QCOMPARE(api().requestsTo(kIncrement).first().json.toMap().value("shoppingCartId").toString(),
+        QCOMPARE(api().requestsTo(kCartIncrementPath).first().json.toMap().value("shoppingCartId").toString(),
                  QString());
         QTRY_VERIFY(!sheet); // gone once its reply was handled
         QCOMPARE(calls.size(), 1);
     }
 
     void buyNowHandsOneLine() {
-        QVariantMap data = product(false);
+        QVariantMap data = sheetProduct(false);
         data["activitiesId"] = "a1";
         data["activitiesState"] = "has_begun";
         auto* page = m_stack->push(new TestDetailPage);
@@ -225,9 +217,9 @@ private Q_SLOTS:
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("5"),
                                                         UserDefaultsKeys::ShoppingCartProductNum);
         if (message.isEmpty())
-            api().setReply(kIncrement, SimResponse::json(QVariantMap{{"code", code}}));
+            api().setReply(kCartIncrementPath, SimResponse::json(QVariantMap{{"code", code}}));
         else
-            api().setMessage(kIncrement, code, message);
+            api().setMessage(kCartIncrementPath, code, message);
         auto* page = m_stack->push(new TestDetailPage);
         tap(button(chosenDetailSheet(page, "2"), "addCartButton"));
         if (alert) {
@@ -242,7 +234,7 @@ private Q_SLOTS:
 
     void transportFailureAndCancel() {
         HudRecorder hud;
-        api().setReply(kIncrement, SimResponse::drop());
+        api().setReply(kCartIncrementPath, SimResponse::drop());
         auto* page = m_stack->push(new TestDetailPage);
         tap(button(chosenDetailSheet(page, "1"), "addCartButton"));
         QTRY_COMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
@@ -251,11 +243,11 @@ private Q_SLOTS:
         ProgressHUD::dismiss();
         hud.shown.clear();
         api().clearRequests();
-        api().setReply(kIncrement, SimResponse::silent());
+        api().setReply(kCartIncrementPath, SimResponse::silent());
         QTRY_VERIFY(!LSActionView::sharedActionView()->parentWidget());
         QPointer<LSSelectTypeView> sheet = chosenDetailSheet(page, "1");
         tap(button(sheet, "addCartButton"));
-        QTRY_VERIFY(!api().requestsTo(kIncrement).isEmpty());
+        QTRY_VERIFY(!api().requestsTo(kCartIncrementPath).isEmpty());
         QVERIFY(ProgressHUD::hasCancel());
         QVERIFY(ProgressHUD::pressCancel());
         QTRY_VERIFY(!sheet); // its failure ran
@@ -274,7 +266,7 @@ private Q_SLOTS:
             UserDefaults::standardUserDefaults()->setObject(city, QStringLiteral("kCityCode"));
         RoleSimFixture<MallRestServerSim> rest(EndpointTable::Server::MallRest);
         rest->setPayload("POST", "shoppingCarts/total", QVariantMap{{"shoppingCartNum", 12}});
-        QVariantMap data = product(true);
+        QVariantMap data = sheetProduct(true);
         data.insert(QVariantMap{{"specificationsCode", "B"},
                                 {"productSpecificationsGroupName", "蓝 S"},
                                 {"productQuantity", "2"},
@@ -300,7 +292,7 @@ private Q_SLOTS:
         QTRY_COMPARE(counts, QList<qint64>{12});
         QCOMPARE(result, (QVariantMap{
                              {"productMallNum", ""}, {"shoppingCartId", ""}, {"addCartedProductPrice", ""}}));
-        QVERIFY(api().requestsTo(kIncrement).isEmpty());
+        QVERIFY(api().requestsTo(kCartIncrementPath).isEmpty());
         QVariantMap expected{{"productId", "p9"},      {"shoppingCartId", "c7"},
                              {"productQuantity", "3"}, {"specificationsCode", "B"},
                              {"activitiesId", ""},     {"productName", "测试衫"}};

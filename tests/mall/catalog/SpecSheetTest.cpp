@@ -29,7 +29,7 @@ private Q_SLOTS:
     void cleanup() { m_stack.reset(); }
 
     void inListSheetStartsEmpty() {
-        LSSelectTypeView* sheet = open(product(true), m_list, true);
+        LSSelectTypeView* sheet = open(sheetProduct(true), m_list, true);
         QCOMPARE(text(sheet, LSSelectTypeView::kPriceLabelTag), QStringLiteral("￥10.00"));
         QCOMPARE(text(sheet, LSSelectTypeView::kChoiceLabelTag), QStringLiteral("请选择 颜色 尺码"));
         QCOMPARE(sheet->productCountTf()->text(), QStringLiteral("1"));
@@ -44,7 +44,7 @@ private Q_SLOTS:
     }
 
     void oneGroupOfOneValue() {
-        QVariantMap data = product(true);
+        QVariantMap data = sheetProduct(true);
         data["productSpecificationsList"] =
             QVariantList{QVariantMap{{"specificationsName", "规格"},
                                      {"specificationsAttributeArray", QVariantList{value("x", "整箱")}}}};
@@ -59,7 +59,7 @@ private Q_SLOTS:
     }
 
     void changingTheFirstOfTwoGroups() {
-        LSSelectTypeView* sheet = open(product(true), m_list, true);
+        LSSelectTypeView* sheet = open(sheetProduct(true), m_list, true);
         choose(sheet, {{0, 0}});
         QVERIFY(sheet->selectedSp().isEmpty());
         QCOMPARE(text(sheet, LSSelectTypeView::kChoiceLabelTag), QStringLiteral("已选: 红"));
@@ -73,7 +73,7 @@ private Q_SLOTS:
     }
 
     void twoEntriesSharingCodesTheFirstWins() {
-        QVariantMap data = product(true);
+        QVariantMap data = sheetProduct(true);
         QVariantList entries = data["productSpecificationsGroupList"].toList();
         entries.insert(
             0,
@@ -85,7 +85,7 @@ private Q_SLOTS:
     }
 
     void aMissInTheListSheet() {
-        LSSelectTypeView* sheet = open(product(true), m_list, true);
+        LSSelectTypeView* sheet = open(sheetProduct(true), m_list, true);
         choose(sheet, {{0, 1}, {1, 0}});
         QCOMPARE(sheet->selectedSp().value("skuCode").toString(), QStringLiteral("B"));
         choose(sheet, {{1, 1}}); // 蓝 M has no entry
@@ -98,7 +98,7 @@ private Q_SLOTS:
 
     void aMissInTheDetailSheet() {
         auto* page = m_stack->push(new TestDetailPage);
-        LSSelectTypeView* sheet = open(product(false), page, false);
+        LSSelectTypeView* sheet = open(sheetProduct(false), page, false);
         choose(sheet, {{0, 1}, {1, 0}});
         QCOMPARE(
             page->attribute().value("productSpecificationsGroupList").toMap().value("groupName").toString(),
@@ -110,7 +110,7 @@ private Q_SLOTS:
     }
 
     void missingImageKeepsThePicture() {
-        LSSelectTypeView* sheet = open(product(true), m_list, true);
+        LSSelectTypeView* sheet = open(sheetProduct(true), m_list, true);
         choose(sheet, {{0, 0}, {1, 1}}); // C: no picture of its own
         QCOMPARE(sheet->selectedSp().value("skuCode").toString(), QStringLiteral("C"));
         QCOMPARE(text(sheet, LSSelectTypeView::kStockLabelTag), QStringLiteral("剩余: 5"));
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QFETCH(bool, shown);
         for (bool inList : {true, false}) {
             auto* page = m_stack->push(new TestDetailPage);
-            LSSelectTypeView* sheet = open(product(inList), page, inList);
+            LSSelectTypeView* sheet = open(sheetProduct(inList), page, inList);
             choose(sheet, {{0, color}, {1, 0}});
             QLabel* stock = tagged(sheet, LSSelectTypeView::kStockLabelTag);
             QCOMPARE(stock->isVisibleTo(sheet), shown);
@@ -157,7 +157,7 @@ private Q_SLOTS:
         QFETCH(int, pluses);
         QFETCH(int, minuses);
         QFETCH(QString, shown);
-        QVariantMap data = product(true);
+        QVariantMap data = sheetProduct(true);
         data["limitCount"] = limit;
         LSSelectTypeView* sheet = open(data, m_list, true);
         sheet->productCountTf()->setText(start);
@@ -174,7 +174,7 @@ private Q_SLOTS:
     void detailSheetClosedAfterOneOfTwoGroups() {
         auto* page = m_stack->push(new TestDetailPage);
         page->oldValue()->setText(QStringLiteral("超市价:￥15.00"));
-        LSSelectTypeView* sheet = open(product(false), page, false);
+        LSSelectTypeView* sheet = open(sheetProduct(false), page, false);
         choose(sheet, {{0, 1}});
         tap(button(sheet, "closeButton"));
         const QVariantList stored = page->attribute().value("attributes").toList();
@@ -186,7 +186,7 @@ private Q_SLOTS:
 
     void detailSheetClosedWithNothingChosen() {
         auto* page = m_stack->push(new TestDetailPage);
-        LSSelectTypeView* sheet = open(product(false), page, false);
+        LSSelectTypeView* sheet = open(sheetProduct(false), page, false);
         page->saleValue()->setText(QStringLiteral("changed meanwhile"));
         tap(button(sheet, "closeButton"));
         QVERIFY(page->attribute().isEmpty());
@@ -195,7 +195,7 @@ private Q_SLOTS:
 
     void detailSheetWritesBackAndRestores() {
         auto* page = m_stack->push(new TestDetailPage);
-        LSSelectTypeView* sheet = open(product(false), page, false);
+        LSSelectTypeView* sheet = open(sheetProduct(false), page, false);
         choose(sheet, {{0, 0}, {1, 0}});
         tap(button(sheet, "plusButton"));
         tap(button(sheet, "closeButton"));
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(attribute.value("productCount").toString(), QStringLiteral("2"));
         QTRY_VERIFY(!LSActionView::sharedActionView()->parentWidget());
 
-        QVariantMap withoutB = product(false);
+        QVariantMap withoutB = sheetProduct(false);
         QVariantList entries = withoutB["productSpecificationsGroupList"].toList();
         entries.removeAt(1);
         withoutB["productSpecificationsGroupList"] = entries;
@@ -268,7 +268,7 @@ private Q_SLOTS:
     void bottomBar() {
         QFETCH(QVariantMap, changes);
         QFETCH(bool, timeLimit);
-        QVariantMap data = product(false);
+        QVariantMap data = sheetProduct(false);
         for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
             if (it.value().isValid())
                 data.insert(it.key(), it.value());
@@ -299,7 +299,7 @@ private Q_SLOTS:
     }
 
     void activityPricesWithActivityPrice() {
-        QVariantMap data = product(true);
+        QVariantMap data = sheetProduct(true);
         data["activitiesId"] = "a1";
         LSSelectTypeView* sheet = open(data, m_list, true);
         choose(sheet, {{0, 0}, {1, 0}});
@@ -310,7 +310,7 @@ private Q_SLOTS:
 
     void similarGoods() {
         auto* page = m_stack->push(new TestDetailPage);
-        QVariantMap data = product(false);
+        QVariantMap data = sheetProduct(false);
         data["stock"] = 0;
         LSSelectTypeView* sheet = open(data, page, false);
         tap(button(sheet, "rightButton"));

@@ -27,9 +27,9 @@ constexpr int kRowHeight = 150;
 constexpr int kListTop = 64;
 
 // Rows (or grid items) of one kind, loaded from their nibs.
-class Rows final : public TableViewDataSource, public TableViewDelegate, public CollectionViewDataSource {
+class NibRows final : public TableViewDataSource, public TableViewDelegate, public CollectionViewDataSource {
 public:
-    explicit Rows(QString kind)
+    explicit NibRows(QString kind)
         : m_kind(std::move(kind)) {}
 
     int numberOfRowsInSection(TableView*, int) override { return kRows; }
@@ -50,14 +50,14 @@ private:
 };
 
 // A page with a list of rows of one kind under the navigation bar, on a navigation stack.
-struct ListPage {
-    std::unique_ptr<Rows> rows; // outlives the list that asks it
+struct NibListPage {
+    std::unique_ptr<NibRows> rows; // outlives the list that asks it
     Stack stack;
     ViewController* page = new ViewController;
     ScrollView* list = nullptr;
 
-    ListPage(const QString& kind, bool grid)
-        : rows(std::make_unique<Rows>(kind)) {
+    NibListPage(const QString& kind, bool grid)
+        : rows(std::make_unique<NibRows>(kind)) {
         QWidget* view = page->view();
         if (grid) {
             auto* layout = new CollectionViewFlowLayout;
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QFETCH(bool, grid);
         QFETCH(double, scale);
         QFETCH(int, scrolled);
-        ListPage page(kind, grid);
+        NibListPage page(kind, grid);
         page.list->setContentOffset(QPointF(0, scrolled));
         QCoreApplication::processEvents();
         const QPointF touch(100, 100); // in the list's view
@@ -218,7 +218,7 @@ private Q_SLOTS:
     void noRowStillCallsBack() {
         QFETCH(QPointF, touch);
         QFETCH(bool, withList);
-        ListPage page(LSHaoTuanCell::kNibName, false);
+        NibListPage page(LSHaoTuanCell::kNibName, false);
         page.list->setContentOffset(QPointF(0, kRows * kRowHeight - page.list->height()));
         auto* animator = new LSSpringAnimation(page.page, withList ? page.list : nullptr);
         Calls calls;
@@ -236,7 +236,7 @@ private Q_SLOTS:
     // The short screen's end point is where the flight goes.
     void shortScreenEndsHigher() {
         Screen::setProfile(Screen::kProfile320x480);
-        ListPage page(LSWanEightCell::kNibName, false);
+        NibListPage page(LSWanEightCell::kNibName, false);
         auto* animator = new LSSpringAnimation(page.page, page.list);
         Calls calls;
         animator->startAnimationandButton(nullptr, TouchEvent(page.list, QPointF(60, 60)), calls.block());

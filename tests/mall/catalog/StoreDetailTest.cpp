@@ -16,7 +16,7 @@
 using namespace MerchantTest;
 
 namespace {
-struct Answer {
+struct LoadAnswer {
     int calls = 0;
     bool success = false;
     std::optional<QStringList> notices;
@@ -43,7 +43,7 @@ class StoreDetailTest final : public QObject {
     Q_OBJECT
 
     // The detail page of m1 pushed on the stack; its answers counted in `answer`.
-    static CS_storeDetailViewController* open(Merchant& m, Answer& answer) {
+    static CS_storeDetailViewController* open(Merchant& m, LoadAnswer& answer) {
         auto* page = qobject_cast<CS_storeDetailViewController*>(
             Storyboard::instantiate("CommunityService", CS_storeDetailViewController::kScene));
         page->setStoreId(QStringLiteral("m1"));
@@ -79,7 +79,7 @@ private Q_SLOTS:
     void showsTheMerchant() {
         Merchant m;
         m.server().setPayload(kDetail, merchantDetail());
-        Answer answer;
+        LoadAnswer answer;
         CS_storeDetailViewController* page = open(m, answer);
         QTRY_COMPARE(answer.calls, 1);
         QVERIFY(answer.success);
@@ -111,7 +111,7 @@ private Q_SLOTS:
     void thirdPictureAndTheViewer() {
         Merchant m;
         m.server().setPayload(kDetail, merchantDetail());
-        Answer answer;
+        LoadAnswer answer;
         CS_storeDetailViewController* page = open(m, answer);
         QTRY_COMPARE(answer.calls, 1);
         ScrollView* strip = page->storeImageVIew();
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QFETCH(double, rating);
         QFETCH(QString, stars);
         Merchant m;
-        Answer answer;
+        LoadAnswer answer;
         CS_storeDetailViewController* page = open(m, answer);
         page->drawCommentStare(5);
         page->drawCommentStare(rating);
@@ -185,7 +185,7 @@ private Q_SLOTS:
         if (reply == "list") m.server().setPayload(kDetail, QVariantList{1});
         if (reply == "bare")
             m.server().setPayload(kDetail, QVariantMap{{"categorys", QVariant::fromValue(nullptr)}});
-        Answer answer;
+        LoadAnswer answer;
         CS_storeDetailViewController* page = open(m, answer);
         if (calls) {
             QTRY_COMPARE(answer.calls, calls);

@@ -18,7 +18,7 @@ using namespace CatalogTest;
 namespace {
 const QString kFirst = QStringLiteral("product/categories");
 
-QVariantMap item(const QString& code, const QString& name) {
+QVariantMap typeItem(const QString& code, const QString& name) {
     return {{"productTypeCode", code},
             {"productTypeName", name},
             {"imageUrl", QString("/types/" + code + ".png")}};
@@ -32,9 +32,9 @@ QVariantMap section(const QString& code, const QString& name, const QVariantList
 QHash<QString, QVariantList> childTypes() {
     return {{"0101",
              {section("010101", "水果",
-                      {item("01010101", "苹果"), item("01010102", "梨"), item("01010103", "柑橘"),
-                       item("01010104", "葡萄")}),
-              section("010102", "蔬菜", {item("01010201", "青菜")})}},
+                      {typeItem("01010101", "苹果"), typeItem("01010102", "梨"), typeItem("01010103", "柑橘"),
+                       typeItem("01010104", "葡萄")}),
+              section("010102", "蔬菜", {typeItem("01010201", "青菜")})}},
             {"0102", {section("010201", "大米", {})}}};
 }
 } // namespace
@@ -72,8 +72,8 @@ class TwoLevelCategoryTest final : public QObject {
         LoadFailView* view = page->loadFaildView();
         return view && view->isVisible() ? view->loadFailTipLabel()->text() : QString();
     }
-    static CollectionViewCell* itemCell(PVMallTypeVC* page, int item, int section) {
-        return page->mCollectionView()->cellForItemAtIndexPath(IndexPath::forItem(item, section));
+    static CollectionViewCell* itemCell(PVMallTypeVC* page, int typeItem, int section) {
+        return page->mCollectionView()->cellForItemAtIndexPath(IndexPath::forItem(typeItem, section));
     }
 
 private Q_SLOTS:

@@ -17,11 +17,11 @@
 
 namespace {
 // The home tab's page in the app's window, with a village chosen; the app at `version`.
-struct Home {
+struct VersionedHome {
     Window* window;
     LSViewController* page;
 
-    explicit Home(const QString& version) {
+    explicit VersionedHome(const QString& version) {
         static const bool registered = (registerAllScenes(), true);
         Q_UNUSED(registered);
         Bundle::mainBundle()->setInfoDictionaryValue(QLatin1String(Bundle::ShortVersionStringKey), version);
@@ -33,9 +33,9 @@ struct Home {
         window->setRootViewController(new MLNavigationController(page));
         window->show();
     }
-    ~Home() { delete window; }
-    Home(const Home&) = delete;
-    Home& operator=(const Home&) = delete;
+    ~VersionedHome() { delete window; }
+    VersionedHome(const VersionedHome&) = delete;
+    VersionedHome& operator=(const VersionedHome&) = delete;
 
     PVFirstViewController* guide() const {
         return qobject_cast<PVFirstViewController*>(page->presentedViewController());
@@ -54,7 +54,7 @@ private Q_SLOTS:
 
     void shownOncePerVersion() {
         {
-            Home home(AppInfo::kShortVersion);
+            VersionedHome home(AppInfo::kShortVersion);
             PVFirstViewController* guide = home.guide();
             QVERIFY(guide);
             QCOMPARE(storedVersion(), AppInfo::kShortVersion);
@@ -68,10 +68,10 @@ private Q_SLOTS:
             QVERIFY(home.page->view()->isVisible());
         }
         {
-            Home again(AppInfo::kShortVersion); // relaunched, same version
+            VersionedHome again(AppInfo::kShortVersion); // relaunched, same version
             QVERIFY(!again.guide());
         }
-        Home updated(QStringLiteral("3.1.0"));
+        VersionedHome updated(QStringLiteral("3.1.0"));
         QVERIFY(updated.guide());
         QCOMPARE(storedVersion(), QStringLiteral("3.1.0"));
     }
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QFETCH(QString, nib);
         Screen::setProfile(screen);
         QCOMPARE(PVFirstViewController::nibNameForScreen(), nib);
-        Home home(AppInfo::kShortVersion);
+        VersionedHome home(AppInfo::kShortVersion);
         QVERIFY(home.guide());
         QCOMPARE(home.guide()->pageScroll()->size(), screen);
     }

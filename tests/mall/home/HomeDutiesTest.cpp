@@ -1,6 +1,7 @@
 #include "account/FEPopupMenuController.h"
 #include "account/PVchangeResidentialViewController.h"
 #include "app/AppScenes.h"
+#include "door/DoorFixture.h"
 #include "mall/home/LSViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/app/Bundle.h"
@@ -36,19 +37,16 @@
 #include <QThreadPool>
 
 namespace {
-const QString kDoorsPath = QStringLiteral("user/village/devs");
+using DoorTest::defaults;
+using DoorTest::kDoorsPath;
 
-UserDefaults* defaults() {
-    return UserDefaults::standardUserDefaults();
-}
-
-void logIn(const QVariantList& binds) {
+void logInWithBinds(const QVariantList& binds) {
     UserInfoHelper::share()->saveUserInfoWith(
         {{"user", QVariantMap{{"id", "10001"}, {"username", "demo"}}}, {"bind", binds}});
     defaults()->setBool(true, UserDefaultsKeys::IsLogin);
 }
 
-QVariantMap house(const char* hid, const char* vid) {
+QVariantMap homeBind(const char* hid, const char* vid) {
     return {{"hid", hid}, {"vid", vid}, {"des", QString::fromLatin1(hid)}};
 }
 
@@ -79,13 +77,13 @@ public:
 
 // The home tab's page in the app's window with the base and mall API servers on loopback; the
 // guide seen unless told otherwise, a village chosen unless told otherwise.
-struct Home {
+struct ServedHome {
     RoleSimFixture<BaseServerSim> base{EndpointTable::Server::Base};
     RoleSimFixture<MallApiServerSim> mall{EndpointTable::Server::MallApi};
     Window* window = nullptr;
     LSViewController* page = nullptr;
 
-    explicit Home(bool guideSeen = true, bool village = true) {
+    explicit ServedHome(bool guideSeen = true, bool village = true) {
         static const bool registered = (registerAllScenes(), true);
         Q_UNUSED(registered);
         if (village)
@@ -106,9 +104,9 @@ struct Home {
         QThreadPool::globalInstance()->waitForDone(5000);
         QCoreApplication::processEvents();
     }
-    ~Home() { delete window; }
-    Home(const Home&) = delete;
-    Home& operator=(const Home&) = delete;
+    ~ServedHome() { delete window; }
+    ServedHome(const ServedHome&) = delete;
+    ServedHome& operator=(const ServedHome&) = delete;
 
     NavigationController* nav() const { return page->navigationController(); }
     template <class T> T* top() const { return qobject_cast<T*>(nav()->topViewController()); }
@@ -139,8 +137,8 @@ private Q_SLOTS:
     void guideComesFirst() {
         QFETCH(QString, stored);
         defaults()->setObject(stored, UserDefaultsKeys::LoginMsg);
-        logIn({});
-        Home home(false, false);
+        logInWithBinds({});
+        ServedHome home(false, false);
         home.open();
         auto* guide = qobject_cast<PVFirstViewController*>(home.page->presentedViewController());
         QVERIFY(guide);
@@ -159,7 +157,7 @@ private Q_SLOTS:
 
     // Without a village the picker comes at every appearance of the page.
     void pickerAtEachAppearance() {
-        Home home(true, false);
+        ServedHome home(true, false);
         home.open();
         QTRY_VERIFY(home.top<PVchangeResidentialViewController>());
         home.nav()->popViewControllerAnimated(false);
@@ -169,7 +167,7 @@ private Q_SLOTS:
 
     // Logged out nothing is registered with the push service.
     void noPushTagsLoggedOut() {
-        Home home;
+        ServedHome home;
         home.open();
         QTRY_COMPARE(home.page->appearanceState(), ViewController::AppearanceState::Appeared);
         QVERIFY(home.pushRequests().isEmpty());
@@ -191,8 +189,8 @@ private Q_SLOTS:
         QFETCH(int, tag);
         QFETCH(bool, loggedIn);
         QFETCH(QString, opened);
-        if (loggedIn) logIn({house("6001", "101")});
-        Home home;
+        if (loggedIn) logInWithBinds({homeBind("6001", "101")});
+        ServedHome home;
         home.open();
         QTRY_COMPARE(home.page->appearanceState(), ViewController::AppearanceState::Appeared);
         QPushButton* button = tag == PVCustomTitleView::kUserCenterTag ? home.title()->leftButton()
@@ -217,7 +215,7 @@ private Q_SLOTS:
     void edgeDrag() {
         QFETCH(int, startX);
         QFETCH(bool, drawer);
-        Home home;
+        ServedHome home;
         home.open();
         QTRY_COMPARE(home.page->appearanceState(), ViewController::AppearanceState::Appeared);
         QWidget* view = home.page->view();
@@ -236,7 +234,7 @@ private Q_SLOTS:
     // answer stores nothing, so the village keeps its rows. A second "LoginOk" without the flag
     // does nothing.
     void doorListsAfterLogin() {
-        Home home;
+        ServedHome home;
         // 102's answer comes after 101's.
         home.base->route(
             QStringLiteral("GET"), home.base->fullPath(kDoorsPath), [](const SimRequest& request) {
@@ -252,10 +250,10 @@ private Q_SLOTS:
         PVDoorShortKeyAPI* doors = PVDoorShortKeyAPI::share();
         doors->saveFirstPageClockMsg({QVariantMap{{"did", 5}}}, "101");
         home.open();
-        Home::settle();
+        ServedHome::settle();
         QVERIFY(home.base->requestsTo(kDoorsPath).isEmpty());
 
-        logIn({house("6001", "101"), house("6002", "102"), house("6003", "101")});
+        logInWithBinds({homeBind("6001", "101"), homeBind("6002", "102"), homeBind("6003", "101")});
         PVAppDelegate::shared()->setLoginFlag(true);
         NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
         NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
@@ -282,8 +280,8 @@ private Q_SLOTS:
         reminder.alertBody = QStringLiteral("x");
         LocalNotificationCenter::shared()->scheduleLocalNotification(reminder);
         UIApplication::shared()->setApplicationIconBadgeNumber(5);
-        logIn({house("6001", "101")});
-        Home home;
+        logInWithBinds({homeBind("6001", "101")});
+        ServedHome home;
         home.open();
         QVERIFY(LocalNotificationCenter::shared()->scheduledLocalNotifications().isEmpty());
         QCOMPARE(UIApplication::shared()->applicationIconBadgeNumber(), 0);
@@ -301,7 +299,7 @@ private Q_SLOTS:
     }
     void logout() {
         QFETCH(bool, linkUp);
-        logIn({house("6001", "101")});
+        logInWithBinds({homeBind("6001", "101")});
         UIApplication::shared()->registerForRemoteNotifications(UIApplication::NotificationTypeAlert);
         QTRY_VERIFY(UIApplication::shared()->isRegisteredForRemoteNotifications());
         defaults()->setObject(QVariantMap{{"villageId", "101"}}, UserDefaultsKeys::DidGetDeviceMess);
@@ -309,7 +307,7 @@ private Q_SLOTS:
         defaults()->setObject("6001", UserDefaultsKeys::ChooseRoomID);
         defaults()->setObject("5", UserDefaultsKeys::UnReadMsgNum);
         PVDoorShortKeyAPI::share()->saveFirstPageClockMsg({QVariantMap{{"did", 9}}}, "101");
-        Home home;
+        ServedHome home;
         home.open();
         auto* client = new RecordingClient(linkUp);
         PVAppDelegate::shared()->setClient(client);
@@ -350,7 +348,7 @@ private Q_SLOTS:
         auto* page = new LSViewController;
         window->setRootViewController(new MLNavigationController(page));
         window->show();
-        Home::settle();
+        ServedHome::settle();
         QString error;
         QVERIFY2(sandbox.seedLoggedInUser(QStringLiteral("demo"), QStringLiteral("123456"), &error),
                  qPrintable(error));

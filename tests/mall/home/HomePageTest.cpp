@@ -1,3 +1,4 @@
+#include "MallHomeFixture.h"
 #include "app/AppScenes.h"
 #include "mall/catalog/CS_containerViewController.h"
 #include "mall/catalog/LSPVLivingServiceViewController.h"
@@ -41,8 +42,6 @@
 #include <QTest>
 
 namespace {
-const QString kAdverts = QStringLiteral("advertisements");
-
 QVariantMap advert(const QString& name, const QString& redirect) {
     return {{"channelNum", "SY01"},
             {"contentImage", QString("/mall/" + name + ".png")},
@@ -142,12 +141,12 @@ private Q_SLOTS:
         QFETCH(bool, defaultBanner);
         Home home;
         if (reply.typeId() == QMetaType::Int)
-            home.mall->setMessage(kAdverts, reply.toInt(), QStringLiteral("暂无"));
+            home.mall->setMessage(kAdvertsPath, reply.toInt(), QStringLiteral("暂无"));
         else
-            home.mall->setPayload(kAdverts, reply);
+            home.mall->setPayload(kAdvertsPath, reply);
         home.open();
-        QTRY_VERIFY(!home.mall->requestsTo(kAdverts).isEmpty());
-        const QVariantMap body = home.mall->requestsTo(kAdverts).first().json.toMap();
+        QTRY_VERIFY(!home.mall->requestsTo(kAdvertsPath).isEmpty());
+        const QVariantMap body = home.mall->requestsTo(kAdvertsPath).first().json.toMap();
         QCOMPARE(body.value("channelNum").toString(), QStringLiteral("SY01"));
         QCOMPARE(body.value("contentVillage").toString(), QStringLiteral("101"));
         if (pages < 0) {
@@ -171,7 +170,7 @@ private Q_SLOTS:
 
     void bannerFailureShowsDefault() {
         Home home;
-        home.mall->setReply(kAdverts, SimResponse::drop());
+        home.mall->setReply(kAdvertsPath, SimResponse::drop());
         home.open();
         QTRY_VERIFY(home.banner()->isDefaultImageMode());
         QCOMPARE(home.banner()->totalPages(), 1);
@@ -193,7 +192,7 @@ private Q_SLOTS:
         Home home;
         QVariantList list = adverts(count);
         if (opened.isEmpty()) list = {advert(QStringLiteral("empty"), QString())};
-        home.mall->setPayload(kAdverts, QVariantMap{{"resultList", list}});
+        home.mall->setPayload(kAdvertsPath, QVariantMap{{"resultList", list}});
         home.open();
         QTRY_VERIFY(home.banner()->totalPages() > 0 && !home.banner()->isDefaultImageMode());
         home.banner()->stopTimer();
@@ -214,7 +213,7 @@ private Q_SLOTS:
 
     void defaultBannerOpensPartnerArticle() {
         Home home;
-        home.mall->setPayload(kAdverts, QVariantMap{});
+        home.mall->setPayload(kAdvertsPath, QVariantMap{});
         home.open();
         QTRY_VERIFY(home.banner()->isDefaultImageMode());
         // The carousel takes no tap in this mode; the picture takes its own.
@@ -432,8 +431,8 @@ private Q_SLOTS:
     void noVillageRequestsNoMerchants() {
         Home home(false);
         home.open();
-        QTRY_VERIFY(!home.mall->requestsTo(kAdverts).isEmpty());
-        QCOMPARE(home.mall->requestsTo(kAdverts).first().json.toMap().value("contentVillage").toString(),
+        QTRY_VERIFY(!home.mall->requestsTo(kAdvertsPath).isEmpty());
+        QCOMPARE(home.mall->requestsTo(kAdvertsPath).first().json.toMap().value("contentVillage").toString(),
                  QStringLiteral(""));
         QTest::qWait(50);
         QVERIFY(home.mall->requestsTo(LSViewController::kMerchantsPath).isEmpty());
@@ -548,12 +547,12 @@ private Q_SLOTS:
         Home home;
         home.logIn(true);
         home.open();
-        QTRY_COMPARE(home.mall->requestsTo(kAdverts).size(), 1);
+        QTRY_COMPARE(home.mall->requestsTo(kAdvertsPath).size(), 1);
         UserInfoHelper::share()->saveSelectVillageDic(
             {{"vid", "102"}, {"des", "竹溪苑"}, {"lat", ""}, {"lng", ""}});
         NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
-        QTRY_COMPARE(home.mall->requestsTo(kAdverts).size(), 2);
-        QCOMPARE(home.mall->requestsTo(kAdverts).last().json.toMap().value("contentVillage").toString(),
+        QTRY_COMPARE(home.mall->requestsTo(kAdvertsPath).size(), 2);
+        QCOMPARE(home.mall->requestsTo(kAdvertsPath).last().json.toMap().value("contentVillage").toString(),
                  QStringLiteral("102"));
         QTRY_COMPARE(home.mall->requestsTo(LSViewController::kMerchantsPath).size(), 2);
         QTRY_COMPARE(home.mall->requestsTo(LSViewController::kCartCountPath).size(), 2);

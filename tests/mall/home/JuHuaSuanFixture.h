@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/AccountFixture.h"
+#include "mall/catalog/CatalogFixture.h"
 #include "mall/home/LSJuHuaSuanController.h"
 #include "mall/home/LS_Home_JuHuaSuanControllerViewController.h"
 #include "net/EndpointTable.h"
@@ -20,7 +21,7 @@ namespace JuHuaSuanTest {
 inline const QString kServerTime = QStringLiteral("2026-06-01 12:00:00");
 inline const QString kGoodGroup = QStringLiteral("activities/goodGroup");
 inline const QString kEightPM = QStringLiteral("activities/eightPM");
-inline const QString kIncrement = QStringLiteral("shoppingCarts/increment");
+using CatalogTest::kCartIncrementPath;
 
 // The server moment moved by `seconds`, as the replies write times.
 inline QString at(int seconds) {

@@ -24,11 +24,11 @@ qint64 seconds(const QVariant& entry) {
     return LSJuHuaSuanCore::wholeSeconds(entry.toMap().value("time"));
 }
 
-QString stateOf(const QVariant& entry) {
+QString entryState(const QVariant& entry) {
     return entry.toMap().value("state").toString();
 }
 
-bool failViewShows(LSJuHuaSuanCore* page, const QString& tips) {
+bool failTipShows(LSJuHuaSuanCore* page, const QString& tips) {
     LoadFailView* fail = page->loadFaildView();
     return fail && fail->isVisible() && fail->loadFailTipLabel()->text() == tips;
 }
@@ -125,13 +125,13 @@ private Q_SLOTS:
         for (const QVariant& product : page->dataArrForHaoTuan())
             gotIds << product.toMap().value("productId").toString();
         for (const QVariant& entry : page->dataArrForHaoTuanTimer()) {
-            gotStates << stateOf(entry);
+            gotStates << entryState(entry);
             gotTimes << seconds(entry);
         }
         QCOMPARE(gotIds, ids);
         QCOMPARE(gotStates, states);
         QCOMPARE(gotTimes, times);
-        QCOMPARE(failViewShows(page, LSJuHuaSuanCore::kNoData), noData);
+        QCOMPARE(failTipShows(page, LSJuHuaSuanCore::kNoData), noData);
         if (!ids.isEmpty()) {
             // The row shows what the list holds now.
             LSHaoTuanCell* row = groupRow(page, 0);
@@ -194,7 +194,7 @@ private Q_SLOTS:
                                   page->secondLabel()->text()}),
                      clock);
         if (endView) QCOMPARE(seconds(*page->dataDicForEight()), qint64(0)); // an ended sale does not count
-        QCOMPARE(failViewShows(page, LSJuHuaSuanCore::kNoData), rows == 0);
+        QCOMPARE(failTipShows(page, LSJuHuaSuanCore::kNoData), rows == 0);
         if (rows > 0) {
             LSWanEightCell* row = eightRow(page, 0);
             QVERIFY(row);
@@ -252,7 +252,7 @@ private Q_SLOTS:
         if (tips.isEmpty()) {
             QTRY_VERIFY(hud.find(LSJuHuaSuanCore::kUpdating).kind != ProgressHUD::Kind::Hidden);
         } else {
-            QTRY_VERIFY(failViewShows(page, tips));
+            QTRY_VERIFY(failTipShows(page, tips));
             const QRect frame = page->loadFaildView()->geometry();
             QCOMPARE(frame, QRect(0, 47, Screen::width(), panel ? 353 : Screen::height() - 111));
             QVERIFY(page->loadFaildView()->reloadBtn()->isVisible());
@@ -344,10 +344,11 @@ private Q_SLOTS:
         p.mall->setPayload(kGoodGroup, groupBuy(threeRunning()));
         p.mall->setPayload(kEightPM, threeOnSale());
         if (reply == "200")
-            p.mall->setPayload(kIncrement, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}});
-        if (reply == "300") p.mall->setMessage(kIncrement, 300, "库存不足");
-        if (reply == "500") p.mall->setMessage(kIncrement, 500, "系统繁忙");
-        if (reply == "drop") p.mall->setReply(kIncrement, SimResponse::drop());
+            p.mall->setPayload(kCartIncrementPath,
+                               QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}});
+        if (reply == "300") p.mall->setMessage(kCartIncrementPath, 300, "库存不足");
+        if (reply == "500") p.mall->setMessage(kCartIncrementPath, 500, "系统繁忙");
+        if (reply == "drop") p.mall->setReply(kCartIncrementPath, SimResponse::drop());
         QVariantList badges;
         NotificationCenter::defaultCenter()->addObserver(
             this, NotificationNames::RefuBadge, [&badges](const Notification& n) { badges << n.object; });
@@ -360,12 +361,12 @@ private Q_SLOTS:
 
         if (!loggedIn) {
             QTRY_VERIFY(p.stack->nav->presentedViewController());
-            QCOMPARE(p.requests(kIncrement), 0);
+            QCOMPARE(p.requests(kCartIncrementPath), 0);
             NotificationCenter::defaultCenter()->removeObserver(this);
             return;
         }
-        QTRY_VERIFY(p.requests(kIncrement) >= 1); // a dropped connection is tried once more
-        const QVariantMap sent = p.mall->requestsTo(kIncrement).first().json.toMap();
+        QTRY_VERIFY(p.requests(kCartIncrementPath) >= 1); // a dropped connection is tried once more
+        const QVariantMap sent = p.mall->requestsTo(kCartIncrementPath).first().json.toMap();
         const QString id = eight ? "y" : "b";
         QCOMPARE(sent.value("villageId").toString(), QStringLiteral("101"));
         QCOMPARE(sent.value("userId").toString(), QStringLiteral("10001"));
@@ -395,13 +396,14 @@ private Q_SLOTS:
         AccountTest::logInAs("10001");
         UserDefaults::standardUserDefaults()->setObject("7", UserDefaultsKeys::ShoppingCartProductNum);
         p.mall->setPayload(kGoodGroup, groupBuy(threeRunning()));
-        p.mall->setPayload(kIncrement, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}});
+        p.mall->setPayload(kCartIncrementPath,
+                           QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}});
         LSJuHuaSuanController* page = p.openPage();
         QTRY_COMPARE(page->dataArrForHaoTuan().size(), 3);
         AccountTest::tap(groupRow(page, 0)->shoppingCarBtn());
         QTRY_VERIFY(p.stack->nav->view()->findChild<QLabel*>("springSnapshot"));
         AccountTest::tap(groupRow(page, 1)->shoppingCarBtn());
-        QTRY_COMPARE(p.requests(kIncrement), 2);
+        QTRY_COMPARE(p.requests(kCartIncrementPath), 2);
         QTRY_COMPARE(LSCartCount::stored(), qlonglong(9));
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum),
                  QStringLiteral("9"));
@@ -507,7 +509,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!p.heights.isEmpty() && qAbs(p.heights.last() - height) < 0.01);
         QVERIFY(!panel->tableView()->isScrollEnabled());
         QVERIFY(!panel->bottomView());
-        QCOMPARE(failViewShows(panel, LSJuHuaSuanCore::kNoData), empty);
+        QCOMPARE(failTipShows(panel, LSJuHuaSuanCore::kNoData), empty);
         if (empty) QCOMPARE(panel->loadFaildView()->height(), 353);
     }
 
@@ -517,7 +519,7 @@ private Q_SLOTS:
         Promotions p;
         p.mall->setReply(kGoodGroup, SimResponse::drop());
         LS_Home_JuHuaSuanControllerViewController* panel = p.openPanel();
-        QTRY_VERIFY(failViewShows(panel, LSJuHuaSuanCore::kNetworkError));
+        QTRY_VERIFY(failTipShows(panel, LSJuHuaSuanCore::kNetworkError));
         QVERIFY(panel->timer()->remainingTime() > 1000000); // paused
 
         p.mall->setPayload(kGoodGroup, groupBuy({groupProduct("a", "has_begun", -10, 5000)}));
@@ -549,12 +551,13 @@ private Q_SLOTS:
 
         AccountTest::logInAs("10001");
         HudRecorder hud;
-        p.mall->setPayload(kIncrement, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}});
+        p.mall->setPayload(kCartIncrementPath,
+                           QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}});
         AccountTest::tap(eightRow(panel, 1)->shoppingCarBtn());
         QTRY_VERIFY(hud.find(LSJuHuaSuanCore::kAdded).kind == ProgressHUD::Kind::Success);
         QTRY_COMPARE(LSCartCount::stored(), qlonglong(1));
 
-        p.mall->setMessage(kIncrement, 400, "登录已失效");
+        p.mall->setMessage(kCartIncrementPath, 400, "登录已失效");
         AccountTest::tap(eightRow(panel, 1)->shoppingCarBtn());
         QTRY_COMPARE(AccountTest::alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         QCOMPARE(LSCartCount::stored(), qlonglong(1));

@@ -16,10 +16,8 @@
 #include <QTest>
 
 namespace {
-const QString kAdverts = QStringLiteral("advertisements");
-
-QVariantMap advert(const QString& code, const QString& image, const QString& path = {},
-                   const QString& name = {}) {
+QVariantMap bannerAdvert(const QString& code, const QString& image, const QString& path = {},
+                         const QString& name = {}) {
     QVariantMap record{{"channelNum", code}, {"contentImage", image}};
     if (!path.isNull()) record.insert("redirectpath", path);
     if (!name.isNull()) record.insert("contentName", name);
@@ -30,8 +28,9 @@ QVariantMap advert(const QString& code, const QString& image, const QString& pat
 QVariantList bannerRecords(const QStringList& names) {
     QVariantList list;
     for (const QString& name : names)
-        list << advert("PVCS01", "/" + name + ".png",
-                       name.isEmpty() ? QString("") : "http://127.0.0.1:1/" + name + ".html", "标题" + name);
+        list << bannerAdvert("PVCS01", "/" + name + ".png",
+                             name.isEmpty() ? QString("") : "http://127.0.0.1:1/" + name + ".html",
+                             "标题" + name);
     return list;
 }
 
@@ -41,7 +40,7 @@ QColor colourOf(const QString& path) {
 }
 
 // The colour a tile shows at its centre.
-QColor shown(const QLabel* picture) {
+QColor centreColour(const QLabel* picture) {
     const QImage image = picture->pixmap().toImage();
     return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
 }
@@ -86,14 +85,14 @@ private Q_SLOTS:
         QFETCH(QString, opens);
         MallHome home;
         // The banner's records among others, which it leaves out.
-        QVariantList list{advert("PVCS09", "/g.png")};
+        QVariantList list{bannerAdvert("PVCS09", "/g.png")};
         list << bannerRecords(names);
-        list << advert("PVCS02", "", "http://127.0.0.1:1/try.html", "试试");
-        home.mall->setPayload(kAdverts, QVariantMap{{"resultList", list}});
+        list << bannerAdvert("PVCS02", "", "http://127.0.0.1:1/try.html", "试试");
+        home.mall->setPayload(kAdvertsPath, QVariantMap{{"resultList", list}});
         home.open();
         BannerCarousel* carousel = home.page->adImageScrollView();
         QTRY_COMPARE(carousel->totalPages(), pages);
-        const QVariantMap body = home.mall->requestsTo(kAdverts).first().json.toMap();
+        const QVariantMap body = home.mall->requestsTo(kAdvertsPath).first().json.toMap();
         QCOMPARE(body.value("channelNum").toString(), QStringLiteral("PVCS"));
         QCOMPARE(body.value("contentVillage").toString(), QStringLiteral("101"));
         QVERIFY(!carousel->findChild<QLabel*>(QStringLiteral("bannerPlaceholder")));
@@ -132,24 +131,25 @@ private Q_SLOTS:
         servePictures(images);
         MallHome home;
         home.mall->setPayload(
-            kAdverts, QVariantMap{{"resultList",
-                                   QVariantList{QVariantMap{{"channelNum", "PVCS09"},
-                                                            {"url", "/url.png"},
-                                                            {"contentImage", "/content.png"}},
-                                                advert("PVCS10", "tile.png"), advert("PVCS11", "/old.png"),
-                                                advert("PVCS11", "/top.png"), advert("PVCS12", ""),
-                                                QVariantMap{{"channelNum", "PVCS03"},
-                                                            {"contentImage", "/g1.png"},
-                                                            {"redirectType", "LIST"},
-                                                            {"redirectpath", "大米"},
-                                                            {"contentName", "大米"}},
-                                                advert("PVCS08", "/x.png")}}});
+            kAdvertsPath,
+            QVariantMap{{"resultList",
+                         QVariantList{QVariantMap{{"channelNum", "PVCS09"},
+                                                  {"url", "/url.png"},
+                                                  {"contentImage", "/content.png"}},
+                                      bannerAdvert("PVCS10", "tile.png"), bannerAdvert("PVCS11", "/old.png"),
+                                      bannerAdvert("PVCS11", "/top.png"), bannerAdvert("PVCS12", ""),
+                                      QVariantMap{{"channelNum", "PVCS03"},
+                                                  {"contentImage", "/g1.png"},
+                                                  {"redirectType", "LIST"},
+                                                  {"redirectpath", "大米"},
+                                                  {"contentName", "大米"}},
+                                      bannerAdvert("PVCS08", "/x.png")}}});
         home.open();
         const QList<QLabel*> tiles = home.page->tileImages();
-        QTRY_COMPARE(shown(tiles.at(0)), colourOf("/url.png"));
-        QTRY_COMPARE(shown(tiles.at(1)), colourOf("/tile.png"));
-        QTRY_COMPARE(shown(tiles.at(2)), colourOf("/top.png"));
-        QTRY_COMPARE(shown(home.page->imageViewG1()), colourOf("/g1.png"));
+        QTRY_COMPARE(centreColour(tiles.at(0)), colourOf("/url.png"));
+        QTRY_COMPARE(centreColour(tiles.at(1)), colourOf("/tile.png"));
+        QTRY_COMPARE(centreColour(tiles.at(2)), colourOf("/top.png"));
+        QTRY_COMPARE(centreColour(home.page->imageViewG1()), colourOf("/g1.png"));
         // Weekly new goods had no path: its placeholder stays.
         QCOMPARE(tiles.at(3)->pixmap().toImage(), Image::named("Mall_xinPingMoren").toImage());
         QStringList asked;
@@ -186,31 +186,31 @@ private Q_SLOTS:
         servePictures(images);
         MallHome home;
         home.mall->setPayload(
-            kAdverts,
-            QVariantMap{
-                {"resultList", QVariantList{advert("PVCS09", "/g.png"), bannerRecords({"a"}).first(),
-                                            advert("PVCS02", "", "http://127.0.0.1:1/try.html", "试试")}}});
+            kAdvertsPath,
+            QVariantMap{{"resultList",
+                         QVariantList{bannerAdvert("PVCS09", "/g.png"), bannerRecords({"a"}).first(),
+                                      bannerAdvert("PVCS02", "", "http://127.0.0.1:1/try.html", "试试")}}});
         home.open();
         const QList<QLabel*> tiles = home.page->tileImages();
-        QTRY_COMPARE(shown(tiles.at(0)), colourOf("/g.png"));
+        QTRY_COMPARE(centreColour(tiles.at(0)), colourOf("/g.png"));
         QCOMPARE(home.page->tryUrl(), QStringLiteral("http://127.0.0.1:1/try.html"));
         QCOMPARE(home.page->tryTitle(), QStringLiteral("试试"));
         QVERIFY(!home.page->adImageScrollView()->isDefaultImageMode());
 
         if (second == QLatin1String("null"))
-            home.mall->setPayload(kAdverts, QVariantMap{{"resultList", Foundation::null()}});
+            home.mall->setPayload(kAdvertsPath, QVariantMap{{"resultList", Foundation::null()}});
         else if (second == QLatin1String("missing"))
-            home.mall->setPayload(kAdverts, QVariantMap{});
+            home.mall->setPayload(kAdvertsPath, QVariantMap{});
         else if (second == QLatin1String("300"))
-            home.mall->setMessage(kAdverts, 300, QStringLiteral("暂无"));
+            home.mall->setMessage(kAdvertsPath, 300, QStringLiteral("暂无"));
         else
-            home.mall->setReply(kAdverts, SimResponse::drop());
+            home.mall->setReply(kAdvertsPath, SimResponse::drop());
         home.page->getAdvertiseImageIsFirst(false);
         QTRY_VERIFY(home.page->adImageScrollView()->isDefaultImageMode());
         QCOMPARE(home.page->adImageScrollView()->totalPages(), 1);
         QCOMPARE(home.page->tryUrl(), tryUrl);
         if (tilesKept)
-            QCOMPARE(shown(tiles.at(0)), colourOf("/g.png"));
+            QCOMPARE(centreColour(tiles.at(0)), colourOf("/g.png"));
         else
             QCOMPARE(tiles.at(0)->pixmap().toImage(), Image::named("Mall_tuanGouMoren").toImage());
     }
@@ -220,17 +220,18 @@ private Q_SLOTS:
         QTest::addColumn<QVariantList>("records");
         QTest::addColumn<QString>("url");
         QTest::newRow("first of two")
-            << QVariantList{advert("PVCS02", "", "http://127.0.0.1:1/t1.html", "转盘"),
-                            advert("PVCS02", "", "http://127.0.0.1:1/t2.html", "二")}
+            << QVariantList{bannerAdvert("PVCS02", "", "http://127.0.0.1:1/t1.html", "转盘"),
+                            bannerAdvert("PVCS02", "", "http://127.0.0.1:1/t2.html", "二")}
             << "http://127.0.0.1:1/t1.html";
-        QTest::newRow("none") << QVariantList{advert("PVCS01", "/a.png", "http://127.0.0.1:1/a.html")} << "";
-        QTest::newRow("without link") << QVariantList{advert("PVCS02", "")} << "";
+        QTest::newRow("none") << QVariantList{bannerAdvert("PVCS01", "/a.png", "http://127.0.0.1:1/a.html")}
+                              << "";
+        QTest::newRow("without link") << QVariantList{bannerAdvert("PVCS02", "")} << "";
     }
     void tryLink() {
         QFETCH(QVariantList, records);
         QFETCH(QString, url);
         MallHome home;
-        home.mall->setPayload(kAdverts, QVariantMap{{"resultList", records}});
+        home.mall->setPayload(kAdvertsPath, QVariantMap{{"resultList", records}});
         home.open();
         QTRY_VERIFY(home.page->adImageScrollView()->totalPages() > 0);
         QCOMPARE(home.page->tryUrl(), url);
@@ -252,7 +253,7 @@ private Q_SLOTS:
     // The banner's turning is paused while the page is off screen and resumes when it is back.
     void turningPausesOffScreen() {
         MallHome home;
-        home.mall->setPayload(kAdverts, QVariantMap{{"resultList", bannerRecords({"a", "b", "c"})}});
+        home.mall->setPayload(kAdvertsPath, QVariantMap{{"resultList", bannerRecords({"a", "b", "c"})}});
         home.open();
         BannerCarousel* carousel = home.page->adImageScrollView();
         QTRY_VERIFY(carousel->timer());

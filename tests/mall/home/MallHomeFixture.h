@@ -15,6 +15,9 @@
 
 #include <QVariantMap>
 
+// The mall API server's path of the adverts and templates.
+inline const QString kAdvertsPath = QStringLiteral("advertisements");
+
 // The mall tab's root page in the app's window, village 101 chosen, the mall API server on
 // loopback; scripts go in before open().
 struct MallHome {

@@ -1,4 +1,5 @@
 #include "MallHomeFixture.h"
+#include "mall/catalog/CatalogFixture.h"
 #include "mall/catalog/LSSearchController.h"
 #include "mall/catalog/LSSecondViewController.h"
 #include "mall/catalog/LSShopViewController.h"
@@ -24,8 +25,9 @@
 #include <functional>
 
 namespace {
+using CatalogTest::kRecommendationPath;
+
 const QString kTemplates = QStringLiteral("advertisements/templates");
-const QString kRecommendation = QStringLiteral("products/recommendation");
 
 QVariantMap templateRecord(const QString& number) {
     return {{"channelNum", "PVCS"},
@@ -220,20 +222,20 @@ private Q_SLOTS:
         QFETCH(QVariant, reply);
         QFETCH(int, shown);
         MallHome home;
-        home.mall->setPayload(kRecommendation, resultList(someProducts(2)));
+        home.mall->setPayload(kRecommendationPath, resultList(someProducts(2)));
         home.open();
         QTRY_COMPARE(home.page->datas().size(), 2);
-        const SimRequest first = home.mall->requestsTo(kRecommendation).first();
+        const SimRequest first = home.mall->requestsTo(kRecommendationPath).first();
         QCOMPARE(first.method, QStringLiteral("POST"));
         QCOMPARE(first.form, (QVariantMap{{"villageId", "101"}, {"recommendType", "interested"}}));
         QCOMPARE(home.page->collectionView()->height(), 294);
 
         if (reply.typeId() == QMetaType::Int)
-            home.mall->setMessage(kRecommendation, reply.toInt(), QStringLiteral("no"));
+            home.mall->setMessage(kRecommendationPath, reply.toInt(), QStringLiteral("no"));
         else if (reply == QVariant("drop"))
-            home.mall->setReply(kRecommendation, SimResponse::drop());
+            home.mall->setReply(kRecommendationPath, SimResponse::drop());
         else
-            home.mall->setPayload(kRecommendation, reply);
+            home.mall->setPayload(kRecommendationPath, reply);
         home.page->getNeedData();
         QTRY_COMPARE(home.page->datas().size(), shown);
         QTRY_COMPARE(home.page->collectionView()->numberOfItemsInSection(0), shown);

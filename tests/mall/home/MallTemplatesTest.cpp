@@ -37,7 +37,7 @@ void onTop(MallHome& home, QWidget* view) {
     view->raise();
 }
 
-LSADImage record(const QVariantList& tiles) {
+LSADImage templateOf(const QVariantList& tiles) {
     LSADImage made;
     made.contentName = QStringLiteral("社区超市");
     made.redirectType = QStringLiteral("CATEGORY");
@@ -103,7 +103,7 @@ private Q_SLOTS:
             detailTile(1, "一", "p1"),  detailTile("2", "二", "p2"), detailTile(3, "三", "p3"),
             detailTile(0, "零", "p0"),  detailTile(7, "七", "p7"),   detailTile("", "空", "pe"),
             detailTile({}, "无", "pn"), detailTile(4, "先", "p4a"),  detailTile("4", "后", "p4b")};
-        view->showWithData(record(tiles), home.page);
+        view->showWithData(templateOf(tiles), home.page);
         QCOMPARE(view->titleLabel()->text(), QStringLiteral("社区超市"));
         QCOMPARE(view->place("1")->nameLabel->text(), QStringLiteral("一"));
         QVERIFY(!view->place("1")->subtitleLabel);
@@ -141,7 +141,7 @@ private Q_SLOTS:
         home.open();
         if (letter == "E") {
             std::unique_ptr<LSTemplateViewE> view(LSTemplateViewE::initWithFrame(QRect()));
-            view->showWithData(record({}), home.page);
+            view->showWithData(templateOf({}), home.page);
             QCOMPARE(view->imgView()->pixmap().size(), Image::named(LSTemplateViewE::kPlaceholder).size());
             onTop(home, view.get());
             Finger::tap(view.get());
@@ -149,7 +149,7 @@ private Q_SLOTS:
             return;
         }
         std::unique_ptr<LSTemplateTileView> view(makeTiled(letter));
-        view->showWithData(record({}), home.page);
+        view->showWithData(templateOf({}), home.page);
         QCOMPARE(view->titleLabel()->text(), QStringLiteral("社区超市"));
         view->moreButton()->click();
         QTRY_VERIFY(home.pushed<LSSecondViewController>());
@@ -162,7 +162,7 @@ private Q_SLOTS:
         MallHome home;
         home.open();
         std::unique_ptr<LSTemplateViewE> view(LSTemplateViewE::initWithFrame(QRect()));
-        view->showWithData(record({detailTile(5, "五", "p5"), detailTile(1, "一", "p1")}), home.page);
+        view->showWithData(templateOf({detailTile(5, "五", "p5"), detailTile(1, "一", "p1")}), home.page);
         onTop(home, view.get());
         Finger::tap(view.get());
         QTRY_VERIFY(home.pushed<LSShopViewController>());

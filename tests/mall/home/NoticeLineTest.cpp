@@ -49,12 +49,12 @@ QString shownText(CycleNotificationView* line) {
 
 // The home tab's page in the app's window, with a village chosen and the guide seen (the page
 // follows the list file from its load on).
-struct Home {
+struct NoticeHome {
     Window* window;
     LSViewController* page;
     CycleNotificationView* line;
 
-    Home() {
+    NoticeHome() {
         static const bool registered = (registerAllScenes(), true);
         Q_UNUSED(registered);
         UserDefaults::standardUserDefaults()->setObject(Bundle::mainBundle()->shortVersionString(),
@@ -68,9 +68,9 @@ struct Home {
         window->show();
         line = page->view()->findChild<CycleNotificationView*>(QStringLiteral("noticeLine"));
     }
-    ~Home() { delete window; }
-    Home(const Home&) = delete;
-    Home& operator=(const Home&) = delete;
+    ~NoticeHome() { delete window; }
+    NoticeHome(const NoticeHome&) = delete;
+    NoticeHome& operator=(const NoticeHome&) = delete;
 };
 } // namespace
 
@@ -85,7 +85,7 @@ private Q_SLOTS:
 
     void lineShowsTheListAtLoad() {
         PVAppDelegate::shared()->writeFirstPageMsg(messages({"门禁报警"}));
-        Home home;
+        NoticeHome home;
         QVERIFY(home.line);
         QCOMPARE(home.line->height(), 36);
         QCOMPARE(shownText(home.line), QStringLiteral("门禁报警"));
@@ -93,7 +93,7 @@ private Q_SLOTS:
     }
 
     void emptyListLeavesNoLine() {
-        Home home;
+        NoticeHome home;
         QCOMPARE(home.line->height(), 0);
         QVERIFY(!home.line->firstLabel());
 
@@ -106,7 +106,7 @@ private Q_SLOTS:
     // After "SCROLLDISPLAY" the line takes the new list and, holding two or more, rotates.
     void lineFollowsTheList() {
         PVAppDelegate::shared()->writeFirstPageMsg(messages({"A"}));
-        Home home;
+        NoticeHome home;
         listChanged({"A", "B"});
         QTRY_COMPARE(shownText(home.line), QStringLiteral("B"));
         QTRY_COMPARE(shownText(home.line), QStringLiteral("A"));
@@ -133,7 +133,7 @@ private Q_SLOTS:
     // "忽略" drops the message shown from the file; the last one takes the line away.
     void ignoreDropsTheMessageShown() {
         PVAppDelegate::shared()->writeFirstPageMsg(messages({"A", "B", "C"}));
-        Home home;
+        NoticeHome home;
         auto* ignore = home.line->findChild<QPushButton*>(QStringLiteral("noticeIgnoreBtn"));
         QTRY_COMPARE(home.line->encollLocation(), qint64(1));
         QTest::ignoreMessage(QtInfoMsg, "忽略通知-----");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/AccountFixture.h"
+#include "mall/catalog/CatalogFixture.h"
 #include "mall/catalog/LSShopCell.h"
 #include "net/EndpointTable.h"
 #include "platform/ui/TableView.h"
@@ -19,23 +20,18 @@
 // serves.
 namespace PromotionTest {
 
-inline const QString kList = QStringLiteral("products/recommendation");
-inline const QString kTypes = QStringLiteral("product/categories");
-inline const QString kCart = QStringLiteral("shoppingCarts");
-inline const QString kIncrement = QStringLiteral("shoppingCarts/increment");
-inline const QString kFreight = QStringLiteral("merchant/freight/view");
+using CatalogTest::kCartIncrementPath;
+using CatalogTest::kCartPath;
+using CatalogTest::kCategoriesPath;
+using CatalogTest::kFreightPath;
+using CatalogTest::kRecommendationPath;
+using CatalogTest::productCartLine;
+using CatalogTest::storedCount;
 
 enum class Answer { Ok, Refused300, DataNotMap, Dropped };
 
-inline QVariantMap line(const char* productId, int quantity, int price, const char* cartId) {
-    return {{"productId", productId},
-            {"productQuantity", quantity},
-            {"productPrice", price},
-            {"shoppingCartId", cartId}};
-}
-
 // Products "<prefix>0" ... of one kind at 10, 20, ... yuan.
-inline QVariantList products(const QString& prefix, int count) {
+inline QVariantList promotedProducts(const QString& prefix, int count) {
     QVariantList rows;
     for (int i = 0; i < count; ++i)
         rows << QVariantMap{{"productId", QString(prefix + QString::number(i))},
@@ -50,14 +46,7 @@ inline QVariantList products(const QString& prefix, int count) {
     return rows;
 }
 
-inline QString storedCount() {
-    return UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum);
-}
-
-inline QString failureTip(LSBaseViewController* page) {
-    LoadFailView* view = page->loadFaildView();
-    return view && view->isVisible() ? view->loadFailTipLabel()->text() : QString();
-}
+using AccountTest::failureTip;
 
 // The row's cell, scrolled into view.
 inline LSShopCell* shopCell(TableView* table, int row) {
@@ -73,10 +62,10 @@ public:
         , m_stack(std::make_unique<AccountTest::Stack>()) {
         AccountTest::logInAs(QStringLiteral("10001"));
         AccountTest::selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
-        serve(kFreight, [this](const SimRequest&) {
+        serve(kFreightPath, [this](const SimRequest&) {
             return answer(Answer::Ok, QVariantMap{{"freight", 500}, {"freightAmount", 9900}});
         });
-        serve(kCart, [this](const SimRequest&) {
+        serve(kCartPath, [this](const SimRequest&) {
             return answer(Answer::Ok, QVariantMap{{"ebusiness", QVariantMap{{"cartlist", cart}}}});
         });
     }
@@ -113,7 +102,7 @@ public:
     }
 
     // The server's cart lines.
-    QVariantList cart{line("p0", 2, 1000, "c1"), line("x9", 1, 500, "c9")};
+    QVariantList cart{productCartLine("p0", 2, 1000, "c1"), productCartLine("x9", 1, 500, "c9")};
 
 private:
     std::unique_ptr<RoleSimFixture<MallApiServerSim>> m_mall;

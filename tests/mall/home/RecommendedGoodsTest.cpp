@@ -1,5 +1,6 @@
 #include "account/AccountFixture.h"
 #include "account/HudRecorder.h"
+#include "mall/catalog/CatalogFixture.h"
 #include "mall/catalog/LSActionView.h"
 #include "mall/catalog/LSHeRecommendsTableViewCell.h"
 #include "mall/catalog/LSSelectTypeView.h"
@@ -23,19 +24,14 @@
 using namespace AccountTest;
 
 namespace {
-const QString kList = QStringLiteral("products/recommendation");
-const QString kCart = QStringLiteral("shoppingCarts");
-const QString kIncrement = QStringLiteral("shoppingCarts/increment");
-const QString kDelete = QStringLiteral("shoppingCart/delShoppingCart");
-const QString kFreight = QStringLiteral("merchant/freight/view");
-const QString kSpecs = QStringLiteral("products/id/specifications");
-
-QVariantMap line(const char* productId, int quantity, int price, const char* cartId) {
-    return {{"productId", productId},
-            {"productQuantity", quantity},
-            {"productPrice", price},
-            {"shoppingCartId", cartId}};
-}
+using CatalogTest::CartAnswer;
+using CatalogTest::kCartDeletePath;
+using CatalogTest::kCartIncrementPath;
+using CatalogTest::kCartPath;
+using CatalogTest::kFreightPath;
+using CatalogTest::kRecommendationPath;
+using CatalogTest::kSpecsPath;
+using CatalogTest::productCartLine;
 
 // The recommendations: p0 of one kind at 10 yuan plus a 3 yuan step ("sellingPrice"), p1 of one
 // kind at 20 yuan, p2 of several kinds at 30 yuan.
@@ -59,10 +55,6 @@ QVariantList recommended() {
 }
 } // namespace
 
-enum class Answer { Ok, Refused300, Relogin400, Other500, DataNotMap, Dropped };
-
-Q_DECLARE_METATYPE(Answer)
-
 // The recommended goods page and its cart bar against a scripted mall API server: the load order
 // for a guest and a resident, the cart replies, the fee line, plus, minus and removal, the sheet,
 // the refresh hook and the list's own reloads and failures.
@@ -77,19 +69,19 @@ class RecommendedGoodsTest final : public QObject {
 
     MallApiServerSim& server() { return m_mall->server(); }
 
-    SimResponse answer(Answer kind, const QVariant& payload) {
+    SimResponse answer(CartAnswer kind, const QVariant& payload) {
         switch (kind) {
-        case Answer::Ok:
+        case CartAnswer::Ok:
             return SimResponse::json(server().successEnvelope(payload));
-        case Answer::Refused300:
+        case CartAnswer::Refused300:
             return SimResponse::json(server().messageEnvelope(300, QStringLiteral("库存不足")));
-        case Answer::Relogin400:
+        case CartAnswer::Relogin400:
             return SimResponse::json(server().messageEnvelope(400, QStringLiteral("登录失效")));
-        case Answer::Other500:
+        case CartAnswer::Other500:
             return SimResponse::json(server().messageEnvelope(500, QStringLiteral("内部错误")));
-        case Answer::DataNotMap:
+        case CartAnswer::DataNotMap:
             return SimResponse::json(server().successEnvelope(QStringLiteral("x")));
-        case Answer::Dropped:
+        case CartAnswer::Dropped:
             return SimResponse::drop();
         }
         return SimResponse::drop();
@@ -97,20 +89,21 @@ class RecommendedGoodsTest final : public QObject {
     void serve(const QString& path, std::function<SimResponse(const SimRequest&)> handler) {
         server().route("POST", server().fullPath(path), std::move(handler));
     }
-    void serveCart(Answer kind) {
-        serve(kCart, [this, kind](const SimRequest&) {
+    void serveCart(CartAnswer kind) {
+        serve(kCartPath, [this, kind](const SimRequest&) {
             const QVariantMap data =
                 !m_cartData.isEmpty()
                     ? m_cartData
-                    : QVariantMap{{"ebusiness", QVariantMap{{"cartlist", m_cart}}},
-                                  {"service", QVariantList{QVariantMap{
-                                                  {"merchantId", "m1"},
-                                                  {"items", QVariantList{line("s1", 9, 900, "s9")}}}}}};
+                    : QVariantMap{
+                          {"ebusiness", QVariantMap{{"cartlist", m_cart}}},
+                          {"service", QVariantList{QVariantMap{
+                                          {"merchantId", "m1"},
+                                          {"items", QVariantList{productCartLine("s1", 9, 900, "s9")}}}}}};
             return answer(kind, data);
         });
     }
-    void serveList(Answer kind) {
-        serve(kList, [this, kind](const SimRequest&) {
+    void serveList(CartAnswer kind) {
+        serve(kRecommendationPath, [this, kind](const SimRequest&) {
             return answer(kind, QVariantMap{{"resultList", m_products}});
         });
     }
@@ -153,12 +146,12 @@ class RecommendedGoodsTest final : public QObject {
     QStringList order() {
         QStringList paths;
         for (const SimRequest& request : server().requests())
-            for (const QString& path : {kList, kCart})
+            for (const QString& path : {kRecommendationPath, kCartPath})
                 if (request.path == server().fullPath(path)) paths << path;
         return paths;
     }
     SimResponse cartIdReply(const char* cartId) {
-        return answer(Answer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", cartId}}}});
+        return answer(CartAnswer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", cartId}}}});
     }
 
 private Q_SLOTS:
@@ -170,13 +163,13 @@ private Q_SLOTS:
         logInAs(QStringLiteral("10001"));
         selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
         m_products = recommended();
-        m_cart = {line("p0", 2, 1300, "c1"), line("p9", 1, 500, "c9")};
+        m_cart = {productCartLine("p0", 2, 1300, "c1"), productCartLine("p9", 1, 500, "c9")};
         m_cartData.clear();
-        serveList(Answer::Ok);
-        serve(kFreight, [this](const SimRequest&) {
-            return answer(Answer::Ok, QVariantMap{{"freight", 500}, {"freightAmount", 9900}});
+        serveList(CartAnswer::Ok);
+        serve(kFreightPath, [this](const SimRequest&) {
+            return answer(CartAnswer::Ok, QVariantMap{{"freight", 500}, {"freightAmount", 9900}});
         });
-        serveCart(Answer::Ok);
+        serveCart(CartAnswer::Ok);
     }
     void cleanup() {
         m_stack.reset();
@@ -191,9 +184,10 @@ private Q_SLOTS:
                                                         UserDefaultsKeys::ShoppingCartProductNum);
         LSHeRecommendsViewController* page = openLoaded();
         QCOMPARE(page->title(), QStringLiteral("推荐好品"));
-        QCOMPARE(order(), (QStringList{kList}));
-        QCOMPARE(server().requestsTo(kFreight).size(), 1);
-        QCOMPARE(sent(kList).first(), (QVariantMap{{"villageId", "101"}, {"recommendType", "recommend"}}));
+        QCOMPARE(order(), (QStringList{kRecommendationPath}));
+        QCOMPARE(server().requestsTo(kFreightPath).size(), 1);
+        QCOMPARE(sent(kRecommendationPath).first(),
+                 (QVariantMap{{"villageId", "101"}, {"recommendType", "recommend"}}));
         QCOMPARE(storedCount(), QStringLiteral("0"));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(row(page, i).value("productMallNum"), QVariant("0"));
@@ -204,8 +198,8 @@ private Q_SLOTS:
         QVERIFY(!cell(page, 0)->oneSubShopCallBtn()->isVisible());
         tap(cell(page, 0)->oneAddShopCallBtn());
         QTRY_VERIFY(page->presentedViewController());
-        QVERIFY(server().requestsTo(kIncrement).isEmpty());
-        QVERIFY(server().requestsTo(kCart).isEmpty());
+        QVERIFY(server().requestsTo(kCartIncrementPath).isEmpty());
+        QVERIFY(server().requestsTo(kCartPath).isEmpty());
     }
 
     // The page's look: the rows, the footer, the table's grey.
@@ -226,30 +220,32 @@ private Q_SLOTS:
     // The cart replies at the start: the list waits for the cart (200 or 400) and then shows the
     // counts; the service part never counts.
     void cartAtStart_data() {
-        QTest::addColumn<Answer>("kind");
+        QTest::addColumn<CartAnswer>("kind");
         QTest::addColumn<QVariantMap>("data");
         QTest::addColumn<QString>("p0Count");
         QTest::addColumn<QString>("p0CartId");
         QTest::addColumn<int>("total");
         QTest::addColumn<QString>("count");
-        const QVariantList twoLines{line("p0", 1, 1300, "c1"), line("p0", 2, 1300, "c2"),
-                                    line("p9", 1, 500, "c9")};
+        const QVariantList twoLines{productCartLine("p0", 1, 1300, "c1"),
+                                    productCartLine("p0", 2, 1300, "c2"),
+                                    productCartLine("p9", 1, 500, "c9")};
         QTest::newRow("two lines of one product, one not listed")
-            << Answer::Ok << QVariantMap{{"ebusiness", QVariantMap{{"cartlist", twoLines}}}} << "3"
+            << CartAnswer::Ok << QVariantMap{{"ebusiness", QVariantMap{{"cartlist", twoLines}}}} << "3"
             << "c2" << 3 * 1300 + 500 << "4";
-        QTest::newRow("no ebusiness part") << Answer::Ok << QVariantMap{{"service", QVariantList()}} << "0"
-                                           << "0" << 0 << "7";
+        QTest::newRow("no ebusiness part")
+            << CartAnswer::Ok << QVariantMap{{"service", QVariantList()}} << "0"
+            << "0" << 0 << "7";
         QTest::newRow("cartlist not a list")
-            << Answer::Ok << QVariantMap{{"ebusiness", QVariantMap{{"cartlist", "x"}}}} << "0"
+            << CartAnswer::Ok << QVariantMap{{"ebusiness", QVariantMap{{"cartlist", "x"}}}} << "0"
             << "0" << 0 << "7";
         QTest::newRow("empty cartlist")
-            << Answer::Ok << QVariantMap{{"ebusiness", QVariantMap{{"cartlist", QVariantList()}}}} << "0"
+            << CartAnswer::Ok << QVariantMap{{"ebusiness", QVariantMap{{"cartlist", QVariantList()}}}} << "0"
             << "0" << 0 << "0";
-        QTest::newRow("400: an empty cart, no alert") << Answer::Relogin400 << QVariantMap() << "0"
+        QTest::newRow("400: an empty cart, no alert") << CartAnswer::Relogin400 << QVariantMap() << "0"
                                                       << "0" << 0 << "0";
     }
     void cartAtStart() {
-        QFETCH(Answer, kind);
+        QFETCH(CartAnswer, kind);
         QFETCH(QVariantMap, data);
         QFETCH(QString, p0Count);
         QFETCH(QString, p0CartId);
@@ -261,9 +257,9 @@ private Q_SLOTS:
         serveCart(kind);
         LSHeRecommendsViewController* page = openLoaded();
         QCOMPARE(page->muArray().size(), 3);
-        QCOMPARE(order(), (QStringList{kCart, kList}));
-        QCOMPARE(server().requestsTo(kFreight).size(), 1);
-        QCOMPARE(sent(kCart).first(), (QVariantMap{{"villageId", "101"}, {"userId", "10001"}}));
+        QCOMPARE(order(), (QStringList{kCartPath, kRecommendationPath}));
+        QCOMPARE(server().requestsTo(kFreightPath).size(), 1);
+        QCOMPARE(sent(kCartPath).first(), (QVariantMap{{"villageId", "101"}, {"userId", "10001"}}));
         QCOMPARE(row(page, 0).value("productMallNum"), QVariant(p0Count));
         QCOMPARE(row(page, 0).value("shoppingCartId"), QVariant(p0CartId));
         QCOMPARE(row(page, 1).value("productMallNum"), QVariant("0"));
@@ -277,24 +273,24 @@ private Q_SLOTS:
 
     // A cart load that fails keeps the list back behind the failure view, whose button loads it.
     void cartLoadFails_data() {
-        QTest::addColumn<Answer>("kind");
+        QTest::addColumn<CartAnswer>("kind");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("dropped") << Answer::Dropped << "网络异常，请稍后再试";
-        QTest::newRow("other code") << Answer::Other500 << "数据异常";
-        QTest::newRow("200 without a dictionary") << Answer::DataNotMap << "亲，还没有你要的数据哦";
+        QTest::newRow("dropped") << CartAnswer::Dropped << "网络异常，请稍后再试";
+        QTest::newRow("other code") << CartAnswer::Other500 << "数据异常";
+        QTest::newRow("200 without a dictionary") << CartAnswer::DataNotMap << "亲，还没有你要的数据哦";
     }
     void cartLoadFails() {
-        QFETCH(Answer, kind);
+        QFETCH(CartAnswer, kind);
         QFETCH(QString, tip);
         serveCart(kind);
         LSHeRecommendsViewController* page = open();
         QTRY_COMPARE(failureTip(page), tip);
         QCOMPARE(page->loadFaildView()->height(), Screen::height() - 64);
-        QVERIFY(server().requestsTo(kList).isEmpty());
-        const qsizetype cartLoads = server().requestsTo(kCart).size();
+        QVERIFY(server().requestsTo(kRecommendationPath).isEmpty());
+        const qsizetype cartLoads = server().requestsTo(kCartPath).size();
         tap(page->loadFaildView()->reloadBtn());
         QTRY_COMPARE(page->muArray().size(), 3);
-        QCOMPARE(server().requestsTo(kCart).size(), cartLoads);
+        QCOMPARE(server().requestsTo(kCartPath).size(), cartLoads);
     }
 
     // The fee line by the rule and the total.
@@ -322,12 +318,12 @@ private Q_SLOTS:
         QFETCH(QVariantMap, rule);
         QFETCH(int, total);
         QFETCH(QString, fee);
-        serve(kFreight, [this, rule](const SimRequest&) {
-            return rule.isEmpty() ? answer(Answer::Dropped, {}) : answer(Answer::Ok, rule);
+        serve(kFreightPath, [this, rule](const SimRequest&) {
+            return rule.isEmpty() ? answer(CartAnswer::Dropped, {}) : answer(CartAnswer::Ok, rule);
         });
-        m_cart = {line("p9", 1, total, "c9")};
+        m_cart = {productCartLine("p9", 1, total, "c9")};
         LSHeRecommendsViewController* page = openLoaded();
-        QCOMPARE(sent(kFreight).first(), (QVariantMap{{"villageId", "101"}}));
+        QCOMPARE(sent(kFreightPath).first(), (QVariantMap{{"villageId", "101"}}));
         QTRY_COMPARE(page->cartBar()->freightDic(), rule);
         ListCartBar* bar = page->cartBar();
         // The rule shows from the bar's next update.
@@ -355,31 +351,33 @@ private Q_SLOTS:
         QFETCH(bool, plus);
         QFETCH(QString, shows);
         Timer::setRate(1); // the toast stays its 0.75 s
-        m_cart = inCart > 0 ? QVariantList{line("p0", inCart, 1300, "c1"), line("p9", 1, 500, "c9")}
-                            : QVariantList{line("p9", 1, 500, "c9")};
-        serve(kIncrement, [this](const SimRequest&) { return cartIdReply("c1"); });
-        serve(kDelete, [this](const SimRequest&) { return answer(Answer::Ok, QVariantMap()); });
+        m_cart = inCart > 0 ? QVariantList{productCartLine("p0", inCart, 1300, "c1"),
+                                           productCartLine("p9", 1, 500, "c9")}
+                            : QVariantList{productCartLine("p9", 1, 500, "c9")};
+        serve(kCartIncrementPath, [this](const SimRequest&) { return cartIdReply("c1"); });
+        serve(kCartDeletePath, [this](const SimRequest&) { return answer(CartAnswer::Ok, QVariantMap()); });
         LSHeRecommendsViewController* page = openLoaded();
         QVERIFY(cell(page, 0));
         tap(plus ? cell(page, 0)->oneAddShopCallBtn() : cell(page, 0)->oneSubShopCallBtn());
         QTRY_COMPARE(row(page, 0).value("productMallNum"), QVariant(shows));
         const bool removes = shows == QLatin1String("0");
         if (removes) {
-            QVERIFY(server().requestsTo(kIncrement).isEmpty());
-            QCOMPARE(sent(kDelete).first(), (QVariantMap{{"shoppingCartId", "c1"}}));
+            QVERIFY(server().requestsTo(kCartIncrementPath).isEmpty());
+            QCOMPARE(sent(kCartDeletePath).first(), (QVariantMap{{"shoppingCartId", "c1"}}));
             QCOMPARE(row(page, 0).value("shoppingCartId"), QVariant("0"));
-            QCOMPARE(page->cartBar()->shopCallProductsMutArr(), (QVariantList{line("p9", 1, 500, "c9")}));
+            QCOMPARE(page->cartBar()->shopCallProductsMutArr(),
+                     (QVariantList{productCartLine("p9", 1, 500, "c9")}));
             QVERIFY(!cell(page, 0)->oneSubShopCallBtn()->isVisible());
         } else {
-            QVERIFY(server().requestsTo(kDelete).isEmpty());
-            QCOMPARE(sent(kIncrement).first(), (QVariantMap{{"userId", "10001"},
-                                                            {"productId", "p0"},
-                                                            {"productName", "商品0"},
-                                                            {"productQuantity", plus ? "1" : "-1"},
-                                                            {"villageId", "101"},
-                                                            {"specificationsCode", ""},
-                                                            {"shoppingCartId", ""},
-                                                            {"activitiesId", ""}}));
+            QVERIFY(server().requestsTo(kCartDeletePath).isEmpty());
+            QCOMPARE(sent(kCartIncrementPath).first(), (QVariantMap{{"userId", "10001"},
+                                                                    {"productId", "p0"},
+                                                                    {"productName", "商品0"},
+                                                                    {"productQuantity", plus ? "1" : "-1"},
+                                                                    {"villageId", "101"},
+                                                                    {"specificationsCode", ""},
+                                                                    {"shoppingCartId", ""},
+                                                                    {"activitiesId", ""}}));
             QCOMPARE(row(page, 0).value("shoppingCartId"), QVariant("c1"));
             const QVariantMap p0 = page->cartBar()->shopCallProductsMutArr().value(plus ? 1 : 0).toMap();
             QCOMPARE(p0.value("productId"), QVariant("p0"));
@@ -394,47 +392,48 @@ private Q_SLOTS:
 
     // A product with an activity sends its id with the step.
     void stepCarriesTheActivity() {
-        serve(kIncrement, [this](const SimRequest&) { return cartIdReply("c3"); });
+        serve(kCartIncrementPath, [this](const SimRequest&) { return cartIdReply("c3"); });
         LSHeRecommendsViewController* page = openLoaded();
         tap(cell(page, 1)->oneAddShopCallBtn());
         QTRY_COMPARE(row(page, 1).value("productMallNum"), QVariant("1"));
-        QCOMPARE(sent(kIncrement).first().value("activitiesId"), QVariant("a1"));
+        QCOMPARE(sent(kCartIncrementPath).first().value("activitiesId"), QVariant("a1"));
     }
 
     // A refused or failed step or removal leaves everything as it was and says why.
     void refusedChange_data() {
         QTest::addColumn<bool>("removal");
-        QTest::addColumn<Answer>("kind");
+        QTest::addColumn<CartAnswer>("kind");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("relogin");
-        QTest::newRow("step 300") << false << Answer::Refused300 << "库存不足" << QString() << false;
-        QTest::newRow("step 400") << false << Answer::Relogin400 << QString() << QString() << true;
-        QTest::newRow("removal other") << true << Answer::Other500 << QString() << "数据异常" << false;
+        QTest::newRow("step 300") << false << CartAnswer::Refused300 << "库存不足" << QString() << false;
+        QTest::newRow("step 400") << false << CartAnswer::Relogin400 << QString() << QString() << true;
+        QTest::newRow("removal other") << true << CartAnswer::Other500 << QString() << "数据异常" << false;
         QTest::newRow("removal dropped")
-            << true << Answer::Dropped << QString() << "网络异常，请稍后再试" << false;
-        QTest::newRow("removal 400") << true << Answer::Relogin400 << QString() << QString() << true;
+            << true << CartAnswer::Dropped << QString() << "网络异常，请稍后再试" << false;
+        QTest::newRow("removal 400") << true << CartAnswer::Relogin400 << QString() << QString() << true;
     }
     void refusedChange() {
         QFETCH(bool, removal);
-        QFETCH(Answer, kind);
+        QFETCH(CartAnswer, kind);
         QFETCH(QString, toast);
         QFETCH(QString, error);
         QFETCH(bool, relogin);
         Timer::setRate(1); // the toast stays its 0.75 s
-        m_cart = {line("p0", 1, 1300, "c1")};
-        serve(removal ? kDelete : kIncrement,
+        m_cart = {productCartLine("p0", 1, 1300, "c1")};
+        serve(removal ? kCartDeletePath : kCartIncrementPath,
               [this, kind](const SimRequest&) { return answer(kind, QVariantMap()); });
         LSHeRecommendsViewController* page = openLoaded();
         HudRecorder hud;
         tap(removal ? cell(page, 0)->oneSubShopCallBtn() : cell(page, 0)->oneAddShopCallBtn());
-        QTRY_VERIFY(!server().requestsTo(removal ? kDelete : kIncrement).isEmpty());
+        QTRY_VERIFY(!server().requestsTo(removal ? kCartDeletePath : kCartIncrementPath).isEmpty());
         if (!toast.isEmpty()) QTRY_VERIFY(Toast::visibleTexts().contains(toast));
         if (!error.isEmpty()) QTRY_COMPARE(hud.find(error).kind, ProgressHUD::Kind::Error);
         if (relogin) QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         if (toast.isEmpty() && error.isEmpty()) QTRY_VERIFY(!ProgressHUD::isVisible());
         QCOMPARE(row(page, 0).value("productMallNum"), QVariant("1"));
-        QCOMPARE(page->cartBar()->shopCallProductsMutArr(), (QVariantList{line("p0", 1, 1300, "c1")}));
+        QCOMPARE(page->cartBar()->shopCallProductsMutArr(),
+                 (QVariantList{productCartLine("p0", 1, 1300, "c1")}));
         QCOMPARE(page->cartBar()->allPrice(), 1300);
         QCOMPARE(storedCount(), QStringLiteral("1"));
     }
@@ -449,20 +448,20 @@ private Q_SLOTS:
     void replyAfterListReload() {
         QFETCH(bool, stillListed);
         Timer::setRate(1); // the late reply stays within the client's time-out
-        serve(kIncrement, [this](const SimRequest&) {
+        serve(kCartIncrementPath, [this](const SimRequest&) {
             SimResponse late = cartIdReply("c1");
             late.delayMs = 300;
             return late;
         });
         LSHeRecommendsViewController* page = openLoaded();
         tap(cell(page, 0)->oneAddShopCallBtn());
-        QTRY_COMPARE(server().requestsTo(kIncrement).size(), 1);
+        QTRY_COMPARE(server().requestsTo(kCartIncrementPath).size(), 1);
         if (stillListed)
             std::reverse(m_products.begin(), m_products.end());
         else
             m_products.removeFirst();
         page->tableview()->refreshHeader()->beginRefreshing();
-        QTRY_COMPARE(server().requestsTo(kList).size(), 2);
+        QTRY_COMPARE(server().requestsTo(kRecommendationPath).size(), 2);
         QTRY_COMPARE(storedCount(), QStringLiteral("4"));
         QCOMPARE(page->muArray().size(), m_products.size());
         for (int i = 0; i < page->muArray().size(); ++i) {
@@ -480,14 +479,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("replyId");
         QTest::addColumn<QVariantList>("lines");
         QTest::newRow("a kind not yet in the cart")
-            << "c8" << QVariantList{line("p2", 1, 3000, "c7"), line("p2", 2, 3500, "c8")};
-        QTest::newRow("more of a kind in the cart") << "c7" << QVariantList{line("p2", 3, 3000, "c7")};
+            << "c8"
+            << QVariantList{productCartLine("p2", 1, 3000, "c7"), productCartLine("p2", 2, 3500, "c8")};
+        QTest::newRow("more of a kind in the cart")
+            << "c7" << QVariantList{productCartLine("p2", 3, 3000, "c7")};
     }
     void sheetAdd() {
         QFETCH(QString, replyId);
         QFETCH(QVariantList, lines);
-        m_cart = {line("p2", 1, 3000, "c7")};
-        serve(kSpecs, [this](const SimRequest&) {
+        m_cart = {productCartLine("p2", 1, 3000, "c7")};
+        serve(kSpecsPath, [this](const SimRequest&) {
             const QVariantMap result{
                 {"productSpecificationsList",
                  QVariantList{QVariantMap{
@@ -496,14 +497,14 @@ private Q_SLOTS:
                 {"productSpecificationsGroupList",
                  QVariantList{QVariantMap{
                      {"groupInfo", "k1"}, {"skuCode", "p2-2"}, {"sellingPrice", 500}, {"stock", 9}}}}};
-            return answer(Answer::Ok, QVariantMap{{"result", result}});
+            return answer(CartAnswer::Ok, QVariantMap{{"result", result}});
         });
-        serve(kIncrement,
+        serve(kCartIncrementPath,
               [this, replyId](const SimRequest&) { return cartIdReply(replyId.toUtf8().constData()); });
         LSHeRecommendsViewController* page = openLoaded();
         tap(cell(page, 2)->moreAddBtn());
         QTRY_COMPARE(LSActionView::sharedActionView()->menus().size(), 1);
-        QCOMPARE(sent(kSpecs).first(),
+        QCOMPARE(sent(kSpecsPath).first(),
                  (QVariantMap{{"productId", "p2"}, {"activitiesId", ""}, {"skuCode", ""}}));
         auto* sheet = qobject_cast<LSSelectTypeView*>(LSActionView::sharedActionView()->menus().first());
         QVERIFY(sheet);
@@ -532,32 +533,32 @@ private Q_SLOTS:
         QVERIFY(cart->reflushMallDataBlock());
         m_cart.clear();
         // The handed-back line would count only if the cart gave nothing.
-        cart->reflushMallDataBlock()({line("p0", 2, 1300, "c1")});
+        cart->reflushMallDataBlock()({productCartLine("p0", 2, 1300, "c1")});
         QTRY_COMPARE(row(page, 0).value("productMallNum"), QVariant("0"));
         QVERIFY(page->cartBar()->shopCallProductsMutArr().isEmpty());
         QCOMPARE(page->cartBar()->allPrice(), 0);
         QCOMPARE(page->cartBar()->noCartMsgLbl()->text(), QStringLiteral("购物车是空的"));
         QCOMPARE(storedCount(), QStringLiteral("0"));
-        QCOMPARE(server().requestsTo(kList).size(), 1);
+        QCOMPARE(server().requestsTo(kRecommendationPath).size(), 1);
     }
 
     // A refresh that gets no cart merges the handed-back lines: one replaces the held line of its
     // product, one of a new product is added.
     void failedRefreshMerges_data() {
-        QTest::addColumn<Answer>("kind");
-        QTest::newRow("dropped") << Answer::Dropped;
-        QTest::newRow("400") << Answer::Relogin400;
+        QTest::addColumn<CartAnswer>("kind");
+        QTest::newRow("dropped") << CartAnswer::Dropped;
+        QTest::newRow("400") << CartAnswer::Relogin400;
     }
     void failedRefreshMerges() {
-        QFETCH(Answer, kind);
+        QFETCH(CartAnswer, kind);
         LSHeRecommendsViewController* page = openLoaded();
         serveCart(kind);
-        page->ReflushMallData({line("p0", 4, 1300, "c1"), line("p1", 1, 2000, "c3")});
+        page->ReflushMallData({productCartLine("p0", 4, 1300, "c1"), productCartLine("p1", 1, 2000, "c3")});
         QTRY_COMPARE(row(page, 1).value("productMallNum"), QVariant("1"));
         QCOMPARE(row(page, 0).value("productMallNum"), QVariant("4"));
-        QCOMPARE(
-            page->cartBar()->shopCallProductsMutArr(),
-            (QVariantList{line("p0", 4, 1300, "c1"), line("p9", 1, 500, "c9"), line("p1", 1, 2000, "c3")}));
+        QCOMPARE(page->cartBar()->shopCallProductsMutArr(),
+                 (QVariantList{productCartLine("p0", 4, 1300, "c1"), productCartLine("p9", 1, 500, "c9"),
+                               productCartLine("p1", 1, 2000, "c3")}));
         QCOMPARE(page->cartBar()->allPrice(), 4 * 1300 + 500 + 2000);
         QVERIFY(!alert());
     }
@@ -566,11 +567,11 @@ private Q_SLOTS:
     // list only, merged with the lines held.
     void reloads() {
         LSHeRecommendsViewController* page = openLoaded();
-        QCOMPARE(server().requestsTo(kCart).size(), 1);
-        m_cart = {line("p1", 2, 2000, "c3")};
+        QCOMPARE(server().requestsTo(kCartPath).size(), 1);
+        m_cart = {productCartLine("p1", 2, 2000, "c3")};
         NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
         QTRY_COMPARE(row(page, 1).value("productMallNum"), QVariant("2"));
-        QCOMPARE(server().requestsTo(kCart).size(), 2);
+        QCOMPARE(server().requestsTo(kCartPath).size(), 2);
 
         tapRow(page->tableview(), 1);
         QTRY_VERIFY(qobject_cast<LSShopViewController*>(m_stack->top()));
@@ -583,36 +584,36 @@ private Q_SLOTS:
         QVERIFY(back);
         m_stack->nav->popViewControllerAnimated(false);
         QTRY_COMPARE(m_stack->top(), page);
-        m_cart = {line("p1", 3, 2000, "c3")};
+        m_cart = {productCartLine("p1", 3, 2000, "c3")};
         back({});
         QTRY_COMPARE(row(page, 1).value("productMallNum"), QVariant("3"));
-        QCOMPARE(server().requestsTo(kCart).size(), 3);
+        QCOMPARE(server().requestsTo(kCartPath).size(), 3);
 
-        m_cart = {line("p2", 9, 3000, "c8")}; // the server's cart changed; a pull does not ask it
+        m_cart = {productCartLine("p2", 9, 3000, "c8")}; // the server's cart changed; a pull does not ask it
         m_products.removeLast();
         QTRY_VERIFY(!ProgressHUD::isVisible());
         page->tableview()->refreshHeader()->beginRefreshing();
-        QTRY_COMPARE(server().requestsTo(kList).size(), 2);
+        QTRY_COMPARE(server().requestsTo(kRecommendationPath).size(), 2);
         QTRY_COMPARE(page->muArray().size(), 2);
         QCOMPARE(row(page, 1).value("productMallNum"), QVariant("3"));
-        QCOMPARE(server().requestsTo(kCart).size(), 3);
-        QCOMPARE(server().requestsTo(kList).size(), 2);
+        QCOMPARE(server().requestsTo(kCartPath).size(), 3);
+        QCOMPARE(server().requestsTo(kRecommendationPath).size(), 2);
         QVERIFY(!page->tableview()->refreshHeader()->isRefreshing());
     }
 
     // The list's failures show over the page and keep the rows shown before; only a list
     // removes the failure view.
     void listFailures_data() {
-        QTest::addColumn<Answer>("kind");
+        QTest::addColumn<CartAnswer>("kind");
         QTest::addColumn<QVariantList>("list");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("dropped") << Answer::Dropped << QVariantList() << "网络异常，请稍后再试";
-        QTest::newRow("refused") << Answer::Refused300 << QVariantList() << "数据异常";
-        QTest::newRow("data not a dictionary") << Answer::DataNotMap << QVariantList() << "数据异常";
-        QTest::newRow("empty list") << Answer::Ok << QVariantList() << "亲，还没有你要的数据哦";
+        QTest::newRow("dropped") << CartAnswer::Dropped << QVariantList() << "网络异常，请稍后再试";
+        QTest::newRow("refused") << CartAnswer::Refused300 << QVariantList() << "数据异常";
+        QTest::newRow("data not a dictionary") << CartAnswer::DataNotMap << QVariantList() << "数据异常";
+        QTest::newRow("empty list") << CartAnswer::Ok << QVariantList() << "亲，还没有你要的数据哦";
     }
     void listFailures() {
-        QFETCH(Answer, kind);
+        QFETCH(CartAnswer, kind);
         QFETCH(QVariantList, list);
         QFETCH(QString, tip);
         LSHeRecommendsViewController* page = openLoaded();
@@ -624,7 +625,7 @@ private Q_SLOTS:
         QCOMPARE(page->muArray().size(), 3);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         m_products = recommended();
-        serveList(Answer::Ok);
+        serveList(CartAnswer::Ok);
         tap(page->loadFaildView()->reloadBtn());
         QTRY_VERIFY(!page->loadFaildView()->isVisible());
         QCOMPARE(page->muArray().size(), 3);

@@ -36,12 +36,12 @@ class TopSellersTest final : public QObject {
         return list;
     }
     void serveTypes(Answer kind, const QVariant& list) {
-        m_mall->serve(kTypes, [this, kind, list](const SimRequest&) {
+        m_mall->serve(kCategoriesPath, [this, kind, list](const SimRequest&) {
             return m_mall->answer(kind, QVariantMap{{"typeList", list}});
         });
     }
     void serveLists() {
-        m_mall->serve(kList, [this](const SimRequest& request) {
+        m_mall->serve(kRecommendationPath, [this](const SimRequest& request) {
             const QString type = request.form.value("productType").toString();
             SimResponse reply = m_mall->answer(Answer::Ok, QVariantMap{{"resultList", m_lists.value(type)}});
             reply.delayMs = m_delays.value(type);
@@ -50,9 +50,9 @@ class TopSellersTest final : public QObject {
     }
     void start(int typeCount) {
         m_mall = std::make_unique<MallScript>();
-        m_lists.insert("01", products("all", 4));
+        m_lists.insert("01", promotedProducts("all", 4));
         for (int i = 1; i <= typeCount; ++i)
-            m_lists.insert(QStringLiteral("t%1").arg(i), products(QStringLiteral("t%1-").arg(i), 2));
+            m_lists.insert(QStringLiteral("t%1").arg(i), promotedProducts(QStringLiteral("t%1-").arg(i), 2));
         serveTypes(Answer::Ok, types(typeCount));
         serveLists();
     }
@@ -61,7 +61,7 @@ class TopSellersTest final : public QObject {
         auto* page = m_mall->stack().push(new LSTop10ViewController);
         [[maybe_unused]] const bool loaded = QTest::qWaitFor(
             [&] {
-                return m_mall->server().requestsTo(kList).size() >= 2 && page->tableView() &&
+                return m_mall->server().requestsTo(kRecommendationPath).size() >= 2 && page->tableView() &&
                        AppHTTPClient::sharePravo()->tasks().isEmpty() && !ProgressHUD::isVisible();
             },
             15000);
@@ -70,7 +70,7 @@ class TopSellersTest final : public QObject {
     // The "productType" of every list request, in order.
     QStringList askedTypes() {
         QStringList asked;
-        for (const QVariantMap& fields : m_mall->sent(kList))
+        for (const QVariantMap& fields : m_mall->sent(kRecommendationPath))
             asked << fields.value("productType").toString();
         return asked;
     }
@@ -155,9 +155,9 @@ private Q_SLOTS:
         serveTypes(kind, list);
         LSTop10ViewController* page = open();
         QCOMPARE(page->title(), QStringLiteral("热销排行"));
-        QCOMPARE(m_mall->sent(kTypes).value(0),
+        QCOMPARE(m_mall->sent(kCategoriesPath).value(0),
                  (QVariantMap{{"productTypeParentsCode", "01"}, {"typeSort", "asc"}}));
-        QCOMPARE(m_mall->sent(kList).value(0),
+        QCOMPARE(m_mall->sent(kRecommendationPath).value(0),
                  (QVariantMap{{"villageId", "101"}, {"recommendType", "hot"}, {"productType", "01"}}));
         QCOMPARE(askedTypes(), (QStringList{"01", "01"}));
         QCOMPARE(page->arT().size(), buttons);
@@ -208,13 +208,13 @@ private Q_SLOTS:
         // The list for "全部" came too, with no page to show it: the failure stays.
         QCOMPARE(failureTip(page), tip);
         QCOMPARE(page->muArray().size(), 4);
-        const qsizetype lists = m_mall->server().requestsTo(kList).size();
-        const qsizetype typeLists = m_mall->server().requestsTo(kTypes).size();
+        const qsizetype lists = m_mall->server().requestsTo(kRecommendationPath).size();
+        const qsizetype typeLists = m_mall->server().requestsTo(kCategoriesPath).size();
         serveTypes(Answer::Ok, types(2));
         tap(page->loadFaildView()->reloadBtn());
         QTRY_VERIFY(page->pageTable(2));
-        QCOMPARE(m_mall->server().requestsTo(kTypes).size(), typeLists + 1);
-        QTRY_COMPARE(m_mall->server().requestsTo(kList).size(), lists + 2);
+        QCOMPARE(m_mall->server().requestsTo(kCategoriesPath).size(), typeLists + 1);
+        QTRY_COMPARE(m_mall->server().requestsTo(kRecommendationPath).size(), lists + 2);
         QCOMPARE(askedTypes().mid(lists), (QStringList{"01", "01"}));
         QTRY_VERIFY(!page->loadFaildView()->isVisible());
     }
@@ -409,7 +409,7 @@ private Q_SLOTS:
         QFETCH(QString, tip);
         start(2);
         LSTop10ViewController* page = open();
-        m_mall->serve(kList, [this, kind](const SimRequest&) {
+        m_mall->serve(kRecommendationPath, [this, kind](const SimRequest&) {
             return m_mall->answer(kind, QVariantMap{{"resultList", QVariantList()}});
         });
         tap(page->typeButton(2));
@@ -458,17 +458,17 @@ private Q_SLOTS:
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("3"),
                                                         UserDefaultsKeys::ShoppingCartProductNum);
         LSCartBadgeNumber::shareBadge()->setCartNumber(QString());
-        m_lists.insert("01", products("p", 2));
+        m_lists.insert("01", promotedProducts("p", 2));
         LSTop10ViewController* page = open();
         QCOMPARE(LSCartBadgeNumber::shareBadge()->cartNumber(), QStringLiteral("0"));
-        QVERIFY(m_mall->server().requestsTo(kCart).isEmpty());
+        QVERIFY(m_mall->server().requestsTo(kCartPath).isEmpty());
         QCOMPARE(storedCount(), QStringLiteral("0"));
         QCOMPARE(page->muArray().value(0).toMap().value("productMallNum"), QVariant("0"));
         QCOMPARE(page->cartBar()->noCartMsgLbl()->text(), QStringLiteral("购物车是空的"));
         AccountTest::logInAs(QStringLiteral("10001"));
         NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
         QTRY_COMPARE(page->muArray().value(0).toMap().value("productMallNum"), QVariant("2"));
-        QCOMPARE(m_mall->server().requestsTo(kCart).size(), 1);
+        QCOMPARE(m_mall->server().requestsTo(kCartPath).size(), 1);
         QCOMPARE(storedCount(), QStringLiteral("3"));
         QCOMPARE(page->cartBar()->allPrice(), 2 * 1000 + 500);
         QCOMPARE(shopCell(page->tableView(), 0)->oneShopCallLbl()->text(), QStringLiteral("2"));
@@ -480,7 +480,7 @@ private Q_SLOTS:
         start(2);
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("6"),
                                                         UserDefaultsKeys::ShoppingCartProductNum);
-        m_mall->serve(kIncrement, [this](const SimRequest&) {
+        m_mall->serve(kCartIncrementPath, [this](const SimRequest&) {
             return m_mall->answer(Answer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c5"}}}});
         });
         auto* page = new LSTop10ViewController;
@@ -491,15 +491,15 @@ private Q_SLOTS:
         const QList<SimRequest> requests = m_mall->server().requests();
         QStringList order;
         for (const SimRequest& request : requests)
-            for (const QString& path : {kCart, kTypes, kList})
+            for (const QString& path : {kCartPath, kCategoriesPath, kRecommendationPath})
                 if (request.path == m_mall->server().fullPath(path)) order << path;
-        QCOMPARE(order.mid(0, 3), (QStringList{kCart, kTypes, kList}));
+        QCOMPARE(order.mid(0, 3), (QStringList{kCartPath, kCategoriesPath, kRecommendationPath}));
         tap(page->typeButton(3));
         QTRY_COMPARE(rowIds(page), productIds(m_lists.value("t2")));
         settle(page);
         tap(shopCell(page->tableView(), 1)->oneAddShopCallBtn());
         QTRY_COMPARE(page->muArray().value(1).toMap().value("productMallNum"), QVariant("1"));
-        QCOMPARE(m_mall->sent(kIncrement).value(0).value("productId"), QVariant("t2-1"));
+        QCOMPARE(m_mall->sent(kCartIncrementPath).value(0).value("productId"), QVariant("t2-1"));
         QCOMPARE(storedCount(), QStringLiteral("4"));
         QCOMPARE(shopCell(page->tableView(), 1)->oneShopCallLbl()->text(), QStringLiteral("1"));
     }

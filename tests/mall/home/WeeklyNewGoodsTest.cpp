@@ -20,7 +20,7 @@ class WeeklyNewGoodsTest final : public QObject {
     QVariantList m_products;
 
     void serveList(Answer kind) {
-        m_mall->serve(kList, [this, kind](const SimRequest&) {
+        m_mall->serve(kRecommendationPath, [this, kind](const SimRequest&) {
             return m_mall->answer(kind, QVariantMap{{"resultList", m_products}});
         });
     }
@@ -56,11 +56,12 @@ private Q_SLOTS:
         QFETCH(qreal, height);
         Screen::setProfile(screen);
         m_mall = std::make_unique<MallScript>();
-        m_products = products("p", 3);
+        m_products = promotedProducts("p", 3);
         serveList(Answer::Ok);
         LSAwayWeakViewController* page = openLoaded();
         QCOMPARE(page->title(), QStringLiteral("每周新品"));
-        QCOMPARE(m_mall->sent(kList).value(0), (QVariantMap{{"villageId", "101"}, {"recommendType", "new"}}));
+        QCOMPARE(m_mall->sent(kRecommendationPath).value(0),
+                 (QVariantMap{{"villageId", "101"}, {"recommendType", "new"}}));
         TableView* table = page->mTableView();
         QCOMPARE(table->rectForRowAtIndexPath({0, 2}).height(), height);
         QCOMPARE(table->separatorStyle(), TableView::SeparatorStyle::None);
@@ -78,16 +79,16 @@ private Q_SLOTS:
     void guest() {
         m_mall = std::make_unique<MallScript>();
         UserDefaults::standardUserDefaults()->setBool(false, UserDefaultsKeys::IsLogin);
-        m_products = products("p", 2);
+        m_products = promotedProducts("p", 2);
         bool busyWhenAsked = false;
-        m_mall->serve(kList, [this, &busyWhenAsked](const SimRequest&) {
+        m_mall->serve(kRecommendationPath, [this, &busyWhenAsked](const SimRequest&) {
             busyWhenAsked = ProgressHUD::isVisible();
             return m_mall->answer(Answer::Ok, QVariantMap{{"resultList", m_products}});
         });
         LSAwayWeakViewController* page = openLoaded();
         QCOMPARE(page->muArray().size(), 2);
         QVERIFY(busyWhenAsked);
-        QVERIFY(m_mall->server().requestsTo(kCart).isEmpty());
+        QVERIFY(m_mall->server().requestsTo(kCartPath).isEmpty());
         QCOMPARE(storedCount(), QStringLiteral("0"));
         QCOMPARE(row(page, 0).value("productMallNum"), QVariant("0"));
         QCOMPARE(page->cartBar()->noCartMsgLbl()->text(), QStringLiteral("购物车是空的"));
@@ -113,10 +114,10 @@ private Q_SLOTS:
         QFETCH(QString, tip);
         QFETCH(int, spared);
         m_mall = std::make_unique<MallScript>();
-        m_products = products("p", 3);
+        m_products = promotedProducts("p", 3);
         serveList(Answer::Ok);
         LSAwayWeakViewController* page = openLoaded();
-        m_mall->serve(kList, [this, kind, list](const SimRequest&) {
+        m_mall->serve(kRecommendationPath, [this, kind, list](const SimRequest&) {
             return m_mall->answer(kind, QVariantMap{{"resultList", list}});
         });
         page->mTableView()->refreshHeader()->beginRefreshing();
@@ -125,28 +126,28 @@ private Q_SLOTS:
         QCOMPARE(page->muArray().size(), 3);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QVERIFY(!page->mTableView()->refreshHeader()->isRefreshing());
-        QCOMPARE(m_mall->server().requestsTo(kCart).size(), 1);
+        QCOMPARE(m_mall->server().requestsTo(kCartPath).size(), 1);
         serveList(Answer::Ok);
-        const qsizetype lists = m_mall->server().requestsTo(kList).size();
+        const qsizetype lists = m_mall->server().requestsTo(kRecommendationPath).size();
         tap(page->loadFaildView()->reloadBtn());
         QTRY_VERIFY(!page->loadFaildView()->isVisible());
-        QCOMPARE(m_mall->server().requestsTo(kList).size(), lists + 1);
-        QCOMPARE(m_mall->server().requestsTo(kCart).size(), 1);
+        QCOMPARE(m_mall->server().requestsTo(kRecommendationPath).size(), lists + 1);
+        QCOMPARE(m_mall->server().requestsTo(kCartPath).size(), 1);
     }
 
     // A row's plus goes through the cart bar; selecting a row opens its product page, whose
     // return reloads the cart.
     void rowsSellAndOpen() {
         m_mall = std::make_unique<MallScript>();
-        m_products = products("p", 3);
+        m_products = promotedProducts("p", 3);
         serveList(Answer::Ok);
-        m_mall->serve(kIncrement, [this](const SimRequest&) {
+        m_mall->serve(kCartIncrementPath, [this](const SimRequest&) {
             return m_mall->answer(Answer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c7"}}}});
         });
         LSAwayWeakViewController* page = openLoaded();
         tap(shopCell(page->mTableView(), 1)->oneAddShopCallBtn());
         QTRY_COMPARE(row(page, 1).value("productMallNum"), QVariant("1"));
-        QCOMPARE(m_mall->sent(kIncrement).value(0).value("productId"), QVariant("p1"));
+        QCOMPARE(m_mall->sent(kCartIncrementPath).value(0).value("productId"), QVariant("p1"));
         QCOMPARE(storedCount(), QStringLiteral("4"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
 
@@ -158,11 +159,11 @@ private Q_SLOTS:
         QCOMPARE(product->skuCode(), QVariant("p2-1"));
         QCOMPARE(LSRequestObj::defaultHelper()->shopUrl(), QStringLiteral("/mall/p2.png"));
         QVERIFY(product->reflushMallDataBlock());
-        m_mall->cart = {line("p2", 4, 3000, "c8")};
+        m_mall->cart = {productCartLine("p2", 4, 3000, "c8")};
         product->reflushMallDataBlock()({});
         QTRY_COMPARE(row(page, 2).value("productMallNum"), QVariant("4"));
         QCOMPARE(row(page, 0).value("productMallNum"), QVariant("0"));
-        QCOMPARE(m_mall->server().requestsTo(kList).size(), 1);
+        QCOMPARE(m_mall->server().requestsTo(kRecommendationPath).size(), 1);
     }
 };
 

@@ -15,14 +15,14 @@
 #include "support/TestSupport.h"
 
 using namespace AccountTest;
-using List = O2O_addressListViewController;
+using AddressList = O2O_addressListViewController;
 
 namespace {
-addressListCell* cell(List* page, int row, int section) {
+addressListCell* cell(AddressList* page, int row, int section) {
     return qobject_cast<addressListCell*>(page->mTableView()->cellForRowAtIndexPath({section, row}));
 }
 
-QStringList sectionTitles(List* page) {
+QStringList sectionTitles(AddressList* page) {
     QStringList titles;
     for (const QVariant& group : page->mData())
         titles << group.toMap().value("villageName").toString();
@@ -52,10 +52,11 @@ class AddressDemoMallTest final : public QObject {
         return QTest::qWaitFor([&] { return stack.top() == editor; });
     }
 
-    static List* openList(Stack& stack) {
-        auto* list = qobject_cast<List*>(Storyboard::instantiate(List::kStoryboard, List::kIdentifier));
+    static AddressList* openList(Stack& stack) {
+        auto* list = qobject_cast<AddressList*>(
+            Storyboard::instantiate(AddressList::kStoryboard, AddressList::kIdentifier));
         stack.push(list);
-        return waitFor<List>(stack);
+        return waitFor<AddressList>(stack);
     }
 
 private Q_SLOTS:
@@ -71,7 +72,7 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(sandbox.seedLoggedInUser("demo", "123456", &error), qPrintable(error));
         Stack stack;
-        List* list = openList(stack);
+        AddressList* list = openList(stack);
         QVERIFY(list);
         QCOMPARE(sectionTitles(list), QStringList({"栖木花园", "竹溪苑"}));
         QCOMPARE(list->mTableView()->numberOfRowsInSection(0), 2);
@@ -106,7 +107,7 @@ private Q_SLOTS:
         // Set the second 栖木花园 address as default: the server keeps it.
         HudRecorder hud;
         tap(cell(list, 1, 0)->actionButton(addressListCell::kDefaultTag));
-        QTRY_VERIFY(hud.statuses.contains(List::kDefaultDone));
+        QTRY_VERIFY(hud.statuses.contains(AddressList::kDefaultDone));
         list->loadData();
         QTRY_VERIFY(!ProgressHUD::isVisible() && list->mTableView()->numberOfSections() == 3);
         QVERIFY(!cell(list, 0, 0)->smbleLable()->isVisible());
@@ -118,7 +119,7 @@ private Q_SLOTS:
         Gestures::drag(strip, QPoint(300, 30), QPoint(150, 30));
         QTRY_VERIFY(strip->isOpen());
         tap(cell(list, 0, 2)->actionButton(addressListCell::kDeleteTag));
-        QTRY_VERIFY(hud.statuses.contains(List::kDeleteDone));
+        QTRY_VERIFY(hud.statuses.contains(AddressList::kDeleteDone));
         QCOMPARE(sectionTitles(list), QStringList({"栖木花园", "竹溪苑"}));
     }
 
@@ -128,10 +129,10 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(sandbox.seedLoggedInUser("guest", "123456", &error), qPrintable(error));
         Stack stack;
-        List* list = openList(stack);
+        AddressList* list = openList(stack);
         QVERIFY(list);
         QTRY_VERIFY(list->loadFaildView() && list->loadFaildView()->isVisible());
-        QCOMPARE(list->loadFaildView()->loadFailTipLabel()->text(), List::kEmptyTip);
+        QCOMPARE(list->loadFaildView()->loadFailTipLabel()->text(), AddressList::kEmptyTip);
         QCOMPARE(list->mTableView()->numberOfSections(), 0);
     }
 };

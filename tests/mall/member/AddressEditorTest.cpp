@@ -16,16 +16,16 @@
 #include "support/TestSupport.h"
 
 using namespace AccountTest;
-using Editor = O2O_editAddressViewController;
+using AddressEditor = O2O_editAddressViewController;
 using FieldEditor = O2O_editAdressTextViewController;
 
 namespace {
-const QString kUser = QStringLiteral("10001");
+const QString kAddressOwner = QStringLiteral("10001");
 const QString kStoryboard = O2O_addressListViewController::kStoryboard;
 
 QVariantMap existing() {
     return {{"id", "a7"},
-            {"userId", kUser},
+            {"userId", kAddressOwner},
             {"villageId", "101"},
             {"villageName", "栖木花园"},
             {"houseNumber", "1栋101"},
@@ -57,9 +57,10 @@ class AddressEditorTest final : public QObject {
     MallApiServerSim& server() { return m_mall->server(); }
     QList<SimRequest> requests(const QString& path) { return server().requests(server().fullPath(path)); }
 
-    Editor* open(const QVariantMap& address, bool addNew, bool fromOrder,
-                 QList<QVariantMap>* completed = nullptr) {
-        auto* editor = qobject_cast<Editor*>(Storyboard::instantiate(kStoryboard, Editor::kIdentifier));
+    AddressEditor* open(const QVariantMap& address, bool addNew, bool fromOrder,
+                        QList<QVariantMap>* completed = nullptr) {
+        auto* editor =
+            qobject_cast<AddressEditor*>(Storyboard::instantiate(kStoryboard, AddressEditor::kIdentifier));
         editor->setAddressDic(address);
         editor->setAddNewAddress(addNew);
         editor->setIsFromOrder(fromOrder);
@@ -83,7 +84,7 @@ private Q_SLOTS:
         Timer::setRate(50);
         m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
         m_stack = std::make_unique<Stack>();
-        logInAs(kUser);
+        logInAs(kAddressOwner);
     }
     void cleanup() {
         m_stack.reset();
@@ -94,38 +95,42 @@ private Q_SLOTS:
     // Editing an existing address: no village row, the record's labels, update with its "id" and
     // "isDefault"; the page pops before completeBlock gets what was sent.
     void editSendsTheRecordsKeys() {
-        server().script("POST", server().fullPath(Editor::kUpdatePath),
+        server().script("POST", server().fullPath(AddressEditor::kUpdatePath),
                         SimResponse::json(server().successEnvelope(QVariant())));
         QList<QVariantMap> completed;
-        Editor* editor = open(existing(), false, false, &completed);
-        QCOMPARE(editor->title(), Editor::kTitle);
+        AddressEditor* editor = open(existing(), false, false, &completed);
+        QCOMPARE(editor->title(), AddressEditor::kTitle);
         QCOMPARE(editor->villageViewHeight(), 0);
         QVERIFY(!editor->fieldButton(1)->isVisible());
         QCOMPARE(editor->messAddress_Lable()->text(), QStringLiteral("1栋101"));
-        QCOMPARE(textColour(editor->caption(2)), Editor::kFilledCaption);
+        QCOMPARE(textColour(editor->caption(2)), AddressEditor::kFilledCaption);
         QVERIFY(m_stack->nav->navigationBar()->isTranslucent());
         tap(editor->saveButton());
         QVERIFY(!editor->saveButton()->isEnabled());
         QTRY_COMPARE(completed.size(), 1);
         QVERIFY(m_stack->top() != editor);
-        const QVariantMap expected{{"userId", kUser},           {"villageId", "101"},
+        const QVariantMap expected{{"userId", kAddressOwner},   {"villageId", "101"},
                                    {"villageName", "栖木花园"}, {"houseNumber", "1栋101"},
                                    {"consignee", "陈明"},       {"phone", "13800000001"},
                                    {"isDefault", "1"},          {"id", "a7"}};
-        QCOMPARE(requests(Editor::kUpdatePath).first().json.toMap(), expected);
+        QCOMPARE(requests(AddressEditor::kUpdatePath).first().json.toMap(), expected);
         QCOMPARE(completed.first(), expected);
-        QVERIFY(requests(Editor::kUpdatePath).first().header("Content-Type").startsWith("application/json"));
+        QVERIFY(requests(AddressEditor::kUpdatePath)
+                    .first()
+                    .header("Content-Type")
+                    .startsWith("application/json"));
     }
 
     // The four checks in order, each stopping the save before any request.
     void saveChecksInOrder_data() {
         QTest::addColumn<QStringList>("filled"); // of village, house, name, phone
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing") << QStringList{} << Editor::kNoVillage;
-        QTest::newRow("village") << QStringList{"village"} << Editor::kNoHouse;
-        QTest::newRow("house but no village") << QStringList{"house", "name", "phone"} << Editor::kNoVillage;
-        QTest::newRow("village, house") << QStringList{"village", "house"} << Editor::kNoName;
-        QTest::newRow("all but phone") << QStringList{"village", "house", "name"} << Editor::kNoPhone;
+        QTest::newRow("nothing") << QStringList{} << AddressEditor::kNoVillage;
+        QTest::newRow("village") << QStringList{"village"} << AddressEditor::kNoHouse;
+        QTest::newRow("house but no village")
+            << QStringList{"house", "name", "phone"} << AddressEditor::kNoVillage;
+        QTest::newRow("village, house") << QStringList{"village", "house"} << AddressEditor::kNoName;
+        QTest::newRow("all but phone") << QStringList{"village", "house", "name"} << AddressEditor::kNoPhone;
     }
     void saveChecksInOrder() {
         QFETCH(QStringList, filled);
@@ -138,10 +143,10 @@ private Q_SLOTS:
         if (filled.contains("house")) address.insert("houseNumber", "1栋");
         if (filled.contains("name")) address.insert("consignee", "陈明");
         if (filled.contains("phone")) address.insert("phone", "13800000001");
-        Editor* editor = open(address, true, false);
-        QCOMPARE(editor->villageViewHeight(), Editor::kRowHeight);
+        AddressEditor* editor = open(address, true, false);
+        QCOMPARE(editor->villageViewHeight(), AddressEditor::kRowHeight);
         QCOMPARE(textColour(editor->caption(1)),
-                 filled.contains("village") ? Editor::kFilledCaption : Editor::kEmptyCaption);
+                 filled.contains("village") ? AddressEditor::kFilledCaption : AddressEditor::kEmptyCaption);
         tap(editor->saveButton());
         QCOMPARE(statusMessage(), message);
         QVERIFY(editor->saveButton()->isEnabled());
@@ -155,12 +160,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("refused") << "refused"
                                  << "地址太多了";
-        QTest::newRow("garbled") << "garbled" << Editor::kSaveFailed;
+        QTest::newRow("garbled") << "garbled" << AddressEditor::kSaveFailed;
     }
     void addSendsOnceAndFailuresKeepThePage() {
         QFETCH(QString, reply);
         QFETCH(QString, shown);
-        server().script("POST", server().fullPath(Editor::kAddPath),
+        server().script("POST", server().fullPath(AddressEditor::kAddPath),
                         reply == "garbled"
                             ? SimResponse::garbage().withDelay(100)
                             : SimResponse::json(server().messageEnvelope(300, "地址太多了")).withDelay(100));
@@ -168,16 +173,16 @@ private Q_SLOTS:
         address.remove("id");
         address.remove("isDefault");
         HudRecorder hud;
-        Editor* editor = open(address, true, false);
+        AddressEditor* editor = open(address, true, false);
         tap(editor->saveButton());
         tap(editor->saveButton());
         QTRY_VERIFY(hud.statuses.contains(shown));
         // Qt's client may send a request again after a garbled answer; a refused one is sent once.
         if (reply == "refused")
-            QCOMPARE(requests(Editor::kAddPath).size(), 1);
+            QCOMPARE(requests(AddressEditor::kAddPath).size(), 1);
         else
-            QVERIFY(!requests(Editor::kAddPath).isEmpty());
-        const QVariantMap sent = requests(Editor::kAddPath).first().json.toMap();
+            QVERIFY(!requests(AddressEditor::kAddPath).isEmpty());
+        const QVariantMap sent = requests(AddressEditor::kAddPath).first().json.toMap();
         QCOMPARE(sent.value("isDefault").toString(), QStringLiteral("-1"));
         QVERIFY(!sent.contains("id"));
         QVERIFY(editor->saveButton()->isEnabled());
@@ -202,24 +207,24 @@ private Q_SLOTS:
         QFETCH(QString, house);
         QFETCH(QString, phone);
         UserInfoHelper::share()->saveUserInfoWith(
-            {{"user", QVariantMap{{"id", kUser}, {"phone", "13800000001"}, {"alias", "演示住户"}}},
+            {{"user", QVariantMap{{"id", kAddressOwner}, {"phone", "13800000001"}, {"alias", "演示住户"}}},
              {"bind", QVariantList{QVariantMap{{"vid", 103}, {"det", "云栖里3栋"}},
                                    QVariantMap{{"vid", vid}, {"det", "一期1栋1单元1101"}},
                                    QVariantMap{{"vid", vid}, {"det", "second"}}}}});
         selectVillage("101", "栖木花园");
-        Editor* editor = open({}, true, true);
+        AddressEditor* editor = open({}, true, true);
         QCOMPARE(editor->villageViewHeight(), 0);
         QCOMPARE(editor->villageId(), QStringLiteral("101"));
         QCOMPARE(editor->quYu_Lable()->text(), QStringLiteral("栖木花园"));
         QCOMPARE(editor->messAddress_Lable()->text(), house);
         QCOMPARE(editor->phone_Lable()->text(), phone);
         QCOMPARE(editor->nameLable()->text(), QString());
-        QCOMPARE(textColour(editor->caption(3)), Editor::kEmptyCaption);
+        QCOMPARE(textColour(editor->caption(3)), AddressEditor::kEmptyCaption);
     }
 
     // The rows open the picker and the field editors, whose results fill the labels.
     void rowsOpenTheirEditors() {
-        Editor* editor = open({}, true, false);
+        AddressEditor* editor = open({}, true, false);
         tap(editor->fieldButton(1));
         QTRY_VERIFY(qobject_cast<CS_newAddressTreeViewController*>(m_stack->top()));
         m_stack->nav->popViewControllerAnimated(false);
@@ -233,7 +238,7 @@ private Q_SLOTS:
         field->saveAction(nullptr);
         QTRY_COMPARE(m_stack->top(), editor);
         QCOMPARE(editor->nameLable()->text(), QStringLiteral("林小雨"));
-        QCOMPARE(textColour(editor->caption(3)), Editor::kFilledCaption);
+        QCOMPARE(textColour(editor->caption(3)), AddressEditor::kFilledCaption);
     }
 
     // Placeholder, keyboard and typing cap by tag; the cap looks at the length before the change.

@@ -13,12 +13,12 @@
 #include "support/TestSupport.h"
 
 using namespace AccountTest;
-using List = O2O_addressListViewController;
+using AddressList = O2O_addressListViewController;
 
 namespace {
 const QString kUser = QStringLiteral("10001");
 
-QVariantMap address(const QVariant& id, const QString& vid, const QString& isDefault) {
+QVariantMap listedAddress(const QVariant& id, const QString& vid, const QString& isDefault) {
     return {{"id", id},
             {"userId", kUser},
             {"villageId", vid},
@@ -35,8 +35,8 @@ QVariantMap group(const QVariantList& addresses) {
 
 // Two villages: 栖木花园 with a1 (the default) and a2, 竹溪苑 with b1 (the default).
 QVariantList twoVillages() {
-    return {group({address("a1", "101", "1"), address("a2", "101", "-1")}),
-            group({address("b1", "102", "1")})};
+    return {group({listedAddress("a1", "101", "1"), listedAddress("a2", "101", "-1")}),
+            group({listedAddress("b1", "102", "1")})};
 }
 } // namespace
 
@@ -57,8 +57,9 @@ class AddressListTest final : public QObject {
     SimResponse ok(const QVariant& data) { return SimResponse::json(server().successEnvelope(data)); }
 
     // Opens the list in a mode (choose mode for village 101, with a chooseResult) and waits for its load.
-    List* open(bool fromOrder, bool withChooseResult = true) {
-        auto* page = qobject_cast<List*>(Storyboard::instantiate(List::kStoryboard, List::kIdentifier));
+    AddressList* open(bool fromOrder, bool withChooseResult = true) {
+        auto* page = qobject_cast<AddressList*>(
+            Storyboard::instantiate(AddressList::kStoryboard, AddressList::kIdentifier));
         if (!page) return nullptr;
         page->setIsFromOrder(fromOrder);
         if (fromOrder) page->setVillageId("101");
@@ -72,10 +73,10 @@ class AddressListTest final : public QObject {
         return page;
     }
 
-    static addressListCell* cell(List* page, int row, int section = 0) {
+    static addressListCell* cell(AddressList* page, int row, int section = 0) {
         return qobject_cast<addressListCell*>(page->mTableView()->cellForRowAtIndexPath({section, row}));
     }
-    static QString failureTip(List* page) {
+    static QString failureTip(AddressList* page) {
         LoadFailView* view = page->loadFaildView();
         return view && view->isVisible() ? view->loadFailTipLabel()->text() : QString();
     }
@@ -107,13 +108,13 @@ private Q_SLOTS:
             QTest::newRow(qPrintable(QStringLiteral("%1 listed").arg(mode)))
                 << fromOrder << "listed" << (fromOrder ? 1 : 2) << "" << false << "";
             QTest::newRow(qPrintable(QStringLiteral("%1 empty").arg(mode)))
-                << fromOrder << "empty" << 0 << List::kEmptyTip << false << "";
+                << fromOrder << "empty" << 0 << AddressList::kEmptyTip << false << "";
             QTest::newRow(qPrintable(QStringLiteral("%1 not a list").arg(mode)))
-                << fromOrder << "object" << 0 << List::kEmptyTip << false << List::kUpdating;
+                << fromOrder << "object" << 0 << AddressList::kEmptyTip << false << AddressList::kUpdating;
             QTest::newRow(qPrintable(QStringLiteral("%1 refused").arg(mode)))
                 << fromOrder << "refused" << 0 << "服务维护中" << true << "";
             QTest::newRow(qPrintable(QStringLiteral("%1 dropped").arg(mode)))
-                << fromOrder << "dropped" << 0 << List::kNetworkTip << true << "";
+                << fromOrder << "dropped" << 0 << AddressList::kNetworkTip << true << "";
             QTest::newRow(qPrintable(QStringLiteral("%1 login taken over").arg(mode)))
                 << fromOrder << "400" << 0 << "" << false << "";
         }
@@ -125,9 +126,10 @@ private Q_SLOTS:
         QFETCH(QString, tip);
         QFETCH(bool, reloadButton);
         QFETCH(QString, status);
-        const QString path = fromOrder ? List::kVillagePath : List::kAllPath;
+        const QString path = fromOrder ? AddressList::kVillagePath : AddressList::kAllPath;
         const QVariantList listed =
-            fromOrder ? QVariantList{address("a1", "101", "1"), address("a2", "101", "-1")} : twoVillages();
+            fromOrder ? QVariantList{listedAddress("a1", "101", "1"), listedAddress("a2", "101", "-1")}
+                      : twoVillages();
         if (reply == "listed") serve(path, ok(listed));
         if (reply == "empty") serve(path, ok(QVariantList()));
         if (reply == "object") serve(path, ok(QVariantMap{{"x", 1}}));
@@ -135,13 +137,13 @@ private Q_SLOTS:
         if (reply == "dropped") serve(path, SimResponse::drop());
         if (reply == "400") serve(path, SimResponse::json(server().messageEnvelope(400, "x")));
         HudRecorder hud;
-        List* page = open(fromOrder);
+        AddressList* page = open(fromOrder);
         QVERIFY(page);
-        QCOMPARE(page->title(), fromOrder ? List::kChooseTitle : List::kManageTitle);
+        QCOMPARE(page->title(), fromOrder ? AddressList::kChooseTitle : AddressList::kManageTitle);
         const QVariantMap fields = requests(path).first().form;
         QCOMPARE(fields.value("userId").toString(), kUser);
         QCOMPARE(fields.value("villageId").toString(), fromOrder ? QStringLiteral("101") : QString());
-        QCOMPARE(hud.statuses.first(), List::kBusy);
+        QCOMPARE(hud.statuses.first(), AddressList::kBusy);
 
         QCOMPARE(page->mTableView()->numberOfSections(), sections);
         QTRY_COMPARE(failureTip(page), tip);
@@ -152,7 +154,7 @@ private Q_SLOTS:
         if (reply == "listed") {
             auto* header = page->mTableView()->headerViewForSection(0);
             QVERIFY(header);
-            QCOMPARE(header->height(), List::kHeaderHeight);
+            QCOMPARE(header->height(), AddressList::kHeaderHeight);
             QCOMPARE(label(header, "villageNameLabel")->text(), QStringLiteral("栖木花园"));
             QCOMPARE(page->mTableView()->rectForRowAtIndexPath({0, 1}).height(), 66.0);
             QCOMPARE(cell(page, 0)->addressLable()->text(), QStringLiteral("门牌a1"));
@@ -182,13 +184,14 @@ private Q_SLOTS:
         QFETCH(bool, editing);
         QFETCH(bool, swipes);
         QFETCH(int, addHeight);
-        serve(List::kVillagePath, ok(QVariantList{address("a1", "101", "1")}));
-        serve(List::kAllPath, ok(twoVillages()));
-        List* page = open(fromOrder);
+        serve(AddressList::kVillagePath, ok(QVariantList{listedAddress("a1", "101", "1")}));
+        serve(AddressList::kAllPath, ok(twoVillages()));
+        AddressList* page = open(fromOrder);
         QVERIFY(page);
         QCOMPARE(bool(page->bianJiBtn()), fromOrder);
         if (editing) tap(page->bianJiBtn());
-        if (fromOrder) QCOMPARE(page->bianJiBtn()->text(), editing ? List::kDoneTitle : List::kEditTitle);
+        if (fromOrder)
+            QCOMPARE(page->bianJiBtn()->text(), editing ? AddressList::kDoneTitle : AddressList::kEditTitle);
         QCOMPARE(page->addBtnHeight(), addHeight);
         QCOMPARE(page->addbtn()->isVisible(), addHeight > 0);
         QCOMPARE(cell(page, 0)->baseScrollView()->isSwipeEnabled(), swipes);
@@ -201,16 +204,16 @@ private Q_SLOTS:
 
     // Setting a default rewrites the marks of that village's section only.
     void defaultMarksOneSection() {
-        serve(List::kAllPath, ok(twoVillages()));
-        serve(List::kUpdatePath, ok(QVariant()));
+        serve(AddressList::kAllPath, ok(twoVillages()));
+        serve(AddressList::kUpdatePath, ok(QVariant()));
         HudRecorder hud;
-        List* page = open(false);
+        AddressList* page = open(false);
         QVERIFY(page);
         hud.statuses.clear();
         tap(cell(page, 1)->actionButton(addressListCell::kDefaultTag));
-        QTRY_VERIFY(hud.statuses.contains(List::kDefaultDone));
-        QCOMPARE(hud.statuses, QStringList{List::kDefaultDone}); // no busy indicator while it ran
-        const QVariantMap sent = requests(List::kUpdatePath).first().json.toMap();
+        QTRY_VERIFY(hud.statuses.contains(AddressList::kDefaultDone));
+        QCOMPARE(hud.statuses, QStringList{AddressList::kDefaultDone}); // no busy indicator while it ran
+        const QVariantMap sent = requests(AddressList::kUpdatePath).first().json.toMap();
         QCOMPARE(sent,
                  QVariantMap({{"isDefault", "1"}, {"id", "a2"}, {"userId", kUser}, {"villageId", "101"}}));
         QVERIFY(!cell(page, 0)->smbleLable()->isVisible());
@@ -223,27 +226,29 @@ private Q_SLOTS:
             page->mData().at(1).toMap().value("data").toList().first().toMap().value("isDefault").toString(),
             QStringLiteral("1"));
 
-        serve(List::kUpdatePath, SimResponse::json(server().messageEnvelope(300, "x")));
+        serve(AddressList::kUpdatePath, SimResponse::json(server().messageEnvelope(300, "x")));
         tap(cell(page, 0)->actionButton(addressListCell::kDefaultTag));
-        QTRY_VERIFY(hud.statuses.contains(List::kDefaultFailed));
+        QTRY_VERIFY(hud.statuses.contains(AddressList::kDefaultFailed));
         QVERIFY(cell(page, 1)->smbleLable()->isVisible());
     }
 
     // A set-as-default reply that comes after a delete moved the rows marks the address it was
     // sent for; a delete reply for a row that is gone changes nothing.
     void repliesFindTheirAddressById() {
-        serve(List::kAllPath, ok(twoVillages()));
-        serve(List::kUpdatePath, ok(QVariant()).withDelay(100)); // within the 15 s time-out on the timer rate
-        serve(List::kDeletePath, ok(QVariant()));
+        serve(AddressList::kAllPath, ok(twoVillages()));
+        serve(AddressList::kUpdatePath,
+              ok(QVariant()).withDelay(100)); // within the 15 s time-out on the timer rate
+        serve(AddressList::kDeletePath, ok(QVariant()));
         HudRecorder hud;
-        List* page = open(false);
+        AddressList* page = open(false);
         QVERIFY(page);
         tap(cell(page, 1)->actionButton(addressListCell::kDefaultTag)); // a2, reply late
         tap(cell(page, 0)->actionButton(addressListCell::kDeleteTag));  // a1, at once
-        QTRY_VERIFY(hud.statuses.contains(List::kDeleteDone));
-        QCOMPARE(requests(List::kDeletePath).first().form.value("id").toString(), QStringLiteral("a1"));
+        QTRY_VERIFY(hud.statuses.contains(AddressList::kDeleteDone));
+        QCOMPARE(requests(AddressList::kDeletePath).first().form.value("id").toString(),
+                 QStringLiteral("a1"));
         QCOMPARE(page->mTableView()->numberOfRowsInSection(0), 1);
-        QTRY_VERIFY2(hud.statuses.contains(List::kDefaultDone), qPrintable(hud.statuses.join(u',')));
+        QTRY_VERIFY2(hud.statuses.contains(AddressList::kDefaultDone), qPrintable(hud.statuses.join(u',')));
         QCOMPARE(page->mTableView()->numberOfRowsInSection(0), 1);
         QCOMPARE(cell(page, 0)->addressLable()->text(), QStringLiteral("门牌a2"));
         QVERIFY(cell(page, 0)->smbleLable()->isVisible());
@@ -257,20 +262,20 @@ private Q_SLOTS:
     }
     void missingIdSendsNoText() {
         QFETCH(QVariant, id);
-        QVariantMap record = address("x", "101", "-1");
+        QVariantMap record = listedAddress("x", "101", "-1");
         if (id.isValid())
             record.insert("id", id);
         else
             record.remove("id");
-        serve(List::kAllPath, ok(QVariantList{group({record})}));
-        serve(List::kUpdatePath, ok(QVariant()));
-        List* page = open(false);
+        serve(AddressList::kAllPath, ok(QVariantList{group({record})}));
+        serve(AddressList::kUpdatePath, ok(QVariant()));
+        AddressList* page = open(false);
         QVERIFY(page);
         tap(cell(page, 0)->actionButton(addressListCell::kDeleteTag));
         tap(cell(page, 0)->actionButton(addressListCell::kDefaultTag));
         QVERIFY(server().waitForRequests(2));
-        QVERIFY(requests(List::kDeletePath).isEmpty());
-        const QVariantMap sent = requests(List::kUpdatePath).first().json.toMap();
+        QVERIFY(requests(AddressList::kDeletePath).isEmpty());
+        const QVariantMap sent = requests(AddressList::kUpdatePath).first().json.toMap();
         QVERIFY(!sent.contains("id"));
         QCOMPARE(sent.value("villageId").toString(), QStringLiteral("101"));
     }
@@ -278,21 +283,21 @@ private Q_SLOTS:
     // Choose mode: the last address deleted, back hands the caller {}; with addresses listed back
     // hands nothing.
     void backHandsEmptyOnlyWithoutAddresses() {
-        serve(List::kVillagePath, ok(QVariantList{address("a1", "101", "1")}));
-        serve(List::kDeletePath, ok(QVariant()));
+        serve(AddressList::kVillagePath, ok(QVariantList{listedAddress("a1", "101", "1")}));
+        serve(AddressList::kDeletePath, ok(QVariant()));
         HudRecorder hud;
-        List* page = open(true);
+        AddressList* page = open(true);
         QVERIFY(page);
         tap(page->bianJiBtn());
         tap(cell(page, 0)->actionButton(addressListCell::kDeleteTag));
         QTRY_COMPARE(page->mTableView()->numberOfSections(), 0);
-        QCOMPARE(failureTip(page), List::kEmptyTip);
+        QCOMPARE(failureTip(page), AddressList::kEmptyTip);
         page->back(nullptr);
         QCOMPARE(m_chosen, QList<QVariantMap>{QVariantMap()});
         QTRY_VERIFY(m_stack->top() != page);
 
         m_chosen.clear();
-        List* second = open(true);
+        AddressList* second = open(true);
         QVERIFY(second);
         second->back(nullptr);
         QVERIFY(m_chosen.isEmpty());
@@ -300,8 +305,9 @@ private Q_SLOTS:
 
     // A tap chooses outside editing (and pops); under "完成" it opens the editor with the record.
     void tapChoosesOrEdits() {
-        serve(List::kVillagePath, ok(QVariantList{address("a1", "101", "1"), address("a2", "101", "-1")}));
-        List* page = open(true);
+        serve(AddressList::kVillagePath,
+              ok(QVariantList{listedAddress("a1", "101", "1"), listedAddress("a2", "101", "-1")}));
+        AddressList* page = open(true);
         QVERIFY(page);
         tap(page->bianJiBtn());
         tap(cell(page, 1)->addressLable());
@@ -321,8 +327,8 @@ private Q_SLOTS:
     }
 
     void chooseWithoutCallbackStays() {
-        serve(List::kVillagePath, ok(QVariantList{address("a1", "101", "1")}));
-        List* page = open(true, false);
+        serve(AddressList::kVillagePath, ok(QVariantList{listedAddress("a1", "101", "1")}));
+        AddressList* page = open(true, false);
         QVERIFY(page);
         tap(cell(page, 0)->addressLable());
         QCOMPARE(m_stack->top(), page);

@@ -19,15 +19,15 @@ using namespace AccountTest;
 using namespace CardTest;
 
 namespace {
-enum class Page { Valid, Gift, Expired };
+enum class CardKind { Valid, Gift, Expired };
 
-CardDetailPage* makePage(Page page) {
+CardDetailPage* makePage(CardKind page) {
     switch (page) {
-    case Page::Valid:
+    case CardKind::Valid:
         return new PVKaXiangViewController;
-    case Page::Gift:
+    case CardKind::Gift:
         return new PVLKSXViewController;
-    case Page::Expired:
+    case CardKind::Expired:
         break;
     }
     return new PVKashixiaoViewController;
@@ -45,7 +45,7 @@ void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
 }
 } // namespace
 
-Q_DECLARE_METATYPE(Page)
+Q_DECLARE_METATYPE(CardKind)
 
 // The three card detail pages: what each shows of a card, deleting, and the guards.
 class CardDetailsTest final : public QObject {
@@ -59,7 +59,7 @@ class CardDetailsTest final : public QObject {
     QString deletePath() { return server().fullPath(CardDetailPage::kDeletePath); }
 
     // Opens the page over the record and waits until it is filled.
-    CardDetailPage* open(Page kind, const QVariantMap& record, const QString& tag = QString()) {
+    CardDetailPage* open(CardKind kind, const QVariantMap& record, const QString& tag = QString()) {
         server().script("POST", infoPath(), SimResponse::json(server().successEnvelope(record)));
         CardDetailPage* page = makePage(kind);
         page->setCardCidStr(record.value("id").toString());
@@ -86,85 +86,89 @@ private Q_SLOTS:
 
     // Each page's parts from the card's fields, as a table of (page, kind, fields, label, text).
     void filling_data() {
-        QTest::addColumn<Page>("page");
+        QTest::addColumn<CardKind>("page");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QVariantMap>("fields");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("text");
         const QString redu = CardRecord::kReductionCode, disc = CardRecord::kDiscountCode,
                       gift = CardRecord::kGiftCode;
-        QTest::newRow("pwd of 12") << Page::Valid << redu << QVariantMap{{"pwd", "802612345678"}}
+        QTest::newRow("pwd of 12") << CardKind::Valid << redu << QVariantMap{{"pwd", "802612345678"}}
                                    << "kaquanMimmLable"
                                    << "8026   1234   5678";
-        QTest::newRow("pwd of 11") << Page::Valid << redu << QVariantMap{{"pwd", "80261234567"}}
+        QTest::newRow("pwd of 11") << CardKind::Valid << redu << QVariantMap{{"pwd", "80261234567"}}
                                    << "kaquanMimmLable"
                                    << "";
         QTest::newRow("pwd of 13, gift")
-            << Page::Gift << gift << QVariantMap{{"pwd", "8026123456789"}} << "kaPassLable"
+            << CardKind::Gift << gift << QVariantMap{{"pwd", "8026123456789"}} << "kaPassLable"
             << "";
-        QTest::newRow("weekend 0") << Page::Valid << redu << QVariantMap{{"weekUse", "0"}} << "isWeakUseLable"
+        QTest::newRow("weekend 0") << CardKind::Valid << redu << QVariantMap{{"weekUse", "0"}}
+                                   << "isWeakUseLable"
                                    << "不允许周末使用";
-        QTest::newRow("weekend missing") << Page::Expired << redu << QVariantMap{} << "isWeakUseLable"
+        QTest::newRow("weekend missing") << CardKind::Expired << redu << QVariantMap{} << "isWeakUseLable"
                                          << "不允许周末使用";
-        QTest::newRow("weekend 1") << Page::Gift << gift << QVariantMap{{"weekUse", "1"}} << "isWeakUseLable"
+        QTest::newRow("weekend 1") << CardKind::Gift << gift << QVariantMap{{"weekUse", "1"}}
+                                   << "isWeakUseLable"
                                    << "允许周末使用";
         QTest::newRow("holiday, valid page")
-            << Page::Valid << redu << QVariantMap{{"feastUse", "1"}} << "isFeastLable"
+            << CardKind::Valid << redu << QVariantMap{{"feastUse", "1"}} << "isFeastLable"
             << "允许特殊节假日使用（如情人节、五一劳动节等）";
         QTest::newRow("holiday, expired page")
-            << Page::Expired << redu << QVariantMap{{"feastUse", "0"}} << "isFeastLable"
+            << CardKind::Expired << redu << QVariantMap{{"feastUse", "0"}} << "isFeastLable"
             << "不允许特殊节假日使用(如情人节、五一劳动节等)";
         QTest::newRow("reduction 0, valid")
-            << Page::Valid << redu << QVariantMap{{"prerequisite", "0"}} << "xianZhiLable"
+            << CardKind::Valid << redu << QVariantMap{{"prerequisite", "0"}} << "xianZhiLable"
             << "无";
         QTest::newRow("reduction 0, expired")
-            << Page::Expired << redu << QVariantMap{{"prerequisite", "0"}} << "cardMsgLblOutlet"
+            << CardKind::Expired << redu << QVariantMap{{"prerequisite", "0"}} << "cardMsgLblOutlet"
             << "无";
         QTest::newRow("discount 0, valid")
-            << Page::Valid << disc << QVariantMap{{"prerequisite", "0"}, {"discount", 8}} << "xianZhiLable"
+            << CardKind::Valid << disc << QVariantMap{{"prerequisite", "0"}, {"discount", 8}}
+            << "xianZhiLable"
             << "无";
         QTest::newRow("discount 0, expired")
-            << Page::Expired << disc << QVariantMap{{"prerequisite", "0"}, {"discount", 8}}
+            << CardKind::Expired << disc << QVariantMap{{"prerequisite", "0"}, {"discount", 8}}
             << "cardMsgLblOutlet"
             << "无使用限制";
-        QTest::newRow("gift 0") << Page::Gift << gift << QVariantMap{{"prerequisite", "0"}} << "quanXianLable"
+        QTest::newRow("gift 0") << CardKind::Gift << gift << QVariantMap{{"prerequisite", "0"}}
+                                << "quanXianLable"
                                 << "满0可兑换";
-        QTest::newRow("gift empty") << Page::Gift << gift << QVariantMap{{"prerequisite", ""}}
+        QTest::newRow("gift empty") << CardKind::Gift << gift << QVariantMap{{"prerequisite", ""}}
                                     << "quanXianLable"
                                     << "无";
         QTest::newRow("discount value")
-            << Page::Valid << disc << QVariantMap{{"discount", 85}} << "mianELable"
+            << CardKind::Valid << disc << QVariantMap{{"discount", 85}} << "mianELable"
             << "85.0折";
         QTest::newRow("reduction value")
-            << Page::Valid << redu << QVariantMap{{"lessPrice", 20}} << "mianELable"
+            << CardKind::Valid << redu << QVariantMap{{"lessPrice", 20}} << "mianELable"
             << "20元";
-        QTest::newRow("title line") << Page::Valid << redu << QVariantMap{{"lessPrice", 20}}
+        QTest::newRow("title line") << CardKind::Valid << redu << QVariantMap{{"lessPrice", 20}}
                                     << "shangJiaLable"
                                     << "麦香烘焙20元满减券";
         QTest::newRow("gift title line")
-            << Page::Gift << gift << QVariantMap{{"gifName", "面包"}, {"giftNum", 2}, {"giftUnit", "个"}}
+            << CardKind::Gift << gift << QVariantMap{{"gifName", "面包"}, {"giftNum", 2}, {"giftUnit", "个"}}
             << "shangjiaLable"
             << "麦香烘焙 面包2个 礼品券";
-        QTest::newRow("used") << Page::Expired << redu
+        QTest::newRow("used") << CardKind::Expired << redu
                               << QVariantMap{{"status", "1"}, {"time", "2026-12-10 18:20:11"}}
                               << "userEdTimeLblOutlet"
                               << "卡券已于2026-12-10 18:20:11使用";
-        QTest::newRow("used state") << Page::Expired << redu << QVariantMap{{"status", "1"}}
+        QTest::newRow("used state") << CardKind::Expired << redu << QVariantMap{{"status", "1"}}
                                     << "cardStatusLblOutlet"
                                     << "已使用";
-        QTest::newRow("expired") << Page::Expired << redu << QVariantMap{{"status", "2"}}
+        QTest::newRow("expired") << CardKind::Expired << redu << QVariantMap{{"status", "2"}}
                                  << "userEdTimeLblOutlet"
                                  << "卡券于2026-12-31过期";
         QTest::newRow("expired gift")
-            << Page::Expired << gift << QVariantMap{{"gifName", "面包"}, {"giftNum", 1}, {"giftUnit", "个"}}
-            << "mianELable"
+            << CardKind::Expired << gift
+            << QVariantMap{{"gifName", "面包"}, {"giftNum", 1}, {"giftUnit", "个"}} << "mianELable"
             << "礼品名称";
         QTest::newRow("no instructions")
-            << Page::Valid << redu << QVariantMap{{"instructions", ""}} << "useMessLable"
+            << CardKind::Valid << redu << QVariantMap{{"instructions", ""}} << "useMessLable"
             << "无";
     }
     void filling() {
-        QFETCH(Page, page);
+        QFETCH(CardKind, page);
         QFETCH(QString, code);
         QFETCH(QVariantMap, fields);
         QFETCH(QString, label);
@@ -178,8 +182,8 @@ private Q_SLOTS:
     // The red of a rule that does not allow; the merchant button's eleven blanks; the expiry tag
     // hidden without one; the QR picture of the password.
     void looks() {
-        CardDetailPage* page = open(
-            Page::Valid, card(1, CardRecord::kReductionCode, {{"weekUse", "0"}, {"pwd", "802612345678"}}));
+        CardDetailPage* page = open(CardKind::Valid, card(1, CardRecord::kReductionCode,
+                                                          {{"weekUse", "0"}, {"pwd", "802612345678"}}));
         QVERIFY(page);
         QCOMPARE(page->isWeakUseLable()->palette().color(QPalette::WindowText), CardDetailPage::kNotAllowed);
         QCOMPARE(page->commpanyBtn()->text(), QStringLiteral("           麦香烘焙"));
@@ -188,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(valid->QRCodeImageView()->pixmap().size(), QSize(154, 154));
         m_stack->nav->popViewControllerAnimated(false);
         auto* tagged = qobject_cast<PVLKSXViewController*>(
-            open(Page::Gift, card(2, CardRecord::kGiftCode), "(2天后过期)"));
+            open(CardKind::Gift, card(2, CardRecord::kGiftCode), "(2天后过期)"));
         QVERIFY(tagged);
         QVERIFY(!tagged->guoQiTime()->isHidden());
         QCOMPARE(tagged->guoQiTime()->text(), QStringLiteral("(2天后过期)"));
@@ -200,7 +204,7 @@ private Q_SLOTS:
         messagesLogged.clear();
         const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
         CardDetailPage* page =
-            open(Page::Valid, card(1, CardRecord::kReductionCode, {{"pwd", "802699998888"}}));
+            open(CardKind::Valid, card(1, CardRecord::kReductionCode, {{"pwd", "802699998888"}}));
         qInstallMessageHandler(previous);
         QVERIFY(page);
         QVERIFY(!messagesLogged.isEmpty());
@@ -234,7 +238,7 @@ private Q_SLOTS:
     // Deleting: "取消" sends nothing; a refused or failed delete keeps the page with its text; an
     // accepted one shows "msg" and leaves 0.3 s later.
     void deleting() {
-        CardDetailPage* page = open(Page::Expired, card(1));
+        CardDetailPage* page = open(CardKind::Expired, card(1));
         QVERIFY(page);
         HudRecorder hud; // a short text may come and go between two looks
         page->deleteBtnListern();

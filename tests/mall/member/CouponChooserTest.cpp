@@ -11,8 +11,8 @@
 using namespace AccountTest;
 
 namespace {
-QVariantMap coupon(const QVariant& typeId, const QVariant& condition,
-                   const QString& name = QStringLiteral("鲜果时光")) {
+QVariantMap chooserCoupon(const QVariant& typeId, const QVariant& condition,
+                          const QString& name = QStringLiteral("鲜果时光")) {
     return {{"id", 501},
             {"typeId", typeId},
             {"discount", 8.5},
@@ -25,7 +25,7 @@ QVariantMap coupon(const QVariant& typeId, const QVariant& condition,
 }
 
 // The value's text as a person reads it, and the size of its sign (the first or the last character).
-QString plain(QLabel* label) {
+QString valueText(QLabel* label) {
     QTextDocument document;
     document.setHtml(label->text());
     return document.toPlainText();
@@ -39,7 +39,7 @@ qreal pointSizeAt(QLabel* label, int position) {
     return cursor.charFormat().font().pointSizeF();
 }
 
-QColor colourOf(QLabel* label) {
+QColor textColourOf(QLabel* label) {
     return label->palette().color(QPalette::WindowText);
 }
 } // namespace
@@ -82,13 +82,13 @@ private Q_SLOTS:
         QFETCH(QColor, conditionColour);
         QFETCH(QString, background);
         Mall_chooseCardCell cell;
-        cell.setSousData(CheckoutCoupon(coupon(typeId, condition)));
+        cell.setSousData(CheckoutCoupon(chooserCoupon(typeId, condition)));
         QCOMPARE(cell.commpanyNameLable()->text(), QStringLiteral("鲜果时光"));
         QCOMPARE(cell.dateLable()->text(), QStringLiteral("2016-08-01-2016-08-31"));
         QCOMPARE(cell.useTiaoJianLable()->text(), conditionText);
-        QCOMPARE(colourOf(cell.useTiaoJianLable()), conditionColour);
+        QCOMPARE(textColourOf(cell.useTiaoJianLable()), conditionColour);
         QCOMPARE(cell.cardNameLable()->text(), kind);
-        QCOMPARE(plain(cell.numLable()), value);
+        QCOMPARE(valueText(cell.numLable()), value);
         if (signAt >= 0) {
             QCOMPARE(pointSizeAt(cell.numLable(), signAt), 12.0);
             QVERIFY(pointSizeAt(cell.numLable(), signAt == 0 ? 1 : 0) > 12.0);
@@ -102,26 +102,26 @@ private Q_SLOTS:
     // A row of another kind reused after a full-reduction row keeps nothing of it.
     void reusedRowOfOtherKindShowsNoValue() {
         Mall_chooseCardCell cell;
-        cell.setSousData(CheckoutCoupon(coupon(2, 50)));
-        QCOMPARE(plain(cell.numLable()), QStringLiteral("￥10"));
-        cell.setSousData(CheckoutCoupon(coupon(7, 50, QStringLiteral("洁衣坊"))));
+        cell.setSousData(CheckoutCoupon(chooserCoupon(2, 50)));
+        QCOMPARE(valueText(cell.numLable()), QStringLiteral("￥10"));
+        cell.setSousData(CheckoutCoupon(chooserCoupon(7, 50, QStringLiteral("洁衣坊"))));
         QCOMPARE(cell.commpanyNameLable()->text(), QStringLiteral("洁衣坊"));
-        QCOMPARE(plain(cell.numLable()), QString());
+        QCOMPARE(valueText(cell.numLable()), QString());
         QCOMPARE(cell.cardNameLable()->text(), QString());
         QVERIFY(cell.cardBgImageView()->pixmap().isNull());
-        QCOMPARE(colourOf(cell.useTiaoJianLable()), QColor(Qt::white));
+        QCOMPARE(textColourOf(cell.useTiaoJianLable()), QColor(Qt::white));
     }
 
     // Null and missing values show as empty texts, never "<null>" or "(null)".
     void nullValuesShowNothing() {
         Mall_chooseCardCell cell;
-        QVariantMap record = coupon(2, QVariant::fromValue(nullptr));
+        QVariantMap record = chooserCoupon(2, QVariant::fromValue(nullptr));
         record.insert("lessPrice", QVariant::fromValue(nullptr));
         record.remove("companyname");
         record.remove("lastDate");
         cell.setSousData(CheckoutCoupon(record));
         QCOMPARE(cell.useTiaoJianLable()->text(), QStringLiteral("无门槛使用"));
-        QCOMPARE(plain(cell.numLable()), QStringLiteral("￥"));
+        QCOMPARE(valueText(cell.numLable()), QStringLiteral("￥"));
         QCOMPARE(cell.commpanyNameLable()->text(), QString());
         QCOMPARE(cell.dateLable()->text(), QStringLiteral("2016-08-01-"));
     }
@@ -140,8 +140,8 @@ private Q_SLOTS:
         QFETCH(QVariantList, handed);
         Stack stack;
         auto* chooser = new Mall_chooseCardViewController;
-        chooser->setStampsList(
-            CheckoutCoupon::listFrom(QVariantList{coupon(1, 0), coupon(2, 50), coupon(4, 0)}));
+        chooser->setStampsList(CheckoutCoupon::listFrom(
+            QVariantList{chooserCoupon(1, 0), chooserCoupon(2, 50), chooserCoupon(4, 0)}));
         QVariantList rows;
         chooser->setBackSelectedRow([&rows](int row) { rows << row; });
         stack.push(chooser);

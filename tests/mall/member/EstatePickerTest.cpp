@@ -12,7 +12,7 @@
 #include "support/TestSupport.h"
 
 using namespace AccountTest;
-using Picker = CS_newAddressTreeViewController;
+using EstatePicker = CS_newAddressTreeViewController;
 
 namespace {
 QVariantList regions(const QStringList& names) {
@@ -38,20 +38,20 @@ class EstatePickerTest final : public QObject {
     MallApiServerSim& server() { return m_mall->server(); }
 
     void serveTree() {
-        server().route("POST", server().fullPath(Picker::kRegionPath), [this](const SimRequest& r) {
+        server().route("POST", server().fullPath(EstatePicker::kRegionPath), [this](const SimRequest& r) {
             const QString pid = r.form.value("pid").toString();
             return SimResponse::json(server().successEnvelope(m_regions.value(pid, QVariantList())))
                 .withDelay(m_delays.value(pid));
         });
-        server().route("POST", server().fullPath(Picker::kVillagePath), [this](const SimRequest& r) {
+        server().route("POST", server().fullPath(EstatePicker::kVillagePath), [this](const SimRequest& r) {
             return SimResponse::json(server().successEnvelope(
                 m_villages.value(r.form.value("countyId").toString(), QVariantList())));
         });
     }
 
-    Picker* open() {
-        auto* picker = qobject_cast<Picker*>(
-            Storyboard::instantiate(O2O_addressListViewController::kStoryboard, Picker::kIdentifier));
+    EstatePicker* open() {
+        auto* picker = qobject_cast<EstatePicker*>(
+            Storyboard::instantiate(O2O_addressListViewController::kStoryboard, EstatePicker::kIdentifier));
         picker->setResultVillage([this](const QString& id, const QString& name) {
             m_results << QStringList{id, name};
         });
@@ -63,14 +63,14 @@ class EstatePickerTest final : public QObject {
         return QTest::qWaitFor(
             [&] { return server().requests().size() >= requests && !ProgressHUD::isVisible(); });
     }
-    static TableView* shown(Picker* picker) {
+    static TableView* shown(EstatePicker* picker) {
         return picker->pushTreeView()->tableViewAtLevel(picker->pushTreeView()->currentLevel());
     }
-    static QString rowText(Picker* picker, int row) {
+    static QString rowText(EstatePicker* picker, int row) {
         auto* cell = qobject_cast<UserInfoCell*>(shown(picker)->cellForRowAtIndexPath({0, row}));
         return cell ? cell->myTextLabel()->text() : QString();
     }
-    static int rows(Picker* picker) { return shown(picker)->numberOfRowsInSection(0); }
+    static int rows(EstatePicker* picker) { return shown(picker)->numberOfRowsInSection(0); }
 
 private Q_SLOTS:
     void init() {
@@ -97,25 +97,25 @@ private Q_SLOTS:
     // Down to a village: each level asks its parent's id, rows of 55, the indicator follows, and a
     // numeric village id comes back as text before the page pops.
     void walkDownToAVillage() {
-        Picker* picker = open();
+        EstatePicker* picker = open();
         QVERIFY(picker);
-        QCOMPARE(picker->title(), Picker::kTitle);
+        QCOMPARE(picker->title(), EstatePicker::kTitle);
         QCOMPARE(server().requests().first().form.value("pid").toString(), QStringLiteral("0"));
         QCOMPARE(rows(picker), 2);
         QCOMPARE(rowText(picker, 0), QStringLiteral("浙江省"));
         QCOMPARE(shown(picker)->rectForRowAtIndexPath({0, 0}).height(), 55.0);
-        QCOMPARE(Animation::currentBackgroundColor(picker->dot(0)), Picker::kAmber);
-        QCOMPARE(picker->caption(0)->palette().color(QPalette::WindowText), Picker::kDark);
+        QCOMPARE(Animation::currentBackgroundColor(picker->dot(0)), EstatePicker::kAmber);
+        QCOMPARE(picker->caption(0)->palette().color(QPalette::WindowText), EstatePicker::kDark);
 
         tapRow(shown(picker), 0);
         QVERIFY(waitIdle(2));
         QCOMPARE(picker->provinceStr(), QStringLiteral("浙江省"));
         QCOMPARE(picker->pushTreeView()->currentLevel(), 1);
         QCOMPARE(rowText(picker, 0), QStringLiteral("杭州市"));
-        QCOMPARE(Animation::currentBackgroundColor(picker->dot(1)), Picker::kAmber);
-        QCOMPARE(Animation::currentBackgroundColor(picker->lineBefore(1)), Picker::kAmber);
-        QCOMPARE(picker->caption(0)->palette().color(QPalette::WindowText), Picker::kGrey);
-        QCOMPARE(picker->caption(1)->palette().color(QPalette::WindowText), Picker::kDark);
+        QCOMPARE(Animation::currentBackgroundColor(picker->dot(1)), EstatePicker::kAmber);
+        QCOMPARE(Animation::currentBackgroundColor(picker->lineBefore(1)), EstatePicker::kAmber);
+        QCOMPARE(picker->caption(0)->palette().color(QPalette::WindowText), EstatePicker::kGrey);
+        QCOMPARE(picker->caption(1)->palette().color(QPalette::WindowText), EstatePicker::kDark);
 
         tapRow(shown(picker), 0);
         QVERIFY(waitIdle(3));
@@ -134,7 +134,7 @@ private Q_SLOTS:
     // A province tapped after going back shows the previous province's cities until its own come;
     // the first descent shows an empty level until the reply. Going back greys the level left.
     void staleRowsUntilTheReply() {
-        Picker* picker = open();
+        EstatePicker* picker = open();
         QVERIFY(picker);
         m_delays.insert("浙江省-id", 100);
         tapRow(shown(picker), 0);
@@ -144,9 +144,9 @@ private Q_SLOTS:
         QCOMPARE(rowText(picker, 0), QStringLiteral("杭州市"));
 
         picker->pushTreeView()->popLevel();
-        QCOMPARE(Animation::currentBackgroundColor(picker->dot(1)), Picker::kLight);
-        QCOMPARE(Animation::currentBackgroundColor(picker->lineBefore(1)), Picker::kLight);
-        QCOMPARE(picker->caption(0)->palette().color(QPalette::WindowText), Picker::kDark);
+        QCOMPARE(Animation::currentBackgroundColor(picker->dot(1)), EstatePicker::kLight);
+        QCOMPARE(Animation::currentBackgroundColor(picker->lineBefore(1)), EstatePicker::kLight);
+        QCOMPARE(picker->caption(0)->palette().color(QPalette::WindowText), EstatePicker::kDark);
         m_delays.insert("江苏省-id", 100);
         tapRow(shown(picker), 1);
         QCOMPARE(rows(picker), 1);
@@ -157,7 +157,7 @@ private Q_SLOTS:
     }
 
     void emptyDistrictReturnsNothing() {
-        Picker* picker = open();
+        EstatePicker* picker = open();
         QVERIFY(picker);
         tapRow(shown(picker), 0);
         QVERIFY(waitIdle(2));
@@ -176,20 +176,20 @@ private Q_SLOTS:
     void failuresKeepTheLists_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("refused") << "refused" << Picker::kFailed;
-        QTest::newRow("login taken over") << "400" << Picker::kFailed;
-        QTest::newRow("dropped") << "dropped" << Picker::kFailed;
-        QTest::newRow("not a list") << "object" << Picker::kUpdating;
+        QTest::newRow("refused") << "refused" << EstatePicker::kFailed;
+        QTest::newRow("login taken over") << "400" << EstatePicker::kFailed;
+        QTest::newRow("dropped") << "dropped" << EstatePicker::kFailed;
+        QTest::newRow("not a list") << "object" << EstatePicker::kUpdating;
     }
     void failuresKeepTheLists() {
         QFETCH(QString, reply);
         QFETCH(QString, shown);
-        Picker* picker = open();
+        EstatePicker* picker = open();
         QVERIFY(picker);
         tapRow(EstatePickerTest::shown(picker), 0);
         QVERIFY(waitIdle(2));
         picker->pushTreeView()->popLevel();
-        const QString path = server().fullPath(Picker::kRegionPath);
+        const QString path = server().fullPath(EstatePicker::kRegionPath);
         if (reply == "refused")
             server().script("POST", path, SimResponse::json(server().messageEnvelope(300, "x")));
         if (reply == "400")

@@ -18,7 +18,7 @@
 using namespace AccountTest;
 
 namespace {
-using Page = Mall_MyEvaluateViewController;
+using ReviewsPage = Mall_MyEvaluateViewController;
 
 QVariantMap productItem(const QString& id, bool reviewed, int amount = 1990) {
     return {{"orderItemId", id},
@@ -32,8 +32,8 @@ QVariantMap productItem(const QString& id, bool reviewed, int amount = 1990) {
             {"productAppraisalStatus", reviewed ? "Y" : "N"}};
 }
 
-QVariantMap productOrder(const QString& id, const QVariantList& items,
-                         const QString& type = QStringLiteral("01")) {
+QVariantMap reviewedOrder(const QString& id, const QVariantList& items,
+                          const QString& type = QStringLiteral("01")) {
     return {{"orderId", id},
             {"orderType", type},
             {"rowAddTime", "2026-11-20 10:00:00"},
@@ -55,14 +55,10 @@ QVariantMap serviceOrder(const QString& id, int status) {
 QVariantList productOrders(int count, int from = 0) {
     QVariantList list;
     for (int i = 0; i < count; ++i)
-        list << productOrder(QString::number(from + i), {productItem(QString::number(from + i), false)});
+        list << reviewedOrder(QString::number(from + i), {productItem(QString::number(from + i), false)});
     return list;
 }
 
-QString failureTip(Page* page) {
-    LoadFailView* view = page->loadFaildView();
-    return view && view->isVisible() ? view->loadFailTipLabel()->text() : QString();
-}
 } // namespace
 
 // My reviews: two tabs of reviewable orders, their rows and states, the replies' outcomes and
@@ -79,17 +75,17 @@ class MyReviewsTest final : public QObject {
     MallApiServerSim& server() { return m_mall->server(); }
     QList<SimRequest> requests(const QString& path) { return server().requestsTo(path); }
     int allRequests() {
-        return int(requests(Page::kProductPath).size() + requests(Page::kServicePath).size());
+        return int(requests(ReviewsPage::kProductPath).size() + requests(ReviewsPage::kServicePath).size());
     }
 
     void serve() {
-        for (const QString& path : {Page::kProductPath, Page::kServicePath}) {
+        for (const QString& path : {ReviewsPage::kProductPath, ReviewsPage::kServicePath}) {
             server().route("POST", server().fullPath(path), [this, path](const SimRequest&) {
                 QList<QVariant>& queue = m_replies[path];
                 const QVariant next = queue.isEmpty() ? QVariant(QVariantList()) : queue.takeFirst();
                 if (next.typeId() == QMetaType::QVariantMap && next.toMap().contains("code"))
                     return SimResponse::json(next);
-                if (path == Page::kProductPath)
+                if (path == ReviewsPage::kProductPath)
                     return SimResponse::json(server().successEnvelope(QVariantMap{{"resultList", next}}));
                 return SimResponse::json(
                     server().successEnvelope(QVariantMap{{"result", next}, {"totalPage", m_totalPage}}));
@@ -98,9 +94,9 @@ class MyReviewsTest final : public QObject {
     }
 
     // Opens the page and waits for its first reply to be handled.
-    Page* open() {
+    ReviewsPage* open() {
         serve();
-        auto* page = new Page;
+        auto* page = new ReviewsPage;
         m_stack->push(page);
         page->view();
         if (!QTest::qWaitFor([&] { return allRequests() == 1 && !ProgressHUD::isVisible(); })) return nullptr;
@@ -113,16 +109,16 @@ class MyReviewsTest final : public QObject {
         return QTest::qWaitFor(
             [&] { return allRequests() > before && ProgressHUD::kind() != ProgressHUD::Kind::Busy; });
     }
-    static TableViewCell* row(Page* page, int section, int rowIndex) {
+    static TableViewCell* row(ReviewsPage* page, int section, int rowIndex) {
         page->tableView()->scrollToRowAtIndexPath({section, rowIndex}, TableView::ScrollPosition::Middle,
                                                   false);
         return page->tableView()->cellForRowAtIndexPath({section, rowIndex});
     }
-    static QString stateOf(Page* page, int section) {
+    static QString stateOf(ReviewsPage* page, int section) {
         TableViewCell* footer = row(page, section, page->tableView()->numberOfRowsInSection(section) - 1);
         return footer ? footer->findChild<QLabel*>("stateLabel")->text() : QString();
     }
-    static QPushButton* evaluateButton(Page* page, int section) {
+    static QPushButton* evaluateButton(ReviewsPage* page, int section) {
         TableViewCell* footer = row(page, section, page->tableView()->numberOfRowsInSection(section) - 1);
         return footer ? footer->findChild<QPushButton*>("evaluateBtn") : nullptr;
     }
@@ -147,10 +143,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("productTab");
         QTest::addColumn<bool>("reviewed");
         QTest::newRow("all items reviewed")
-            << productOrder("1", {productItem("a", true), productItem("b", true)}) << true << true;
-        QTest::newRow("one of two") << productOrder("1", {productItem("a", true), productItem("b", false)})
+            << reviewedOrder("1", {productItem("a", true), productItem("b", true)}) << true << true;
+        QTest::newRow("one of two") << reviewedOrder("1", {productItem("a", true), productItem("b", false)})
                                     << true << false;
-        QTest::newRow("no items") << productOrder("1", {}) << true << true;
+        QTest::newRow("no items") << reviewedOrder("1", {}) << true << true;
         QTest::newRow("service 5") << serviceOrder("1", 5) << false << false;
         QTest::newRow("service \"5\"") << QVariantMap{{"orderStatus", "5"}} << false << false;
         QTest::newRow("service 6") << serviceOrder("1", 6) << false << true;
@@ -159,18 +155,18 @@ private Q_SLOTS:
         QFETCH(QVariantMap, order);
         QFETCH(bool, productTab);
         QFETCH(bool, reviewed);
-        QCOMPARE(Page::isReviewed(order, productTab), reviewed);
+        QCOMPARE(ReviewsPage::isReviewed(order, productTab), reviewed);
     }
 
     // The product tab's rows: the number row, the items (goods or other type) and the state row.
     void productRows() {
-        m_replies[Page::kProductPath] = {
-            QVariantList{productOrder("A1", {productItem("a", true), productItem("b", false)}),
-                         productOrder("A2", {productItem("c", false)}, QStringLiteral("02"))}};
-        Page* page = open();
+        m_replies[ReviewsPage::kProductPath] = {
+            QVariantList{reviewedOrder("A1", {productItem("a", true), productItem("b", false)}),
+                         reviewedOrder("A2", {productItem("c", false)}, QStringLiteral("02"))}};
+        ReviewsPage* page = open();
         QVERIFY(page);
         QCOMPARE(page->title(), QStringLiteral("我的评价"));
-        const SimRequest first = requests(Page::kProductPath).first();
+        const SimRequest first = requests(ReviewsPage::kProductPath).first();
         QCOMPARE(first.form.value("userId").toString(), QStringLiteral("10001"));
         QCOMPARE(first.form.value("pageNo").toString(), QStringLiteral("1"));
         QCOMPARE(first.form.value("pageSize").toString(), QStringLiteral("10"));
@@ -203,9 +199,9 @@ private Q_SLOTS:
         QFETCH(QString, type);
         QFETCH(QString, writerName);
         server().setPayload(LSEvaluateDetailControllor::kPath, QVariant());
-        m_replies[Page::kProductPath] = {
-            QVariantList{productOrder("A1", {productItem("a", true), productItem("b", false)}, type)}};
-        Page* page = open();
+        m_replies[ReviewsPage::kProductPath] = {
+            QVariantList{reviewedOrder("A1", {productItem("a", true), productItem("b", false)}, type)}};
+        ReviewsPage* page = open();
         QVERIFY(page);
         tap(evaluateButton(page, 0));
         auto* writer = qobject_cast<LSEvaluateDetailControllor*>(m_stack->top());
@@ -224,15 +220,15 @@ private Q_SLOTS:
         QTRY_COMPARE(stateOf(page, 0), QStringLiteral("已评价"));
         QVERIFY(!evaluateButton(page, 0)->isVisible());
         QCOMPARE(page->dataArray().first().toMap().value("appraisalStatus").toString(), QStringLiteral("Y"));
-        QCOMPARE(requests(Page::kProductPath).size(), 1);
+        QCOMPARE(requests(ReviewsPage::kProductPath).size(), 1);
     }
 
     // A service order waiting (5) opens the comment page with its "orderId"; the record with
     // "orderStatus" 6 comes back and the order shows "已评价", without a reload.
     void serviceCommentComesBack() {
         server().setPayload(Mall_SubmitCommentViewController::kPath, QVariant());
-        m_replies[Page::kServicePath] = {QVariantList{serviceOrder("S1", 6), serviceOrder("S2", 5)}};
-        Page* page = open();
+        m_replies[ReviewsPage::kServicePath] = {QVariantList{serviceOrder("S1", 6), serviceOrder("S2", 5)}};
+        ReviewsPage* page = open();
         QVERIFY(page);
         QVERIFY(load([&] { tap(page->biaozhunBtn()); }));
         QVERIFY(!page->isShangPin());
@@ -258,25 +254,25 @@ private Q_SLOTS:
                  QStringLiteral("S2"));
         QTRY_COMPARE(stateOf(page, 1), QStringLiteral("已评价"));
         QCOMPARE(page->dataArray().at(1).toMap().value("orderStatus").toInt(), 6);
-        QCOMPARE(requests(Page::kServicePath).size(), 1);
+        QCOMPARE(requests(ReviewsPage::kServicePath).size(), 1);
     }
 
     // Beyond "totalPage" the service tab says so and asks the same page number next time.
     void servicePagesEnd() {
         m_totalPage = 1;
-        m_replies[Page::kServicePath] = {QVariantList{serviceOrder("S1", 5)},
-                                         QVariantList{serviceOrder("S9", 5)},
-                                         QVariantList{serviceOrder("S9", 5)}};
-        Page* page = open();
+        m_replies[ReviewsPage::kServicePath] = {QVariantList{serviceOrder("S1", 5)},
+                                                QVariantList{serviceOrder("S9", 5)},
+                                                QVariantList{serviceOrder("S9", 5)}};
+        ReviewsPage* page = open();
         QVERIFY(page);
         QVERIFY(load([&] { tap(page->biaozhunBtn()); }));
         HudRecorder hud;
         QVERIFY(load([&] { page->tableView()->refreshFooter()->beginRefreshing(); }));
-        QTRY_VERIFY(hud.statuses.contains(Page::kNoMore));
+        QTRY_VERIFY(hud.statuses.contains(ReviewsPage::kNoMore));
         QCOMPARE(page->currPage(), 1);
         QCOMPARE(page->dataArray().size(), 1);
         QVERIFY(load([&] { page->tableView()->refreshFooter()->beginRefreshing(); }));
-        const QList<SimRequest> asked = requests(Page::kServicePath);
+        const QList<SimRequest> asked = requests(ReviewsPage::kServicePath);
         QCOMPARE(asked.size(), 3);
         QCOMPARE(asked.at(1).form.value("pageNo").toString(), QStringLiteral("2"));
         QCOMPARE(asked.at(2).form.value("pageNo").toString(), QStringLiteral("2"));
@@ -284,16 +280,19 @@ private Q_SLOTS:
 
     // Three pages of products, then the service tab: its page 1.
     void tabSwitchStartsAtPageOne() {
-        m_replies[Page::kProductPath] = {productOrders(10), productOrders(10, 10), productOrders(3, 20)};
-        Page* page = open();
+        m_replies[ReviewsPage::kProductPath] = {productOrders(10), productOrders(10, 10),
+                                                productOrders(3, 20)};
+        ReviewsPage* page = open();
         QVERIFY(page);
         QVERIFY(load([&] { page->tableView()->refreshFooter()->beginRefreshing(); }));
         QVERIFY(load([&] { page->tableView()->refreshFooter()->beginRefreshing(); }));
         QCOMPARE(page->currPage(), 3);
         QCOMPARE(page->dataArray().size(), 23);
-        QCOMPARE(requests(Page::kProductPath).last().form.value("pageNo").toString(), QStringLiteral("3"));
+        QCOMPARE(requests(ReviewsPage::kProductPath).last().form.value("pageNo").toString(),
+                 QStringLiteral("3"));
         QVERIFY(load([&] { tap(page->biaozhunBtn()); }));
-        QCOMPARE(requests(Page::kServicePath).first().form.value("pageNo").toString(), QStringLiteral("1"));
+        QCOMPARE(requests(ReviewsPage::kServicePath).first().form.value("pageNo").toString(),
+                 QStringLiteral("1"));
         QVERIFY(page->biaozhunBtn()->isChecked());
         QVERIFY(!page->shangpinBtn()->isChecked());
         QCOMPARE(page->view()->findChild<QWidget*>("lineLable")->geometry().center().x(),
@@ -319,14 +318,14 @@ private Q_SLOTS:
         QFETCH(QString, status);
         HudRecorder hud;
         if (reply == QVariant("drop"))
-            server().setReply(Page::kProductPath, SimResponse::drop());
+            server().setReply(ReviewsPage::kProductPath, SimResponse::drop());
         else
-            m_replies[Page::kProductPath] = {reply};
-        auto* page = new Page;
+            m_replies[ReviewsPage::kProductPath] = {reply};
+        auto* page = new ReviewsPage;
         if (reply != QVariant("drop")) serve();
         m_stack->push(page);
         page->view();
-        QTRY_VERIFY(!requests(Page::kProductPath).isEmpty());
+        QTRY_VERIFY(!requests(ReviewsPage::kProductPath).isEmpty());
         QTRY_VERIFY(ProgressHUD::kind() != ProgressHUD::Kind::Busy);
         QTRY_COMPARE(failureTip(page), tip);
         if (!tip.isEmpty()) {
@@ -339,8 +338,8 @@ private Q_SLOTS:
 
     // Code 400: the re-login alert, the list kept.
     void loginTakenOver() {
-        m_replies[Page::kProductPath] = {productOrders(2), QVariantMap{{"code", 400}, {"msg", "x"}}};
-        Page* page = open();
+        m_replies[ReviewsPage::kProductPath] = {productOrders(2), QVariantMap{{"code", 400}, {"msg", "x"}}};
+        ReviewsPage* page = open();
         QVERIFY(page);
         QVERIFY(load([&] { page->tableView()->refreshHeader()->beginRefreshing(); }));
         QTRY_VERIFY(alert());

@@ -19,10 +19,6 @@ void collectLog(QtMsgType, const QMessageLogContext&, const QString& message) {
     g_log << message;
 }
 
-QString hudText() {
-    return ProgressHUD::isVisible() ? ProgressHUD::status() : QString();
-}
-
 bool running(QTimer* timer) {
     return timer && timer->isActive();
 }

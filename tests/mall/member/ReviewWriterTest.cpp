@@ -13,7 +13,7 @@
 using namespace AccountTest;
 
 namespace {
-QVariantMap item(int index, bool reviewed = false) {
+QVariantMap reviewItem(int index, bool reviewed = false) {
     return {{"productId", QStringLiteral("p%1").arg(index)},
             {"orderItemId", QStringLiteral("i%1").arg(index)},
             {"productName", QStringLiteral("商品%1").arg(index)},
@@ -29,7 +29,7 @@ void pressAt(QWidget* root, const QPoint& point) {
 }
 
 // The text a person types: inserted at the cursor, so the view sees its own change.
-void type(QPlainTextEdit* text, const QString& typed) {
+void typeInto(QPlainTextEdit* text, const QString& typed) {
     text->setFocus();
     text->insertPlainText(typed);
 }
@@ -47,8 +47,8 @@ class ReviewWriterTest final : public QObject {
     QList<SimRequest> requests() { return server().requestsTo(LSEvaluateDetailControllor::kPath); }
 
     LSEvaluateDetailControllor* open(const QVariantList& items,
-                                     const QString& type = QStringLiteral("商品类")) {
-        auto* page = LSEvaluateDetailControllor::controllerWithData(items, QStringLiteral("O100"), type);
+                                     const QString& typeInto = QStringLiteral("商品类")) {
+        auto* page = LSEvaluateDetailControllor::controllerWithData(items, QStringLiteral("O100"), typeInto);
         m_stack->push(page);
         page->view();
         return page;
@@ -101,7 +101,7 @@ private Q_SLOTS:
         QFETCH(int, first);
         QFETCH(int, tapped);
         QFETCH(int, opened);
-        LSEvaluateDetailControllor* page = open({item(0), item(1), item(2, true)});
+        LSEvaluateDetailControllor* page = open({reviewItem(0), reviewItem(1), reviewItem(2, true)});
         QTRY_VERIFY(cell(page, 2));
         QVERIFY(cell(page, 2)->findChild<QLabel*>("evaluatedLabel")->isVisible());
         QVERIFY(!cell(page, 2)->evaluateBtn()->isVisible());
@@ -122,7 +122,7 @@ private Q_SLOTS:
 
     // A row without a grade is not sent: the grade alert shows.
     void noGradeSendsNothing() {
-        LSEvaluateDetailControllor* page = open({item(0)});
+        LSEvaluateDetailControllor* page = open({reviewItem(0)});
         QTRY_VERIFY(cell(page, 0));
         tapRowPicture(page, 0);
         page->storeState(0, 0, QStringLiteral("还行"));
@@ -145,12 +145,12 @@ private Q_SLOTS:
     // The bad grade and a text still being typed go with the request: ending the edit keeps the
     // text before the request is built.
     void badGradeWithTypedText() {
-        LSEvaluateDetailControllor* page = open({item(0)});
+        LSEvaluateDetailControllor* page = open({reviewItem(0)});
         QTRY_VERIFY(cell(page, 0));
         tapRowPicture(page, 0);
         QTRY_VERIFY(cell(page, 0)->gradeButton(3)->isVisible());
         tap(cell(page, 0)->gradeButton(3));
-        type(cell(page, 0)->textfeild(), QStringLiteral("包装破了"));
+        typeInto(cell(page, 0)->textfeild(), QStringLiteral("包装破了"));
         QVERIFY(!page->tableView()->isScrollEnabled());
         tap(cell(page, 0)->evaluateBtn());
         QVERIFY(page->tableView()->isScrollEnabled());
@@ -166,7 +166,7 @@ private Q_SLOTS:
     // The first of two items calls no evaluteALL, the second calls it once with the order id;
     // each accepted item is announced and its row closes as reviewed.
     void lastItemTellsTheOpener() {
-        LSEvaluateDetailControllor* page = open({item(0), item(1)});
+        LSEvaluateDetailControllor* page = open({reviewItem(0), reviewItem(1)});
         QStringList told;
         page->setEvaluteALL([&told](const QString& orderId) { told << orderId; });
         QVariantList announced;
@@ -201,11 +201,11 @@ private Q_SLOTS:
     void emojiLeaves() {
         QFETCH(QString, typed);
         QFETCH(QString, kept);
-        LSEvaluateDetailControllor* page = open({item(0)});
+        LSEvaluateDetailControllor* page = open({reviewItem(0)});
         QTRY_VERIFY(cell(page, 0));
         tapRowPicture(page, 0);
         QTRY_VERIFY(cell(page, 0)->textfeild()->isVisible());
-        type(cell(page, 0)->textfeild(), typed);
+        typeInto(cell(page, 0)->textfeild(), typed);
         QCOMPARE(cell(page, 0)->textfeild()->toPlainText(), kept);
         cell(page, 0)->endEditing();
         QCOMPARE(page->stateArrM().first().toMap().value("content").toString(), kept);
@@ -223,7 +223,7 @@ private Q_SLOTS:
     void itemNames() {
         QFETCH(QString, type);
         QFETCH(QString, name);
-        LSEvaluateDetailControllor* page = open({item(0)}, type);
+        LSEvaluateDetailControllor* page = open({reviewItem(0)}, type);
         QTRY_VERIFY(cell(page, 0));
         QCOMPARE(cell(page, 0)->findChild<QLabel*>("productDescLabel")->text(), name);
         QCOMPARE(page->title(), QStringLiteral("评价"));
@@ -245,11 +245,11 @@ private Q_SLOTS:
             server().setMessage(LSEvaluateDetailControllor::kPath, code, QStringLiteral("库存信息有误"));
         else
             server().setReply(LSEvaluateDetailControllor::kPath, SimResponse::drop());
-        LSEvaluateDetailControllor* page = open({item(0)});
+        LSEvaluateDetailControllor* page = open({reviewItem(0)});
         HudRecorder hud;
         QTRY_VERIFY(cell(page, 0));
         tapRowPicture(page, 0);
-        type(cell(page, 0)->textfeild(), QStringLiteral("不错"));
+        typeInto(cell(page, 0)->textfeild(), QStringLiteral("不错"));
         sendRow(page, 0);
         if (code == 400) {
             QTRY_VERIFY(alert());
@@ -270,7 +270,7 @@ private Q_SLOTS:
         SimResponse late = SimResponse::json(server().successEnvelope(QVariant()));
         late.delayMs = 300;
         server().setReply(LSEvaluateDetailControllor::kPath, late);
-        LSEvaluateDetailControllor* page = open({item(0)});
+        LSEvaluateDetailControllor* page = open({reviewItem(0)});
         QTRY_VERIFY(cell(page, 0));
         sendRow(page, 0);
         tap(cell(page, 0)->evaluateBtn());

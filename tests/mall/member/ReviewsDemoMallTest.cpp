@@ -15,21 +15,21 @@
 using namespace OrderTest;
 
 namespace {
-using Page = Mall_MyEvaluateViewController;
+using ReviewsPage = Mall_MyEvaluateViewController;
 
-int sectionOf(Page* page, const char* key, const QString& id) {
+int sectionOf(ReviewsPage* page, const char* key, const QString& id) {
     for (int i = 0; i < page->dataArray().size(); ++i)
         if (page->dataArray().at(i).toMap().value(QLatin1String(key)).toString() == id) return i;
     return -1;
 }
 
-TableViewCell* stateRow(Page* page, int section) {
+TableViewCell* stateRow(ReviewsPage* page, int section) {
     const int last = page->tableView()->numberOfRowsInSection(section) - 1;
     page->tableView()->scrollToRowAtIndexPath({section, last}, TableView::ScrollPosition::Middle, false);
     return page->tableView()->cellForRowAtIndexPath({section, last});
 }
 
-QString stateOf(Page* page, int section) {
+QString stateOf(ReviewsPage* page, int section) {
     TableViewCell* row = stateRow(page, section);
     return row ? row->findChild<QLabel*>("stateLabel")->text() : QString();
 }
@@ -56,8 +56,8 @@ private Q_SLOTS:
         Stack& stack = *demo.stack;
         demo.open(1, 2);
         if (QTest::currentTestFailed()) return;
-        Page* page = nullptr;
-        QTRY_VERIFY((page = qobject_cast<Page*>(stack.top())));
+        ReviewsPage* page = nullptr;
+        QTRY_VERIFY((page = qobject_cast<ReviewsPage*>(stack.top())));
 
         // Product orders received, refunded or reviewed: two pages.
         QTRY_COMPARE(page->dataArray().size(), 10);

@@ -36,10 +36,6 @@ QVariantList reviews(int count) {
     return list;
 }
 
-QString failureTip(LSEvaluateController* page) {
-    LoadFailView* view = page->loadFaildView();
-    return view && view->isVisible() ? view->loadFailTipLabel()->text() : QString();
-}
 } // namespace
 
 // The product reviews page: tabs with their counts, pages of twenty per tab, the outcomes of a

@@ -14,7 +14,7 @@
 using namespace AccountTest;
 
 namespace {
-QVariantMap serviceOrder(const QVariantList& items) {
+QVariantMap commentOrder(const QVariantList& items) {
     QVariantMap order{{"id", 42},
                       {"orderId", "FW42"},
                       {"orderCode", "FW202611213113"},
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QFETCH(int, tapped);
         QFETCH(int, score);
         Mall_SubmitCommentViewController* page =
-            open(serviceOrder(twoItems()), false, [](const QVariantMap&) {});
+            open(commentOrder(twoItems()), false, [](const QVariantMap&) {});
         const QList<QPushButton*> starBtns = page->footerView()->starBtns();
         if (tapped) tap(starBtns.at(tapped - Mall_SubmitCommentFooterView::kFirstStarTag));
         for (int i = 0; i < starBtns.size(); ++i)
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QVariant, orderId);
         Mall_SubmitCommentViewController* page =
-            open(serviceOrder(twoItems()), fromEvaluate, [](const QVariantMap&) {});
+            open(commentOrder(twoItems()), fromEvaluate, [](const QVariantMap&) {});
         page->footerView()->contentTextView()->insertPlainText(typed);
         QCOMPARE(page->footerView()->placeholderLabel()->text(),
                  typed.isEmpty() ? Mall_SubmitCommentFooterView::kPlaceholder : QString());
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QVariantMap received;
         int calls = 0;
         Mall_SubmitCommentViewController* page =
-            open(serviceOrder(twoItems()), true, [&](const QVariantMap& order) {
+            open(commentOrder(twoItems()), true, [&](const QVariantMap& order) {
                 received = order;
                 ++calls;
             });
@@ -166,7 +166,7 @@ private Q_SLOTS:
             server().setReply(Mall_SubmitCommentViewController::kPath, SimResponse::drop());
         int calls = 0;
         Mall_SubmitCommentViewController* page =
-            open(serviceOrder(twoItems()), false, [&](const QVariantMap&) { ++calls; });
+            open(commentOrder(twoItems()), false, [&](const QVariantMap&) { ++calls; });
         HudRecorder hud;
         tap(page->footerView()->starBtns().at(2));
         page->footerView()->contentTextView()->insertPlainText(QStringLiteral("一般"));
@@ -182,7 +182,7 @@ private Q_SLOTS:
 
     // An order without items: the header and the footer only.
     void orderWithoutItems() {
-        Mall_SubmitCommentViewController* page = open(serviceOrder({}), false);
+        Mall_SubmitCommentViewController* page = open(commentOrder({}), false);
         QCOMPARE(page->mTableView()->numberOfRowsInSection(0), 0);
         QCOMPARE(page->mTableView()->tableHeaderView()->height(),
                  Mall_SubmitCommentViewController::kHeaderHeight);

@@ -12,14 +12,12 @@
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
-Q_DECLARE_METATYPE(SimResponse)
-
 using namespace AccountTest;
 
 namespace {
 const QString kUid = QStringLiteral("10001");
 
-QVariantList records(int count, const QString& type) {
+QVariantList walletRecords(int count, const QString& type) {
     QVariantList list;
     for (int i = 0; i < count; ++i)
         list << QVariantMap{{"event", QStringLiteral("开门红包 %1").arg(i)},
@@ -31,7 +29,7 @@ QVariantList records(int count, const QString& type) {
 }
 
 // The wallet server's answer for one page of a filter's records (null list when it has none).
-QJsonObject page(const QVariantList& all, qint64 pageNo) {
+QJsonObject walletPage(const QVariantList& all, qint64 pageNo) {
     const qint64 total = (all.size() + 9) / 10;
     QVariantMap result{{"pageNo", pageNo}, {"totalPage", total}};
     result.insert("result",
@@ -39,14 +37,6 @@ QJsonObject page(const QVariantList& all, qint64 pageNo) {
     return {{"code", 200}, {"result", QJsonValue::fromVariant(result)}};
 }
 
-QString failureTip(PVBaseViewController* page) {
-    LoadFailView* view = page->loadFaildView();
-    return view && view->isVisible() ? view->loadFailTipLabel()->text() : QString();
-}
-
-QString hudText() {
-    return ProgressHUD::isVisible() ? ProgressHUD::status() : QString();
-}
 } // namespace
 
 // The cash wallet's records: filters and their empty texts, paging and caches, failures, the pay code.
@@ -86,12 +76,13 @@ private Q_SLOTS:
         logInAs(kUid);
         m_records.clear();
         m_pageOverride.clear();
-        server().route(
-            "POST", server().fullPath(PVNewPaymentDetailVC::kRecordPath), [this](const SimRequest& r) {
-                const qint64 pageNo = r.form.value("pageNo").toLongLong();
-                if (m_pageOverride.contains(pageNo)) return m_pageOverride.value(pageNo);
-                return SimResponse::json(page(m_records.value(r.form.value("status").toString()), pageNo));
-            });
+        server().route("POST", server().fullPath(PVNewPaymentDetailVC::kRecordPath),
+                       [this](const SimRequest& r) {
+                           const qint64 pageNo = r.form.value("pageNo").toLongLong();
+                           if (m_pageOverride.contains(pageNo)) return m_pageOverride.value(pageNo);
+                           return SimResponse::json(
+                               walletPage(m_records.value(r.form.value("status").toString()), pageNo));
+                       });
     }
     void cleanup() {
         m_stack.reset();
@@ -138,8 +129,8 @@ private Q_SLOTS:
     // Pages of ten up to the last; a further pull-up asks nothing and says so. The filter buttons
     // are disabled while a request runs.
     void pagesToTheLastThenSaysNoMore() {
-        m_records.insert("-1", records(23, "1"));
-        m_pageOverride.insert(3, SimResponse::json(page(m_records.value("-1"), 3)).withDelay(200));
+        m_records.insert("-1", walletRecords(23, "1"));
+        m_pageOverride.insert(3, SimResponse::json(walletPage(m_records.value("-1"), 3)).withDelay(200));
         PVNewPaymentDetailVC* wallet = open();
         QTRY_COMPARE(wallet->tableViewOutlet()->numberOfRowsInSection(0), 10);
         QVERIFY(wallet->hasNext());
@@ -161,8 +152,8 @@ private Q_SLOTS:
     // A filter loaded before is shown from its cache at once, on the page it had reached; a pull
     // reloads page 1 and the next page after it is 2.
     void cachedFilterShownAtOnce() {
-        m_records.insert("-1", records(23, "1"));
-        m_records.insert("0", records(4, "0"));
+        m_records.insert("-1", walletRecords(23, "1"));
+        m_records.insert("0", walletRecords(4, "0"));
         PVNewPaymentDetailVC* wallet = open();
         QTRY_COMPARE(wallet->tableViewOutlet()->numberOfRowsInSection(0), 10);
         pullUp(wallet);
@@ -248,7 +239,7 @@ private Q_SLOTS:
         QFETCH(SimResponse, reply);
         QFETCH(QString, tip);
         QFETCH(QString, shown);
-        m_records.insert("-1", records(15, "1"));
+        m_records.insert("-1", walletRecords(15, "1"));
         m_pageOverride.insert(pageNo, reply);
         if (reply.body.contains("ErrorInfo"))
             QTest::ignoreMessage(QtInfoMsg,
@@ -268,7 +259,7 @@ private Q_SLOTS:
 
     // "重新加载" loads page 1 of the current filter again.
     void reloadLoadsPageOneAgain() {
-        m_records.insert("1", records(3, "1"));
+        m_records.insert("1", walletRecords(3, "1"));
         m_pageOverride.insert(1, SimResponse::drop());
         PVNewPaymentDetailVC* wallet = open();
         QTRY_COMPARE(failureTip(wallet), QStringLiteral("网络异常，请稍后再试"));
@@ -305,7 +296,7 @@ private Q_SLOTS:
         QFETCH(SimResponse, reply);
         QFETCH(QString, shown);
         server().setReply(PVNewPaymentDetailVC::kPayCodePath, reply);
-        m_records.insert("-1", records(2, "1"));
+        m_records.insert("-1", walletRecords(2, "1"));
         PVNewPaymentDetailVC* wallet = open();
         QTRY_COMPARE(wallet->tableViewOutlet()->numberOfRowsInSection(0), 2);
         QPushButton* pay = wallet->paymentBtn();

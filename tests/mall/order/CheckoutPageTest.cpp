@@ -19,8 +19,8 @@
 using namespace CheckoutTest;
 
 namespace {
-const QString kHours = LSCurrentBuyViewController::kHoursPath;
-const QString kSubmit = LSCurrentBuyViewController::kSubmitPath;
+const QString kBuyHoursPath = LSCurrentBuyViewController::kHoursPath;
+const QString kBuySubmitPath = LSCurrentBuyViewController::kSubmitPath;
 
 void submit(LSCurrentBuyViewController* page) {
     tap(page->normalPayBtn());
@@ -98,7 +98,7 @@ private Q_SLOTS:
         HudRecorder hud;
         submit(page);
         QCOMPARE(hud.find(QStringLiteral("请填写收货地址")).kind, ProgressHUD::Kind::Image);
-        QCOMPARE(checkout.requests(kHours), 0);
+        QCOMPARE(checkout.requests(kBuyHoursPath), 0);
 
         tapRow(page->tableView(), 0, 0);
         auto* editor = qobject_cast<O2O_editAddressViewController*>(checkout.stack->top());
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(Checkout::totals(page)->cardMoneyLable()->text(), QStringLiteral("￥0.00"));
         QCOMPARE(Checkout::totals(page)->shiFuMoneyLable()->text(), QStringLiteral("￥25.00"));
         submit(page);
-        QTRY_COMPARE(checkout.requests(kSubmit), 1);
+        QTRY_COMPARE(checkout.requests(kBuySubmitPath), 1);
         QCOMPARE(checkout.submitted().value("cardId"), QVariant(QString()));
     }
 
@@ -166,7 +166,7 @@ private Q_SLOTS:
         page->tableView()->reloadData();
         QCOMPARE(Checkout::summary(page)->markTextFiled()->text(), remark->text());
         submit(page);
-        QTRY_COMPARE(checkout.requests(kSubmit), 1);
+        QTRY_COMPARE(checkout.requests(kBuySubmitPath), 1);
         QCOMPARE(checkout.submitted().value("remark").toString(), remark->text());
     }
 
@@ -186,8 +186,8 @@ private Q_SLOTS:
         LSCurrentBuyViewController* page =
             checkout.open({line("p1", 2, 1000), line(1002, "1", 0, 77)}, 2000, fromCart);
         submit(page);
-        QTRY_COMPARE(checkout.requests(kSubmit), 1);
-        const QVariantMap hours = checkout.server().requestsTo(kHours).first().form;
+        QTRY_COMPARE(checkout.requests(kBuySubmitPath), 1);
+        const QVariantMap hours = checkout.server().requestsTo(kBuyHoursPath).first().form;
         QCOMPARE(hours.value("villageId").toString(), QStringLiteral("101"));
         QCOMPARE(hours.value("orderType").toString(), QStringLiteral("1"));
         const QVariantMap body = checkout.submitted();
@@ -269,32 +269,32 @@ private Q_SLOTS:
         QFETCH(bool, sent);
         Checkout checkout;
         if (!reply.isValid())
-            checkout.server().setReply(kHours, SimResponse::drop());
+            checkout.server().setReply(kBuyHoursPath, SimResponse::drop());
         else if (reply.typeId() == QMetaType::QVariantList)
-            checkout.server().setMessage(kHours, reply.toList().at(0).toInt(),
+            checkout.server().setMessage(kBuyHoursPath, reply.toList().at(0).toInt(),
                                          reply.toList().at(1).toString());
         else
-            checkout.server().setPayload(kHours, reply);
+            checkout.server().setPayload(kBuyHoursPath, reply);
         LSCurrentBuyViewController* page = checkout.open({line("p1", 1, 2000)}, 2000);
         HudRecorder hud;
         submit(page);
-        QTRY_VERIFY(checkout.requests(kHours) >= 1);
+        QTRY_VERIFY(checkout.requests(kBuyHoursPath) >= 1);
         if (!alert.isEmpty()) {
             QTRY_COMPARE(alertMessage(), alert);
             QCOMPARE(OrderTest::alert()->title(), QStringLiteral("温馨提示"));
             QVERIFY(OrderTest::alert()->pressButton(answer));
         }
         if (!error.isEmpty()) QTRY_COMPARE(hud.find(error).kind, ProgressHUD::Kind::Error);
-        if (sent) QTRY_COMPARE(checkout.requests(kSubmit), 1);
+        if (sent) QTRY_COMPARE(checkout.requests(kBuySubmitPath), 1);
         QTRY_VERIFY(!ProgressHUD::isVisible());
-        QCOMPARE(checkout.requests(kSubmit), sent ? 1 : 0);
+        QCOMPARE(checkout.requests(kBuySubmitPath), sent ? 1 : 0);
         if (!sent) {
             // Nothing was ordered: the button works again.
             // (The alert's answer runs as the alert goes.)
-            const int before = checkout.requests(kHours);
+            const int before = checkout.requests(kBuyHoursPath);
             const auto retried = [&] {
                 page->payAction();
-                return checkout.requests(kHours) > before;
+                return checkout.requests(kBuyHoursPath) > before;
             };
             QTRY_VERIFY(retried());
         }
@@ -306,7 +306,7 @@ private Q_SLOTS:
         LSCurrentBuyViewController* page = checkout.open({line("p1", 1, 2000)}, 2000);
 
         // "checkMsg" shows only its alert, even with an amount; from the cart "确认" opens a cart.
-        checkout.server().setPayload(kSubmit,
+        checkout.server().setPayload(kBuySubmitPath,
                                      QVariantMap{{"checkMsg", "红富士苹果库存不足"}, {"payAmount", 2125}});
         submit(page);
         QTRY_COMPARE(alertMessage(), QStringLiteral("红富士苹果库存不足"));
@@ -318,34 +318,35 @@ private Q_SLOTS:
 
         // A refusal with and without a message keeps the page for another try.
         HudRecorder hud;
-        checkout.server().setMessage(kSubmit, 300, QStringLiteral("优惠券不可用"));
+        checkout.server().setMessage(kBuySubmitPath, 300, QStringLiteral("优惠券不可用"));
         submit(page);
         QTRY_COMPARE(hud.find(QStringLiteral("优惠券不可用")).kind, ProgressHUD::Kind::Error);
-        checkout.server().setMessage(kSubmit, 500, QString());
+        checkout.server().setMessage(kBuySubmitPath, 500, QString());
         QTRY_VERIFY(!ProgressHUD::isVisible());
         submit(page);
         QTRY_COMPARE(hud.find(QStringLiteral("数据异常")).kind, ProgressHUD::Kind::Error);
         QTRY_VERIFY(!ProgressHUD::isVisible());
 
         // Nothing to pay: the product order list, and from then on the page sends nothing more.
-        checkout.server().setPayload(kSubmit, QVariantMap{{"orderId", "2026121390002"}, {"payAmount", 0}});
+        checkout.server().setPayload(kBuySubmitPath,
+                                     QVariantMap{{"orderId", "2026121390002"}, {"payAmount", 0}});
         submit(page);
         QTRY_VERIFY(qobject_cast<Mall_orderListViewController*>(checkout.stack->top()));
         QCOMPARE(qobject_cast<Mall_orderListViewController*>(checkout.stack->top())->type_order(), 0);
-        const int sent = checkout.requests(kSubmit);
-        const int asked = checkout.requests(kHours);
+        const int sent = checkout.requests(kBuySubmitPath);
+        const int asked = checkout.requests(kBuyHoursPath);
         checkout.stack->nav->popToViewController(page, false);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         page->payAction();
-        QCOMPARE(checkout.requests(kHours), asked);
-        QCOMPARE(checkout.requests(kSubmit), sent);
+        QCOMPARE(checkout.requests(kBuyHoursPath), asked);
+        QCOMPARE(checkout.requests(kBuySubmitPath), sent);
     }
 
     // A login taken over: the shared alert, whose "取消" leaves the page.
     void submitLoginTakenOver() {
         Checkout checkout;
         LSCurrentBuyViewController* page = checkout.open({line("p1", 1, 2000)}, 2000);
-        checkout.server().setMessage(kSubmit, 400, QStringLiteral("登录失效"));
+        checkout.server().setMessage(kBuySubmitPath, 400, QStringLiteral("登录失效"));
         submit(page);
         QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         QVERIFY(OrderTest::alert()->pressButton(QStringLiteral("取消")));
@@ -357,14 +358,14 @@ private Q_SLOTS:
     void onceOnlyAndPaySheet() {
         Checkout checkout;
         checkout.server().setPayload(
-            kHours,
+            kBuyHoursPath,
             QVariantMap{{"result", QVariantMap{{"isBusiness", "NO"}, {"unServiceTips", "明早配送"}}}});
         LSCurrentBuyViewController* page = checkout.open({line("p1", 1, 2000)}, 2000);
         submit(page);
         QTRY_COMPARE(alertMessage(), QStringLiteral("明早配送"));
         page->payAction();
         page->payAction();
-        QCOMPARE(checkout.requests(kHours), 1);
+        QCOMPARE(checkout.requests(kBuyHoursPath), 1);
         QVERIFY(OrderTest::alert()->pressButton(QStringLiteral("确认")));
         QTRY_VERIFY(qobject_cast<payOrderViewController*>(page->presentedViewController()));
         auto* sheet = qobject_cast<payOrderViewController*>(page->presentedViewController());
@@ -377,8 +378,8 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<Mall_orderListViewController*>(checkout.stack->top()));
         checkout.stack->nav->popToViewController(page, false);
         page->payAction();
-        QCOMPARE(checkout.requests(kHours), 1);
-        QCOMPARE(checkout.requests(kSubmit), 1);
+        QCOMPARE(checkout.requests(kBuyHoursPath), 1);
+        QCOMPARE(checkout.requests(kBuySubmitPath), 1);
     }
 
     // Product and promotion records rewrite the lines they match; a key a record lacks stays.

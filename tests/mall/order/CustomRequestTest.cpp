@@ -24,13 +24,17 @@ const QString kHours = QStringLiteral("merchant/agent");
 const QString kSubmit = QStringLiteral("ci/custom/order/submit");
 const QString kRangeRefusal = QStringLiteral("请输入3-80字符的问题描述！");
 
-QVariantMap address(const QString& id, const QString& isDefault) {
-    return {{"id", id},           {"consignee", "陈明"},  {"phone", "13800000001"},
-            {"villageId", "101"}, {"villageName", "栖木花园"}, {"houseNumber", "1栋1单元101室"},
+QVariantMap deliveryAddress(const QString& id, const QString& isDefault) {
+    return {{"id", id},
+            {"consignee", "陈明"},
+            {"phone", "13800000001"},
+            {"villageId", "101"},
+            {"villageName", "栖木花园"},
+            {"houseNumber", "1栋1单元101室"},
             {"isDefault", isDefault}};
 }
 
-QImage filled(const QSize& size, Qt::GlobalColor colour) {
+QImage photoOf(const QSize& size, Qt::GlobalColor colour) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     return image;
@@ -57,7 +61,8 @@ class CustomRequestTest final : public QObject {
                        [envelope](const SimRequest&) { return SimResponse::json(envelope); });
     }
     void answerHours(const QString& business) {
-        answer(kHours, server().successEnvelope(QVariantMap{{"result", QVariantMap{{"isBusiness", business}}}}));
+        answer(kHours,
+               server().successEnvelope(QVariantMap{{"result", QVariantMap{{"isBusiness", business}}}}));
     }
     void logIn() {
         logInAs(QStringLiteral("10001"));
@@ -65,7 +70,7 @@ class CustomRequestTest final : public QObject {
     }
 
     // The page for merchant m101, with the address list's answer (none when empty).
-    LSGoodsViewController* open(const QVariantList& addresses = {address("31", "1")}) {
+    LSGoodsViewController* open(const QVariantList& addresses = {deliveryAddress("31", "1")}) {
         answer(kAddresses, server().successEnvelope(addresses));
         auto* page = new LSGoodsViewController;
         page->setMerchantId(QStringLiteral("m101"));
@@ -93,7 +98,7 @@ private Q_SLOTS:
     // address the prompt, and its tap opens the editor in add mode.
     void addresses() {
         logIn();
-        LSGoodsViewController* page = open({address("30", "-1"), address("31", "1")});
+        LSGoodsViewController* page = open({deliveryAddress("30", "-1"), deliveryAddress("31", "1")});
         QCOMPARE(page->title(), QStringLiteral("定制服务"));
         QCOMPARE(server().requestsTo(kAddresses).first().form,
                  (QVariantMap{{"userId", "10001"}, {"villageId", "101"}}));
@@ -138,7 +143,8 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         if (loggedIn) logIn();
         answerHours(QStringLiteral("CLOSURE"));
-        LSGoodsViewController* page = open(withAddress && loggedIn ? QVariantList{address("31", "1")} : QVariantList{});
+        LSGoodsViewController* page =
+            open(withAddress && loggedIn ? QVariantList{deliveryAddress("31", "1")} : QVariantList{});
         page->textView()->setPlainText(text);
         HudRecorder hud;
         tap(page->sendBtn());
@@ -199,12 +205,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pressed"); // "" : no question
         QTest::addColumn<bool>("submitted");
         QTest::addColumn<bool>("left");
-        QTest::newRow("open") << "ING" << "" << true << false;
-        QTest::newRow("resting, cancelled") << "NO" << "取消" << false << false;
-        QTest::newRow("resting, confirmed") << "NO" << "确认" << true << false;
-        QTest::newRow("closed, cancelled") << "CLOSURE" << "取消" << false << false;
-        QTest::newRow("closed, confirmed") << "CLOSURE" << "确认" << false << true;
-        QTest::newRow("unknown") << "BUSY" << "" << false << false;
+        QTest::newRow("open") << "ING"
+                              << "" << true << false;
+        QTest::newRow("resting, cancelled") << "NO"
+                                            << "取消" << false << false;
+        QTest::newRow("resting, confirmed") << "NO"
+                                            << "确认" << true << false;
+        QTest::newRow("closed, cancelled") << "CLOSURE"
+                                           << "取消" << false << false;
+        QTest::newRow("closed, confirmed") << "CLOSURE"
+                                           << "确认" << false << true;
+        QTest::newRow("unknown") << "BUSY"
+                                 << "" << false << false;
     }
     void hours() {
         QFETCH(QString, business);
@@ -223,7 +235,8 @@ private Q_SLOTS:
             QCOMPARE(alert()->title(), QStringLiteral("温馨提示"));
             QCOMPARE(alertMessage(),
                      business == "NO"
-                         ? QStringLiteral("当前商户处于休息中，你提交的定制服务需求将在恢复营业后立即上门为您服务！")
+                         ? QStringLiteral(
+                               "当前商户处于休息中，你提交的定制服务需求将在恢复营业后立即上门为您服务！")
                          : QStringLiteral("当前商户处于停业修整中，暂不能提交定制化服务需求！"));
             tap(page->sendBtn()); // the tap's run is not over while the question is up
             QVERIFY(alert()->pressButton(pressed));
@@ -281,7 +294,7 @@ private Q_SLOTS:
         LSGoodsViewController* page = open();
         const QString text = QStringLiteral("空调不制冷 need help");
         page->textView()->setPlainText(text);
-        const QList<QImage> images{filled({40, 20}, Qt::red), filled({20, 40}, Qt::blue)};
+        const QList<QImage> images{photoOf({40, 20}, Qt::red), photoOf({20, 40}, Qt::blue)};
         for (int i = 0; i < photos; ++i)
             page->saveImage(images.at(i));
         tap(page->sendBtn());
@@ -366,7 +379,7 @@ private Q_SLOTS:
         QCOMPARE(page->mScrollView()->geometry(), QRect(10, 160, 355, 53));
         const QList<Qt::GlobalColor> colours{Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan};
         for (int i = 0; i < 5; ++i)
-            page->saveImage(filled({100, 80}, colours.at(i)));
+            page->saveImage(photoOf({100, 80}, colours.at(i)));
         QCOMPARE(page->imagesArray().size(), 5);
         QVERIFY(add->isHidden());
         QList<QLabel*> thumbs = page->thumbnails();
@@ -374,7 +387,7 @@ private Q_SLOTS:
             QCOMPARE(thumbs.at(i)->geometry(), QRect(i * 53, 10, 43, 43));
             QCOMPARE(page->deleteButtons().at(i)->geometry(), QRect(i * 53 + 28, 0, 30, 30));
         }
-        page->saveImage(filled({100, 80}, Qt::black));
+        page->saveImage(photoOf({100, 80}, Qt::black));
         QCOMPARE(page->imagesArray().size(), 5);
 
         tap(page->deleteButtons().at(1));
@@ -390,7 +403,7 @@ private Q_SLOTS:
         QCOMPARE(add->x(), 4 * 53);
         QCOMPARE(page->mScrollView()->contentSize().width(), 4 * 53 + 43 + 30.0);
         // A fifth photo again.
-        page->saveImage(filled({100, 80}, Qt::black));
+        page->saveImage(photoOf({100, 80}, Qt::black));
         QCOMPARE(page->imagesArray().size(), 5);
     }
 
@@ -400,9 +413,9 @@ private Q_SLOTS:
         Machine::setName(QStringLiteral("iPhone3,1"));
         LSGoodsViewController* page = open();
         for (int i = 0; i < 3; ++i)
-            page->saveImage(filled({100, 80}, Qt::red));
+            page->saveImage(photoOf({100, 80}, Qt::red));
         QVERIFY(page->addPictureBtn()->isHidden());
-        page->saveImage(filled({100, 80}, Qt::red));
+        page->saveImage(photoOf({100, 80}, Qt::red));
         QCOMPARE(page->imagesArray().size(), 3);
         Machine::reset();
     }
@@ -449,7 +462,7 @@ private Q_SLOTS:
     void pickedPhoto() {
         logIn();
         QTemporaryDir library;
-        QVERIFY(filled({900, 600}, Qt::red).save(library.filePath("wide.png")));
+        QVERIFY(photoOf({900, 600}, Qt::red).save(library.filePath("wide.png")));
         ImagePickerController::setPhotoLibraryFolder(library.path());
         LSGoodsViewController* page = open();
         tap(page->addPictureBtn());
@@ -464,7 +477,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_stack->nav->presentedViewController());
 
         for (int i = 0; i < 4; ++i)
-            page->saveImage(filled({100, 80}, Qt::red));
+            page->saveImage(photoOf({100, 80}, Qt::red));
         QTRY_VERIFY(AlertController::visibleAlerts().isEmpty());
         page->addPhoto();
         QTRY_COMPARE(alertMessage(), QStringLiteral("图片最多只能上传五张"));
@@ -488,7 +501,7 @@ private Q_SLOTS:
         logIn();
         LSGoodsViewController* page = open();
         for (int i = 0; i < photos; ++i)
-            page->saveImage(filled({100, 80}, Qt::red));
+            page->saveImage(photoOf({100, 80}, Qt::red));
         page->textView()->setPlainText(text);
         QVERIFY(backButton(page));
         tap(backButton(page));
@@ -513,8 +526,9 @@ private Q_SLOTS:
         m_stack->nav->awakeFromNib(); // as the storyboard's navigation controllers are
         NotificationCounter posts(QStringLiteral("popShouldAlertNotification"));
         QVariantMap last;
-        NotificationCenter::defaultCenter()->addObserver(&posts, QStringLiteral("popShouldAlertNotification"),
-                                                         [&last](const Notification& n) { last = n.userInfo; });
+        NotificationCenter::defaultCenter()->addObserver(
+            &posts, QStringLiteral("popShouldAlertNotification"),
+            [&last](const Notification& n) { last = n.userInfo; });
         LSGoodsViewController* page = open();
         QVERIFY(!m_stack->nav->popShouldAlert());
         page->textView()->setFocus();

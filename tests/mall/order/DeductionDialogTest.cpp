@@ -15,7 +15,7 @@ QVariantMap amounts(const QVariant& points, const QVariant& card, const QVariant
 }
 
 // A label's text as a person reads it (the amounts are rich text).
-QString shownText(QWidget* content, int tag) {
+QString amountText(QWidget* content, int tag) {
     auto* shown = qobject_cast<QLabel*>(Tag::find(content, tag));
     if (!shown) return QStringLiteral("(none)");
     QTextDocument document;
@@ -28,7 +28,6 @@ struct Call {
     int method = -1;
     bool selected = false;
 };
-} // namespace
 
 // The deduction chooser: its texts and rows from the amounts, what a tap reports, closing.
 class DeductionDialogTest final : public QObject {
@@ -95,7 +94,7 @@ private Q_SLOTS:
         const QList<int> tags{LSALertViewHelper::kPointsTextTag, LSALertViewHelper::kPointsAmountTag,
                               LSALertViewHelper::kCardBalanceTag, LSALertViewHelper::kCardAmountTag};
         for (int i = 0; i < tags.size(); ++i)
-            QCOMPARE(shownText(content, tags.at(i)), texts.at(i));
+            QCOMPARE(amountText(content, tags.at(i)), texts.at(i));
         // Only the amount after the caption is highlighted.
         const QString amount =
             qobject_cast<QLabel*>(Tag::find(content, LSALertViewHelper::kPointsAmountTag))->text();
@@ -156,9 +155,9 @@ private Q_SLOTS:
         QVERIFY(!row(LSALertViewHelper::kPointsTag)->isEnabled());
         helper->reloadData(amounts(250, 80, 300));
         QWidget* content = helper->contentView();
-        QCOMPARE(shownText(content, LSALertViewHelper::kPointsAmountTag),
+        QCOMPARE(amountText(content, LSALertViewHelper::kPointsAmountTag),
                  QStringLiteral("可抵扣金额: ￥2.50"));
-        QCOMPARE(shownText(content, LSALertViewHelper::kCardBalanceTag), QStringLiteral("余额: ￥0.80"));
+        QCOMPARE(amountText(content, LSALertViewHelper::kCardBalanceTag), QStringLiteral("余额: ￥0.80"));
         QVERIFY(row(LSALertViewHelper::kPointsTag)->isEnabled());
         // "添加购物卡" opens nothing; the close button closes without a report.
         tap(content->findChild<QPushButton*>("diKouAddCardRow"));
@@ -169,6 +168,7 @@ private Q_SLOTS:
         QCOMPARE(m_call.count, 0);
     }
 };
+} // namespace
 
 NW_TEST(DeductionDialogTest)
 #include "DeductionDialogTest.moc"

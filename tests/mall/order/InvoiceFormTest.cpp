@@ -16,9 +16,9 @@ using namespace OrderTest;
 
 namespace {
 const QString kGet = QStringLiteral("GET");
-const QString kPath = QStringLiteral("invoiceCategories");
+const QString kInvoiceCategoriesPath = QStringLiteral("invoiceCategories");
 
-QVariantList categories() {
+QVariantList invoiceCategories() {
     return {QVariantMap{{"invoiceType", "01"}, {"invoiceName", "明细"}},
             QVariantMap{{"invoiceType", "02"}, {"invoiceName", "办公用品"}},
             QVariantMap{{"invoiceType", "03"}, {"invoiceName", "食品"}}};
@@ -58,14 +58,14 @@ class InvoiceFormTest final : public QObject {
         return qobject_cast<QPushButton*>(
             Tag::find(page->typeView(), LSReceiptController::kCategoryTag + index));
     }
-    int requests() { return int(m_rest->server().requestsTo(kPath).size()); }
+    int requests() { return int(m_rest->server().requestsTo(kInvoiceCategoriesPath).size()); }
 
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
         Timer::setRate(20);
         m_rest = std::make_unique<RoleSimFixture<MallRestServerSim>>(EndpointTable::Server::MallRest);
-        m_rest->server().setPayload(kGet, kPath, categories());
+        m_rest->server().setPayload(kGet, kInvoiceCategoriesPath, invoiceCategories());
         m_stack = std::make_unique<Stack>();
         m_results = 0;
         m_invoice.clear();
@@ -133,8 +133,9 @@ private Q_SLOTS:
         QFETCH(bool, again);
         QFETCH(QString, title);
         QFETCH(QString, alert);
-        if (reply == "refused") m_rest->server().setMessage(kGet, kPath, "100001", "系统繁忙");
-        if (reply == "dropped") m_rest->server().setReply(kGet, kPath, SimResponse::drop());
+        if (reply == "refused")
+            m_rest->server().setMessage(kGet, kInvoiceCategoriesPath, "100001", "系统繁忙");
+        if (reply == "dropped") m_rest->server().setReply(kGet, kInvoiceCategoriesPath, SimResponse::drop());
         LSReceiptController* page = open();
         // A dropped request may be sent once more by the network layer.
         QTRY_VERIFY(requests() >= 1);

@@ -11,6 +11,15 @@ namespace OrderTest {
 
 using namespace AccountTest;
 
+// The paths of the product, standard service and custom service order lists.
+inline const QStringList kOrderListPaths{"productOrders", "ci/order/standard/app/list",
+                                         "service/custom/order/app"};
+
+// The class of a page, or "" for none.
+inline QString classOf(const QObject* page) {
+    return page ? QString::fromLatin1(page->metaObject()->className()) : QString();
+}
+
 inline QVariantMap item(const QString& name,
                         const QString& picture = QStringLiteral("/mall/product-apple.png")) {
     return {{"productName", name},

@@ -20,12 +20,6 @@
 using namespace OrderTest;
 
 namespace {
-const QStringList kPaths{"productOrders", "ci/order/standard/app/list", "service/custom/order/app"};
-
-QString classOf(const QObject* page) {
-    return page ? QString::fromLatin1(page->metaObject()->className()) : QString();
-}
-
 QStringList idsOf(const QVariantList& orders, const QString& key) {
     QStringList ids;
     for (const QVariant& order : orders)
@@ -46,14 +40,15 @@ class OrderListActionsTest final : public QObject {
 
     // Every page of the kind's list is `orders` (one page).
     void serve(int kind, const QVariantList& orders) {
-        server().route("POST", server().fullPath(kPaths.at(kind)), [this, kind, orders](const SimRequest&) {
-            if (kind == 0) return SimResponse::json(server().successEnvelope(orders));
-            return SimResponse::json(
-                server().successEnvelope(QVariantMap{{"result", orders}, {"totalPage", 1}}));
-        });
+        server().route("POST", server().fullPath(kOrderListPaths.at(kind)),
+                       [this, kind, orders](const SimRequest&) {
+                           if (kind == 0) return SimResponse::json(server().successEnvelope(orders));
+                           return SimResponse::json(
+                               server().successEnvelope(QVariantMap{{"result", orders}, {"totalPage", 1}}));
+                       });
     }
 
-    int requestCount(int kind) { return int(server().requestsTo(kPaths.at(kind)).size()); }
+    int requestCount(int kind) { return int(server().requestsTo(kOrderListPaths.at(kind)).size()); }
 
     // The list of that kind with `orders`, under the filter of `filterIndex` (1: 进行中, as opened).
     Mall_orderListViewController* open(int kind, const QVariantList& orders, int filterIndex = 1) {

@@ -15,10 +15,8 @@
 using namespace OrderTest;
 
 namespace {
-const QStringList kPaths{"productOrders", "ci/order/standard/app/list", "service/custom/order/app"};
-
 // How the server answers a page.
-enum class Answer { Relogin, Orders, Empty, NoData, NotArray, OtherCode, Failure };
+enum class PageAnswer { Relogin, Orders, Empty, NoData, NotArray, OtherCode, Failure };
 
 QVariantMap orderOfKind(int kind, int index) {
     if (kind == 0) return productOrder(QStringLiteral("p%1").arg(index), "W");
@@ -26,7 +24,7 @@ QVariantMap orderOfKind(int kind, int index) {
     return customOrder(index, 1);
 }
 } // namespace
-Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(PageAnswer)
 
 // The order list page: its requests per kind and filter, its answer to every kind of reply, its
 // paging, kinds panel and way back.
@@ -45,33 +43,36 @@ class OrderListPageTest final : public QObject {
     }
 
     // Page 1 of `first` orders (ten or fewer, two pages in all) and `later` for every other page.
-    void serve(int kind, int first, Answer later = Answer::Empty, Answer firstAnswer = Answer::Orders) {
-        server().route("POST", server().fullPath(kPaths.at(kind)), [=, this](const SimRequest& request) {
-            const int page = pageOf(kind, request);
-            const Answer answer = page == 1 ? firstAnswer : later;
-            QVariantList orders;
-            if (answer == Answer::Orders)
-                for (int i = 0; i < (page == 1 ? first : 3); ++i)
-                    orders << orderOfKind(kind, page * 100 + i);
-            switch (answer) {
-            case Answer::Relogin:
-                return SimResponse::json(server().messageEnvelope(400, "登录失效"));
-            case Answer::OtherCode:
-                return SimResponse::json(server().messageEnvelope(300, "服务繁忙"));
-            case Answer::Failure:
-                return SimResponse::drop();
-            case Answer::NoData:
-                return SimResponse::json(QVariantMap{{"code", 200}});
-            case Answer::NotArray:
-                return SimResponse::json(server().successEnvelope(
-                    kind == 0 ? QVariant("x") : QVariant(QVariantMap{{"result", "x"}, {"totalPage", 2}})));
-            default:
-                break;
-            }
-            if (kind == 0) return SimResponse::json(server().successEnvelope(orders));
-            return SimResponse::json(
-                server().successEnvelope(QVariantMap{{"result", orders}, {"totalPage", 2}}));
-        });
+    void serve(int kind, int first, PageAnswer later = PageAnswer::Empty,
+               PageAnswer firstAnswer = PageAnswer::Orders) {
+        server().route("POST", server().fullPath(kOrderListPaths.at(kind)),
+                       [=, this](const SimRequest& request) {
+                           const int page = pageOf(kind, request);
+                           const PageAnswer answer = page == 1 ? firstAnswer : later;
+                           QVariantList orders;
+                           if (answer == PageAnswer::Orders)
+                               for (int i = 0; i < (page == 1 ? first : 3); ++i)
+                                   orders << orderOfKind(kind, page * 100 + i);
+                           switch (answer) {
+                           case PageAnswer::Relogin:
+                               return SimResponse::json(server().messageEnvelope(400, "登录失效"));
+                           case PageAnswer::OtherCode:
+                               return SimResponse::json(server().messageEnvelope(300, "服务繁忙"));
+                           case PageAnswer::Failure:
+                               return SimResponse::drop();
+                           case PageAnswer::NoData:
+                               return SimResponse::json(QVariantMap{{"code", 200}});
+                           case PageAnswer::NotArray:
+                               return SimResponse::json(server().successEnvelope(
+                                   kind == 0 ? QVariant("x")
+                                             : QVariant(QVariantMap{{"result", "x"}, {"totalPage", 2}})));
+                           default:
+                               break;
+                           }
+                           if (kind == 0) return SimResponse::json(server().successEnvelope(orders));
+                           return SimResponse::json(
+                               server().successEnvelope(QVariantMap{{"result", orders}, {"totalPage", 2}}));
+                       });
     }
 
     Mall_orderListViewController* open(int kind) {
@@ -87,7 +88,7 @@ class OrderListPageTest final : public QObject {
         return view && view->isVisible() ? view->loadFailTipLabel()->text() : QString();
     }
 
-    int requestCount(int kind) { return int(server().requestsTo(kPaths.at(kind)).size()); }
+    int requestCount(int kind) { return int(server().requestsTo(kOrderListPaths.at(kind)).size()); }
 
 private Q_SLOTS:
     void init() {
@@ -144,7 +145,7 @@ private Q_SLOTS:
             tap(filter);
             QTRY_COMPARE(requestCount(kind), 2);
         }
-        const SimRequest request = server().requestsTo(kPaths.at(kind)).last();
+        const SimRequest request = server().requestsTo(kOrderListPaths.at(kind)).last();
         const QVariantMap fields = kind == 0 ? request.json.toMap() : request.form;
         QCOMPARE(fields.value(filterField).toString(), value);
         if (kind == 0) {
@@ -177,7 +178,7 @@ private Q_SLOTS:
     void replies_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("page");
-        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<PageAnswer>("answer");
         QTest::addColumn<int>("orders");      // in the list afterwards
         QTest::addColumn<QString>("view");    // the failure view's tip, "" when none shows
         QTest::addColumn<QString>("message"); // a status or error text shown, "" for none
@@ -191,46 +192,47 @@ private Q_SLOTS:
             const QByteArray k = QByteArray::number(kind);
             const bool product = kind == 0;
             QTest::newRow(QByteArray(k + " 400").constData())
-                << kind << 1 << Answer::Relogin << 0 << none << none << 1;
+                << kind << 1 << PageAnswer::Relogin << 0 << none << none << 1;
             QTest::newRow(QByteArray(k + " orders").constData())
-                << kind << 1 << Answer::Orders << 3 << none << none << 1;
+                << kind << 1 << PageAnswer::Orders << 3 << none << none << 1;
             QTest::newRow(QByteArray(k + " next page").constData())
-                << kind << 2 << Answer::Orders << 13 << none << none << 2;
+                << kind << 2 << PageAnswer::Orders << 13 << none << none << 2;
             QTest::newRow(QByteArray(k + " empty first page").constData())
-                << kind << 1 << Answer::Empty << 0 << noOrders << none << 1;
+                << kind << 1 << PageAnswer::Empty << 0 << noOrders << none << 1;
             QTest::newRow(QByteArray(k + " empty later page").constData())
-                << kind << 2 << Answer::Empty << 10 << none << noMore << 1;
+                << kind << 2 << PageAnswer::Empty << 10 << none << noMore << 1;
             QTest::newRow(QByteArray(k + " no data first page").constData())
-                << kind << 1 << Answer::NoData << 0 << (product ? noOrders : none) << updating << 1;
+                << kind << 1 << PageAnswer::NoData << 0 << (product ? noOrders : none) << updating << 1;
             QTest::newRow(QByteArray(k + " no data later page").constData())
-                << kind << 2 << Answer::NoData << 10 << none << (product ? noMore : updating)
+                << kind << 2 << PageAnswer::NoData << 10 << none << (product ? noMore : updating)
                 << (product ? 1 : 2);
             QTest::newRow(QByteArray(k + " other code first page").constData())
-                << kind << 1 << Answer::OtherCode << 0 << noOrders << none << 1;
+                << kind << 1 << PageAnswer::OtherCode << 0 << noOrders << none << 1;
             QTest::newRow(QByteArray(k + " other code later page").constData())
-                << kind << 2 << Answer::OtherCode << 10 << none
+                << kind << 2 << PageAnswer::OtherCode << 10 << none
                 << (product ? QStringLiteral("服务繁忙") : noMore) << 1;
             QTest::newRow(QByteArray(k + " failed first page").constData())
-                << kind << 1 << Answer::Failure << 0 << network << none << 1;
+                << kind << 1 << PageAnswer::Failure << 0 << network << none << 1;
             QTest::newRow(QByteArray(k + " failed later page").constData())
-                << kind << 2 << Answer::Failure << 10 << none << network << 1;
+                << kind << 2 << PageAnswer::Failure << 10 << none << network << 1;
         }
         QTest::newRow("0 not an array, later page")
-            << 0 << 2 << Answer::NotArray << 10 << none << noMore << 1;
-        QTest::newRow("2 result not an array") << 2 << 1 << Answer::NotArray << 0 << noOrders << none << 1;
+            << 0 << 2 << PageAnswer::NotArray << 10 << none << noMore << 1;
+        QTest::newRow("2 result not an array")
+            << 2 << 1 << PageAnswer::NotArray << 0 << noOrders << none << 1;
         QTest::newRow("2 result not an array, later page")
-            << 2 << 2 << Answer::NotArray << 10 << none << noMore << 1;
+            << 2 << 2 << PageAnswer::NotArray << 10 << none << noMore << 1;
     }
     void replies() {
         QFETCH(int, kind);
         QFETCH(int, page);
-        QFETCH(Answer, answer);
+        QFETCH(PageAnswer, answer);
         QFETCH(int, orders);
         QFETCH(QString, view);
         QFETCH(QString, message);
         QFETCH(int, currPage);
         if (page == 1)
-            serve(kind, 3, Answer::Empty, answer);
+            serve(kind, 3, PageAnswer::Empty, answer);
         else
             serve(kind, 10, answer);
         Mall_orderListViewController* list = open(kind);
@@ -241,7 +243,7 @@ private Q_SLOTS:
         }
         HudRecorder hud;
         QTRY_VERIFY(requestCount(kind) >= page);
-        if (answer == Answer::Relogin) {
+        if (answer == PageAnswer::Relogin) {
             QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
             QCOMPARE(m_stack->top(), static_cast<ViewController*>(list));
         }
@@ -268,7 +270,7 @@ private Q_SLOTS:
 
     // A pull-up past the last service page asks nothing.
     void lastServicePage() {
-        serve(1, 10, Answer::Orders);
+        serve(1, 10, PageAnswer::Orders);
         Mall_orderListViewController* list = open(1);
         QTRY_COMPARE(list->orderList().size(), 10);
         QTRY_VERIFY(!ProgressHUD::isVisible());
@@ -288,7 +290,7 @@ private Q_SLOTS:
     // A failed first page offers "重新加载", which loads page 1 again; orders take the view away.
     // A pull-down ends its control 1.5 s after the pull, answered or not.
     void reloadAndPullDown() {
-        serve(0, 3, Answer::Empty, Answer::Failure);
+        serve(0, 3, PageAnswer::Empty, PageAnswer::Failure);
         Mall_orderListViewController* list = open(0);
         QTRY_COMPARE(failureTip(list), QStringLiteral("网络异常，请稍后再试"));
         serve(0, 4);
@@ -340,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(list->mTableView()->numberOfRowsInSection(0), 0);
         QCOMPARE(list->titleLabel()->text(), QStringLiteral("定制服务类"));
         QTRY_COMPARE(requestCount(2), 1);
-        QCOMPARE(server().requestsTo(kPaths.at(2)).first().form.value("type").toString(),
+        QCOMPARE(server().requestsTo(kOrderListPaths.at(2)).first().form.value("type").toString(),
                  QStringLiteral("1"));
         QTRY_COMPARE(list->orderList().size(), 2);
         QCOMPARE(list->mTableView()->numberOfRowsInSection(0), 2);

@@ -11,8 +11,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(SimResponse)
-
 using namespace OrderTest;
 
 namespace {
@@ -38,13 +36,13 @@ QVariantMap signedData(const QString& channel, bool product) {
 
 // The pay sheet over a page of the mall, demo (10001) logged in, with the mall API server on
 // loopback and the payment apps' return path of the app.
-struct Fixture {
+struct PaySheet {
     SimFixture mall{EndpointTable::Server::MallApi, std::make_unique<MallApiServerSim>()};
     PaymentApps apps;
     std::unique_ptr<Stack> stack;
     HudRecorder hud;
 
-    Fixture() {
+    PaySheet() {
         Timer::setRate(50);
         logInAs(QStringLiteral("10001"));
         selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
@@ -89,7 +87,7 @@ private Q_SLOTS:
     void amountAndChannels() {
         QFETCH(QVariant, payAmount);
         QFETCH(QString, shown);
-        Fixture f;
+        PaySheet f;
         QVariantMap order = kProductOrder;
         if (payAmount.isValid())
             order.insert("payAmount", payAmount);
@@ -138,7 +136,7 @@ private Q_SLOTS:
         QFETCH(bool, product);
         QFETCH(QString, orderId);
         QFETCH(QString, paid);
-        Fixture f;
+        PaySheet f;
         f.server().setPayload(Sheet::kPayInterfacePath, signedData(channel, product));
         Sheet* sheet = f.open(product ? kProductOrder : kServiceOrder, product);
         f.pay(sheet, channel);
@@ -185,7 +183,7 @@ private Q_SLOTS:
         QFETCH(QVariant, result);
         QFETCH(bool, paid);
         QFETCH(bool, callback);
-        Fixture f;
+        PaySheet f;
         f.server().setPayload(Sheet::kPayInterfacePath, signedData(channel, product));
         if (channel == Sheet::kAlipay)
             AlipayClient::shared()->setNextResult(AlipayClient::result(result.toString()));
@@ -218,7 +216,7 @@ private Q_SLOTS:
     void backgroundCloses() {
         QFETCH(bool, product);
         QFETCH(bool, callback);
-        Fixture f;
+        PaySheet f;
         int calls = 0;
         Sheet* sheet = f.open(product ? kProductOrder : kServiceOrder, product,
                               callback ? std::function<void()>([&calls] { ++calls; }) : nullptr);
@@ -251,7 +249,7 @@ private Q_SLOTS:
     void signingFailures() {
         QFETCH(SimResponse, reply);
         QFETCH(QString, error);
-        Fixture f;
+        PaySheet f;
         f.server().setReply(Sheet::kPayInterfacePath, reply);
         Sheet* sheet = f.open(kServiceOrder, false);
         f.pay(sheet, Sheet::kAlipay);
@@ -279,7 +277,7 @@ private Q_SLOTS:
     // From the pay tap until the result the buttons do nothing, and only the first result counts:
     // a WeChat return that comes again after the sheet has gone changes nothing.
     void onePaymentAtATime() {
-        Fixture f;
+        PaySheet f;
         f.server().setReply(
             Sheet::kPayInterfacePath,
             SimResponse::json(QVariantMap{{"code", 200}, {"data", signedData(Sheet::kWeChat, true)}})
@@ -312,7 +310,7 @@ private Q_SLOTS:
     // The second way to pay a product order with Alipay hands the text "payOrderUrl" over as the
     // order string.
     void mallPayActionPaysTheOrderString() {
-        Fixture f;
+        PaySheet f;
         f.server().setPayload(Sheet::kPayAlipayPath, QVariantMap{{"payOrderUrl", "ORDER-MALL"}});
         Sheet* sheet = f.open(kProductOrder, true);
         sheet->mallPayAction();

@@ -22,11 +22,7 @@
 using namespace OrderTest;
 
 namespace {
-QString classOf(const QObject* page) {
-    return page ? QString::fromLatin1(page->metaObject()->className()) : QString();
-}
-
-QVariantMap line(const QString& id, int quantity, int amount) {
+QVariantMap orderLine(const QString& id, int quantity, int amount) {
     return {{"productId", id},
             {"productName", QString(QStringLiteral("商品") + id)},
             {"productImg", "/mall/product-apple.png"},
@@ -49,11 +45,11 @@ QVariantMap loadedOrder() {
             {"freight", 500},
             {"orderRebate", QVariantMap{{"cardAmount", 5}}},
             {"businessPhone", "0571-86001234"},
-            {"productOrderItems", QVariantList{line("p1", 2, 2590), line("p2", 1, 1580)}}};
+            {"productOrderItems", QVariantList{orderLine("p1", 2, 2590), orderLine("p2", 1, 1580)}}};
 }
 
 // A listed order with its items' review marks ("Y" reviewed).
-QVariantMap listed(const QString& status, const QStringList& reviewed = {"N", "N"}) {
+QVariantMap listedOrder(const QString& status, const QStringList& reviewed = {"N", "N"}) {
     QVariantMap order = productOrder("o1", status, int(reviewed.size()));
     QVariantList items = order.value("arrAPPProductOrderItem").toList();
     for (int i = 0; i < items.size(); ++i) {
@@ -67,7 +63,7 @@ QVariantMap listed(const QString& status, const QStringList& reviewed = {"N", "N
 }
 
 // What a person sees of a button: its title while shown, else "".
-QString seen(QPushButton* button, QWidget* root) {
+QString buttonTitle(QPushButton* button, QWidget* root) {
     return button && button->isVisibleTo(root) ? button->text() : QString();
 }
 } // namespace
@@ -188,15 +184,15 @@ private Q_SLOTS:
         QFETCH(QString, deleteTitle);
         QFETCH(QString, moreTitle);
         QFETCH(bool, comment);
-        LSShoppingOrderController* page = open(listed(status, reviewed));
+        LSShoppingOrderController* page = open(listedOrder(status, reviewed));
         QWidget* root = page->view();
         QCOMPARE(text(page, "orderIdLabel"), QStringLiteral("o1"));
         QCOMPARE(text(page, "statusLabel"), statusText);
         QCOMPARE(page->btnBackview()->isVisibleTo(root), payBar);
-        QCOMPARE(seen(page->sendTuiKuanButton(), root), aloneTitle);
+        QCOMPARE(buttonTitle(page->sendTuiKuanButton(), root), aloneTitle);
         QCOMPARE(page->bottomViewBg()->isVisibleTo(root), !deleteTitle.isEmpty());
-        QCOMPARE(seen(page->deleteBtn(), root), deleteTitle);
-        QCOMPARE(seen(page->moreBtn(), root), moreTitle);
+        QCOMPARE(buttonTitle(page->deleteBtn(), root), deleteTitle);
+        QCOMPARE(buttonTitle(page->moreBtn(), root), moreTitle);
         if (!moreTitle.isEmpty())
             QCOMPARE(page->moreBtn()->geometry(), QRect(Screen::width() / 2, 0, Screen::width() / 2, 44));
         QCOMPARE(page->commentView()->isVisibleTo(root), comment);
@@ -236,7 +232,7 @@ private Q_SLOTS:
         if (outcome == "cancel") answer("productOrders/id", SimResponse::silent());
         if (outcome == "list") answerOrder(QVariantList{loadedOrder()});
         HudRecorder hud;
-        LSShoppingOrderController* page = open(listed("W"), false);
+        LSShoppingOrderController* page = open(listedOrder("W"), false);
         QTRY_COMPARE(sent("productOrders/id"), requests);
         if (outcome == "cancel") {
             QTRY_VERIFY(ProgressHUD::hasCancel());
@@ -261,7 +257,7 @@ private Q_SLOTS:
 
     // A loaded order's labels and rows; null times show nothing, the coupon is in yuan.
     void labels() {
-        LSShoppingOrderController* page = open(listed("A"));
+        LSShoppingOrderController* page = open(listedOrder("A"));
         QCOMPARE(server().requestsTo("productOrders/id").first().form.value("orderId").toString(),
                  QStringLiteral("o1"));
         QCOMPARE(text(page, "personLabel"), QStringLiteral("陈明"));
@@ -360,7 +356,7 @@ private Q_SLOTS:
         QVariantMap heard;
         NotificationCenter::defaultCenter()->addObserver(
             this, notification, [&heard](const Notification& note) { heard = note.userInfo; });
-        LSShoppingOrderController* page = open(listed(status, {"N", "Y"}));
+        LSShoppingOrderController* page = open(listedOrder(status, {"N", "Y"}));
         const QPointer<LSShoppingOrderController> alive(page);
         HudRecorder hud;
         tap(button(page->view(), buttonName));
@@ -377,7 +373,7 @@ private Q_SLOTS:
             QTRY_COMPARE(hud.find("订单当前状态不能进行此操作").kind, ProgressHUD::Kind::Error);
             QCOMPARE(posted.count, 0);
             QCOMPARE(m_stack->top(), page);
-            QCOMPARE(page->infoDic(), listed(status, {"N", "Y"}));
+            QCOMPARE(page->infoDic(), listedOrder(status, {"N", "Y"}));
             QCOMPARE(sent("productOrders/id"), 1);
             return;
         }
@@ -396,7 +392,7 @@ private Q_SLOTS:
         QTRY_COMPARE(sent("productOrders/id"), 2);
         QCOMPARE(text(page, "statusLabel"), QStringLiteral("待评价"));
         QVERIFY(page->bottomViewBg()->isVisibleTo(page->view()));
-        QCOMPARE(seen(page->deleteBtn(), page->view()), QStringLiteral("删除订单"));
+        QCOMPARE(buttonTitle(page->deleteBtn(), page->view()), QStringLiteral("删除订单"));
         QVERIFY(page->commentView()->isVisibleTo(page->view()));
         QVERIFY(!page->sendTuiKuanButton()->isVisibleTo(page->view()));
     }
@@ -405,7 +401,7 @@ private Q_SLOTS:
     // the refund's track.
     void refundFromPaid() {
         answer("common/order/o2o/refund", SimResponse::json(server().successEnvelope(QVariant())));
-        LSShoppingOrderController* page = open(listed("A"));
+        LSShoppingOrderController* page = open(listedOrder("A"));
         tap(page->sendTuiKuanButton());
         QTRY_COMPARE(classOf(m_stack->top()), QStringLiteral("Mall_refoundReasonViewController"));
         auto* reason = qobject_cast<Mall_refoundReasonViewController*>(m_stack->top());
@@ -415,7 +411,7 @@ private Q_SLOTS:
         QTRY_COMPARE(classOf(m_stack->top()), QStringLiteral("Mall_refundStatusViewController"));
         QCOMPARE(page->infoDic().value("appStatus").toString(), QStringLiteral("AR"));
         QCOMPARE(page->infoDic().value("status").toString(), QStringLiteral("AR"));
-        QCOMPARE(seen(page->sendTuiKuanButton(), page->view()), QStringLiteral("退款状态"));
+        QCOMPARE(buttonTitle(page->sendTuiKuanButton(), page->view()), QStringLiteral("退款状态"));
         QCOMPARE(text(page, "statusLabel"), QStringLiteral("处理中"));
         QTRY_VERIFY(sent("productOrders/id") >= 2);
         m_stack->nav->popToViewController(page, false);
@@ -431,13 +427,13 @@ private Q_SLOTS:
     void reviewedAll() {
         auto* list = new Mall_orderListViewController;
         list->setType_order(0);
-        LSShoppingOrderController* page = open(listed("S", {"N", "Y"}));
+        LSShoppingOrderController* page = open(listedOrder("S", {"N", "Y"}));
         page->setMallVC(list);
         tap(page->commentBtn());
         QTRY_COMPARE(classOf(m_stack->top()), QStringLiteral("LSEvaluateDetailControllor"));
         auto* review = qobject_cast<LSEvaluateDetailControllor*>(m_stack->top());
         QCOMPARE(review->orderId(), QStringLiteral("o1"));
-        QCOMPARE(review->dataArr(), listed("S", {"N", "Y"}).value("arrAPPProductOrderItem").toList());
+        QCOMPARE(review->dataArr(), listedOrder("S", {"N", "Y"}).value("arrAPPProductOrderItem").toList());
 
         page->commitSuccessWithOrderId(QStringLiteral("o1"));
         QCOMPARE(page->infoDic().value("appStatus").toString(), QStringLiteral("C"));
@@ -459,9 +455,9 @@ private Q_SLOTS:
                          {"quantity", 3},
                          {"amount", 1990},
                          {"skuCode", QVariant::fromValue(nullptr)}};
-        order.insert("productOrderItems", QVariantList{line("p1", 2, 2590), bare});
+        order.insert("productOrderItems", QVariantList{orderLine("p1", 2, 2590), bare});
         answerOrder(order);
-        LSShoppingOrderController* page = open(listed("F"));
+        LSShoppingOrderController* page = open(listedOrder("F"));
         tap(page->moreBtn());
         QTRY_COMPARE(classOf(m_stack->top()), QStringLiteral("LSCurrentBuyViewController"));
         auto* checkout = qobject_cast<LSCurrentBuyViewController*>(m_stack->top());
@@ -493,7 +489,7 @@ private Q_SLOTS:
         order.insert("productOrderItems",
                      QVariantList{QVariantMap{{"productId", "p7"}, {"quantity", 1}, {"amount", 10}}});
         answerOrder(order);
-        LSShoppingOrderController* page = open(listed("A"));
+        LSShoppingOrderController* page = open(listedOrder("A"));
         QTRY_VERIFY(page->tableview()->cellForRowAtIndexPath({0, 0}));
         tapRow(page->tableview(), 0);
         QTRY_COMPARE(classOf(m_stack->top()), QStringLiteral("LSShopViewController"));
@@ -506,7 +502,7 @@ private Q_SLOTS:
     // missing one is said.
     void payAndCall() {
         QVariantMap order = loadedOrder();
-        LSShoppingOrderController* page = open(listed("W"));
+        LSShoppingOrderController* page = open(listedOrder("W"));
         const int dialed = int(Dialer::shared()->dialedNumbers().size());
         tap(page->contactBtn());
         QCOMPARE(Dialer::shared()->dialedNumbers().size(), dialed + 1);
@@ -529,7 +525,7 @@ private Q_SLOTS:
         tap(page->payBtn());
         QTRY_VERIFY(qobject_cast<payOrderViewController*>(page->presentedViewController()));
         auto* sheet = qobject_cast<payOrderViewController*>(page->presentedViewController());
-        QCOMPARE(sheet->orderMessDic(), listed("W"));
+        QCOMPARE(sheet->orderMessDic(), listedOrder("W"));
         QVERIFY(sheet->isFromMall());
     }
 };

@@ -13,7 +13,7 @@
 using namespace OrderTest;
 
 namespace {
-using Page = Mall_refundStatusViewController;
+using RefundPage = Mall_refundStatusViewController;
 
 // How one step of the track looks: marked (gold or red) or not, and what its parts show.
 struct StepLook {
@@ -27,7 +27,7 @@ struct StepLook {
     QString time;
 };
 
-StepLook lookOf(Page* page, int step) {
+StepLook stepLookOf(RefundPage* page, int step) {
     QWidget* marker = page->locationImageViewArry().at(step - 1);
     QWidget* icon = page->walletImageViewArry().at(step - 1);
     QLabel* caption = page->statusLabelArry().at(step - 1);
@@ -42,7 +42,7 @@ StepLook lookOf(Page* page, int step) {
             time->text()};
 }
 
-bool lineMarked(Page* page, int tag, const QColor& colour) {
+bool lineMarked(RefundPage* page, int tag, const QColor& colour) {
     return page->lineLabelArry().at(tag - 1)->styleSheet().contains(colour.name());
 }
 } // namespace
@@ -57,12 +57,12 @@ class RefundStatusTest final : public QObject {
 
     MallApiServerSim& server() { return m_mall->server(); }
 
-    Page* open(bool fromMall, const QVariant& data) {
-        const QString path = fromMall ? Page::kProductPath : Page::kServicePath;
+    RefundPage* open(bool fromMall, const QVariant& data) {
+        const QString path = fromMall ? RefundPage::kProductPath : RefundPage::kServicePath;
         server().route("POST", server().fullPath(path), [this, data](const SimRequest&) {
             return SimResponse::json(server().successEnvelope(data));
         });
-        auto* page = new Page;
+        auto* page = new RefundPage;
         page->setOrderId(QStringLiteral("o1"));
         page->setIsFromMall(fromMall);
         m_stack->push(page);
@@ -117,15 +117,16 @@ private Q_SLOTS:
                            {"payChannel", "wechat"}};
         if (status.isValid()) record.insert(fromMall ? "status" : "refundStatus", status);
         // A product order's records come as a list, the first counts.
-        Page* page = open(fromMall, fromMall ? QVariant(QVariantList{record, QVariantMap{{"status", "X"}}})
-                                             : QVariant(record));
+        RefundPage* page =
+            open(fromMall,
+                 fromMall ? QVariant(QVariantList{record, QVariantMap{{"status", "X"}}}) : QVariant(record));
         QCOMPARE(page->title(), QStringLiteral("退款状态"));
         QCOMPARE(page->data(), record);
-        const QString mark = (refused ? Page::kRed : Page::kGold).name();
+        const QString mark = (refused ? RefundPage::kRed : RefundPage::kGold).name();
         const QStringList captions{"提交申请", refused ? "退款驳回" : "退款审核", "退款完成"};
         const QStringList times{"11-17 09:12", "11-18 15:30", ""};
         for (int n = 1; n <= 3; ++n) {
-            const StepLook look = lookOf(page, n);
+            const StepLook look = stepLookOf(page, n);
             const bool reached = n <= step;
             QCOMPARE(look.marker, n == step);
             if (n == step)
@@ -141,7 +142,7 @@ private Q_SLOTS:
             if (reached) QCOMPARE(look.time, times.at(n - 1));
         }
         for (int tag = 1; tag <= 2; ++tag)
-            QCOMPARE(lineMarked(page, tag, refused ? Page::kRed : Page::kGold), tag < step);
+            QCOMPARE(lineMarked(page, tag, refused ? RefundPage::kRed : RefundPage::kGold), tag < step);
         QCOMPARE(page->refuseView()->isVisibleTo(page->view()), refused);
         QCOMPARE(page->upArrowImageView()->isVisibleTo(page->view()), refused);
         if (refused) QCOMPARE(page->refuseReasonLabel()->text(), QStringLiteral("已拆封，不支持退款"));
@@ -149,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(page->describeLabel()->isVisibleTo(page->view()));
         QCOMPARE(page->describeLabel()->text(),
                  QStringLiteral("款项将退回至<span style=\"color:%1\">微信</span>付款账户")
-                     .arg(Page::kGold.name()));
+                     .arg(RefundPage::kGold.name()));
     }
 
     // The amount, the channel and the time of a step, as they are shown.
@@ -168,7 +169,7 @@ private Q_SLOTS:
     void amounts() {
         QFETCH(QVariant, fen);
         QFETCH(QString, shown);
-        QCOMPARE(Page::moneyText(fen), shown);
+        QCOMPARE(RefundPage::moneyText(fen), shown);
     }
     void channels_data() {
         QTest::addColumn<QVariant>("channel");
@@ -182,8 +183,9 @@ private Q_SLOTS:
     void channels() {
         QFETCH(QVariant, channel);
         QFETCH(QString, name);
-        QCOMPARE(Page::channelName(channel), name);
-        Page* page = open(true, QVariantList{QVariantMap{{"status", "YGTAPWATER"}, {"payChannel", channel}}});
+        QCOMPARE(RefundPage::channelName(channel), name);
+        RefundPage* page =
+            open(true, QVariantList{QVariantMap{{"status", "YGTAPWATER"}, {"payChannel", channel}}});
         QCOMPARE(page->describeLabel()->isVisibleTo(page->view()), !name.isEmpty());
         if (!name.isEmpty()) QVERIFY(page->describeLabel()->text().contains(name));
     }
@@ -203,7 +205,7 @@ private Q_SLOTS:
     void stepTimes() {
         QFETCH(QVariant, time);
         QFETCH(QString, shown);
-        QCOMPARE(Page::stepTime(time), shown);
+        QCOMPARE(RefundPage::stepTime(time), shown);
     }
 
     // Nothing to show: no mark on the track; a refusal or failure says why.
@@ -223,11 +225,11 @@ private Q_SLOTS:
         QFETCH(QVariantMap, envelope);
         QFETCH(QString, message);
         HudRecorder hud;
-        const QString path = fromMall ? Page::kProductPath : Page::kServicePath;
+        const QString path = fromMall ? RefundPage::kProductPath : RefundPage::kServicePath;
         server().route("POST", server().fullPath(path), [envelope](const SimRequest&) {
             return envelope.isEmpty() ? SimResponse::drop() : SimResponse::json(envelope);
         });
-        auto* page = new Page;
+        auto* page = new RefundPage;
         page->setOrderId(QStringLiteral("o1"));
         page->setIsFromMall(fromMall);
         m_stack->push(page);
@@ -237,8 +239,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!ProgressHUD::isVisible() || ProgressHUD::kind() != ProgressHUD::Kind::Busy);
         QVERIFY(page->data().isEmpty());
         for (int n = 1; n <= 3; ++n) {
-            QVERIFY(!lookOf(page, n).marker);
-            QCOMPARE(lookOf(page, n).icon, QStringLiteral("refund_walletGray"));
+            QVERIFY(!stepLookOf(page, n).marker);
+            QCOMPARE(stepLookOf(page, n).icon, QStringLiteral("refund_walletGray"));
         }
         QVERIFY(!page->describeLabel()->isVisibleTo(page->view()));
         QVERIFY(!page->refuseView()->isVisibleTo(page->view()));
@@ -259,7 +261,7 @@ private Q_SLOTS:
         QFETCH(QString, below);
         QFETCH(bool, fromReason);
         QFETCH(int, left);
-        server().route("POST", server().fullPath(Page::kProductPath), [this](const SimRequest&) {
+        server().route("POST", server().fullPath(RefundPage::kProductPath), [this](const SimRequest&) {
             return SimResponse::json(server().successEnvelope(QVariantList()));
         });
         ViewController* under = nullptr;
@@ -278,7 +280,7 @@ private Q_SLOTS:
             m_stack->push(reason);
         else
             delete reason;
-        auto* page = new Page;
+        auto* page = new RefundPage;
         page->setIsFromMall(true);
         page->setIsFromReasonVC(fromReason);
         m_stack->push(page);

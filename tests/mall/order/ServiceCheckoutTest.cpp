@@ -20,10 +20,10 @@
 using namespace CheckoutTest;
 
 namespace {
-using Page = newSubmitOrderViewController;
-const QString kHours = Page::kHoursPath;
-const QString kSubmit = Page::kSubmitPath;
-const QString kAddresses = Page::kAddressPath;
+using ServiceCheckoutPage = newSubmitOrderViewController;
+const QString kServiceHoursPath = ServiceCheckoutPage::kHoursPath;
+const QString kServiceSubmitPath = ServiceCheckoutPage::kSubmitPath;
+const QString kServiceAddressPath = ServiceCheckoutPage::kAddressPath;
 
 GoodsModelPtr service(const QString& id, const QString& name, double price, int count) {
     auto goods = std::make_shared<GoodsModel>();
@@ -59,42 +59,42 @@ struct ServiceCheckout {
         Timer::setRate(5);
         logInAs(QStringLiteral("10001"));
         selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
-        server().setPayload(kAddresses,
+        server().setPayload(kServiceAddressPath,
                             QVariantList{address("5002", "-1", "林小雨"), address("5001", "1", "陈明")});
-        server().setPayload(kHours, hours("ING"));
-        server().setPayload(kSubmit, QVariantMap{{"id", 7001}, {"payAmount", 7500}, {"status", 0}});
+        server().setPayload(kServiceHoursPath, hours("ING"));
+        server().setPayload(kServiceSubmitPath,
+                            QVariantMap{{"id", 7001}, {"payAmount", 7500}, {"status", 0}});
         stack = std::make_unique<Stack>();
     }
 
     MallApiServerSim& server() const { return static_cast<MallApiServerSim&>(mall.server()); }
     int requests(const QString& path) const { return int(server().requestsTo(path).size()); }
     QVariantMap submitted() const {
-        const QList<SimRequest> sent = server().requestsTo(kSubmit);
+        const QList<SimRequest> sent = server().requestsTo(kServiceSubmitPath);
         return sent.isEmpty() ? QVariantMap() : sent.last().json.toMap();
     }
 
     // Pushes the page with 衬衫干洗 ×2 and 羽绒服清洗 ×1 of 洁衣坊洗衣 and waits for the address load.
-    Page* open() {
-        auto* page = new Page;
+    ServiceCheckoutPage* open() {
+        auto* page = new ServiceCheckoutPage;
         page->setOrderArray({service("1011", "衬衫干洗", 1500, 2), service("1012", "羽绒服清洗", 4500, 1)});
         page->setStoreDic({{"storeId", "m101"}, {"storeName", "洁衣坊洗衣"}});
         page->setOrderPrice(7500);
         stack->push(page);
-        const bool loaded =
-            QTest::qWaitFor([&] { return requests(kAddresses) >= 1 && !ProgressHUD::isVisible(); }, 5000);
+        const bool loaded = QTest::qWaitFor(
+            [&] { return requests(kServiceAddressPath) >= 1 && !ProgressHUD::isVisible(); }, 5000);
         if (!loaded) QTest::qFail("the address load did not end", __FILE__, __LINE__);
         return page;
     }
 
-    template <class Cell> static Cell* row(Page* page, int section, int row) {
+    template <class Cell> static Cell* row(ServiceCheckoutPage* page, int section, int row) {
         page->mTableView()->scrollToRowAtIndexPath({section, row}, TableView::ScrollPosition::Middle, false);
         return qobject_cast<Cell*>(page->mTableView()->cellForRowAtIndexPath({section, row}));
     }
-    static server_shopDesCell* remarkRow(Page* page) {
+    static server_shopDesCell* remarkRow(ServiceCheckoutPage* page) {
         return row<server_shopDesCell>(page, 1, int(page->orderArray().size()) + 1);
     }
 };
-} // namespace
 
 // The service order confirmation: its rows, the address load and choice, the remark limit and the
 // submission across the merchant's hours.
@@ -105,10 +105,10 @@ private Q_SLOTS:
 
     void opensWithRowsAndDefaultAddress() {
         ServiceCheckout checkout;
-        Page* page = checkout.open();
+        ServiceCheckoutPage* page = checkout.open();
         QCOMPARE(page->title(), QStringLiteral("确定订单"));
         QCOMPARE(page->shiFuLable()->text(), QStringLiteral("75.00元"));
-        const QVariantMap asked = checkout.server().requestsTo(kAddresses).first().form;
+        const QVariantMap asked = checkout.server().requestsTo(kServiceAddressPath).first().form;
         QCOMPARE(asked.value("userId").toString(), QStringLiteral("10001"));
         QCOMPARE(asked.value("villageId").toString(), QStringLiteral("101"));
         QCOMPARE(page->addressMessDic().value("id").toString(), QStringLiteral("5001"));
@@ -162,15 +162,15 @@ private Q_SLOTS:
         QFETCH(int, kind);
         ServiceCheckout checkout;
         if (!reply.isValid())
-            checkout.server().setReply(kAddresses, SimResponse::drop());
+            checkout.server().setReply(kServiceAddressPath, SimResponse::drop());
         else if (reply.typeId() == QMetaType::QVariantList &&
                  !reply.toList().first().canConvert<QVariantMap>())
-            checkout.server().setMessage(kAddresses, reply.toList().at(0).toInt(),
+            checkout.server().setMessage(kServiceAddressPath, reply.toList().at(0).toInt(),
                                          reply.toList().at(1).toString());
         else
-            checkout.server().setPayload(kAddresses, reply);
+            checkout.server().setPayload(kServiceAddressPath, reply);
         HudRecorder hud;
-        Page* page = checkout.open();
+        ServiceCheckoutPage* page = checkout.open();
         QCOMPARE(DeliveryAddress::idOf(page->addressMessDic()), chosen);
         if (!told.isEmpty()) QCOMPARE(int(hud.find(told).kind), kind);
     }
@@ -178,8 +178,8 @@ private Q_SLOTS:
     // Code 400: the shared re-login alert, and the page stays.
     void addressLoginTakenOver() {
         ServiceCheckout checkout;
-        checkout.server().setMessage(kAddresses, 400, QStringLiteral("登录失效"));
-        Page* page = checkout.open();
+        checkout.server().setMessage(kServiceAddressPath, 400, QStringLiteral("登录失效"));
+        ServiceCheckoutPage* page = checkout.open();
         QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         QVERIFY(OrderTest::alert()->pressButton(QStringLiteral("取消")));
         QTRY_VERIFY(!OrderTest::alert());
@@ -190,8 +190,8 @@ private Q_SLOTS:
     // addresses again and takes the new one. With addresses it opens the list to choose from.
     void choosingTheAddress() {
         ServiceCheckout checkout;
-        checkout.server().setPayload(kAddresses, QVariantList());
-        Page* page = checkout.open();
+        checkout.server().setPayload(kServiceAddressPath, QVariantList());
+        ServiceCheckoutPage* page = checkout.open();
         auto* empty = ServiceCheckout::row<addressCell>(page, 0, 0);
         QVERIFY(empty->noAddressView()->isVisibleTo(empty));
         tapRow(page->mTableView(), 0, 0);
@@ -201,7 +201,7 @@ private Q_SLOTS:
         QVERIFY(editor->isFromOrder());
         QVERIFY(editor->addressDic().isEmpty());
         QVERIFY(editor->completeBlock());
-        checkout.server().setPayload(kAddresses, QVariantList{address("5009", "-1", "王芳")});
+        checkout.server().setPayload(kServiceAddressPath, QVariantList{address("5009", "-1", "王芳")});
         checkout.stack->nav->popViewControllerAnimated(false);
         editor->completeBlock()(QVariantMap());
         QTRY_COMPARE(page->addressMessDic().value("id").toString(), QStringLiteral("5009"));
@@ -218,7 +218,7 @@ private Q_SLOTS:
     // always works.
     void remarkLimit() {
         ServiceCheckout checkout;
-        Page* page = checkout.open();
+        ServiceCheckoutPage* page = checkout.open();
         QLineEdit* remark = ServiceCheckout::remarkRow(page)->markTextFiled();
         QTest::keyClicks(remark, QString(49, QLatin1Char('a')));
         QTest::keyClicks(remark, QStringLiteral("bcd"));
@@ -280,25 +280,26 @@ private Q_SLOTS:
         QFETCH(int, payAmount);
         QFETCH(QString, outcome);
         ServiceCheckout checkout;
-        checkout.server().setPayload(kHours, hours(business));
-        checkout.server().setPayload(kSubmit, QVariantMap{{"id", 7001}, {"payAmount", payAmount}});
-        if (!withAddress) checkout.server().setPayload(kAddresses, QVariantList());
-        Page* page = checkout.open();
+        checkout.server().setPayload(kServiceHoursPath, hours(business));
+        checkout.server().setPayload(kServiceSubmitPath, QVariantMap{{"id", 7001}, {"payAmount", payAmount}});
+        if (!withAddress) checkout.server().setPayload(kServiceAddressPath, QVariantList());
+        ServiceCheckoutPage* page = checkout.open();
         if (!remark.isEmpty()) commit(ServiceCheckout::remarkRow(page)->markTextFiled(), remark);
         HudRecorder hud;
         tap(page->submitBtn());
-        QTRY_COMPARE(checkout.requests(kHours), 1);
-        const QVariantMap asked = checkout.server().requestsTo(kHours).first().form;
+        QTRY_COMPARE(checkout.requests(kServiceHoursPath), 1);
+        const QVariantMap asked = checkout.server().requestsTo(kServiceHoursPath).first().form;
         QCOMPARE(asked, (QVariantMap{{"villageId", "101"}, {"orderType", "2"}, {"merchantId", "m101"}}));
         if (!answer.isEmpty()) {
             QTRY_VERIFY(OrderTest::alert());
             QCOMPARE(OrderTest::alert()->title(), QStringLiteral("温馨提示"));
-            QCOMPARE(alertMessage(), business == QLatin1String("NO") ? Page::kResting : Page::kClosed);
+            QCOMPARE(alertMessage(), business == QLatin1String("NO") ? ServiceCheckoutPage::kResting
+                                                                     : ServiceCheckoutPage::kClosed);
             QVERIFY(OrderTest::alert()->pressButton(answer));
         }
         const bool sent = outcome == QLatin1String("pay") || outcome == QLatin1String("list");
         if (sent) {
-            QTRY_COMPARE(checkout.requests(kSubmit), 1);
+            QTRY_COMPARE(checkout.requests(kServiceSubmitPath), 1);
             QCOMPARE(checkout.submitted(), (QVariantMap{{"userId", "10001"},
                                                         {"merchantId", "m101"},
                                                         {"villageId", "101"},
@@ -320,14 +321,14 @@ private Q_SLOTS:
             QTRY_COMPARE(hud.find(outcome).kind, ProgressHUD::Kind::Image);
         }
         QTRY_VERIFY(!ProgressHUD::isVisible());
-        QCOMPARE(checkout.requests(kSubmit), sent ? 1 : 0);
+        QCOMPARE(checkout.requests(kServiceSubmitPath), sent ? 1 : 0);
         if (sent || outcome == QLatin1String("pop")) return;
         // Nothing was ordered: the page stays and its button works again.
         QCOMPARE(checkout.stack->top(), page);
         // (The alert's answer runs as the alert goes.)
         const auto retried = [&] {
             tap(page->submitBtn());
-            return checkout.requests(kHours) > 1;
+            return checkout.requests(kServiceHoursPath) > 1;
         };
         QTRY_VERIFY(retried());
     }
@@ -340,15 +341,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         const int error = int(ProgressHUD::Kind::Error);
         QTest::newRow("hours refused")
-            << kHours << QVariant(QVariantList{300, "商户信息有误"}) << "商户信息有误" << error;
-        QTest::newRow("hours not a dictionary")
-            << kHours << QVariant(QVariantList{QVariant(1)}) << "业务更新中" << int(ProgressHUD::Kind::Image);
-        QTest::newRow("hours dropped") << kHours << QVariant() << "网络异常，请稍后再试" << error;
+            << kServiceHoursPath << QVariant(QVariantList{300, "商户信息有误"}) << "商户信息有误" << error;
+        QTest::newRow("hours not a dictionary") << kServiceHoursPath << QVariant(QVariantList{QVariant(1)})
+                                                << "业务更新中" << int(ProgressHUD::Kind::Image);
+        QTest::newRow("hours dropped") << kServiceHoursPath << QVariant() << "网络异常，请稍后再试" << error;
         QTest::newRow("order refused")
-            << kSubmit << QVariant(QVariantList{300, "服务已下架"}) << "服务已下架" << error;
+            << kServiceSubmitPath << QVariant(QVariantList{300, "服务已下架"}) << "服务已下架" << error;
         QTest::newRow("order refused without msg")
-            << kSubmit << QVariant(QVariantList{500, ""}) << "数据异常" << error;
-        QTest::newRow("order dropped") << kSubmit << QVariant() << "网络不给力" << error;
+            << kServiceSubmitPath << QVariant(QVariantList{500, ""}) << "数据异常" << error;
+        QTest::newRow("order dropped") << kServiceSubmitPath << QVariant() << "网络不给力" << error;
     }
     void failedReplies() {
         QFETCH(QString, path);
@@ -362,23 +363,23 @@ private Q_SLOTS:
             checkout.server().setMessage(path, reply.toList().at(0).toInt(), reply.toList().at(1).toString());
         else
             checkout.server().setPayload(path, reply.toList().first());
-        Page* page = checkout.open();
+        ServiceCheckoutPage* page = checkout.open();
         HudRecorder hud;
         tap(page->submitBtn());
         QTRY_COMPARE(int(hud.find(told).kind), kind);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QCOMPARE(checkout.stack->top(), page);
         QVERIFY(!page->presentedViewController());
-        const int asked = checkout.requests(kHours);
+        const int asked = checkout.requests(kServiceHoursPath);
         tap(page->submitBtn());
-        QTRY_COMPARE(checkout.requests(kHours), asked + 1);
+        QTRY_COMPARE(checkout.requests(kServiceHoursPath), asked + 1);
     }
 
     // Code 400 on the order: the shared re-login alert, and the page stays.
     void orderLoginTakenOver() {
         ServiceCheckout checkout;
-        checkout.server().setMessage(kSubmit, 400, QStringLiteral("登录失效"));
-        Page* page = checkout.open();
+        checkout.server().setMessage(kServiceSubmitPath, 400, QStringLiteral("登录失效"));
+        ServiceCheckoutPage* page = checkout.open();
         tap(page->submitBtn());
         QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         QVERIFY(OrderTest::alert()->pressButton(QStringLiteral("取消")));
@@ -390,13 +391,13 @@ private Q_SLOTS:
     // order was created the page sends nothing more.
     void onceOnly() {
         ServiceCheckout checkout;
-        checkout.server().setPayload(kHours, hours("NO"));
-        Page* page = checkout.open();
+        checkout.server().setPayload(kServiceHoursPath, hours("NO"));
+        ServiceCheckoutPage* page = checkout.open();
         tap(page->submitBtn());
-        QTRY_COMPARE(alertMessage(), Page::kResting);
+        QTRY_COMPARE(alertMessage(), ServiceCheckoutPage::kResting);
         page->submitAction();
         page->submitAction();
-        QCOMPARE(checkout.requests(kHours), 1);
+        QCOMPARE(checkout.requests(kServiceHoursPath), 1);
         QVERIFY(OrderTest::alert()->pressButton(QStringLiteral("确认")));
         QTRY_VERIFY(qobject_cast<payOrderViewController*>(page->presentedViewController()));
         page->submitAction();
@@ -406,10 +407,11 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<Mall_orderListViewController*>(checkout.stack->top()));
         checkout.stack->nav->popToViewController(page, false);
         page->submitAction();
-        QCOMPARE(checkout.requests(kHours), 1);
-        QCOMPARE(checkout.requests(kSubmit), 1);
+        QCOMPARE(checkout.requests(kServiceHoursPath), 1);
+        QCOMPARE(checkout.requests(kServiceSubmitPath), 1);
     }
 };
+} // namespace
 
 NW_TEST(ServiceCheckoutTest)
 #include "ServiceCheckoutTest.moc"

@@ -19,14 +19,10 @@
 using namespace OrderTest;
 
 namespace {
-using Page = Mall_orderMessViewController;
-
-QString classOf(const QObject* page) {
-    return page ? QString::fromLatin1(page->metaObject()->className()) : QString();
-}
+using OrderDetailPage = Mall_orderMessViewController;
 
 // A whole order record as "ci/order/standard/view" gives it.
-QVariantMap record(int status, int goods = 2, const QString& village = QStringLiteral("101")) {
+QVariantMap orderRecord(int status, int goods = 2, const QString& village = QStringLiteral("101")) {
     QVariantMap order = standardOrder(6100, status, goods);
     QVariantList items;
     for (int i = 0; i < goods; ++i)
@@ -64,14 +60,14 @@ class ServiceOrderDetailTest final : public QObject {
     int requests(const QString& path) { return int(server().requestsTo(path).size()); }
 
     // Pushes the detail of order 6100 in list section 3 and waits until its load has ended.
-    Page* open(const QVariantMap& order) {
-        server().setPayload(Page::kViewPath, order);
-        auto* page = new Page;
+    OrderDetailPage* open(const QVariantMap& order) {
+        server().setPayload(OrderDetailPage::kViewPath, order);
+        auto* page = new OrderDetailPage;
         page->setOrderId(QStringLiteral("6100"));
         page->setSection(3);
         page->setChangeResult([this](const QVariantMap& result) { m_results << result; });
         m_stack->push(page);
-        [&] { QTRY_COMPARE(requests(Page::kViewPath), 1); }();
+        [&] { QTRY_COMPARE(requests(OrderDetailPage::kViewPath), 1); }();
         [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
         return page;
     }
@@ -97,9 +93,10 @@ private Q_SLOTS:
     }
 
     void showsTheOrder() {
-        Page* page = open(record(0));
+        OrderDetailPage* page = open(orderRecord(0));
         QCOMPARE(page->title(), QStringLiteral("订单详情"));
-        QCOMPARE(server().requestsTo(Page::kViewPath).first().form, (QVariantMap{{"orderId", "6100"}}));
+        QCOMPARE(server().requestsTo(OrderDetailPage::kViewPath).first().form,
+                 (QVariantMap{{"orderId", "6100"}}));
         QCOMPARE(page->userNameLable()->text(), QStringLiteral("陈明"));
         QCOMPARE(page->phoneLable()->text(), QStringLiteral("13800000001"));
         QCOMPARE(page->addressLable()->text(), QStringLiteral("栖木花园一期1栋1单元1101"));
@@ -123,7 +120,7 @@ private Q_SLOTS:
     }
 
     void withoutItems() {
-        Page* page = open(record(12, 0));
+        OrderDetailPage* page = open(orderRecord(12, 0));
         QCOMPARE(page->goodsViewHight(), 0);
         QCOMPARE(page->goodsView()->height(), 0);
         QVERIFY(page->goodsView()->findChildren<Mall_orderMessGoodsView*>().isEmpty());
@@ -194,18 +191,21 @@ private Q_SLOTS:
         QFETCH(QString, leftDoes);
         QFETCH(QString, rightDoes);
         // Each side on a page of its own.
-        for (int side : {Page::kLeftTag, Page::kRightTag}) {
-            Page* page = open(record(status));
+        for (int side : {OrderDetailPage::kLeftTag, OrderDetailPage::kRightTag}) {
+            OrderDetailPage* page = open(orderRecord(status));
             QCOMPARE(page->orderStatusLable()->text(), text);
             QCOMPARE(shown(page->downLeftBtn()), left);
             QCOMPARE(shown(page->downRightBtn()), right);
             if (!left.isEmpty() && right.isEmpty())
                 QCOMPARE(page->downLeftBtn()->width(), page->view()->width());
-            if (!right.isEmpty()) QVERIFY(!Image::named(Page::statusLook(status).rightImage).isNull());
-            if (!left.isEmpty()) QVERIFY(!Image::named(Page::statusLook(status).leftImage).isNull());
+            if (!right.isEmpty())
+                QVERIFY(!Image::named(OrderDetailPage::statusLook(status).rightImage).isNull());
+            if (!left.isEmpty())
+                QVERIFY(!Image::named(OrderDetailPage::statusLook(status).leftImage).isNull());
 
-            QPushButton* button = side == Page::kLeftTag ? page->downLeftBtn() : page->downRightBtn();
-            const QString expected = side == Page::kLeftTag ? leftDoes : rightDoes;
+            QPushButton* button =
+                side == OrderDetailPage::kLeftTag ? page->downLeftBtn() : page->downRightBtn();
+            const QString expected = side == OrderDetailPage::kLeftTag ? leftDoes : rightDoes;
             const int posts = int(server().requests().size());
             page->changeOrderAction(button);
             if (expected.startsWith(QLatin1String("ask:"))) {
@@ -240,10 +240,11 @@ private Q_SLOTS:
     // Confirming needs no question; the page then offers comment and buy again, and leaving hands
     // back the record with status 12.
     void confirmThenLeave() {
-        Page* page = open(record(11));
+        OrderDetailPage* page = open(orderRecord(11));
         tap(page->downLeftBtn());
         QTRY_COMPARE(page->orderStatusLable()->text(), QStringLiteral("已完成"));
-        QCOMPARE(server().requestsTo(Page::kConfirmPath).first().form, (QVariantMap{{"orderId", "6100"}}));
+        QCOMPARE(server().requestsTo(OrderDetailPage::kConfirmPath).first().form,
+                 (QVariantMap{{"orderId", "6100"}}));
         QCOMPARE(shown(page->downLeftBtn()), QStringLiteral(" 评价"));
         QCOMPARE(shown(page->downRightBtn()), QStringLiteral(" 再次购买"));
         QVERIFY(m_results.isEmpty());
@@ -255,7 +256,7 @@ private Q_SLOTS:
     }
 
     void cancelThenLeave() {
-        Page* page = open(record(0));
+        OrderDetailPage* page = open(orderRecord(0));
         tap(page->downLeftBtn());
         QTRY_COMPARE(alertMessage(), QStringLiteral("确认取消此订单?"));
         QVERIFY(alert()->pressButton(QStringLiteral("确认")));
@@ -269,9 +270,9 @@ private Q_SLOTS:
 
     // A refused action keeps the order; leaving without a change hands nothing back.
     void refusedActionThenLeave() {
-        Page* page = open(record(11));
+        OrderDetailPage* page = open(orderRecord(11));
         HudRecorder hud;
-        server().setMessage(Page::kConfirmPath, 300, QStringLiteral("订单当前状态不能进行此操作"));
+        server().setMessage(OrderDetailPage::kConfirmPath, 300, QStringLiteral("订单当前状态不能进行此操作"));
         tap(page->downLeftBtn());
         QTRY_COMPARE(hud.find(QStringLiteral("订单当前状态不能进行此操作")).kind, ProgressHUD::Kind::Error);
         QCOMPARE(page->orderStatusLable()->text(), QStringLiteral("已服务"));
@@ -283,12 +284,13 @@ private Q_SLOTS:
 
     // A deletion hands back the section only, and the page closes.
     void deletion() {
-        Page* page = open(record(13));
+        OrderDetailPage* page = open(orderRecord(13));
         tap(page->downLeftBtn());
         QTRY_COMPARE(alertMessage(), QStringLiteral("确认删除此订单?"));
         QVERIFY(alert()->pressButton(QStringLiteral("确认")));
         QTRY_VERIFY(m_stack->top() != page);
-        QCOMPARE(server().requestsTo(Page::kDeletePath).first().form, (QVariantMap{{"orderId", "6100"}}));
+        QCOMPARE(server().requestsTo(OrderDetailPage::kDeletePath).first().form,
+                 (QVariantMap{{"orderId", "6100"}}));
         QCOMPARE(m_results, (QList<QVariantMap>{{{"section", 3}, {"useStatus", "deleted"}}}));
     }
 
@@ -302,7 +304,7 @@ private Q_SLOTS:
     void refundAndComment() {
         QFETCH(int, status);
         QFETCH(int, after);
-        Page* page = open(record(status));
+        OrderDetailPage* page = open(orderRecord(status));
         tap(page->downLeftBtn());
         QTRY_VERIFY(m_stack->top() != page);
         if (auto* reason = qobject_cast<Mall_refoundReasonViewController*>(m_stack->top())) {
@@ -317,7 +319,7 @@ private Q_SLOTS:
             comment->submitCommentWithOrderId(6100, 5, QStringLiteral("很好"), QImage());
         }
         QTRY_COMPARE(page->orderStatus(), qint64(after));
-        QCOMPARE(page->orderStatusLable()->text(), Page::statusLook(after).text);
+        QCOMPARE(page->orderStatusLable()->text(), OrderDetailPage::statusLook(after).text);
         m_stack->nav->popToViewController(page, false);
         page->back(nullptr);
         QTRY_COMPARE(m_results.size(), 1);
@@ -332,7 +334,7 @@ private Q_SLOTS:
     }
     void anotherVillage() {
         QFETCH(bool, goodsItem);
-        Page* page = open(record(13, 1, QStringLiteral("102")));
+        OrderDetailPage* page = open(orderRecord(13, 1, QStringLiteral("102")));
         if (goodsItem)
             page->selectedGoods(0);
         else
@@ -352,7 +354,7 @@ private Q_SLOTS:
         merchant->setProperty("titleStr", QStringLiteral("花语鲜花"));
         m_stack->push(merchant);
         QTRY_VERIFY(!ProgressHUD::isVisible());
-        Page* page = open(record(-1));
+        OrderDetailPage* page = open(orderRecord(-1));
         QTRY_VERIFY(!ProgressHUD::isVisible());
         page->changeOrderAction(page->downRightBtn());
         QTRY_COMPARE(m_stack->top(), merchant);
@@ -364,7 +366,7 @@ private Q_SLOTS:
 
     // A goods item of this village opens its service product page with a goods line of its own.
     void goodsItemOpensTheServiceProduct() {
-        Page* page = open(record(12));
+        OrderDetailPage* page = open(orderRecord(12));
         Mall_orderMessGoodsView* second =
             page->goodsView()
                 ->findChildren<Mall_orderMessGoodsView*>(QString(), Qt::FindDirectChildrenOnly)
@@ -401,18 +403,18 @@ private Q_SLOTS:
         QFETCH(QVariant, reply);
         QFETCH(QString, tip);
         if (!reply.isValid())
-            server().setReply(Page::kViewPath, SimResponse::drop());
+            server().setReply(OrderDetailPage::kViewPath, SimResponse::drop());
         else if (reply.toList().size() == 2)
-            server().setMessage(Page::kViewPath, reply.toList().at(0).toInt(),
+            server().setMessage(OrderDetailPage::kViewPath, reply.toList().at(0).toInt(),
                                 reply.toList().at(1).toString());
-        auto* page = new Page;
+        auto* page = new OrderDetailPage;
         page->setOrderId(QStringLiteral("6100"));
         page->setChangeResult([this](const QVariantMap& result) { m_results << result; });
         if (reply.isValid() && reply.toList().size() == 1)
-            server().setPayload(Page::kViewPath, reply.toList().first());
+            server().setPayload(OrderDetailPage::kViewPath, reply.toList().first());
         HudRecorder hud;
         m_stack->push(page);
-        QTRY_VERIFY(requests(Page::kViewPath) >= 1); // a dropped connection is tried once more
+        QTRY_VERIFY(requests(OrderDetailPage::kViewPath) >= 1); // a dropped connection is tried once more
         QTRY_VERIFY(!ProgressHUD::isVisible() || ProgressHUD::kind() != ProgressHUD::Kind::Busy);
         if (tip.isEmpty()) {
             QTRY_COMPARE(hud.find(QStringLiteral("业务更新中")).kind, ProgressHUD::Kind::Image);

@@ -85,9 +85,6 @@ inline QStringList groupNames(Mall_ShopCarViewController* page) {
     return names;
 }
 
-inline QString failureTip(PVBaseViewController* page) {
-    LoadFailView* view = page->loadFaildView();
-    return view && view->isVisible() ? view->loadFailTipLabel()->text() : QString();
-}
+using AccountTest::failureTip;
 
 } // namespace ShopCarTest

@@ -15,8 +15,8 @@ namespace {
 const QString kImmediate = QStringLiteral("SH_addRoomChooseImg");
 const QString kNotChosen = QStringLiteral("SH_addAnFangDeviceBG");
 
-PVSHDevice::Ptr sensor(const QString& type, const QString& delay = "0", const QString& ever = "0",
-                       const QString& mac = "5A") {
+PVSHDevice::Ptr sensorDevice(const QString& type, const QString& delay = "0", const QString& ever = "0",
+                             const QString& mac = "5A") {
     auto record = device(QStringLiteral("6"), type, QStringLiteral("43"));
     record->setDev_name(QStringLiteral("阳台窗磁"));
     record->setOther1(ever);
@@ -267,7 +267,7 @@ private Q_SLOTS:
         QFETCH(bool, enabled);
         QFETCH(QString, dl);
         QFETCH(QString, ev);
-        PVNewSHAddAnFangDeviceVC* page = open(sensor(type, delay, ever));
+        PVNewSHAddAnFangDeviceVC* page = open(sensorDevice(type, delay, ever));
         QCOMPARE(page->title(), QStringLiteral("阳台窗磁[修改]"));
         QCOMPARE(page->deviceNameTextFiledOutlet()->text(), QStringLiteral("阳台窗磁"));
         QCOMPARE(page->chooseImg(), 1);
@@ -381,7 +381,7 @@ private Q_SLOTS:
         const QString type = edit ? QStringLiteral("MDD") : QStringLiteral("ADD");
         f->gateway.script().setAnswer(
             type, GatewayAnswer::reply(type, rs, QStringLiteral("结果"), QVariantMap{{"DI", "77"}}));
-        PVNewSHAddAnFangDeviceVC* page = open(edit ? sensor("0", "0", "0", mac) : nullptr);
+        PVNewSHAddAnFangDeviceVC* page = open(edit ? sensorDevice("0", "0", "0", mac) : nullptr);
         name(page, QStringLiteral("前门"));
         page->addBtnOutlet()->click();
         QTRY_COMPARE(f->topScene(), top);

@@ -17,21 +17,17 @@
 using namespace DevicePageTest;
 
 namespace {
-const QString kRoom = QStringLiteral("2");
+const QString kSensorRoom = QStringLiteral("2");
 
 // A sensor as the gateway lists it: "O1" "1" always armed, "MC" "0" not paired, "O3" linked.
 QVariantMap sensor(const QString& id, const QString& ds = "1", const QString& o1 = "0",
                    const QString& mac = "5A", const QString& o3 = "0", const QString& dt = "0") {
-    return {{"DI", id},    {"DN", QString(QStringLiteral("探头") + id)},
-            {"CT", "6"},   {"DT", dt},
-            {"DS", ds},    {"II", "0"},
-            {"MC", mac},   {"O1", o1},
-            {"O2", "0"},   {"O3", o3},
-            {"RI", kRoom}, {"HT", "1717215000"}};
-}
-
-GatewayAnswer lcd(const QVariantList& sensors, const QString& uf = "8") {
-    return GatewayAnswer::reply("LCD", "200", {}, QVariantMap{{"DL", sensors}, {"UF", uf}});
+    return {{"DI", id},          {"DN", QString(QStringLiteral("探头") + id)},
+            {"CT", "6"},         {"DT", dt},
+            {"DS", ds},          {"II", "0"},
+            {"MC", mac},         {"O1", o1},
+            {"O2", "0"},         {"O3", o3},
+            {"RI", kSensorRoom}, {"HT", "1717215000"}};
 }
 
 // Ordinary 11, 12, 13 and always-armed 21, 22: two groups.
@@ -39,10 +35,6 @@ QVariantList twoZones() {
     return {sensor("11"), sensor("12", "2"), sensor("13"), sensor("21", "2", "1"), sensor("22", "2", "1")};
 }
 
-void click(QPushButton* button) {
-    QVERIFY(button);
-    button->click();
-}
 } // namespace
 
 // The security sensor list: its zones, the one open group, the actions row and its index
@@ -52,9 +44,9 @@ class SensorListTest : public QObject {
     std::unique_ptr<Fixture> f;
 
     PVNewAnFangDeviceListVC* open(const QVariantList& sensors) {
-        f->gateway.script().setAnswer("LCD", lcd(sensors));
+        f->gateway.script().setAnswer("LCD", lcdAnswer(sensors));
         auto* page = new PVNewAnFangDeviceListVC;
-        page->setSelectRoomMsg({{"class_id", kRoom}, {"class_name", "安防"}, {"class_type", "2"}});
+        page->setSelectRoomMsg({{"class_id", kSensorRoom}, {"class_name", "安防"}, {"class_type", "2"}});
         page->setRoomArr({room(3)});
         f->nav->pushViewController(page, false);
         [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
@@ -121,7 +113,7 @@ private Q_SLOTS:
         PVNewAnFangDeviceListVC* page = open(sensors);
         QCOMPARE(page->title(), QStringLiteral("安防"));
         QCOMPARE(f->commands().first(),
-                 (QVariantMap{{"MT", "LCD"}, {"UI", kHouseKey}, {"RI", kRoom}, {"UF", "0"}}));
+                 (QVariantMap{{"MT", "LCD"}, {"UI", kHouseKey}, {"RI", kSensorRoom}, {"UF", "0"}}));
         QCOMPARE(page->tableViewOutlet()->numberOfSections(), names.size());
         for (int section = 0; section < names.size(); ++section) {
             QWidget* header = page->tableViewOutlet()->headerViewForSection(section);
@@ -135,7 +127,7 @@ private Q_SLOTS:
         }
         QCOMPARE(rows(page, 0), firstRows);
         QCOMPARE(sensorCell(page, 0, 0)->timeLabel()->text().left(5), QStringLiteral("操作时间："));
-        QCOMPARE(PVDoorShortKeyAPI::share()->getRoomEquipmentData(kRoom).size(), sensors.size());
+        QCOMPARE(PVDoorShortKeyAPI::share()->getRoomEquipmentData(kSensorRoom).size(), sensors.size());
     }
 
     // A tap arms or disarms a paired sensor ("2" for a disarmed one, else "1"), or opens the
@@ -184,7 +176,8 @@ private Q_SLOTS:
         post(QStringLiteral("12"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QCOMPARE(sensorCell(page, 0, 1)->iconName(), QStringLiteral("SH_Dev_Security_mc_0_on.png"));
-        QCOMPARE(PVDoorShortKeyAPI::share()->getRoomEquipmentData(kRoom).at(1).value("ds"), QVariant("1"));
+        QCOMPARE(PVDoorShortKeyAPI::share()->getRoomEquipmentData(kSensorRoom).at(1).value("ds"),
+                 QVariant("1"));
     }
 
     // Header taps: the open group closes, leaving none open; another opens and closes the first.
@@ -292,7 +285,7 @@ private Q_SLOTS:
         PVNewAnFangDeviceListVC* page = open(twoZones());
         click(sensorCell(page, 0, 1)->moreButton());
         f->gateway.script().setAnswer("DSD", GatewayAnswer::reply("DSD", "200", QStringLiteral("删除成功")));
-        f->gateway.script().setAnswer("LCD", lcd({sensor("11"), sensor("13")}, "9"));
+        f->gateway.script().setAnswer("LCD", lcdAnswer({sensor("11"), sensor("13")}, "9"));
         f->gateway.clearCommands();
         click(actionsCell(page, 0, 2)->deleteButton());
         QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
@@ -316,18 +309,18 @@ private Q_SLOTS:
         QFETCH(GatewayAnswer, answer);
         PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
         store->SaveOrUpdateSmartHomeRoomData({room(2, "2")}, "5");
-        store->saveRoomEquipmentData({sensor("11"), sensor("21", "2", "1")}, kRoom);
-        store->updateRoomDataUpdataFlag(kRoom, "7");
+        store->saveRoomEquipmentData({sensor("11"), sensor("21", "2", "1")}, kSensorRoom);
+        store->updateRoomDataUpdataFlag(kSensorRoom, "7");
         f->gateway.script().setAnswer("LCD", answer);
         auto* page = new PVNewAnFangDeviceListVC;
-        page->setSelectRoomMsg({{"class_id", kRoom}, {"class_name", "安防"}, {"class_type", "2"}});
+        page->setSelectRoomMsg({{"class_id", kSensorRoom}, {"class_name", "安防"}, {"class_type", "2"}});
         f->nav->pushViewController(page, false);
         QTRY_COMPARE(page->groups().size(), 2);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QCOMPARE(f->commands().first().value("UF"), QVariant("7"));
         QCOMPARE(rows(page, 0), QStringList{"探头11"});
-        QCOMPARE(store->getRoomEquipmentData(kRoom).size(), 2);
-        QCOMPARE(store->findRoomDataUpdateFlag(kRoom), QStringLiteral("7"));
+        QCOMPARE(store->getRoomEquipmentData(kSensorRoom).size(), 2);
+        QCOMPARE(store->findRoomDataUpdateFlag(kSensorRoom), QStringLiteral("7"));
     }
 };
 

@@ -26,6 +26,9 @@ namespace AddGatewayTest {
 
 using SmartHomePageTest::kHouseKey; // village 12, house 301
 
+// The scene of the smart-home home page.
+inline const QString kHomeScene = QStringLiteral("PVNewSmartHomeFirstPageVC");
+
 // The application's delegate as far as these pages reach it: it counts the MQTT connects asked.
 struct RecordingDelegate final : PVAppDelegate {
     int mqttLogins = 0;
@@ -41,8 +44,8 @@ inline QString apExists() {
 
 // After a fresh state: the cloud, the gateway's discovery responder and its command port on loopback, a
 // logged-in user with house 301, the network on Wi-Fi, a window with a navigation stack.
-struct Fixture : SmartHomePageTest::FreshState {
-    Fixture() {
+struct AddGatewayFixture : SmartHomePageTest::FreshState {
+    AddGatewayFixture() {
         Timer::setRate(10);
         delegate = std::make_unique<RecordingDelegate>();
         logIn({bind("301", "青松小区", "3栋301")});
@@ -66,12 +69,12 @@ struct Fixture : SmartHomePageTest::FreshState {
         window->setRootViewController(nav);
         window->show();
     }
-    ~Fixture() {
+    ~AddGatewayFixture() {
         delete window;
         Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi);
     }
-    Fixture(const Fixture&) = delete;
-    Fixture& operator=(const Fixture&) = delete;
+    AddGatewayFixture(const AddGatewayFixture&) = delete;
+    AddGatewayFixture& operator=(const AddGatewayFixture&) = delete;
 
     template <class Page> Page* push() {
         auto* page = new Page;

@@ -13,7 +13,7 @@ const QString kWanStatic = QStringLiteral(
 void sendLogin(const QString& password = kPassword, const QString& address = QStringLiteral("127.0.0.1")) {
     PVAPSetHelper* channel =
         PVAPSetHelper::shared() ? PVAPSetHelper::shared() : PVAPSetHelper::installShared();
-    channel->apsetRestart(PVAPSetHelper::kLogin, password, kHouseKey, address);
+    channel->apsetRestart(PVAPSetHelper::kLogin, password, kSettingsHouseKey, address);
 }
 } // namespace
 
@@ -96,7 +96,7 @@ private Q_SLOTS:
         Clock::setNow(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 58)));
         PVSHCommonMSg* codec = PVSHCommonMSg::share();
         PVAPSetHelper::installShared()->apsetNetWork(
-            kHouseKey, kPassword, codec->setAPGetWanData(wan),
+            kSettingsHouseKey, kPassword, codec->setAPGetWanData(wan),
             codec->setAPGetLanData({{"IP", "1.2.3.4"}, {"MK", "m"}}),
             codec->setAPGetWLanData({{"KY", "12345678"}, {"SD", "Home"}}), QStringLiteral("999999"),
             codec->setApGetTime(), QStringLiteral("127.0.0.1"));
@@ -115,8 +115,8 @@ private Q_SLOTS:
     void settingsWithoutWan() {
         ProgressHUD::show({}, QStringLiteral("请稍后..."));
         PVAPSetHelper::installShared()->apsetNetWork(
-            kHouseKey, kPassword, {}, QStringLiteral("LS\":[{}]"), QStringLiteral("WF\":[{}]"), kPassword,
-            PVSHCommonMSg::share()->setApGetTime(), QStringLiteral("127.0.0.1"));
+            kSettingsHouseKey, kPassword, {}, QStringLiteral("LS\":[{}]"), QStringLiteral("WF\":[{}]"),
+            kPassword, PVSHCommonMSg::share()->setApGetTime(), QStringLiteral("127.0.0.1"));
         QTRY_COMPARE(ProgressHUD::status(), AppHTTPClient::kFailureText);
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
         pass(0.1);
@@ -157,7 +157,7 @@ private Q_SLOTS:
         m_f->gateway.script().setAnswer(QStringLiteral("RBT"), answer);
         LocalAnswers local;
         ProgressHUD::show({}, QStringLiteral("请稍后..."));
-        PVAPSetHelper::installShared()->apsetRestart(PVAPSetHelper::kReboot, kPassword, kHouseKey,
+        PVAPSetHelper::installShared()->apsetRestart(PVAPSetHelper::kReboot, kPassword, kSettingsHouseKey,
                                                      QStringLiteral("127.0.0.1"));
         QTRY_VERIFY(ProgressHUD::kind() != ProgressHUD::Kind::Busy);
         pass(1.5); // the text's second, and room for a second posting
@@ -202,7 +202,8 @@ private Q_SLOTS:
                                             GatewayAnswer::neverValid().split(2, 0.5).thenClosed());
         LocalAnswers local;
         ProgressHUD::show({}, QStringLiteral("请稍后..."));
-        PVAPSetHelper::installShared()->apsetRestart(PVAPSetHelper::kReboot, kPassword, kHouseKey, address);
+        PVAPSetHelper::installShared()->apsetRestart(PVAPSetHelper::kReboot, kPassword, kSettingsHouseKey,
+                                                     address);
         if (how == QLatin1String("garbage")) {
             QVERIFY(m_f->gateway.waitForCommands(1));
             pass(0.25);
@@ -230,9 +231,11 @@ private Q_SLOTS:
         });
         LocalAnswers local;
         PVAPSetHelper* channel = PVAPSetHelper::installShared();
-        channel->apsetRestart(PVAPSetHelper::kReboot, kPassword, kHouseKey, QStringLiteral("127.0.0.1"));
+        channel->apsetRestart(PVAPSetHelper::kReboot, kPassword, kSettingsHouseKey,
+                              QStringLiteral("127.0.0.1"));
         QVERIFY(m_f->gateway.waitForCommands(1));
-        channel->apsetRestart(PVAPSetHelper::kReboot, kPassword, kHouseKey, QStringLiteral("127.0.0.1"));
+        channel->apsetRestart(PVAPSetHelper::kReboot, kPassword, kSettingsHouseKey,
+                              QStringLiteral("127.0.0.1"));
         QTRY_COMPARE(local.posted.size(), 1);
         pass(1);
         QCOMPARE(local.posted.size(), 1);

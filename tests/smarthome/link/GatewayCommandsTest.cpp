@@ -62,7 +62,7 @@ PVSHScene::Ptr linkage(const QString& id) {
 }
 
 // The lamp as an item of a scene's "DL" list.
-QString item(const QString& idKey, const QString& sceneId) {
+QString lampItem(const QString& idKey, const QString& sceneId) {
     return QStringLiteral(R"({"%1":"%2","DI":"5","CT":"3","DN":"客厅灯","DT":"1","II":"2","DH":"2"})")
         .arg(idKey, sceneId);
 }
@@ -73,7 +73,7 @@ struct Row {
     QString text; // %1: the house key
 };
 
-const std::vector<Row>& rows() {
+const std::vector<Row>& commandRows() {
     static const std::vector<Row> table = {
         {"CNT, stored flag", [](PVSHCommonMSg* c) { c->getSmartHomeFirstPageData("", ""); },
          R"({"MT":"CNT","UI":"%1","MC":"","PW":"","UA":"demo","ID":"88","UF":"7","HI":"301"})"},
@@ -133,29 +133,29 @@ const std::vector<Row>& rows() {
          [](PVSHCommonMSg* c) {
              c->saveAndModifySceneWithScene(common({}), false, {lamp(), lamp()});
          },
-         R"({"MT":"ADS","SN":"回家","II":"1","SD":"0","UI":"%1","RI":"1","DL":[)" + item("SI", "") + "," +
-             item("SI", "") + "]}"},
+         R"({"MT":"ADS","SN":"回家","II":"1","SD":"0","UI":"%1","RI":"1","DL":[)" + lampItem("SI", "") + "," +
+             lampItem("SI", "") + "]}"},
         {"MDS", [](PVSHCommonMSg* c) { c->saveAndModifySceneWithScene(common("9"), true, {lamp()}); },
-         R"({"MT":"MDS","SN":"回家","II":"1","SD":"0","UI":"%1","RI":"1","SI":"9","DL":[)" + item("SI", "9") +
-             "]}"},
+         R"({"MT":"MDS","SN":"回家","II":"1","SD":"0","UI":"%1","RI":"1","SI":"9","DL":[)" +
+             lampItem("SI", "9") + "]}"},
         {"ADS without members",
          [](PVSHCommonMSg* c) { c->saveAndModifySceneWithScene(common({}), false, {}); },
          R"({"MT":"ADS","SN":"回家","II":"1","SD":"0","UI":"%1","RI":"1","DL":[]})"},
         {"ATL",
          [](PVSHCommonMSg* c) { c->saveAndModifySceneWithDefineTimeScene(timed({}), false, {lamp()}); },
-         R"({"MT":"ATL","TN":"起床","II":"1","TM":"480","UI":"%1","RI":"1","DL":[)" + item("TI", "") +
+         R"({"MT":"ATL","TN":"起床","II":"1","TM":"480","UI":"%1","RI":"1","DL":[)" + lampItem("TI", "") +
              R"(],"PD":"12345"})"},
         {"MTL",
          [](PVSHCommonMSg* c) { c->saveAndModifySceneWithDefineTimeScene(timed("9"), true, {lamp()}); },
-         R"({"MT":"MTL","TN":"起床","II":"1","TM":"480","UI":"%1","TI":"9","DL":[)" + item("TI", "9") +
+         R"({"MT":"MTL","TN":"起床","II":"1","TM":"480","UI":"%1","TI":"9","DL":[)" + lampItem("TI", "9") +
              R"(],"PD":"12345"})"},
         {"AAL",
          [](PVSHCommonMSg* c) { c->saveAndModfySceneWithLinkageScene(linkage({}), false, "11", {lamp()}); },
          R"({"MT":"AAL","AN":"离家","II":"1","DN":"门磁","UI":"%1","RI":"1","DI":"12","DL":[)" +
-             item("AI", "") + "]}"},
+             lampItem("AI", "") + "]}"},
         {"MAL",
          [](PVSHCommonMSg* c) { c->saveAndModfySceneWithLinkageScene(linkage("9"), true, "11", {lamp()}); },
-         R"({"MT":"MAL","AN":"离家","II":"1","DN":"门磁","UI":"%1","RI":"1","DL":[)" + item("AI", "9") +
+         R"({"MT":"MAL","AN":"离家","II":"1","DN":"门磁","UI":"%1","RI":"1","DL":[)" + lampItem("AI", "9") +
              R"(],"DI":12,"AI":"9","OI":"11"})"},
         {"GSD", [](PVSHCommonMSg* c) { c->getOneSceneDeviceArr("9", "17"); },
          R"({"MT":"GSD","UI":"%1","SI":"9","TP":"17"})"},
@@ -191,15 +191,15 @@ private Q_SLOTS:
 
     void commandTexts_data() {
         QTest::addColumn<int>("row");
-        for (size_t i = 0; i < rows().size(); ++i)
-            QTest::newRow(rows()[i].name) << int(i);
+        for (size_t i = 0; i < commandRows().size(); ++i)
+            QTest::newRow(commandRows()[i].name) << int(i);
     }
     void commandTexts() {
         QFETCH(int, row);
         PVAppDelegate::shared()->setSendData(QStringLiteral("before"));
-        rows()[row].build(PVSHCommonMSg::share());
-        const QString expected =
-            rows()[row].text.contains("%1") ? rows()[row].text.arg(kKey) : rows()[row].text;
+        commandRows()[row].build(PVSHCommonMSg::share());
+        const QString expected = commandRows()[row].text.contains("%1") ? commandRows()[row].text.arg(kKey)
+                                                                        : commandRows()[row].text;
         QCOMPARE(sent(), expected);
         // Every text but the empty one is one JSON object.
         if (!expected.isEmpty()) QVERIFY(QJsonDocument::fromJson(sent().toUtf8()).isObject());

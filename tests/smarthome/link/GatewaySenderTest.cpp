@@ -15,19 +15,18 @@
 #include <QTest>
 
 namespace {
-const QByteArray kSwitchOn = R"({"MT":"HDD","UI":"00000000000000012301","DI":"5","HN":"2"})";
-const QVariantMap kNoAPReply{{"MT", "NoAPReply"}};
+using TestSupport::pass;
+
 // The test runs the app's timers this much faster: 2 s of the app are 0.2 s.
-constexpr double kRate = 10;
 
 // A timer never fires early; a little slack for the clocks' rounding.
 constexpr qint64 kSlackMs = 5;
 
 // The "Local" notifications posted while it lives, in order, with the real milliseconds since it
 // was made.
-class LocalAnswers final : public QObject {
+class TimedLocalAnswers final : public QObject {
 public:
-    LocalAnswers() {
+    TimedLocalAnswers() {
         clock.start();
         NotificationCenter::defaultCenter()->addObserver(this, PVSHCommonMSg::kLocal,
                                                          [this](const Notification& n) {
@@ -45,11 +44,6 @@ bool atLeast(qint64 ms, double seconds) {
     return ms >= Timer::milliseconds(seconds) - kSlackMs;
 }
 
-// Lets `seconds` of app time pass with the event loop running.
-void pass(double seconds) {
-    QTest::qWait(Timer::milliseconds(seconds));
-}
-
 void switchLampOn() {
     PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("5"), QStringLiteral("2"));
 }
@@ -60,6 +54,10 @@ void switchLampOn() {
 // timer and what ends it.
 class GatewaySenderTest : public QObject {
     Q_OBJECT
+    static constexpr double kRate = 10;
+    static inline const QVariantMap kNoAPReply{{"MT", "NoAPReply"}};
+    static inline const QByteArray kSwitchOn =
+        R"({"MT":"HDD","UI":"00000000000000012301","DI":"5","HN":"2"})";
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
@@ -104,7 +102,7 @@ private Q_SLOTS:
         QFETCH(QVariantMap, posted);
         m_gateway->script().setAnswer("HDD", answer);
         m_gateway->script().setAnswer("CNT", answer);
-        LocalAnswers local;
+        TimedLocalAnswers local;
         switchLampOn();
         QVERIFY(m_gateway->waitForCommands(1));
         QCOMPARE(m_gateway->commands(), QList<QByteArray>{kSwitchOn});
@@ -137,7 +135,7 @@ private Q_SLOTS:
         QFETCH(QList<QVariantMap>, posted);
         m_gateway->script().setAnswer("HDD", answer);
         if (refusing) QVERIFY(m_gateway->setRefusing(true));
-        LocalAnswers local;
+        TimedLocalAnswers local;
         switchLampOn();
         QTRY_COMPARE(local.posted.size(), 1);
         QCOMPARE(local.posted.first(), kNoAPReply);
@@ -149,7 +147,7 @@ private Q_SLOTS:
     // No gateway listens at the stored address at all.
     void noGatewayAtTheAddress() {
         m_gateway.reset();
-        LocalAnswers local;
+        TimedLocalAnswers local;
         switchLampOn();
         QTRY_COMPARE(local.posted, QList<QVariantMap>{kNoAPReply});
     }
@@ -161,7 +159,7 @@ private Q_SLOTS:
         window.makeKeyAndVisible();
         PVAppDelegate::shared()->setNoNetWork(true);
         PVSHCommonMSg::share()->setRequestTimeOut(true);
-        LocalAnswers local;
+        TimedLocalAnswers local;
         switchLampOn();
         QVERIFY(local.posted.isEmpty());
         QCOMPARE(ProgressHUD::status(), QStringLiteral("网络异常，请稍后再试"));
@@ -175,7 +173,7 @@ private Q_SLOTS:
     // The second command replaces the first's connection and wait: one NoAPReply, 2 s after it.
     void secondCommandReplacesTheFirst() {
         m_gateway->script().setDefaultAnswer(GatewayAnswer::silent());
-        LocalAnswers local;
+        TimedLocalAnswers local;
         switchLampOn();
         QVERIFY(m_gateway->waitForCommands(1));
         pass(0.5);
@@ -208,7 +206,7 @@ private Q_SLOTS:
         window.makeKeyAndVisible();
         m_gateway->script().setAnswer("HDD", GatewayAnswer::reply(type, "200", text));
         ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
-        LocalAnswers local;
+        TimedLocalAnswers local;
         switchLampOn();
         // The text shows (or the indicator goes) at least 1.5 s after the command reached the
         // gateway, which answered at once.
@@ -229,7 +227,7 @@ private Q_SLOTS:
     // next command clears the flag and its answer is posted.
     void cancelledWait() {
         m_gateway->script().setAnswer("HDD", GatewayAnswer::reply("HDD", "200").late(1));
-        LocalAnswers local;
+        TimedLocalAnswers local;
         switchLampOn();
         PVSHCommonMSg::share()->setRequestTimeOut(true);
         QVERIFY(m_gateway->waitForCommands(1));
@@ -244,7 +242,7 @@ private Q_SLOTS:
 
     // A scene of an unknown type sends an empty text and still waits.
     void emptyCommandStillWaits() {
-        LocalAnswers local;
+        TimedLocalAnswers local;
         PVSHCommonMSg::share()->deleteScene(QStringLiteral("9"), QStringLiteral("2"));
         QTRY_COMPARE(local.posted, QList<QVariantMap>{kNoAPReply});
         QCOMPARE(m_gateway->commands(), QList<QByteArray>{});

@@ -18,7 +18,7 @@
 namespace GatewaySettingsTest {
 
 // The house 101 of village 12 and the key its messages carry.
-inline const QString kHouseKey = QStringLiteral("00000000000000012101");
+inline const QString kSettingsHouseKey = QStringLiteral("00000000000000012101");
 inline const QString kPassword = QStringLiteral("888888");
 
 // Every "Local" posted while it lives.
@@ -52,7 +52,7 @@ struct GatewayFixture {
 
     // The gateway answers its administration messages with these settings.
     void install() {
-        settings = std::make_shared<GatewaySettings>(kHouseKey, kPassword, QStringLiteral("QIMU-101"),
+        settings = std::make_shared<GatewaySettings>(kSettingsHouseKey, kPassword, QStringLiteral("QIMU-101"),
                                                      QStringLiteral("qimu8888"));
         gateway.script().setAdministration(settings);
     }
@@ -65,9 +65,6 @@ struct GatewayFixture {
     HudRecorder::Shown shown(const QString& status) const { return hud->find(status); }
 };
 
-// Lets `seconds` of app time pass with the event loop running.
-inline void pass(double seconds) {
-    QTest::qWait(Timer::milliseconds(seconds));
-}
+using TestSupport::pass;
 
 } // namespace GatewaySettingsTest

@@ -22,13 +22,13 @@ using namespace GatewaySettingsTest;
 namespace {
 const QString kLoopback = QStringLiteral("127.0.0.1");
 
-void type(ViewController* page, const char* field, const QString& text) {
+void enterText(ViewController* page, const char* field, const QString& text) {
     auto* edit = page->view()->findChild<QLineEdit*>(QLatin1String(field));
     QVERIFY2(edit, field);
     edit->setText(text);
 }
 
-void click(ViewController* page, const char* button) {
+void clickButton(ViewController* page, const char* button) {
     auto* pushButton = page->view()->findChild<QPushButton*>(QLatin1String(button));
     QVERIFY2(pushButton, button);
     QTest::mouseClick(pushButton, Qt::LeftButton);
@@ -57,8 +57,8 @@ struct Flow {
 
     // Logs in with the password and waits for the menu.
     PVNewAPSetHomePageVC* openMenu(const QString& password = kPassword) {
-        type(login, "apPasswdText", password);
-        click(login, "saveBtnOutlet");
+        enterText(login, "apPasswdText", password);
+        clickButton(login, "saveBtnOutlet");
         if (!QTest::qWaitFor([this] { return top<PVNewAPSetHomePageVC>() != nullptr; })) return nullptr;
         return top<PVNewAPSetHomePageVC>();
     }
@@ -76,13 +76,12 @@ struct Flow {
 // Types the three fields (top to bottom) and confirms.
 void fillAndConfirm(ViewController* page, const QStringList& fields, const QStringList& texts) {
     for (int i = 0; i < fields.size(); ++i)
-        type(page, fields.at(i).toLatin1().constData(), texts.value(i));
-    click(page, "sureBtnOutlet");
+        enterText(page, fields.at(i).toLatin1().constData(), texts.value(i));
+    clickButton(page, "sureBtnOutlet");
 }
 
 const QStringList kPasswordFields{"oldPassWdTextFieldOutlet", "oneNewPassWdOutlet", "twoNewPassWdOutlet"};
 const QStringList kWifiFields{"wifiNameTextFieldOutlet", "oneNewPassWdOutlet", "twoNewPassWdOutlet"};
-} // namespace
 
 // The gateway settings pages: the settings login, the menu and its confirmations, the password
 // and Wi-Fi pages with their rules, and the way from the settings table and back to it.
@@ -108,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(flow.login->apNameLbl()->text(), PVAPSetingVC::kNoWifiName);
         PVNewAPSetHomePageVC* menu = flow.openMenu();
         QVERIFY(menu);
-        QCOMPARE(m_f->command(0), (QVariantMap{{"MT", "GRC"}, {"PW", kPassword}, {"UI", kHouseKey}}));
+        QCOMPARE(m_f->command(0), (QVariantMap{{"MT", "GRC"}, {"PW", kPassword}, {"UI", kSettingsHouseKey}}));
         QCOMPARE(menu->title(), QStringLiteral("家庭网关设置"));
         QCOMPARE(menu->netWorkPasswd(), kPassword);
         QCOMPARE(menu->tcpServerIP(), kLoopback);
@@ -145,8 +144,8 @@ private Q_SLOTS:
         Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, QStringLiteral("home"));
         Flow flow;
         QCOMPARE(flow.login->apNameLbl()->text(), QStringLiteral("home"));
-        type(flow.login, "apPasswdText", password);
-        click(flow.login, "saveBtnOutlet");
+        enterText(flow.login, "apPasswdText", password);
+        clickButton(flow.login, "saveBtnOutlet");
         QTRY_VERIFY(m_f->told(GatewaySettings::kWrongPassword));
         QCOMPARE(m_f->shown(GatewaySettings::kWrongPassword).kind, ProgressHUD::Kind::Error);
         QCOMPARE(m_f->command(0).value("PW").toString(), password);
@@ -160,9 +159,9 @@ private Q_SLOTS:
     void otherAnswersAndRepeatedTaps() {
         m_f->gateway.script().setAnswer(QStringLiteral("GRC"), GatewayAnswer::silent());
         Flow flow;
-        click(flow.login, "saveBtnOutlet");
+        clickButton(flow.login, "saveBtnOutlet");
         QVERIFY(m_f->gateway.waitForCommands(1));
-        click(flow.login, "saveBtnOutlet");
+        clickButton(flow.login, "saveBtnOutlet");
         NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kLocal, {}, {{"MT", "NoAPReply"}});
         QTRY_VERIFY(m_f->told(PVAPSetingVC::kLoginFailed));
         QCOMPARE(m_f->shown(PVAPSetingVC::kLoginFailed).kind, ProgressHUD::Kind::Error);
@@ -214,7 +213,7 @@ private Q_SLOTS:
         m_f->gateway.clearCommands();
         const auto ask = [&] {
             if (row < 0)
-                click(menu, "clearUserMsgOutlet");
+                clickButton(menu, "clearUserMsgOutlet");
             else
                 flow.tapRow(row);
             QTRY_VERIFY(shownAlert());
@@ -234,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(m_f->shown(QStringLiteral("请稍后...")).kind, ProgressHUD::Kind::Busy);
         QCOMPARE(m_f->command(0).value("MT").toString(), type);
         QCOMPARE(m_f->command(0).value("PW").toString(), kPassword);
-        QCOMPARE(m_f->command(0).value("UI").toString(), kHouseKey);
+        QCOMPARE(m_f->command(0).value("UI").toString(), kSettingsHouseKey);
         if (!shown.isEmpty()) QTRY_VERIFY(m_f->told(shown));
         if (stays) {
             pass(1.5);
@@ -430,15 +429,15 @@ private Q_SLOTS:
             QStringLiteral("NewSmartHomeStoryboard"), QStringLiteral("PVAPSearchVC")));
         stack.push(search);
         QCOMPARE(search->title(), QStringLiteral("无线家庭网关设置"));
-        click(search, "searchBtn");
+        clickButton(search, "searchBtn");
         QTRY_VERIFY(qobject_cast<PVAPSetingVC*>(stack.top()));
         auto* login = qobject_cast<PVAPSetingVC*>(stack.top());
         QVERIFY(login->serverIP().isEmpty());
-        click(login, "saveBtnOutlet");
+        clickButton(login, "saveBtnOutlet");
         QTRY_VERIFY(m_f->told(AppHTTPClient::kFailureText));
         stack.nav->popViewControllerAnimated(false);
         QTRY_COMPARE(stack.top(), search);
-        click(search, "cancelBtn");
+        clickButton(search, "cancelBtn");
         QTRY_VERIFY(stack.top() != search);
     }
 
@@ -450,8 +449,8 @@ private Q_SLOTS:
         Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, QStringLiteral("home"));
         GatewayUdpSim udp;
         QVERIFY(udp.listen(EndpointTable::port(EndpointTable::Port::GatewayDiscovery)));
-        udp.setDiscovery(kHouseKey, GatewayUdpSim::Discovery::LoggedIn, QStringLiteral("5CCF7F0A6001"),
-                         QStringLiteral("42"));
+        udp.setDiscovery(kSettingsHouseKey, GatewayUdpSim::Discovery::LoggedIn,
+                         QStringLiteral("5CCF7F0A6001"), QStringLiteral("42"));
         AccountTest::Stack stack;
         auto* settings = qobject_cast<PVSettingTVC*>(
             Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("SettingTVC")));
@@ -461,8 +460,8 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<PVAPSetingVC*>(stack.top()));
         auto* login = qobject_cast<PVAPSetingVC*>(stack.top());
         QCOMPARE(login->serverIP(), kLoopback);
-        type(login, "apPasswdText", kPassword);
-        click(login, "saveBtnOutlet");
+        enterText(login, "apPasswdText", kPassword);
+        clickButton(login, "saveBtnOutlet");
         QTRY_VERIFY(qobject_cast<PVNewAPSetHomePageVC*>(stack.top()));
         AccountTest::tapRow(qobject_cast<PVNewAPSetHomePageVC*>(stack.top())->tableViewOutlet(), 1, 0);
         QTRY_VERIFY(qobject_cast<PVNewChangeAPSetWiFiVC*>(stack.top()));
@@ -473,12 +472,14 @@ private Q_SLOTS:
         QCOMPARE(m_f->settings->wifiName(), QStringLiteral("栖木新网"));
 
         LocalAnswers local;
-        PVAPSetHelper::installShared()->apsetRestart(PVAPSetHelper::kLogin, kPassword, kHouseKey, kLoopback);
+        PVAPSetHelper::installShared()->apsetRestart(PVAPSetHelper::kLogin, kPassword, kSettingsHouseKey,
+                                                     kLoopback);
         QTRY_COMPARE(local.posted.size(), 1);
         QCOMPARE(local.posted.first().value("DA").toMap().value("WF").toMap().value("SD").toString(),
                  QStringLiteral("栖木新网"));
     }
 };
+} // namespace
 
 NW_TEST(GatewaySettingsPagesTest)
 #include "GatewaySettingsPagesTest.moc"

@@ -1,4 +1,5 @@
 #include "smarthome/link/PVAPTypeTester.h"
+#include "AddGatewayFixture.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
@@ -6,6 +7,7 @@
 #include "shell/PVAppDelegate.h"
 #include "sim/GatewayUdpSim.h"
 #include "smarthome/link/PVSHAPHelper.h"
+#include "smarthome/pages/SmartHomePageFixture.h"
 #include "store/UserDefaultsKeys.h"
 #include "support/TestSupport.h"
 
@@ -14,16 +16,12 @@
 #include <QUdpSocket>
 
 namespace {
-const QString kHouseKey = QStringLiteral("00000000000000012301"); // village 12, house 301
-const QByteArray kDiscovery = R"({"MT":"SCN","UI":"00000000000000012301"})";
+using AddGatewayTest::apExists;
+using SmartHomePageTest::kHouseKey;
+
 // Slow enough that a loaded machine answers on loopback well within the probe's wait.
-constexpr double kRate = 2;
 
 using Discovery = GatewayUdpSim::Discovery;
-
-QString apExists() {
-    return UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist);
-}
 
 // A free port of 127.0.0.1 that nothing holds.
 quint16 freeUdpPort() {
@@ -55,6 +53,8 @@ public:
 // known state and its stored address, and the MQTT link a gateway at home closes.
 class PVAPTypeTesterTest : public QObject {
     Q_OBJECT
+    static constexpr double kRate = 2;
+    static inline const QByteArray kDiscovery = R"({"MT":"SCN","UI":"00000000000000012301"})";
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();

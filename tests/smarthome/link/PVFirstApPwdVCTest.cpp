@@ -15,9 +15,7 @@
 using namespace AddGatewayTest;
 
 namespace {
-const QString kHome = QStringLiteral("PVNewSmartHomeFirstPageVC");
-
-GatewayAnswer cntAnswer(const QString& rs, const QVariant& text = {}) {
+GatewayAnswer firstLoginAnswer(const QString& rs, const QVariant& text = {}) {
     const QVariantList rooms{QVariantMap{{"RI", "1"}, {"RN", "场景"}, {"RT", "1"}, {"II", "0"}},
                              QVariantMap{{"RI", "3"}, {"RN", "客厅"}, {"RT", "0"}, {"II", "1"}}};
     const QVariantList shortcuts{
@@ -31,7 +29,7 @@ GatewayAnswer cntAnswer(const QString& rs, const QVariant& text = {}) {
 // loopback: what is sent, the answers, the pending state of the next button and where it leads.
 class PVFirstApPwdVCTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<Fixture> f;
+    std::unique_ptr<AddGatewayFixture> f;
 
     // The add-gateway page has found the gateway at home: link "nullAP", its address stored.
     PVFirstApPwdVC* showPage() {
@@ -48,7 +46,7 @@ class PVFirstApPwdVCTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<Fixture>(); }
+    void init() { f = std::make_unique<AddGatewayFixture>(); }
     void cleanup() { f.reset(); }
 
     void looks_data() {
@@ -90,10 +88,11 @@ private Q_SLOTS:
     void success() {
         QFETCH(QString, rs);
         QFETCH(QString, text);
-        f->gateway.script().setAnswer("CNT", cntAnswer(rs, text.isEmpty() ? QVariant() : QVariant(text)));
+        f->gateway.script().setAnswer("CNT",
+                                      firstLoginAnswer(rs, text.isEmpty() ? QVariant() : QVariant(text)));
         PVFirstApPwdVC* page = showPage();
         enter(page, QStringLiteral(" my pass "));
-        QTRY_COMPARE(f->topScene(), kHome);
+        QTRY_COMPARE(f->topScene(), kHomeScene);
         const QVariantMap sent = f->commands().first();
         QCOMPARE(sent, (QVariantMap{{"MT", "CNT"},
                                     {"UI", kHouseKey},
@@ -114,7 +113,7 @@ private Q_SLOTS:
 
     // With a home page on the stack the login goes back to it instead of opening a second one.
     void returnsToTheHomePageOnTheStack() {
-        f->gateway.script().setAnswer("CNT", cntAnswer("200"));
+        f->gateway.script().setAnswer("CNT", firstLoginAnswer("200"));
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("1"), UserDefaultsKeys::IsAPExist);
         f->delegate->setServerOrWifi(PVAppDelegate::kLinkWifi);
         PVSHAPHelper::saveHost(QStringLiteral("127.0.0.1"));
@@ -130,7 +129,7 @@ private Q_SLOTS:
 
     // A refusal shows the gateway's reason, stores nothing and lets the resident try again.
     void refusalAllowsAnotherTry() {
-        f->gateway.script().setAnswer("CNT", cntAnswer("300", QStringLiteral("网关密码错误")));
+        f->gateway.script().setAnswer("CNT", firstLoginAnswer("300", QStringLiteral("网关密码错误")));
         PVFirstApPwdVC* page = showPage();
         enter(page, QStringLiteral("wrong"));
         QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("网关密码错误")));
@@ -164,7 +163,7 @@ private Q_SLOTS:
 
     // Cancelling the wait frees the button at once; the late answer is dropped.
     void cancelFreesTheButton() {
-        GatewayAnswer late = cntAnswer("200");
+        GatewayAnswer late = firstLoginAnswer("200");
         late.delay = 1;
         f->gateway.script().setAnswer("CNT", late);
         PVFirstApPwdVC* page = showPage();
@@ -175,9 +174,9 @@ private Q_SLOTS:
         QTest::qWait(Timer::milliseconds(late.delay * 1.5));
         QCOMPARE(f->nav->topViewController(), page);
         QCOMPARE(apExists(), QStringLiteral("0"));
-        f->gateway.script().setAnswer("CNT", cntAnswer("200"));
+        f->gateway.script().setAnswer("CNT", firstLoginAnswer("200"));
         Finger::tap(page->nextBtnOutlet());
-        QTRY_COMPARE(f->topScene(), kHome);
+        QTRY_COMPARE(f->topScene(), kHomeScene);
         // The home page may ask the gateway for its own data once it shows; the second command
         // is the new login.
         QVERIFY(f->gateway.commands().size() >= 2);

@@ -19,7 +19,7 @@ using Discovery = GatewayUdpSim::Discovery;
 
 // The network states of the link: Wi-Fi with internet, Wi-Fi without, mobile data, none.
 enum class Net { Wifi, LocalWifi, Mobile, None };
-void setNetwork(Net net) {
+void simulateNetwork(Net net) {
     switch (net) {
     case Net::Wifi:
         Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, QStringLiteral("home"), "b0");
@@ -37,8 +37,6 @@ void setNetwork(Net net) {
     }
 }
 
-const QString kHome = QStringLiteral("PVNewSmartHomeFirstPageVC");
-
 void logOut() {
     UserDefaults::standardUserDefaults()->removeObjectForKey(UserDefaultsKeys::UserInfo);
 }
@@ -49,7 +47,7 @@ const QString kFirstLogin = QStringLiteral("PVFirstApPwdVC");
 // outcome of the add button, the title and its tap, the drawer's gestures and "MQTT".
 class PVMainAddAPVCTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<Fixture> f;
+    std::unique_ptr<AddGatewayFixture> f;
 
     PVMainAddAPVC* showPage() {
         auto* page = f->push<PVMainAddAPVC>();
@@ -57,7 +55,7 @@ class PVMainAddAPVCTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<Fixture>(); }
+    void init() { f = std::make_unique<AddGatewayFixture>(); }
     void cleanup() {
         f.reset();
         Screen::reset();
@@ -84,10 +82,10 @@ private Q_SLOTS:
                                     << "" << silent << failure << "server"
                                     << "0" << 0 << false;
         QTest::newRow("mobile, gateway known") << int(Net::Mobile) << "1"
-                                               << "" << silent << kHome << "server"
+                                               << "" << silent << kHomeScene << "server"
                                                << "1" << 1 << false;
         QTest::newRow("mobile, cloud knows it") << int(Net::Mobile) << "0"
-                                                << "200" << silent << kHome << "server"
+                                                << "200" << silent << kHomeScene << "server"
                                                 << "1" << 1 << false;
         QTest::newRow("mobile, cloud does not") << int(Net::Mobile) << "0"
                                                 << "300" << silent << join << "server"
@@ -96,10 +94,10 @@ private Q_SLOTS:
                                              << "500" << silent << failure << "server"
                                              << "0" << 0 << false;
         QTest::newRow("wifi, gateway at home") << int(Net::Wifi) << "0"
-                                               << "300" << loggedIn << kHome << "wifi"
+                                               << "300" << loggedIn << kHomeScene << "wifi"
                                                << "1" << 0 << true;
         QTest::newRow("local wifi, gateway at home") << int(Net::LocalWifi) << "0"
-                                                     << "" << loggedIn << kHome << "wifi"
+                                                     << "" << loggedIn << kHomeScene << "wifi"
                                                      << "1" << 0 << true;
         QTest::newRow("wifi, cloud 200, ID NULL") << int(Net::Wifi) << "0"
                                                   << "200" << nullId << kFirstLogin << "nullAP"
@@ -108,7 +106,7 @@ private Q_SLOTS:
                                               << "" << int(Discovery::EmptyId) << kFirstLogin << "nullAP"
                                               << "0" << 0 << true;
         QTest::newRow("wifi, cloud 200, silent") << int(Net::Wifi) << "0"
-                                                 << "200" << silent << kHome << "server"
+                                                 << "200" << silent << kHomeScene << "server"
                                                  << "1" << 1 << true;
         QTest::newRow("wifi, cloud 300, silent") << int(Net::Wifi) << "1"
                                                  << "300" << silent << join << "server"
@@ -117,7 +115,7 @@ private Q_SLOTS:
                                                     << "silent" << silent << join << "server"
                                                     << "0" << 0 << true;
         QTest::newRow("local wifi, known, silent") << int(Net::LocalWifi) << "1"
-                                                   << "" << silent << kHome << "server"
+                                                   << "" << silent << kHomeScene << "server"
                                                    << "1" << 0 << true;
         QTest::newRow("local wifi, unknown, silent") << int(Net::LocalWifi) << "0"
                                                      << "" << silent << join << "wifi"
@@ -137,7 +135,7 @@ private Q_SLOTS:
         QFETCH(QString, apAfter);
         QFETCH(int, mqttLogins);
         QFETCH(bool, probed);
-        setNetwork(Net(net));
+        simulateNetwork(Net(net));
         UserDefaults::standardUserDefaults()->setObject(apBefore, UserDefaultsKeys::IsAPExist);
         if (cloud == QLatin1String("200")) f->cloud.addGatewayHouse(kHouseKey);
         if (cloud == QLatin1String("500"))
@@ -150,7 +148,7 @@ private Q_SLOTS:
         PVMainAddAPVC* page = showPage();
         Finger::tap(page->addButton());
         QCOMPARE(f->hud.find(QStringLiteral("请稍后...")).kind, ProgressHUD::Kind::Busy);
-        const bool opens = next == kHome || next == kFirstLogin;
+        const bool opens = next == kHomeScene || next == kFirstLogin;
         if (opens) {
             QTRY_COMPARE(f->topScene(), next);
         } else {
@@ -203,7 +201,7 @@ private Q_SLOTS:
 
     // Cancelling the wait cancels the cloud query; on mobile data that ends in the network failure.
     void cancelStopsTheCloudQuery() {
-        setNetwork(Net::Mobile);
+        simulateNetwork(Net::Mobile);
         f->cloud.setReply(CloudServerSim::kQueryPath, SimResponse::silent());
         PVMainAddAPVC* page = showPage();
         Finger::tap(page->addButton());
@@ -309,7 +307,7 @@ private Q_SLOTS:
         showPage();
         NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kMQTT, QVariant(),
                                                   QVariantMap{{"MT", "DSC"}});
-        QTRY_COMPARE(f->topScene(), kHome);
+        QTRY_COMPARE(f->topScene(), kHomeScene);
         ViewController* home = f->nav->topViewController();
         NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kMQTT, QVariant(),
                                                   QVariantMap{{"MT", "DSC"}});

@@ -8,8 +8,8 @@
 #include <QTest>
 
 namespace {
-PVSHDevice::Ptr device(const QString& controlType, const QString& type, const QString& state,
-                       const QString& icon = QStringLiteral("3")) {
+PVSHDevice::Ptr makeDevice(const QString& controlType, const QString& type, const QString& state,
+                           const QString& icon = QStringLiteral("3")) {
     auto d = std::make_shared<PVSHDevice>();
     d->setContrl_type(controlType);
     d->setDev_type(type);
@@ -18,9 +18,9 @@ PVSHDevice::Ptr device(const QString& controlType, const QString& type, const QS
     return d;
 }
 
-PVSHDevice::Ptr member(const QString& controlType, const QString& name,
-                       const QString& state = QStringLiteral("2")) {
-    PVSHDevice::Ptr d = device(controlType, QStringLiteral("0"), state, QStringLiteral("1"));
+PVSHDevice::Ptr memberDevice(const QString& controlType, const QString& name,
+                             const QString& state = QStringLiteral("2")) {
+    PVSHDevice::Ptr d = makeDevice(controlType, QStringLiteral("0"), state, QStringLiteral("1"));
     d->setDev_id(QStringLiteral("11"));
     d->setDev_name(name);
     return d;
@@ -319,7 +319,7 @@ private Q_SLOTS:
         QFETCH(QString, everStatus);
         QFETCH(QString, id);
         QFETCH(QString, name);
-        const PVSHDevice::Ptr d = device(controlType, type, state);
+        const PVSHDevice::Ptr d = makeDevice(controlType, type, state);
         d->setEver_status(everStatus);
         d->setDev_id(id);
         QCOMPARE(d->iconImgName(), name);
@@ -402,14 +402,14 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, sceneType);
         QFETCH(QString, item);
-        QCOMPARE(member(controlType, name)->devToJson(QStringLiteral("7"), sceneType), item);
+        QCOMPARE(memberDevice(controlType, name)->devToJson(QStringLiteral("7"), sceneType), item);
     }
 
     // An escaped item reads back as the name the gateway gave.
     void escapedItemReadsBack() {
         const QString name = QStringLiteral("\"客厅\\灯\"\r");
         const QString item =
-            member(QStringLiteral("2"), name)->devToJson(QStringLiteral("7"), QStringLiteral("1"));
+            memberDevice(QStringLiteral("2"), name)->devToJson(QStringLiteral("7"), QStringLiteral("1"));
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(item.toUtf8(), &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
@@ -420,7 +420,7 @@ private Q_SLOTS:
     // type gives no item; a new scene's items carry "" as their id, and a field without a value "".
     void itemSideEffectsAndEmptyValues() {
         const PVSHDevice::Ptr infrared =
-            member(QStringLiteral("2"), QStringLiteral("电视"), QStringLiteral("1"));
+            memberDevice(QStringLiteral("2"), QStringLiteral("电视"), QStringLiteral("1"));
         QCOMPARE(infrared->devToJson(QStringLiteral("7"), QStringLiteral("5")), QStringLiteral(""));
         QCOMPARE(infrared->dev_status(), QStringLiteral("32"));
 

@@ -4,7 +4,7 @@
 #include <QTest>
 
 namespace {
-PVSHDevice::Ptr device(const QString& id, const QString& controlType, const QVariant& other1) {
+PVSHDevice::Ptr groupDevice(const QString& id, const QString& controlType, const QVariant& other1) {
     auto d = std::make_shared<PVSHDevice>();
     d->setDev_id(id);
     if (!controlType.isNull()) d->setContrl_type(controlType);
@@ -12,7 +12,7 @@ PVSHDevice::Ptr device(const QString& id, const QString& controlType, const QVar
     return d;
 }
 
-PVSHScene::Ptr scene(const QString& id, const QString& type) {
+PVSHScene::Ptr typedScene(const QString& id, const QString& type) {
     auto s = std::make_shared<PVSHScene>();
     s->setScene_id(id);
     s->setScene_type(type);
@@ -43,21 +43,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("groups");
         QTest::newRow("empty") << PVSHDevice::List{} << "";
         QTest::newRow("permanent zones move to the end")
-            << PVSHDevice::List{device("A", "3", "1"), device("C", "5", "0"), device("I", "2", "0"),
-                                device("B", "3", "0")}
+            << PVSHDevice::List{groupDevice("A", "3", "1"), groupDevice("C", "5", "0"),
+                                groupDevice("I", "2", "0"), groupDevice("B", "3", "0")}
             << "窗帘[5]: C, 红外设备[2]: I, 开关设备[3]: B A";
         QTest::newRow("sensors by zone")
-            << PVSHDevice::List{device("1", "6", "1"), device("2", "6", QVariant()), device("3", "6", "0")}
+            << PVSHDevice::List{groupDevice("1", "6", "1"), groupDevice("2", "6", QVariant()),
+                                groupDevice("3", "6", "0")}
             << "非永久防区[0]: 2 3, 永久防区[1]: 1";
         QTest::newRow("only permanent sensors")
-            << PVSHDevice::List{device("1", "6", "1")} << "永久防区[1]: 1";
+            << PVSHDevice::List{groupDevice("1", "6", "1")} << "永久防区[1]: 1";
         QTest::newRow("a sensor not first has an untitled group")
-            << PVSHDevice::List{device("1", "3", "0"), device("2", "6", "0"), device("3", "3", "0")}
+            << PVSHDevice::List{groupDevice("1", "3", "0"), groupDevice("2", "6", "0"),
+                                groupDevice("3", "3", "0")}
             << "开关设备[3]: 1 3, [6]: 2";
         QTest::newRow("first after the move decides")
-            << PVSHDevice::List{device("1", "6", "1"), device("2", "3", "0")} << "开关设备[3]: 2, [6]: 1";
+            << PVSHDevice::List{groupDevice("1", "6", "1"), groupDevice("2", "3", "0")}
+            << "开关设备[3]: 2, [6]: 1";
         QTest::newRow("no control type")
-            << PVSHDevice::List{device("1", QString(), "0"), device("2", "3", "0"), device("3", "", "0")}
+            << PVSHDevice::List{groupDevice("1", QString(), "0"), groupDevice("2", "3", "0"),
+                                groupDevice("3", "", "0")}
             << "[]: 1 3, 开关设备[3]: 2";
     }
     void deviceGroups() {
@@ -75,13 +79,15 @@ private Q_SLOTS:
         QTest::addColumn<PVSHScene::List>("scenes");
         QTest::addColumn<QString>("groups");
         QTest::newRow("empty") << PVSHScene::List{} << "";
-        QTest::newRow("fixed order") << PVSHScene::List{scene("4", "33"), scene("1", "1"), scene("3", "17"),
-                                                        scene("2", "1")}
+        QTest::newRow("fixed order") << PVSHScene::List{typedScene("4", "33"), typedScene("1", "1"),
+                                                        typedScene("3", "17"), typedScene("2", "1")}
                                      << "普通场景[1]: 1 2, 定时场景[17]: 3, 联动场景[33]: 4";
         QTest::newRow("house-wide actions are in no group")
-            << PVSHScene::List{scene("255", "34"), scene("256", "35"), scene("257", "36"), scene("258", "37")}
+            << PVSHScene::List{typedScene("255", "34"), typedScene("256", "35"), typedScene("257", "36"),
+                               typedScene("258", "37")}
             << "";
-        QTest::newRow("one kind") << PVSHScene::List{scene("9", ""), scene("5", "17")} << "定时场景[17]: 5";
+        QTest::newRow("one kind") << PVSHScene::List{typedScene("9", ""), typedScene("5", "17")}
+                                  << "定时场景[17]: 5";
     }
     void sceneGroups() {
         QFETCH(PVSHScene::List, scenes);
@@ -91,7 +97,7 @@ private Q_SLOTS:
 
     // The groups hold the records themselves: a change shows in the group.
     void membersAreTheRecords() {
-        const PVSHDevice::Ptr lamp = device("11", "3", "0");
+        const PVSHDevice::Ptr lamp = groupDevice("11", "3", "0");
         const QList<PVSHGroup> groups = PVSHGroup::makeGroupWithArr({lamp});
         lamp->setDev_status(QStringLiteral("2"));
         QCOMPARE(groups.first().device(0).get(), lamp.get());

@@ -22,16 +22,16 @@ namespace {
 // 2 s of the app are 0.1 s.
 constexpr double kRate = 20;
 
-QVariantMap room(const char* id, const char* type = "0", const char* name = nullptr) {
+QVariantMap roomEntry(const char* id, const char* type = "0", const char* name = nullptr) {
     return {{"RI", QString::fromLatin1(id)},
             {"RN", name ? QString::fromUtf8(name) : QStringLiteral("房间%1").arg(QLatin1String(id))},
             {"RT", QString::fromLatin1(type)},
             {"II", "1"}};
 }
-const QVariantMap kSceneRoom = room("1", "1", "场景");
-const QVariantMap kSecurityRoom = room("2", "2", "安防");
+const QVariantMap kSceneRoom = roomEntry("1", "1", "场景");
+const QVariantMap kSecurityRoom = roomEntry("2", "2", "安防");
 
-QVariantMap device(const char* id, const char* ct, const QVariantMap& extra = {}) {
+QVariantMap deviceEntry(const char* id, const char* ct, const QVariantMap& extra = {}) {
     QVariantMap object{{"DI", QString::fromLatin1(id)},
                        {"DN", QStringLiteral("设备%1").arg(QLatin1String(id))},
                        {"CT", QString::fromLatin1(ct)},
@@ -47,16 +47,16 @@ QVariantMap device(const char* id, const char* ct, const QVariantMap& extra = {}
     return object;
 }
 
-QVariantMap scene(const char* idKey, const char* id, const char* nameKey, const char* name) {
+QVariantMap sceneEntry(const char* idKey, const char* id, const char* nameKey, const char* name) {
     return {{QLatin1String(idKey), QString::fromLatin1(id)},
             {QLatin1String(nameKey), QString::fromUtf8(name)},
             {"II", "1"},
             {"ST", "1"}};
 }
 // The scene room's lists: a common, a timed and a linkage scene.
-const QVariantMap kScenes{{"SL", QVariantList{scene("SI", "3", "SN", "回家")}},
-                          {"TL", QVariantList{scene("TI", "4", "TN", "起床")}},
-                          {"AL", QVariantList{scene("AI", "5", "AN", "夜灯")}},
+const QVariantMap kScenes{{"SL", QVariantList{sceneEntry("SI", "3", "SN", "回家")}},
+                          {"TL", QVariantList{sceneEntry("TI", "4", "TN", "起床")}},
+                          {"AL", QVariantList{sceneEntry("AI", "5", "AN", "夜灯")}},
                           {"UF", "9"},
                           {"RI", "1"}};
 
@@ -65,7 +65,7 @@ GatewayAnswer roomAnswer(const char* roomId, const QVariantList& devices, const 
         "LCD", "200", {}, QVariantMap{{"DL", devices}, {"UF", flag}, {"RI", QString::fromLatin1(roomId)}});
 }
 
-PVSHDevice::Ptr chosen(const char* id, const char* ct) {
+PVSHDevice::Ptr chosenDevice(const char* id, const char* ct) {
     auto item = std::make_shared<PVSHDevice>();
     item->setDev_id(QString::fromLatin1(id));
     item->setContrl_type(QString::fromLatin1(ct));
@@ -90,7 +90,6 @@ QStringList describe(const PVSHRoom::List& rooms) {
     }
     return out;
 }
-} // namespace
 
 // The room-by-room loader against the gateway's command port (home network) and with answers
 // handed in as a page forwards them from the MQTT link.
@@ -173,7 +172,7 @@ private Q_SLOTS:
     void roomsAsked() {
         QFETCH(QString, who);
         QFETCH(QStringList, asked);
-        start({room("3"), kSceneRoom, kSecurityRoom, room("4")}, "0", who);
+        start({roomEntry("3"), kSceneRoom, kSecurityRoom, roomEntry("4")}, "0", who);
         finish();
         QCOMPARE(askedRooms(), asked);
         // Each request carries the house key and "UF" "0" for a room never stored.
@@ -203,19 +202,19 @@ private Q_SLOTS:
         QFETCH(bool, sensors);
         QFETCH(QString, changingLinkage);
         QFETCH(QStringList, result);
-        m_answers.insert("3", roomAnswer("3", {device("10", "3"), device("11", "3", {{"MC", "0"}}),
-                                               device("12", "6", {{"O1", "1"}}), device("13", "6"),
-                                               device("14", "6", {{"O3", "1"}})}));
+        m_answers.insert("3", roomAnswer("3", {deviceEntry("10", "3"), deviceEntry("11", "3", {{"MC", "0"}}),
+                                               deviceEntry("12", "6", {{"O1", "1"}}), deviceEntry("13", "6"),
+                                               deviceEntry("14", "6", {{"O3", "1"}})}));
         m_model->setIsChangeLinkageScene(changingLinkage);
-        start({room("3")}, mode, "0", sensors);
+        start({roomEntry("3")}, mode, "0", sensors);
         finish();
         QCOMPARE(describe(m_model->shortCutListDataArr()), result);
     }
 
     void roomOfUnpairedDevicesIsDropped() {
-        m_answers.insert("3", roomAnswer("3", {device("11", "3", {{"MC", "0"}})}));
-        m_answers.insert("4", roomAnswer("4", {device("15", "3")}));
-        start({room("3"), room("4")}, "1");
+        m_answers.insert("3", roomAnswer("3", {deviceEntry("11", "3", {{"MC", "0"}})}));
+        m_answers.insert("4", roomAnswer("4", {deviceEntry("15", "3")}));
+        start({roomEntry("3"), roomEntry("4")}, "1");
         finish();
         QCOMPARE(describe(m_model->shortCutListDataArr()), QStringList{"房间4:15"});
         // It was loaded all the same, and kept for the run.
@@ -267,11 +266,11 @@ private Q_SLOTS:
             << PVSHDevice::List() << QStringList{"房间3:10,12", "房间4:10,15", "场景:回家,起床,夜灯"} << "1"
             << "";
         QTest::newRow("a device, by id in every room")
-            << PVSHDevice::List{chosen("10", "3")}
+            << PVSHDevice::List{chosenDevice("10", "3")}
             << QStringList{"房间3:10*,12", "房间4:10*,15", "场景:回家,起床,夜灯"} << "2"
             << "";
         QTest::newRow("a scene: only scenes")
-            << PVSHDevice::List{chosen("4", "17"), chosen("12", "1")}
+            << PVSHDevice::List{chosenDevice("4", "17"), chosenDevice("12", "1")}
             << QStringList{"房间3:10,12", "房间4:10,15", "场景:回家,起床*,夜灯"} << "1"
             << "2";
     }
@@ -280,11 +279,11 @@ private Q_SLOTS:
         QFETCH(QStringList, result);
         QFETCH(QString, deviceState);
         QFETCH(QString, sceneState);
-        m_answers.insert("3", roomAnswer("3", {device("10", "3"), device("12", "3")}));
-        m_answers.insert("4", roomAnswer("4", {device("10", "3"), device("15", "5")}));
+        m_answers.insert("3", roomAnswer("3", {deviceEntry("10", "3"), deviceEntry("12", "3")}));
+        m_answers.insert("4", roomAnswer("4", {deviceEntry("10", "3"), deviceEntry("15", "5")}));
         m_answers.insert("1", GatewayAnswer::reply("LCD", "200", {}, kScenes));
         m_model->setSelectDevsArr(chosen);
-        start({room("3"), room("4"), kSceneRoom}, "1");
+        start({roomEntry("3"), roomEntry("4"), kSceneRoom}, "1");
         finish();
         QCOMPARE(describe(m_model->shortCutListDataArr()), result);
         QCOMPARE(m_model->shortCutListDataArr().at(1)->roomDeviceList().at(1)->dev_status(), deviceState);
@@ -296,23 +295,23 @@ private Q_SLOTS:
     void resultFollowsThePagesRooms() {
         auto fixed = std::make_shared<PVSHRoom>();
         fixed->setClass_name(QStringLiteral("固定"));
-        fixed->roomDeviceList().append(chosen("255", "34"));
+        fixed->roomDeviceList().append(chosenDevice("255", "34"));
         m_model->setShortCutListDataArr({fixed});
-        m_answers.insert("4", roomAnswer("4", {device("15", "5")}));
-        m_answers.insert("3", roomAnswer("3", {device("10", "3")}));
-        start({room("4"), room("3")}, "0");
+        m_answers.insert("4", roomAnswer("4", {deviceEntry("15", "5")}));
+        m_answers.insert("3", roomAnswer("3", {deviceEntry("10", "3")}));
+        start({roomEntry("4"), roomEntry("3")}, "0");
         finish();
         QCOMPARE(describe(m_model->shortCutListDataArr()), (QStringList{"固定:255", "房间4:15", "房间3:10"}));
     }
 
     void updateFlagSentBack() {
-        PVDoorShortKeyAPI::share()->SaveOrUpdateSmartHomeRoomData({room("3")}, "5");
-        m_answers.insert("3", roomAnswer("3", {device("10", "3")}, "7"));
-        start({room("3")}, "1");
+        PVDoorShortKeyAPI::share()->SaveOrUpdateSmartHomeRoomData({roomEntry("3")}, "5");
+        m_answers.insert("3", roomAnswer("3", {deviceEntry("10", "3")}, "7"));
+        start({roomEntry("3")}, "1");
         finish();
         m_answers.insert("3", GatewayAnswer::reply("LCD", "600"));
         m_delegate.calls = 0;
-        start({room("3")}, "1");
+        start({roomEntry("3")}, "1");
         finish();
         QCOMPARE(m_gateway->commands().size(), 2);
         QCOMPARE(QJsonDocument::fromJson(m_gateway->commands().at(0)).object().value("UF").toString(), "0");
@@ -331,34 +330,34 @@ private Q_SLOTS:
         QTest::newRow("closed") << GatewayAnswer::closed() << QStringList{"房间3:10"};
         QTest::newRow("never JSON") << GatewayAnswer::neverValid() << QStringList{"房间3:10"};
         QTest::newRow("late, beyond 2 s")
-            << roomAnswer("3", {device("16", "3")}).late(5) << QStringList{"房间3:10"};
+            << roomAnswer("3", {deviceEntry("16", "3")}).late(5) << QStringList{"房间3:10"};
         QTest::newRow("split in three")
-            << roomAnswer("3", {device("16", "3")}).split(3, 0.2) << QStringList{"房间3:16"};
+            << roomAnswer("3", {deviceEntry("16", "3")}).split(3, 0.2) << QStringList{"房间3:16"};
         QTest::newRow("300") << GatewayAnswer::reply("LCD", "300", "忙") << QStringList();
     }
     void storedCopy() {
         QFETCH(GatewayAnswer, answer);
         QFETCH(QStringList, result);
-        PVDoorShortKeyAPI::share()->saveRoomEquipmentData({device("10", "3")}, "3");
+        PVDoorShortKeyAPI::share()->saveRoomEquipmentData({deviceEntry("10", "3")}, "3");
         m_answers.insert("3", answer);
-        start({room("3"), room("4")}, "1");
+        start({roomEntry("3"), roomEntry("4")}, "1");
         finish();
         QCOMPARE(describe(m_model->shortCutListDataArr()), result);
     }
 
     void gatewayRefusesConnections() {
-        PVDoorShortKeyAPI::share()->saveRoomEquipmentData({device("10", "3")}, "3");
+        PVDoorShortKeyAPI::share()->saveRoomEquipmentData({deviceEntry("10", "3")}, "3");
         QVERIFY(m_gateway->setRefusing(true));
-        start({room("3"), room("4")}, "1");
+        start({roomEntry("3"), roomEntry("4")}, "1");
         finish();
         QCOMPARE(describe(m_model->shortCutListDataArr()), QStringList{"房间3:10"});
     }
 
     void withoutNetworkEveryRoomIsStored() {
         HudRecorder hud;
-        PVDoorShortKeyAPI::share()->saveRoomEquipmentData({device("10", "3")}, "3");
+        PVDoorShortKeyAPI::share()->saveRoomEquipmentData({deviceEntry("10", "3")}, "3");
         PVAppDelegate::shared()->setNoNetWork(true);
-        start({room("3"), room("4")}, "1");
+        start({roomEntry("3"), roomEntry("4")}, "1");
         finish();
         QVERIFY(hud.statuses.contains(QStringLiteral("网络异常，请稍后再试")));
         QVERIFY(m_gateway->commands().isEmpty());
@@ -377,8 +376,8 @@ private Q_SLOTS:
         if (server) useServerLink();
         PVSHCommonMSg::share()->setServerTimeOut(2);
         m_answers.insert("3", GatewayAnswer::silent());
-        PVDoorShortKeyAPI::share()->saveRoomEquipmentData({device("10", "3")}, "3");
-        start({room("3")}, "1");
+        PVDoorShortKeyAPI::share()->saveRoomEquipmentData({deviceEntry("10", "3")}, "3");
+        start({roomEntry("3")}, "1");
         QVERIFY(m_model->isLoading());
         PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("5"), QStringLiteral("2"));
         // And the message that stops the reply timer over the MQTT link.
@@ -390,15 +389,15 @@ private Q_SLOTS:
     // Over the MQTT link the page hands the "LCD" messages in; only the room in flight's count.
     void mqttAnswers() {
         useServerLink();
-        PVDoorShortKeyAPI::share()->saveRoomEquipmentData({device("10", "3")}, "3");
-        start({room("3"), kSceneRoom, room("4")}, "1");
+        PVDoorShortKeyAPI::share()->saveRoomEquipmentData({deviceEntry("10", "3")}, "3");
+        start({roomEntry("3"), kSceneRoom, roomEntry("4")}, "1");
         QCOMPARE(pendingRoom(), QStringLiteral("3"));
         QCOMPARE(PVAppDelegate::shared()->serverRoomOrScene(), QStringLiteral("1"));
         // A late answer for another room is dropped; room 3 stays in flight.
         m_model->handOnRoomAnswer(
             {{"MT", "LCD"},
              {"RS", "200"},
-             {"DA", QVariantMap{{"RI", "4"}, {"UF", "2"}, {"DL", QVariantList{device("16", "3")}}}}});
+             {"DA", QVariantMap{{"RI", "4"}, {"UF", "2"}, {"DL", QVariantList{deviceEntry("16", "3")}}}}});
         QCOMPARE(m_model->currentRoomID(), QStringLiteral("3"));
         QVERIFY(PVDoorShortKeyAPI::share()->getRoomEquipmentData("4").isEmpty());
         // A "600" without a room id is the room in flight's: its stored copy.
@@ -413,7 +412,7 @@ private Q_SLOTS:
         m_model->handOnRoomAnswer(
             {{"MT", "LCD"},
              {"RS", "200"},
-             {"DA", QVariantMap{{"RI", "4"}, {"UF", "2"}, {"DL", QVariantList{device("16", "3")}}}}});
+             {"DA", QVariantMap{{"RI", "4"}, {"UF", "2"}, {"DL", QVariantList{deviceEntry("16", "3")}}}}});
         finish();
         QCOMPARE(describe(m_model->shortCutListDataArr()),
                  (QStringList{"房间3:10", "场景:回家,起床,夜灯", "房间4:16"}));
@@ -428,8 +427,8 @@ private Q_SLOTS:
     void mqttWaitsForTheServerTimeOut() {
         useServerLink();
         PVSHCommonMSg::share()->setServerTimeOut(60);
-        PVDoorShortKeyAPI::share()->saveRoomEquipmentData({device("10", "3")}, "3");
-        start({room("3")}, "1");
+        PVDoorShortKeyAPI::share()->saveRoomEquipmentData({deviceEntry("10", "3")}, "3");
+        start({roomEntry("3")}, "1");
         QTest::qWait(Timer::milliseconds(3));
         QVERIFY(m_model->isLoading());
         m_model->handOnRoomAnswer({{"MT", "LCD"}, {"RS", "600"}});
@@ -437,6 +436,7 @@ private Q_SLOTS:
         QCOMPARE(describe(m_model->shortCutListDataArr()), QStringList{"房间3:10"});
     }
 };
+} // namespace
 
 NW_TEST(RoomListLoaderTest)
 #include "RoomListLoaderTest.moc"

@@ -13,22 +13,22 @@
 using namespace SmartHomePageTest;
 
 namespace {
-const QString kRoom = QStringLiteral("3");
+const QString kEditedRoom = QStringLiteral("3");
 
 // A stored device of the room: control type, device type, icon and MAC.
-QVariantMap stored(const QString& ct, const QString& dt, const QString& icon, const QString& mac) {
+QVariantMap storedDevice(const QString& ct, const QString& dt, const QString& icon, const QString& mac) {
     return {{"DI", "11"}, {"DN", "吸顶灯"}, {"CT", ct},  {"DT", dt},
-            {"DS", "1"},  {"II", icon},     {"MC", mac}, {"RI", kRoom}};
+            {"DS", "1"},  {"II", icon},     {"MC", mac}, {"RI", kEditedRoom}};
 }
 
 // ADD or MDD as the gateway should get it.
 QVariantMap add(const QString& name, const QString& ct, const QString& dt, const QString& icon) {
-    return {{"MT", "ADD"}, {"UI", kHouseKey}, {"DN", name}, {"CT", ct}, {"DT", dt},
-            {"II", icon},  {"RI", kRoom},     {"EV", "0"},  {"DL", "0"}};
+    return {{"MT", "ADD"}, {"UI", kHouseKey},   {"DN", name}, {"CT", ct}, {"DT", dt},
+            {"II", icon},  {"RI", kEditedRoom}, {"EV", "0"},  {"DL", "0"}};
 }
 QVariantMap modify(const QString& name, const QString& dt, const QString& icon) {
-    return {{"MT", "MDD"}, {"UI", kHouseKey}, {"DN", name}, {"DT", dt},  {"II", icon},
-            {"RI", kRoom}, {"EV", "0"},       {"DL", "0"},  {"DI", "11"}};
+    return {{"MT", "MDD"},       {"UI", kHouseKey}, {"DN", name}, {"DT", dt},  {"II", icon},
+            {"RI", kEditedRoom}, {"EV", "0"},       {"DL", "0"},  {"DI", "11"}};
 }
 } // namespace
 
@@ -40,7 +40,7 @@ class DeviceEditorTest : public QObject {
 
     PVNewSHAddDeviceVC* open(const QVariantMap& device = {}) {
         auto* page = new PVNewSHAddDeviceVC;
-        page->setSelectRoomMsg({{"class_id", kRoom}, {"class_name", "客厅"}, {"class_type", "0"}});
+        page->setSelectRoomMsg({{"class_id", kEditedRoom}, {"class_name", "客厅"}, {"class_type", "0"}});
         if (!device.isEmpty()) page->setDeviceMsg(PVSHDevice::initWithDic(device));
         f->nav->pushViewController(page, false);
         return page;
@@ -101,7 +101,7 @@ private Q_SLOTS:
 
     // Type 4 shows as the light of a switch and the air conditioner of an infrared device.
     void typeFourShowsLikeTheFirstOfTheTable() {
-        PVNewSHAddDeviceVC* page = open(stored("2", "4", "1", "5A"));
+        PVNewSHAddDeviceVC* page = open(storedDevice("2", "4", "1", "5A"));
         QCOMPARE(page->title(), QStringLiteral("吸顶灯[修改]"));
         QCOMPARE(page->deviceTypeLblOutlet()->text(), QStringLiteral("红外"));
         QCOMPARE(page->chooseDeviceLblOutlet()->text(), QStringLiteral("空调"));
@@ -139,19 +139,20 @@ private Q_SLOTS:
             << added << "back";
         QTest::newRow("switch kinds") << QVariantMap{} << QStringList{"kind:3", "icon:3"} << "插座"
                                       << add("插座", "3", "0", "3") << added << "pairing";
-        QTest::newRow("edited switch never paired") << stored("3", "2", "1", "0") << QStringList{} << "吸顶灯"
-                                                    << modify("吸顶灯", "2", "1") << modified << "pairing";
-        QTest::newRow("edited switch paired") << stored("3", "2", "1", "5A") << QStringList{"kind:0"}
+        QTest::newRow("edited switch never paired")
+            << storedDevice("3", "2", "1", "0") << QStringList{} << "吸顶灯" << modify("吸顶灯", "2", "1")
+            << modified << "pairing";
+        QTest::newRow("edited switch paired") << storedDevice("3", "2", "1", "5A") << QStringList{"kind:0"}
                                               << "风扇" << modify("风扇", "1", "0") << modified << "back";
-        QTest::newRow("edited curtain's icon") << stored("5", "0", "0", "0") << QStringList{"icon:1"}
+        QTest::newRow("edited curtain's icon") << storedDevice("5", "0", "0", "0") << QStringList{"icon:1"}
                                                << "窗帘" << modify("窗帘", "0", "1") << modified << "back";
         QTest::newRow("the kind panel resets the icon")
-            << stored("3", "2", "2", "5A") << QStringList{"kindPanel"} << "吸顶灯"
+            << storedDevice("3", "2", "2", "5A") << QStringList{"kindPanel"} << "吸顶灯"
             << modify("吸顶灯", "2", "0") << modified << "back";
         QTest::newRow("refused") << QVariantMap{} << QStringList{} << "台灯" << add("台灯", "3", "2", "0")
                                  << GatewayAnswer::reply("ADD", "300", QStringLiteral("设备名称已存在"))
                                  << "stay";
-        QTest::newRow("no answer") << stored("3", "2", "1", "0") << QStringList{} << "吸顶灯"
+        QTest::newRow("no answer") << storedDevice("3", "2", "1", "0") << QStringList{} << "吸顶灯"
                                    << modify("吸顶灯", "2", "1") << GatewayAnswer::silent() << "stay";
     }
     void saves() {
@@ -207,7 +208,7 @@ private Q_SLOTS:
 
     // A stored device of a class outside the table shows no class: saving asks for one.
     void unknownClassCannotBeSaved() {
-        PVNewSHAddDeviceVC* page = open(stored("6", "0", "0", "5A"));
+        PVNewSHAddDeviceVC* page = open(storedDevice("6", "0", "0", "5A"));
         QCOMPARE(page->deviceTypeLblOutlet()->text(), PVNewSHAddDeviceVC::kChooseClass);
         page->addBtnOutlet()->click();
         QVERIFY(f->hud.statuses.contains(PVNewSHAddDeviceVC::kChooseClass));
@@ -216,7 +217,7 @@ private Q_SLOTS:
 
     // In edit mode the class stays: its button only says so; the kind may change.
     void classIsFixedWhenEditing() {
-        PVNewSHAddDeviceVC* page = open(stored("2", "0", "0", "5A"));
+        PVNewSHAddDeviceVC* page = open(storedDevice("2", "0", "0", "5A"));
         page->deviceTypeBtnOutlet()->click();
         QVERIFY(f->hud.statuses.contains(PVNewSHAddDeviceVC::kClassFixed));
         QCOMPARE(page->chooseDeviceTypeViewLocation(), PVNewSHAddDeviceVC::kPanelHidden);

@@ -25,7 +25,7 @@ QPushButton* rightBarButton(ViewController* page) {
     return item ? qobject_cast<QPushButton*>(item->customView()) : nullptr;
 }
 
-QStringList names(PVNewSHRoomDeviceListTVC* page) {
+QStringList deviceNames(PVNewSHRoomDeviceListTVC* page) {
     QStringList list;
     for (const PVSHGroup& group : page->groups())
         for (qsizetype i = 0; i < group.count(); ++i)
@@ -120,7 +120,7 @@ private Q_SLOTS:
         list->setSelectRoomMsg({{"class_id", "3"}, {"class_name", "客厅"}, {"class_type", "0"}});
         f->nav->pushViewController(list, false);
         QCOMPARE(top<PVNewSHRoomDeviceListTVC>(), list);
-        QTRY_VERIFY(names(list).contains(QStringLiteral("吸顶灯")));
+        QTRY_VERIFY(deviceNames(list).contains(QStringLiteral("吸顶灯")));
         QVERIFY(rightBarButton(list));
         rightBarButton(list)->click();
         auto* editor = top<PVNewSHAddDeviceVC>();
@@ -136,7 +136,7 @@ private Q_SLOTS:
         // Leaving the pairing page comes back to the room's list, which now has the lamp.
         pairing->back(nullptr);
         QCOMPARE(top<PVNewSHRoomDeviceListTVC>(), list);
-        QTRY_VERIFY(names(list).contains(QStringLiteral("台灯")));
+        QTRY_VERIFY(deviceNames(list).contains(QStringLiteral("台灯")));
         QCOMPARE(f->nav->viewControllers().size(), 2);
     }
 

@@ -12,13 +12,6 @@
 using namespace SmartHomePageTest;
 
 namespace {
-QVariantList rooms(int ordinary) {
-    // The scene and security rooms come first, as the gateway lists them.
-    QVariantList list{room(1, "1"), room(2, "2")};
-    for (int i = 0; i < ordinary; ++i)
-        list << room(21 + i);
-    return list;
-}
 QVariantList switches(int count) {
     QVariantList list;
     for (int i = 0; i < count; ++i)

@@ -25,7 +25,6 @@ struct Editor final : SceneMemberChooserDelegate {
         got = list;
     }
 };
-} // namespace
 
 // The scene member chooser: the rooms each kind of scene is offered, the editor's members
 // marked, the exclusive pairs, and the choice handed back.
@@ -162,6 +161,7 @@ private Q_SLOTS:
         QCOMPARE(sections(page->grid()).at(1), QStringLiteral("房间3:吸顶灯,台灯,壁灯,窗帘"));
     }
 };
+} // namespace
 
 NW_TEST(MemberChooserTest)
 #include "MemberChooserTest.moc"

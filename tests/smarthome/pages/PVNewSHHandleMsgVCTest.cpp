@@ -15,10 +15,10 @@
 using namespace SmartHomePageTest;
 
 namespace {
-const QString kPath = DemoGatewayRecords::kPath;
+const QString kRecordsPath = DemoGatewayRecords::kPath;
 
-QVariantMap record(const QString& type, int handleType, const QString& referencedId,
-                   const QString& deviceType = "2", const QString& picId = "1") {
+QVariantMap handleRecord(const QString& type, int handleType, const QString& referencedId,
+                         const QString& deviceType = "2", const QString& picId = "1") {
     return {{"handleType", handleType},      {"type", type},
             {"deviceName", "吸顶灯"},        {"roomName", "客厅"},
             {"time", "2026-12-01 08:00:00"}, {"deviceType", deviceType},
@@ -42,7 +42,7 @@ class PVNewSHHandleMsgVCTest : public QObject {
         f->nav->pushViewController(page, false);
         return page;
     }
-    QList<SimRequest> requests() const { return server->requests(kPath); }
+    QList<SimRequest> requests() const { return server->requests(kRecordsPath); }
     QString pageNoOf(int request) const { return requests().value(request).form.value("pageNo").toString(); }
     static QString tagged(PVNewSHHandleMsgVC* page, int row, int tag) {
         TableViewCell* cell = page->tableViewOutlet()->cellForRowAtIndexPath({0, row});
@@ -119,14 +119,14 @@ private Q_SLOTS:
         QFETCH(QString, reply);
         QFETCH(QString, tip);
         QFETCH(QString, message);
-        if (reply == "300") server->setMessage(kPath, 300, message);
-        if (reply == "400") server->setMessage(kPath, 400, message);
-        if (reply == "drop") server->setReply(kPath, SimResponse::drop());
-        if (reply == "empty") server->setPayload(kPath, onePage({}));
+        if (reply == "300") server->setMessage(kRecordsPath, 300, message);
+        if (reply == "400") server->setMessage(kRecordsPath, 400, message);
+        if (reply == "drop") server->setReply(kRecordsPath, SimResponse::drop());
+        if (reply == "empty") server->setPayload(kRecordsPath, onePage({}));
         if (reply == "late")
-            server->setReply(
-                kPath,
-                SimResponse::json(server->successEnvelope(onePage({record("3", 15, "11")}))).withDelay(300));
+            server->setReply(kRecordsPath, SimResponse::json(server->successEnvelope(
+                                                                 onePage({handleRecord("3", 15, "11")})))
+                                               .withDelay(300));
         PVNewSHHandleMsgVC* page = showPage();
         QVERIFY(server->waitForRequests(1));
         if (reply == "late") QVERIFY(ProgressHUD::isVisible());
@@ -147,12 +147,12 @@ private Q_SLOTS:
 
     // The reload button asks for the last page requested again.
     void reloadAsksAgain() {
-        server->setReply(kPath, SimResponse::drop());
+        server->setReply(kRecordsPath, SimResponse::drop());
         PVNewSHHandleMsgVC* page = showPage();
         QTRY_VERIFY(page->loadFaildView() && page->loadFaildView()->isVisible());
         // The error's text covers the window for 1 s.
         QTRY_VERIFY(!ProgressHUD::isVisible());
-        server->setPayload(kPath, onePage({record("3", 15, "11")}));
+        server->setPayload(kRecordsPath, onePage({handleRecord("3", 15, "11")}));
         const int before = int(requests().size());
         Finger::tap(page->loadFaildView()->reloadBtn());
         QTRY_COMPARE(page->userHanlerMsgArr().size(), 1);
@@ -165,19 +165,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("a room deleted") << record("0", 33, "5", "0", "2") << "房间吸顶灯"
+        QTest::newRow("a room deleted") << handleRecord("0", 33, "5", "0", "2") << "房间吸顶灯"
                                         << "删除房间"
                                         << "SH_Class_HandleRoom2.png";
-        QTest::newRow("a switch") << record("3", 15, "11") << "客厅中的吸顶灯"
+        QTest::newRow("a switch") << handleRecord("3", 15, "11") << "客厅中的吸顶灯"
                                   << "设备打开"
                                   << "SH_Dev_Switch_d_1_on.png";
-        QTest::newRow("arm all") << record("34", 11, "255") << "一键布防"
+        QTest::newRow("arm all") << handleRecord("34", 11, "255") << "一键布防"
                                  << "一键布防"
                                  << "SH_allOpenOrAllClose2.png";
-        QTest::newRow("all off, its own icon") << record("37", 42, "258", "0", "1") << "全关"
+        QTest::newRow("all off, its own icon") << handleRecord("37", 42, "258", "0", "1") << "全关"
                                                << "全关"
                                                << "SH_allOpenOrAllClose1.png";
-        QTest::newRow("an unknown action") << record("3", 20, "11") << "客厅中的吸顶灯"
+        QTest::newRow("an unknown action") << handleRecord("3", 20, "11") << "客厅中的吸顶灯"
                                            << ""
                                            << "SH_Dev_Switch_d_1_on.png";
     }
@@ -186,7 +186,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, action);
         QFETCH(QString, icon);
-        server->setPayload(kPath, onePage({record}));
+        server->setPayload(kRecordsPath, onePage({record}));
         PVNewSHHandleMsgVC* page = showPage();
         QTRY_COMPARE(page->userHanlerMsgArr().size(), 1);
         QCOMPARE(tagged(page, 0, PVNewSHHandleMsgVC::kTitleTag), title);

@@ -23,7 +23,8 @@ inline QVariantMap securityRoom() {
     return {{"RI", "2"}, {"RN", QStringLiteral("安防")}, {"RT", "2"}, {"II", "1"}};
 }
 
-inline QVariantMap device(const char* id, const char* ct, const char* name, const QVariantMap& extra = {}) {
+inline QVariantMap deviceObject(const char* id, const char* ct, const char* name,
+                                const QVariantMap& extra = {}) {
     QVariantMap object{{"DI", QString::fromLatin1(id)},
                        {"DN", QString::fromUtf8(name)},
                        {"CT", QString::fromLatin1(ct)},
@@ -44,10 +45,10 @@ inline QVariantMap device(const char* id, const char* ct, const char* name, cons
 inline GatewayAnswer lcd(const QString& roomId) {
     QVariantMap da{{"UF", "7"}, {"RI", roomId}};
     if (roomId == QLatin1String("3")) {
-        da.insert("DL", QVariantList{device("10", "3", "吸顶灯"), device("12", "3", "台灯"),
-                                     device("13", "3", "壁灯"), device("15", "5", "窗帘")});
+        da.insert("DL", QVariantList{deviceObject("10", "3", "吸顶灯"), deviceObject("12", "3", "台灯"),
+                                     deviceObject("13", "3", "壁灯"), deviceObject("15", "5", "窗帘")});
     } else if (roomId == QLatin1String("2")) {
-        da.insert("DL", QVariantList{device("41", "6", "门磁")});
+        da.insert("DL", QVariantList{deviceObject("41", "6", "门磁")});
     } else if (roomId == QLatin1String("1")) {
         da.insert("SL", QVariantList{QVariantMap{{"SI", "3"}, {"SN", QStringLiteral("回家")}, {"II", "1"}}});
         da.insert("TL", QVariantList{QVariantMap{

@@ -21,27 +21,19 @@ using namespace SmartHomePageTest;
 namespace {
 const QString kRoom = QStringLiteral("3");
 
-QVariantMap device(const QString& id, const QString& ct, const QString& ds = "1", const QString& dt = "0",
-                   const QString& mac = "5A") {
+QVariantMap deviceRecord(const QString& id, const QString& ct, const QString& ds = "1",
+                         const QString& dt = "0", const QString& mac = "5A") {
     const QString name = QStringLiteral("设备") + id;
     return {{"DI", id},  {"DN", name}, {"CT", ct},    {"DT", dt},          {"DS", ds},
             {"II", "0"}, {"MC", mac},  {"RI", kRoom}, {"HT", "1717215000"}};
 }
 
-GatewayAnswer lcd(const QVariantList& devices, const QString& uf = "8") {
-    return GatewayAnswer::reply("LCD", "200", {}, QVariantMap{{"DL", devices}, {"UF", uf}});
-}
-
 // Switches 11, 12, 13, infrared 21, 22, curtain 31: three groups in that order (ids sort as text).
 QVariantList threeGroups() {
-    return {device("11", "3"),           device("12", "3", "2"),      device("13", "3"),
-            device("21", "2", "1", "0"), device("22", "2", "1", "1"), device("31", "5")};
+    return {deviceRecord("11", "3"),           deviceRecord("12", "3", "2"),      deviceRecord("13", "3"),
+            deviceRecord("21", "2", "1", "0"), deviceRecord("22", "2", "1", "1"), deviceRecord("31", "5")};
 }
 
-void click(QPushButton* button) {
-    QVERIFY(button);
-    button->click();
-}
 } // namespace
 
 // The room device list: loading, the stored copy, device-state messages, taps, deleting, and the
@@ -51,7 +43,7 @@ class RoomDeviceListTest : public QObject {
     std::unique_ptr<Fixture> f;
 
     PVNewSHRoomDeviceListTVC* open(const QVariantList& devices, bool wait = true) {
-        f->gateway.script().setAnswer("LCD", lcd(devices));
+        f->gateway.script().setAnswer("LCD", lcdAnswer(devices));
         auto* page = new PVNewSHRoomDeviceListTVC;
         page->setSelectRoomMsg({{"class_id", kRoom}, {"class_name", "客厅"}, {"class_type", "0"}});
         f->nav->pushViewController(page, false);
@@ -123,9 +115,9 @@ private Q_SLOTS:
         PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
         store->SaveOrUpdateSmartHomeRoomData({room(3)}, "5");
         store->updateRoomDataUpdataFlag(kRoom, "7");
-        store->saveRoomEquipmentData({device("11", "3")}, kRoom);
+        store->saveRoomEquipmentData({deviceRecord("11", "3")}, kRoom);
         f->gateway.script().setAnswer("LCD", rs == "600" ? GatewayAnswer::reply("LCD", "600")
-                                                         : lcd({device("12", "3")}, "8"));
+                                                         : lcdAnswer({deviceRecord("12", "3")}, "8"));
         auto* page = new PVNewSHRoomDeviceListTVC;
         page->setSelectRoomMsg({{"class_id", kRoom}, {"class_name", "客厅"}, {"class_type", "0"}});
         f->nav->pushViewController(page, false);
@@ -135,7 +127,8 @@ private Q_SLOTS:
     }
 
     void noAnswerShowsTheStoredDevices() {
-        PVDoorShortKeyAPI::share()->saveRoomEquipmentData({device("11", "3"), device("21", "2")}, kRoom);
+        PVDoorShortKeyAPI::share()->saveRoomEquipmentData({deviceRecord("11", "3"), deviceRecord("21", "2")},
+                                                          kRoom);
         PVNewSHRoomDeviceListTVC* page = open({}, false);
         f->gateway.script().setAnswer("LCD", GatewayAnswer::silent());
         QTRY_COMPARE(page->groups().size(), 2);
@@ -158,40 +151,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("hn");    // the HDD's "HN", "" when none is sent
         QTest::addColumn<QString>("scene"); // the page opened, "" for none
         QTest::addColumn<QString>("flag");  // its pairing flag or the pairing page's type
-        QTest::newRow("switch off") << device("11", "3", "1") << "2"
+        QTest::newRow("switch off") << deviceRecord("11", "3", "1") << "2"
                                     << ""
                                     << "";
-        QTest::newRow("switch on") << device("11", "3", "2") << "1"
+        QTest::newRow("switch on") << deviceRecord("11", "3", "2") << "1"
                                    << ""
                                    << "";
-        QTest::newRow("switch, no state") << device("11", "3", "") << "1"
+        QTest::newRow("switch, no state") << deviceRecord("11", "3", "") << "1"
                                           << ""
                                           << "";
-        QTest::newRow("switch not paired") << device("11", "3", "1", "0", "0") << ""
+        QTest::newRow("switch not paired") << deviceRecord("11", "3", "1", "0", "0") << ""
                                            << "PVNewSensorSetCodeVC"
                                            << "1";
-        QTest::newRow("air conditioner") << device("11", "2", "1", "0") << ""
+        QTest::newRow("air conditioner") << deviceRecord("11", "2", "1", "0") << ""
                                          << "PVNewAirConditionVC"
                                          << "1";
-        QTest::newRow("TV") << device("11", "2", "1", "1") << ""
+        QTest::newRow("TV") << deviceRecord("11", "2", "1", "1") << ""
                             << "PVNewTVControlVC"
                             << "1";
-        QTest::newRow("set-top box") << device("11", "2", "1", "2") << ""
+        QTest::newRow("set-top box") << deviceRecord("11", "2", "1", "2") << ""
                                      << "PVNewJidingBoxVC"
                                      << "1";
-        QTest::newRow("other infrared") << device("11", "2", "1", "3") << ""
+        QTest::newRow("other infrared") << deviceRecord("11", "2", "1", "3") << ""
                                         << "PVNewInfradeDeviceVC"
                                         << "1";
-        QTest::newRow("infrared not paired") << device("11", "2", "1", "0", "0") << ""
+        QTest::newRow("infrared not paired") << deviceRecord("11", "2", "1", "0", "0") << ""
                                              << "PVNewAirConditionVC"
                                              << "0";
-        QTest::newRow("infrared type 4") << device("11", "2", "1", "4") << ""
+        QTest::newRow("infrared type 4") << deviceRecord("11", "2", "1", "4") << ""
                                          << ""
                                          << "";
-        QTest::newRow("curtain") << device("11", "5") << ""
+        QTest::newRow("curtain") << deviceRecord("11", "5") << ""
                                  << "PVCurtainVC"
                                  << "1";
-        QTest::newRow("curtain not paired") << device("11", "5", "1", "0", "0") << ""
+        QTest::newRow("curtain not paired") << deviceRecord("11", "5", "1", "0", "0") << ""
                                             << "PVCurtainVC"
                                             << "0";
     }
@@ -240,7 +233,7 @@ private Q_SLOTS:
     // A device-state message for a listed device changes its row and ends the wait; one for a
     // device elsewhere changes nothing and leaves the wait.
     void deviceStateMessages() {
-        PVNewSHRoomDeviceListTVC* page = open({device("11", "3", "1"), device("12", "3", "1")});
+        PVNewSHRoomDeviceListTVC* page = open({deviceRecord("11", "3", "1"), deviceRecord("12", "3", "1")});
         const QString offIcon = deviceCell(page, 0, 1)->iconName();
         SmartHomePageSupport::showCommandWait(); // as a switch command leaves it
         auto post = [](const QString& id) {
@@ -260,7 +253,7 @@ private Q_SLOTS:
     }
 
     void refusedCommandShowsItsText() {
-        PVNewSHRoomDeviceListTVC* page = open({device("11", "3")});
+        PVNewSHRoomDeviceListTVC* page = open({deviceRecord("11", "3")});
         f->gateway.script().setAnswer("HDD", GatewayAnswer::reply("HDD", "300", QStringLiteral("设备离线")));
         tapRow(page, 0, 0);
         QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("设备离线")));
@@ -353,7 +346,8 @@ private Q_SLOTS:
     }
 
     void separators() {
-        PVNewSHRoomDeviceListTVC* page = open({device("11", "3"), device("12", "3"), device("21", "2")});
+        PVNewSHRoomDeviceListTVC* page =
+            open({deviceRecord("11", "3"), deviceRecord("12", "3"), deviceRecord("21", "2")});
         const int width = Screen::width();
         QCOMPARE(deviceCell(page, 0, 0)->separatorLine()->geometry().x(), 15);
         QCOMPARE(deviceCell(page, 0, 0)->separatorLine()->width(), width - 30);

@@ -14,30 +14,23 @@
 using namespace SmartHomePageTest;
 
 namespace {
-// The scene and security rooms first, then ordinary rooms 21, 22, ...
-QVariantList rooms(int ordinary) {
-    QVariantList list{room(1, "1"), room(2, "2")};
-    for (int i = 0; i < ordinary; ++i)
-        list << room(21 + i);
-    return list;
-}
-
-RoomListCell* cellAt(PVSmartHomeRoomListVC* page, int item) {
+RoomListCell* roomCellAt(PVSmartHomeRoomListVC* page, int item) {
     return qobject_cast<RoomListCell*>(
         page->roomListCollectionViewOutlet()->cellForItemAtIndexPath(IndexPath::forItem(item, 0)));
 }
 
-QStringList names(PVSmartHomeRoomListVC* page) {
+QStringList roomNames(PVSmartHomeRoomListVC* page) {
     QStringList list;
     for (int item = 0; item < page->roomListCollectionViewOutlet()->numberOfItemsInSection(0); ++item)
-        list << (cellAt(page, item) ? cellAt(page, item)->nameLabel()->text() : QStringLiteral("(none)"));
+        list << (roomCellAt(page, item) ? roomCellAt(page, item)->nameLabel()->text()
+                                        : QStringLiteral("(none)"));
     return list;
 }
 
 QStringList badges(PVSmartHomeRoomListVC* page) {
     QStringList list;
     for (int item = 0; item < page->roomListCollectionViewOutlet()->numberOfItemsInSection(0); ++item)
-        list << cellAt(page, item)->badgeName();
+        list << roomCellAt(page, item)->badgeName();
     return list;
 }
 } // namespace
@@ -80,8 +73,8 @@ private Q_SLOTS:
         for (int i = 0; i < ordinary; ++i)
             expected << QStringLiteral("房间%1").arg(21 + i);
         expected << QStringLiteral("添加");
-        QCOMPARE(names(page), expected);
-        QCOMPARE(cellAt(page, ordinary)->iconName(), QStringLiteral("SH_firstPageAddRoomBG"));
+        QCOMPARE(roomNames(page), expected);
+        QCOMPARE(roomCellAt(page, ordinary)->iconName(), QStringLiteral("SH_firstPageAddRoomBG"));
         QCOMPARE(page->roomCollectionViewHeight(), height);
         // The scene and security rooms are shared and stored but not shown.
         QCOMPARE(SmartHomePageSupport::sharedRoomArr().size(), ordinary + 2);
@@ -134,7 +127,7 @@ private Q_SLOTS:
         page->setRoomArrMsg({PVSHRoom::initWithDic(room(40))});
         f->nav->pushViewController(page, false);
         QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("网关说明")));
-        QTRY_COMPARE(names(page), shown);
+        QTRY_COMPARE(roomNames(page), shown);
         QCOMPARE(PVDoorShortKeyAPI::share()->getSmartHomeRoomData().size(), 4);
         QCOMPARE(page->roomNumLblOutlet()->text(), QStringLiteral("共有%1间房").arg(shown.size() - 1));
     }
@@ -143,10 +136,10 @@ private Q_SLOTS:
         auto* page = new PVSmartHomeRoomListVC;
         page->setRoomArrMsg({PVSHRoom::initWithDic(room(40)), PVSHRoom::initWithDic(room(41))});
         f->nav->pushViewController(page, false);
-        QCOMPARE(names(page), (QStringList{"房间40", "房间41", "添加"}));
+        QCOMPARE(roomNames(page), (QStringList{"房间40", "房间41", "添加"}));
         QTRY_COMPARE(page->roomNumLblOutlet()->text(), QStringLiteral("共有2间房"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
-        QCOMPARE(names(page), (QStringList{"房间40", "房间41", "添加"}));
+        QCOMPARE(roomNames(page), (QStringList{"房间40", "房间41", "添加"}));
     }
 
     void editModeWithoutRooms() {
@@ -180,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(page->editRoomButton()->text(), QStringLiteral("完成"));
         QCOMPARE(SmartHomePageSupport::roomListEditMode(), QStringLiteral("0"));
         QCOMPARE(page->editViewLocation(), 0);
-        QCOMPARE(names(page), (QStringList{"房间21", "房间22", "房间23"}));
+        QCOMPARE(roomNames(page), (QStringList{"房间21", "房间22", "房间23"}));
         for (int item : taps)
             tapItem(page->roomListCollectionViewOutlet(), item);
         QCOMPARE(SmartHomePageSupport::roomListMarkedCount(), counted);
@@ -206,7 +199,7 @@ private Q_SLOTS:
         page->editRoomButton()->click();
         QCOMPARE(page->editRoomButton()->text(), QStringLiteral("编辑"));
         QCOMPARE(page->editViewLocation(), -40);
-        QCOMPARE(names(page).last(), QStringLiteral("添加"));
+        QCOMPARE(roomNames(page).last(), QStringLiteral("添加"));
         QCOMPARE(page->deleteRoomArr(), QStringList(4, QStringLiteral("2")));
     }
 

@@ -14,7 +14,7 @@
 using namespace SmartHomePageTest;
 
 namespace {
-QStringList roomNames(PVSmartHomeRoomListVC* page) {
+QStringList listedRoomNames(PVSmartHomeRoomListVC* page) {
     QStringList list;
     CollectionView* grid = page->roomListCollectionViewOutlet();
     for (int item = 0; item < grid->numberOfItemsInSection(0); ++item)
@@ -80,7 +80,7 @@ private Q_SLOTS:
         QTest::mouseClick(home->view()->findChild<QWidget*>("roomTitleViewOutlet"), Qt::LeftButton);
         auto* list = top<PVSmartHomeRoomListVC>();
         QVERIFY(list);
-        const QStringList before = roomNames(list);
+        const QStringList before = listedRoomNames(list);
         QCOMPARE(before.size(), 6);
         QVERIFY(before.contains(QStringLiteral("客厅")));
         QCOMPARE(before.last(), QStringLiteral("添加"));
@@ -88,9 +88,9 @@ private Q_SLOTS:
         tapItem(list->roomListCollectionViewOutlet(), 5);
         save(QStringLiteral("书房2"), 7);
         QCOMPARE(top<PVSmartHomeRoomListVC>(), list);
-        QTRY_VERIFY(roomNames(list).contains(QStringLiteral("书房2")));
+        QTRY_VERIFY(listedRoomNames(list).contains(QStringLiteral("书房2")));
         QCOMPARE(list->roomNumLblOutlet()->text(), QStringLiteral("共有6间房"));
-        const int added = int(roomNames(list).indexOf(QStringLiteral("书房2")));
+        const int added = int(listedRoomNames(list).indexOf(QStringLiteral("书房2")));
         QCOMPARE(list->roomArrMsg().at(added)->icon_id(), QStringLiteral("7"));
 
         list->editRoomButton()->click();
@@ -98,17 +98,18 @@ private Q_SLOTS:
         list->editBtnOutlet()->click();
         save(QStringLiteral("画室"), 8);
         QCOMPARE(top<PVSmartHomeRoomListVC>(), list);
-        QTRY_VERIFY(roomNames(list).contains(QStringLiteral("画室")));
-        QVERIFY(!roomNames(list).contains(QStringLiteral("书房2")));
+        QTRY_VERIFY(listedRoomNames(list).contains(QStringLiteral("画室")));
+        QVERIFY(!listedRoomNames(list).contains(QStringLiteral("书房2")));
 
         list->editRoomButton()->click();
-        tapItem(list->roomListCollectionViewOutlet(), int(roomNames(list).indexOf(QStringLiteral("画室"))));
+        tapItem(list->roomListCollectionViewOutlet(),
+                int(listedRoomNames(list).indexOf(QStringLiteral("画室"))));
         list->deletBtnOutlet()->click();
         QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
         QVERIFY(AlertController::visibleAlerts().first()->pressButton(QStringLiteral("确认")));
         QTRY_COMPARE(list->roomArrMsg().size(), 5);
         QTRY_VERIFY(!ProgressHUD::isVisible());
-        QCOMPARE(roomNames(list), before);
+        QCOMPARE(listedRoomNames(list), before);
 
         f->nav->popViewControllerAnimated(false);
         QTRY_COMPARE(f->nav->topViewController(), home);

@@ -11,7 +11,7 @@ using namespace SmartHomePageTest;
 
 namespace {
 // A sensor of the security room; `linked`: it triggers a linkage scene already ("O3" "1").
-QVariantMap sensor(const char* id, const char* name, bool linked) {
+QVariantMap securitySensor(const char* id, const char* name, bool linked) {
     return {{"DI", id},
             {"DN", QString::fromUtf8(name)},
             {"CT", "6"},
@@ -90,8 +90,8 @@ private Q_SLOTS:
     // hands back the editor's empty record.
     void freshListMarksNothing() {
         store({});
-        answerLcd(fresh(
-            {sensor("41", "大门门磁", true), sensor("43", "阳台窗磁", false), sensor("44", "幕帘", false)}));
+        answerLcd(fresh({securitySensor("41", "大门门磁", true), securitySensor("43", "阳台窗磁", false),
+                         securitySensor("44", "幕帘", false)}));
         const PVSHDevice::Ptr empty = chosen();
         PVNewChooseLinkageSceneAnFangDeviceVC* page = openChooser(empty);
         QCOMPARE(page->title(), QStringLiteral("修改联动探头"));
@@ -133,7 +133,8 @@ private Q_SLOTS:
         QFETCH(QString, ownTrigger);
         QFETCH(QStringList, offered);
         QFETCH(QStringList, marked);
-        store({sensor("45", "厨房窗磁", false), sensor("46", "门磁", true), sensor("47", "卧室窗磁", false)});
+        store({securitySensor("45", "厨房窗磁", false), securitySensor("46", "门磁", true),
+               securitySensor("47", "卧室窗磁", false)});
         answerLcd(answer);
         const PVSHDevice::Ptr before =
             chosen(choosedId, choosedId.isEmpty() ? QString() : QStringLiteral("x"));
@@ -152,7 +153,8 @@ private Q_SLOTS:
     // A sensor the resident marks stays marked when the list is pulled again.
     void markSurvivesARefresh() {
         store({});
-        const QVariantList sensors{sensor("43", "阳台窗磁", false), sensor("44", "幕帘", false)};
+        const QVariantList sensors{securitySensor("43", "阳台窗磁", false),
+                                   securitySensor("44", "幕帘", false)};
         answerLcd(fresh(sensors));
         PVNewChooseLinkageSceneAnFangDeviceVC* page = openChooser(chosen());
         QTRY_COMPARE(offered(page).size(), 2);
@@ -172,7 +174,7 @@ private Q_SLOTS:
 
     // "300" shows its text as an error and changes nothing.
     void refusedList() {
-        store({sensor("45", "厨房窗磁", false)});
+        store({securitySensor("45", "厨房窗磁", false)});
         answerLcd(GatewayAnswer::reply("LCD", "300", QStringLiteral("网关忙")));
         PVNewChooseLinkageSceneAnFangDeviceVC* page = openChooser(chosen());
         QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("网关忙")));

@@ -17,8 +17,8 @@ using namespace SmartHomePageTest;
 Q_DECLARE_METATYPE(PVSHScene::Ptr)
 
 namespace {
-PVSHDevice::Ptr device(const QString& ct, const QString& id, const QString& name, const QString& status,
-                       const QString& dt = QStringLiteral("2")) {
+PVSHDevice::Ptr editorDevice(const QString& ct, const QString& id, const QString& name, const QString& status,
+                             const QString& dt = QStringLiteral("2")) {
     auto member = std::make_shared<PVSHDevice>();
     member->setContrl_type(ct);
     member->setDev_id(id);
@@ -30,8 +30,8 @@ PVSHDevice::Ptr device(const QString& ct, const QString& id, const QString& name
 }
 
 // A scene as the scene list hands it over: its fields and its members as the gateway named them.
-PVSHScene::Ptr scene(const QString& type, const QString& id, const QString& name,
-                     const PVSHDevice::List& members) {
+PVSHScene::Ptr editorScene(const QString& type, const QString& id, const QString& name,
+                           const PVSHDevice::List& members) {
     auto edited = std::make_shared<PVSHScene>();
     edited->setScene_type(type);
     edited->setScene_id(id);
@@ -50,8 +50,8 @@ QList<SceneMemberChoice> choices(const PVSHDevice::List& devices) {
 }
 
 // One member's item in a scene command's "DL".
-QString item(const char* idKey, const QString& sceneId, const QString& id, const QString& ct,
-             const QString& name, const QString& dt, const QString& dh) {
+QString editorItem(const char* idKey, const QString& sceneId, const QString& id, const QString& ct,
+                   const QString& name, const QString& dt, const QString& dh) {
     return QStringLiteral(R"({"%1":"%2","DI":"%3","CT":"%4","DN":"%5","DT":"%6","II":"0","DH":"%7"})")
         .arg(QLatin1String(idKey), sceneId, id, ct, name, dt, dh);
 }
@@ -127,8 +127,8 @@ class SceneEditorTest : public QObject {
                 picker->selectRow(value.toInt(), component, false);
                 page->didSelectRow(picker, value.toInt(), component);
             } else if (what == QLatin1String("members")) {
-                page->didSelectDevices(
-                    choices({device("3", "11", "吸顶灯", "1"), device("6", "43", "阳台窗磁", "1", "5")}));
+                page->didSelectDevices(choices(
+                    {editorDevice("3", "11", "吸顶灯", "1"), editorDevice("6", "43", "阳台窗磁", "1", "5")}));
             }
         }
     }
@@ -143,8 +143,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fromSensor");
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("sent");
-        const QString lamp = item("SI", "", "11", "3", "吸顶灯", "2", "2");
-        const QString sensor = item("SI", "", "43", "6", "阳台窗磁", "5", "2");
+        const QString lamp = editorItem("SI", "", "11", "3", "吸顶灯", "2", "2");
+        const QString sensor = editorItem("SI", "", "43", "6", "阳台窗磁", "5", "2");
         QTest::newRow("common, at once")
             << PVSHScene::Ptr() << false << QStringList{"name:回家", "delay:0", "members"}
             << R"({"MT":"ADS","SN":"回家","II":"0","SD":"0","UI":"%1","RI":"1","DL":[)" + lamp + "," +
@@ -153,37 +153,37 @@ private Q_SLOTS:
             << PVSHScene::Ptr() << false << QStringList{"name:回家", "icon:6", "delay:1", "members"}
             << R"({"MT":"ADS","SN":"回家","II":"6","SD":"20","UI":"%1","RI":"1","DL":[)" + lamp + "," +
                    sensor + "]}";
-        auto common = scene("1", "2", "离家", {device("3", "11", "吸顶灯", "1")});
+        auto common = editorScene("1", "2", "离家", {editorDevice("3", "11", "吸顶灯", "1")});
         common->setScene_delay("30");
         QTest::newRow("common edited, typed 45")
             << common << false << QStringList{"other:45"}
             << R"({"MT":"MDS","SN":"离家","II":"2","SD":"45","UI":"%1","RI":"1","SI":"2","DL":[)" +
-                   item("SI", "2", "11", "3", "吸顶灯", "2", "1") + "]}";
+                   editorItem("SI", "2", "11", "3", "吸顶灯", "2", "1") + "]}";
         QTest::newRow("timed, 01:15, no day")
             << PVSHScene::Ptr() << false
             << QStringList{"kind:1", "name:起床", "hour:1", "minute:15", "members"}
             << R"({"MT":"ATL","TN":"起床","II":"0","TM":"75","UI":"%1","RI":"1","DL":[)" +
-                   item("TI", "", "11", "3", "吸顶灯", "2", "2") + "," +
-                   item("TI", "", "43", "6", "阳台窗磁", "5", "2") + R"(],"PD":"7"})";
-        auto timed = scene("17", "3", "起床", {device("3", "15", "床头灯", "2")});
+                   editorItem("TI", "", "11", "3", "吸顶灯", "2", "2") + "," +
+                   editorItem("TI", "", "43", "6", "阳台窗磁", "5", "2") + R"(],"PD":"7"})";
+        auto timed = editorScene("17", "3", "起床", {editorDevice("3", "15", "床头灯", "2")});
         timed->setTimer_time("75");
         timed->setPeriod("06");
         QTest::newRow("timed edited, unchanged")
             << timed << false << QStringList{}
             << R"({"MT":"MTL","TN":"起床","II":"2","TM":"75","UI":"%1","TI":"3","DL":[)" +
-                   item("TI", "3", "15", "3", "床头灯", "2", "2") + R"(],"PD":"06"})";
-        auto linkage = scene("33", "4", "门磁报警", {device("3", "11", "吸顶灯", "2")});
+                   editorItem("TI", "3", "15", "3", "床头灯", "2", "2") + R"(],"PD":"06"})";
+        auto linkage = editorScene("33", "4", "门磁报警", {editorDevice("3", "11", "吸顶灯", "2")});
         linkage->setSecurity_dev_id("41");
         linkage->setSecurity_dev_name("大门门磁");
         QTest::newRow("linkage edited")
             << linkage << false << QStringList{"icon:1"}
             << R"({"MT":"MAL","AN":"门磁报警","II":"1","DN":"大门门磁","UI":"%1","RI":"1","DL":[)" +
-                   item("AI", "4", "11", "3", "吸顶灯", "2", "2") + R"(],"DI":41,"AI":"4","OI":"41"})";
+                   editorItem("AI", "4", "11", "3", "吸顶灯", "2", "2") + R"(],"DI":41,"AI":"4","OI":"41"})";
         QTest::newRow("linkage for a sensor")
             << PVSHScene::Ptr() << true << QStringList{"name:夜间", "members"}
             << R"({"MT":"AAL","AN":"夜间","II":"0","DN":"阳台窗磁","UI":"%1","RI":"1","DI":"43","DL":[)" +
-                   item("AI", "", "11", "3", "吸顶灯", "2", "2") + "," +
-                   item("AI", "", "43", "6", "阳台窗磁", "5", "2") + "]}";
+                   editorItem("AI", "", "11", "3", "吸顶灯", "2", "2") + "," +
+                   editorItem("AI", "", "43", "6", "阳台窗磁", "5", "2") + "]}";
     }
     void sends() {
         QFETCH(PVSHScene::Ptr, edited);
@@ -192,7 +192,8 @@ private Q_SLOTS:
         QFETCH(QString, sent);
         const QString type = sent.mid(7, 3);
         f->gateway.script().setAnswer(type, GatewayAnswer::reply(type, "200", QStringLiteral("保存成功")));
-        PVNewAddSceneVC* page = open(edited, fromSensor ? device("6", "43", "阳台窗磁", "1", "5") : nullptr);
+        PVNewAddSceneVC* page =
+            open(edited, fromSensor ? editorDevice("6", "43", "阳台窗磁", "1", "5") : nullptr);
         act(page, steps);
         page->addSceneBtnOutlet()->click();
         QTRY_COMPARE(f->gateway.commands().size(), 1);
@@ -247,8 +248,8 @@ private Q_SLOTS:
         QFETCH(QStringList, steps);
         QFETCH(bool, linkageEdit);
         QFETCH(QString, status);
-        PVNewAddSceneVC* page =
-            open(linkageEdit ? scene("33", "4", "报警", {device("3", "11", "灯", "2")}) : nullptr);
+        PVNewAddSceneVC* page = open(
+            linkageEdit ? editorScene("33", "4", "报警", {editorDevice("3", "11", "灯", "2")}) : nullptr);
         act(page, steps);
         page->addSceneBtnOutlet()->click();
         QCOMPARE(f->hud.statuses.value(f->hud.statuses.size() - 1), status);
@@ -257,9 +258,10 @@ private Q_SLOTS:
 
     // An edited timed scene shows its time, days and kind; its kind cannot change.
     void loadsAnEditedTimedScene() {
-        auto timed = scene("17", "3", "起床",
-                           {device("3", "15", "床头灯", "1"), device("6", "43", "窗磁", "1", "5"),
-                            device("37", "258", "全关", "0", "37")});
+        auto timed =
+            editorScene("17", "3", "起床",
+                        {editorDevice("3", "15", "床头灯", "1"), editorDevice("6", "43", "窗磁", "1", "5"),
+                         editorDevice("37", "258", "全关", "0", "37")});
         timed->setTimer_time("75");
         timed->setPeriod("06");
         PVNewAddSceneVC* page = open(timed);
@@ -320,11 +322,12 @@ private Q_SLOTS:
         QCOMPARE(page->kebianFront(), int(PVNewAddSceneVC::Linkage));
         QCOMPARE(page->kebianViewHeight(), 50);
         // Four members and the add cell make two rows.
-        page->didSelectDevices(
-            choices({device("3", "11", "a", "1"), device("3", "12", "b", "1"), device("3", "13", "c", "1")}));
+        page->didSelectDevices(choices({editorDevice("3", "11", "a", "1"), editorDevice("3", "12", "b", "1"),
+                                        editorDevice("3", "13", "c", "1")}));
         QCOMPARE(page->chooseSceneDeviceCollectionViewHeight(), 76);
-        page->didSelectDevices(choices({device("3", "11", "a", "1"), device("3", "12", "b", "1"),
-                                        device("3", "13", "c", "1"), device("3", "14", "d", "1")}));
+        page->didSelectDevices(
+            choices({editorDevice("3", "11", "a", "1"), editorDevice("3", "12", "b", "1"),
+                     editorDevice("3", "13", "c", "1"), editorDevice("3", "14", "d", "1")}));
         QCOMPARE(page->chooseSceneDeviceCollectionViewHeight(), 152);
         QCOMPARE(page->gudingViewHeight(), fixedHeight + 76);
     }
@@ -333,14 +336,15 @@ private Q_SLOTS:
     // house-wide action only says it needs nothing.
     void members() {
         PVNewAddSceneVC* page = open();
-        page->didSelectDevices(choices({device("3", "99", "旧", "2")}));
-        auto wakeUp = scene("17", "3", "起床", {});
+        page->didSelectDevices(choices({editorDevice("3", "99", "旧", "2")}));
+        auto wakeUp = editorScene("17", "3", "起床", {});
         wakeUp->setScene_icon("1");
         QList<SceneMemberChoice> chosen =
-            choices({device("3", "11", "吸顶灯", "1"), device("6", "43", "窗磁", "1", "5")});
+            choices({editorDevice("3", "11", "吸顶灯", "1"), editorDevice("6", "43", "窗磁", "1", "5")});
         chosen << SceneMemberChoice{nullptr, wakeUp, QStringLiteral("1")};
-        chosen << choices({device("36", "257", "全开", "0", "36"), device("34", "255", "布防", "0", "0"),
-                           device("35", "256", "撤防", "0", "35"), device("37", "258", "全关", "0", "37")});
+        chosen << choices(
+            {editorDevice("36", "257", "全开", "0", "36"), editorDevice("34", "255", "布防", "0", "0"),
+             editorDevice("35", "256", "撤防", "0", "35"), editorDevice("37", "258", "全关", "0", "37")});
         page->didSelectDevices(chosen);
         QCOMPARE(memberTexts(page), (QStringList{"(开)吸顶灯", "(布防)窗磁", "(开)起床", "全开", "布防",
                                                  "撤防", "全关", "添加"}));
@@ -449,7 +453,7 @@ private Q_SLOTS:
     // From the sensor list: a linkage scene for that sensor; the other kinds and the sensor row
     // only say so.
     void sensorMode() {
-        PVNewAddSceneVC* page = open({}, device("6", "43", "阳台窗磁", "1", "5"));
+        PVNewAddSceneVC* page = open({}, editorDevice("6", "43", "阳台窗磁", "1", "5"));
         QCOMPARE(page->sceneKind(), int(PVNewAddSceneVC::Linkage));
         QCOMPARE(page->linkageChooseDeviceLblOutlet()->text(), QStringLiteral("阳台窗磁探头"));
         QCOMPARE(page->oldAnfangEquipmentID(), QStringLiteral("43"));

@@ -18,30 +18,27 @@
 using namespace SmartHomePageTest;
 
 namespace {
-QVariantMap common(const QString& id, const QString& name) {
+QVariantMap commonRecord(const QString& id, const QString& name) {
     return {{"SI", id}, {"SN", name}, {"II", "0"}, {"SD", "0"}, {"HT", "1717203600"}};
 }
-QVariantMap timed(const QString& id, const QString& state) {
+QVariantMap timedRecord(const QString& id, const QString& state) {
     return {{"TI", id}, {"TN", "起床"}, {"II", "0"}, {"ST", state}, {"TM", "450"}, {"PD", "12345"}};
 }
-QVariantMap linkage(const QString& id) {
+QVariantMap linkageRecord(const QString& id) {
     return {{"AI", id}, {"AN", "门磁报警"}, {"II", "0"}, {"ST", "1"}, {"DI", "41"}, {"DN", "大门门磁"}};
 }
 
-GatewayAnswer lcd(const QVariantList& sl, const QVariantList& tl, const QVariantList& al) {
+GatewayAnswer sceneListAnswer(const QVariantList& sl, const QVariantList& tl, const QVariantList& al) {
     return GatewayAnswer::reply("LCD", "200", {},
                                 QVariantMap{{"SL", sl}, {"TL", tl}, {"AL", al}, {"UF", "8"}, {"RI", "1"}});
 }
 
 // Two common scenes, one timed and one linkage scene.
 GatewayAnswer threeKinds() {
-    return lcd({common("1", "回家"), common("2", "离家")}, {timed("3", "2")}, {linkage("4")});
+    return sceneListAnswer({commonRecord("1", "回家"), commonRecord("2", "离家")}, {timedRecord("3", "2")},
+                           {linkageRecord("4")});
 }
 
-void click(QPushButton* button) {
-    QVERIFY(button);
-    button->click();
-}
 } // namespace
 
 // The scene list: loading and the stored copy, the grouped table with its detail row, running and
@@ -136,8 +133,8 @@ private Q_SLOTS:
     // The detail row: under the tapped scene, moved by another scene's button, closed by its own;
     // the rows below it keep their scenes, and a tap on a scene closes it first and runs the scene.
     void detailRow() {
-        PVNewSceneListTVC* page =
-            open(lcd({common("1", "回家"), common("2", "离家"), common("5", "观影")}, {}, {}));
+        PVNewSceneListTVC* page = open(sceneListAnswer(
+            {commonRecord("1", "回家"), commonRecord("2", "离家"), commonRecord("5", "观影")}, {}, {}));
         click(sceneCell(page, 0, 0)->moreButton());
         QCOMPARE(rows(page, 0), (QStringList{"回家", "more", "离家", "观影"}));
         QCOMPARE(detailCell(page, 0, 1)->reuseIdentifier(), QStringLiteral("CommonSceneMoreContentCell"));
@@ -214,7 +211,7 @@ private Q_SLOTS:
         QFETCH(bool, storedScenes);
         QFETCH(GatewayAnswer, answer);
         if (storedScenes)
-            PVDoorShortKeyAPI::share()->saveSmartHomeAllSceneData({common("1", "回家")}, {}, {}, "3");
+            PVDoorShortKeyAPI::share()->saveSmartHomeAllSceneData({commonRecord("1", "回家")}, {}, {}, "3");
         PVNewSceneListTVC* page = open(answer);
         QTRY_COMPARE(f->commands().size(), 1);
         if (storedScenes) {

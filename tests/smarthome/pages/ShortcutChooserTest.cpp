@@ -7,7 +7,7 @@ using namespace RoomChooserTest;
 
 namespace {
 // A shortcut as the home page hands it over.
-PVSHDevice::Ptr shortcut(const char* id, const char* ct) {
+PVSHDevice::Ptr shortcutDevice(const char* id, const char* ct) {
     auto record = std::make_shared<PVSHDevice>();
     record->setDev_id(QString::fromLatin1(id));
     record->setContrl_type(QString::fromLatin1(ct));
@@ -56,7 +56,7 @@ private Q_SLOTS:
     // first (arm and disarm together), then the rooms' in grid order.
     void threeHeldPlusFourThenTheLimit() {
         PVNewSHAddShortCutListVC* page =
-            open({shortcut("255", "34"), shortcut("10", "3"), shortcut("4", "17")});
+            open({shortcutDevice("255", "34"), shortcutDevice("10", "3"), shortcutDevice("4", "17")});
         QCOMPARE(page->title(), PVNewSHAddShortCutListVC::kTitle);
         QCOMPARE(sections(page->grid()), (QStringList{":布防*,撤防,全开,全关", "房间3:吸顶灯*,台灯,壁灯,窗帘",
                                                       "场景:回家,起床*,夜灯", "安防:门磁"}));
@@ -91,7 +91,7 @@ private Q_SLOTS:
 
     // With nothing marked the list is empty; a house without rooms offers the fixed room alone.
     void emptySave() {
-        PVNewSHAddShortCutListVC* page = open({shortcut("257", "36")}, {});
+        PVNewSHAddShortCutListVC* page = open({shortcutDevice("257", "36")}, {});
         QCOMPARE(sections(page->grid()), QStringList{":布防,撤防,全开*,全关"});
         tap(page->grid(), 0, 2);
         QCOMPARE(page->selectionCount(), 0);
@@ -103,7 +103,7 @@ private Q_SLOTS:
 
     // A shortcut no longer offered still counts, and is not saved again.
     void shortcutNoLongerListed() {
-        PVNewSHAddShortCutListVC* page = open({shortcut("99", "3"), shortcut("258", "37")});
+        PVNewSHAddShortCutListVC* page = open({shortcutDevice("99", "3"), shortcutDevice("258", "37")});
         QCOMPARE(page->selectionCount(), 2);
         saveButton(page)->click();
         QTRY_COMPARE(savedList(*f), QVariantList{entry("258", "37")});
@@ -139,7 +139,7 @@ private Q_SLOTS:
 
     // A refused save keeps the marks; a refresh brings back the home page's.
     void failedSaveThenRefresh() {
-        PVNewSHAddShortCutListVC* page = open({shortcut("10", "3")});
+        PVNewSHAddShortCutListVC* page = open({shortcutDevice("10", "3")});
         tap(page->grid(), 0, 0);
         f->gateway.script().setAnswer("ASC", GatewayAnswer::reply("ASC", "300", QStringLiteral("保存失败")));
         saveButton(page)->click();

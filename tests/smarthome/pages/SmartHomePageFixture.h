@@ -12,6 +12,7 @@
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
 #include "shell/PlaceholderPage.h"
+#include "shell/ShellFixture.h"
 #include "sim/GatewayCommandSim.h"
 #include "smarthome/link/PVSHAPHelper.h"
 #include "smarthome/link/PVSHCommonMSg.h"
@@ -31,13 +32,7 @@ namespace SmartHomePageTest {
 
 inline const QString kHouseKey = QStringLiteral("00000000000000012301");
 
-inline void registerScenes() {
-    static const bool done = [] {
-        registerAllScenes();
-        return true;
-    }();
-    Q_UNUSED(done);
-}
+using ShellTest::registerScenes;
 
 inline QVariantMap bind(const char* hid, const char* des, const char* det) {
     return {{"hid", QString::fromLatin1(hid)},
@@ -140,6 +135,25 @@ inline QStringList tileTexts(CollectionView* grid) {
         texts << (cell ? cell->label()->text() : QStringLiteral("(none)"));
     }
     return texts;
+}
+
+// The rooms a CNT answer lists: the scene and security rooms first, as the gateway lists them,
+// then ordinary rooms 21, 22, ...
+inline QVariantList rooms(int ordinary) {
+    QVariantList list{room(1, "1"), room(2, "2")};
+    for (int i = 0; i < ordinary; ++i)
+        list << room(21 + i);
+    return list;
+}
+
+// An LCD answer for a room: its devices ("DL") and update flag.
+inline GatewayAnswer lcdAnswer(const QVariantList& devices, const QString& uf = "8") {
+    return GatewayAnswer::reply("LCD", "200", {}, QVariantMap{{"DL", devices}, {"UF", uf}});
+}
+
+inline void click(QPushButton* button) {
+    QVERIFY(button);
+    button->click();
 }
 
 inline void tapItem(CollectionView* grid, int item) {
