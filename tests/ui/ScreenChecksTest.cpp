@@ -42,23 +42,25 @@ private Q_SLOTS:
         QVERIFY(qAbs(ScreenChecks::contrastRatio(QColor(119, 119, 119), Qt::white) - 4.48) < 0.01);
     }
 
-    // The common button look paints its own background: a fill from a style sheet never shows, so
-    // the white title of such a button lies on the white page. Set on the layer, it shows.
-    void whiteTitleOnAStyleSheetFillIsUnreadable() {
+    // A white title with nothing beneath it but the white page cannot be read; on a fill set on
+    // the layer, or in the button's style sheet, it can.
+    void whiteTitleWithoutAFillIsUnreadable() {
         QWidget* page = window();
-        auto* styled = new QPushButton(QStringLiteral("下一步"), page);
-        styled->setGeometry(10, 10, 180, 40);
-        styled->setStyleSheet(
-            QStringLiteral("color: white; background-color: rgb(240, 131, 51); border: none;"));
-        Bootstrap::addDefaultStyleWithHighlighted(styled, true, 3);
-
-        auto* layered = new QPushButton(QStringLiteral("确定"), page);
-        layered->setGeometry(10, 60, 180, 40);
+        const auto whiteButton = [page](const QString& title, int y) {
+            auto* made = new QPushButton(title, page);
+            made->setGeometry(10, y, 180, 40);
+            return made;
+        };
+        whiteButton(QStringLiteral("下一步"), 10)->setStyleSheet(QStringLiteral("color: white; border: none;"));
+        QPushButton* layered = whiteButton(QStringLiteral("确定"), 60);
         QPalette palette = layered->palette();
         palette.setColor(QPalette::ButtonText, Qt::white);
         layered->setPalette(palette);
         Layer::of(layered)->setBackgroundColor(QColor(240, 131, 51));
-        Bootstrap::addDefaultStyleWithHighlighted(layered, true, 3);
+        QPushButton* sheet = whiteButton(QStringLiteral("解除绑定"), 110);
+        sheet->setStyleSheet(QStringLiteral("color: white; background-color: rgb(240, 131, 51); border: none;"));
+        for (QPushButton* button : page->findChildren<QPushButton*>())
+            Bootstrap::addDefaultStyleWithHighlighted(button, true, 3);
 
         QCOMPARE(unreadable(), QStringList{QStringLiteral("下一步")});
     }
