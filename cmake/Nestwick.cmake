@@ -47,6 +47,24 @@ function(nestwick_unity target)
     endif()
 endfunction()
 
+# moc for every AUTOMOC target, through cmake/moc.sh.in (see there why); called once, after all
+# folders are added.
+get_target_property(NESTWICK_MOC Qt6::moc IMPORTED_LOCATION)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/moc.sh.in ${PROJECT_BINARY_DIR}/moc.sh @ONLY USE_SOURCE_PERMISSIONS)
+function(nestwick_use_project_moc folder)
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(automoc ${target} AUTOMOC)
+        if(automoc)
+            set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${PROJECT_BINARY_DIR}/moc.sh)
+        endif()
+    endforeach()
+    get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    foreach(sub IN LISTS folders)
+        nestwick_use_project_moc(${sub})
+    endforeach()
+endfunction()
+
 # nestwick_library(<name> [SUBFOLDERS <folders...>] LIBS <deps...> [PRIVATE_LIBS <deps...>])
 # Builds every .cpp of the calling folder (and of the named sub-folders) into the static library
 # nestwick_<name>_code, which others link through the interface target nestwick_<name>. LIBS are
