@@ -51,14 +51,16 @@ private Q_SLOTS:
             made->setGeometry(10, y, 180, 40);
             return made;
         };
-        whiteButton(QStringLiteral("下一步"), 10)->setStyleSheet(QStringLiteral("color: white; border: none;"));
+        whiteButton(QStringLiteral("下一步"), 10)
+            ->setStyleSheet(QStringLiteral("color: white; border: none;"));
         QPushButton* layered = whiteButton(QStringLiteral("确定"), 60);
         QPalette palette = layered->palette();
         palette.setColor(QPalette::ButtonText, Qt::white);
         layered->setPalette(palette);
         Layer::of(layered)->setBackgroundColor(QColor(240, 131, 51));
         QPushButton* sheet = whiteButton(QStringLiteral("解除绑定"), 110);
-        sheet->setStyleSheet(QStringLiteral("color: white; background-color: rgb(240, 131, 51); border: none;"));
+        sheet->setStyleSheet(
+            QStringLiteral("color: white; background-color: rgb(240, 131, 51); border: none;"));
         for (QPushButton* button : page->findChildren<QPushButton*>())
             Bootstrap::addDefaultStyleWithHighlighted(button, true, 3);
 

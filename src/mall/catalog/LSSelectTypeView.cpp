@@ -158,8 +158,7 @@ void LSSelectTypeView::layoutSubviews() {
     const int middleHeight = qBound(kMiddleHeight, content->height(), qMax(kMiddleHeight, roomiest));
     m_middleView->setGeometry(0, kOverhang + kTitleHeight, width, middleHeight);
 
-    m_bottomView =
-        whitePanel(this, QRect(0, kOverhang + kTitleHeight + middleHeight, width, barHeight));
+    m_bottomView = whitePanel(this, QRect(0, kOverhang + kTitleHeight + middleHeight, width, barHeight));
     m_bottomView->setObjectName(QStringLiteral("bottomView"));
     if (inList) {
         buildListBar();

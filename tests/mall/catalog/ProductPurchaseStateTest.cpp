@@ -283,7 +283,8 @@ private Q_SLOTS:
         m_entity.insert("activitiesType", "ht");
         m_entity.insert("activitiesId", "ht1");
         m_entity.insert(MallProductFields::kEntries,
-                        QVariantList{QVariantMap{{"skuCode", "p1-1"}, {"groupName", "2.5kg装 普通装"},
+                        QVariantList{QVariantMap{{"skuCode", "p1-1"},
+                                                 {"groupName", "2.5kg装 普通装"},
                                                  {"defaultPlatformNumber", -1}},
                                      QVariantMap{{"skuCode", "p1-2"}, {"groupName", "5kg装 普通装"}},
                                      QVariantMap{{"skuCode", "p1-3"}, {"groupName", "2.5kg装 礼盒装"}}});
