@@ -111,6 +111,8 @@ function(nestwick_test_executable exe)
     target_link_libraries(${exe} PRIVATE nestwick_testsupport ${ARG_LIBS})
     nestwick_use_pch(${exe} TESTS)
     nestwick_unity(${exe})
+    # The web engine module, which the tests' web views load from the build.
+    add_dependencies(${exe} nestwick-webengine)
 endfunction()
 
 # nestwick_tests(<folder> [IN <exe>] [LIBS <deps...>])

@@ -10,7 +10,13 @@
 
 GatewayUdpSim::GatewayUdpSim(QObject* parent)
     : QObject(parent)
-    , m_sender(new QUdpSocket(this)) {}
+    , m_sender(new QUdpSocket(this)) {
+    // Bound to loopback, as everything of the simulators: an unbound socket would take every
+    // address with its first datagram.
+    if (!m_sender->bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress))
+        Log::write(
+            QStringLiteral("gateway: cannot bind the broadcast sender: %1").arg(m_sender->errorString()));
+}
 
 GatewayUdpSim::~GatewayUdpSim() = default;
 

@@ -202,6 +202,13 @@ MqttPacket MqttPacket::of(Type type) {
     return packet;
 }
 
+bool MqttPacket::sameFields(const MqttPacket& a, const MqttPacket& b) {
+    return a.type == b.type && a.protocolName == b.protocolName && a.protocolLevel == b.protocolLevel &&
+           a.cleanSession == b.cleanSession && a.keepAlive == b.keepAlive && a.clientId == b.clientId &&
+           a.returnCode == b.returnCode && a.topic == b.topic && a.payload == b.payload && a.qos == b.qos &&
+           a.retain == b.retain && a.packetId == b.packetId;
+}
+
 QByteArray MqttPacket::serialize() const {
     quint8 flags = 0;
     QByteArray body;

@@ -56,6 +56,9 @@ struct MqttPacket {
     static MqttPacket of(Type type); // PINGREQ, PINGRESP, DISCONNECT
 
     QByteArray serialize() const;
+    // Whether two packets agree in every field that serialize() writes (a will, a user name, a
+    // password and the duplicate flag aside).
+    static bool sameFields(const MqttPacket& a, const MqttPacket& b);
     // Reads one packet from the front of `bytes`; on Complete, `consumed` is its length.
     static Parse parse(const QByteArray& bytes, MqttPacket& packet, qsizetype& consumed);
 };

@@ -4,6 +4,8 @@
 #       [-DEXPECT_RC=<code> -DEXPECT_ERROR=<text>] -P screenshot.cmake
 # With OPEN the scene is opened after the launch image (--open) and the program must say so; with
 # EXPECT_RC the program must end with that code and print EXPECT_ERROR on the standard error.
+# With FIRST_FRAME it runs with --quit-after-first-frame instead (bench/startup.sh) and must end
+# by itself, with 0, within the time-out; no screenshot is taken.
 file(REMOVE "${OUT}")
 file(REMOVE_RECURSE "${HOME_DIR}")
 # Every server role on a loopback port that nothing serves: what the program sends stays on
@@ -18,6 +20,9 @@ set(ENV{NESTWICK_ENDPOINTS} "${HOME_DIR}/endpoints.json")
 set(ENV{NESTWICK_HOME} "${HOME_DIR}")
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(args --screenshot "${OUT}" --after 0.2)
+if(FIRST_FRAME)
+    set(args --quit-after-first-frame)
+endif()
 if(DEFINED OPEN)
     list(APPEND args --open "${OPEN}")
 endif()
@@ -40,6 +45,9 @@ if(DEFINED OPEN)
     if(at EQUAL -1)
         message(FATAL_ERROR "nestwick did not open ${OPEN}:\n${errors}")
     endif()
+endif()
+if(FIRST_FRAME)
+    return()
 endif()
 file(READ "${OUT}" signature LIMIT 8 HEX)
 if(NOT signature STREQUAL "89504e470d0a1a0a")

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -32,6 +33,23 @@ QString registeredSceneList() {
 }
 
 constexpr double kLongestWait = 2'000'000.0;
+
+// Quits at the loop's next turn after the first paint, when that frame is complete. Any widget's
+// paint counts: a window covered by opaque children gets none of its own.
+class FirstFrameQuit final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            deleteLater();
+        }
+        return false;
+    }
+};
 } // namespace
 
 LaunchOptions LaunchOptions::parse(const QStringList& arguments) {
@@ -50,7 +68,9 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments) {
         QStringLiteral("open"),
         QStringLiteral("Open a registered scene over the selected tab after the launch image."),
         QStringLiteral("STORYBOARD/SCENE"));
-    parser.addOptions({shot, after, quit, open});
+    const QCommandLineOption firstFrame(QStringLiteral("quit-after-first-frame"),
+                                        QStringLiteral("Quit once the window has drawn its first frame."));
+    parser.addOptions({shot, after, quit, firstFrame, open});
     parser.process(arguments);
 
     // Seconds from 0 up to what a timer's milliseconds can hold (some 24 days).
@@ -61,6 +81,7 @@ LaunchOptions LaunchOptions::parse(const QStringList& arguments) {
     options.screenshotPath = parser.value(shot);
     options.screenshotAfter = seconds(after);
     if (parser.isSet(quit)) options.quitAfter = seconds(quit);
+    options.quitAfterFirstFrame = parser.isSet(firstFrame);
     options.openScene = parser.value(open);
     return options;
 }
@@ -80,6 +101,7 @@ void LaunchOptions::apply(AppDelegate* delegate) const {
         };
     }
     if (quitAfter >= 0) QTimer::singleShot(qRound(quitAfter * 1000), qApp, [] { QCoreApplication::quit(); });
+    if (quitAfterFirstFrame) qApp->installEventFilter(new FirstFrameQuit(qApp));
 
     if (openScene.isEmpty()) {
         if (armScreenshot) armScreenshot();

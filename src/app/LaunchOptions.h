@@ -10,6 +10,8 @@ class AppDelegate;
 //   --after SECONDS      when to take the screenshot (default 1): seconds after the start, or,
 //                        with --open, after the scene was opened
 //   --quit-after SECONDS quit after that many seconds
+//   --quit-after-first-frame
+//                        quit once the window has drawn its first frame (bench/startup.sh)
 //   --open STORYBOARD/SCENE
 //                        when the launch image has gone, open that registered scene over the
 //                        selected tab (see SceneOpener); an unknown scene ends the program with
@@ -18,7 +20,8 @@ struct LaunchOptions {
     QString screenshotPath;
     double screenshotAfter = 1.0;
     double quitAfter = -1.0; // negative: run until closed
-    QString openScene;       // "STORYBOARD/SCENE"; empty: none
+    bool quitAfterFirstFrame = false;
+    QString openScene; // "STORYBOARD/SCENE"; empty: none
 
     static constexpr int kUnknownSceneExitCode = 2;
 

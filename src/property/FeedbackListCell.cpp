@@ -2,6 +2,7 @@
 
 #include "PropertyLook.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Tag.h"
 
@@ -35,7 +36,7 @@ FeedbackListCell::FeedbackListCell(QWidget* parent)
 }
 
 bool FeedbackListCell::isAnswered(const QVariantMap& record) {
-    return int(Foundation::textOf(record.value(QStringLiteral("status"))).trimmed().toDouble()) != 0;
+    return Numbers::saturatedInt(record.value(QStringLiteral("status"))) != 0;
 }
 
 void FeedbackListCell::setRecord(const QVariantMap& record) {

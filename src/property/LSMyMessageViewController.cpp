@@ -128,17 +128,18 @@ void LSMyMessageViewController::getNeedView() {
     fields.insert(QStringLiteral("count"), QString::number(kWindow));
     const QPointer<LSMyMessageViewController> self(this);
     const int start = m_pageStart;
+    const LatestRequest::Ticket ticket = m_listRequest.next();
     AppHTTPClient::sharePravo()->postMethod(
         kListPath, fields,
-        [self, start](const QVariant& result) {
+        [self, start, ticket](const QVariant& result) {
             // The counter and the message list file are the app's: they follow a reply that
-            // comes after the page has gone too.
+            // comes after the page has gone or after a later request too.
             if (ReplyEnvelope::code(result) == ReplyEnvelope::Success)
                 PVUnreadService::listLoaded(PVUnreadService::MallMessages);
-            if (self) self->handleList(result, start);
+            if (self && self->m_listRequest.isNewest(ticket)) self->handleList(result, start);
         },
-        [self](const QString&) {
-            if (self) self->listFailed();
+        [self, ticket](const QString&) {
+            if (self && self->m_listRequest.isNewest(ticket)) self->listFailed();
         },
         false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/LatestRequest.h"
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -71,5 +72,6 @@ private:
     QPointer<QPushButton> m_deleteBtn;
     QVariantList m_mArray;
     int m_pageStart = 0;
+    LatestRequest m_listRequest; // the newest window request: older replies are dropped
     int m_totalElements = 0;
 };

@@ -103,18 +103,22 @@ void PVAdviceVC::loadData() {
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     const QPointer<PVAdviceVC> self(this);
-    UserAPI::getHistoryAdvicesWithUserId(
-        UserAPI::getUserId(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
-        QString::number(m_pageNum), kPageSize, [self](const QVariant& reply, const HttpError& error) {
-            // The counters are the app's: they follow a reply that
-            // comes after the page has gone too.
-            if (!error && ReplyEnvelope::code(reply) == ReplyEnvelope::Success)
-                PVUnreadService::listLoaded(PVUnreadService::Polls);
-            if (self) self->handleReply(reply, error);
-        });
+    const int page = m_pageNum;
+    const LatestRequest::Ticket ticket = m_listRequest.next();
+    UserAPI::getHistoryAdvicesWithUserId(UserAPI::getUserId(), QVariant(), QVariant(), QVariant(), QVariant(),
+                                         QVariant(), QString::number(page), kPageSize,
+                                         [self, page, ticket](const QVariant& reply, const HttpError& error) {
+                                             // The counters are the app's: they follow a reply that
+                                             // comes after the page has gone too.
+                                             if (!error &&
+                                                 ReplyEnvelope::code(reply) == ReplyEnvelope::Success)
+                                                 PVUnreadService::listLoaded(PVUnreadService::Polls);
+                                             if (self && self->m_listRequest.isNewest(ticket))
+                                                 self->handleReply(page, reply, error);
+                                         });
 }
 
-void PVAdviceVC::handleReply(const QVariant& reply, const HttpError& error) {
+void PVAdviceVC::handleReply(int page, const QVariant& reply, const HttpError& error) {
     m_adviceTableVivew->refreshHeader()->endRefreshing();
     m_adviceTableVivew->refreshFooter()->endRefreshing();
     ProgressHUD::dismiss();
@@ -136,7 +140,7 @@ void PVAdviceVC::handleReply(const QVariant& reply, const HttpError& error) {
     const qint64 pageNo = Numbers::saturatedInteger(result.value(QStringLiteral("pageNo")));
     m_hasNextPage = pageNo < Numbers::saturatedInteger(result.value(QStringLiteral("totalPage")));
     const QVariant list = result.value(ReplyEnvelope::Result);
-    if (pageNo == 1 && Foundation::isNil(list)) {
+    if (page == 1 && Foundation::isNil(list)) {
         showFailure(0, kEmptyTip, BasePageSupport::kDefaultReloadTitle, pageHeight);
         return;
     }
@@ -144,7 +148,7 @@ void PVAdviceVC::handleReply(const QVariant& reply, const HttpError& error) {
     QVariantList polls;
     for (const QVariant& record : list.toList())
         polls.append(AdvicePoll::withParsedOptions(record.toMap()));
-    if (pageNo == 1)
+    if (page == 1)
         m_arryData = polls;
     else
         m_arryData.append(polls);

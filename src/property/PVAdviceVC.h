@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/LatestRequest.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -73,7 +74,7 @@ protected:
 
 private:
     void loadMore();
-    void handleReply(const QVariant& reply, const HttpError& error);
+    void handleReply(int page, const QVariant& reply, const HttpError& error);
     void showFailure(int status, const QString& tip, const QString& buttonTitle, int height);
     void choose(const IndexPath& indexPath);
     void configureCell(TableViewCell* cell, const IndexPath& indexPath);
@@ -83,6 +84,7 @@ private:
     QPointer<TableView> m_adviceTableVivew;
     QVariantList m_arryData;
     int m_pageNum = 1;
+    LatestRequest m_listRequest; // the newest page request: older replies are dropped
     bool m_hasNextPage = false;
     QMap<QString, QMap<QString, bool>> m_voteResultMutableDic;
     QMap<QString, QMap<QString, QPointer<QAbstractButton>>> m_currnetVoteResultMutableDic;

@@ -97,19 +97,22 @@ void PVComplaintViewController::loadData() {
 // The page pageNum, always without a village.
 void PVComplaintViewController::request() {
     const QPointer<PVComplaintViewController> self(this);
+    const int page = m_pageNum;
+    const LatestRequest::Ticket ticket = m_listRequest.next();
     UserAPI::getOrPost(0, QStringLiteral("advice/load"),
                        QVariantMap{{QStringLiteral("uid"), m_userId},
-                                   {QStringLiteral("pageNo"), QString::number(m_pageNum)},
+                                   {QStringLiteral("pageNo"), QString::number(page)},
                                    {QStringLiteral("pageSize"), kPageSize}},
-                       [self](const QVariant& reply, const HttpError& error) {
+                       [self, page, ticket](const QVariant& reply, const HttpError& error) {
                            // The counters are the app's: they follow every reply, also one that
                            // comes after the page has gone.
                            if (!error) PVUnreadService::listLoaded(PVUnreadService::Complaints);
-                           if (self) self->handleReply(reply, error);
+                           if (self && self->m_listRequest.isNewest(ticket))
+                               self->handleReply(page, reply, error);
                        });
 }
 
-void PVComplaintViewController::handleReply(const QVariant& reply, const HttpError& error) {
+void PVComplaintViewController::handleReply(int page, const QVariant& reply, const HttpError& error) {
     m_mTableView->refreshHeader()->endRefreshing();
     m_mTableView->refreshFooter()->endRefreshing();
     ProgressHUD::dismiss();
@@ -129,7 +132,7 @@ void PVComplaintViewController::handleReply(const QVariant& reply, const HttpErr
     const QVariantMap result = reply.toMap().value(ReplyEnvelope::Result).toMap();
     const qint64 pageNo = Numbers::saturatedInteger(result.value(QStringLiteral("pageNo")));
     m_hasNext = pageNo < Numbers::saturatedInteger(result.value(QStringLiteral("totalPage")));
-    if (pageNo == 1 && Numbers::saturatedInteger(result.value(QStringLiteral("total"))) == 0) {
+    if (page == 1 && Numbers::saturatedInteger(result.value(QStringLiteral("total"))) == 0) {
         showFailure(0, kEmptyTip, kAddNowTitle);
         navigationItem()->setRightBarButtonItem(nullptr);
         return;
@@ -138,7 +141,7 @@ void PVComplaintViewController::handleReply(const QVariant& reply, const HttpErr
     if (LoadFailView* failure = loadFaildView()) failure->hide();
     // A null or missing list is an empty one.
     const QVariantList list = result.value(ReplyEnvelope::Result).toList();
-    PropertyListPage::takePage(m_mTableView, m_mData, list, pageNo);
+    PropertyListPage::takePage(m_mTableView, m_mData, list, page);
 }
 
 void PVComplaintViewController::showFailure(int status, const QString& tip, const QString& buttonTitle) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/LatestRequest.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -65,13 +66,14 @@ protected:
 private:
     void loadMore();
     void request();
-    void handleReply(const QVariant& reply, const HttpError& error);
+    void handleReply(int page, const QVariant& reply, const HttpError& error);
     void showFailure(int status, const QString& tip, const QString& buttonTitle);
 
     QPointer<TableView> m_mTableView;
     QVariantList m_mData;
     QString m_userId;
     int m_pageNum = 1;
+    LatestRequest m_listRequest; // the newest page request: older replies are dropped
     bool m_hasNext = false;
     QPointer<BarButtonItem> m_rightItem;
 };

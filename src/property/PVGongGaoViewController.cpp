@@ -49,12 +49,6 @@ const ListKind* kindOf(const QString& typeNum) {
     if (typeNum == QLatin1String("2")) return &kinds[2];
     return nullptr;
 }
-
-// A field as the row shows it: "" for a missing or null one.
-
-int integerOf(const QVariant& value) {
-    return Numbers::clampToInt(Numbers::saturatedInteger(value));
-}
 } // namespace
 
 PVGongGaoViewController::PVGongGaoViewController(QObject* parent)
@@ -87,7 +81,7 @@ int PVGongGaoViewController::kindIndex() const {
 
 // The kind's unread count; a count text with fewer parts counts 0 for the missing ones.
 int PVGongGaoViewController::unreadCount() const {
-    return integerOf(m_coutArry.value(kindIndex(), QStringLiteral("0")));
+    return Numbers::saturatedInt(m_coutArry.value(kindIndex(), QStringLiteral("0")));
 }
 
 void PVGongGaoViewController::setUnreadCount(int count) {
@@ -159,19 +153,23 @@ void PVGongGaoViewController::loadMessageData() {
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     const QPointer<PVGongGaoViewController> self(this);
     const PVUnreadService::Kind* unread = kindOf(m_type) ? kindOf(m_type)->unread : nullptr;
+    const int page = m_pageNum;
     // What was unread when the list was asked for (the count its badge showed): the list's answer
     // marks the kind read, and the unread counts may answer after it.
-    if (unread && m_pageNum == 1) {
-        m_unreadWhenAsked = integerOf(UserDefaults::standardUserDefaults()->stringForKey(unread->counterKey));
+    if (unread && page == 1) {
+        m_unreadWhenAsked =
+            Numbers::saturatedInt(UserDefaults::standardUserDefaults()->stringForKey(unread->counterKey));
         setUnreadCount(std::max(unreadCount(), m_unreadWhenAsked));
     }
-    UserAPI::loadUserMessageWithUserId(m_userId, m_type, QString::number(m_pageNum), kPageSize, QVariant(),
-                                       [self, unread](const QVariant& reply, const HttpError& error) {
-                                           // The counters are the app's: every reply marks the
-                                           // kind read, also one that comes after the page went.
-                                           if (unread) PVUnreadService::listLoaded(*unread);
-                                           if (self) self->handleReply(reply, error);
-                                       });
+    const LatestRequest::Ticket ticket = m_listRequest.next();
+    UserAPI::loadUserMessageWithUserId(
+        m_userId, m_type, QString::number(page), kPageSize, QVariant(),
+        [self, unread, page, ticket](const QVariant& reply, const HttpError& error) {
+            // The counters are the app's: every reply marks the kind read, also one that comes
+            // after the page went or after a later request.
+            if (unread) PVUnreadService::listLoaded(*unread);
+            if (self && self->m_listRequest.isNewest(ticket)) self->handleReply(page, reply, error);
+        });
 }
 
 void PVGongGaoViewController::getUnReadMsg() {
@@ -189,13 +187,13 @@ void PVGongGaoViewController::getUnReadMsg() {
         });
 }
 
-void PVGongGaoViewController::handleReply(const QVariant& reply, const HttpError& error) {
+void PVGongGaoViewController::handleReply(int page, const QVariant& reply, const HttpError& error) {
     m_mTableView->refreshHeader()->endRefreshing();
     m_mTableView->refreshFooter()->endRefreshing();
     ProgressHUD::dismiss();
     if (error) {
         if (isAlarmList())
-            showStoredAlarms(kNetworkTip, 1);
+            showStoredAlarms(page, kNetworkTip, 1);
         else
             showFailure(1, kNetworkTip);
         return;
@@ -207,7 +205,7 @@ void PVGongGaoViewController::handleReply(const QVariant& reply, const HttpError
     }
     if (code != ReplyEnvelope::Success) {
         if (isAlarmList())
-            showStoredAlarms(kBadDataTip, 0);
+            showStoredAlarms(page, kBadDataTip, 0);
         else
             showFailure(0, kBadDataTip);
         return;
@@ -220,29 +218,30 @@ void PVGongGaoViewController::handleReply(const QVariant& reply, const HttpError
             return;
         }
         hideFailure();
-        m_warnMsgData = storedAlarms(m_pageNum);
+        m_warnMsgData = storedAlarms(page);
         m_mData = m_warnMsgData;
         m_mTableView->reloadData();
         if (m_warnMsgData.isEmpty()) showFailure(0, kEmptyTip);
         return;
     }
     hideFailure();
-    const int pageNo = integerOf(result.value(QStringLiteral("pageNo")));
-    m_hasNext = pageNo < integerOf(result.value(QStringLiteral("totalPage")));
-    if (pageNo == 1)
+    const int pageNo = Numbers::saturatedInt(result.value(QStringLiteral("pageNo")));
+    m_hasNext = pageNo < Numbers::saturatedInt(result.value(QStringLiteral("totalPage")));
+    // The page asked for decides, not the "pageNo" the server names.
+    if (page == 1)
         m_mData = rows.toList();
     else
         m_mData.append(rows.toList());
-    if (isAlarmList()) takeAlarms(rows.toList());
+    if (isAlarmList()) takeAlarms(page, rows.toList());
     m_mTableView->reloadData();
 }
 
 // Page 1 of the server's alarms replaces the stored ones; later pages add to them. A row whose
 // content does not have six parts is neither kept nor shown.
-void PVGongGaoViewController::takeAlarms(const QVariantList& rows) {
+void PVGongGaoViewController::takeAlarms(int page, const QVariantList& rows) {
     m_mData = rows;
     PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
-    if (m_pageNum == 1) {
+    if (page == 1) {
         m_warnMsgData.clear();
         store->deleteAllAlarmData();
     }
@@ -257,10 +256,10 @@ void PVGongGaoViewController::takeAlarms(const QVariantList& rows) {
 }
 
 // The alarm list without the server's rows: the stored alarms of the page asked for.
-void PVGongGaoViewController::showStoredAlarms(const QString& failureTip, int status) {
+void PVGongGaoViewController::showStoredAlarms(int page, const QString& failureTip, int status) {
     hideFailure();
-    if (m_pageNum == 1) m_warnMsgData.clear();
-    const QVariantList stored = storedAlarms(m_pageNum);
+    if (page == 1) m_warnMsgData.clear();
+    const QVariantList stored = storedAlarms(page);
     m_warnMsgData.append(stored);
     m_hasNext = !stored.isEmpty();
     m_mTableView->reloadData();

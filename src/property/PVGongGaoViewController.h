@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/LatestRequest.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -18,9 +19,10 @@ class HttpError;
 //
 // The rows come from "user/msg/load", ten a page; the alarm list shows the stored alarms of page 1
 // at once, and the stored alarms again when the server fails or gives none (page 1 of the
-// server's alarms replaces the store). "msg/check/news" gives the unread counts: the first rows
-// of the list, as many as the kind's count, carry a red dot. Every reply to the list request
-// marks the kind as read (PVUnreadService). A row opens its detail ("DetailNoticeVC").
+// server's alarms replaces the store). A reply is handled by the page it answers; the reply of a
+// request that a later one superseded (a refresh after a load-more) is dropped. "msg/check/news" gives the
+// unread counts: the first rows of the list, as many as the kind's count, carry a red dot. Every reply to the
+// list request marks the kind as read (PVUnreadService). A row opens its detail ("DetailNoticeVC").
 //
 // Object names for tests: "mTableView"; the cells are PVXQTableViewCell.
 class PVGongGaoViewController final : public PVBaseViewController,
@@ -71,9 +73,9 @@ private:
     int unreadCount() const;
     void setUnreadCount(int count); // the kind's place in coutArry
     void loadMore();
-    void handleReply(const QVariant& reply, const HttpError& error);
-    void takeAlarms(const QVariantList& rows);
-    void showStoredAlarms(const QString& failureTip, int status);
+    void handleReply(int page, const QVariant& reply, const HttpError& error);
+    void takeAlarms(int page, const QVariantList& rows);
+    void showStoredAlarms(int page, const QString& failureTip, int status);
     QVariantList storedAlarms(int page) const;
     void showFailure(int status, const QString& tip);
     void hideFailure();
@@ -88,4 +90,5 @@ private:
     int m_unreadWhenAsked = 0; // the kind's stored unread count when page 1 was last asked for
     int m_pageNum = 1;
     bool m_hasNext = false;
+    LatestRequest m_listRequest;
 };

@@ -9,6 +9,7 @@
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -87,17 +88,20 @@ void PVRepairVC::loadData() {
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     const QPointer<PVRepairVC> self(this);
+    const int page = m_pageNum;
+    const LatestRequest::Ticket ticket = m_listRequest.next();
     UserAPI::getRepairListWithUserId(UserAPI::getUserId(), QVariant(), QVariant(), QVariant(), QVariant(),
-                                     QString::number(m_pageNum), kPageSize,
-                                     [self](const QVariant& reply, const HttpError& error) {
+                                     QString::number(page), kPageSize,
+                                     [self, page, ticket](const QVariant& reply, const HttpError& error) {
                                          // The counters are the app's: they follow every reply,
                                          // also one that comes after the page has gone.
                                          if (!error) PVUnreadService::listLoaded(PVUnreadService::Repairs);
-                                         if (self) self->handleReply(reply, error);
+                                         if (self && self->m_listRequest.isNewest(ticket))
+                                             self->handleReply(page, reply, error);
                                      });
 }
 
-void PVRepairVC::handleReply(const QVariant& reply, const HttpError& error) {
+void PVRepairVC::handleReply(int page, const QVariant& reply, const HttpError& error) {
     m_repairTabelview->refreshHeader()->endRefreshing();
     m_repairTabelview->refreshFooter()->endRefreshing();
     ProgressHUD::dismiss();
@@ -115,17 +119,17 @@ void PVRepairVC::handleReply(const QVariant& reply, const HttpError& error) {
         return;
     }
     const QVariantMap result = reply.toMap().value(ReplyEnvelope::Result).toMap();
-    const int pageNo = RepairRecord::integerOf(result.value(QStringLiteral("pageNo")));
-    m_hasNextPage = pageNo < RepairRecord::integerOf(result.value(QStringLiteral("totalPage")));
+    const int pageNo = Numbers::saturatedInt(result.value(QStringLiteral("pageNo")));
+    m_hasNextPage = pageNo < Numbers::saturatedInt(result.value(QStringLiteral("totalPage")));
     const QVariant list = result.value(ReplyEnvelope::Result);
-    if (pageNo == 1 && Foundation::isNull(list)) {
+    if (page == 1 && Foundation::isNull(list)) {
         showFailure(0, kEmptyTip, kAddNowTitle);
         navigationItem()->setRightBarButtonItem(nullptr);
         return;
     }
     navigationItem()->setRightBarButtonItem(m_rightItem);
     if (LoadFailView* failure = loadFaildView()) failure->hide();
-    PropertyListPage::takePage(m_repairTabelview, m_arryData, list.toList(), pageNo);
+    PropertyListPage::takePage(m_repairTabelview, m_arryData, list.toList(), page);
 }
 
 void PVRepairVC::showFailure(int status, const QString& tip, const QString& buttonTitle, int top) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/LatestRequest.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -62,13 +63,14 @@ protected:
 private:
     void refresh();
     void loadMore();
-    void handleReply(const QVariant& reply, const HttpError& error);
+    void handleReply(int page, const QVariant& reply, const HttpError& error);
     void showFailure(int status, const QString& tip, const QString& buttonTitle, int top = 0);
     static bool hasBoundHouse();
 
     QPointer<TableView> m_repairTabelview;
     QVariantList m_arryData;
     int m_pageNum = 1;
+    LatestRequest m_listRequest; // the newest page request: older replies are dropped
     bool m_hasNextPage = false;
     QPointer<BarButtonItem> m_rightItem;
 };

@@ -2,6 +2,7 @@
 
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
 
 namespace RepairRecord {
 
@@ -23,10 +24,6 @@ const TypeRow* typeRow(int type) {
     return type >= 1 && type <= 3 ? &rows[type - 1] : nullptr;
 }
 } // namespace
-
-int integerOf(const QVariant& value) {
-    return int(Foundation::textOf(value).trimmed().toDouble());
-}
 
 QString typeText(int type) {
     const TypeRow* row = typeRow(type);
@@ -69,11 +66,11 @@ QColor statusColor(int status) {
 }
 
 int typeOf(const QVariantMap& record) {
-    return integerOf(record.value(Type));
+    return Numbers::saturatedInt(record.value(Type));
 }
 
 int statusOf(const QVariantMap& record) {
-    return integerOf(record.value(Status));
+    return Numbers::saturatedInt(record.value(Status));
 }
 
 QString text(const QVariantMap& record, const QString& key) {

@@ -30,8 +30,6 @@ QString statusText(int status);
 QColor statusColor(int status);
 constexpr int kStatusDone = 3;
 
-// A value read as an integer: its text's number toward zero (0 when missing, null or no number).
-int integerOf(const QVariant& value);
 // "type" and "status" read as integers (a number or its text; 0 when missing or null).
 int typeOf(const QVariantMap& record);
 int statusOf(const QVariantMap& record);

@@ -39,6 +39,8 @@ QVariant storedValue(const QVariant& value) {
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+constexpr int kOutOfMemory = 7; // SQLITE_NOMEM
+
 // SQLite's primary result code of an error.
 int resultCode(const QSqlError& error) {
     return error.nativeErrorCode().toInt() & 0xff;
@@ -54,9 +56,9 @@ bool isDamage(const QSqlError& error) {
 // space ran out, the disk or folder failed. The file is left where it is.
 bool isTransient(const QSqlError& error) {
     switch (resultCode(error)) {
-    case 5:  // SQLITE_BUSY
-    case 6:  // SQLITE_LOCKED
-    case 7:  // SQLITE_NOMEM
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+    case kOutOfMemory:
     case 10: // SQLITE_IOERR
     case 13: // SQLITE_FULL
     case 14: // SQLITE_CANTOPEN
@@ -174,8 +176,25 @@ ObjectStore::OpenResult ObjectStore::openAt(const QString& path) {
         // not a database, a damaged one, or one whose index is out of step with its table (a
         // count would find nothing where a read finds a row) fails here rather than later.
         QSqlQuery check(db);
-        if (!check.exec(QStringLiteral("PRAGMA integrity_check(1)")))
-            return failure(QStringLiteral("check failed"), check.lastError());
+        if (!check.exec(QStringLiteral("PRAGMA integrity_check(1)")) &&
+            resultCode(check.lastError()) == kOutOfMemory) {
+            // Running out of memory may pass; a file that makes the check run out again on a
+            // fresh connection is the cause itself (a damaged page that asks for more than SQLite
+            // ever allocates) and is dealt with as damage, not kept for every later launch to
+            // run from memory only.
+            Log::write(QStringLiteral("object store: check ran out of memory; trying again"));
+            check = QSqlQuery();
+            db.close();
+            if (!db.open()) return failure(QStringLiteral("open failed"), db.lastError());
+            check = QSqlQuery(db);
+            if (!check.exec(QStringLiteral("PRAGMA integrity_check(1)")) &&
+                resultCode(check.lastError()) == kOutOfMemory) {
+                Log::write(QStringLiteral("object store: check ran out of memory again: %1")
+                               .arg(check.lastError().text()));
+                return OpenResult::Damaged;
+            }
+        }
+        if (check.lastError().isValid()) return failure(QStringLiteral("check failed"), check.lastError());
         if (!check.next() || check.value(0).toString() != QLatin1String("ok")) {
             Log::write(QStringLiteral("object store: check found damage: %1").arg(check.value(0).toString()));
             return OpenResult::Damaged;

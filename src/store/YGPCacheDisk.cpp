@@ -35,6 +35,12 @@ double timeOf(const QVariant& value) {
 }
 } // namespace
 
+bool YGPCacheDisk::isFileKey(const QString& key) {
+    return !key.isEmpty() && key != QLatin1String(".") && !key.contains(QLatin1String("..")) &&
+           !key.contains(QLatin1Char('/')) && !key.contains(QLatin1Char('\\')) && !key.contains(QChar(0)) &&
+           key != QLatin1String(kTimeoutListName);
+}
+
 YGPCacheDisk* YGPCacheDisk::sharedDisk() {
     return Singleton<YGPCacheDisk>::instance();
 }
@@ -94,7 +100,12 @@ void YGPCacheDisk::clearTimeoutDiskFile() {
     const double now = Clock::timeIntervalSinceReferenceDate();
     QStringList expired;
     for (auto it = list.cbegin(); it != list.cend(); ++it) {
-        if (now - timeOf(it.value()) >= m_timeoutInterval) {
+        if (!isFileKey(it.key())) {
+            // Read back from a file that may be damaged or altered: checked as keys coming in are.
+            Log::write(QStringLiteral("cache: the time-out list names no file of the cache: %1")
+                           .arg(Log::describe(it.key())));
+            expired.append(it.key());
+        } else if (now - timeOf(it.value()) >= m_timeoutInterval) {
             QFile::remove(ygp_filePathWithKey(it.key()));
             expired.append(it.key());
         }
@@ -105,7 +116,7 @@ void YGPCacheDisk::clearTimeoutDiskFile() {
 }
 
 void YGPCacheDisk::setData(const QByteArray& data, const QString& key) {
-    if (key.isEmpty() || data.isEmpty()) return;
+    if (!isFileKey(key) || data.isEmpty()) return;
     m_diskIoQueue->async([this, data, key] {
         writeAtomically(ygp_filePathWithKey(key), data);
         addTimeoutListForKey(key);
@@ -113,7 +124,7 @@ void YGPCacheDisk::setData(const QByteArray& data, const QString& key) {
 }
 
 void YGPCacheDisk::dataForKey(const QString& key, Block block) {
-    if (key.isEmpty()) {
+    if (!isFileKey(key)) {
         if (block) block({}, {});
         return;
     }
@@ -134,7 +145,7 @@ void YGPCacheDisk::dataForKey(const QString& key, Block block) {
 }
 
 void YGPCacheDisk::removeDataForKey(const QString& key) {
-    if (key.isEmpty()) return;
+    if (!isFileKey(key)) return;
     m_diskIoQueue->async([this, key] {
         QFile::remove(ygp_filePathWithKey(key));
         m_memoryCache->removeDataForKey(key);
@@ -157,7 +168,7 @@ void YGPCacheDisk::removeAllData() {
 
 bool YGPCacheDisk::isDataExistOnDiskForKey(const QString& key) {
     // The empty key would name the folder itself, which is no entry.
-    if (key.isEmpty()) return false;
+    if (!isFileKey(key)) return false;
     bool exists = false;
     m_diskIoQueue->sync([&] { exists = QFileInfo::exists(ygp_filePathWithKey(key)); });
     return exists;

@@ -14,6 +14,8 @@ class YGPCacheMemory;
 // JSON object from each key to the time of its last disk write ("%f" seconds since the reference
 // date), rewritten whole at every write. Entries 48 hours old or older are deleted when a disk
 // tier is made (once per process for the shared one); a file without a list entry never expires.
+// A list entry whose key names no file of the folder (a damaged or altered list) is dropped and
+// logged: its path is never deleted.
 //
 // The work runs on a serial queue of its own ("YGPCacheDiskIOQueue"): writes and removals are
 // queued; the existence, size and count queries wait for the queue and must not be called from
@@ -28,6 +30,11 @@ public:
     static constexpr const char* kTimeoutListName = "YGPCacheAttributeList";
     static constexpr double kDefaultTimeoutInterval = 172800; // 48 hours
 
+    // Whether a key names a file of its own in the folder: not empty, not "." nor "..", no path
+    // separator, no "..", no NUL, and not the time-out list's name. Keys coming in and keys read
+    // back from the list both pass this check; a disk tier does nothing with any other.
+    static bool isFileKey(const QString& key);
+
     static YGPCacheDisk* sharedDisk();
     YGPCacheDisk();
     explicit YGPCacheDisk(const QString& directory);
@@ -39,10 +46,11 @@ public:
     QString cacheDiskPath() const { return m_cacheDiskPath; }
     YGPCacheMemory* memoryCache() const { return m_memoryCache; }
 
-    // Empty keys and empty data are ignored.
+    // Keys that are no file key (isFileKey) and empty data are ignored.
     void setData(const QByteArray& data, const QString& key);
-    // An empty key answers at once, on the calling thread, with no data and no key; any other key
-    // answers on the main thread with the data (null when there is none) and the key.
+    // An empty key or another that is no file key answers at once, on the calling thread, with no
+    // data and no key; any other key answers on the main thread with the data (null when there is
+    // none) and the key.
     void dataForKey(const QString& key, Block block);
     // Deletes the key's file and forgets it in memory; its list entry stays.
     void removeDataForKey(const QString& key);

@@ -4,7 +4,6 @@
 #include "platform/foundation/Machine.h"
 
 #include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 namespace {
 // The patterns are written for ICU, where "\d" is any Unicode decimal digit; PCRE2 needs the
@@ -18,33 +17,6 @@ bool matches(const QRegularExpression& re, const QString& text) {
     return !text.isNull() && re.match(text).hasMatch();
 }
 
-bool isEmojiSequence(QStringView seq) {
-    const char16_t hs = seq.at(0).unicode();
-    if (hs >= 0xD800 && hs <= 0xDBFF) {
-        if (seq.size() < 2) return false;
-        const char16_t ls = seq.at(1).unicode();
-        const int uc = ((hs - 0xD800) * 0x400) + (ls - 0xDC00) + 0x10000;
-        return uc >= 0x1D000 && uc <= 0x1F77F;
-    }
-    if (seq.size() > 1) return seq.at(1).unicode() == 0x20E3;
-    if (hs >= 0x2100 && hs <= 0x27FF) return true;
-    if (hs >= 0x2B05 && hs <= 0x2B07) return true;
-    if (hs >= 0x2934 && hs <= 0x2935) return true;
-    if (hs >= 0x3297 && hs <= 0x3299) return true;
-    switch (hs) {
-    case 0x00A9:
-    case 0x00AE:
-    case 0x303D:
-    case 0x3030:
-    case 0x2B55:
-    case 0x2B1C:
-    case 0x2B1B:
-    case 0x2B50:
-        return true;
-    default:
-        return false;
-    }
-}
 } // namespace
 
 bool PVValidatieTool::isPhone(const QString& phone) {
@@ -73,13 +45,12 @@ bool PVValidatieTool::isDevese4(const QString& machine) {
 }
 
 bool PVValidatieTool::stringContainsEmoji(const QString& string) {
-    if (string.isEmpty()) return false;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, string);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        if (end > start && isEmojiSequence(QStringView(string).sliced(start, end - start))) return true;
-        start = end;
-    }
-    return false;
+    // Every pictograph Unicode names (Extended_Pictographic: faces, hearts, animals, ©, ™, ★ ...,
+    // and the code points kept for future ones), what shows as emoji by default (skin tones
+    // included), flags' regional indicators, the emoji variation selector (U+FE0F) and the
+    // keycap mark (U+20E3). A ZWJ sequence or a tag flag holds a pictograph; CJK text, letters,
+    // digits, punctuation and symbols such as ℃, ① and → hold none of these.
+    static const QRegularExpression emoji(QStringLiteral(
+        "[\\p{Extended_Pictographic}\\p{Emoji_Presentation}\\p{Regional_Indicator}\\x{FE0F}\\x{20E3}]"));
+    return !string.isEmpty() && emoji.match(string).hasMatch();
 }

@@ -18,6 +18,7 @@ public:
     static bool isDevese4();
     // The same rule for a given machine name ("iPhone3,1" is one; "iPhone13,2" and "x86_64" are not).
     static bool isDevese4(const QString& machine);
-    // Whether any composed character of the text is an emoji by the app's UTF-16 rules.
+    // Whether the text holds an emoji: a pictograph, a character shown as emoji by default, a flag,
+    // a keycap or an emoji variation selector. CJK and ordinary characters are kept.
     static bool stringContainsEmoji(const QString& string);
 };

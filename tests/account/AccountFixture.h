@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppScenes.h"
+#include "net/UserAPI.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertController.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
 
 namespace AccountTest {
 
@@ -137,6 +139,16 @@ template <class Page> QString failureTip(Page* page) {
 // What the busy indicator says while it shows, else "".
 inline QString hudText() {
     return ProgressHUD::isVisible() ? ProgressHUD::status() : QString();
+}
+
+// A marker on the base server: a village search of its own, sent now through the app's requests
+// and answered. Whatever the pages sent to that server before it has arrived by then, so a test
+// checks "nothing was sent" after it. False when no answer came.
+inline bool baseMarkerAnswered() {
+    auto answered = std::make_shared<bool>(false);
+    UserAPI::searchPlotWithName(QStringLiteral("nestwick-marker"),
+                                [answered](const QVariant&, const HttpError&) { *answered = true; });
+    return QTest::qWaitFor([answered] { return *answered; });
 }
 
 } // namespace AccountTest

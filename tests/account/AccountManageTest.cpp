@@ -5,6 +5,7 @@
 #include "account/PVUnbindVillageVC.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
+#include "platform/net/NetworkActivityIndicator.h"
 #include "platform/ui/CircularProgressImageView.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
@@ -188,7 +189,7 @@ private Q_SLOTS:
         const QPointer<ManagePage> gone(page);
         stack.nav->popViewControllerAnimated(false);
         QTRY_VERIFY(!gone);
-        QTest::qWait(500);
+        QTRY_VERIFY(!NetworkActivityIndicator::isVisible()); // the download has ended
         QVERIFY(UserAPI::getImageFromCacheWithName("heads/late.png").isNull());
     }
 

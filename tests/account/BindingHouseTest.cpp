@@ -148,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(alertMessage(), message);
         QCOMPARE(alert()->buttonTitles(), QStringList{QStringLiteral("确定")});
         QVERIFY(PopupPresenter::popupViewControllers(page).isEmpty());
-        QTest::qWait(30);
+        QVERIFY(baseMarkerAnswered());
         QCOMPARE(base().requestsTo("village/struct/load").size(), 1);
         QVERIFY(!field(page->view(), fieldName)->hasFocus());
     }
@@ -222,7 +222,7 @@ private Q_SLOTS:
         tap(button(page->view(), "sendMsgBtn"));
         QTRY_VERIFY(alert());
         QCOMPARE(alertMessage(), message);
-        QTest::qWait(30);
+        QVERIFY(baseMarkerAnswered());
         QCOMPARE(base().requestsTo("user/bind/verify").size(), 0);
     }
 
@@ -311,7 +311,7 @@ private Q_SLOTS:
         HudRecorder hud;
         tap(button(page->view(), "bindBtn"));
         QCOMPARE(hud.find(QStringLiteral("验证码不能为空")).image, QStringLiteral("public_showInfo"));
-        QTest::qWait(30);
+        QVERIFY(baseMarkerAnswered());
         QCOMPARE(base().requestsTo("user/bind").size(), 0);
 
         field(page->view(), "vertifyCodeTf")->setText(QStringLiteral("123456"));

@@ -84,7 +84,7 @@ private Q_SLOTS:
         tap(button(page->view(), buttonName));
         QCOMPARE(hud.find(message).image, QStringLiteral("public_showInfo"));
         QVERIFY(!alert());
-        QTest::qWait(150);
+        QVERIFY(baseMarkerAnswered());
         QCOMPARE(base().requestsTo("user/bind/verify").size(), 0);
         QCOMPARE(base().requestsTo("user/bind").size(), 0);
     }

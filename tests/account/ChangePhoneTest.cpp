@@ -1,6 +1,7 @@
 #include "LoginFixture.h"
 #include "PageFixture.h"
 #include "account/ChangePhoneNumberVC.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 
@@ -192,7 +193,10 @@ private Q_SLOTS:
         QCOMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         QVERIFY(!base().requestsTo(kPhoneUpdatePath).value(0).form.contains("sessionId"));
         alert()->pressButton(QStringLiteral("取消"));
-        QTest::qWait(Timer::milliseconds(1));
+        // Tried again: the second alert comes with a later reply, and the page is still there.
+        tap(phone.control("sureBtn"));
+        QTRY_COMPARE(base().requestsTo(kPhoneUpdatePath).size(), 2);
+        QTRY_VERIFY(alert());
         QCOMPARE(phone.stack.top(), phone.page);
         QCOMPARE(UserInfoHelper::share()->getPhoneNum(), kOldPhone);
     }
@@ -219,7 +223,15 @@ private Q_SLOTS:
         const QRect rest = view->geometry();
         tap(phone.input(fieldName));
         QTRY_VERIFY(phone.input(fieldName)->hasFocus());
-        if (shift == 0) QTest::qWait(Timer::milliseconds(0.4));
+        if (shift == 0) {
+            // An animation of the keyboard's length started after the focus has ended: any move the
+            // focus started would have ended too.
+            QWidget marker;
+            bool ended = false;
+            Animation::animate(ChangePhoneNumberVC::kKeyboardDuration, {Animation::alpha(&marker, 0.5)},
+                               [&ended] { ended = true; });
+            QTRY_VERIFY(ended);
+        }
         QTRY_COMPARE(view->geometry(), rest.translated(0, shift));
         phone.input(fieldName)->clearFocus();
         QTRY_COMPARE(view->geometry(), rest);

@@ -178,14 +178,15 @@ private Q_SLOTS:
         ResidentialPicker* picker = openPicker(stack, ResidentialPicker::kFirstVC);
         tap(picker->searchButton());
         QCOMPARE(hud.find(QStringLiteral("输入不能为空")).image, QStringLiteral("public_showInfo"));
-        QTest::qWait(50);
-        QCOMPARE(base().requestsTo("village/search").size(), 0);
 
         picker->searchBar()->becomeFirstResponder();
         QTest::keyClick(picker->searchBar()->textField(), Qt::Key_Return);
         QTRY_COMPARE(base().requestsTo("village/search").size(), 1);
         QCOMPARE(base().requestsTo("village/search").first().queryItems.value("des").toString(), QString());
         QVERIFY(!picker->searchBar()->isFirstResponder());
+        // Its answer handled: the button's refusal sent nothing before it.
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(base().requestsTo("village/search").size(), 1);
     }
 
     void searchOutcomes_data() {

@@ -145,7 +145,7 @@ private Q_SLOTS:
         const qreal height = mode == VillagePicker::kAddComVC ? 62 : 78;
         QCOMPARE(picker->tableView()->rectForRowAtIndexPath({0, 0}).height(), height);
         if (!supplied.isEmpty()) {
-            QTest::qWait(30);
+            QVERIFY(baseMarkerAnswered());
             QCOMPARE(base().requestsTo("user/req/binds").size(), 0);
         } else {
             QCOMPARE(base().requestsTo("user/req/binds").first().queryItems.value("uid").toString(), "10001");

@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(page->loadFaildView()->loadFailTipLabel()->text(), QStringLiteral("暂无房间信息"));
         QCOMPARE(page->loadFaildView()->geometry(), QRect(0, 0, 375, 667 - 64));
         QVERIFY(page->creatInviteCodeBtn()->isEnabled());
-        QTest::qWait(30);
+        QVERIFY(baseMarkerAnswered());
         QCOMPARE(base().requestsTo("invite/code").size(), 0);
     }
 
@@ -185,7 +185,7 @@ private Q_SLOTS:
         tap(button(page->view(), "bingBtn"));
         if (!sent) {
             QCOMPARE(hud.find(QStringLiteral("请输入正确的邀请码")).image, QStringLiteral("public_showInfo"));
-            QTest::qWait(30);
+            QVERIFY(baseMarkerAnswered());
             QCOMPARE(base().requestsTo("invite/bind").size(), 0);
             return;
         }

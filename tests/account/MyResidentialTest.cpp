@@ -208,9 +208,11 @@ private Q_SLOTS:
         ResidentialPage* page = openPage(stack);
         for (const IndexPath& indexPath : {IndexPath{0, 0}, IndexPath{0, 2}, IndexPath{1, 0}})
             tapRow(page->tableView(), indexPath.row, indexPath.section);
-        QTest::qWait(50);
         QCOMPARE(stack.top(), page);
-        QCOMPARE(changed.count, 0);
+        // The bound village chosen after them: its choice is the only one.
+        tapRow(page->tableView(), 1);
+        QTRY_VERIFY(stack.top() != page);
+        QCOMPARE(changed.count, 1);
     }
 
     void clearButton_data() {

@@ -61,6 +61,9 @@ private Q_SLOTS:
         QTest::newRow("emoji in a fitting one") << "ab" + kEmoji << PVNickNameChangVC::kEmojiRefused;
         QTest::newRow("emoji alone") << kEmoji << PVNickNameChangVC::kEmojiRefused;
         QTest::newRow("emoji in a long one") << "abcdefgh" + kEmoji << PVNickNameChangVC::kEmojiRefused;
+        for (const auto& [name, emoji] : TestSupport::commonEmoji())
+            QTest::newRow(qPrintable(name)) << "李" + emoji << PVNickNameChangVC::kEmojiRefused;
+        QTest::newRow("CJK and symbols") << "①号李℃" << QString();
     }
     void nicknameChecks() {
         QFETCH(QString, nickname);
@@ -77,8 +80,13 @@ private Q_SLOTS:
         }
         QCOMPARE(ProgressHUD::status(), refusal);
         QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
-        QTest::qWait(Timer::milliseconds(0.2));
-        QVERIFY(base().requests().isEmpty());
+        // A fitting name sent next, and answered: the only request the server heard.
+        pages.nickName()->setText(QStringLiteral("ab"));
+        tap(pages.submit());
+        QTRY_COMPARE(base().requestsTo(kAliasPath).size(), 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible() || ProgressHUD::kind() != ProgressHUD::Kind::Busy);
+        QCOMPARE(base().requests().size(), 1);
+        QCOMPARE(base().requests().first().form.value("alias"), QVariant(QStringLiteral("ab")));
     }
 
     // The field takes no thirteenth character but can always be shortened.

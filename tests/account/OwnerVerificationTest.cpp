@@ -176,7 +176,7 @@ private Q_SLOTS:
         field(page->view(), "vertifyCodeTf")->setText(name);
         tap(button(page->view(), "bindBtn"));
         QCOMPARE(hud.find(message).image, QStringLiteral("public_showInfo"));
-        QTest::qWait(100);
+        QVERIFY(baseMarkerAnswered());
         QCOMPARE(base().requestsTo("upload/owner/info").size(), 0);
         QVERIFY(button(page->view(), "bindBtn")->isEnabled());
     }

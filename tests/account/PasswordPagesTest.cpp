@@ -272,7 +272,11 @@ private Q_SLOTS:
         QTRY_VERIFY(alert());
         QCOMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         alert()->pressButton(QStringLiteral("取消"));
-        QTest::qWait(Timer::milliseconds(1));
+        // Tried again: the second alert comes with a later reply, and the page is still there.
+        const int asked = int(base().requestsTo(path).size());
+        change.confirm(QStringLiteral("123456"), QStringLiteral("abc123"), QStringLiteral("abc123"));
+        QTRY_COMPARE(base().requestsTo(path).size(), asked + 1);
+        QTRY_VERIFY(alert());
         QCOMPARE(change.stack.top(), change.page);
     }
 

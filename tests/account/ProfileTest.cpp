@@ -76,8 +76,12 @@ private Q_SLOTS:
         QCOMPARE(profile.head(), Image::named(QStringLiteral("userCenter_defaultHead")).toImage());
         QCOMPARE(profile.page->lastBtn(), profile.control("girlBtn"));
         QCOMPARE(profile.control("loginOutBtn")->text(), QStringLiteral("切换账号"));
-        QTest::qWait(Timer::milliseconds(0.2));
-        QVERIFY(base().requests().isEmpty());
+        // A later request to the same server, answered: the only one it heard of.
+        base().setPayload(PVUserInfoTVC::kSexPath, QVariantMap());
+        tap(profile.control("boyBtn"));
+        QTRY_VERIFY(m_f->told(QStringLiteral("修改性别成功")));
+        QCOMPARE(base().requests().size(), 1);
+        QCOMPARE(base().requests().first().path, base().fullPath(PVUserInfoTVC::kSexPath));
     }
 
     // The chosen button sends nothing; the other sends the sex, and the answer decides what the

@@ -3,6 +3,7 @@
 #include "account/ButtonStateTitles.h"
 #include "account/PVRegPhoneVC.h"
 #include "account/PVUserProtocolVC.h"
+#include "account/SmsCountdown.h"
 #include "net/UserAPI.h"
 #include "platform/services/PushClient.h"
 #include "store/NotificationNames.h"
@@ -227,9 +228,7 @@ private Q_SLOTS:
         QCOMPARE(m_f->hud.find(PVRegPhoneVC::kCodeAlreadySentText).kind, ProgressHUD::Kind::Error);
         QVERIFY(send->isEnabled());
         QCOMPARE(send->text(), QStringLiteral("获取验证码"));
-        const int left = reg.page->timeSecond();
-        QTest::qWait(Timer::milliseconds(3));
-        QCOMPARE(reg.page->timeSecond(), left); // stopped
+        QVERIFY(!reg.page->findChild<SmsCountdown*>()->isRunning()); // stopped
 
         base().setReply(kVerifyPath,
                         SimResponse::json(QVariantMap{{"code", 300}, {"msg", QVariant::fromValue(nullptr)}}));
@@ -285,7 +284,7 @@ private Q_SLOTS:
             QCOMPARE(trace, (QStringList{"LoginOk flag=1 stored=91", "tab presented=0", "RegistOK"}));
             QCOMPARE(tabObject.toInt(), 0);
         } else {
-            QTest::qWait(Timer::milliseconds(1));
+            // Dismissed (above): a completion of the dismissal has run by then.
             QCOMPARE(trace, (QStringList{"LoginOk flag=1 stored=91"}));
         }
 
@@ -338,9 +337,11 @@ private Q_SLOTS:
         QVERIFY(!send->isEnabled());
 
         const QPointer<PVRegPhoneVC> page(reg.page);
+        const QPointer<SmsCountdown> countdown(reg.page->findChild<SmsCountdown*>());
+        QVERIFY(countdown && countdown->isRunning());
         reg.login.navi->popToRootViewControllerAnimated(false);
         QTRY_VERIFY(!page);
-        QTest::qWait(Timer::milliseconds(3)); // a few seconds of the countdown: nothing to touch
+        QVERIFY(!countdown); // gone with the page: no tick comes
         QCOMPARE(reg.login.navi->viewControllers().size(), 1);
     }
 };

@@ -13,8 +13,10 @@
 #include "shell/PlaceholderPage.h"
 #include "smarthome/link/PVAPSetingVC.h"
 #include "store/PVDoorShortKeyAPI.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
@@ -245,7 +247,7 @@ private Q_SLOTS:
     // On mobile data nothing is sent; a scan started twice uses a fresh socket on the scan port each
     // time and starts its 5 s again.
     void scanNetworksAndRepeats() {
-        Timer::setRate(5); // room for the real time the steps below take
+        Timer::setRate(10);
         logInAs(QStringLiteral("42"));
         Gateway gateway;
         gateway.answers = 0;
@@ -267,15 +269,20 @@ private Q_SLOTS:
         settings.tap(3, 0);
         QTRY_COMPARE(gateway.scans.size(), 1);
         const QPointer<QUdpSocket> first = PVSettingTVC::scanSocket();
-        QTest::qWait(Timer::milliseconds(3));
+        TestSupport::pass(2); // a good part of the first scan's 5 s
+        m_f->hud.statuses.clear();
+        QElapsedTimer sinceSecond;
+        sinceSecond.start();
         settings.tap(3, 0);
         QTRY_COMPARE(gateway.scans.size(), 2);
         QVERIFY(!first); // replaced by a new one
         QVERIFY(PVSettingTVC::scanSocket());
         QCOMPARE(gateway.fromPorts, (QList<quint16>{scanPort, scanPort}));
-        QTest::qWait(Timer::milliseconds(3));
-        QVERIFY(!m_f->told(PVSettingTVC::kNoGateway)); // 3 + 3 s: the second scan's 5 s still run
+        // Told only when the second scan's own 5 s are over (a timer never fires early; a busy
+        // machine only makes it later), not 5 s after the first.
         QTRY_VERIFY(m_f->told(PVSettingTVC::kNoGateway));
+        QVERIFY2(sinceSecond.elapsed() * Timer::rate() >= 4900,
+                 qPrintable(QString::number(sinceSecond.elapsed())));
     }
 };
 

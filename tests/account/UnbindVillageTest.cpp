@@ -151,7 +151,8 @@ private Q_SLOTS:
 
         QTRY_COMPARE(stack.top(), family);
         QTRY_COMPARE(base().requestsTo("owner/bind/info").size(), ownHouse ? 1 : 2);
-        QTest::qWait(50);
+        // A marker after the pop: a bind list asked or announced again would have come before it.
+        QVERIFY(baseMarkerAnswered());
         QCOMPARE(loginOk.count, ownHouse ? 1 : 0);
         QCOMPARE(base().requestsTo("user/req/binds").size(), ownHouse ? 1 : 0);
         QCOMPARE(UserInfoHelper::share()->getSelectVillageId(), QStringLiteral("101"));
@@ -166,7 +167,7 @@ private Q_SLOTS:
         UnbindPage* page = openPage(stack, UnbindPage::kAccountManage, kFamilyMember);
         tap(button(page->view(), "unbindBtn"));
         QCOMPARE(hud.find(QStringLiteral("请输入验证码")).image, QStringLiteral("public_showInfo"));
-        QTest::qWait(30);
+        QVERIFY(baseMarkerAnswered());
         QCOMPARE(base().requestsTo("user/unbind").size(), 0);
     }
 
@@ -203,7 +204,8 @@ private Q_SLOTS:
         QTRY_VERIFY(hud.statuses.contains(shown));
         QCOMPARE(hud.find(shown).kind, ProgressHUD::Kind::Error);
         QVERIFY(!page->countdown()->isRunning());
-        QTest::qWait(100);
+        // The error's second is over: later than the success's pop 0.5 s after its text.
+        QTRY_VERIFY(!ProgressHUD::isVisible());
         QCOMPARE(stack.top(), page);
         QCOMPARE(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size(), 1);
         QCOMPARE(PVDoorShortKeyAPI::share()->getManageCenterData("101").size(), 1);

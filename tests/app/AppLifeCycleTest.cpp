@@ -1,6 +1,7 @@
 #include "LaunchFixture.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
+#include "platform/net/TcpClient.h"
 #include "platform/services/AlipayClient.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/PushClient.h"
@@ -153,6 +154,9 @@ private Q_SLOTS:
             break;
         }
 
+        // The probe's connection is made as the app becomes active: none, or a new one.
+        const QPointer<TcpClient> probeBefore =
+            delegate->firstPageHelper() ? delegate->firstPageHelper()->asyncSocket() : nullptr;
         UIApplication::shared()->transitionTo(UIApplication::State::Active);
         const QList<LocalNotification> left = center->scheduledLocalNotifications();
         QCOMPARE(left.size(), 1);
@@ -167,7 +171,9 @@ private Q_SLOTS:
             QVERIFY(module.waitForFrames(1));
             QCOMPARE(module.frames().first().bytes, QByteArray::fromHex("00 07 99 C1 58 00 00 00 00"));
         } else {
-            QTest::qWait(100);
+            QVERIFY(!delegate->firstPageHelper() ||
+                    delegate->firstPageHelper()->asyncSocket() == probeBefore);
+            QVERIFY(TestSupport::runQueued());
             QCOMPARE(module.frames().size(), 0);
         }
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsPushFromActive),

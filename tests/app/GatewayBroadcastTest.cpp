@@ -93,6 +93,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         UserDefaults::standardUserDefaults()->setObject(apExists, UserDefaultsKeys::IsAPExist);
         Heard heard;
+        const TestSupport::NewTimers started(PVSHCommonMSg::share());
         QVERIFY(m_gateway->broadcast(broadcast));
         QVERIFY(m_gateway->broadcast(kMarker));
         QTRY_VERIFY(!heard.mqtt.isEmpty() && heard.mqtt.last().value("MT") == "DSC" &&
@@ -102,7 +103,7 @@ private Q_SLOTS:
         if (!shown.isEmpty()) {
             QTRY_COMPARE(heard.statuses, QStringList{shown}); // 1.5 s later
         } else {
-            QTest::qWait(Timer::milliseconds(PVSHCommonMSg::kNoticeDelay + 0.5));
+            QVERIFY(started.waitUntilDone()); // a notice would have been shown by now
             QVERIFY(heard.statuses.isEmpty());
         }
         QCOMPARE(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size(), 0);

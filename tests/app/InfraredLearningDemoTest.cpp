@@ -2,6 +2,7 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/ProgressHUD.h"
 #include "sim/DemoEstate.h"
 #include "sim/DemoGatewayHouses.h"
@@ -93,7 +94,11 @@ private Q_SLOTS:
 
         // A long press clears the key.
         QTest::mousePress(panel->keyButton(40), Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::qWait(Timer::milliseconds(1.2));
+        // Held until the key's long press has counted its 0.8 s.
+        auto* longPress = panel->keyButton(40)->findChild<LongPressGestureRecognizer*>();
+        QVERIFY(longPress);
+        QVERIFY(TestSupport::waitForTimers(longPress));
+        QCOMPARE(longPress->state(), GestureRecognizer::Began);
         QTest::mouseRelease(panel->keyButton(40), Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
         QVERIFY(AlertController::visibleAlerts().first()->pressButton(QStringLiteral("清码")));

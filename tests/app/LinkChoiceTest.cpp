@@ -1,4 +1,5 @@
 #include "LaunchFixture.h"
+#include "ProbeHold.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
@@ -15,7 +16,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
+#include <optional>
 
 using namespace LaunchTest;
 
@@ -42,6 +45,7 @@ void setNetwork(int network) {
         break;
     }
 }
+
 } // namespace
 
 // The smart-home link choice that MQTTLogin runs for the current house ("MQTTReLogin"), and the
@@ -52,8 +56,7 @@ class LinkChoiceTest : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        // The probe waits 0.75 s: a loaded machine answers on loopback well within it.
-        Timer::setRate(2);
+        Timer::setRate(20);
         m_gateway = std::make_unique<GatewayUdpSim>();
         QVERIFY(m_gateway->listen());
         EndpointTable::setPort(EndpointTable::Port::GatewayDiscovery, m_gateway->port());
@@ -64,6 +67,7 @@ private Q_SLOTS:
     // the gateway's answer to the probe (which runs on Wi-Fi): the mode it ends in and what it
     // leaves stored.
     void linkChoice_data() {
+        const int silent = int(Discovery::Silent);
         QTest::addColumn<int>("network");
         QTest::addColumn<QString>("apExists");
         QTest::addColumn<int>("cloud"); // the cloud's answer: 0 "200", 1 "300", 2 a dropped connection
@@ -74,7 +78,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("noNetWork");
         QTest::addColumn<int>("queries");
         QTest::addColumn<QString>("host");
-        const int silent = int(Discovery::Silent);
         const int home = int(Discovery::LoggedIn);
         QTest::newRow("local Wi-Fi, no gateway answers") << int(LocalWiFi) << "0" << 0 << silent << "wifi"
                                                          << "wifi"
@@ -123,6 +126,7 @@ private Q_SLOTS:
         QFETCH(bool, noNetWork);
         QFETCH(int, queries);
         QFETCH(QString, host);
+        const int silent = int(Discovery::Silent);
         RoleSimFixture<CloudServerSim> cloudServer(EndpointTable::Server::Cloud);
         if (cloud == 0) cloudServer->addGatewayHouse(kHouseKey);
         if (cloud == 2) cloudServer->setReply(CloudServerSim::kQueryPath, SimResponse::drop());
@@ -142,6 +146,8 @@ private Q_SLOTS:
         setNetwork(network);
         PostedNames posted({"APNETWORKCHANG"});
 
+        std::optional<ProbeHold> hold;
+        if (gateway != silent) hold.emplace();
         NotificationCenter::defaultCenter()->post("MQTTReLogin");
         if (!atOnce.isEmpty()) QCOMPARE(delegate->serverOrWifi(), atOnce);
         if (queries > 0) QVERIFY(cloudServer->waitForRequests(queries));
@@ -219,8 +225,12 @@ private Q_SLOTS:
         QVERIFY(posted.count("kWifiOpenDoorNotification") >= 1);
         QCOMPARE(posted.count("changeNetWork"), loggedIn ? posted.count("kWifiOpenDoorNotification") : 0);
         if (!loggedIn) {
-            // Nothing but the door notification: no link choice, no probe.
-            QVERIFY(!m_gateway->waitForDiscoveries(1, 300));
+            // Nothing but the door notification: no link choice, no probe (a probe would have
+            // gone before the test's own datagram, which marks the moment).
+            QUdpSocket marker;
+            marker.writeDatagram("marker", QHostAddress::LocalHost, m_gateway->port());
+            QVERIFY(m_gateway->waitForDiscoveries(1));
+            QCOMPARE(m_gateway->discoveries().first().datagram, QByteArray("marker"));
             QCOMPARE(posted.count("kWifiOpenDoorNotification"), posted.posted.size());
             QCOMPARE(delegate->serverOrWifi(), QStringLiteral("before"));
             return;
@@ -278,6 +288,7 @@ private Q_SLOTS:
                                 QStringLiteral("88"));
         QTest::ignoreMessage(QtInfoMsg, "本地连接，断开远程mqtt disconneted!");
 
+        ProbeHold hold;
         PVAPTypeTester::sharedInstance()->testApConnectLocal();
         QTRY_VERIFY(broker.connectedClients().isEmpty());
         QTRY_COMPARE(delegate->sendData(), QString());

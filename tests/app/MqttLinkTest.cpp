@@ -107,8 +107,9 @@ private Q_SLOTS:
         QCOMPARE(published.payload, kSwitchOn);
         QTRY_COMPARE(answers.names, QStringList{"MQTT"});
         QCOMPARE(answers.messages.first(), (QVariantMap{{"MT", "HDD"}, {"RS", "200"}, {"TT", "开灯成功"}}));
+        // The answer ended the 5 s wait: its timer is gone, and nothing else of the sender runs.
         QVERIFY(!delegate->reSendMsgTimer());
-        pass(6);
+        QVERIFY(TestSupport::waitForTimers(PVSHCommonMSg::share()));
         QCOMPARE(answers.names, QStringList{"MQTT"});
     }
 
@@ -152,8 +153,10 @@ private Q_SLOTS:
         if (cancelled) PVSHCommonMSg::share()->setRequestTimeOut(true);
         QVERIFY(m_broker->pushTo(kClientId, payload));
         if (!shown.isEmpty()) QTRY_COMPARE(ProgressHUD::status(), shown);
-        // The server wait is 5 s.
-        pass(6);
+        // The 5 s server wait has ended, by the message or run out (NoAPReply), and the notices
+        // shown after a while are out.
+        QTRY_VERIFY(!delegate->reSendMsgTimer());
+        QVERIFY(TestSupport::waitForTimers(PVSHCommonMSg::share()));
         QStringList got;
         for (int i = 0; i < answers.names.size(); ++i)
             got << answers.names[i] + ' ' + answers.messages[i].value("MT").toString();
@@ -209,8 +212,10 @@ private Q_SLOTS:
         m_broker->dropConnections();
         QVERIFY(m_broker->waitForConnects(connects + 1));
         QTRY_VERIFY(delegate->bConnected());
-        pass(1);
-        QCOMPARE(payloads(*m_broker), QList<QByteArray>{kSwitchOn});
+        // A later command on the same link marks the moment: the pending one went no second time.
+        switchLamp(false);
+        QVERIFY(m_broker->waitForPublished(2));
+        QCOMPARE(payloads(*m_broker), (QList<QByteArray>{kSwitchOn, kSwitchOff}));
     }
 
     // Two commands while the broker cannot be reached: the second replaces the first and alone
@@ -225,11 +230,13 @@ private Q_SLOTS:
         switchLamp(true);
         switchLamp(false);
         QCOMPARE(delegate->sendData(), QString::fromUtf8(kSwitchOff));
-        pass(1.5);
         QVERIFY(m_broker->setRefusing(false));
         QVERIFY(m_broker->waitForPublished(1));
-        pass(1);
-        QCOMPARE(payloads(*m_broker), QList<QByteArray>{kSwitchOff});
+        QTRY_VERIFY(delegate->sendData().isEmpty());
+        // A later command on the same link marks the moment: the replaced one never went.
+        switchLamp(true);
+        QVERIFY(m_broker->waitForPublished(2));
+        QCOMPARE(payloads(*m_broker), (QList<QByteArray>{kSwitchOff, kSwitchOn}));
     }
 
     // A house change while the first house's connect waits for the broker starts no connect.

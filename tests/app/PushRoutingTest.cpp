@@ -79,6 +79,7 @@ private Q_SLOTS:
         PostedNames posted({"SCROLLDISPLAY"});
 
         const QVariantMap payload = pushMessage(type);
+        const TestSupport::NewTimers started(m_delegate);
         QVERIFY(PushClient::shared()->deliver(payload, PushClient::Delivery::Foreground));
         QTRY_COMPARE(PushClient::shared()->presentationAnswers().size(), 1);
 
@@ -93,7 +94,7 @@ private Q_SLOTS:
                  UIApplication::NotificationTypeAlert | UIApplication::NotificationTypeBadge |
                      UIApplication::NotificationTypeSound);
         QCOMPARE(PushClient::shared()->handledRemoteNotifications(), QList<QVariantMap>{payload});
-        QTest::qWait(Timer::milliseconds(0.5));
+        QVERIFY(started.waitUntilDone()); // whatever the message set going has run
         QCOMPARE(m_home->viewControllers().size(), 1);
         // Then the icon is clear and no local notification waits.
         QCOMPARE(UIApplication::shared()->applicationIconBadgeNumber(), 0);
@@ -140,12 +141,13 @@ private Q_SLOTS:
         QFETCH(QVariant, type);
         QFETCH(QString, page);
         UIApplication::shared()->transitionTo(UIApplication::State::Background);
+        const TestSupport::NewTimers started(m_delegate);
         QVERIFY(PushClient::shared()->deliver(pushMessage(type), PushClient::Delivery::Background));
         QTRY_COMPARE(PushClient::shared()->responseCompletions(), 1);
         QCOMPARE(m_home->viewControllers().size(), 1); // not before 0.35 s
 
         if (page.isEmpty()) {
-            QTest::qWait(Timer::milliseconds(1.0));
+            QVERIFY(started.waitUntilDone()); // the delays the tap set going have run
             QCOMPARE(m_home->viewControllers().size(), 1);
         } else {
             QTRY_COMPARE(m_home->viewControllers().size(), 2);
@@ -200,12 +202,13 @@ private Q_SLOTS:
         m_home->pushViewController(deeper, false);
 
         UIApplication::shared()->transitionTo(UIApplication::State::Background);
+        const TestSupport::NewTimers started(m_delegate);
         m_delegate->pushCancle(pushMessage(type));
         if (opens) {
             QTRY_COMPARE(m_home->viewControllers().size(), 4);
             QVERIFY(m_home->topViewController() != deeper);
         } else {
-            QTest::qWait(Timer::milliseconds(1.0));
+            QVERIFY(started.waitUntilDone());
             QCOMPARE(m_home->viewControllers().size(), 3);
             QCOMPARE(m_home->topViewController(), deeper);
         }
@@ -218,9 +221,10 @@ private Q_SLOTS:
         tabs->setParent(&keeper);
         m_delegate->window()->setRootViewController(m_delegate->wifiOpenDoor());
         UIApplication::shared()->transitionTo(UIApplication::State::Background);
+        const TestSupport::NewTimers started(m_delegate);
         m_delegate->pushCancle(pushMessage("9"));
         NotificationCenter::defaultCenter()->post("pushWeb", {}, {{"url", "https://example.com/coupon"}});
-        QTest::qWait(Timer::milliseconds(1.0));
+        QVERIFY(started.waitUntilDone());
         QCOMPARE(m_delegate->window()->rootViewController(), m_delegate->wifiOpenDoor());
         for (ViewController* tab : tabs->viewControllers())
             QCOMPARE(qobject_cast<NavigationController*>(tab)->viewControllers().size(), 1);

@@ -26,10 +26,11 @@ QVariantMap reloginResult(const QVariantList& binds) {
         {"bind", binds}};
 }
 
-// Waits as long as a re-login would take to reach the server, and until the launch image is gone.
-void settle(AppDelegate* delegate) {
+// Waits until the launch image is gone and a re-login the launch started has reached the server
+// (a marker sent after the launch has arrived there).
+void settle(AppDelegate* delegate, SimHttpServer& base) {
     QTRY_VERIFY(!delegate->launchImaView());
-    QTest::qWait(50);
+    QVERIFY(sendMarker(base));
 }
 
 // A second launch of the app on the same data: every singleton new, the files kept.
@@ -76,7 +77,7 @@ private Q_SLOTS:
         UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
         UserDefaults::standardUserDefaults()->setBool(alreadyDone, UserDefaultsKeys::HasAutoLogin302);
 
-        settle(launch());
+        settle(launch(), base.server());
         QCOMPARE(base->requestsTo(kLoginPath).size(), requests);
         if (requests == 0) return;
         const SimRequest sent = base->requestsTo(kLoginPath).first();
@@ -127,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(!ProgressHUD::isVisible());
 
         base->clearRequests();
-        settle(relaunch());
+        settle(relaunch(), base.server());
         QVERIFY(base->requestsTo(kLoginPath).isEmpty());
     }
 
@@ -176,7 +177,7 @@ private Q_SLOTS:
         PostedNames posted({"MQTTReLogin", "LoginOk", "LoginOut"});
         AppDelegate* delegate = launch();
         QVERIFY(base->waitForRequests(1));
-        settle(delegate);
+        settle(delegate, base.server());
         QTRY_VERIFY(!ProgressHUD::isVisible());
 
         UserDefaults* defaults = UserDefaults::standardUserDefaults();

@@ -1,4 +1,5 @@
 #include "LaunchFixture.h"
+#include "ProbeHold.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/CollectionView.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 using namespace LaunchTest;
 
@@ -51,7 +53,8 @@ class SmartHomeTabDemoTest : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        // At the real rate: the link choice waits its 1.5 s for the gateway on a loaded machine too.
+        // At the real rate: the app waits for the gateway's answers to its commands as it does on
+        // the phone (the probe of the link choice is held until answered, below).
         Timer::setRate(1);
     }
 
@@ -77,6 +80,9 @@ private Q_SLOTS:
         QWidget* form = login->topViewController()->view();
         form->findChild<QLineEdit*>("userNameTfd")->setText(QStringLiteral("demo"));
         form->findChild<QLineEdit*>("pwdTfd")->setText(QStringLiteral("123456"));
+        // At home the gateway answers the link choice's probe, however slowly the machine runs.
+        std::optional<ProbeHold> hold;
+        if (atHome) hold.emplace();
         ShellTest::tapInWindow(form->findChild<QPushButton*>("loginBtn"));
         QTRY_COMPARE_WITH_TIMEOUT(
             UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist),

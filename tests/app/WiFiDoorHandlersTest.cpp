@@ -105,8 +105,9 @@ private Q_SLOTS:
             QCOMPARE(delegate->wifiOpenDoor()->view()->findChild<QLabel*>("doorNameLabel")->text(),
                      QStringLiteral("东门"));
             QVERIFY(!delegate->launchImaView());
-            // The tab bar stays until the page gives the window back.
-            QTest::qWait(Timer::milliseconds(0.2));
+            // The tab bar stays until the page gives the window back: not when it is in place.
+            QTRY_COMPARE(delegate->wifiOpenDoor()->view()->geometry(), Screen::bounds());
+            QVERIFY(TestSupport::runQueued());
             QCOMPARE(delegate->tabbarVC(), tabs);
         } else {
             QCOMPARE(root, static_cast<ViewController*>(tabs));

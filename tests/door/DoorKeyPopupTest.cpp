@@ -25,7 +25,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 using DoorTest::defaults;
@@ -48,6 +50,13 @@ class DoorKeyPopupTest : public QObject {
         m_popup->setDoorListArr(PVDoorShortKeyAPI::share()->getFirstPageClockMsg("12"));
         m_popup->showInViewController(m_host.get());
         return m_popup.get();
+    }
+    // The doors of the openings the base server received, in order.
+    QStringList doorsAsked() const {
+        QStringList doors;
+        for (const SimRequest& request : m_base->server().requestsTo(kOpenPath))
+            doors << request.form.value("did").toString();
+        return doors;
     }
     Rbtn* key(int tag) {
         for (Rbtn* k : m_popup->templateA()->findChildren<Rbtn*>(QStringLiteral("doorKey")))
@@ -148,8 +157,12 @@ private Q_SLOTS:
         QTest::mouseClick(key(1), Qt::LeftButton);
         QTest::mouseClick(key(1), Qt::LeftButton);
         QTRY_VERIFY(m_popup->isClickOpenDoor());
-        QTest::qWait(100);
-        QCOMPARE(m_base->server().requestsTo(kOpenPath).size(), 1);
+        // A later opening of the other door marks the moment: once it is in, a second request
+        // sent by the second tap would have been in long before.
+        QTest::mouseClick(key(2), Qt::LeftButton);
+        QTRY_COMPARE(m_base->server().requestsTo(kOpenPath).constLast().form.value("did").toString(),
+                     QStringLiteral("9002"));
+        QCOMPARE(doorsAsked(), (QStringList{"9001", "9002"}));
     }
 
     // On a door module's Wi-Fi (door 9001 met) a key opens its own door over the module: the
@@ -172,6 +185,13 @@ private Q_SLOTS:
         m_popup->setDoorListArr(PVDoorShortKeyAPI::share()->getFirstPageClockMsg("12"));
         m_popup->templateA()->setDataWith(m_popup->doorListArr());
         QTest::mouseClick(key(2), Qt::LeftButton);
+        // The pop-up's own 6 s timer waits for the result.
+        QPointer<QTimer> timeOut;
+        for (QTimer* timer : m_popup->findChildren<QTimer*>())
+            if (timer->isActive() &&
+                timer->interval() == Timer::milliseconds(DoorListViewController::kWifiOpenTimeout))
+                timeOut = timer;
+        QVERIFY(timeOut);
         QVERIFY(module.waitForFrames(1));
         QCOMPARE(module.frames().first().doorId, std::optional<quint32>(9002));
         QCOMPARE(m_base->server().requestsTo(kOpenPath).size(), 0);
@@ -181,10 +201,11 @@ private Q_SLOTS:
             QVERIFY(openTimeOf("9001").isEmpty());
             QCOMPARE(defaults()->stringForKey(UserDefaultsKeys::DoorID), QStringLiteral("9002"));
             QCOMPARE(defaults()->stringForKey(UserDefaultsKeys::LocalDoorMsg), QStringLiteral("1"));
-            QTest::qWait(400); // past the 6 s
-            QVERIFY(ProgressHUD::status() != QStringLiteral("WiFi开门超时!"));
+            QVERIFY(timeOut && !timeOut->isActive()); // the result ended it: it cannot report
         } else {
-            QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("WiFi开门超时!"));
+            QSignalSpy timedOut(timeOut, &QTimer::timeout);
+            QVERIFY(timedOut.wait(Timer::milliseconds(DoorListViewController::kWifiOpenTimeout) + 10000));
+            QCOMPARE(ProgressHUD::status(), QStringLiteral("WiFi开门超时!"));
             QVERIFY(openTimeOf("9002").isEmpty());
             QVERIFY(m_popup->isShowing());
         }

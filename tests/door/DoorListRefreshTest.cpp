@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkActivityIndicator.h"
 #include "platform/ui/ProgressHUD.h"
 #include "shell/PVAppDelegate.h"
 #include "sim/BaseServerSim.h"
@@ -92,7 +93,7 @@ private Q_SLOTS:
         DoorListViewController popup;
         popup.reflushOneDeviceMsg();
         if (!fetches) {
-            QTest::qWait(200);
+            QVERIFY(sendMarker(base()));
             QCOMPARE(base().requestsTo(kDoorsPath).size(), 0);
             return;
         }
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(storedDoors().value("status").toString(), QStringLiteral("200"));
         popup.dismissWifiOpen();
         popup.showInViewController(&host, {}, {});
-        QTest::qWait(200);
+        QVERIFY(sendMarker(base()));
         QCOMPARE(base().requestsTo(kDoorsPath).size(), 1);
         popup.dismissWifiOpen();
         Clock::advance(86400);
@@ -178,11 +179,13 @@ private Q_SLOTS:
         popup.setDoorListArr({{{"devId", "old"}}});
         popup.getVillageDeviceInfo("10001", "12");
         QVERIFY(base().waitForRequests(1));
-        // Until the outcome is in: a record, the re-login alert, or (an unknown code) a while.
+        // Until the outcome is in: a record, the re-login alert, or (an unknown code) the reply
+        // handed over, as the network activity indicator, which goes off just before, shows.
+        QVERIFY(NetworkActivityIndicator::isVisible());
         if (reply == 2)
             QTRY_VERIFY(popup.presentedViewController());
         else if (reply == 4)
-            QTest::qWait(200);
+            QTRY_VERIFY(!NetworkActivityIndicator::isVisible());
         else
             QTRY_VERIFY(!storedDoors().isEmpty());
         QCOMPARE(shownIds(popup), shown);

@@ -20,7 +20,9 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 using DoorTest::openTimeOf;
@@ -46,9 +48,18 @@ class OpenDoorPageTest : public QObject {
         return tabs && tabs != m_oldTabs.data() && PVAppDelegate::shared()->tabbarVC() == tabs;
     }
 
+    // Every status the indicator showed since init(), in order, each once.
+    QStringList m_statuses;
+    QStringList statusesShown() const { return m_statuses; }
+
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
+        m_statuses.clear();
+        connect(ProgressHUD::shared(), &ProgressHUD::changed, this, [this] {
+            if (m_statuses.value(m_statuses.size() - 1) != ProgressHUD::status())
+                m_statuses << ProgressHUD::status();
+        });
         Timer::setRate(20);
         registerShellScenes();
         registerDoorScenes();
@@ -73,6 +84,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_page->view()->geometry(), Screen::bounds());
     }
     void cleanup() {
+        disconnect(ProgressHUD::shared(), nullptr, this, nullptr);
         m_module.reset();
         delete m_page.data();
     }
@@ -113,12 +125,15 @@ private Q_SLOTS:
         // The result comes 1 s after the press.
         m_module->setDelay(Timer::milliseconds(1.0));
         QVERIFY(PVAppDelegate::shared()->doorData().isEmpty());
+        QPointer<QTimer> openTimer;
         for (const QString& action : actions) {
             if (action == "button")
                 QTest::mouseClick(button("openDoorBtn"), Qt::LeftButton);
             else
                 window()->shake();
+            if (!openTimer) openTimer = page()->wifiTimer();
         }
+        QVERIFY(openTimer && openTimer->isActive());
         QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
         QVERIFY(part("upView")->isVisible() && part("downView")->isVisible());
         QVERIFY(!part("wholdImageView")->isVisible());
@@ -138,13 +153,22 @@ private Q_SLOTS:
         QCOMPARE(page()->upAndDownDistance(), PVOpenDoorVC::kOpenDistance);
         QCOMPARE(part("downView")->y() - (part("upView")->y() + part("upView")->height()),
                  PVOpenDoorVC::kOpenDistance);
-        // Not closed before the 2 s, and then given back; the 6 s time-out never reports.
-        QTest::qWait(Timer::milliseconds(1.0));
-        QCOMPARE(window()->rootViewController(), static_cast<ViewController*>(page()));
+        // The result ended the 6 s time-out (it can no longer report) and started the 2 s one; the
+        // page stays until that one runs out, and then gives the window back.
+        QVERIFY(!openTimer || !openTimer->isActive()); // stopped, or already deleted
+        const QPointer<QTimer> closeTimer = page()->wifiTimer();
+        QVERIFY(closeTimer && closeTimer != openTimer && closeTimer->isActive());
+        QCOMPARE(closeTimer->interval(), Timer::milliseconds(PVOpenDoorVC::kCloseAfterSuccess));
+        bool pageStayedUntilTheEnd = false;
+        QObject watch;
+        connect(closeTimer, &QTimer::timeout, &watch, [&] {
+            pageStayedUntilTheEnd = window()->rootViewController() == page() && !windowGivenBack();
+        });
         QTRY_VERIFY(windowGivenBack());
-        QTest::qWait(Timer::milliseconds(6.0));
-        QVERIFY(ProgressHUD::status() != QStringLiteral("WiFi开门超时！"));
-        QTRY_VERIFY(!m_oldTabs); // the old tab bar is not used again
+        QVERIFY(pageStayedUntilTheEnd);
+        QTRY_VERIFY(!m_oldTabs);       // the old tab bar is not used again
+        QVERIFY(!page()->wifiTimer()); // and no timer of the page is left to report
+        QVERIFY(!statusesShown().contains(QStringLiteral("WiFi开门超时！")));
         QVERIFY(PVOpenDoorVC::openAllowed());
     }
 
@@ -163,11 +187,30 @@ private Q_SLOTS:
         else
             m_module->setBehaviour(DoorModuleSim::Behaviour(behaviour));
         QTest::mouseClick(button("openDoorBtn"), Qt::LeftButton);
-        QTest::qWait(Timer::milliseconds(5.0));
+        // The page waits for its own 6 s timer: nothing but the busy status shows until it has run
+        // out, then the report shows at once; its 1 s timer then closes the page.
+        const QPointer<QTimer> openTimer = page()->wifiTimer();
+        QVERIFY(openTimer && openTimer->isActive());
+        QCOMPARE(openTimer->interval(), Timer::milliseconds(PVOpenDoorVC::kOpenTimeout));
         QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
-        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("WiFi开门超时！"));
+        QStringList shownWhileWaiting;
+        QObject watch;
+        connect(ProgressHUD::shared(), &ProgressHUD::changed, &watch, [&] {
+            if (openTimer && openTimer->isActive()) shownWhileWaiting << ProgressHUD::status();
+        });
+        QSignalSpy timedOut(openTimer, &QTimer::timeout);
+        QVERIFY(timedOut.wait(Timer::milliseconds(PVOpenDoorVC::kOpenTimeout) + 10000));
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("WiFi开门超时！"));
         QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
+        QVERIFY2(shownWhileWaiting.filter(QStringLiteral("超时")).isEmpty(),
+                 qPrintable(shownWhileWaiting.join('|')));
+        if (behaviour >= 0) QCOMPARE(m_module->frames().size(), 1); // the frame went, unanswered
         QCOMPARE(window()->rootViewController(), static_cast<ViewController*>(page()));
+        const QPointer<QTimer> closeTimer = page()->wifiTimer();
+        QVERIFY(closeTimer && closeTimer->isActive());
+        QCOMPARE(closeTimer->interval(), Timer::milliseconds(PVOpenDoorVC::kCloseAfterTimeout));
+        QSignalSpy closing(closeTimer, &QTimer::timeout);
+        QVERIFY(closing.wait());
         QTRY_VERIFY(windowGivenBack());
         QVERIFY(openTimeOf("9002").isEmpty());
     }
@@ -187,9 +230,14 @@ private Q_SLOTS:
         }
         QTest::mouseClick(button("ignoreBtn"), Qt::LeftButton);
         if (duringOpening) {
-            QTest::qWait(Timer::milliseconds(2.0));
+            // The opening goes on: its own time-out still reports, on the page that still holds
+            // the window (a close would have given the window back long before the 6 s).
+            const QPointer<QTimer> openTimer = page()->wifiTimer();
+            QVERIFY(openTimer && openTimer->isActive());
+            QSignalSpy timedOut(openTimer, &QTimer::timeout);
+            QVERIFY(timedOut.wait(Timer::milliseconds(PVOpenDoorVC::kOpenTimeout) + 10000));
             QCOMPARE(window()->rootViewController(), static_cast<ViewController*>(page()));
-            QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+            QCOMPARE(ProgressHUD::status(), QStringLiteral("WiFi开门超时！"));
         } else {
             QTRY_VERIFY(windowGivenBack());
             QCOMPARE(m_module->frames().size(), 0);

@@ -2,6 +2,7 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/TcpClient.h"
 #include "sim/DoorModuleSim.h"
 #include "store/ObjectStore.h"
 #include "store/PVDoorShortKeyAPI.h"
@@ -43,6 +44,13 @@ class PVFirstPageHelperTest : public QObject {
     std::unique_ptr<DoorModuleSim> m_module;
     std::unique_ptr<Receiver> m_receiver;
     std::unique_ptr<PVFirstPageHelper> m_helper;
+
+    // The connection of the last request has ended: its reply was handed over or dropped, or it
+    // failed; nothing more comes of it.
+    bool requestEnded() const {
+        const TcpClient* socket = m_helper->asyncSocket();
+        return !socket || socket->isDisconnected();
+    }
 
 private Q_SLOTS:
     void init() {
@@ -116,9 +124,9 @@ private Q_SLOTS:
             m_helper->wifiOpenRequse(0);
         QVERIFY(m_module->waitForFrames(1));
         if (handed.isEmpty()) {
-            // Past the 5 s read time-out (100 ms here) and the split's second write.
-            QTRY_COMPARE_WITH_TIMEOUT(m_module->openConnections(), 0, 2000);
-            QTest::qWait(250);
+            // The request ended (its reply dropped, or its 5 s read time-out): nothing more can
+            // come of it.
+            QTRY_VERIFY(requestEnded());
             QCOMPARE(m_receiver->replies, QStringList());
         } else {
             QTRY_COMPARE(m_receiver->replies.size(), 1);
@@ -131,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(m_module->setRefusing(true));
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^error:.*\\(code 61\\)$")));
         m_helper->wifiOpenRequse(0);
-        QTest::qWait(200);
+        QTRY_VERIFY(requestEnded());
         QCOMPARE(m_receiver->replies, QStringList());
         QCOMPARE(m_module->frames().size(), 0);
     }
@@ -143,12 +151,14 @@ private Q_SLOTS:
         m_module->setDelay(300);
         m_helper->wifiOpenRequse(0);
         QVERIFY(m_module->waitForFrames(1));
+        const QPointer<TcpClient> first = m_helper->asyncSocket();
         m_module->setDelay(0);
         m_helper->openTheDoor(258);
+        QVERIFY(!first || first->isDisconnected()); // closed at once: it can hand nothing over
         QVERIFY(m_module->waitForFrames(2));
         QTRY_COMPARE(m_receiver->replies.size(), 1);
         QVERIFY(m_receiver->replies.first().startsWith(QStringLiteral("result ")));
-        QTest::qWait(400);
+        QTRY_VERIFY(requestEnded());
         QCOMPARE(m_receiver->replies.size(), 1);
     }
 

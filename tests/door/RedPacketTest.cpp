@@ -208,8 +208,12 @@ private Q_SLOTS:
         QTRY_COMPARE(m_page->contentView()->geometry(), centred());
         QTest::mouseClick(card()->pushWebVC(), Qt::LeftButton);
         if (url.toString().isEmpty()) {
-            QTest::qWait(Timer::milliseconds(1.0));
+            // The tap is handled as it is delivered: the page stays; closed afterwards by its
+            // close button, it still asks for no web page.
             QVERIFY(m_page->isShowing());
+            NotificationCenter::defaultCenter()->post("closeOpenDoorRed");
+            QTRY_VERIFY(!m_page->isShowing());
+            QTRY_VERIFY(!m_page->view()->isVisible());
             QVERIFY(asked.isEmpty());
         } else {
             QTRY_COMPARE(asked, QStringList{url.toString()});

@@ -20,6 +20,8 @@ const FolderRank kLayers[] = {
     {"platform/net", 1},
     {"platform/app", 2},
     {"platform/services", 3},
+    // The web engine's module, loaded at run time: it serves the web view's interface in services.
+    {"platform/webengine", 4},
     {"store", 4},
     {"net", 5},
     {"ui", 6},

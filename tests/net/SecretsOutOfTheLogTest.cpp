@@ -3,6 +3,7 @@
 #include "net/UserAPI.h"
 #include "platform/net/HttpCookieStorage.h"
 #include "sim/BaseServerSim.h"
+#include "support/LogCapture.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
@@ -15,31 +16,6 @@ const QString kToken = QStringLiteral("tok-5e3c7");
 const QString kSmsSession = QStringLiteral("sms-91ab");
 const QString kLoggedDeviceId = QStringLiteral("dev-77f0");
 const QString kPasswordHash = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
-
-// Every message written while it lives, in place of the test framework's handler.
-class LogCapture final {
-public:
-    LogCapture() {
-        s_lines = &m_lines;
-        m_previous = qInstallMessageHandler(&LogCapture::keep);
-    }
-    ~LogCapture() {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    QString text() const { return m_lines.join(u'\n'); }
-
-private:
-    static void keep(QtMsgType, const QMessageLogContext&, const QString& message) {
-        if (s_lines) s_lines->append(message);
-    }
-    static inline QStringList* s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 } // namespace
 
 // A login reply's token, an SMS reply's session id and the mall token cookie reach the log only

@@ -134,7 +134,7 @@ private Q_SLOTS:
         QTRY_COMPARE(results.size(), 1);
         QCOMPARE(results.first().value(QStringLiteral("resultStatus")).toString(), QStringLiteral("4000"));
         QCOMPARE(AlipayClient::shared()->waitingPayments(), 0);
-        QTest::qWait(10);
+        QVERIFY(TestSupport::runQueued());
         QCOMPARE(app.urls, 0); // the payment app never opened
     }
 };

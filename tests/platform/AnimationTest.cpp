@@ -3,8 +3,11 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractAnimation>
+#include <QCoreApplication>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
+#include <QPointer>
+#include <QSequentialAnimationGroup>
 #include <QTest>
 #include <QtMath>
 
@@ -54,10 +57,11 @@ private Q_SLOTS:
         const QVariant start = valueOf(widget, property);
         int completions = 0;
         QVariant atCompletion;
-        Animation::animate(0.25, {Animation::Change{widget, Animation::Property(property), to}}, [&] {
-            ++completions;
-            atCompletion = valueOf(widget, property);
-        });
+        const QPointer<QAbstractAnimation> animation =
+            Animation::animate(0.25, {Animation::Change{widget, Animation::Property(property), to}}, [&] {
+                ++completions;
+                atCompletion = valueOf(widget, property);
+            });
         QCOMPARE(valueOf(widget, property), start); // nothing jumps
         QCOMPARE(completions, 0);
         QTRY_COMPARE(completions, 1);
@@ -65,7 +69,7 @@ private Q_SLOTS:
             QVERIFY(qFuzzyCompare(atCompletion.toReal(), to.toReal()));
         else
             QCOMPARE(atCompletion, to);
-        QTest::qWait(30);
+        QTRY_VERIFY(!animation); // gone after its completion: it cannot complete again
         QCOMPARE(completions, 1);
     }
 
@@ -74,12 +78,28 @@ private Q_SLOTS:
         QWidget b;
         a.setGeometry(0, 0, 10, 10);
         bool done = false;
-        Animation::animate(0.2, 0.3, {Animation::frame(&a, QRect(50, 0, 10, 10)), Animation::alpha(&b, 0.0)},
-                           [&] { done = true; });
-        QTest::qWait(15); // still in the delay (30 ms)
+        auto* animation = qobject_cast<QSequentialAnimationGroup*>(Animation::animate(
+            0.2, 0.3, {Animation::frame(&a, QRect(50, 0, 10, 10)), Animation::alpha(&b, 0.0)},
+            [&] { done = true; }));
+        QVERIFY(animation);
+        QCOMPARE(animation->animationAt(0)->duration(), Timer::milliseconds(0.3)); // the delay comes first
+        // Nothing moves in the delay: at its end both are where they were.
+        bool delayEnded = false;
+        QRect frameAfterDelay;
+        qreal alphaAfterDelay = -1;
+        QObject watch;
+        connect(animation, &QSequentialAnimationGroup::currentAnimationChanged, &watch, [&] {
+            if (delayEnded) return;
+            delayEnded = true;
+            frameAfterDelay = a.geometry();
+            alphaAfterDelay = Animation::currentAlpha(&b);
+        });
         QCOMPARE(a.geometry(), QRect(0, 0, 10, 10));
         QCOMPARE(Animation::currentAlpha(&b), 1.0);
         QTRY_VERIFY(done);
+        QVERIFY(delayEnded);
+        QCOMPARE(frameAfterDelay, QRect(0, 0, 10, 10));
+        QCOMPARE(alphaAfterDelay, 1.0);
         QCOMPARE(a.geometry(), QRect(50, 0, 10, 10));
         QCOMPARE(Animation::currentAlpha(&b), 0.0);
     }
@@ -123,9 +143,12 @@ private Q_SLOTS:
     void droppedWithItsContext() {
         bool done = false;
         auto* w = new QWidget;
-        Animation::animate(0.2, {Animation::frame(w, QRect(5, 5, 5, 5))}, [&] { done = true; });
+        const QPointer<QAbstractAnimation> animation =
+            Animation::animate(0.2, {Animation::frame(w, QRect(5, 5, 5, 5))}, [&] { done = true; });
+        QVERIFY(animation);
         delete w;
-        QTest::qWait(40);
+        QVERIFY(!animation); // gone with it: nothing is left to complete
+        QCoreApplication::sendPostedEvents();
         QVERIFY(!done);
     }
 

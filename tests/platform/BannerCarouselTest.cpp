@@ -99,7 +99,7 @@ private Q_SLOTS:
         QTimer* timer = b.banner->timer();
         QVERIFY(timer);
         Timer::pauseTimer(timer);
-        QTest::qWait(300);
+        QVERIFY(timer->remainingTime() > 24 * 3600 * 1000); // its next turn is days away
         QCOMPARE(b.banner->currentPageIndex(), 0);
         Timer::resumeTimerAfterTimeInterval(timer, 5);
         QTRY_COMPARE(b.banner->currentPageIndex(), 1);

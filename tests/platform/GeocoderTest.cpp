@@ -115,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(first.calls, 1);
         QCOMPARE(first.error, Geocoder::kCancelledError);
         QVERIFY(!geocoder.isGeocoding());
-        QTest::qWait(Timer::milliseconds(Geocoder::kAnswerSeconds) * 3);
+        QVERIFY(TestSupport::waitForTimers(&geocoder)); // the cancelled answer's time has come
         QCOMPARE(first.calls, 1);
         QCOMPARE(refused.calls, 0);
     }
@@ -124,8 +124,8 @@ private Q_SLOTS:
         GeocodeAnswer answer;
         auto* geocoder = new Geocoder;
         geocoder->reverseGeocodeLocation(Location(30.276, 120.153), recordGeocodeInto(&answer));
-        delete geocoder;
-        QTest::qWait(Timer::milliseconds(Geocoder::kAnswerSeconds) * 3);
+        delete geocoder; // its answer's timer goes with it
+        QVERIFY(TestSupport::runQueued());
         QCOMPARE(answer.calls, 0);
     }
 

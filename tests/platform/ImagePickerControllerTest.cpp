@@ -1,4 +1,6 @@
 #include "platform/services/ImagePickerController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Screen.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -30,6 +32,31 @@ struct PickerRecorder : QObject, ImagePickerControllerDelegate {
     }
     void imagePickerControllerDidCancel(ImagePickerController*) override { ++cancels; }
 };
+
+// A PNG file of only a header naming a picture of `side` by `side` pixels: too large for Qt to
+// decode, and no pixels to decode anyway.
+QByteArray pngHeaderOnly(quint32 side) {
+    auto crc32 = [](const QByteArray& bytes) {
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char byte : bytes) {
+            crc ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    auto bigEndian = [](quint32 value) -> QByteArray {
+        QByteArray bytes(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[i] = char(value >> (24 - 8 * i));
+        return bytes;
+    };
+    auto chunk = [&](const QByteArray& type, const QByteArray& data) -> QByteArray {
+        return bigEndian(quint32(data.size())) + type + data + bigEndian(crc32(type + data));
+    };
+    const QByteArray header = bigEndian(side) + bigEndian(side) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IEND", {});
+}
 
 } // namespace
 
@@ -119,6 +146,38 @@ private Q_SLOTS:
         QCOMPARE(recorder.picked.last().value(ImagePickerController::OriginalImage).value<QImage>().size(),
                  QSize(80, 40));
         QVERIFY(!editing.choose());
+    }
+
+    // A file Qt cannot decode, or one too large to, is said and picks nothing; a large photo is
+    // decoded no larger than the screen's pixels.
+    void unreadableAndLargePictures() {
+        QTemporaryDir library;
+        QFile broken(library.filePath("a_broken.png"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("no picture at all");
+        broken.close();
+        QFile huge(library.filePath("b_huge.png"));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        huge.write(pngHeaderOnly(100000));
+        huge.close();
+        writeImage(library.filePath("c_large.jpg"), Qt::red, QSize(3000, 1500));
+        ImagePickerController::setPhotoLibraryFolder(library.path());
+
+        PickerRecorder recorder;
+        ImagePickerController picker;
+        picker.setDelegate(&recorder);
+        for (int item : {0, 1}) {
+            ProgressHUD::dismiss();
+            QVERIFY(!picker.pickItem(item));
+            QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
+            QCOMPARE(ProgressHUD::status(), ImagePickerController::kUnreadablePicture);
+        }
+        QVERIFY(recorder.picked.isEmpty());
+        QVERIFY(picker.pickItem(2));
+        const int side = 2 * qMax(Screen::width(), Screen::height());
+        QVERIFY(side < 3000);
+        QCOMPARE(recorder.picked.last().value(ImagePickerController::OriginalImage).value<QImage>().size(),
+                 QSize(3000, 1500).scaled(side, side, Qt::KeepAspectRatio));
     }
 
     void videosAndCancel() {

@@ -41,10 +41,10 @@ private Q_SLOTS:
         view->setGeometry(0, 0, 20, 20);
         parent.show();
         QList<bool> results;
-        KeyframeAnimation::animateAlongPath(view, curve(), 0.5,
-                                            turns ? KeyframeAnimation::RotationMode::Auto
-                                                  : KeyframeAnimation::RotationMode::None,
-                                            [&](bool finished) { results << finished; });
+        const QPointer<QAbstractAnimation> flight = KeyframeAnimation::animateAlongPath(
+            view, curve(), 0.5,
+            turns ? KeyframeAnimation::RotationMode::Auto : KeyframeAnimation::RotationMode::None,
+            [&](bool finished) { results << finished; });
         QVERIFY(results.isEmpty());
         QTRY_COMPARE(results, QList<bool>{true});
         QCOMPARE(Animation::currentCenter(view), QPoint(325, 625));
@@ -52,7 +52,7 @@ private Q_SLOTS:
         const qreal tangent = std::atan2(625.0 - 100, 325.0 + 80);
         QVERIFY2(qAbs(Animation::currentRotation(view) - (turns ? tangent : 0.0)) < 0.01,
                  qPrintable(QString::number(Animation::currentRotation(view))));
-        QTest::qWait(60);
+        QTRY_VERIFY(!flight); // gone after its end: it reports no more
         QCOMPARE(results.size(), 1);
     }
 

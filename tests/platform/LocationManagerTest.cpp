@@ -126,7 +126,7 @@ private Q_SLOTS:
         manager.stopUpdatingLocation();
         QVERIFY(!manager.isUpdatingLocation());
         QVERIFY(page.calls.isEmpty());
-        QTest::qWait(Timer::milliseconds(LocationManager::kFixSeconds) * 3);
+        QVERIFY(TestSupport::waitForTimers(&manager)); // the dropped fix's time has come
         QCOMPARE(page.calls, QStringList{"stop"});
     }
 
@@ -157,7 +157,7 @@ private Q_SLOTS:
         manager.startUpdatingLocation();
         delete gone;
         QVERIFY(manager.delegate() == nullptr);
-        QTest::qWait(Timer::milliseconds(LocationManager::kFixSeconds) * 3);
+        QVERIFY(TestSupport::waitForTimers(&manager));
         QVERIFY(manager.location().isValid()); // the fix came; nobody to tell
     }
 

@@ -1,31 +1,39 @@
-#include "platform/foundation/Timer.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 
 // A finger held on a button: the long press begins once it has stayed 0.8 s and ends as it lifts,
 // and the button then does not fire; lifted sooner or moved away, the touch is the button's tap.
 class LongPressGestureRecognizerTest : public QObject {
     Q_OBJECT
+    // Whether the recognizer's wait for the 0.8 s runs.
+    static bool holdRunning(const QObject* recognizer) {
+        const QList<QTimer*> timers = recognizer->findChildren<QTimer*>();
+        return std::any_of(timers.begin(), timers.end(), [](QTimer* timer) { return timer->isActive(); });
+    }
+
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
         Timer::setRate(20);
     }
 
+    // The finger lifts once the long press has begun, or (no long press) at once: still within
+    // the 0.8 s when it stayed, and after a move away that ended the wait.
     void press_data() {
-        QTest::addColumn<double>("held");   // seconds before the finger lifts
         QTest::addColumn<QPoint>("moveTo"); // where it moves while down (null: stays)
         QTest::addColumn<bool>("longPress");
-        QTest::newRow("held long enough") << 1.2 << QPoint() << true;
-        QTest::newRow("lifted too soon") << 0.3 << QPoint() << false;
-        QTest::newRow("moved away first") << 1.2 << QPoint(10, 80) << false;
-        QTest::newRow("a small move") << 1.2 << QPoint(16, 24) << true;
+        QTest::newRow("held long enough") << QPoint() << true;
+        QTest::newRow("lifted too soon") << QPoint() << false;
+        QTest::newRow("moved away first") << QPoint(10, 80) << false;
+        QTest::newRow("a small move") << QPoint(16, 24) << true;
     }
     void press() {
-        QFETCH(double, held);
         QFETCH(QPoint, moveTo);
         QFETCH(bool, longPress);
         QWidget root;
@@ -48,8 +56,8 @@ private Q_SLOTS:
         }
         if (longPress)
             QTRY_COMPARE(states, QList<GestureRecognizer::State>{GestureRecognizer::Began});
-        else
-            QTest::qWait(Timer::milliseconds(held));
+        else // the 0.8 s still run while the finger stays; a move away ended them
+            QCOMPARE(holdRunning(recognizer), moveTo.isNull());
         QTest::mouseRelease(button, Qt::LeftButton, {}, moveTo.isNull() ? down : moveTo);
         if (longPress) {
             QCOMPARE(states,
@@ -60,8 +68,9 @@ private Q_SLOTS:
             QCOMPARE(clicks, moveTo.isNull() ? 1 : 0);
         }
         QVERIFY(!button->isDown());
-        // Nothing is left running: a later wait changes nothing.
-        QTest::qWait(Timer::milliseconds(1));
+        // Nothing is left running that could change it later.
+        QVERIFY(!holdRunning(recognizer));
+        QVERIFY(TestSupport::runQueued());
         QCOMPARE(states.size(), longPress ? 2 : 0);
     }
 };

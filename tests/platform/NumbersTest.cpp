@@ -73,6 +73,26 @@ private Q_SLOTS:
         QCOMPARE(Numbers::realValue(value), real);
     }
 
+    // A server's number as an int: within int's range whatever the text says.
+    void serverNumbersAsInt_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("asInt");
+        constexpr int top = std::numeric_limits<int>::max();
+        constexpr int bottom = std::numeric_limits<int>::min();
+        QTest::newRow("text 1e300") << QVariant(QStringLiteral("1e300")) << top;
+        QTest::newRow("text -1e300") << QVariant(QStringLiteral("-1e300")) << bottom;
+        QTest::newRow("text 4294967298") << QVariant(QStringLiteral("4294967298")) << top;
+        QTest::newRow("number 4294967298") << QVariant(4294967298.0) << top;
+        QTest::newRow("text 2.9") << QVariant(QStringLiteral(" 2.9 ")) << 2;
+        QTest::newRow("status 1") << QVariant(QStringLiteral("1")) << 1;
+        QTest::newRow("null") << QVariant::fromValue(nullptr) << 0;
+    }
+    void serverNumbersAsInt() {
+        QFETCH(QVariant, value);
+        QFETCH(int, asInt);
+        QCOMPARE(Numbers::saturatedInt(value), asInt);
+    }
+
     void intRange() {
         QCOMPARE(Numbers::exactInt(QVariant(qint64(2147483647))), std::optional<int>(2147483647));
         QCOMPARE(Numbers::exactInt(QVariant(qint64(4294967496LL))), std::optional<int>());

@@ -134,7 +134,10 @@ private Q_SLOTS:
         QCOMPARE(f.journal.last(), QStringLiteral("box.didAppear"));
         QTest::mouseClick(f.cover(), Qt::LeftButton, {}, QPoint(10, 10));
         if (!allowed) {
-            QTest::qWait(Timer::milliseconds(PopupPresenter::kDuration) * 3);
+            // A dismissal would have begun with the tap (see below): none did.
+            QCOMPARE(f.journal.last(), QStringLiteral("box.didAppear"));
+            QVERIFY(TestSupport::runQueued());
+            QCOMPARE(f.journal.last(), QStringLiteral("box.didAppear"));
             QCOMPARE(PopupPresenter::popupViewControllers(f.page).size(), 1);
             QVERIFY(f.cover()->isVisible());
             return;

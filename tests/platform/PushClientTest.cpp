@@ -190,7 +190,7 @@ private Q_SLOTS:
                          .value(QString::fromLatin1(UIApplication::LaunchOptionsRemoteNotificationKey))
                          .toMap(),
                      message);
-            QTest::qWait(10);
+            QVERIFY(TestSupport::runQueued());
             QVERIFY(presented.isEmpty() && responded.isEmpty());
             break;
         }
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(!push->deliver(message, PushClient::Delivery::Background));
         // A launch message is in the options whatever the state.
         QVERIFY(push->deliver(message, PushClient::Delivery::Launch));
-        QTest::qWait(10);
+        QVERIFY(TestSupport::runQueued());
         QCOMPARE(reached, 1);
     }
 

@@ -198,7 +198,7 @@ private Q_SLOTS:
             url("/red.png"), context, [&](const QImage&, const HttpError&, const QUrl&) { ++calls; });
         delete context;
         QTRY_COMPARE(RemoteImageLoader::shared()->getDiskCount(), 1);
-        QTest::qWait(50);
+        QVERIFY(TestSupport::runQueued());
         QCOMPARE(calls, 0);
     }
 
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(reports.size(), 0);
         QTRY_COMPARE(reports.size(), 1);
         QCOMPARE(reports.first(), (QList<QSize>{QSize(5, 20), QSize(30, 10), QSize(), QSize(30, 10)}));
-        QTest::qWait(50);
+        QVERIFY(TestSupport::runQueued());
         QCOMPARE(reports.size(), 1);
         QCOMPARE(m_server->requests("/wide.png").size(), 1);
         QVERIFY(
@@ -231,8 +231,10 @@ private Q_SLOTS:
         RemoteImageSizes::load({url("/blue.png")}, context,
                                [&](const QList<QSize>& sizes) { reports << sizes; });
         delete context;
-        QTRY_COMPARE(m_server->requests("/blue.png").size(), 1);
-        QTest::qWait(50);
+        // The picture comes and is cached; whatever it queued runs; nobody is told.
+        QTRY_VERIFY(
+            !RemoteImageLoader::shared()->imageFromMemoryCacheForKey(url("/blue.png").toString()).isNull());
+        QVERIFY(TestSupport::runQueued());
         QCOMPARE(reports.size(), 2);
     }
 

@@ -2,14 +2,25 @@
 #include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <functional>
 
 namespace {
+// Nothing more can come from the client: the calls it queued have run and none of its timers
+// (the read and write time-outs) is running.
+bool settled(TcpClient& client) {
+    QCoreApplication::sendPostedEvents();
+    const QList<QTimer*> timers = client.findChildren<QTimer*>();
+    return std::none_of(timers.begin(), timers.end(), [](QTimer* timer) { return timer->isActive(); });
+}
+
 // What a client told its delegate, in order: "connected", "wrote <tag>", "read <tag> <bytes>",
 // "ended <code>". A callback made from inside one of the test's own calls is recorded too.
 class Recorder final : public QObject, public TcpClientDelegate {
@@ -143,7 +154,9 @@ private Q_SLOTS:
         recorder.inCall = false;
         QTRY_COMPARE(recorder.events, events);
         QCOMPARE(recorder.callbacksInCalls, 0);
-        QTest::qWait(100); // nothing follows the end
+        // Nothing follows the end: no timer of the client runs and nothing it queued is left.
+        QVERIFY(client.isDisconnected());
+        QVERIFY(settled(client));
         QCOMPARE(recorder.events, events);
     }
 
@@ -170,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(error.kind(), TcpError::Kind::BadConfig);
         QCOMPARE(error.code(), 1);
         const int before = int(recorder.events.size());
-        QTest::qWait(50);
+        QVERIFY(settled(client));
         QCOMPARE(recorder.events.size(), before);
     }
 
@@ -178,10 +191,16 @@ private Q_SLOTS:
     // disconnect, and not when it is deleted from inside one of its callbacks.
     void droppedClientCallsNothingBack() {
         Server server;
-        server.onData = [](QTcpSocket* s, const QByteArray&) {
+        int lateAnswers = 0; // late answers written, or found their connection gone
+        QObject* serverSide = &server;
+        server.onData = [serverSide, &lateAnswers](QTcpSocket* s, const QByteArray&) {
             QPointer<QTcpSocket> later(s);
-            QTimer::singleShot(50, [later] {
-                if (later) later->write("late");
+            QTimer::singleShot(50, serverSide, [later, &lateAnswers] {
+                if (later) {
+                    later->write("late");
+                    later->flush();
+                }
+                ++lateAnswers;
             });
         };
         Recorder recorder;
@@ -191,14 +210,17 @@ private Q_SLOTS:
         client->readData(5, 2);
         QTRY_COMPARE(recorder.events, (QStringList{"connected", "wrote 1"}));
         delete client;
-        QTest::qWait(150);
+        // The answer goes out after the drop (or finds the connection gone); whatever the drop left
+        // queued runs, and nothing reaches the delegate.
+        QTRY_COMPARE(lateAnswers, 1);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(recorder.events, (QStringList{"connected", "wrote 1"}));
 
         client = new TcpClient(&recorder);
         QVERIFY(client->connectToHost(QStringLiteral("127.0.0.1"), server.port()));
         client->disconnect();
         delete client;
-        QTest::qWait(50);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(recorder.events.size(), 2);
 
         recorder.events.clear();
@@ -208,7 +230,7 @@ private Q_SLOTS:
         client->writeData("x", 5, 1);
         client->readData(5, 2);
         QTRY_COMPARE(recorder.events.size(), 3);
-        QTest::qWait(100);
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(recorder.events, (QStringList{"connected", "wrote 1", "read 2 late"}));
     }
 };

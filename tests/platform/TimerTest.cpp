@@ -72,13 +72,14 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(firings.size(), 2, 2000);
         QVERIFY(firings.at(1) - firings.at(0) >= Timer::milliseconds(2.0) - 5);
 
-        // Resumed at once: it fires now.
+        // Resumed at once: it fires now, before a timer of its own interval started with it.
         firings.clear();
-        clock.restart();
         Timer::pauseTimer(timer);
         Timer::resumeTimer(timer);
-        QTRY_COMPARE_WITH_TIMEOUT(firings.size(), 1, 2000);
-        QVERIFY(firings.at(0) < Timer::milliseconds(2.0));
+        int firingsBeforeOneInterval = -1;
+        Timer::after(2.0, &owner, [&] { firingsBeforeOneInterval = int(firings.size()); });
+        QTRY_VERIFY(firingsBeforeOneInterval >= 0);
+        QCOMPARE(firingsBeforeOneInterval, 1);
     }
 
     // A stopped timer and a one-off that has fired are invalid: pause and resume leave them be.

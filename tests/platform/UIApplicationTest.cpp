@@ -90,7 +90,7 @@ private Q_SLOTS:
         delete delegate;
         app->receiveURL(QUrl(QStringLiteral("nestwick://home")));
         QTRY_VERIFY(app->isRegisteredForRemoteNotifications());
-        QTest::qWait(10);
+        QVERIFY(TestSupport::runQueued());
         QCOMPARE(calls, 0);
         QCOMPARE(app->pendingURLCount(), 1); // waits for the next handler
     }
@@ -100,7 +100,7 @@ private Q_SLOTS:
         // Before the app has a handler (a URL that launches it): kept.
         app->receiveURL(QUrl(QStringLiteral("nestwick://first")), QStringLiteral("run"));
         app->receiveURL(QUrl(QStringLiteral("other://second")));
-        QTest::qWait(10);
+        QVERIFY(TestSupport::runQueued());
         QCOMPARE(app->pendingURLCount(), 2);
 
         QObject delegate;

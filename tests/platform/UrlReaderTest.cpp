@@ -5,6 +5,7 @@
 
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <memory>
 #include <optional>
 
@@ -66,7 +67,10 @@ private Q_SLOTS:
         const auto result = read(QStringLiteral("/slow"), context.get());
         QTRY_COMPARE(m_server->requests("/slow").size(), 1);
         context.reset();
-        QTest::qWait(500);
+        // The read on the global queue ends once the bytes are in; its hand-over then runs.
+        QVERIFY(
+            QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 30000));
+        QVERIFY(TestSupport::runQueued());
         QVERIFY(!result->data.has_value());
     }
 };

@@ -237,7 +237,7 @@ private Q_SLOTS:
         f.nav->pushViewController(kept, false);
         f.nav->popToRootViewControllerAnimated(false);
         QTRY_VERIFY(!adopted);
-        QTest::qWait(10);
+        QVERIFY(TestSupport::runQueued());
         QVERIFY(kept);
         QVERIFY(!kept->parentViewController());
         QVERIFY(!kept->view()->parentWidget()); // taken out of the stack's view
@@ -246,7 +246,7 @@ private Q_SLOTS:
         f.nav->pushViewController(moved, false);
         f.nav->popViewControllerAnimated(false);
         f.nav->pushViewController(moved, false);
-        QTest::qWait(10);
+        QVERIFY(TestSupport::runQueued());
         QVERIFY(moved);
         QCOMPARE(f.nav->topViewController(), moved.data());
     }

@@ -102,7 +102,7 @@ private Q_SLOTS:
         other.openID = QStringLiteral("wx0000000000000000");
         QVERIFY(!link->sendReq(other));
         QVERIFY(link->payRequests().isEmpty());
-        QTest::qWait(10);
+        QVERIFY(TestSupport::runQueued());
         QCOMPARE(app.urls, 0);
     }
 

@@ -9,6 +9,12 @@
 
 // The script bridge: what a page's scripts send reaches the handler, on every page the view loads,
 // and the view's load events reach the bridge's owner.
+namespace {
+bool anyPage(const QUrl&) {
+    return true;
+}
+} // namespace
+
 class WebViewBridgeTest : public QObject {
     Q_OBJECT
 
@@ -38,11 +44,11 @@ private Q_SLOTS:
         WebView view;
         view.resize(320, 480);
         QVariantList received;
-        WebViewBridge bridge(&view, [&received](const QVariant& message) { received << message; });
+        WebViewBridge bridge(&view, anyPage, [&received](const QVariant& message) { received << message; });
         QSignalSpy started(&bridge, &WebViewBridge::webViewDidStartLoad);
         QSignalSpy finished(&bridge, &WebViewBridge::webViewDidFinishLoad);
 
-        view.loadRequest(file("first.html"));
+        view.loadAppPage(file("first.html"));
         QCOMPARE(started.size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, 10000);
         QCOMPARE(received.at(0), QVariant(QStringLiteral("pvcs_tab")));
@@ -53,7 +59,7 @@ private Q_SLOTS:
         QCOMPARE(order.value("nested").toMap().value("a").toList(), (QVariantList{1, QStringLiteral("二")}));
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
 
-        view.loadRequest(file("second.html"));
+        view.loadAppPage(file("second.html"));
         QTRY_COMPARE_WITH_TIMEOUT(received.size(), 3, 10000);
         QCOMPARE(received.at(2), QVariant(QStringLiteral("第二页")));
         QCOMPARE(started.size(), 2);
@@ -62,9 +68,9 @@ private Q_SLOTS:
     // A failed load reaches the owner too.
     void failedLoad() {
         WebView view;
-        WebViewBridge bridge(&view, [](const QVariant&) {});
+        WebViewBridge bridge(&view, anyPage, [](const QVariant&) {});
         QSignalSpy failed(&bridge, &WebViewBridge::webViewDidFailLoad);
-        view.loadRequest(QUrl::fromLocalFile(m_dir.filePath("missing.html")));
+        view.loadAppPage(QUrl::fromLocalFile(m_dir.filePath("missing.html")));
         QVERIFY(failed.wait(5000));
         QCOMPARE(failed.first().first().toInt(), -1100);
     }
@@ -77,14 +83,14 @@ private Q_SLOTS:
         QPointer<QWidget> watched(holder);
         int calls = 0;
         auto* bridge = new WebViewBridge(
-            view,
+            view, anyPage,
             [&calls, &watched](const QVariant&) {
                 ++calls;
                 if (watched) watched->deleteLater();
             },
             holder);
         Q_UNUSED(bridge);
-        view->loadRequest(file("first.html"));
+        view->loadAppPage(file("first.html"));
         QTRY_VERIFY_WITH_TIMEOUT(!watched, 10000);
         QVERIFY(calls >= 1);
     }

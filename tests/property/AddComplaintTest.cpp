@@ -131,6 +131,9 @@ private Q_SLOTS:
         QTest::newRow("emoji before the length") << false << smile << "输入内容不能含有表情";
         QTest::newRow("emoji in a long text")
             << true << QString(120, u'字') + smile << "输入内容不能含有表情";
+        for (const auto& [name, emoji] : TestSupport::commonEmoji())
+            QTest::newRow(qPrintable(name)) << true << QString(10, u'字') + emoji << "输入内容不能含有表情";
+        QTest::newRow("CJK and symbols") << true << QStringLiteral("①号楼室温26℃，电梯→坏了") << "";
         QTest::newRow("empty") << false << ""
                                << "请输入投诉或建议内容！";
         QTest::newRow("9 units") << true << QString(9, u'字') << "内容请输入10～100个字符！";
@@ -153,7 +156,7 @@ private Q_SLOTS:
             QCOMPARE(hudText(), message);
             QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
             QVERIFY(submitButton(form)->isEnabled());
-            QTest::qWait(50);
+            QVERIFY(baseMarkerAnswered());
             QVERIFY(server().requestsTo(kAdviceAddPath).isEmpty());
             return;
         }

@@ -221,7 +221,7 @@ private Q_SLOTS:
             QCOMPARE(hudText(), message);
             QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
             QVERIFY(submitButton(form)->isEnabled());
-            QTest::qWait(50);
+            QVERIFY(baseMarkerAnswered());
             QVERIFY(server().requestsTo(kRepairSubmitPath).isEmpty());
             return;
         }
@@ -313,8 +313,7 @@ private Q_SLOTS:
         QCOMPARE(picker->sourceType(), ImagePickerController::SourceType::Camera);
         QVERIFY(picker->allowsEditing());
         picker->cancel();
-        QTRY_VERIFY(!form->presentedViewController());
-        QTest::qWait(Timer::milliseconds(1.0));
+        QTRY_VERIFY(!form->presentedViewController()); // dismissed: its completion has run
         QCOMPARE(form->imageArry().size(), 1);
     }
 
@@ -376,7 +375,7 @@ private Q_SLOTS:
         }
         QTRY_COMPARE(submitButton(form)->isEnabled(), enabledAgain);
         if (reply != "200") {
-            QTest::qWait(Timer::milliseconds(1.0));
+            QTRY_VERIFY(!ProgressHUD::isVisible()); // the told second is over: later than a pop
             QCOMPARE(m_stack->top(), form);
             QCOMPARE(form->imageArry().size(), 2);
             QCOMPARE(field(form->view(), "callTextField")->text(), QStringLiteral("张三"));

@@ -232,7 +232,7 @@ private Q_SLOTS:
 
         tap(voteButtonOf(advice, 0));
         QCOMPARE(hudText(), PVAdviceVC::kChooseFirst);
-        QTest::qWait(50);
+        QVERIFY(baseMarkerAnswered());
         QVERIFY(server().requestsTo(kVote).isEmpty());
 
         tap(checkOf(advice, 0, 1));
@@ -352,7 +352,7 @@ private Q_SLOTS:
         tap(failure->reloadBtn());
         QTRY_VERIFY(qobject_cast<PVBindingHouseVC*>(m_stack->top()));
         QCOMPARE(qobject_cast<PVBindingHouseVC*>(m_stack->top())->villageId(), QStringLiteral("101"));
-        QTest::qWait(50);
+        QVERIFY(baseMarkerAnswered());
         QVERIFY(server().requestsTo(kVotesPath).isEmpty());
     }
 

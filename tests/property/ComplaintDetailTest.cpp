@@ -138,7 +138,7 @@ private Q_SLOTS:
     void noPhotos() {
         QFETCH(QVariant, imgUrl);
         PVComplaintDetailViewController* detail = open(record(0, 0, imgUrl));
-        QTest::qWait(50);
+        QVERIFY(baseMarkerAnswered()); // a photo asked for would have been answered first
         QCOMPARE(detail->answerViewHeight(), 0);
         QVERIFY(photosByTop(detail).isEmpty());
     }

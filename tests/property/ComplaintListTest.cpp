@@ -254,14 +254,13 @@ private Q_SLOTS:
         const int sent = int(server().requestsTo(kAdviceListPath).size());
         table->refreshFooter()->beginRefreshing();
         QTRY_COMPARE(hudText(), PVComplaintViewController::kNoMore);
-        QTest::qWait(50);
-        QCOMPARE(server().requestsTo(kAdviceListPath).size(), sent);
 
-        // Back from a pushed page: page 1 again.
+        // Back from a pushed page: page 1 again, the only request after the refused pull.
         server().setPayload(kAdviceListPath, countedPage(1, 1, 3, complaints(3)));
         m_stack->push(rootPage("next"));
         m_stack->nav->popViewControllerAnimated(false);
         QTRY_COMPARE(table->numberOfRowsInSection(0), 3);
+        QCOMPARE(server().requestsTo(kAdviceListPath).size(), sent + 1);
         QCOMPARE(server().requestsTo(kAdviceListPath).last().queryItems.value("pageNo").toString(),
                  QStringLiteral("1"));
         QCOMPARE(list->pageNum(), 1);
@@ -287,7 +286,7 @@ private Q_SLOTS:
         tap(list->loadFaildView()->reloadBtn());
         QTRY_VERIFY(qobject_cast<PVBindingHouseVC*>(m_stack->top()));
         QCOMPARE(qobject_cast<PVBindingHouseVC*>(m_stack->top())->villageId(), QStringLiteral("101"));
-        QTest::qWait(50);
+        QVERIFY(baseMarkerAnswered());
         QCOMPARE(server().requestsTo(kAdviceListPath).size(), 2);
     }
 };

@@ -163,6 +163,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refusal");
         QTest::newRow("emoji") << QStringLiteral("很好用😀谢谢") << "13800000001"
                                << "输入内容不能含有表情";
+        for (const auto& [name, emoji] : TestSupport::commonEmoji())
+            QTest::newRow(qPrintable(name))
+                << QStringLiteral("很好用") + emoji + QStringLiteral("谢谢") << "13800000001"
+                << "输入内容不能含有表情";
         QTest::newRow("empty") << QString() << "13800000001"
                                << "请输入反馈内容";
         QTest::newRow("5 characters") << QStringLiteral("一二三四五") << "13800000001"

@@ -250,6 +250,56 @@ private Q_SLOTS:
         QVERIFY(!list->mTableView()->refreshFooter()->isRefreshing());
     }
 
+    // A page-2 reply that comes after a refresh answered belongs to a superseded request: it is
+    // dropped, so the list (and the alarm store) hold page 1 alone, without duplicates.
+    void latePageAfterRefresh_data() {
+        QTest::addColumn<QString>("typeNum");
+        QTest::addColumn<QString>("counter");
+        QTest::newRow("notices") << "0" << UserDefaultsKeys::UnReadGongGaoMsgNum;
+        QTest::newRow("alarms") << "2" << UserDefaultsKeys::UnReadDeviceMsgNum;
+    }
+    void latePageAfterRefresh() {
+        QFETCH(QString, typeNum);
+        QFETCH(QString, counter);
+        auto rowsOf = [](int page) {
+            QVariantList rows;
+            for (int i = 1; i <= 10; ++i)
+                rows.append(alarmRow("0101010101",
+                                     QStringLiteral("gw===1===%1===探头%2-%1===0===18").arg(i).arg(page)));
+            return rows;
+        };
+        int refreshes = 0;
+        server().route("*", server().fullPath(kMessageListPath), [&](const SimRequest& request) {
+            const int page = request.queryItems.value("pageNo").toInt();
+            QVariantList rows = rowsOf(page);
+            if (page == 1 && refreshes++ > 0) rows = rows.mid(0, 5); // the refresh's page 1
+            for (QVariant& row : rows) {
+                QVariantMap map = row.toMap();
+                map.insert("title", map.value("content"));
+                row = map;
+            }
+            // Page 2 answers late, after the refresh that follows it.
+            return SimResponse::json(server().successEnvelope(listPage(page, 3, rows)))
+                .withDelay(page == 2 ? 1500 : 0);
+        });
+        PVGongGaoViewController* list = open(typeNum);
+        TableView* table = list->mTableView();
+        QTRY_COMPARE(table->numberOfRowsInSection(0), 10);
+        table->refreshFooter()->beginRefreshing();
+        QTRY_COMPARE(server().requestsTo(kMessageListPath).size(), 2);
+        table->refreshHeader()->beginRefreshing();
+        QTRY_COMPARE(table->numberOfRowsInSection(0), 5);
+        // Every reply marks the kind read: the counter going back to "0" shows the late one came.
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("3"), counter);
+        QTRY_COMPARE(UserDefaults::standardUserDefaults()->stringForKey(counter), QStringLiteral("0"));
+        QCOMPARE(table->numberOfRowsInSection(0), 5);
+        if (typeNum == "2")
+            QCOMPARE(PVDoorShortKeyAPI::share()->getAllAlarmData("1", "10").size(), 5);
+        else
+            QCOMPARE(text(table, 0, PVXQTableViewCell::kTitleTag),
+                     QStringLiteral("gw===1===1===探头1-1===0===18"));
+    }
+
     // Offline, the alarm list shows the stored alarms of page 1; the failure view only when none
     // is stored.
     void alarmsOffline_data() {

@@ -74,7 +74,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_living->isLogin());
         tap(shortcut());
         QCOMPARE(hudText(), QStringLiteral("请先绑定小区"));
-        QTest::qWait(50);
+        QTRY_VERIFY(!ProgressHUD::isVisible()); // its second is over
         QCOMPARE(m_stack->top(), m_living.data());
         QVERIFY(!m_living->presentedViewController());
     }

@@ -193,7 +193,7 @@ private Q_SLOTS:
         m_stack->nav->popViewControllerAnimated(false);
         list->addRepair();
         QTRY_VERIFY(qobject_cast<PVBindingHouseVC*>(m_stack->top()));
-        QTest::qWait(50);
+        QVERIFY(baseMarkerAnswered());
         QVERIFY(server().requestsTo(kRepairListPath).isEmpty());
     }
 
@@ -227,13 +227,12 @@ private Q_SLOTS:
         const int sent = int(server().requestsTo(kRepairListPath).size());
         list->repairTabelview()->refreshFooter()->beginRefreshing();
         QTRY_COMPARE(hudText(), PVRepairVC::kNoMore);
-        QTest::qWait(50);
-        QCOMPARE(server().requestsTo(kRepairListPath).size(), sent);
 
-        // Pull to refresh: page 1 replaces the rows.
+        // Pull to refresh: page 1 replaces the rows, the only request after the refused pull.
         server().setPayload(kRepairListPath, listPage(1, 1, records(2)));
         list->repairTabelview()->refreshHeader()->beginRefreshing();
         QTRY_COMPARE(list->repairTabelview()->numberOfRowsInSection(0), 2);
+        QCOMPARE(server().requestsTo(kRepairListPath).size(), sent + 1);
     }
 
     // The cells: prototypes, tags, colours and row heights by screen width.

@@ -4,6 +4,8 @@
 #include "platform/foundation/Timer.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/AnalyticsClient.h"
+#include "platform/services/WebEngineModule.h"
+#include "platform/services/WebView.h"
 #include "platform/ui/ProgressHUD.h"
 #include "property/LSShowHTMLViewController.h"
 #include "property/O2O_webVIewController.h"
@@ -13,6 +15,7 @@
 #include "support/TestSupport.h"
 
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 using namespace AccountTest;
 
@@ -137,6 +140,37 @@ private Q_SLOTS:
         web->loadWebPageWithString(QStringLiteral("http://127.0.0.1:%1/").arg(refusedPort()));
         QTRY_VERIFY(failureShown(web));
         QCOMPARE(web->loadFaildView()->loadFailTipLabel()->text(), QStringLiteral("加载失败"));
+        QVERIFY(!ProgressHUD::isVisible());
+    }
+
+    // An address from outside data that is not http or https loads nothing: the page shows its
+    // failure view, as it does when the web engine's module is missing.
+    void refusedAddresses_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("withEngine");
+        QTest::newRow("local file") << "file:///etc/hostname" << true;
+        QTest::newRow("resource") << "qrc:/images/superBind.jpg" << true;
+        QTest::newRow("script") << "javascript:document.title" << true;
+        QTest::newRow("data") << "data:text/html,<title>x</title>" << true;
+        QTest::newRow("web address, no engine") << "/a.html" << false;
+    }
+    void refusedAddresses() {
+        QFETCH(QString, address);
+        QFETCH(bool, withEngine);
+        const QStringList paths = WebEngineModule::searchPaths();
+        QTemporaryDir empty;
+        if (!withEngine) WebEngineModule::setSearchPaths({empty.path()});
+        auto* web = new O2O_webVIewController;
+        web->setTitle(QStringLiteral("优惠券"));
+        web->setUrlStr(address.startsWith('/') ? this->address(address) : address);
+        m_stack->push(web);
+        QSignalSpy failed(web->webView(), &WebView::didFailLoadWithError);
+        QVERIFY(failed.wait(5000));
+        WebEngineModule::setSearchPaths(paths);
+        QTRY_VERIFY(failureShown(web));
+        QCOMPARE(web->loadFaildView()->loadFailTipLabel()->text(), QStringLiteral("加载失败"));
+        QCOMPARE(web->title(), QStringLiteral("优惠券"));
+        QCOMPARE(m_web->requests().size(), 0);
         QVERIFY(!ProgressHUD::isVisible());
     }
 

@@ -3,7 +3,6 @@
 #include "support/TestSupport.h"
 
 #include <QTest>
-#include <QTimeZone>
 
 using namespace DemoEstateClient;
 
@@ -117,9 +116,9 @@ private Q_SLOTS:
     // The estate keeps one clock, China's, whatever the machine's zone: a request for verification
     // and a feedback sent at the same moment carry the same time.
     void oneClockForEveryRecord() {
-        const QDateTime moment(QDate(2026, 3, 1), QTime(12, 30), QTimeZone::UTC);
+        const QDateTime moment(QDate(2026, 3, 1), QTime(12, 30), Qt::UTC);
         m_fixture->server().setClock([moment] { return moment; });
-        QCOMPARE(submit(request()).code(), 200);
+        QCOMPARE(submitAudit(request()).code(), 200);
         QCOMPARE(audits().resultList().value(0).toMap().value("createTime").toString(),
                  QStringLiteral("2026-03-01 20:30:00"));
         QCOMPARE(ask([](UserAPI::Block b) {

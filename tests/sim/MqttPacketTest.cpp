@@ -13,12 +13,6 @@ MqttPacket publishOf(qsizetype payloadSize, quint8 qos, bool retain) {
     return packet;
 }
 
-bool samePacket(const MqttPacket& a, const MqttPacket& b) {
-    return a.type == b.type && a.protocolName == b.protocolName && a.protocolLevel == b.protocolLevel &&
-           a.cleanSession == b.cleanSession && a.keepAlive == b.keepAlive && a.clientId == b.clientId &&
-           a.returnCode == b.returnCode && a.topic == b.topic && a.payload == b.payload && a.qos == b.qos &&
-           a.retain == b.retain && a.packetId == b.packetId;
-}
 } // namespace
 
 // The broker simulator's packets as values: exact bytes, a round trip through parse, packets that
@@ -54,7 +48,7 @@ private Q_SLOTS:
         qsizetype consumed = 0;
         QCOMPARE(MqttPacket::parse(bytes + "\x30", read, consumed), MqttPacket::Parse::Complete);
         QCOMPARE(consumed, bytes.size());
-        QVERIFY(samePacket(read, packet));
+        QVERIFY(MqttPacket::sameFields(read, packet));
     }
 
     // Lengths of one to three bytes; every shorter prefix is incomplete.
@@ -77,7 +71,7 @@ private Q_SLOTS:
         for (qsizetype n = 0; n < bytes.size(); n += std::max<qsizetype>(1, bytes.size() / 50))
             QCOMPARE(MqttPacket::parse(bytes.left(n), read, consumed), MqttPacket::Parse::Incomplete);
         QCOMPARE(MqttPacket::parse(bytes, read, consumed), MqttPacket::Parse::Complete);
-        QVERIFY(samePacket(read, packet));
+        QVERIFY(MqttPacket::sameFields(read, packet));
     }
 
     void malformed_data() {

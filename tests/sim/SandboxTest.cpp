@@ -185,7 +185,8 @@ private Q_SLOTS:
         // Answered again, but the alarm came once.
         discover(key);
         QTRY_VERIFY(probe.hasPendingDatagrams());
-        QTest::qWait(Timer::milliseconds(2 * Sandbox::kDemoAlarmDelay));
+        // Whatever alarm the answer set off has gone out by now: none did.
+        QVERIFY(TestSupport::waitForTimers(sandbox.gatewayUdp()));
         QVERIFY(!listener.hasPendingDatagrams());
     }
 

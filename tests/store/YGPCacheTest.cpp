@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -238,6 +239,46 @@ private Q_SLOTS:
         list.close();
         YGPCache again;
         QVERIFY(!again.isDataExistOnDiskForKey(QStringLiteral("k")));
+        QVERIFY(timeList().isEmpty());
+    }
+
+    // A list entry read back is checked as a key coming in: one that names a path outside the
+    // folder is dropped, and nothing outside is deleted; a good expired entry beside it still goes.
+    void listKeysNamingOtherPathsDeleteNothing_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("victim"); // relative to the data root
+        QTest::newRow("parent") << "../../victim"
+                                << "Library/victim";
+        QTest::newRow("up inside") << "a/../../../victim"
+                                   << "Library/victim";
+        QTest::newRow("absolute") << "@ROOT@/Documents/victim"
+                                  << "Documents/victim";
+    }
+    void listKeysNamingOtherPathsDeleteNothing() {
+        QFETCH(QString, key);
+        QFETCH(QString, victim);
+        key.replace(QStringLiteral("@ROOT@"), DataRoot::path());
+        Clock::setNow(kMorning);
+        QDir().mkpath(folder() + QStringLiteral("/a")); // so that "a/.." resolves
+        const QString victimPath = DataRoot::filePath(victim);
+        QDir().mkpath(QFileInfo(victimPath).absolutePath());
+        QFile file(victimPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+        file.close();
+        QFile good(folder() + QStringLiteral("/good"));
+        QVERIFY(good.open(QIODevice::WriteOnly));
+        good.write("old");
+        good.close();
+        QJsonObject damaged{{key, "0.000000"}, {"good", "0.000000"}};
+        QFile list(folder() + QStringLiteral("/YGPCacheAttributeList"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write(QJsonDocument(damaged).toJson());
+        list.close();
+
+        YGPCache cache;
+        QVERIFY2(QFileInfo::exists(victimPath), qPrintable(victimPath));
+        QVERIFY(!QFileInfo::exists(folder() + QStringLiteral("/good")));
         QVERIFY(timeList().isEmpty());
     }
 

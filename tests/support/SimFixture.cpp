@@ -1,5 +1,7 @@
 #include "SimFixture.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 SimFixture::SimFixture(EndpointTable::Server role)
@@ -22,4 +24,15 @@ SimFixture::SimFixture(EndpointTable::Server role, std::unique_ptr<SimHttpServer
 SimFixture::~SimFixture() {
     m_server.reset();
     EndpointTable::setServer(m_role, m_previousHost, m_previousPort);
+}
+
+bool sendMarker(SimHttpServer& server) {
+    QNetworkAccessManager manager;
+    bool arrived = false;
+    QObject watch;
+    QObject::connect(&server, &SimHttpServer::requestReceived, &watch, [&arrived](const SimRequest& request) {
+        arrived = arrived || request.path == kMarkerPath;
+    });
+    std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(server.url(kMarkerPath))));
+    return QTest::qWaitFor([&arrived] { return arrived; }, 30000);
 }

@@ -32,3 +32,12 @@ private:
     quint16 m_previousPort = 0;
     std::unique_ptr<SimHttpServer> m_server;
 };
+
+// Marks a moment for a "nothing was sent" check: sends a request of the test's own ("GET
+// /test-marker") to the server and waits until the server has it. A request the app started
+// before the marker (the app starts each request before the call that sent it returns) has
+// reached the server by then, so a check of the server's record after it proves that nothing was
+// sent rather than that nothing was sent yet. False when the marker did not arrive.
+bool sendMarker(SimHttpServer& server);
+// The path of the marker's request, as the server records it.
+inline const QString kMarkerPath = QStringLiteral("/test-marker");

@@ -13,12 +13,16 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 
 namespace TestSupport {
 
@@ -62,6 +66,58 @@ void pass(double seconds) {
     QTest::qWait(Timer::milliseconds(seconds));
 }
 
+bool runQueued() {
+    QObject marker;
+    bool ran = false;
+    QTimer::singleShot(0, &marker, [&ran] { ran = true; });
+    const bool done = QTest::qWaitFor([&ran] { return ran; }, 30000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return done;
+}
+
+namespace {
+// Whether one of the owner's timers that `counts` runs; a gone owner runs none.
+bool timerRuns(const QObject* owner, const std::function<bool(const QTimer*)>& counts) {
+    if (!owner) return false;
+    const QList<QTimer*> timers = owner->findChildren<QTimer*>();
+    return std::any_of(timers.begin(), timers.end(),
+                       [&counts](const QTimer* timer) { return timer->isActive() && counts(timer); });
+}
+} // namespace
+
+bool waitForTimers(const QObject* owner, int timeoutMs) {
+    const QPointer<QObject> watched(const_cast<QObject*>(owner));
+    const auto all = [](const QTimer*) { return true; };
+    const QDeadlineTimer deadline(timeoutMs);
+    while (true) {
+        if (!QTest::qWaitFor([&] { return !timerRuns(watched, all); }, int(deadline.remainingTime())))
+            return false;
+        if (!runQueued()) return false;
+        if (!timerRuns(watched, all)) return true;
+    }
+}
+
+NewTimers::NewTimers(const QObject* owner)
+    : m_owner(const_cast<QObject*>(owner)) {
+    for (QTimer* timer : owner->findChildren<QTimer*>())
+        m_before.append(timer);
+}
+
+bool NewTimers::waitUntilDone(int timeoutMs) const {
+    const auto isNew = [this](const QTimer* timer) {
+        return std::none_of(m_before.begin(), m_before.end(),
+                            [timer](const QPointer<QTimer>& old) { return old && old.data() == timer; });
+    };
+    // What the timers queued may start more timers, and their handlers too: until nothing runs.
+    const QDeadlineTimer deadline(timeoutMs);
+    while (true) {
+        if (!QTest::qWaitFor([&] { return !timerRuns(m_owner, isNew); }, int(deadline.remainingTime())))
+            return false;
+        if (!runQueued()) return false;
+        if (!timerRuns(m_owner, isNew)) return true;
+    }
+}
+
 bool writeFile(const QString& path, const QByteArray& content) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
@@ -98,6 +154,26 @@ ChildResult runChild(const char* name, const QString& dataRoot, int timeoutMs) {
     result.exitCode = process.exitCode();
     result.output = process.readAll();
     return result;
+}
+
+QList<QPair<QString, QString>> commonEmoji() {
+    return {
+        {QStringLiteral("grinning face"), QStringLiteral("\U0001F600")},
+        {QStringLiteral("thinking face"), QStringLiteral("\U0001F914")},
+        {QStringLiteral("smiling face with hearts"), QStringLiteral("\U0001F970")},
+        {QStringLiteral("unicorn"), QStringLiteral("\U0001F984")},
+        {QStringLiteral("red heart"), QStringLiteral("\u2764\uFE0F")},
+        {QStringLiteral("heart as text"), QStringLiteral("\u2764")},
+        {QStringLiteral("thumbs up, skin tone"), QStringLiteral("\U0001F44D\U0001F3FD")},
+        {QStringLiteral("family (ZWJ)"), QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467")},
+        {QStringLiteral("flag CN"), QStringLiteral("\U0001F1E8\U0001F1F3")},
+        {QStringLiteral("keycap 1"), QStringLiteral("1\uFE0F\u20E3")},
+        {QStringLiteral("keycap # bare"), QStringLiteral("#\u20E3")},
+        {QStringLiteral("tag flag"),
+         QStringLiteral("\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F")},
+        {QStringLiteral("sun"), QStringLiteral("\u2600\uFE0F")},
+        {QStringLiteral("shaking face"), QStringLiteral("\U0001FAE8")},
+    };
 }
 
 } // namespace TestSupport

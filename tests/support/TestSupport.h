@@ -2,9 +2,13 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QObject>
+#include <QPair>
+#include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -30,6 +34,29 @@ QByteArray png(const QColor& colour, const QSize& size);
 // Lets `seconds` of app time (the platform Timer's rate) pass with the event loop running.
 void pass(double seconds);
 
+// Runs what the code has queued for the event loop so far (queued calls, zero-time timers and
+// deferred deletes): a marker queued the same way after them has run when this returns true. A
+// check after it that nothing happened proves that the queued work did nothing.
+bool runQueued();
+
+// Waits until no timer that `owner` holds (its QTimer children: the platform's Timer makes them
+// so) runs any more, each fired (its handler done) or stopped, then runs what they queued. False
+// when one still runs after `timeoutMs`.
+bool waitForTimers(const QObject* owner, int timeoutMs = 30000);
+
+// The same for the timers an owner gains after a moment, for an owner that keeps timers of its
+// own running (an app delegate): made before an action, it waits for the timers the action
+// started, and for those their handlers start in turn.
+class NewTimers final {
+public:
+    explicit NewTimers(const QObject* owner);
+    bool waitUntilDone(int timeoutMs = 30000) const;
+
+private:
+    QPointer<QObject> m_owner;
+    QList<QPointer<QTimer>> m_before;
+};
+
 // Writes the bytes to a new or emptied file; false when that fails.
 bool writeFile(const QString& path, const QByteArray& content);
 
@@ -50,6 +77,11 @@ struct ChildResult {
     QByteArray output; // standard output and error
 };
 ChildResult runChild(const char* name, const QString& dataRoot, int timeoutMs = 20000);
+
+// Emoji people type, each a row name and the text: faces and hearts old and new, ones shown as
+// text without U+FE0F, skin tones, ZWJ families, flags, keycaps and a tag flag. The pages that
+// refuse emoji take each of them.
+QList<QPair<QString, QString>> commonEmoji();
 
 } // namespace TestSupport
 

@@ -6,6 +6,7 @@
 #include "platform/ui/ScrollView.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractAnimation>
 #include <QLabel>
 #include <QTest>
 #include <QtMath>
@@ -134,7 +135,7 @@ private Q_SLOTS:
         owner.pullTo(-40);
         owner.release();
         QVERIFY(owner.pull->isLoading());
-        QTest::qWait(50);
+        QVERIFY(TestSupport::runQueued()); // nothing queued ends it
         QVERIFY(owner.pull->isLoading());
         QVERIFY(owner.pull->refreshSpinner()->isAnimating());
         owner.pull->stopLoading();
@@ -150,7 +151,9 @@ private Q_SLOTS:
         owner.pullTo(-80);
         QVERIFY(!owner.pull->isDragging());
         owner.release();
-        QTest::qWait(40);
+        // No turn of the arrow began, nor anything queued.
+        QVERIFY(owner.pull->refreshArrow()->findChildren<QAbstractAnimation*>().isEmpty());
+        QVERIFY(TestSupport::runQueued());
         QVERIFY(near(owner.arrowTurn(), 0));
         QCOMPARE(page.asked, 1);
     }

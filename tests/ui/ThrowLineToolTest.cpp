@@ -3,6 +3,7 @@
 #include "platform/ui/Animation.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractAnimation>
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
@@ -72,7 +73,9 @@ private Q_SLOTS:
         secondTool->throwObject(second, QPointF(300, 400), QPointF(40, 620));
         QTRY_COMPARE(firstPage.landed, QList<QWidget*>{first});
         QTRY_COMPARE(secondPage.landed, QList<QWidget*>{second});
-        QTest::qWait(60);
+        // Both flights have gone after their end: nothing is left to report again.
+        QTRY_VERIFY(first->findChildren<QAbstractAnimation*>().isEmpty());
+        QTRY_VERIFY(second->findChildren<QAbstractAnimation*>().isEmpty());
         QCOMPARE(firstPage.landed.size(), 1);
         QCOMPARE(secondPage.landed.size(), 1);
     }
@@ -95,7 +98,9 @@ private Q_SLOTS:
             delete picture;
         else
             picture->setParent(nullptr);
-        QTest::qWait(80); // past the flight's end
+        // The flight ended there (it reports "0"), and no flight is left to land later.
+        QVERIFY(TestSupport::runQueued());
+        if (picture) QVERIFY(picture->findChildren<QAbstractAnimation*>().isEmpty());
         QVERIFY(page.landed.isEmpty());
         delete picture;
     }

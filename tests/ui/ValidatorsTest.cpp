@@ -106,17 +106,23 @@ private Q_SLOTS:
     void stringContainsEmoji_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("expected");
+        for (const auto& [name, emoji] : TestSupport::commonEmoji())
+            QTest::newRow(qPrintable(name)) << QStringLiteral("好") + emoji + QStringLiteral("的") << true;
         QTest::newRow("U+00A9 copyright") << QStringLiteral("版权©所有") << true;
-        QTest::newRow("U+00AE registered") << QStringLiteral("brand®") << true;
-        QTest::newRow("U+2192 arrow") << QStringLiteral("a→b") << true;
+        QTest::newRow("U+2122 trade mark") << QStringLiteral("brand™") << true;
         QTest::newRow("U+303D") << QStringLiteral("〽") << true;
-        QTest::newRow("keycap 1 + U+20E3") << QStringLiteral("call 1\u20E3") << true;
-        // Only a keycap directly after its base counts; the emoji form puts U+FE0F between.
-        QTest::newRow("keycap with U+FE0F") << QStringLiteral("#\uFE0F\u20E3") << false;
-        QTest::newRow("U+1F600 grinning face") << QStringLiteral("ok\U0001F600") << true;
-        QTest::newRow("flag CN (U+1F1E8 U+1F1F3)") << QStringLiteral("\U0001F1E8\U0001F1F3") << true;
-        QTest::newRow("U+1F914, above the range") << QStringLiteral("\U0001F914") << false;
-        QTest::newRow("U+1D11E musical symbol") << QStringLiteral("\U0001D11E") << true;
+        QTest::newRow("U+2B50 star") << QStringLiteral("\u2B50") << true;
+        QTest::newRow("skin tone alone") << QStringLiteral("\U0001F3FD") << true;
+        QTest::newRow("reserved pictograph U+1FAF9") << QStringLiteral("\U0001FAF9") << true;
+        // Ordinary characters, CJK ones included, stay whatever block they come from.
+        QTest::newRow("U+2192 arrow") << QStringLiteral("a→b") << false;
+        QTest::newRow("degrees Celsius") << QStringLiteral("室温26℃") << false;
+        QTest::newRow("circled digit") << QStringLiteral("①号楼") << false;
+        QTest::newRow("white star") << QStringLiteral("☆") << false;
+        QTest::newRow("U+1D11E musical symbol") << QStringLiteral("\U0001D11E") << false;
+        QTest::newRow("CJK extension B") << QStringLiteral("\U00020BB7野家") << false;
+        QTest::newRow("full-width forms") << QStringLiteral("ＡＢＣ１２３！") << false;
+        QTest::newRow("digits and #") << QStringLiteral("#1 2号") << false;
         QTest::newRow("e + combining acute") << QStringLiteral("cafe\u0301") << false;
         QTest::newRow("Chinese") << QStringLiteral("中文汉字，测试。") << false;
         QTest::newRow("Latin") << QStringLiteral("Hello, world! 123") << false;

@@ -292,13 +292,15 @@ void CS_containerViewController::loadProducts(const QString& page, bool afterCar
                            {QStringLiteral("pageSize"), QString::number(kPageSize)},
                            {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()}};
     const QPointer<CS_containerViewController> self(this);
+    const LatestRequest::Ticket ticket = m_productsRequest.next();
+    // A reply of a request that a later one (another page, a reload) superseded is dropped.
     client->postMethod(
         kProductsPath, body,
-        [self, afterCartRead](const QVariant& reply) {
-            if (self) self->productsReply(reply, afterCartRead);
+        [self, afterCartRead, ticket](const QVariant& reply) {
+            if (self && self->m_productsRequest.isNewest(ticket)) self->productsReply(reply, afterCartRead);
         },
-        [self](const QString&) {
-            if (self) self->productsFailed();
+        [self, ticket](const QString&) {
+            if (self && self->m_productsRequest.isNewest(ticket)) self->productsFailed();
         },
         false);
 }

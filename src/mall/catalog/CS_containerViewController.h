@@ -5,6 +5,7 @@
 #include "MenuItemCell.h"
 #include "ShopCartView.h"
 #include "mall/order/GoodsCategory.h"
+#include "platform/foundation/LatestRequest.h"
 #include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -191,6 +192,7 @@ private:
     double m_totalPrice = 0;
     QVariantMap m_storeDic;
     qint64 m_pageNum = 1;
+    LatestRequest m_productsRequest; // the newest page request: older replies are dropped
     bool m_hasNext = false;
     bool m_loadDataSuccess = false;
     int m_noticeViewHeight = 0;

@@ -93,16 +93,20 @@ void LSPVPinPaiViewController::getImageWithArray() {
         if (client) client->cancelAll();
     });
     const QPointer<LSPVPinPaiViewController> self(this);
-    LSClassIfication::getSportsDescription(kPath,
-                                           {{QStringLiteral("vid"), villageId},
-                                            {QStringLiteral("pageNo"), QString::number(m_pageNum)},
-                                            {QStringLiteral("pageSize"), QString::number(kPageSize)}},
-                                           [self](const QVariant& answer, const FailedRequest& failure) {
-                                               if (self) self->reply(answer, failure);
-                                           });
+    const qint64 page = m_pageNum;
+    const LatestRequest::Ticket ticket = m_listRequest.next();
+    LSClassIfication::getSportsDescription(
+        kPath,
+        {{QStringLiteral("vid"), villageId},
+         {QStringLiteral("pageNo"), QString::number(page)},
+         {QStringLiteral("pageSize"), QString::number(kPageSize)}},
+        [self, page, ticket](const QVariant& answer, const FailedRequest& failure) {
+            // A reply of a request that a later one (a reload) superseded is dropped.
+            if (self && self->m_listRequest.isNewest(ticket)) self->reply(page, answer, failure);
+        });
 }
 
-void LSPVPinPaiViewController::reply(const QVariant& answer, const FailedRequest& failure) {
+void LSPVPinPaiViewController::reply(qint64 pageNo, const QVariant& answer, const FailedRequest& failure) {
     ProgressHUD::dismiss();
     endRefreshing();
     if (failure.isFailure()) {
@@ -119,13 +123,14 @@ void LSPVPinPaiViewController::reply(const QVariant& answer, const FailedRequest
         return;
     }
     const QVariantMap page = data.toMap();
-    m_hasNext = m_pageNum < Numbers::saturatedInteger(page.value(QStringLiteral("totalPage")));
+    m_hasNext = pageNo < Numbers::saturatedInteger(page.value(QStringLiteral("totalPage")));
     const QVariant result = page.value(QStringLiteral("result"));
     if (result.typeId() != QMetaType::QVariantList || result.toList().isEmpty()) {
         showFailure(0, MallPageSupport::kNothingFound);
         return;
     }
     if (LoadFailView* fail = loadFaildView()) fail->hide();
+    if (pageNo == 1) m_mData.clear();
     m_mData.append(result.toList());
     m_mCollectionView->reloadData();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/LatestRequest.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
@@ -55,12 +56,13 @@ protected:
 
 private:
     void loadMore();
-    void reply(const QVariant& reply, const FailedRequest& failure);
+    void reply(qint64 page, const QVariant& reply, const FailedRequest& failure);
     void showFailure(int status, const QString& tips);
     void endRefreshing();
 
     QString m_vid;
     qint64 m_pageNum = 1;
+    LatestRequest m_listRequest; // the newest page request: older replies are dropped
     bool m_hasNext = true;
     QVariantList m_mData;
     QPointer<CollectionView> m_mCollectionView;

@@ -2,6 +2,7 @@
 
 #include "mall/catalog/LSShopViewController.h"
 #include "mall/order/LSCurrentBuyViewController.h"
+#include "net/EndpointTable.h"
 #include "net/UserAPI.h"
 #include "platform/app/Bundle.h"
 #include "platform/foundation/Foundation.h"
@@ -38,6 +39,20 @@ const QRect kBackButtonFrame(8, 24, 36, 36);
 
 qint64 wholeNumber(const QVariantMap& fields, const char* key) {
     return Numbers::saturatedInteger(fields.value(QLatin1String(key)));
+}
+
+// The pages whose messages the bridge takes: the operator's own web and advert servers, never a
+// page an advert links or redirects to.
+bool isOperatorPage(const QUrl& page) {
+    const QString scheme = page.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    for (const EndpointTable::Server server : {EndpointTable::Server::Web, EndpointTable::Server::Advert}) {
+        if (page.host().compare(EndpointTable::host(server), Qt::CaseInsensitive) == 0 &&
+            page.port(defaultPort) == EndpointTable::port(server))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -83,7 +98,7 @@ void LSAdViewController::viewDidLoad() {
 
     QPointer<LSAdViewController> self(this);
     m_bridge = new WebViewBridge(
-        m_webView,
+        m_webView, isOperatorPage,
         [self](const QVariant& message) {
             if (self) self->handleMessage(message);
         },
@@ -135,7 +150,7 @@ void LSAdViewController::loadUrl() {
 void LSAdViewController::showOfflinePage() {
     if (!m_webView) return;
     const QString path = Bundle::mainBundle()->pathForResource(kOfflinePage, QStringLiteral("html"));
-    m_webView->loadRequest(QUrl(QStringLiteral("qrc") + path));
+    m_webView->loadAppPage(QUrl(QStringLiteral("qrc") + path));
 }
 
 void LSAdViewController::hideBusy() {

@@ -136,13 +136,19 @@ void CardListPage::getBusinessCardListMsg(const QString& business, const QString
                              {QStringLiteral("uid"), UserInfoHelper::share()->getUserId()}};
     // The reply is handled even after the page has been left, as long as the page exists.
     const QPointer<CardListPage> self(this);
-    UserAPI::getOrPostOpenRedAD(1, kPath, fields, [self](const QVariant& reply, const HttpError& error) {
-        if (!self) {
-            ProgressHUD::dismiss();
-            return;
-        }
-        self->handleReply(reply, error);
-    });
+    const qint64 requested = pageNo.toLongLong();
+    const LatestRequest::Ticket ticket = m_listRequest.next();
+    UserAPI::getOrPostOpenRedAD(1, kPath, fields,
+                                [self, requested, ticket](const QVariant& reply, const HttpError& error) {
+                                    if (!self) {
+                                        ProgressHUD::dismiss();
+                                        return;
+                                    }
+                                    // A reply of a request that a later one (a refresh, another merchant)
+                                    // superseded.
+                                    if (!self->m_listRequest.isNewest(ticket)) return;
+                                    self->handleReply(requested, reply, error);
+                                });
 }
 
 void CardListPage::endRefreshing() {
@@ -150,7 +156,7 @@ void CardListPage::endRefreshing() {
     if (RefreshFooter* footer = m_table->refreshFooter()) footer->endRefreshing();
 }
 
-void CardListPage::handleReply(const QVariant& reply, const HttpError& error) {
+void CardListPage::handleReply(qint64 requested, const QVariant& reply, const HttpError& error) {
     endRefreshing();
     if (LoadFailView* failure = loadFaildView()) failure->hide();
     if (error.isError()) {
@@ -175,8 +181,8 @@ void CardListPage::handleReply(const QVariant& reply, const HttpError& error) {
     m_hasMore = served < Numbers::saturatedInteger(page.value(QStringLiteral("totalPage")));
     const QVariant cards = page.value(QStringLiteral("result"));
     if (!cards.isNull()) {
-        // The page the server served decides: its first page replaces the list.
-        if (served == 1)
+        // The page asked for decides: its first page replaces the list.
+        if (requested == 1)
             m_mData = cards.toList();
         else
             m_mData.append(cards.toList());
@@ -192,7 +198,7 @@ void CardListPage::handleReply(const QVariant& reply, const HttpError& error) {
         getBusinessCardListMsg(m_businessStr, QStringLiteral("1"));
         return;
     }
-    if (showsNoCards(cards.isNull(), served == 1)) showNoCards();
+    if (showsNoCards(cards.isNull(), requested == 1)) showNoCards();
 }
 
 void CardListPage::showFailure(int y, int status, const QString& tips) {

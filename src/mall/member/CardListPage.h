@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/LatestRequest.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -80,13 +81,14 @@ private:
     void setHeadView();
     void setTitleText(const QString& name);
     void loadMore();
-    void handleReply(const QVariant& reply, const HttpError& error);
+    void handleReply(qint64 requested, const QVariant& reply, const HttpError& error);
     void endRefreshing();
 
     QString m_tableName;
     QVariantList m_mData;
     QString m_businessStr;
     int m_pageNo = 1;
+    LatestRequest m_listRequest; // the newest page request (page, merchant): older replies are dropped
     bool m_hasMore = true;
     QPointer<QWidget> m_tiletView;
     QPointer<QPushButton> m_titlebutton;

@@ -183,13 +183,17 @@ void PVNewPaymentDetailVC::getPaymentDetailListWidth(const QString& status, cons
     setFiltersEnabled(false);
     const QPointer<PVNewPaymentDetailVC> self(this);
     const qint64 requestedPage = pageNo.toLongLong();
-    UserAPI::getOrPostOpenRedAD(1, kRecordPath,
-                                fieldsFor({{QStringLiteral("status"), status},
-                                           {QStringLiteral("pageSize"), pageSize},
-                                           {QStringLiteral("pageNo"), pageNo}}),
-                                [self, status, requestedPage](const QVariant& reply, const HttpError& error) {
-                                    if (self) self->handleRecords(status, requestedPage, reply, error);
-                                });
+    const LatestRequest::Ticket ticket = m_listRequest.next();
+    UserAPI::getOrPostOpenRedAD(
+        1, kRecordPath,
+        fieldsFor({{QStringLiteral("status"), status},
+                   {QStringLiteral("pageSize"), pageSize},
+                   {QStringLiteral("pageNo"), pageNo}}),
+        [self, status, requestedPage, ticket](const QVariant& reply, const HttpError& error) {
+            // A reply of a request that a later one (a refresh) superseded is dropped.
+            if (self && self->m_listRequest.isNewest(ticket))
+                self->handleRecords(status, requestedPage, reply, error);
+        });
 }
 
 void PVNewPaymentDetailVC::handleRecords(const QString& status, qint64 requestedPage, const QVariant& reply,
@@ -233,11 +237,12 @@ void PVNewPaymentDetailVC::handleRecords(const QString& status, qint64 requested
         showFailure(0, emptyTextForStatus(status));
         return;
     }
-    if (pageNo <= 1)
+    // The page asked for decides, not the "pageNo" the server names.
+    if (firstPage)
         m_mData = list.toList();
     else
         m_mData += list.toList();
-    cache.pageNum = pageNo;
+    cache.pageNum = requestedPage;
     cache.data = m_mData;
     m_tableViewOutlet->reloadData();
 }

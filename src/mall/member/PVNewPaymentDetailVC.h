@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/LatestRequest.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
@@ -91,6 +92,7 @@ private:
     QString m_comeTypeStr = QStringLiteral("-1");
     QVariantList m_mData;
     qint64 m_pageNum = 1;
+    LatestRequest m_listRequest; // the newest page request: older replies are dropped
     bool m_hasNext = true;
     FilterCache m_all;
     FilterCache m_outCome;

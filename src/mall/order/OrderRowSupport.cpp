@@ -76,6 +76,8 @@ QLabel* label(QWidget* parent, const char* name, qreal size, const QColor& colou
     label->setFont(Font::systemFontOfSize(size));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     label->setAlignment(alignment);
+    // Rows show server texts (product names, units, shops): as they are, never as markup.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

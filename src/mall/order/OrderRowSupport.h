@@ -46,7 +46,7 @@ inline const QColor kDarkText = QColor::fromRgbF(0.188f, 0.125f, 0.11f);
 inline const QColor kGreyText = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
 inline const QColor kRowGap = QColor(242, 242, 242);
 
-// A label of the rows' look, named for tests.
+// A label of the rows' look, named for tests; it shows its text as plain text (server texts).
 QLabel* label(QWidget* parent, const char* name, qreal size, const QColor& colour,
               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 // A button of the rows (no focus), named for tests; hidden until a status shows it.

@@ -10,8 +10,9 @@ class Dialer final : public QObject {
 public:
     static Dialer* shared();
 
-    // Opens "tel:<number>" (also "telprompt:"); any other address is refused. Returns whether a
-    // call was asked for.
+    // Opens "tel:<number>" (also "telprompt:"; the number percent-decoded); any other address, and
+    // a number with anything but digits and the dialling signs "+*#,;-(). ", is refused and
+    // logged. Returns whether a call was asked for.
     bool openURL(const QString& address);
     void call(const QString& number);
 

@@ -120,6 +120,10 @@ qint64 saturatedInteger(const QVariant& value) {
     return ok ? clampToInt64(number) : 0;
 }
 
+int saturatedInt(const QVariant& value) {
+    return clampToInt(saturatedInteger(value));
+}
+
 double realValue(const QVariant& value) {
     double number = 0;
     if (kindOf(value) != Kind::None) {

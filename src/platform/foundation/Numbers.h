@@ -25,6 +25,10 @@ std::optional<int> exactInt(const QVariant& value);
 // else (other text, NaN, containers, null, missing) gives 0.
 qint64 saturatedInteger(const QVariant& value);
 
+// The same stopped at int's limits: the one way a server's number becomes an int ("1e300" and
+// "4294967298" give the maximum, never a wrapped or undefined value).
+int saturatedInt(const QVariant& value);
+
 // The readers' lenient real number (amounts, discounts): a number, or a numeric text by its value
 // ("8.5" -> 8.5); anything else, and a value that is not finite, gives 0.
 double realValue(const QVariant& value);

@@ -1,8 +1,10 @@
 #include "ImagePickerController.h"
 
 #include "platform/foundation/DataRoot.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 
@@ -55,7 +57,8 @@ QPushButton* barButton(const QString& title, QWidget* parent) {
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFont(Font::systemFontOfSize(16));
-    button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(0,122,255); border: none; background: transparent; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: rgb(0,122,255); border: none; background: transparent; }"));
     return button;
 }
 
@@ -70,6 +73,24 @@ QPixmap thumbnail(const QString& path, int side) {
     if (image.isNull()) return {};
     return QPixmap::fromImage(ImagePickerController::squareCut(image).scaled(
         side * 2, side * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+// A picked picture decoded at the size it is needed at, no side longer than the screen's longer
+// side in pixels (the editing step shows it fitted to the screen and the pages keep thumbnails of
+// it): a photo many times the screen's size costs no more memory than the screen. Null when Qt
+// cannot decode the file, or not within its allocation limit.
+QImage pickedPicture(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    // Square, so that a picture its orientation turns on its side is bounded the same.
+    const int side = 2 * qMax(Screen::width(), Screen::height());
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > side || size.height() > side))
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+    const QImage image = reader.read();
+    if (image.isNull())
+        Log::write(QStringLiteral("picker: cannot read %1: %2").arg(path, reader.errorString()));
+    return image;
 }
 
 } // namespace
@@ -181,8 +202,8 @@ void ImagePickerController::buildGrid(QWidget* content, int width) {
         auto* tile = new QPushButton(content);
         tile->setObjectName(QStringLiteral("imagePickerItem"));
         tile->setFocusPolicy(Qt::NoFocus);
-        tile->setGeometry(kGap + (index % kColumns) * (side + kGap), kGap + (index / kColumns) * (side + kGap),
-                          side, side);
+        tile->setGeometry(kGap + (index % kColumns) * (side + kGap),
+                          kGap + (index / kColumns) * (side + kGap), side, side);
         tile->setStyleSheet(QStringLiteral("QPushButton { border: none; background: rgb(230,230,230); }"));
         if (isVideo(path)) {
             tile->setText(QStringLiteral("▶ 视频\n") + QFileInfo(path).completeBaseName());
@@ -207,10 +228,12 @@ bool ImagePickerController::pickItem(int index) {
                 this, {{MediaType, kUTTypeMovie}, {MediaURL, QUrl::fromLocalFile(path)}});
         return true;
     }
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull()) return false;
+    const QImage image = pickedPicture(path);
+    if (image.isNull()) {
+        // A file Qt cannot decode, or one too large to: said, and the grid stays.
+        ProgressHUD::showError(kUnreadablePicture);
+        return false;
+    }
     if (m_allowsEditing)
         showEditor(image);
     else
@@ -239,8 +262,8 @@ void ImagePickerController::showEditor(const QImage& image) {
 
     // The picture fitted to the screen, with the square it will be cut to framed on it.
     const QSize fitted = image.size().scaled(width, height - 2 * kBarHeight, Qt::KeepAspectRatio);
-    QPixmap shown = QPixmap::fromImage(
-        image.scaled(fitted * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmap shown =
+        QPixmap::fromImage(image.scaled(fitted * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     shown.setDevicePixelRatio(2.0);
     {
         QPainter painter(&shown);
@@ -250,8 +273,9 @@ void ImagePickerController::showEditor(const QImage& image) {
     }
     auto* picture = new QLabel(editor);
     picture->setPixmap(shown);
-    picture->setGeometry((width - fitted.width()) / 2, kBarHeight + (height - 2 * kBarHeight - fitted.height()) / 2,
-                         fitted.width(), fitted.height());
+    picture->setGeometry((width - fitted.width()) / 2,
+                         kBarHeight + (height - 2 * kBarHeight - fitted.height()) / 2, fitted.width(),
+                         fitted.height());
 
     auto* back = barButton(QStringLiteral("取消"), editor);
     back->setObjectName(QStringLiteral("imagePickerEditCancel"));

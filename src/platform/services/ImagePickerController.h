@@ -56,6 +56,8 @@ public:
     static inline const QString MediaURL = QStringLiteral("UIImagePickerControllerMediaURL");
     static inline const QString kUTTypeImage = QStringLiteral("public.image");
     static inline const QString kUTTypeMovie = QStringLiteral("public.movie");
+    // Said when a picked file is no picture Qt can decode, or one too large to decode.
+    static inline const QString kUnreadablePicture = QStringLiteral("无法打开这张图片");
     static constexpr const char* kPhotosVariable = "NESTWICK_PHOTOS";
     static constexpr const char* kCameraVariable = "NESTWICK_CAMERA";
     static constexpr const char* kCameraAccessVariable = "NESTWICK_CAMERA_ACCESS";
@@ -79,7 +81,9 @@ public:
 
     // The files the grid offers, in name order.
     QStringList items() const;
-    // A tap on the tile of that item; false when there is none.
+    // A tap on the tile of that item; false when there is none, or when its picture cannot be
+    // decoded (kUnreadablePicture is shown). A picture is decoded no larger than the screen's
+    // pixels.
     bool pickItem(int index);
     // The editing step's "选取"; false when no editing step shows.
     bool choose();

@@ -4,22 +4,32 @@
 #include <QString>
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 
+class ActivityIndicatorView;
+class QLabel;
 class QTimer;
-class QWebEngineLoadingInfo;
-class QWebEngineView;
+class QVariant;
+class WebEngineContent;
 
-// The phone's web view, kept to what the app's pages use, on Qt WebEngine: it loads an address
-// (http, https, a local file or a resource of the app) and shows the page, reports the load's
-// start, end and failure with the phone's URL-loading codes (-1009 with no network, -1001 after
-// the time-out, -1004 when the host refuses, -1003 for an unknown host), stops a load, answers
-// the script "document.title" and hands "tel:" addresses to the dialer. A picture is shown scaled
-// to the view's width when scalesPageToFit is set. Links followed inside the page load in the
-// same view and are reported as loads of their own.
+// The phone's web view, kept to what the app's pages use: it loads an address and shows the page,
+// reports the load's start, end and failure with the phone's URL-loading codes (-1009 with no
+// network, -1001 after 60 s without progress, -1004 when the host refuses, -1003 for an unknown
+// host), stops a load, answers the script "document.title" and hands "tel:" addresses to the
+// dialer. A picture is shown scaled to the view's width when scalesPageToFit is set. Links
+// followed inside the page load in the same view and are reported as loads of their own.
+//
+// Addresses from outside the app (servers, pushes, pages) go through loadRequest, which loads
+// only http and https; the app's own pages (its resources, its files) through loadAppPage.
+//
+// The engine is a module loaded when the first web view needs it (WebEngineModule); until its
+// first page has arrived the view shows a white cover with a busy indicator. Without the module
+// every load fails (code -1) and the cover shows "加载失败".
 class WebView final : public QWidget {
     Q_OBJECT
 public:
     static constexpr double kTimeoutSeconds = 60;
+    static constexpr int kEngineMissing = -1;
 
     explicit WebView(QWidget* parent = nullptr);
     ~WebView() override;
@@ -28,8 +38,11 @@ public:
     void setScalesPageToFit(bool scales) { m_scalesPageToFit = scales; }
 
     // Starts loading `url` (any earlier load is stopped without a report). A "tel:" or
-    // "telprompt:" address goes to the dialer and loads nothing.
+    // "telprompt:" address goes to the dialer and loads nothing; any scheme but http and https
+    // fails with -1002 (and is logged).
     void loadRequest(const QUrl& url);
+    // The same for a page of the app's own: also a resource ("qrc:") or a local file.
+    void loadAppPage(const QUrl& url);
     // A file of the app's compiled-in resources by name (e.g. "superBind.jpg").
     void loadResource(const QString& fileName);
     void stopLoading();
@@ -42,6 +55,8 @@ public:
     QString stringByEvaluatingJavaScriptFromString(const QString& script) const;
     // What the page shows, as plain text (for tests and the log), as of the last finished load.
     QString plainText() const { return m_plainText; }
+    // True while the cover hides the engine's view (before its first page, or without engine).
+    bool isCovered() const;
 
 Q_SIGNALS:
     void didStartLoad();
@@ -52,17 +67,31 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The script bridge works on the engine's page.
+    // The script bridge works on the engine's content.
     friend class WebViewBridge;
+    using BridgeReceiver = std::function<void(const QVariant& message, const QUrl& sender)>;
+    void setBridge(BridgeReceiver receiver);
 
+    void load(const QUrl& url, bool appPage);
+    void withContent(std::function<void(WebEngineContent*)> action);
+    void startEngine();
+    void uncover();
     void begin();
-    void loadingChanged(const QWebEngineLoadingInfo& info);
+    void restartTimeout();
+    void engineStarted(const QUrl& url);
     void finish();
     void fail(int code, const QString& description);
     void failLater(int code, const QString& description);
     void clearLoad();
 
-    QWebEngineView* m_view;
+    WebEngineContent* m_content = nullptr;
+    bool m_engineMissing = false;
+    bool m_engineStarting = false;
+    std::function<void(WebEngineContent*)> m_pending;
+    BridgeReceiver m_bridge;
+    QWidget* m_cover;
+    ActivityIndicatorView* m_indicator;
+    QLabel* m_coverMessage;
     QPointer<QTimer> m_timeout;
     QUrl m_url;
     QString m_title;

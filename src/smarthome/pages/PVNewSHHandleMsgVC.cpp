@@ -6,6 +6,7 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Numbers.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
@@ -37,10 +38,6 @@ struct RecordPaging {
 };
 RecordPaging* paging() {
     return Singleton<RecordPaging>::instance();
-}
-
-int integerOf(const QVariant& value) {
-    return int(Foundation::textOf(value).trimmed().toDouble());
 }
 
 // The icon number of the four house-wide ids; the last takes the record's own.
@@ -172,13 +169,15 @@ void PVNewSHHandleMsgVC::refreshData(int pageNo, int pageSize) {
         {QStringLiteral("pageSize"), QString::number(pageSize)},
     };
     const QPointer<PVNewSHHandleMsgVC> self(this);
+    const LatestRequest::Ticket ticket = m_recordsRequest.next();
     AppHTTPClient::shareSmartHome()->getSmartHomeHandleMsg(
-        fields, kPath, [self](const QVariant& reply, const QString& failure) {
-            if (self) self->handleReply(reply, failure);
+        fields, kPath, [self, ticket, pageNo](const QVariant& reply, const QString& failure) {
+            // A reply of a request that a later one superseded is dropped.
+            if (self && self->m_recordsRequest.isNewest(ticket)) self->handleReply(pageNo, reply, failure);
         });
 }
 
-void PVNewSHHandleMsgVC::handleReply(const QVariant& reply, const QString& failure) {
+void PVNewSHHandleMsgVC::handleReply(int pageNo, const QVariant& reply, const QString& failure) {
     Log::write(QStringLiteral("dic:") + Log::describe(reply));
     homeEndRefreshing();
     m_tableViewOutlet->refreshFooter()->endRefreshing();
@@ -205,8 +204,8 @@ void PVNewSHHandleMsgVC::handleReply(const QVariant& reply, const QString& failu
     }
     ProgressHUD::dismiss();
     const QVariantMap result = envelope.value(ReplyEnvelope::Result).toMap();
-    const int pageNo = integerOf(result.value(QStringLiteral("pageNo")));
-    paging()->hasMoreRecords = pageNo < integerOf(result.value(QStringLiteral("totalPage")));
+    paging()->hasMoreRecords = Numbers::saturatedInt(result.value(QStringLiteral("pageNo"))) <
+                               Numbers::saturatedInt(result.value(QStringLiteral("totalPage")));
     const QVariantList records = result.value(ReplyEnvelope::Result).toList();
     if (pageNo == 1)
         m_userHanlerMsgArr = records;
@@ -246,7 +245,8 @@ TableViewCell* PVNewSHHandleMsgVC::cellForRowAtIndexPath(TableView* tableView, c
     auto* cell =
         static_cast<TaggedCell*>(tableView->dequeueReusableCellWithIdentifier(kRecordCell, indexPath));
     const QVariantMap record = m_userHanlerMsgArr.value(indexPath.row).toMap();
-    const QString action = smartHomeHandleContent(integerOf(record.value(QStringLiteral("handleType"))));
+    const QString action =
+        smartHomeHandleContent(Numbers::saturatedInt(record.value(QStringLiteral("handleType"))));
     cell->tagged<QLabel>(kActionTag)->setText(action);
     QString title;
     if (houseWideIcons().contains(text(record, "referencedId")))

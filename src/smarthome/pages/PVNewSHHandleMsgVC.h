@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/LatestRequest.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -72,9 +73,10 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void handleReply(const QVariant& reply, const QString& failure);
+    void handleReply(int pageNo, const QVariant& reply, const QString& failure);
     void showFailure(int status, const QString& tip);
 
     QPointer<TableView> m_tableViewOutlet;
     QVariantList m_userHanlerMsgArr;
+    LatestRequest m_recordsRequest; // the newest records request: older replies are dropped
 };

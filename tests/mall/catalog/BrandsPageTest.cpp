@@ -1,4 +1,5 @@
 #include "MerchantFixture.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/catalog/LSPVPinPaiViewController.h"
 #include "mall/catalog/PinPaiCollectionViewCell.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -169,7 +170,7 @@ private Q_SLOTS:
         Brands b;
         UserInfoHelper::share()->saveSelectVillageDic({});
         b.open();
-        QTest::qWait(100);
+        QVERIFY(mallRequestsSettled());
         QCOMPARE(b.askedPages(), QStringList());
         QCOMPARE(b.tip(), QString());
         QVERIFY(!ProgressHUD::isVisible());

@@ -1,4 +1,5 @@
 #include "MerchantFixture.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/catalog/CS_goodsNameCell.h"
 #include "mall/catalog/CS_productDetViewController.h"
 #include "mall/catalog/CS_shangImgViewCell.h"
@@ -554,7 +555,7 @@ private Q_SLOTS:
         QCOMPARE(p.page->orderArray().size(), 2); // its own line and the cart's chosen one
         QCOMPARE(p.page->orderArray().last()->goodsID, QStringLiteral("105"));
         p.change(p.page->addBtn()); // already among the chosen lines
-        QTest::qWait(100);
+        QVERIFY(mallRequestsSettled());
         QCOMPARE(p.m.requests(kServiceCart), 1);
         p.change(p.page->custBtn());
         p.change(p.page->custBtn()); // down to 0: out of the chosen lines
@@ -563,7 +564,7 @@ private Q_SLOTS:
         QTRY_COMPARE(p.m.requests(kServiceCart), 2);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         p.change(p.page->addBtn());
-        QTest::qWait(100);
+        QVERIFY(mallRequestsSettled());
         QCOMPARE(p.m.requests(kServiceCart), 2);
     }
 

@@ -21,6 +21,7 @@
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "support/LogCapture.h"
 #include "support/RoleSimFixture.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
@@ -330,6 +331,23 @@ private Q_SLOTS:
         QCOMPARE(logouts, logsOut ? 1 : 0);
     }
 
+    // The bridge takes messages only from the operator's web and advert servers: the same page
+    // from another host (an advert's link or redirect) presses "回到商城" in vain.
+    void foreignPageIgnored() {
+        AdPages pages;
+        SimHttpServer foreign;
+        QVERIFY(foreign.listen());
+        DemoWebPages::serve(foreign);
+        LogCapture log;
+        const QUrl address = foreign.url("/ad/market.html?press=pvcsText");
+        LSAdViewController* page = pages.open(address.toString(), 0);
+        const int tab = AdPages::tabs()->selectedIndex();
+        const QString dropped = QStringLiteral("web view bridge: dropped a message of ") + address.toString();
+        QTRY_VERIFY_WITH_TIMEOUT(log.lines().contains(dropped), kLoad);
+        QCOMPARE(pages.nav()->topViewController(), page);
+        QCOMPARE(AdPages::tabs()->selectedIndex(), tab);
+    }
+
     // "adview" loads its "redictURL", titled "详情".
     void reloadByNotification() {
         AdPages pages;
@@ -337,8 +355,9 @@ private Q_SLOTS:
         LSAdViewController* page = pages.open(AdPages::address("/ad/market.html"));
         Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi);
         const QString host = AdPages::address("").mid(QStringLiteral("http://").size());
-        NotificationCenter::defaultCenter()->post(QStringLiteral("adview"), {},
-                                                  QVariantMap{{QStringLiteral("redictURL"), QVariant(host + QStringLiteral("/ad/lucky.html"))}});
+        NotificationCenter::defaultCenter()->post(
+            QStringLiteral("adview"), {},
+            QVariantMap{{QStringLiteral("redictURL"), QVariant(host + QStringLiteral("/ad/lucky.html"))}});
         QCOMPARE(page->title(), QStringLiteral("详情"));
         QCOMPARE(page->advertiseUrl(), host + "/ad/lucky.html");
         QCOMPARE(lastAnalyticsUrl(), AdPages::address("/ad/lucky.html"));

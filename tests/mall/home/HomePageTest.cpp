@@ -1,5 +1,6 @@
 #include "MallHomeFixture.h"
 #include "app/AppScenes.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/catalog/CS_containerViewController.h"
 #include "mall/catalog/LSPVLivingServiceViewController.h"
 #include "mall/catalog/LSSecondViewController.h"
@@ -153,7 +154,7 @@ private Q_SLOTS:
             // Let the answer arrive, then the banner still shows its placeholder and no pages.
             QTRY_VERIFY(
                 !home.mall->requestsTo(QStringLiteral("ci/merchant/merchant/has/recommend")).isEmpty());
-            QTest::qWait(50);
+            QVERIFY(mallRequestsSettled());
             QCOMPARE(home.banner()->totalPages(), 0);
             QVERIFY(home.banner()->findChild<QLabel*>(QStringLiteral("bannerPlaceholder")));
             return;
@@ -380,7 +381,7 @@ private Q_SLOTS:
         const int W = Screen::width();
         if (shown < 0) {
             QTRY_VERIFY(home.page->pinPaiArry().isEmpty());
-            QTest::qWait(50);
+            QVERIFY(mallRequestsSettled());
             QVERIFY(!home.page->pinPaiShowView());
             // The panel's host sits 10 below the notice line (here collapsed).
             QCOMPARE(home.host()->y(), home.line()->geometry().bottom() + 1 + 10);
@@ -434,7 +435,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!home.mall->requestsTo(kAdvertsPath).isEmpty());
         QCOMPARE(home.mall->requestsTo(kAdvertsPath).first().json.toMap().value("contentVillage").toString(),
                  QStringLiteral(""));
-        QTest::qWait(50);
+        QVERIFY(mallRequestsSettled());
         QVERIFY(home.mall->requestsTo(LSViewController::kMerchantsPath).isEmpty());
     }
 
@@ -526,7 +527,7 @@ private Q_SLOTS:
             QTRY_COMPARE(badges.size(), 1);
             QCOMPARE(badges.first().toLongLong(), announced);
         } else {
-            QTest::qWait(100);
+            QVERIFY(mallRequestsSettled());
             QVERIFY(badges.isEmpty());
         }
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum),

@@ -246,13 +246,13 @@ private Q_SLOTS:
         QCOMPARE(alert()->title(), CardDetailPage::kDeleteTitle);
         QCOMPARE(alert()->message(), CardDetailPage::kDeleteMessage);
         QVERIFY(alert()->pressButton("取消"));
-        QTest::qWait(50);
         QVERIFY(server().requests(deletePath()).isEmpty());
 
         server().script("POST", deletePath(),
                         SimResponse::json(server().messageEnvelope(300, "卡券已被使用")));
         page->alertViewClickedButtonAtIndex(1);
         QTRY_COMPARE(hud.find(QStringLiteral("卡券已被使用")).kind, ProgressHUD::Kind::Error);
+        QCOMPARE(server().requests(deletePath()).size(), 1); // the cancelled one sent nothing before
         QCOMPARE(server().requests(deletePath()).first().form.value("cid").toString(), QStringLiteral("k1"));
         server().script("POST", deletePath(), SimResponse::drop());
         page->alertViewClickedButtonAtIndex(1);

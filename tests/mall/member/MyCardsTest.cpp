@@ -181,8 +181,8 @@ private Q_SLOTS:
         QCOMPARE(cash->qiDayLable()->text(), QString());
     }
 
-    // The reply table: one full page with "totalPage" 1 (a pull-up then asks nothing); the
-    // server's "pageNo" 1 replaces the list although page 2 was asked; a null list keeps the
+    // The reply table: one full page with "totalPage" 1 (a pull-up then asks nothing); a reply to
+    // the request for page 2 adds to the list whatever "pageNo" it names; a null list keeps the
     // cards; a chosen merchant without cards falls back silently; an empty list shows the panel.
     void replies() {
         m_replies << cardPage(cards(10), 1, 2) << cardPage(cards(3), 1, 1)
@@ -200,15 +200,16 @@ private Q_SLOTS:
         page->kaTableView()->refreshFooter()->beginRefreshing();
         QVERIFY(waitForReplies(2));
         QCOMPARE(requests().last().form.value("pageNo").toString(), QStringLiteral("2"));
-        QCOMPARE(page->mData().size(), 3); // replaced: the server served page 1
+        QCOMPARE(page->mData().size(), 13); // added: the reply answers the request for page 2
         QVERIFY(!page->hasMore());
 
         page->kaTableView()->refreshFooter()->beginRefreshing();
-        QTest::qWait(50);
         QCOMPARE(requests().size(), 2);
 
         page->reloadData(nullptr);
         QVERIFY(waitForReplies(3));
+        // The third request is the reload's: the pull after the last page sent nothing before it.
+        QCOMPARE(requests().at(2).form.value("pageNo").toString(), QStringLiteral("1"));
         QCOMPARE(page->mData().size(), 0); // the reload emptied it, the null list added nothing
         QCOMPARE(failureTip(page), PVKatableViewController::kNoCards);
         QCOMPARE(page->loadFaildView()->y(), PVKatableViewController::kHeadHeight);

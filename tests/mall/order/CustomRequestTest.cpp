@@ -134,6 +134,9 @@ private Q_SLOTS:
         QTest::newRow("81 units") << true << QString(81, u'a') << true << kRangeRefusal;
         QTest::newRow("90 Chinese") << true << QString(90, u'修') << true << kRangeRefusal;
         QTest::newRow("one emoji") << true << QStringLiteral("水管漏了😀") << true << "不能含有特殊表情";
+        for (const auto& [name, emoji] : TestSupport::commonEmoji())
+            QTest::newRow(qPrintable(name))
+                << true << QStringLiteral("水管漏了") + emoji << true << "不能含有特殊表情";
         QTest::newRow("no address") << true << ok << false << "请先选择地址！";
     }
     void checks() {

@@ -1,4 +1,5 @@
 #include "OrderFixture.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/order/Mall_orderListViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
@@ -171,7 +172,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!ProgressHUD::isVisible());
         const int asked = requestCount(kind);
         tap(filter);
-        QTest::qWait(50);
+        QVERIFY(mallRequestsSettled());
         QCOMPARE(requestCount(kind), asked);
     }
 
@@ -283,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(hud.statuses, QStringList{QStringLiteral("暂无更多数据")});
         QVERIFY(!list->mTableView()->refreshFooter()->isRefreshing());
         QCOMPARE(list->currPage(), 2);
-        QTest::qWait(50);
+        QVERIFY(mallRequestsSettled());
         QCOMPARE(requestCount(1), 2);
     }
 
@@ -330,7 +331,7 @@ private Q_SLOTS:
         tap(panel->findChild<QPushButton*>("typeButton1000"));
         QVERIFY(!panel->isVisible());
         QVERIFY(!list->titleBtn()->isChecked());
-        QTest::qWait(50);
+        QVERIFY(mallRequestsSettled());
         QCOMPARE(requestCount(0), 1);
 
         tap(list->titleBtn());

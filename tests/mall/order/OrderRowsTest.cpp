@@ -1,8 +1,11 @@
 #include "OrderFixture.h"
+#include "mall/order/GoodsModel.h"
 #include "mall/order/LSProductOrderCell.h"
+#include "mall/order/Mall_ShopCarGoodsCell.h"
 #include "mall/order/Mall_customizeCell.h"
 #include "mall/order/Mall_orderGoodsCell.h"
 #include "mall/order/Mall_orderLastCell.h"
+#include "mall/order/Mall_orderMessGoodsView.h"
 #include "mall/order/Mall_orderTitleCell.h"
 #include "mall/order/Mall_refoundReasonViewController.h"
 #include "mall/order/Mall_refundStatusViewController.h"
@@ -376,6 +379,39 @@ private Q_SLOTS:
             QCOMPARE(OrderRowSupport::componentImageUrl(QLatin1String(path)).toString(),
                      QString(server + "/mall/a.png"));
         QCOMPARE(OrderRowSupport::directImageUrl("/mall/a.png").toString(), QString(server + "/mall/a.png"));
+    }
+
+    // A product name from the server is shown as it is, in every order and cart row: markup in
+    // it is text, never bold type, a link or a picture read from a file.
+    void productNamesArePlainText_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("markup") << "<b>粗体</b><img src=\"file:///etc/passwd\">";
+        QTest::newRow("link") << "<a href=\"http://127.0.0.1:9/\">点此</a>";
+        QTest::newRow("entity") << "&lt;不是标签&gt; &amp;";
+    }
+    void productNamesArePlainText() {
+        QFETCH(QString, name);
+        QWidget* parent = m_stack->top()->view();
+        const QVariantMap item{{"productName", name}, {"skuCodeName", "500g"}, {"productImg", ""}};
+        auto* goodsCell = new Mall_orderGoodsCell(parent);
+        goodsCell->setGoodsDic(item);
+        auto* productCell = new LSProductOrderCell(parent);
+        productCell->showWithDic({{"orderId", "1"}, {"arrAPPProductOrderItem", QVariantList{item}}});
+        auto* messView = new Mall_orderMessGoodsView(parent);
+        messView->loadDataWithGoodsMess(item, nullptr);
+        auto* cartCell = new Mall_ShopCarGoodsCell(parent);
+        cartCell->setGoods(
+            std::make_shared<GoodsModel>(GoodsModel::fromDictionary({{GoodsModel::kNameKey, name}})));
+        const QList<QPair<QWidget*, const char*>> shown{{goodsCell, "goodsNameLable"},
+                                                        {productCell, "productName"},
+                                                        {messView, "goodsNameLable"},
+                                                        {cartCell, "goodsNameLable"}};
+        for (const auto& [row, labelName] : shown) {
+            auto* label = row->findChild<QLabel*>(QLatin1String(labelName));
+            QVERIFY2(label, labelName);
+            QCOMPARE(label->text(), name);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
     }
 
     void customRow_data() {

@@ -7,7 +7,9 @@
 #include "smarthome/devices/PairingGuideView.h"
 #include "smarthome/pages/PVNewSHRoomDeviceListTVC.h"
 #include "smarthome/pages/PVNewSceneListTVC.h"
+#include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 
 using namespace DevicePageTest;
@@ -229,20 +231,23 @@ private Q_SLOTS:
     // A switch waits 15 s for its device; every acceptance starts the 15 s again; then "对码超时"
     // and back to the room device list.
     void secondAcceptanceRestartsTheWait() {
-        Timer::setRate(5); // room to tell 12 s from 15 s on a busy machine
+        Timer::setRate(20);
         auto* list = new PVNewSHRoomDeviceListTVC;
         list->setSelectRoomMsg({{"class_id", "3"}, {"class_name", "客厅"}, {"class_type", "0"}});
         PVNewSensorSetCodeVC* page = open(device("3", "2"), {list});
         confirm(page);
         answer("HDD", "200");
         QVERIFY(page->isWaitingForDevice());
-        QTest::qWait(Timer::milliseconds(12));
+        TestSupport::pass(8); // a good part of the first acceptance's 15 s
+        f->hud.statuses.clear();
+        QElapsedTimer sinceSecond;
+        sinceSecond.start();
         answer("HDD", "200");
-        QTest::qWait(Timer::milliseconds(12));
-        // 24 s after the first acceptance, 12 s after the second: still waiting.
-        QCOMPARE(f->nav->topViewController(), page);
-        QVERIFY(!f->hud.statuses.contains(PVNewSensorSetCodeVC::kTimeOutText));
+        // The time-out comes 15 s after the second acceptance, not 15 s after the first: a timer
+        // never fires early, and a busy machine only makes it later.
         QTRY_VERIFY(f->hud.statuses.contains(PVNewSensorSetCodeVC::kTimeOutText));
+        QVERIFY2(sinceSecond.elapsed() * Timer::rate() >= 14900,
+                 qPrintable(QString::number(sinceSecond.elapsed())));
         QCOMPARE(f->hud.find(PVNewSensorSetCodeVC::kTimeOutText).image, QStringLiteral("public_showInfo"));
         QTRY_COMPARE(f->nav->topViewController(), list);
     }

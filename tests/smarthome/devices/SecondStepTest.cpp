@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(f->hud.find(text).kind,
                  rs == QLatin1String("300") ? ProgressHUD::Kind::Error : ProgressHUD::Kind::Success);
         if (!success) {
-            QTest::qWait(Timer::milliseconds(1));
+            QTRY_VERIFY(!ProgressHUD::isVisible()); // the told second is over
             QCOMPARE(f->nav->topViewController(), page);
             QVERIFY(page->isWaiting());
             return;

@@ -103,7 +103,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->roomArrMsg().size(), 4);
         QStringList icons;
         for (int item = 0; item < 4; ++item) {
-            icons << cellAt(page, item)->iconName();
+            icons << roomCellAt(page, item)->iconName();
             QVERIFY(!Image::named(icons.last()).isNull());
         }
         QCOMPARE(icons, (QStringList{"SH_Class_Room_7", "SH_Class_Room_15", "SH_Class_Room_0.png",

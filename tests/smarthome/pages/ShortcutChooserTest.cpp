@@ -144,7 +144,7 @@ private Q_SLOTS:
         f->gateway.script().setAnswer("ASC", GatewayAnswer::reply("ASC", "300", QStringLiteral("保存失败")));
         saveButton(page)->click();
         QTRY_COMPARE(f->hud.find(QStringLiteral("保存失败")).kind, ProgressHUD::Kind::Error);
-        QTest::qWait(Timer::milliseconds(1));
+        QTRY_VERIFY(!ProgressHUD::isVisible()); // the told second is over
         QCOMPARE(f->nav->topViewController(), page);
         QCOMPARE(sections(page->grid()).at(0), QStringLiteral(":布防*,撤防,全开,全关"));
         page->grid()->collectionView()->refreshHeader()->beginRefreshing();

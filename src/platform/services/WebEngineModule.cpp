@@ -1,0 +1,84 @@
+#include "WebEngineModule.h"
+
+#include "WebEngineContent.h"
+#include "platform/foundation/Log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPluginLoader>
+
+namespace {
+const QString kModuleName = QStringLiteral("nestwick-webengine");
+
+struct ModuleState {
+    QStringList paths;
+    bool pathsSet = false;
+    bool tried = false;
+    WebEngineFactory* factory = nullptr;
+    QString error;
+};
+
+ModuleState& state() {
+    static ModuleState module;
+    return module;
+}
+
+// The module's file in `folder`, by the platform's name for a loadable library.
+QString moduleFile(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("lib") + kModuleName + QStringLiteral(".so"));
+}
+
+WebEngineFactory* load(QString* error) {
+    QStringList tried;
+    for (const QString& folder : WebEngineModule::searchPaths()) {
+        const QString file = moduleFile(folder);
+        if (!QFileInfo::exists(file)) {
+            tried << file;
+            continue;
+        }
+        // Never unloaded: the engine's objects and threads outlive any one page.
+        QPluginLoader loader(file);
+        QObject* root = loader.instance();
+        auto* factory = qobject_cast<WebEngineFactory*>(root);
+        if (factory) return factory;
+        *error = root ? QStringLiteral("%1 is not the web engine module").arg(file) : loader.errorString();
+        return nullptr;
+    }
+    *error = QStringLiteral("the web engine module is missing (looked for %1)")
+                 .arg(tried.join(QStringLiteral(", ")));
+    return nullptr;
+}
+} // namespace
+
+namespace WebEngineModule {
+
+WebEngineFactory* factory(QString* error) {
+    ModuleState& module = state();
+    if (!module.tried) {
+        module.tried = true;
+        module.factory = load(&module.error);
+        if (!module.factory) Log::write(QStringLiteral("web view: ") + module.error);
+    }
+    if (error) *error = module.error;
+    return module.factory;
+}
+
+QStringList searchPaths() {
+    const ModuleState& module = state();
+    if (module.pathsSet) return module.paths;
+    QStringList paths{QCoreApplication::applicationDirPath()};
+#ifdef NESTWICK_WEB_ENGINE_BUILD_DIR
+    paths << QStringLiteral(NESTWICK_WEB_ENGINE_BUILD_DIR);
+#endif
+    return paths;
+}
+
+void setSearchPaths(const QStringList& paths) {
+    ModuleState& module = state();
+    module = ModuleState();
+    module.paths = paths;
+    module.pathsSet = true;
+}
+
+} // namespace WebEngineModule
