@@ -85,6 +85,7 @@ int PVGongGaoViewController::unreadCount() const {
 }
 
 void PVGongGaoViewController::setUnreadCount(int count) {
+    if (count == unreadCount()) return; // a missing part already counts 0
     while (m_coutArry.size() <= kindIndex())
         m_coutArry.append(QStringLiteral("0"));
     m_coutArry[kindIndex()] = QString::number(count);

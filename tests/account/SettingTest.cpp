@@ -180,10 +180,10 @@ private Q_SLOTS:
     // page, covered by it, leaves the indicator alone; leaving the opened page closes it.
     void openedPageKeepsItsBusyIndicator() {
         logInAs(QStringLiteral("42"));
-        m_f->base().script("POST", "/feedback/list", SimResponse::silent());
+        m_f->base().script("POST", "/ci/feedback/list", SimResponse::silent());
         SettingsPage settings;
         settings.tap(4, 0);
-        QTRY_COMPARE(m_f->base().requests("/feedback/list").size(), 1);
+        QTRY_COMPARE(m_f->base().requests("/ci/feedback/list").size(), 1);
         ViewController* feedback = settings.stack.top();
         QCOMPARE(shownPage(feedback), QStringLiteral("PVFeedbackListViewController"));
         QTRY_COMPARE(feedback->appearanceState(), ViewController::AppearanceState::Appeared);

@@ -39,6 +39,7 @@ private Q_SLOTS:
     // A gateway alarm that comes while the guide shows goes into the message list; once the guide
     // is closed the home tab's notice line shows it, without a relaunch.
     void alarmDuringTheGuideShowsAfterIt() {
+        setAppVersion(QStringLiteral("3.1.0")); // a version whose guide was not seen
         AppDelegate* delegate = launch({}, true, false);
         QVERIFY(broadcastListenerBound(delegate));
         LSViewController* home = launchedHomePage(delegate);

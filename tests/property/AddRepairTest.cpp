@@ -112,8 +112,9 @@ private Q_SLOTS:
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           hint->mapTo(window, hint->rect().center()));
         QTRY_VERIFY(text->hasFocus());
-        QTest::keyClicks(nullptr, QStringLiteral("水管漏水"));
-        QCOMPARE(text->toPlainText(), QStringLiteral("水管漏水"));
+        // Typed keys go to the focus widget (QTest types ASCII keys only).
+        QTest::keyClicks(nullptr, QStringLiteral("pipe leaks"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("pipe leaks"));
         QCOMPARE(hint->text(), QString());
     }
 

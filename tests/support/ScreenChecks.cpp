@@ -159,9 +159,16 @@ QStringList labelsOverInputs(QWidget* window) {
                 continue;
             const QRect overlap = inputRect & drawableRect(label, window);
             if (overlap.isEmpty()) continue;
-            // Where a tap on that part of the input goes.
-            QWidget* hit = window->childAt(overlap.center());
-            if (hit && (hit == label || label->isAncestorOf(hit)))
+            // Where a tap on that part of the input goes, and where it would go if the label let
+            // it through: a label on a page that covers the input's page takes the tap rightly.
+            const QPoint point = overlap.center();
+            QWidget* hit = window->childAt(point);
+            if (!hit || (hit != label && !label->isAncestorOf(hit))) continue;
+            const bool wasTransparent = label->testAttribute(Qt::WA_TransparentForMouseEvents);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+            QWidget* without = window->childAt(point);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents, wasTransparent);
+            if (without && (without == input || input->isAncestorOf(without)))
                 findings.append(pathOf(label) + QStringLiteral(" takes the taps of ") + pathOf(input));
         }
     }

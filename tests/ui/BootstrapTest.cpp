@@ -169,11 +169,16 @@ private Q_SLOTS:
         const QImage shown = renderToImage(button);
         QCOMPARE(shown.pixelColor(6, 20).rgba(), fill.rgba());
         if (fill.alpha() > 0) {
+            // The title's strokes are smoothed at their edges: a pixel counts as white when each
+            // of its channels is near full (no channel of either fill is).
             int white = 0;
             for (int x = 50; x < 110; ++x)
-                for (int y = 10; y < 30; ++y)
-                    if (shown.pixelColor(x, y) == QColor(Qt::white)) ++white;
-            QVERIFY2(white > 20, "the white title on the fill");
+                for (int y = 10; y < 30; ++y) {
+                    const QColor pixel = shown.pixelColor(x, y);
+                    if (std::min({pixel.red(), pixel.green(), pixel.blue()}) >= 230) ++white;
+                }
+            QVERIFY2(white > 20,
+                     qPrintable(QStringLiteral("the white title on the fill: %1 pixels").arg(white)));
         }
         QTest::mousePress(button, Qt::LeftButton, {}, QPoint(80, 20));
         QCOMPARE(renderToImage(button).pixelColor(6, 20), QColor(204, 204, 204));

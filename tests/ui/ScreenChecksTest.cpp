@@ -92,17 +92,27 @@ private Q_SLOTS:
 
     void aPlaceholderMustLetTheTapThrough_data() {
         QTest::addColumn<bool>("transparent");
+        QTest::addColumn<bool>("onACoveringPage"); // the label lies on a page over the input's
         QTest::addColumn<bool>("found");
-        QTest::newRow("takes the tap") << false << true;
-        QTest::newRow("lets it through") << true << false;
+        QTest::addColumn<bool>("edits"); // a tap on the label starts editing
+        QTest::newRow("takes the tap") << false << false << true << false;
+        QTest::newRow("lets it through") << true << false << false << true;
+        QTest::newRow("on a page over it") << false << true << false << false;
     }
     void aPlaceholderMustLetTheTapThrough() {
         QFETCH(bool, transparent);
+        QFETCH(bool, onACoveringPage);
         QFETCH(bool, found);
+        QFETCH(bool, edits);
         QWidget* page = window();
         auto* text = new QPlainTextEdit(page);
         text->setGeometry(10, 10, 180, 100);
-        auto* placeholder = new QLabel(QStringLiteral("亲～，点击这里输入"), page);
+        QWidget* labelParent = page;
+        if (onACoveringPage) {
+            labelParent = new QWidget(page);
+            labelParent->setGeometry(page->rect());
+        }
+        auto* placeholder = new QLabel(QStringLiteral("亲～，点击这里输入"), labelParent);
         placeholder->setObjectName(QStringLiteral("placeholder"));
         placeholder->setGeometry(16, 16, 170, 30);
         placeholder->setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
@@ -113,9 +123,13 @@ private Q_SLOTS:
         QCOMPARE(findings.size(), found ? 1 : 0);
         if (found)
             QVERIFY(findings.first().startsWith(QStringLiteral("QLabel#placeholder takes the taps of")));
-        // What the finding means: a tap there starts editing, or does not.
-        QTest::mouseClick(page->childAt(placeholder->geometry().center()), Qt::LeftButton);
-        QCOMPARE(page->focusWidget() == text, !found);
+        // What the finding means: a tap there starts editing, or does not (the shown window gave
+        // the text view the focus at first); a page over the input rightly keeps it.
+        text->clearFocus();
+        QVERIFY(!text->hasFocus());
+        QTest::mouseClick(page->childAt(placeholder->mapTo(page, placeholder->rect().center())),
+                          Qt::LeftButton);
+        QCOMPARE(text->hasFocus(), edits);
     }
 };
 
