@@ -18,7 +18,7 @@ QJsonObject CloudServerSim::messageEnvelope(int code, const QString& message) co
 }
 
 SimResponse CloudServerSim::defaultReply(const SimRequest& request) const {
-    if (request.path != fullPath(kQueryPath)) return SimResponse::text(QStringLiteral("not found\n"), 404);
+    if (request.path != fullPath(kQueryPath)) return EnvelopeServerSim::defaultReply(request);
     const QVariantMap body = request.json.toMap();
     const bool known = body.value(QStringLiteral("method")).toString() == QLatin1String("query_ap") &&
                        m_gatewayHouses.contains(Foundation::describe(body.value(QStringLiteral("house_id"))));

@@ -225,7 +225,7 @@ void serve(DemoMallServer* mallApi, MallRestServerSim* rest, DemoMallOrders::Boo
         const bool fits =
             match.hasMatch() && (action == QLatin1String("cancel") ? r.method == QLatin1String("POST")
                                                                    : r.method == QLatin1String("GET"));
-        if (!fits) return restSuccess(QVariantList());
+        if (!fits) return SimHttpServer::unscripted(r);
         const QString orderId = match.captured(1);
         const std::optional<Place> place = find(*orders, orderId);
         if (!place) return restRefused(DemoMallOrders::kNoSuchOrder);

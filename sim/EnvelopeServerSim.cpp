@@ -31,6 +31,14 @@ void EnvelopeServerSim::clearScripts() {
     m_scripts.clear();
 }
 
+void EnvelopeServerSim::setDefaultPayload(const QVariant& payload) {
+    setDefaultReply(SimResponse::json(successEnvelope(payload)));
+}
+
+void EnvelopeServerSim::setDefaultReply(const SimResponse& response) {
+    m_defaultReply = response;
+}
+
 QString EnvelopeServerSim::fullPath(const QString& path) const {
     if (path.startsWith(u'/')) return path;
     return m_prefixes.value(0) + u'/' + path;
@@ -54,8 +62,8 @@ std::optional<SimResponse> EnvelopeServerSim::screen(const SimRequest& request) 
 }
 
 SimResponse EnvelopeServerSim::defaultReply(const SimRequest& request) const {
-    Q_UNUSED(request)
-    return SimResponse::json(successEnvelope(QVariantMap()));
+    if (m_defaultReply) return *m_defaultReply;
+    return unscripted(request);
 }
 
 bool EnvelopeServerSim::isBelowPrefix(const QString& path) const {
@@ -65,7 +73,7 @@ bool EnvelopeServerSim::isBelowPrefix(const QString& path) const {
 }
 
 SimResponse EnvelopeServerSim::answer(const SimRequest& request) const {
-    if (!isBelowPrefix(request.path)) return SimResponse::text(QStringLiteral("not found\n"), 404);
+    if (!isBelowPrefix(request.path)) return unscripted(request);
     if (std::optional<SimResponse> screened = screen(request)) return *screened;
     const auto script = m_scripts.constFind(request.path);
     if (script != m_scripts.constEnd()) return *script;

@@ -11,7 +11,8 @@
 
 // A simulator of one of the operator's JSON servers: every request below one of its path prefixes
 // is answered in the role's reply envelope, from a script for its path (any method) or with the
-// default, a success with an empty object as payload. Paths outside the prefixes get 404.
+// default reply a test chose (setDefaultPayload(), setDefaultReply()). A request that nothing
+// answers, or outside the prefixes, is SimHttpServer::unscripted(): 404, and a log line.
 // Routes set with route()/script() still come first and answer exactly what they say.
 //
 // Script paths are relative to the main prefix ("user/login" is "/ci/user/login" on the base
@@ -28,6 +29,10 @@ public:
     void setReply(const QString& path, const SimResponse& response);
     void clearScript(const QString& path);
     void clearScripts();
+    // What a path below a prefix that has no script gets instead of 404: a success envelope with
+    // this payload, or any reply.
+    void setDefaultPayload(const QVariant& payload);
+    void setDefaultReply(const SimResponse& response);
 
     // The full URL path of a script path.
     QString fullPath(const QString& path) const;
@@ -44,7 +49,8 @@ protected:
     // Looked at before the scripts: a reply here answers the request instead (the mall API
     // server's login check).
     virtual std::optional<SimResponse> screen(const SimRequest& request) const;
-    // The answer for a path below a prefix that has no script.
+    // The answer for a path below a prefix that has no script: the default reply when one was
+    // set, otherwise unscripted().
     virtual SimResponse defaultReply(const SimRequest& request) const;
 
     bool isBelowPrefix(const QString& path) const;
@@ -55,4 +61,5 @@ private:
     QStringList m_prefixes;
     QString m_payloadKey;
     QHash<QString, SimResponse> m_scripts; // by full path
+    std::optional<SimResponse> m_defaultReply;
 };

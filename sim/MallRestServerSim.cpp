@@ -4,8 +4,11 @@
 #include <QJsonValue>
 
 MallRestServerSim::MallRestServerSim(QObject* parent)
-    : SimHttpServer(parent) {
-    setFallback([](const SimRequest&) { return SimResponse::json(successEnvelope(QVariantList())); });
+    : SimHttpServer(parent) {}
+
+void MallRestServerSim::setDefaultPayload(const QVariant& payload, const QString& member) {
+    const SimResponse reply = SimResponse::json(successEnvelope(payload, member));
+    setFallback([reply](const SimRequest&) { return reply; });
 }
 
 void MallRestServerSim::setPayload(const QString& method, const QString& path, const QVariant& payload,

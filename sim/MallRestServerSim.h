@@ -9,8 +9,8 @@
 // The mall REST server: resources at the root ("/shoppingCarts", "/orders/7/cancel") and the newer
 // catalogue lists below "/V3.0.0", answered in the envelope {"statusCode", "data" | "doc",
 // "statusMsg"}, where "000000" is success. Scripts are per method and path; what no script answers
-// gets a success with an empty "data" list. Every request is recorded with its body (form fields,
-// JSON) as on any SimHttpServer.
+// is unscripted (404 and a log line) unless a test chose a default with setDefaultPayload(). Every request is
+// recorded with its body (form fields, JSON) as on any SimHttpServer.
 //
 // Script paths are relative to the root ("shoppingCarts", "V3.0.0/homeList") unless they start
 // with "/".
@@ -33,6 +33,8 @@ public:
     // Anything else: an envelope of the test's own, a drop, silence, garbage, another content type,
     // an HTTP error, a delay.
     void setReply(const QString& method, const QString& path, const SimResponse& response);
+    // What every request without a script gets instead of 404: a success with this payload.
+    void setDefaultPayload(const QVariant& payload, const QString& member = kData);
 
     static QString fullPath(const QString& path);
     // Requests received on that path (any method), oldest first.

@@ -21,6 +21,7 @@
 #include "MallRestServerSim.h"
 #include "MqttBrokerSim.h"
 #include "PaymentServiceSim.h"
+#include "PushServiceSim.h"
 #include "SimHttpServer.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -133,8 +134,12 @@ bool Sandbox::start() {
     m_paymentService->setOutcome(m_payOutcome);
     m_paymentService->setLogging(true);
     if (!m_paymentService->listen()) return false;
+    m_pushService = std::make_unique<PushServiceSim>();
+    m_pushService->setLogging(true);
+    if (!m_pushService->listen()) return false;
     m_doorModule = std::make_unique<DoorModuleSim>();
     m_doorModule->setDoorId(m_doorModuleDoor);
+    if (m_silentDoorModule) m_doorModule->setBehaviour(DoorModuleSim::Behaviour::Silent);
     m_doorModule->setLogging(true);
     if (!m_doorModule->listen()) return false;
     EndpointTable::setPort(EndpointTable::Port::DoorModule, m_doorModule->port());
@@ -159,7 +164,16 @@ bool Sandbox::start() {
     if (!startFirstLoginsAndRecords()) return false;
     QObject::connect(m_gatewayCommands.get(), &GatewayCommandSim::gatewayMessage, m_gatewayUdp.get(),
                      [udp = m_gatewayUdp.get()](const QByteArray& message) { udp->broadcast(message); });
+    if (m_silentGateway) silenceGateways();
     return true;
+}
+
+void Sandbox::silenceGateways() {
+    for (const DemoGateway& gateway : m_gateways + m_newGateways)
+        m_gatewayUdp->setDiscovery(gateway.houseKey(), GatewayUdpSim::Discovery::Silent);
+    GatewayScript& script = m_gatewayCommands->script();
+    script.setAdministration(nullptr);
+    script.setResponder([](const QVariantMap&) { return GatewayAnswer::silent(); });
 }
 
 bool Sandbox::startGateways() {

@@ -19,6 +19,7 @@ class GatewayCommandSim;
 class GatewayUdpSim;
 class MqttBrokerSim;
 class PaymentServiceSim;
+class PushServiceSim;
 class SimHttpServer;
 
 // The operator's world on loopback, for ./run: one simulator server for every HTTP server role,
@@ -49,11 +50,20 @@ public:
     // How the demo gateways report a pairing they accepted (by default "CRE" 3 s later); set
     // before start().
     void setPairingReport(const DemoGatewayHouses::PairingReport& report) { m_pairingReport = report; }
+    // A silent gateway: the demo gateways answer no discovery and no command, at home or through
+    // the cloud (before start()).
+    void setSilentGateway(bool silent) { m_silentGateway = silent; }
+    // A silent door module: in reach (it accepts the connection and reads every frame) but it
+    // never answers (before start(), with setDoorModule()).
+    void setSilentDoorModule(bool silent) { m_silentDoorModule = silent; }
     // How the payment service ends the payments it accepts (before start()); paid by default.
     void setPayOutcome(DemoMallPayments::Outcome outcome) { m_payOutcome = outcome; }
     // The payment service behind the payment apps (its own loopback port), paying the demo
     // mall's payments; null before start(). Its address() is what NESTWICK_PAYMENT takes.
     PaymentServiceSim* paymentService() const { return m_paymentService.get(); }
+    // The push service behind the app's push client (its own loopback port); null before start().
+    // Its address() is what NESTWICK_PUSH takes.
+    PushServiceSim* pushService() const { return m_pushService.get(); }
     // Rooms whose lists the demo gateways answer late or in pieces (before start()).
     void setRoomListDeliveries(const QHash<QString, DemoGatewayHouses::Delivery>& deliveries) {
         m_roomListDeliveries = deliveries;
@@ -94,6 +104,8 @@ private:
     // The gateways still waiting for their first login and the operation records
     // (SandboxGatewayLogins.cpp): they wrap the command port's responder.
     bool startFirstLoginsAndRecords();
+    // Every demo gateway (and those still waiting for their first login) answers nothing.
+    void silenceGateways();
 
     std::map<EndpointTable::Server, std::unique_ptr<SimHttpServer>> m_servers;
     QList<DemoGateway> m_gateways;
@@ -105,12 +117,15 @@ private:
     std::unique_ptr<DemoGatewayFirstLogin> m_firstLogin;
     std::unique_ptr<DemoGatewayRecords> m_records;
     std::optional<quint32> m_doorModuleDoor;
+    bool m_silentGateway = false;
+    bool m_silentDoorModule = false;
     std::unique_ptr<DoorModuleSim> m_doorModule;
     std::unique_ptr<GatewayCommandSim> m_gatewayCommands;
     std::unique_ptr<MqttBrokerSim> m_mqttBroker;
     std::unique_ptr<GatewayUdpSim> m_gatewayUdp;
     DemoMallPayments::Outcome m_payOutcome = DemoMallPayments::Outcome::Paid;
     std::unique_ptr<PaymentServiceSim> m_paymentService;
+    std::unique_ptr<PushServiceSim> m_pushService;
     // The house keys whose gateway has broadcast its demo alarm.
     QSet<QString> m_alarmed;
 };

@@ -1,5 +1,7 @@
 #include "SimHttpServer.h"
 
+#include "platform/foundation/Log.h"
+
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -660,5 +662,10 @@ SimResponse SimHttpServer::respond(const SimRequest& request) {
         const Handler fallback = m_fallback;
         return fallback(request);
     }
+    return unscripted(request);
+}
+
+SimResponse SimHttpServer::unscripted(const SimRequest& request) {
+    Log::write(QStringLiteral("unscripted request: %1 %2").arg(request.method, request.path));
     return SimResponse::text(QStringLiteral("no route for %1 %2\n").arg(request.method, request.path), 404);
 }

@@ -83,8 +83,11 @@ public:
     // A route that always gives the same reply.
     void script(const QString& method, const QString& path, const SimResponse& response);
     void removeRoute(const QString& method, const QString& path);
-    // Answers what no route matches; without one such requests get 404.
+    // Answers what no route matches; without one such requests are unscripted().
     void setFallback(Handler handler);
+    // The answer to a request that nothing serves: HTTP 404, and the log line
+    // "unscripted request: METHOD PATH", so that no simulator ever fakes a success.
+    static SimResponse unscripted(const SimRequest& request);
 
     QList<SimRequest> requests() const { return m_requests; }
     QList<SimRequest> requests(const QString& path) const;

@@ -1,6 +1,7 @@
 #include "DemoEstateServer.h"
 #include "DoorModuleSim.h"
 #include "PaymentServiceSim.h"
+#include "PushServiceSim.h"
 #include "Sandbox.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Log.h"
@@ -14,6 +15,7 @@
 // nestwick-sandbox --endpoints FILE [--seed-user ACCOUNT [--password PASSWORD] --app-home DIR]
 //                  [--door-module DID] [--pairing-report created|notice|never]
 //                  [--payment-address FILE] [--pay-result paid|fail|cancel]
+//                  [--push-address FILE] [--silent gateway,door]
 //                  [--room-list-delivery ROOM:DELAY[:PARTS],...]
 // Starts the simulated operator servers on 127.0.0.1, writes where they listen to FILE (the app
 // reads it through NESTWICK_ENDPOINTS, with every other endpoint on 127.0.0.1 at a free port, the
@@ -26,6 +28,10 @@
 // The payment service (the payment apps' side of a payment) listens on a loopback port of its own;
 // --payment-address writes its address to FILE (before the endpoint file), for NESTWICK_PAYMENT.
 // --pay-result chooses how it ends the payments it accepts: paid (the default), fail or cancel.
+// The push service (tools/push.sh KIND sends a push message through it) listens on a loopback port
+// of its own too; --push-address writes its address to FILE (before the endpoint file), for
+// NESTWICK_PUSH. --silent makes the demo gateways (gateway) or the door module (door, which then
+// needs --door-module) answer nothing.
 // --room-list-delivery makes the demo gateways answer a room's list (LCD) DELAY seconds late, in
 // PARTS pieces on the command port.
 int main(int argc, char* argv[]) {
@@ -60,12 +66,18 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption payResult(QStringLiteral("pay-result"),
                                        QStringLiteral("How payments end: paid, fail or cancel."),
                                        QStringLiteral("RESULT"), QStringLiteral("paid"));
+    const QCommandLineOption pushAddress(QStringLiteral("push-address"),
+                                         QStringLiteral("Where to write the push service's address."),
+                                         QStringLiteral("FILE"));
+    const QCommandLineOption silent(QStringLiteral("silent"),
+                                    QStringLiteral("What answers nothing: gateway, door, comma-separated."),
+                                    QStringLiteral("LIST"));
     const QCommandLineOption roomListDelivery(
         QStringLiteral("room-list-delivery"),
         QStringLiteral("Rooms whose lists come late or in pieces: ROOM:DELAY[:PARTS], comma-separated."),
         QStringLiteral("LIST"));
-    parser.addOptions({endpoints, seedUser, seedPassword, appHome, doorModule, pairingReport,
-                       paymentAddress, payResult, roomListDelivery});
+    parser.addOptions({endpoints, seedUser, seedPassword, appHome, doorModule, pairingReport, paymentAddress,
+                       payResult, pushAddress, silent, roomListDelivery});
     parser.process(app);
     if (!parser.isSet(endpoints)) {
         std::fprintf(stderr, "nestwick-sandbox: --endpoints FILE is required\n");
@@ -82,6 +94,19 @@ int main(int argc, char* argv[]) {
         }
         sandbox.setDoorModule(quint32(door));
     }
+    const QStringList silentParts = parser.value(silent).split(u',', Qt::SkipEmptyParts);
+    for (const QString& part : silentParts) {
+        if (part != QLatin1String("gateway") && part != QLatin1String("door")) {
+            std::fprintf(stderr, "nestwick-sandbox: --silent takes gateway and door, comma-separated\n");
+            return 2;
+        }
+    }
+    if (silentParts.contains(QLatin1String("door")) && !parser.isSet(doorModule)) {
+        std::fprintf(stderr, "nestwick-sandbox: --silent door needs --door-module DID\n");
+        return 2;
+    }
+    sandbox.setSilentGateway(silentParts.contains(QLatin1String("gateway")));
+    sandbox.setSilentDoorModule(silentParts.contains(QLatin1String("door")));
     const QHash<QString, DemoGatewayHouses::PairingReport::Kind> reports{
         {QStringLiteral("created"), DemoGatewayHouses::PairingReport::Kind::Created},
         {QStringLiteral("notice"), DemoGatewayHouses::PairingReport::Kind::Notice},
@@ -118,12 +143,14 @@ int main(int argc, char* argv[]) {
     for (const QString& line : sandbox.demoEstate()->welcomeLines())
         Log::write(line);
     const std::optional<quint32> door = sandbox.doorModule()->doorId();
-    Log::write(door ? QStringLiteral("door module: on 127.0.0.1:%1, serving door %2")
-                          .arg(sandbox.doorModule()->port())
-                          .arg(*door)
-                    : QStringLiteral("door module: on 127.0.0.1:%1, no module in reach (every connection is "
-                                     "closed unanswered; --door-module DID serves a door)")
-                          .arg(sandbox.doorModule()->port()));
+    Log::write(
+        door ? QStringLiteral("door module: on 127.0.0.1:%1, serving door %2%3")
+                   .arg(sandbox.doorModule()->port())
+                   .arg(*door)
+                   .arg(silentParts.contains(QLatin1String("door")) ? QStringLiteral(", silent") : QString())
+             : QStringLiteral("door module: on 127.0.0.1:%1, no module in reach (every connection is "
+                              "closed unanswered; --door-module DID serves a door)")
+                   .arg(sandbox.doorModule()->port()));
     if (parser.isSet(seedUser)) {
         if (!parser.isSet(appHome)) {
             std::fprintf(stderr, "nestwick-sandbox: --seed-user needs --app-home DIR\n");
@@ -143,14 +170,20 @@ int main(int argc, char* argv[]) {
     Log::write(
         QStringLiteral("payment service: on %1, payments end %2 (NESTWICK_PAY_RESULT=paid|fail|cancel)")
             .arg(payment, outcome));
-    if (parser.isSet(paymentAddress)) {
-        QSaveFile file(parser.value(paymentAddress));
-        if (!file.open(QIODevice::WriteOnly) || file.write(payment.toUtf8() + '\n') < 0 || !file.commit()) {
-            std::fprintf(stderr, "nestwick-sandbox: could not write %s\n",
-                         qPrintable(parser.value(paymentAddress)));
-            return 1;
-        }
-    }
+    if (silentParts.contains(QLatin1String("gateway")))
+        Log::write(QStringLiteral("gateways: silent, they answer no discovery and no command"));
+    const QString push = sandbox.pushService()->address();
+    Log::write(QStringLiteral("push service: on %1 (tools/push.sh KIND sends a push message; kinds: %2)")
+                   .arg(push, PushServiceSim::kinds().join(u' ')));
+    const auto writeAddress = [&parser](const QCommandLineOption& option, const QString& address) {
+        if (!parser.isSet(option)) return true;
+        QSaveFile file(parser.value(option));
+        if (file.open(QIODevice::WriteOnly) && file.write(address.toUtf8() + '\n') >= 0 && file.commit())
+            return true;
+        std::fprintf(stderr, "nestwick-sandbox: could not write %s\n", qPrintable(parser.value(option)));
+        return false;
+    };
+    if (!writeAddress(paymentAddress, payment) || !writeAddress(pushAddress, push)) return 1;
     if (!sandbox.writeEndpoints(parser.value(endpoints))) {
         std::fprintf(stderr, "nestwick-sandbox: could not write %s\n", qPrintable(parser.value(endpoints)));
         return 1;

@@ -56,6 +56,13 @@ for signal in INT TERM HUP; do
 done
 
 mkdir -p "$sandbox_dir/home"
+# Qt keeps runtime files in XDG_RUNTIME_DIR and warns at every start when it is not set, as for
+# root on a server or in a container: the app and the sandbox get a private one then.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    export XDG_RUNTIME_DIR=$sandbox_dir/runtime
+    mkdir -p "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+fi
 endpoints=$sandbox_dir/endpoints.json
 rm -f "$endpoints"
 
@@ -81,11 +88,19 @@ pairing=(--pairing-report "${NESTWICK_GATEWAY_PAIRING:-created}")
 payment_file=$sandbox_dir/payment
 rm -f "$payment_file"
 payment=(--payment-address "$payment_file" --pay-result "${NESTWICK_PAY_RESULT:-paid}")
+# The app's push client listens to the sandbox's push service (NESTWICK_PUSH); tools/push.sh KIND
+# sends a push message through it.
+push_file=$sandbox_dir/push
+rm -f "$push_file"
+push=(--push-address "$push_file")
+# NESTWICK_SILENT=gateway,door: the demo gateways answer no discovery and no command (the app's
+# pages time out), or the door module (NESTWICK_DOOR_MODULE) is in reach but never answers.
+silent=(--silent "${NESTWICK_SILENT:-}")
 # NESTWICK_ROOM_LISTS=ROOM:DELAY[:PARTS],...: the demo gateways answer those rooms' lists late or
 # in pieces ("4:3" answers room 4 after 3 s, past the choosers' 2 s wait; "3:0:4" in four pieces).
 rooms=(--room-list-delivery "${NESTWICK_ROOM_LISTS:-}")
 "$build_dir/sim/nestwick-sandbox" --endpoints "$endpoints" "${seed[@]}" "${door[@]}" "${pairing[@]}" \
-    "${payment[@]}" "${rooms[@]}" &
+    "${payment[@]}" "${push[@]}" "${silent[@]}" "${rooms[@]}" &
 sandbox_pid=$!
 jobs_started+=("$sandbox_pid")
 
@@ -106,6 +121,9 @@ echo "run: sandbox on 127.0.0.1 (endpoints in $endpoints), app data in $sandbox_
 [ -s "$payment_file" ] || { echo "run: the sandbox did not write $payment_file" >&2; exit 1; }
 NESTWICK_PAYMENT=$(cat "$payment_file")
 export NESTWICK_PAYMENT
+[ -s "$push_file" ] || { echo "run: the sandbox did not write $push_file" >&2; exit 1; }
+NESTWICK_PUSH=$(cat "$push_file")
+export NESTWICK_PUSH
 # The sandbox's phone is on the estate Wi-Fi.
 export NESTWICK_NETWORK=${NESTWICK_NETWORK:-wifi,nestwick-sandbox,02:00:00:00:00:01}
 # Its photo library holds our sample pictures; NESTWICK_CAMERA=1 gives it a camera.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and running nestwick need, if any is
-# missing. Quick when everything is there. Run as root (or with sudo available).
+# missing. Quick when everything is there. Run as root (or with sudo available). Besides these the
+# scripts and tests call only what every Debian system has (bash, coreutils, grep, sed, findutils,
+# dpkg and apt).
 #   --gui   also what looking at the window needs; --fuzz  also what tools/fuzz.sh needs
 set -euo pipefail
 
@@ -13,6 +15,8 @@ packages=(
     # The QR decoder that the tests read the app's QR codes back with.
     libzbar-dev
     fonts-wqy-microhei
+    # pgrep, with which tests/run_app_stops.sh finds the processes that ./run started.
+    procps
 )
 case "${1:-}" in
 --gui) packages+=(xvfb xdotool imagemagick) ;;

@@ -120,6 +120,7 @@ private Q_SLOTS:
         for (auto it = expectedCode.cbegin(); it != expectedCode.cend(); ++it)
             QCOMPARE(code.queryItems.value(it.key()).toString(), it.value().toString());
 
+        base().setPayload("user/bind", QVariantMap());
         vertifyCodeField(page)->setText(QStringLiteral("123456"));
         QElapsedTimer clock;
         clock.start();

@@ -381,6 +381,7 @@ private Q_SLOTS:
     // The life-service page without a village asks for one through the picker and loads for it.
     void lifeServicePageChoosesItsVillage() {
         RoleSimFixture<MallApiServerSim> mall(EndpointTable::Server::MallApi);
+        mall->setPayload(LSPVLivingServiceViewController::kCategoriesPath, QVariantList());
         Stack stack;
         auto* living = stack.push(new LSPVLivingServiceViewController);
         QVERIFY(failViewShows(living, QStringLiteral("未选择小区")));

@@ -119,6 +119,7 @@ private Q_SLOTS:
         QCOMPARE(code.queryItems.value("type").toString(), QStringLiteral("1"));
         QVERIFY(hud.statuses.contains(QStringLiteral("验证码已发送成功！")));
 
+        base().setPayload("user/unbind", QVariantMap());
         codeField(page)->setText(QStringLiteral("123456"));
         tap(button(page->view(), "unbindBtn"));
         QTRY_VERIFY(hud.statuses.contains(QStringLiteral("解绑成功！")));

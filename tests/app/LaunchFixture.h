@@ -5,6 +5,8 @@
 #include "platform/app/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/MQTTClient.h"
+#include "property/PVGongGaoViewController.h"
+#include "shell/PlaceholderPage.h"
 #include "shell/ShellFixture.h"
 
 #include <QStringList>
@@ -69,6 +71,14 @@ inline bool broadcastListenerBound(const AppDelegate* delegate) {
 
 inline MLNavigationController* selectedNav(PVAppDelegate* delegate) {
     return qobject_cast<MLNavigationController*>(delegate->tabbarVC()->selectedViewController());
+}
+
+// What a page is, for the pages that push messages open: "list <typeNum>" for a message list,
+// the scene a stand-in stands for, or the class name.
+inline QString describePage(ViewController* page) {
+    if (auto* list = qobject_cast<PVGongGaoViewController*>(page)) return "list " + list->typeNum();
+    if (auto* standIn = qobject_cast<PlaceholderPage*>(page)) return standIn->identifier();
+    return page ? QString::fromLatin1(page->metaObject()->className()) : QString();
 }
 
 // The names of the notifications posted while it lives, in order.

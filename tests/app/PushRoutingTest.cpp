@@ -27,14 +27,6 @@ QVariantMap pushMessage(const QVariant& type, const QString& alert = QStringLite
 QVariantList storedList() {
     return PropertyList::readFile(AppDelegate::messageListFilePath()).toList();
 }
-
-// What the page on top of a navigation stack is: "list <typeNum>", the scene it stands for, or
-// the class name.
-QString describePage(ViewController* page) {
-    if (auto* list = qobject_cast<PVGongGaoViewController*>(page)) return "list " + list->typeNum();
-    if (auto* standIn = qobject_cast<PlaceholderPage*>(page)) return standIn->identifier();
-    return page ? QString::fromLatin1(page->metaObject()->className()) : QString();
-}
 } // namespace
 
 class PushRoutingTest : public QObject {

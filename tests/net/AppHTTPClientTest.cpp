@@ -57,6 +57,10 @@ private Q_SLOTS:
         m_cloud = &m_cloudFixture->server();
         m_mallFixture = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
         m_mall = &m_mallFixture->server();
+        // These tests look at the requests the clients send: every path answers an empty success.
+        m_base->setDefaultPayload(QVariantMap());
+        m_cloud->setDefaultPayload(QVariantMap());
+        m_mall->setDefaultPayload(QVariantMap());
     }
     void cleanup() {
         m_mallFixture.reset();

@@ -34,6 +34,8 @@ private Q_SLOTS:
         TestSupport::freshState();
         m_baseFixture = std::make_unique<RoleSimFixture<BaseServerSim>>(EndpointTable::Server::Base);
         m_base = &m_baseFixture->server();
+        // These tests look at the requests sent: every path answers an empty success.
+        m_base->setDefaultPayload(QVariantMap());
     }
     void cleanup() { m_baseFixture.reset(); }
 

@@ -90,6 +90,10 @@ private Q_SLOTS:
         TestSupport::freshState();
         m_restFixture = std::make_unique<RoleSimFixture<MallRestServerSim>>(EndpointTable::Server::MallRest);
         m_apiFixture = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
+        // These tests look at the requests the helpers send: every path answers an empty success
+        // ({"statusCode":"000000","data":[]} and {"code":200,"data":{}}).
+        m_restFixture->server().setDefaultPayload(QVariantList());
+        m_apiFixture->server().setDefaultPayload(QVariantMap());
     }
     void cleanup() {
         m_apiFixture.reset();

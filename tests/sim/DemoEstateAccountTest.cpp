@@ -323,7 +323,8 @@ private Q_SLOTS:
         QCOMPARE(reply.msg(), msg);
     }
 
-    // Scripts still come first; paths the estate does not answer get the base server's default.
+    // Scripts still come first; a path the estate does not answer is unscripted: 404, and the log
+    // names it.
     void scriptsComeFirst() {
         m_server->setReply(QStringLiteral("user/login"), SimResponse::drop());
         const Reply dropped = logIn(kDemoPhone, kDemoPassword);
@@ -331,8 +332,11 @@ private Q_SLOTS:
         QVERIFY(dropped.error);
         m_server->clearScript(QStringLiteral("user/login"));
         QCOMPARE(logIn(kDemoPhone, kDemoPassword).code(), 200);
+        QTest::ignoreMessage(
+            QtInfoMsg, QRegularExpression(QStringLiteral("^unscripted request: \\w+ /ci/notice/newest$")));
         const Reply other = ask([](UserAPI::Block b) { UserAPI::loadNoticeNewsWithBlok(b); });
-        QCOMPARE(other.envelope, (QVariantMap{{"code", 200}, {"result", QVariantMap()}}));
+        QVERIFY(other.error);
+        QVERIFY(other.envelope.isEmpty());
         QVERIFY(m_server->answeredPaths().contains(QStringLiteral("user/req/binds")));
         QVERIFY(!m_server->answeredPaths().contains(QStringLiteral("notice/newest")));
     }

@@ -61,9 +61,16 @@ private Q_SLOTS:
                  QVariant(jsonMap(R"({"code":300,"msg":"手机号已注册"})")));
         QCOMPARE(askServer(base, "POST", "/sh/ci/record/load").reply,
                  QVariant(jsonMap(R"({"code":200,"result":{"pageNo":1}})")));
-        // Unscripted paths below a prefix get an empty success; others are not there.
+        // Unscripted paths get 404 and a log line, below a prefix or not, unless the test chose a
+        // default.
+        QTest::ignoreMessage(QtInfoMsg, "unscripted request: GET /ci/notice/newest");
+        QCOMPARE(askServer(base, "GET", "/ci/notice/newest").error.httpStatus(), 404);
+        QTest::ignoreMessage(QtInfoMsg, "unscripted request: GET /elsewhere");
+        QCOMPARE(askServer(base, "GET", "/elsewhere").error.httpStatus(), 404);
+        base.setDefaultPayload(QVariantMap());
         QCOMPARE(askServer(base, "GET", "/ci/notice/newest").reply,
                  QVariant(jsonMap(R"({"code":200,"result":{}})")));
+        QTest::ignoreMessage(QtInfoMsg, "unscripted request: GET /elsewhere");
         QCOMPARE(askServer(base, "GET", "/elsewhere").error.httpStatus(), 404);
 
         base.clearScript(QStringLiteral("user/login"));
@@ -150,9 +157,12 @@ private Q_SLOTS:
                  QVariant(jsonMap(R"({"statusCode":"100001","statusMsg":"购物车为空"})")));
         QCOMPARE(askServer(rest, "GET", "/V3.0.0/homeList").reply,
                  QVariant(jsonMap(R"({"statusCode":"000000","doc":[1]})")));
+        QTest::ignoreMessage(QtInfoMsg, "unscripted request: POST /orders/7/cancel");
+        QCOMPARE(askServer(rest, "POST", "/orders/7/cancel").error.httpStatus(), 404);
+        rest.setDefaultPayload(QVariantList());
         QCOMPARE(askServer(rest, "POST", "/orders/7/cancel").reply,
                  QVariant(jsonMap(R"({"statusCode":"000000","data":[]})")));
-        QCOMPARE(rest.requestsTo(QStringLiteral("orders/7/cancel")).size(), 1);
+        QCOMPARE(rest.requestsTo(QStringLiteral("orders/7/cancel")).size(), 2);
     }
 
     void sandboxServesTheRoleSimulators() {
@@ -163,9 +173,11 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<CloudServerSim*>(sandbox.server(EndpointTable::Server::Cloud)));
         QVERIFY(qobject_cast<MallApiServerSim*>(sandbox.server(EndpointTable::Server::MallApi)));
         QVERIFY(qobject_cast<MallRestServerSim*>(sandbox.server(EndpointTable::Server::MallRest)));
-        // A path the demo estate does not answer gets the base server's default.
-        QCOMPARE(askServer(*sandbox.server(EndpointTable::Server::Base), "GET", "/ci/user/pay/list").reply,
-                 QVariant(jsonMap(R"({"code":200,"result":{}})")));
+        // A path the demo estate does not answer is unscripted.
+        QTest::ignoreMessage(QtInfoMsg, "unscripted request: GET /ci/user/pay/list");
+        QCOMPARE(askServer(*sandbox.server(EndpointTable::Server::Base), "GET", "/ci/user/pay/list")
+                     .error.httpStatus(),
+                 404);
     }
 };
 

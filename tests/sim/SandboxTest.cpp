@@ -1,10 +1,12 @@
 #include "sim/Sandbox.h"
 #include "DemoEstateClient.h"
+#include "SimTestSupport.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
 #include "sim/DemoEstateServer.h"
+#include "sim/DoorModuleSim.h"
 #include "sim/GatewayCommandSim.h"
 #include "sim/GatewayUdpSim.h"
 #include "sim/MqttBrokerSim.h"
@@ -188,6 +190,92 @@ private Q_SLOTS:
         // Whatever alarm the answer set off has gone out by now: none did.
         QVERIFY(TestSupport::waitForTimers(sandbox.gatewayUdp()));
         QVERIFY(!listener.hasPendingDatagrams());
+    }
+
+    // Nothing of the sandbox fakes a success: a request that no demo server serves gets 404 and
+    // the log names it.
+    void unscriptedRequestsGet404_data() {
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        using S = EndpointTable::Server;
+        QTest::newRow("base, below /ci") << int(S::Base) << "POST"
+                                         << "/ci/no/such/path";
+        QTest::newRow("base, below /sh/ci") << int(S::Base) << "GET"
+                                            << "/sh/ci/no/such/path";
+        QTest::newRow("base, outside") << int(S::Base) << "GET"
+                                       << "/nothing";
+        QTest::newRow("advert") << int(S::Advert) << "POST"
+                                << "/ci/no/such/path";
+        QTest::newRow("cloud") << int(S::Cloud) << "POST"
+                               << "/no/such/path";
+        QTest::newRow("mall api") << int(S::MallApi) << "POST"
+                                  << "/api/no/such/path";
+        QTest::newRow("mall rest") << int(S::MallRest) << "GET"
+                                   << "/no/such/path";
+        QTest::newRow("mall rest, an order's unknown action") << int(S::MallRest) << "GET"
+                                                              << "/orders/7/ship";
+        QTest::newRow("mall rest, cancel by GET") << int(S::MallRest) << "GET"
+                                                  << "/orders/7/cancel";
+        QTest::newRow("image") << int(S::Image) << "GET"
+                               << "/no/such/picture.png";
+        QTest::newRow("web") << int(S::Web) << "GET"
+                             << "/no/such/page.html";
+    }
+    void unscriptedRequestsGet404() {
+        QFETCH(int, role);
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        const auto server = EndpointTable::Server(role);
+        QNetworkAccessManager manager;
+        QNetworkRequest request(QUrl(EndpointTable::origin(server) + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QStringLiteral("application/x-www-form-urlencoded"));
+        QTest::ignoreMessage(QtInfoMsg,
+                             qPrintable(QStringLiteral("unscripted request: %1 %2").arg(method, path)));
+        QNetworkReply* reply = manager.sendCustomRequest(request, method.toUtf8(), QByteArray("userId=1"));
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+        QVERIFY(!reply->readAll().contains("\"code\""));
+        reply->deleteLater();
+    }
+
+    // A silent gateway answers neither the discovery nor a command; a silent door module reads
+    // every frame and answers none.
+    void silentGatewayAndDoorModule() {
+        Sandbox sandbox;
+        sandbox.setSilentGateway(true);
+        sandbox.setDoorModule(9001);
+        sandbox.setSilentDoorModule(true);
+        QVERIFY(sandbox.start());
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        probe.writeDatagram(QStringLiteral(R"({"MT":"SCN","UI":"%1"})").arg(SimTest::kDemoHouseKey).toUtf8(),
+                            QHostAddress(QHostAddress::LocalHost),
+                            EndpointTable::port(EndpointTable::Port::GatewayDiscovery));
+        QTRY_COMPARE(sandbox.gatewayUdp()->discoveries().size(), 1);
+        QVERIFY(!probe.hasPendingDatagrams()); // an answer is sent while the discovery is read
+        // The command port reads the command and answers it from this script.
+        const QByteArray state = QJsonDocument(QJsonObject::fromVariantMap(SimTest::command(
+                                                   {{"MT", "LCD"}, {"DA", QVariantMap{{"RM", "1"}}}})))
+                                     .toJson(QJsonDocument::Compact);
+        QCOMPARE(sandbox.gatewayCommands()->script().answerTo(state).kind, GatewayAnswer::Kind::Silent);
+        const QByteArray login = QJsonDocument(QJsonObject::fromVariantMap(SimTest::command(
+                                                   {{"MT", "GRC"}, {"DA", QVariantMap{{"PW", "12345678"}}}})))
+                                     .toJson(QJsonDocument::Compact);
+        QCOMPARE(sandbox.gatewayCommands()->script().answerTo(login).kind, GatewayAnswer::Kind::Silent);
+
+        std::unique_ptr<QTcpSocket> door = SimTest::connectTo(sandbox.doorModule()->port());
+        QVERIFY(door);
+        door->write(QByteArray::fromHex("00 07 62 C1 40 E2 01 00 00")); // a probe from user 123456
+        QVERIFY(sandbox.doorModule()->waitForFrames(1));
+        const DoorModuleSim::Frame frame = sandbox.doorModule()->frames().first();
+        QVERIFY(frame.checkByteRight);
+        QVERIFY(sandbox.doorModule()->replyTo(frame).isEmpty());
+        QCOMPARE(door->state(), QAbstractSocket::ConnectedState); // in reach: the connection stays
     }
 
     void seedingAWrongPasswordStoresNothing() {

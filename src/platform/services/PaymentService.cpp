@@ -1,9 +1,9 @@
 #include "PaymentService.h"
 
+#include "LoopbackService.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -13,20 +13,11 @@
 #include <QTimer>
 
 bool PaymentService::isNamed() {
-    return !qEnvironmentVariableIsEmpty(EnvironmentVariable);
+    return LoopbackService::isNamed(EnvironmentVariable);
 }
 
 QUrl PaymentService::address() {
-    const QString named = qEnvironmentVariable(EnvironmentVariable).trimmed();
-    if (named.isEmpty()) return {};
-    QUrl url =
-        QUrl::fromUserInput(named.contains(QLatin1String("://")) ? named : QStringLiteral("http://") + named);
-    const QHostAddress host(url.host());
-    if (!url.isValid() || url.scheme() != QLatin1String("http") || url.port() <= 0 || !host.isLoopback())
-        return {};
-    url.setPath(QString());
-    url.setQuery(QString());
-    return url;
+    return LoopbackService::address(EnvironmentVariable);
 }
 
 void PaymentService::submit(const QString& paymentApp, const QVariantMap& payment, QObject* context,

@@ -1,5 +1,6 @@
 #include "PushClient.h"
 
+#include "PushServiceLink.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -23,7 +24,20 @@ bool PushClient::setup(const QVariantMap& launchOptions, const QString& appKey, 
     m_setups.append({launchOptions, appKey, channel, apsForProduction, advertisingIdentifier});
     post(NetworkDidSetupNotification);
     registerWithService();
+    listenToService();
     return true;
+}
+
+void PushClient::listenToService() {
+    if (m_serviceLink) return;
+    m_serviceLink = new PushServiceLink(this);
+    connect(m_serviceLink, &PushServiceLink::payloadReceived, this, [this](const QVariantMap& payload) {
+        // As on the phone: in front the app is handed the message; in the background the OS shows
+        // it, and the app hears of it when it is tapped, which is taken to happen at once.
+        const bool inFront = UIApplication::shared()->applicationState() == UIApplication::State::Active;
+        deliver(payload, inFront ? Delivery::Foreground : Delivery::Background);
+    });
+    m_serviceLink->open();
 }
 
 void PushClient::registerForRemoteNotificationTypes(UIApplication::NotificationTypes types) {

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVariantMap>
 
+class PushServiceLink;
+
 // The client of the outside push-notification service. The app starts it with its key and
 // channel, asks for alert, badge and sound notifications, hands it the device token and the
 // payloads it receives, sets the tags and alias that the service addresses the user by, and keeps
@@ -30,6 +32,10 @@
 //   object): set up after setup(), registered and logged in once it has both a set-up and a
 //   device token, a custom message (userInfo {"content", "extras"}) on deliverCustomMessage().
 //   The connection never closes here, so NetworkDidCloseNotification is never posted.
+//
+// The sandbox's side: when the environment names a push service (PushServiceLink), the client
+// listens to it from setup() on and delivers each payload it sends, in front while the app is
+// active and otherwise as a message tapped in the background.
 //
 // Test and sandbox side: deliver() a payload in front, in the background or at launch (a message
 // reaches the app only once the client is set up and the app is registered for remote
@@ -126,9 +132,11 @@ public:
 
 private:
     void registerWithService();
+    void listenToService();
     void post(const char* name, const QVariantMap& userInfo = {});
 
     QList<Setup> m_setups;
+    PushServiceLink* m_serviceLink = nullptr;
     UIApplication::NotificationTypes m_requestedTypes;
     QByteArray m_deviceToken;
     QString m_registrationID;

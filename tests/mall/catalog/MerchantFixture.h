@@ -87,6 +87,7 @@ struct Merchant {
         TestSupport::freshState();
         Timer::setRate(50);
         mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
+        server().setPayload(kAdd, QVariantMap()); // a change of a basket line is taken
         stack = std::make_unique<Stack>();
         hud = std::make_unique<HudRecorder>();
         if (loggedIn) logInAs(QStringLiteral("10001"));

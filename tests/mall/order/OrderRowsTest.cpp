@@ -235,6 +235,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QString, success);
         QFETCH(QVariantMap, reported);
+        (*m_mall)->setPayload(path, QVariantMap());
         HudRecorder hud;
         QString expectedId = QStringLiteral("o1");
         if (path.startsWith(QLatin1String("orders/"))) {

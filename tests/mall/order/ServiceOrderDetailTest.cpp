@@ -1,5 +1,6 @@
 #include "OrderFixture.h"
 #include "account/HudRecorder.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/member/Mall_SubmitCommentViewController.h"
 #include "mall/order/GoodsModel.h"
 #include "mall/order/Mall_orderMessGoodsView.h"
@@ -68,6 +69,8 @@ class ServiceOrderDetailTest final : public QObject {
         page->setChangeResult([this](const QVariantMap& result) { m_results << result; });
         m_stack->push(page);
         [&] { QTRY_COMPARE(requests(OrderDetailPage::kViewPath), 1); }();
+        // The HUD is shared: a page below may end it while this page's reply is still on its way.
+        [&] { QVERIFY(mallRequestsSettled()); }();
         [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
         return page;
     }
@@ -82,6 +85,10 @@ private Q_SLOTS:
         TestSupport::freshState();
         Timer::setRate(5);
         m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
+        // The order calls are taken; a test that wants a refusal scripts its own.
+        for (const QString& path : {OrderDetailPage::kConfirmPath, OrderDetailPage::kCancelPath,
+                                    OrderDetailPage::kDeletePath})
+            server().setPayload(path, QVariantMap());
         m_stack = std::make_unique<Stack>();
         m_results.clear();
         logInAs(QStringLiteral("10001"));
@@ -353,9 +360,9 @@ private Q_SLOTS:
         merchant->setProperty("storeId", QStringLiteral("m105"));
         merchant->setProperty("titleStr", QStringLiteral("花语鲜花"));
         m_stack->push(merchant);
-        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QVERIFY(mallRequestsSettled());
         OrderDetailPage* page = open(orderRecord(-1));
-        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(page->orderStatus(), qint64(-1));
         page->changeOrderAction(page->downRightBtn());
         QTRY_COMPARE(m_stack->top(), merchant);
         QCOMPARE(m_stack->nav->viewControllers().size(), 2);
