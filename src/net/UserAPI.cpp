@@ -639,6 +639,7 @@ QString UserAPI::getCacheImagePathWithName(const QString& name) {
 }
 
 void UserAPI::cacheImageIntoFileWithName(const QString& name, const QImage& image) {
+    if (name.isEmpty()) return; // no picture has no file
     QDir().mkpath(imageCacheFolder());
     const QString path = getCacheImagePathWithName(name);
     Log::write(QStringLiteral("缓存图片地址:") + path);
@@ -649,6 +650,7 @@ void UserAPI::cacheImageIntoFileWithName(const QString& name, const QImage& imag
 }
 
 QImage UserAPI::getImageFromCacheWithName(const QString& name) {
+    if (name.isEmpty()) return {}; // no picture has no file
     const QString path = getCacheImagePathWithName(name);
     Log::write(QStringLiteral("导入获取") + path);
     return QImage(path);

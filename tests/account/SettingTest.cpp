@@ -5,6 +5,9 @@
 #include "net/UserAPI.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Tag.h"
 #include "shell/PlaceholderPage.h"
@@ -171,6 +174,24 @@ private Q_SLOTS:
         QCOMPARE(settings.cacheSize(), QStringLiteral("0.00M"));
         QCOMPARE(RemoteImageLoader::shared()->getSize(), 0);
         QVERIFY(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).isEmpty());
+    }
+
+    // A page opened from settings keeps the busy indicator it showed while it loads: the settings
+    // page, covered by it, leaves the indicator alone; leaving the opened page closes it.
+    void openedPageKeepsItsBusyIndicator() {
+        logInAs(QStringLiteral("42"));
+        m_f->base().script("POST", "/ci/feedback/list", SimResponse::silent());
+        SettingsPage settings;
+        settings.tap(4, 0);
+        QTRY_COMPARE(m_f->base().requests("/ci/feedback/list").size(), 1);
+        ViewController* feedback = settings.stack.top();
+        QCOMPARE(shownPage(feedback), QStringLiteral("PVFeedbackListViewController"));
+        QTRY_COMPARE(feedback->appearanceState(), ViewController::AppearanceState::Appeared);
+        QCOMPARE(hudText(), UserAPI::kBusyStatus);
+
+        tap(feedback->navigationItem()->leftBarButtonItem()->customView());
+        QTRY_COMPARE(settings.stack.top(), settings.page.data());
+        QVERIFY(!ProgressHUD::isVisible());
     }
 
     // One answer opens the gateway's settings login page with its address; with two, the first

@@ -50,10 +50,11 @@ inline void storeUser(bool loggedIn = true, bool withHouse = true) {
 // didFinishLaunchingWithOptions with the scenes registered, as UIApplicationMain runs it. Unless
 // `withVillage` is false, a village is selected first (village 12, as storeUser's house), so the
 // home tab does not send the user to the village picker. The first-launch guide of this version
-// counts as seen.
-inline AppDelegate* launch(const QVariantMap& options = {}, bool withVillage = true) {
-    UserDefaults::standardUserDefaults()->setObject(Bundle::mainBundle()->shortVersionString(),
-                                                    UserDefaultsKeys::LoginMsg);
+// counts as seen, unless `guideSeen` is false (a first start of this version).
+inline AppDelegate* launch(const QVariantMap& options = {}, bool withVillage = true, bool guideSeen = true) {
+    if (guideSeen)
+        UserDefaults::standardUserDefaults()->setObject(Bundle::mainBundle()->shortVersionString(),
+                                                        UserDefaultsKeys::LoginMsg);
     if (withVillage && UserInfoHelper::share()->getSelectVillageInfo().isEmpty())
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}, {"des", "青松小区"}});
     ShellTest::registerScenes();

@@ -195,6 +195,10 @@ void LSViewController::viewDidLoad() {
     m_nitifiCenterView->setChickResult([self](qint64 position) {
         if (self) self->chickNotificationView(static_cast<int>(position));
     });
+    // The line follows the message list from now on, also while the first-launch guide shows
+    // (an alarm may come meanwhile): one registration for the page's life.
+    NotificationCenter::defaultCenter()->addObserver(
+        this, NotificationNames::ScrollDisplay, [this](const Notification& n) { ScrollDisplayUpdate(n); });
     // Until the merchants answer, the panel sits under the notice line.
     setUpJuHuaSuanWithView();
     layoutContent();
@@ -612,9 +616,10 @@ void LSViewController::getImageWithArray() {
                           const QVariantMap envelope = reply.toMap();
                           const QVariant data = envelope.value(QStringLiteral("data"));
                           const QVariant result = data.toMap().value(QStringLiteral("result"));
+                          // No merchants (a village without any) show no band, as a failure.
                           if (failure.isFailure() || codeOf(envelope) != 200 ||
                               data.typeId() != QMetaType::QVariantMap ||
-                              result.typeId() != QMetaType::QVariantList) {
+                              result.typeId() != QMetaType::QVariantList || result.toList().isEmpty()) {
                               self->removePinShowView();
                               return;
                           }
@@ -739,12 +744,6 @@ void LSViewController::appearAfterGuide() {
     // Every service of the home tab works for a selected village: ask for one until there is one.
     if (!UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid())
         toChangeResidentialVC();
-    if (!m_observesScrollDisplay) {
-        m_observesScrollDisplay = true;
-        NotificationCenter::defaultCenter()->addObserver(
-            this, NotificationNames::ScrollDisplay,
-            [this](const Notification& n) { ScrollDisplayUpdate(n); });
-    }
     if (m_adImageScrollView && m_adImageScrollView->timer())
         Timer::resumeTimerAfterTimeInterval(m_adImageScrollView->timer(), kBannerInterval);
     if (m_customTitleView) m_customTitleView->setNeedsDisplay();

@@ -181,7 +181,6 @@ private:
     void push(ViewController* page, bool hidesBottomBar = false);
 
     bool m_isLogin = false;
-    bool m_observesScrollDisplay = false;
     bool m_guideShowing = false;
     QPointer<FEPopupMenuController> m_drawer;
     QPointer<PVCustomTitleView> m_customTitleView;
