@@ -2,13 +2,15 @@
 // the home network (PVSHCommonMSg, the input in two pieces), the MQTT message handler, the
 // broadcast listener (alarms into the object store, the message list file and the unread total)
 // and the probe's answer handler (PVAPTypeTester). The first byte says where the answer is cut;
-// the rest is the message. Whatever the bytes, nothing crashes, and bytes that are no JSON object
-// post nothing, store nothing and change no setting.
+// the rest is the message. Whatever the bytes, nothing crashes, and bytes that do not start with
+// a whole JSON object (what follows one is not read) post nothing, store nothing and change no
+// setting.
 #include "FuzzSupport.h"
 #include "app/AppDelegate.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "sim/GatewayScript.h"
 #include "smarthome/link/PVAPTypeTester.h"
 #include "smarthome/link/PVSHAPHelper.h"
 #include "smarthome/link/PVSHCommonMSg.h"
@@ -20,7 +22,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHostAddress>
-#include <QJsonDocument>
 
 namespace {
 const QString kHouseKey = QStringLiteral("00000000000000012301"); // village 12, house 301
@@ -29,10 +30,6 @@ QByteArray input(char cut, const QByteArray& message) {
     return cut + message;
 }
 
-bool isJsonObject(const QByteArray& bytes) {
-    QJsonParseError error;
-    return QJsonDocument::fromJson(bytes, &error).isObject() && error.error == QJsonParseError::NoError;
-}
 } // namespace
 
 NW_FUZZ_SEEDS {
@@ -43,6 +40,8 @@ NW_FUZZ_SEEDS {
             input(5, R"({"MT":"NTC","RS":"200","TT":"网关已布防","DA":{"UI":"00000000000000012301"}})"),
             input(7, R"({"MT":"SCN","RS":"200","DA":{"UI":"00000000000000012301","MC":"5CCF","ID":"NULL"}})"),
             input(1, R"({"MT":"HDD","RS":"200","TT":"开灯成功"})"),
+            input(4, QByteArray(R"({"MT":"HDD","RS":"200"})") + '\0'),
+            input(6, R"({"MT":"HDD","RS":"200"}{"MT":"DSC","RS":"200"})"),
             input(0, "SCN MC not json")};
 }
 
@@ -93,9 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (tester->socket()) tester->didFindApWithMacAddress({});
     QCoreApplication::processEvents();
 
-    if (!isJsonObject(message)) {
-        // The answer in two pieces may hold an object in either piece on its own.
-        if (!isJsonObject(message.left(cut)) && !isJsonObject(message.mid(cut))) FUZZ_CHECK(posted == 0);
+    if (!GatewayAnswer::startsWithObject(message)) {
+        // The answer in two pieces may start with an object in either piece on its own.
+        if (!GatewayAnswer::startsWithObject(message.left(cut)) &&
+            !GatewayAnswer::startsWithObject(message.mid(cut)))
+            FUZZ_CHECK(posted == 0);
         FUZZ_CHECK(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).isEmpty());
         FUZZ_CHECK(defaults->stringForKey(UserDefaultsKeys::UnReadMsgNum) == QLatin1String("4"));
         FUZZ_CHECK(PVSHAPHelper::getHost().isEmpty());

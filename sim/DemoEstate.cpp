@@ -9,6 +9,7 @@
 #include <QJsonValue>
 #include <QSet>
 #include <QStringList>
+#include <QTimeZone>
 #include <cmath>
 
 namespace {
@@ -415,6 +416,10 @@ std::optional<DemoEstate> DemoEstate::fromJson(const QByteArray& json, QString* 
     if (!opinions) return std::nullopt;
     estate.m_opinions = std::move(*opinions);
     return estate;
+}
+
+QString DemoEstate::estateTime(const QDateTime& moment, const QString& format) {
+    return moment.toTimeZone(QTimeZone(8 * 3600)).toString(format);
 }
 
 std::optional<DemoEstate> DemoEstate::load(const QString& path, QString* error) {

@@ -3,6 +3,7 @@
 #include "DemoOpinions.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -120,6 +121,11 @@ public:
     // place ("accounts[0].binds: no house 7").
     static std::optional<DemoEstate> fromJson(const QByteArray& json, QString* error = nullptr);
     static std::optional<DemoEstate> load(const QString& path = kResourcePath, QString* error = nullptr);
+
+    // The estate's clock: a moment as the estate's offices write it, in China Standard Time
+    // (UTC+8) whatever the zone of the machine the sandbox runs on. Every record the estate stamps
+    // (repairs, complaints, feedback, owner verification) takes its time from here.
+    static QString estateTime(const QDateTime& moment, const QString& format);
 
     QString smsCode() const { return m_smsCode; }
     int inviteCodeSeconds() const { return m_inviteCodeSeconds; }

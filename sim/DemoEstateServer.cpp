@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QImage>
 #include <QRandomGenerator>
-#include <QTimeZone>
 #include <QUuid>
 #include <QVariantList>
 #include <QtMath>
@@ -968,8 +967,7 @@ private:
         if (!account) return refuse(refusal);
         const QString content = text(fields, QStringLiteral("content"));
         if (content.size() < 6 || content.size() > 70) return refuse(kBadFeedback);
-        const QString time =
-            now().toTimeZone(QTimeZone(8 * 3600)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString time = DemoEstate::estateTime(now(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const qint64 id =
             m_office.addFeedback(account->id, content, text(fields, QStringLiteral("contact")), time);
         Log::write(QStringLiteral("demo estate: %1 sent feedback %2").arg(account->phone).arg(id));
@@ -1015,9 +1013,7 @@ private:
         repair.cnt = cnt;
         repair.call = text(fields, QStringLiteral("call"));
         repair.mobile = text(fields, QStringLiteral("mobile"));
-        repair.time = now()
-                          .toTimeZone(QTimeZone(QByteArrayLiteral("Asia/Shanghai")))
-                          .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        repair.time = DemoEstate::estateTime(now(), QStringLiteral("yyyy-MM-dd HH:mm"));
         repair = m_estate.addRepair(repair);
         QStringList paths;
         for (qsizetype i = 0; i < photos.size(); ++i) {
@@ -1103,9 +1099,7 @@ private:
         complaint.vid = *vid;
         complaint.type = type.toInt();
         complaint.message = message;
-        complaint.time = now()
-                             .toTimeZone(QTimeZone(QByteArrayLiteral("Asia/Shanghai")))
-                             .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        complaint.time = DemoEstate::estateTime(now(), QStringLiteral("yyyy-MM-dd HH:mm"));
         complaint = m_estate.opinions().addComplaint(complaint);
         QStringList paths;
         for (qsizetype i = 0; i < photos->size(); ++i) {

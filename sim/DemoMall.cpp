@@ -183,6 +183,27 @@ QVariantMap DemoMall::product(const QString& productId) const {
     return {};
 }
 
+void DemoMall::changeStock(const QString& productId, const QString& skuCode, qint64 delta) {
+    for (QVariant& entry : m_products) {
+        QVariantMap product = entry.toMap();
+        if (product.value(QStringLiteral("productId")).toString() != productId) continue;
+        const auto changed = [delta](const QVariant& stock) {
+            return qMax<qint64>(0, stock.toLongLong() + delta);
+        };
+        QVariantList kinds = product.value(QStringLiteral("skus")).toList();
+        for (QVariant& kind : kinds) {
+            QVariantMap sku = kind.toMap();
+            if (sku.value(QStringLiteral("skuCode")).toString() != skuCode) continue;
+            sku.insert(QStringLiteral("stock"), changed(sku.value(QStringLiteral("stock"))));
+            kind = sku;
+        }
+        product.insert(QStringLiteral("skus"), kinds);
+        product.insert(QStringLiteral("stock"), changed(product.value(QStringLiteral("stock"))));
+        entry = product;
+        return;
+    }
+}
+
 QVariantMap DemoMall::valueGroups(const QString& productId) const {
     const QVariantMap found = product(productId);
     if (found.isEmpty()) return {};

@@ -13,7 +13,8 @@ class SimHttpServer;
 
 // The demo mall (sim/demo-mall.json, compiled in as kResourcePath): per village the adverts by
 // channel, the mall home's templates and the recommended merchants; the product types and
-// products; each account's e-business cart and cash wallet records. It changes in memory only (carts).
+// products; each account's e-business cart and cash wallet records. It changes in memory only (carts,
+// the stock that orders take).
 // "{web}" in a text stands for the web server's origin, filled in when it is read.
 class DemoMall final {
 public:
@@ -86,6 +87,9 @@ public:
     QVariantMap valueGroups(const QString& productId) const;
     // The product with that id, or an empty map.
     QVariantMap product(const QString& productId) const;
+    // Changes the stock of a product's kind (and the product's own) by `delta`: an order takes its
+    // pieces, a cancelled unpaid order gives them back. Every answer that shows stock reads it.
+    void changeStock(const QString& productId, const QString& skuCode, qint64 delta);
     // What "products/productId" answers in "resultMapList" for a product: {"productInfoEntity":
     // the product as the lists show it with its type's name, the merchant, its kinds (each with
     // "groupName", the names of its values, and "defaultPlatformNumber") and value groups, and

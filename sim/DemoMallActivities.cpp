@@ -16,6 +16,7 @@ DemoMallActivities::DemoMallActivities(const QVariantMap& root, const DemoMall& 
     const QVariantMap activities = root.value(kKey).toMap();
     m_groupBuys = activities.value(QStringLiteral("goodGroup")).toMap();
     m_eightPM = activities.value(QStringLiteral("eightPM")).toMap();
+    m_platform = activities.value(QStringLiteral("platform")).toList();
     m_quotas = root.value(QStringLiteral("activityQuotas")).toMap();
 }
 
@@ -191,4 +192,121 @@ QVariantList DemoMallActivities::quota(const QString& userId, const QString& act
             {QStringLiteral("userBuyNumber"), bought.value(activitiesId, 0).toLongLong()},
             {QStringLiteral("ifPlatformActivities"), known ? QStringLiteral("Y") : QStringLiteral("N")}};
     return answers;
+}
+
+std::optional<DemoMallActivities::Promotion> DemoMallActivities::promotion(const QString& activitiesId,
+                                                                           const QString& productId,
+                                                                           const QString& userId,
+                                                                           const QDateTime& now) const {
+    if (activitiesId.isEmpty()) return std::nullopt;
+    const auto firstKind = [this](const QString& id) {
+        const QVariantMap known = m_mall ? m_mall->product(id) : QVariantMap();
+        return known.value(QStringLiteral("skus"))
+            .toList()
+            .value(0)
+            .toMap()
+            .value(QStringLiteral("skuCode"))
+            .toString();
+    };
+    const auto make = [&](const QVariantMap& given, const QVariant& start, const QVariant& end,
+                          const QString& skuCode, qint64 quota, qint64 bought) {
+        Promotion found;
+        found.price = given.value(QStringLiteral("activitiesProductPrice")).toLongLong();
+        found.skuCode = skuCode;
+        found.state = stateAt(start, end, now);
+        found.left = qMax<qint64>(0, given.value(QStringLiteral("activitiesAllNumber")).toLongLong() -
+                                         given.value(QStringLiteral("activitiesBuyNumber")).toLongLong());
+        found.quota = quota;
+        found.bought = bought;
+        return found;
+    };
+    const QVariantMap limits = m_quotas.value(QStringLiteral("perAccount")).toMap();
+    const qint64 quota = limits.contains(activitiesId) ? limits.value(activitiesId).toLongLong() : -1;
+    const qint64 bought = m_quotas.value(QStringLiteral("bought"))
+                              .toMap()
+                              .value(userId)
+                              .toMap()
+                              .value(activitiesId, 0)
+                              .toLongLong();
+    for (const QVariant& village : m_groupBuys)
+        for (const QVariant& each : village.toList()) {
+            const QVariantMap given = each.toMap();
+            if (given.value(QStringLiteral("activitiesId")).toString() == activitiesId &&
+                given.value(QStringLiteral("productId")).toString() == productId)
+                return make(given, given.value(QStringLiteral("startMinutes")),
+                            given.value(QStringLiteral("endMinutes")), firstKind(productId), quota, bought);
+        }
+    for (const QVariant& each : m_eightPM) {
+        const QVariantMap sale = each.toMap();
+        if (sale.value(QStringLiteral("activitiesId")).toString() != activitiesId) continue;
+        for (const QVariant& product : sale.value(QStringLiteral("products")).toList())
+            if (product.toMap().value(QStringLiteral("productId")).toString() == productId)
+                return make(product.toMap(), sale.value(QStringLiteral("startMinutes")),
+                            sale.value(QStringLiteral("endMinutes")), firstKind(productId), quota, bought);
+    }
+    for (const QVariant& each : m_platform) {
+        const QVariantMap given = each.toMap();
+        if (given.value(QStringLiteral("activitiesId")).toString() != activitiesId ||
+            given.value(QStringLiteral("productId")).toString() != productId)
+            continue;
+        return make(given, given.value(QStringLiteral("startMinutes")),
+                    given.value(QStringLiteral("endMinutes")),
+                    given.value(QStringLiteral("skuCode")).toString(),
+                    given.value(QStringLiteral("perAccount"), -1).toLongLong(),
+                    given.value(QStringLiteral("bought")).toMap().value(userId, 0).toLongLong());
+    }
+    return std::nullopt;
+}
+
+void DemoMallActivities::recordPurchase(const QString& activitiesId, const QString& productId,
+                                        const QString& userId, qint64 pieces) {
+    const auto add = [pieces](QVariantMap& given) {
+        const qint64 bought = given.value(QStringLiteral("activitiesBuyNumber")).toLongLong() + pieces;
+        given.insert(QStringLiteral("activitiesBuyNumber"), qMax<qint64>(0, bought));
+    };
+    const auto matches = [&](const QVariantMap& given) {
+        return given.value(QStringLiteral("productId")).toString() == productId;
+    };
+    bool accountQuota = true;
+    for (QVariant& village : m_groupBuys) {
+        QVariantList products = village.toList();
+        for (QVariant& each : products) {
+            QVariantMap given = each.toMap();
+            if (given.value(QStringLiteral("activitiesId")).toString() != activitiesId || !matches(given))
+                continue;
+            add(given);
+            each = given;
+        }
+        village = products;
+    }
+    for (QVariant& each : m_eightPM) {
+        QVariantMap sale = each.toMap();
+        if (sale.value(QStringLiteral("activitiesId")).toString() != activitiesId) continue;
+        QVariantList products = sale.value(QStringLiteral("products")).toList();
+        for (QVariant& product : products) {
+            QVariantMap given = product.toMap();
+            if (!matches(given)) continue;
+            add(given);
+            product = given;
+        }
+        sale.insert(QStringLiteral("products"), products);
+        each = sale;
+    }
+    for (QVariant& each : m_platform) {
+        QVariantMap given = each.toMap();
+        if (given.value(QStringLiteral("activitiesId")).toString() != activitiesId || !matches(given))
+            continue;
+        add(given);
+        QVariantMap bought = given.value(QStringLiteral("bought")).toMap();
+        bought.insert(userId, qMax<qint64>(0, bought.value(userId, 0).toLongLong() + pieces));
+        given.insert(QStringLiteral("bought"), bought);
+        each = given;
+        accountQuota = false; // a platform promotion keeps its own
+    }
+    if (!accountQuota) return;
+    QVariantMap allBought = m_quotas.value(QStringLiteral("bought")).toMap();
+    QVariantMap account = allBought.value(userId).toMap();
+    account.insert(activitiesId, qMax<qint64>(0, account.value(activitiesId, 0).toLongLong() + pieces));
+    allBought.insert(userId, account);
+    m_quotas.insert(QStringLiteral("bought"), allBought);
 }

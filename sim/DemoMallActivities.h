@@ -16,7 +16,8 @@
 // "not_start" before the start, "has_begun" until the end, "has_ended" after it.
 //
 // The one place that knows the activities: the product page of an activity product may read them
-// here too.
+// here too, and every order of a promotion is priced and checked by them (promotion()); their
+// pieces bought and the accounts' purchases change with the orders, in memory only.
 class DemoMallActivities final {
 public:
     static inline const QString kKey = QStringLiteral("activities");
@@ -39,6 +40,26 @@ public:
     // The activity price of a product in a group buy or 8 pm sale by the activity's id; nothing for
     // a product the activity does not hold.
     std::optional<qint64> price(const QString& activitiesId, const QString& productId) const;
+
+    // A promotion of one product as an order is priced and checked by it (group buy, 8 pm sale or
+    // platform promotion).
+    struct Promotion {
+        qint64 price = 0;
+        QString skuCode;   // the kind it sells
+        QString state;     // "not_start", "has_begun" or "has_ended" at the time asked
+        qint64 left = 0;   // pieces still offered
+        qint64 quota = -1; // pieces per account (−1: no limit)
+        qint64 bought = 0; // what the account has bought in it
+    };
+    // The promotion `activitiesId` of the product for the account at `now`; nothing when no
+    // promotion of that id holds the product. A group buy's or 8 pm sale's kind is the product's
+    // first.
+    std::optional<Promotion> promotion(const QString& activitiesId, const QString& productId,
+                                       const QString& userId, const QDateTime& now) const;
+    // The account bought `pieces` in the promotion (a negative number: an unpaid order of them was
+    // cancelled): its pieces bought and the account's purchases follow.
+    void recordPurchase(const QString& activitiesId, const QString& productId, const QString& userId,
+                        qint64 pieces);
 
     // What "products/productId" gives of the activity `activitiesId` when it holds the product: its
     // type ("ht" group buy, "wbd" 8 pm sale), id, state and window at `now`, "ifPlatformActivities"
@@ -63,6 +84,7 @@ private:
 
     QVariantMap m_groupBuys; // village id → list of products
     QVariantMap m_eightPM;   // village id → the sale
+    QVariantList m_platform; // the platform promotions
     QVariantMap m_quotas;    // "activityQuotas"
     QDateTime m_start;
     const DemoMall* m_mall = nullptr;

@@ -47,7 +47,7 @@ bool update(QVariantList& list, const std::function<bool(const QVariantMap&)>& m
 } // namespace
 
 DemoMallCarts::DemoMallCarts(const DemoMall& mall)
-    : m_products(mall.products())
+    : m_mall(mall)
     , m_carts(mall.carts())
     , m_serviceCarts(mall.serviceCarts())
     , m_serviceMerchants(mall.serviceMerchants())
@@ -113,7 +113,8 @@ QVariantMap DemoMallCarts::mallLine(const QVariantMap& line) const {
     const QString skuCode = line.value(QStringLiteral("skuCode")).toString();
     QVariantMap product;
     QVariantMap sku;
-    for (const QVariant& each : m_products) {
+    const QVariantList products = m_mall.products();
+    for (const QVariant& each : products) {
         if (each.toMap().value(QStringLiteral("productId")).toString() != productId) continue;
         product = each.toMap();
         for (const QVariant& kind : product.value(QStringLiteral("skus")).toList())
@@ -408,7 +409,8 @@ SimResponse DemoMallCarts::increment(const SimRequest& request, const EnvelopeSe
     const QString productId = request.formOrJsonField("productId");
     const QString vid = request.formOrJsonField("villageId");
     QVariantMap sku;
-    for (const QVariant& product : std::as_const(m_products)) {
+    const QVariantList products = m_mall.products();
+    for (const QVariant& product : products) {
         if (product.toMap().value(QStringLiteral("productId")).toString() != productId) continue;
         const QVariantList kinds = product.toMap().value(QStringLiteral("skus")).toList();
         QString code = request.formOrJsonField("specificationsCode");

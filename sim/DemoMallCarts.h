@@ -89,7 +89,7 @@ private:
     bool addServiceLine(qint64 uid, const QString& vid, const QString& productId);
     SimResponse increment(const SimRequest& request, const EnvelopeServerSim& server);
 
-    QVariantList m_products;
+    const DemoMall& m_mall; // the products as they stand (their stock changes with orders)
     QHash<qint64, QVariantList> m_carts;
     QHash<qint64, QVariantList> m_serviceCarts;
     QVariantMap m_serviceMerchants;

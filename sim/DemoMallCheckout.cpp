@@ -1,5 +1,6 @@
 #include "DemoMallCheckout.h"
 
+#include "DemoMallActivities.h"
 #include "DemoMallCarts.h"
 #include "EnvelopeServerSim.h"
 #include "SimRequest.h"
@@ -23,9 +24,14 @@ SimResponse refusal(const EnvelopeServerSim& server, const QString& message) {
 }
 } // namespace
 
-DemoMallCheckout::DemoMallCheckout(const DemoMall& mall, const QDate& today)
+DemoMallCheckout::DemoMallCheckout(DemoMall& mall, DemoMallActivities& activities, const QDate& today)
     : m_mall(mall)
+    , m_activities(activities)
     , m_today(today) {}
+
+QString DemoMallCheckout::quotaLeft(qint64 quota, qint64 left) {
+    return QStringLiteral("每人限购%1件，您还可购买%2件").arg(quota).arg(left);
+}
 
 void DemoMallCheckout::attach(DemoMallOrders::Book orders, DemoMallAddresses::Book addresses) {
     m_orders = std::move(orders);
@@ -165,6 +171,41 @@ std::optional<DemoMallCheckout::Line> DemoMallCheckout::lineOf(const QString& pr
     return std::nullopt;
 }
 
+QString DemoMallCheckout::applyPromotion(Line* line, const QString& activitiesId, qint64 uid) const {
+    const QString productId = line->product.value(QStringLiteral("productId")).toString();
+    const std::optional<DemoMallActivities::Promotion> promotion =
+        m_activities.promotion(activitiesId, productId, QString::number(uid), Clock::now());
+    const QString skuCode = line->sku.value(QStringLiteral("skuCode")).toString();
+    if (!promotion || (!skuCode.isEmpty() && skuCode != promotion->skuCode)) return kNoSuchPromotion;
+    if (promotion->state == QLatin1String("not_start")) return kNotStarted;
+    if (promotion->state != QLatin1String("has_begun")) return kEnded;
+    if (promotion->left <= 0) return kSoldOut;
+    if (promotion->quota >= 0 && promotion->bought >= promotion->quota) return kQuotaUsed;
+    if (promotion->quota >= 0 && promotion->bought + line->quantity > promotion->quota)
+        return quotaLeft(promotion->quota, promotion->quota - promotion->bought);
+    if (skuCode.isEmpty()) {
+        if (const std::optional<Line> kind = lineOf(productId, promotion->skuCode)) line->sku = kind->sku;
+    }
+    line->price = promotion->price;
+    line->stock = qMin(line->stock, promotion->left);
+    line->activitiesId = activitiesId;
+    return QString();
+}
+
+void DemoMallCheckout::orderCancelled(qint64 uid, const QVariantMap& order) {
+    for (const QVariant& value : order.value(QStringLiteral("arrAPPProductOrderItem")).toList()) {
+        const QVariantMap item = value.toMap();
+        const QString productId = item.value(QStringLiteral("productId")).toString();
+        if (productId.isEmpty()) continue; // an order of the data file took nothing
+        const qint64 pieces = item.value(QStringLiteral("productNum")).toLongLong();
+        m_mall.changeStock(productId, item.value(QStringLiteral("skuCode")).toString(), pieces);
+        const QString activitiesId = item.value(QStringLiteral("activitiesId")).toString();
+        if (!activitiesId.isEmpty())
+            m_activities.recordPurchase(activitiesId, productId, QString::number(uid), -pieces);
+    }
+    m_usedCoupons[uid].removeAll(order.value(QStringLiteral("cardId")).toString());
+}
+
 SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeServerSim& server,
                                      DemoMallCarts& carts) {
     const QVariantMap body = request.bodyFields();
@@ -173,7 +214,8 @@ SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeSe
     const QString addressId = body.value(QStringLiteral("deliveryAddressId")).toString();
     if (!addressOf(uid, vid, addressId) || !m_orders) return refusal(server, kNoSuchAddress);
 
-    // The lines: those sent for a direct purchase, else the chosen cart lines.
+    // The lines: those sent for a direct purchase, else the chosen cart lines; priced from the
+    // mall's own data.
     QList<Line> lines;
     const bool direct = body.contains(QStringLiteral("products"));
     if (direct) {
@@ -186,6 +228,11 @@ SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeSe
             bool ok = false;
             line->quantity = item.value(QStringLiteral("quantity")).toString().toLongLong(&ok);
             if (!ok || line->quantity < 1) return refusal(server, kBadQuantity);
+            const QString activitiesId = item.value(QStringLiteral("activitiesId")).toString();
+            if (!activitiesId.isEmpty()) {
+                const QString refused = applyPromotion(&*line, activitiesId, uid);
+                if (!refused.isEmpty()) return refusal(server, refused);
+            }
             lines << *line;
         }
     } else {
@@ -195,13 +242,19 @@ SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeSe
                 lineOf(cartLine.value(QStringLiteral("productId")).toString(),
                        cartLine.value(QStringLiteral("specificationsCode")).toString());
             if (!line) return refusal(server, kNoSuchProduct);
-            const bool activity = !cartLine.value(QStringLiteral("activitiesId")).toString().isEmpty();
-            line->price =
-                cartLine.value(activity ? QStringLiteral("activitiesPrice") : QStringLiteral("productPrice"))
-                    .toLongLong();
-            line->stock = cartLine.value(QStringLiteral("stock")).toLongLong();
             line->quantity = cartLine.value(QStringLiteral("productQuantity")).toLongLong();
             line->cartId = cartLine.value(QStringLiteral("shoppingCartId")).toString();
+            const QString activitiesId = cartLine.value(QStringLiteral("activitiesId")).toString();
+            if (m_activities.promotion(activitiesId,
+                                       line->product.value(QStringLiteral("productId")).toString(),
+                                       QString::number(uid), Clock::now())) {
+                const QString refused = applyPromotion(&*line, activitiesId, uid);
+                if (!refused.isEmpty()) return refusal(server, refused);
+            } else if (!activitiesId.isEmpty()) {
+                // An activity of the cart's own: its line's price and stock.
+                line->price = cartLine.value(QStringLiteral("activitiesPrice")).toLongLong();
+                line->stock = cartLine.value(QStringLiteral("stock")).toLongLong();
+            }
             lines << *line;
         }
     }
@@ -227,6 +280,7 @@ SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeSe
     const qint64 freight = fee != 0 && threshold != 0 && threshold > goods ? fee : 0;
 
     qint64 coupon = 0;
+    QVariantMap rebate;
     const QString cardId = body.value(QStringLiteral("cardId")).toString();
     if (!cardId.isEmpty()) {
         std::optional<QVariantMap> held;
@@ -235,12 +289,21 @@ SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeSe
         if (!held) return refusal(server, kNoSuchCoupon);
         if (held->value(QStringLiteral("condition")).toDouble() * 100 > double(goods + freight))
             return refusal(server, kConditionMissed);
+        const int type = held->value(QStringLiteral("typeId")).toInt();
         const double raw =
-            held->value(QStringLiteral("typeId")).toInt() == 1
+            type == 1
                 ? ((10 - held->value(QStringLiteral("discount")).toDouble()) * double(goods + freight)) / 10
                 : held->value(QStringLiteral("lessPrice")).toDouble() * 100;
         coupon = qMin(wholeFen(raw), goods);
         m_usedCoupons[uid] << cardId;
+        const QString name =
+            type == 1 ? QStringLiteral("%1折").arg(held->value(QStringLiteral("discount")).toDouble())
+            : type == 2
+                ? QStringLiteral("满%1减%2")
+                      .arg(held->value(QStringLiteral("condition")).toDouble())
+                      .arg(held->value(QStringLiteral("lessPrice")).toDouble())
+                : QStringLiteral("%1元代金券").arg(held->value(QStringLiteral("lessPrice")).toDouble());
+        rebate = {{QStringLiteral("cardName"), name}, {QStringLiteral("cardAmount"), double(coupon) / 100}};
     }
     const qint64 payAmount = qMax<qint64>(0, goods + freight - coupon);
 
@@ -249,29 +312,42 @@ SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeSe
     QVariantList items;
     QStringList taken;
     for (const Line& line : std::as_const(lines)) {
+        const QString productId = line.product.value(QStringLiteral("productId")).toString();
+        const QString skuCode = line.sku.value(QStringLiteral("skuCode")).toString();
         items << QVariantMap{
+            {QStringLiteral("productId"), productId},
             {QStringLiteral("productName"), line.product.value(QStringLiteral("productName"))},
+            {QStringLiteral("skuCode"), skuCode},
             {QStringLiteral("skuCodeName"), line.sku.value(QStringLiteral("name"))},
             {QStringLiteral("productImg"), line.product.value(QStringLiteral("listImg"))},
+            {QStringLiteral("activitiesId"), line.activitiesId},
             {QStringLiteral("amount"), line.price},
             {QStringLiteral("productNum"), line.quantity},
             {QStringLiteral("productAppraisalStatus"), QStringLiteral("N")}};
         if (!line.cartId.isEmpty()) taken << line.cartId;
+        m_mall.changeStock(productId, skuCode, -line.quantity);
+        if (!line.activitiesId.isEmpty())
+            m_activities.recordPurchase(line.activitiesId, productId, QString::number(uid), line.quantity);
     }
     const QString status = payAmount > 0 ? QStringLiteral("W") : QStringLiteral("A");
-    const QVariantMap order{{QStringLiteral("orderId"), orderId},
-                            {QStringLiteral("villageId"), vid},
-                            {QStringLiteral("status"), status},
-                            {QStringLiteral("appStatus"), status},
-                            {QStringLiteral("rowAddTime"),
-                             Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
-                            {QStringLiteral("sumNumber"), count},
-                            {QStringLiteral("payAmount"), payAmount},
-                            {QStringLiteral("skuCodeName"), lines.first().sku.value(QStringLiteral("name"))},
-                            {QStringLiteral("appraisalStatus"), QStringLiteral("N")},
-                            {QStringLiteral("remark"), body.value(QStringLiteral("remark"))},
-                            {QStringLiteral("deliveryAddressId"), addressId},
-                            {QStringLiteral("arrAPPProductOrderItem"), items}};
+    QVariantMap order{{QStringLiteral("orderId"), orderId},
+                      {QStringLiteral("villageId"), vid},
+                      {QStringLiteral("status"), status},
+                      {QStringLiteral("appStatus"), status},
+                      {QStringLiteral("rowAddTime"),
+                       Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+                      {QStringLiteral("sumNumber"), count},
+                      {QStringLiteral("payAmount"), payAmount},
+                      {QStringLiteral("freight"), freight},
+                      {QStringLiteral("cardId"), cardId},
+                      {QStringLiteral("skuCodeName"), lines.first().sku.value(QStringLiteral("name"))},
+                      {QStringLiteral("appraisalStatus"), QStringLiteral("N")},
+                      {QStringLiteral("remark"), body.value(QStringLiteral("remark"))},
+                      {QStringLiteral("deliveryAddressId"), addressId},
+                      {QStringLiteral("arrAPPProductOrderItem"), items}};
+    if (!rebate.isEmpty()) order.insert(QStringLiteral("orderRebate"), rebate);
+    // Nothing left to pay: paid now.
+    if (payAmount == 0) order.insert(QStringLiteral("payTime"), order.value(QStringLiteral("rowAddTime")));
     QVariantMap kinds = m_orders->value(QString::number(uid)).toMap();
     kinds.insert(QStringLiteral("product"),
                  QVariantList{order} + kinds.value(QStringLiteral("product")).toList());

@@ -77,6 +77,8 @@ QVariantMap productByName(const DemoMall& mall, const QString& name) {
     return {};
 }
 
+// A goods line of the detail: what the order's item kept of its product, kind and price (an order
+// made while the server runs keeps them all), the rest from the catalogue by name.
 QVariantMap goodsLine(const DemoMall& mall, const QVariantMap& item) {
     const QVariantMap product = productByName(mall, text(item, "productName"));
     const QString kind = text(item, "skuCodeName");
@@ -93,6 +95,9 @@ QVariantMap goodsLine(const DemoMall& mall, const QVariantMap& item) {
     const QVariant price =
         sku.isEmpty() ? product.value(QStringLiteral("productPrice")) : sku.value(QStringLiteral("price"));
     line.insert(QStringLiteral("amount"), price.isValid() ? price.toLongLong() : 0);
+    for (const char* key : {"productId", "skuCode", "amount", "activitiesId"})
+        if (item.contains(QLatin1String(key)))
+            line.insert(QLatin1String(key), item.value(QLatin1String(key)));
     return line;
 }
 
@@ -112,7 +117,8 @@ QVariantMap detailOf(const QVariantMap& order, const QVariantMap& extra, const Q
                        {QStringLiteral("status"), order.value(QStringLiteral("status"))},
                        {QStringLiteral("rowAddTime"), order.value(QStringLiteral("rowAddTime"), null)},
                        {QStringLiteral("payAmount"), order.value(QStringLiteral("payAmount"))},
-                       {QStringLiteral("freight"), extra.value(QStringLiteral("freight"), 0)}};
+                       {QStringLiteral("freight"),
+                        order.value(QStringLiteral("freight"), extra.value(QStringLiteral("freight"), 0))}};
     const bool unpaid = status == QLatin1String("W") || status == QLatin1String("F");
     detail.insert(QStringLiteral("payTime"), order.contains(QStringLiteral("payTime"))
                                                  ? order.value(QStringLiteral("payTime"))
@@ -123,9 +129,12 @@ QVariantMap detailOf(const QVariantMap& order, const QVariantMap& extra, const Q
                                                       ? order.value(QStringLiteral("orderEndTime"))
                                                   : received ? orLater(added, 2 * 24 * 3600)
                                                              : null);
-    for (const char* key : {"orderRebate", "businessPhone"})
-        if (extra.contains(QLatin1String(key)))
+    for (const char* key : {"orderRebate", "businessPhone"}) {
+        if (order.contains(QLatin1String(key)))
+            detail.insert(QLatin1String(key), order.value(QLatin1String(key)));
+        else if (extra.contains(QLatin1String(key)))
             detail.insert(QLatin1String(key), extra.value(QLatin1String(key)));
+    }
     const QVariantMap receiver = receiverOf(addresses, order);
     if (!receiver.isEmpty()) {
         detail.insert(QStringLiteral("buyerUserName"), receiver.value(QStringLiteral("consignee")));
@@ -242,6 +251,7 @@ void serve(DemoMallServer* mallApi, MallRestServerSim* rest, DemoMallOrders::Boo
                 QVariantMap{{QStringLiteral("orderId"), orderId}, {QStringLiteral("offSale"), offSale}});
         }
         if (letter(order) != QLatin1String("W")) return restRefused(DemoMallOrders::kNotNow);
+        api->orderCancelled(place->account, order);
         order.insert(QStringLiteral("appStatus"), QStringLiteral("F"));
         order.insert(QStringLiteral("status"), QStringLiteral("F"));
         storeAt(*orders, *place, order);

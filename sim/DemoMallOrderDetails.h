@@ -19,10 +19,11 @@ class MallRestServerSim;
 //   "buyerUserName", "phone" and "deliveryAddress" (the house; the app puts the village before
 //   it); "rowAddTime"; "payTime" (null while unpaid: W, F), "orderEndTime" (null until received:
 //   only S, SD, C and CD have one, or the time the receipt was confirmed); "payAmount", "freight"
-//   (0 unless the file gives one), "orderRebate" and "businessPhone" where the file gives them;
-//   "productOrderItems", one per item: "productId", "productName", "productImg", "skuCode" and
-//   "amount" (the unit price in fen) of the product's kind of that name, "skuCodeName",
-//   "quantity". An unknown order gets code 300.
+//   (0 unless the order or the file gives one), "orderRebate" and "businessPhone" where the order
+//   or the file gives them; "productOrderItems", one per item: "productId", "productName",
+//   "productImg", "skuCode", "activitiesId" and "amount" (the unit price in fen) as the order was
+//   made (an order of the file: of the product's kind of that name), "skuCodeName", "quantity".
+//   "payTime" is when the payment service confirmed the payment. An unknown order gets code 300.
 // - "common/order/o2o/comfirm": the receipt of an order in "P" or "AC" (it becomes "S" and gets
 //   its "orderEndTime"); another state or an unknown order gets code 300.
 //

@@ -114,8 +114,8 @@ QList<RowCall> rowCalls() {
     };
 }
 
-SimResponse runRowCall(const RowCall& call, Orders& orders, const QString& orderId,
-                       MallApiServerSim* server) {
+SimResponse runRowCall(const RowCall& call, Orders& orders, const QString& orderId, MallApiServerSim* server,
+                       const Cancelled& cancelled) {
     for (auto account = orders.begin(); account != orders.end(); ++account) {
         QVariantMap kinds = account.value().toMap();
         QVariantList list = kinds.value(call.kind).toList();
@@ -130,6 +130,7 @@ SimResponse runRowCall(const RowCall& call, Orders& orders, const QString& order
                 list.removeAt(i);
             kinds.insert(call.kind, list);
             account.value() = kinds;
+            if (cancelled && call.path == QLatin1String("orders/cancel")) cancelled(account.key(), order);
             return SimResponse::json(server->successEnvelope(QVariant()));
         }
     }
@@ -137,7 +138,7 @@ SimResponse runRowCall(const RowCall& call, Orders& orders, const QString& order
 }
 } // namespace
 
-Book serveBook(MallApiServerSim* mallApi, const QString& path) {
+Book serveBook(MallApiServerSim* mallApi, const QString& path, Cancelled cancelled) {
     const std::optional<QVariantMap> root =
         DemoMall::readRoot(path.isEmpty() ? DemoMall::kResourcePath : path);
     if (!root) return nullptr;
@@ -191,9 +192,10 @@ Book serveBook(MallApiServerSim* mallApi, const QString& path) {
                            servicePage(shown, number(r, "pageNo", 1), number(r, "pageSize", 10))));
                    });
     for (const RowCall& call : rowCalls()) {
-        mallApi->route(post, mallApi->fullPath(call.path), [call, orders, mallApi](const SimRequest& r) {
-            return runRowCall(call, *orders, r.formOrJsonField("orderId"), mallApi);
-        });
+        mallApi->route(post, mallApi->fullPath(call.path),
+                       [call, orders, mallApi, cancelled](const SimRequest& r) {
+                           return runRowCall(call, *orders, r.formOrJsonField("orderId"), mallApi, cancelled);
+                       });
     }
     return orders;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class MallApiServerSim;
@@ -50,9 +51,13 @@ int number(const SimRequest& request, const char* name, int fallback);
 // The page of a service list with its page count: {"result", "totalPage"}.
 QVariantMap servicePage(const QVariantList& orders, int pageNo, int pageSize);
 
+// Told of an unpaid product order that "orders/cancel" cancelled (its account id and the order as
+// it was), so that what it took goes back.
+using Cancelled = std::function<void(const QString& account, const QVariantMap& order)>;
+
 // Answers the paths above on the server from the orders in the file (the compiled-in demo mall by
 // default) and returns the orders it serves; nothing when the file cannot be read.
-Book serveBook(MallApiServerSim* mallApi, const QString& path = QString());
+Book serveBook(MallApiServerSim* mallApi, const QString& path = QString(), Cancelled cancelled = {});
 inline bool serve(MallApiServerSim* mallApi, const QString& path = QString()) {
     return serveBook(mallApi, path) != nullptr;
 }

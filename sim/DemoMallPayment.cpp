@@ -113,6 +113,9 @@ void DemoMallPayments::markPaid(const Payment& payment) {
         if (payment.product) {
             order.insert(QStringLiteral("appStatus"), QStringLiteral("A"));
             order.insert(QStringLiteral("status"), QStringLiteral("A"));
+            // The time the payment service confirmed it.
+            order.insert(QStringLiteral("payTime"),
+                         Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         } else {
             order.insert(QStringLiteral("status"), 1);
         }

@@ -22,7 +22,7 @@ DemoMallServer::DemoMallServer(DemoMall mall, const DemoEstateServer* estate, QO
     , m_mall(std::move(mall))
     , m_activities(DemoMall::readRoot().value_or(QVariantMap()), m_mall, Clock::now())
     , m_carts(m_mall)
-    , m_checkout(m_mall, Clock::now().toLocalTime().date())
+    , m_checkout(m_mall, m_activities, Clock::now().toLocalTime().date())
     , m_serviceOrders(m_mall)
     , m_estate(estate)
     , m_startDay(Clock::now().toLocalTime().date()) {

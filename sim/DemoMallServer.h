@@ -66,6 +66,7 @@ public:
     ~DemoMallServer() override;
 
     const DemoMall& mall() const { return m_mall; }
+    DemoMall& mall() { return m_mall; }
     const DemoMallActivities& activities() const { return m_activities; }
     // The accounts' carts as they stand now.
     const DemoMallCarts& carts() const { return m_carts; }
@@ -74,8 +75,15 @@ public:
         m_serviceOrders.attach(orders, addresses);
         m_checkout.attach(std::move(orders), std::move(addresses));
     }
+    // An unpaid product order of the account was cancelled: what it took goes back (stock,
+    // promotions, coupon).
+    void orderCancelled(const QString& account, const QVariantMap& order) {
+        m_checkout.orderCancelled(account.toLongLong(), order);
+    }
     // Where the photos of custom service requests are kept and served (the image server).
-    void setPictureShelf(DemoMallCheckout::PictureShelf shelf) { m_checkout.setPictureShelf(std::move(shelf)); }
+    void setPictureShelf(DemoMallCheckout::PictureShelf shelf) {
+        m_checkout.setPictureShelf(std::move(shelf));
+    }
     // A review written while the server runs: listed first among its product's reviews.
     void addReview(const QString& productId, const QVariantMap& review);
     // The account's user name ("" for an unknown account or without an estate).

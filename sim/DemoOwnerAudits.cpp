@@ -112,7 +112,7 @@ std::optional<QString> submit(DemoEstate& estate, qint64 uid, const QVariantMap&
     audit.hid = hid;
     audit.ownerName = trimmedText(fields, QStringLiteral("ownerName"));
     audit.phone = phone;
-    audit.createTime = now.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    audit.createTime = DemoEstate::estateTime(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     estate.addOwnerAudit(audit);
     return std::nullopt;
 }

@@ -75,6 +75,18 @@ bool DoorModuleSim::listen(quint16 port) {
     return true;
 }
 
+bool DoorModuleSim::setNeverAccepting() {
+    delete m_server;
+    m_server = new QTcpServer(this);
+    m_server->setListenBacklogSize(0);
+    if (!m_server->listen(QHostAddress::LocalHost, m_port)) return false;
+    m_server->pauseAccepting();
+    delete m_queueFiller;
+    m_queueFiller = new QTcpSocket(this);
+    m_queueFiller->connectToHost(QHostAddress::LocalHost, m_port);
+    return m_queueFiller->waitForConnected(5000);
+}
+
 bool DoorModuleSim::setRefusing(bool refusing) {
     if (refusing) {
         if (m_server) m_server->close();

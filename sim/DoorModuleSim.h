@@ -60,6 +60,10 @@ public:
     void setDelay(int ms) { m_delayMs = ms; }
     // Refusing: stops listening, so connects are refused; then listens on the same port again.
     bool setRefusing(bool refusing);
+    // Never accepting: the port is held by a listener that takes no connection, its queue filled
+    // by one connection of its own, so a connect gets no answer at all (not even a refusal) and
+    // never completes.
+    bool setNeverAccepting();
     // Writes a line for every frame (the sandbox's log).
     void setLogging(bool logging) { m_logging = logging; }
 
@@ -85,6 +89,7 @@ private:
     void log(const Frame& frame, const QString& what) const;
 
     QTcpServer* m_server = nullptr;
+    QTcpSocket* m_queueFiller = nullptr;
     quint16 m_port = 0;
     std::optional<quint32> m_doorId;
     Behaviour m_behaviour = Behaviour::Answer;

@@ -73,6 +73,46 @@ GatewayAnswer GatewayAnswer::split(int pieces, double pauseSeconds) const {
     return answer;
 }
 
+GatewayAnswer GatewayAnswer::nulEnded() const {
+    GatewayAnswer answer = *this;
+    answer.bytes.append('\0');
+    return answer;
+}
+
+GatewayAnswer GatewayAnswer::mergedWith(const GatewayAnswer& next) const {
+    GatewayAnswer answer = *this;
+    answer.bytes.append(next.bytes);
+    return answer;
+}
+
+bool GatewayAnswer::startsWithObject(const QByteArray& bytes) {
+    qsizetype start = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    while (start < bytes.size() && QByteArray(" \t\r\n").contains(bytes.at(start)))
+        ++start;
+    if (start >= bytes.size() || bytes.at(start) != '{') return false;
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = start; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == '}' || c == ']') && --depth == 0) {
+            QJsonParseError error;
+            const QJsonDocument document =
+                QJsonDocument::fromJson(bytes.sliced(start, i + 1 - start), &error);
+            return error.error == QJsonParseError::NoError && document.isObject();
+        }
+    }
+    return false;
+}
+
 GatewayAnswer GatewayAnswer::thenClosed() const {
     GatewayAnswer answer = *this;
     answer.closeAfter = true;

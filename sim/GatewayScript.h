@@ -53,8 +53,20 @@ struct GatewayAnswer {
     GatewayAnswer thenAfter(double seconds, const QByteArray& message) const;
     GatewayAnswer split(int pieces, double pauseSeconds) const;
     GatewayAnswer thenClosed() const;
+    // The answer with a NUL byte after it, as some gateways end an answer.
+    GatewayAnswer nulEnded() const;
+    // The answer with the next one's bytes right after it, as one write (two answers merged on
+    // one connection).
+    GatewayAnswer mergedWith(const GatewayAnswer& next) const;
     // The pieces the bytes go out in (one when not split).
     QList<QByteArray> pieces() const;
+
+    // Whether bytes a gateway sent start with a whole JSON object, the answer the app's readers
+    // take: after an optional byte-order mark and white space, a "{" and the bytes up to its
+    // matching "}" (brackets inside strings and escapes skipped) make a valid JSON object. What
+    // follows it (a NUL byte, a second answer) is not looked at. Worked out apart from the app's
+    // decoder, for the tests and fuzz targets that check the readers.
+    static bool startsWithObject(const QByteArray& bytes);
 };
 
 Q_DECLARE_METATYPE(GatewayAnswer)

@@ -43,7 +43,13 @@ void MqttBrokerSim::dropConnections() {
         socket->abort();
 }
 
+void MqttBrokerSim::silenceConnections() {
+    for (Session& session : m_sessions)
+        session.silent = true;
+}
+
 void MqttBrokerSim::clearRecords() {
+    m_ignored.clear();
     m_connects.clear();
     m_subscriptions.clear();
     m_published.clear();
@@ -92,6 +98,11 @@ void MqttBrokerSim::readFrom(QTcpSocket* socket) {
             return;
         }
         m_sessions[socket].buffer.remove(0, consumed);
+        if (m_sessions[socket].silent) {
+            m_ignored.append(packet);
+            Q_EMIT changed();
+            continue;
+        }
         if (!handle(socket, packet)) return;
     }
 }
@@ -110,7 +121,7 @@ bool MqttBrokerSim::handle(QTcpSocket* socket, const MqttPacket& packet) {
                 .arg(code));
         const QPointer<QTcpSocket> target(socket);
         Timer::after(m_connackDelay, socket, [this, target, code] {
-            if (!target || !m_sessions.contains(target)) return;
+            if (!target || !m_sessions.contains(target) || m_sessions[target].silent) return;
             target->write(MqttPacket::connack(code).serialize());
             if (code == 0) {
                 m_sessions[target].accepted = true;

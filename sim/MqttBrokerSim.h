@@ -39,6 +39,9 @@ public:
     bool setRefusing(bool refusing);
     // Closes every connection at once, without a word.
     void dropConnections();
+    // The connections open now go silent (half-open): they stay open, and nothing that comes on
+    // them is answered (the packets are kept in ignored()). New connections are served.
+    void silenceConnections();
     // The CONNACK return code for the next CONNECTs (0 accepts) and its delay in seconds of app
     // time (the platform Timer's rate).
     void setConnackCode(quint8 code) { m_connackCode = code; }
@@ -59,6 +62,8 @@ public:
     QList<MqttPacket> connects() const { return m_connects; }
     QList<MqttPacket> subscriptions() const { return m_subscriptions; }
     QList<Published> published() const { return m_published; }
+    // What silenced connections sent, unanswered.
+    QList<MqttPacket> ignored() const { return m_ignored; }
     void clearRecords();
     // Client ids of the connections accepted and still open.
     QStringList connectedClients() const;
@@ -76,6 +81,7 @@ private:
         QByteArray buffer;
         QString clientId;
         bool accepted = false;
+        bool silent = false;
     };
 
     void accept();
@@ -97,4 +103,5 @@ private:
     QList<MqttPacket> m_connects;
     QList<MqttPacket> m_subscriptions;
     QList<Published> m_published;
+    QList<MqttPacket> m_ignored;
 };

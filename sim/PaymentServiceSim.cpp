@@ -10,9 +10,10 @@ PaymentServiceSim::PaymentServiceSim(DemoMallPayments::Ledger payments, QObject*
     route(post, kWeChatPath, [this](const SimRequest& request) { return answer(request, false); });
 }
 
-void PaymentServiceSim::setMisbehaviour(SimResponse::Mode mode, int delayMs) {
+void PaymentServiceSim::setMisbehaviour(SimResponse::Mode mode, int delayMs, bool paysFirst) {
     m_mode = mode;
     m_delayMs = delayMs;
+    m_paysFirst = paysFirst;
 }
 
 QString PaymentServiceSim::address() const {
@@ -20,14 +21,16 @@ QString PaymentServiceSim::address() const {
 }
 
 SimResponse PaymentServiceSim::answer(const SimRequest& request, bool alipay) {
-    if (m_mode == SimResponse::Mode::Drop) return SimResponse::drop(m_delayMs);
-    if (m_mode == SimResponse::Mode::Silent) return SimResponse::silent();
-    if (m_mode == SimResponse::Mode::Garbage) return SimResponse::garbage();
+    if (!m_paysFirst && m_mode == SimResponse::Mode::Drop) return SimResponse::drop(m_delayMs);
+    if (!m_paysFirst && m_mode == SimResponse::Mode::Silent) return SimResponse::silent();
+    if (!m_paysFirst && m_mode == SimResponse::Mode::Garbage) return SimResponse::garbage();
     const QVariantMap payment = request.json.toMap();
     QString line;
     const QVariantMap result = !m_payments ? QVariantMap()
                                : alipay    ? m_payments->payAlipay(payment, m_outcome, &line)
                                            : m_payments->payWeChat(payment, m_outcome, &line);
     if (m_logging && !line.isEmpty()) Log::write(QStringLiteral("payment service: ") + line);
-    return SimResponse::json(result).withDelay(m_delayMs);
+    SimResponse response = SimResponse::json(result).withDelay(m_delayMs);
+    if (m_paysFirst) response.mode = m_mode;
+    return response;
 }

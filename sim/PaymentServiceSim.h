@@ -11,7 +11,9 @@
 // or one paid already, is refused. Anything else gets 404.
 //
 // Like every simulator it can misbehave: setMisbehaviour() makes it answer late, or drop the
-// connection or stay silent, in which case the payment does not go through.
+// connection or stay silent, in which case the payment does not go through; or, paying first, do
+// the payment and then answer late, drop the answer (a payment whose answer is lost) or stay
+// silent.
 class PaymentServiceSim final : public SimHttpServer {
     Q_OBJECT
 public:
@@ -22,8 +24,9 @@ public:
 
     void setOutcome(DemoMallPayments::Outcome outcome) { m_outcome = outcome; }
     DemoMallPayments::Outcome outcome() const { return m_outcome; }
-    // Normal answers after `delayMs`; Drop and Silent answer nothing and pay nothing.
-    void setMisbehaviour(SimResponse::Mode mode, int delayMs = 0);
+    // Normal answers after `delayMs`; Drop and Silent answer nothing and pay nothing, unless
+    // `paysFirst`: then the payment is done as usual and only its answer goes `mode`.
+    void setMisbehaviour(SimResponse::Mode mode, int delayMs = 0, bool paysFirst = false);
     // Writes one line per payment to the log.
     void setLogging(bool on) { m_logging = on; }
     // "127.0.0.1:<port>", as NESTWICK_PAYMENT takes it.
@@ -36,5 +39,6 @@ private:
     DemoMallPayments::Outcome m_outcome = DemoMallPayments::Outcome::Paid;
     SimResponse::Mode m_mode = SimResponse::Mode::Normal;
     int m_delayMs = 0;
+    bool m_paysFirst = false;
     bool m_logging = false;
 };

@@ -113,7 +113,10 @@ bool Sandbox::start() {
             QStringLiteral("GET"), QStringLiteral("invoiceCategories"),
             static_cast<DemoMallServer*>(server(EndpointTable::Server::MallApi))->mall().invoiceCategories());
     auto* mallApi = static_cast<DemoMallServer*>(server(EndpointTable::Server::MallApi));
-    DemoMallOrders::Book orders = DemoMallOrders::serveBook(mallApi);
+    DemoMallOrders::Book orders = DemoMallOrders::serveBook(
+        mallApi, QString(), [mallApi](const QString& account, const QVariantMap& order) {
+            mallApi->orderCancelled(account, order);
+        });
     DemoMallAddresses::Book addresses = DemoMallAddresses::serveBook(mallApi);
     if (!orders || !addresses) return false;
     mallApi->attachCheckout(orders, addresses);

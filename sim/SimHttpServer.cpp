@@ -189,6 +189,19 @@ SimResponse& SimResponse::withHeader(const QByteArray& name, const QByteArray& v
     return *this;
 }
 
+SimResponse SimResponse::endless(const QByteArray& contentType) {
+    SimResponse response = bytes({}, contentType);
+    response.mode = Mode::Endless;
+    return response;
+}
+
+SimResponse& SimResponse::trickled(int bytes, int intervalMs) {
+    mode = Mode::Trickle;
+    trickleBytes = qMax(1, bytes);
+    trickleIntervalMs = qMax(0, intervalMs);
+    return *this;
+}
+
 SimResponse& SimResponse::withDelay(int ms) {
     delayMs = ms;
     return *this;
@@ -234,6 +247,8 @@ private:
     void fail(int status, const QByteArray& message);
     void enqueue(const SimResponse& response, bool closeAfter, bool head, bool announceKeepAlive = false);
     void flush();
+    void trickleStep();
+    void feedEndless();
     void end();
     QByteArray serialize(const Pending& pending) const;
 
@@ -254,6 +269,12 @@ private:
 
     std::deque<Pending> m_pending; // replies not yet written, in request order
     quint64 m_nextSerial = 0;
+    // A reply being trickled (what is left of it, and whether the connection closes after it), or
+    // an endless one being fed; either holds back the replies behind it.
+    QByteArray m_trickle;
+    bool m_closeAfterTrickle = false;
+    QTimer* m_trickleTimer = nullptr;
+    bool m_endless = false;
 };
 
 SimHttpServer::Connection::Connection(SimHttpServer* server, QTcpSocket* socket, int id)
@@ -262,6 +283,12 @@ SimHttpServer::Connection::Connection(SimHttpServer* server, QTcpSocket* socket,
     , m_socket(socket)
     , m_id(id) {
     socket->setParent(this);
+    m_trickleTimer = new QTimer(this);
+    m_trickleTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_trickleTimer, &QTimer::timeout, this, &Connection::trickleStep);
+    connect(socket, &QTcpSocket::bytesWritten, this, [this] {
+        if (m_endless) feedEndless();
+    });
     connect(socket, &QTcpSocket::readyRead, this, &Connection::readAvailable);
     connect(socket, &QTcpSocket::disconnected, this, [this] {
         m_stage = Stage::Closed;
@@ -476,8 +503,14 @@ bool SimHttpServer::Connection::completeRequest() {
     // handler and the signal run test code, which may tear this connection down.
     m_server->m_requests.append(request);
     QPointer<Connection> alive(this);
-    const SimResponse response = m_server->respond(request);
+    SimResponse response = m_server->respond(request);
     if (!alive) return false;
+    const auto after = m_server->m_afterHandling.find(request.path);
+    if (after != m_server->m_afterHandling.end() && after->times != 0) {
+        response.mode = after->mode;
+        response.delayMs = after->delayMs;
+        if (after->times > 0 && --after->times == 0) m_server->m_afterHandling.erase(after);
+    }
     Q_EMIT m_server->requestReceived(request);
     if (!alive) return false;
     enqueue(response, !keepAlive, head, keepAlive && !http11);
@@ -499,6 +532,8 @@ void SimHttpServer::Connection::enqueue(const SimResponse& response, bool closeA
     pending.head = head;
     pending.announceKeepAlive = announceKeepAlive;
     pending.ready = response.mode != SimResponse::Mode::Silent && response.delayMs <= 0;
+    // An endless reply ends the connection: nothing after it can be answered.
+    if (response.mode == SimResponse::Mode::Endless) m_stage = Stage::Closed;
     if (response.mode != SimResponse::Mode::Silent && response.delayMs > 0) {
         const quint64 serial = pending.serial;
         QTimer::singleShot(response.delayMs, Qt::PreciseTimer, this, [this, serial] {
@@ -515,6 +550,7 @@ void SimHttpServer::Connection::enqueue(const SimResponse& response, bool closeA
 // Writes the replies at the head of the queue that are due; a silent one blocks those behind it.
 void SimHttpServer::Connection::flush() {
     if (m_socket->state() != QAbstractSocket::ConnectedState) return;
+    if (!m_trickle.isEmpty() || m_endless) return;
     while (!m_pending.empty() && m_pending.front().ready) {
         const Pending pending = m_pending.front();
         m_pending.pop_front();
@@ -532,8 +568,49 @@ void SimHttpServer::Connection::flush() {
             return end();
         case SimResponse::Mode::Silent:
             return;
+        case SimResponse::Mode::Trickle:
+            m_trickle = serialize(pending);
+            m_closeAfterTrickle = pending.closeAfter;
+            m_trickleTimer->setInterval(pending.response.trickleIntervalMs);
+            m_trickleTimer->setProperty("bytes", pending.response.trickleBytes);
+            trickleStep();
+            return;
+        case SimResponse::Mode::Endless: {
+            Pending head = pending;
+            head.closeAfter = true; // no length: the body runs until the connection closes
+            m_socket->write(serialize(head));
+            m_endless = true;
+            feedEndless();
+            return;
+        }
         }
     }
+}
+
+void SimHttpServer::Connection::trickleStep() {
+    if (m_socket->state() != QAbstractSocket::ConnectedState) {
+        m_trickleTimer->stop();
+        return;
+    }
+    const int step = m_trickleTimer->property("bytes").toInt();
+    m_socket->write(m_trickle.left(step));
+    m_trickle.remove(0, qMin<qsizetype>(step, m_trickle.size()));
+    if (!m_trickle.isEmpty()) {
+        m_trickleTimer->start();
+        return;
+    }
+    m_trickleTimer->stop();
+    if (m_closeAfterTrickle) return end();
+    flush();
+}
+
+// Keeps about a quarter of a megabyte waiting to go out, so the client can read without end while
+// the server holds little.
+void SimHttpServer::Connection::feedEndless() {
+    static const QByteArray block(64 * 1024, 'x');
+    while (m_socket->state() == QAbstractSocket::ConnectedState &&
+           m_socket->bytesToWrite() < 4 * block.size())
+        m_socket->write(block);
 }
 
 // Closes after what was written has gone out; the disconnected signal then removes us.
@@ -551,7 +628,7 @@ QByteArray SimHttpServer::Connection::serialize(const Pending& pending) const {
     for (const SimHeader& h : r.headers)
         out += h.first + ": " + h.second + "\r\n";
     const bool hasBody = statusHasBody(r.status);
-    if (hasBody && r.header("Content-Length").isEmpty())
+    if (hasBody && r.header("Content-Length").isEmpty() && r.mode != SimResponse::Mode::Endless)
         out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
     if (r.header("Connection").isEmpty()) {
         if (pending.closeAfter)
@@ -616,6 +693,14 @@ void SimHttpServer::removeRoute(const QString& method, const QString& path) {
 
 void SimHttpServer::setFallback(Handler handler) {
     m_fallback = std::move(handler);
+}
+
+void SimHttpServer::setAfterHandling(const QString& path, SimResponse::Mode mode, int delayMs, int times) {
+    if (times == 0) {
+        m_afterHandling.remove(path);
+        return;
+    }
+    m_afterHandling.insert(path, {mode, delayMs, times});
 }
 
 QList<SimRequest> SimHttpServer::requests(const QString& path) const {

@@ -26,6 +26,8 @@ struct SimResponse {
         Drop,    // close the connection without answering
         Silent,  // never answer; the connection stays open until the client goes
         Garbage, // write bytes that are not HTTP (the body, or a default), then close
+        Trickle, // a complete HTTP reply, written a few bytes at a time (trickled())
+        Endless, // a reply whose body never ends: bytes as fast as the client reads them
     };
 
     int status = 200;
@@ -34,6 +36,8 @@ struct SimResponse {
     QByteArray body;
     int delayMs = 0; // answer (or drop, or send garbage) this long after the request arrived
     Mode mode = Mode::Normal;
+    int trickleBytes = 1;       // Trickle: bytes per step
+    int trickleIntervalMs = 50; // Trickle: time between steps
 
     static SimResponse json(const QJsonValue& value, int status = 200);
     static SimResponse json(const QJsonObject& object, int status = 200);
@@ -47,9 +51,14 @@ struct SimResponse {
     static SimResponse drop(int delayMs = 0);
     static SimResponse silent();
     static SimResponse garbage(const QByteArray& bytes = {});
+    // Status 200 of the content type, with no length and no end (the connection closes only when
+    // the client goes).
+    static SimResponse endless(const QByteArray& contentType);
 
     SimResponse& withHeader(const QByteArray& name, const QByteArray& value);
     SimResponse& withDelay(int ms);
+    // This reply written `bytes` at a time, one step every `intervalMs`.
+    SimResponse& trickled(int bytes, int intervalMs);
 
     // The first value of a header, case-insensitively; empty when absent.
     QByteArray header(QByteArrayView name) const;
@@ -88,6 +97,10 @@ public:
     void removeRoute(const QString& method, const QString& path);
     // Answers what no route matches; without one such requests are unscripted().
     void setFallback(Handler handler);
+    // The next `times` requests of a path (every one: −1) are handled as usual, so whatever their
+    // route does is done, but their answer then goes `mode` after `delayMs`: Drop loses it (the
+    // connection closes), Silent never sends it, Normal sends it late. Cleared with times 0.
+    void setAfterHandling(const QString& path, SimResponse::Mode mode, int delayMs = 0, int times = -1);
     // The answer to a request that nothing serves: HTTP 404, and the log line
     // "unscripted request: METHOD PATH", so that no simulator ever fakes a success.
     static SimResponse unscripted(const SimRequest& request);
@@ -119,6 +132,12 @@ private:
     QTcpServer* m_listener = nullptr;
     QHash<QString, Handler> m_routes; // key: method + ' ' + path
     Handler m_fallback;
+    struct AfterHandling {
+        SimResponse::Mode mode = SimResponse::Mode::Normal;
+        int delayMs = 0;
+        int times = -1;
+    };
+    QHash<QString, AfterHandling> m_afterHandling; // by path
     QList<SimRequest> m_requests;
     QList<Connection*> m_connections;
     int m_connectionSerial = 0;

@@ -14,7 +14,7 @@
 
 // nestwick-sandbox --endpoints FILE [--seed-user ACCOUNT [--password PASSWORD] --app-home DIR]
 //                  [--door-module DID] [--pairing-report created|notice|never]
-//                  [--payment-address FILE] [--pay-result paid|fail|cancel]
+//                  [--payment-address FILE] [--pay-result paid|fail|cancel|silent|lost]
 //                  [--push-address FILE] [--silent gateway,door]
 //                  [--room-list-delivery ROOM:DELAY[:PARTS],...]
 // Starts the simulated operator servers on 127.0.0.1, writes where they listen to FILE (the app
@@ -27,7 +27,8 @@
 // report a pairing they accepted: "CRE" (created, the default) or "NTC" (notice) 3 s later, or never.
 // The payment service (the payment apps' side of a payment) listens on a loopback port of its own;
 // --payment-address writes its address to FILE (before the endpoint file), for NESTWICK_PAYMENT.
-// --pay-result chooses how it ends the payments it accepts: paid (the default), fail or cancel.
+// --pay-result chooses how it ends the payments it accepts: paid (the default), fail or cancel;
+// silent never answers (nothing is paid), lost pays and then drops the answer.
 // The push service (tools/push.sh KIND sends a push message through it) listens on a loopback port
 // of its own too; --push-address writes its address to FILE (before the endpoint file), for
 // NESTWICK_PUSH. --silent makes the demo gateways (gateway) or the door module (door, which then
@@ -63,9 +64,9 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption paymentAddress(QStringLiteral("payment-address"),
                                             QStringLiteral("Where to write the payment service's address."),
                                             QStringLiteral("FILE"));
-    const QCommandLineOption payResult(QStringLiteral("pay-result"),
-                                       QStringLiteral("How payments end: paid, fail or cancel."),
-                                       QStringLiteral("RESULT"), QStringLiteral("paid"));
+    const QCommandLineOption payResult(
+        QStringLiteral("pay-result"), QStringLiteral("How payments end: paid, fail, cancel, silent or lost."),
+        QStringLiteral("RESULT"), QStringLiteral("paid"));
     const QCommandLineOption pushAddress(QStringLiteral("push-address"),
                                          QStringLiteral("Where to write the push service's address."),
                                          QStringLiteral("FILE"));
@@ -122,10 +123,12 @@ int main(int argc, char* argv[]) {
     const QHash<QString, DemoMallPayments::Outcome> outcomes{
         {QStringLiteral("paid"), DemoMallPayments::Outcome::Paid},
         {QStringLiteral("fail"), DemoMallPayments::Outcome::Failed},
-        {QStringLiteral("cancel"), DemoMallPayments::Outcome::Cancelled}};
+        {QStringLiteral("cancel"), DemoMallPayments::Outcome::Cancelled},
+        {QStringLiteral("silent"), DemoMallPayments::Outcome::Paid},
+        {QStringLiteral("lost"), DemoMallPayments::Outcome::Paid}};
     const QString outcome = parser.value(payResult);
     if (!outcomes.contains(outcome)) {
-        std::fprintf(stderr, "nestwick-sandbox: --pay-result takes paid, fail or cancel\n");
+        std::fprintf(stderr, "nestwick-sandbox: --pay-result takes paid, fail, cancel, silent or lost\n");
         return 2;
     }
     sandbox.setPayOutcome(outcomes.value(outcome));
@@ -166,10 +169,14 @@ int main(int argc, char* argv[]) {
         Log::write(QStringLiteral("sandbox: %1 is logged in in %2, as an older version left it")
                        .arg(parser.value(seedUser), parser.value(appHome)));
     }
+    if (outcome == QLatin1String("silent"))
+        sandbox.paymentService()->setMisbehaviour(SimResponse::Mode::Silent);
+    if (outcome == QLatin1String("lost"))
+        sandbox.paymentService()->setMisbehaviour(SimResponse::Mode::Drop, 0, true);
     const QString payment = sandbox.paymentService()->address();
-    Log::write(
-        QStringLiteral("payment service: on %1, payments end %2 (NESTWICK_PAY_RESULT=paid|fail|cancel)")
-            .arg(payment, outcome));
+    Log::write(QStringLiteral("payment service: on %1, payments end %2 "
+                              "(NESTWICK_PAY_RESULT=paid|fail|cancel|silent|lost)")
+                   .arg(payment, outcome));
     if (silentParts.contains(QLatin1String("gateway")))
         Log::write(QStringLiteral("gateways: silent, they answer no discovery and no command"));
     const QString push = sandbox.pushService()->address();

@@ -83,8 +83,9 @@ fi
 # NESTWICK_GATEWAY_PAIRING=notice|never: the demo gateways report an accepted pairing with "NTC"
 # instead of "CRE", or not at all (the pairing pages then time out).
 pairing=(--pairing-report "${NESTWICK_GATEWAY_PAIRING:-created}")
-# NESTWICK_PAY_RESULT=fail|cancel: the sandbox's payment service fails or cancels the payments it
-# accepts instead of paying them; the app reaches it through NESTWICK_PAYMENT.
+# NESTWICK_PAY_RESULT=fail|cancel|silent|lost: the sandbox's payment service fails or cancels the
+# payments it accepts instead of paying them, never answers, or pays and then drops the answer; the
+# app reaches it through NESTWICK_PAYMENT.
 payment_file=$sandbox_dir/payment
 rm -f "$payment_file"
 payment=(--payment-address "$payment_file" --pay-result "${NESTWICK_PAY_RESULT:-paid}")

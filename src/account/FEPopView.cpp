@@ -64,6 +64,8 @@ FEPopView::FEPopView(const QRect& frame, QWidget* parent)
     m_tableView->setObjectName(QStringLiteral("mTableView"));
     m_tableView->setGeometry(0, kTableTop, frame.width(), frame.height() - kTableTop);
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    // Below its last row the list is the panel's dark, down to the foot of the screen.
+    m_tableView->setBackgroundColor(UserCenterLook::kOddRow);
     m_tableView->setRowHeight(rowHeight());
     m_tableView->registerCellFactory(UserCenter_1Cell::kReuseIdentifier, [] { return new UserCenter_1Cell; });
     m_tableView->registerCellFactory(UserCenter_2Cell::kReuseIdentifier, [] { return new UserCenter_2Cell; });

@@ -23,6 +23,11 @@ void HeadImage::show(const QVariant& name, CircularProgressImageView* view) {
     if (!view || Foundation::isNil(name)) return;
     const QString path = AccountSupport::textOf(name);
     view->setProperty(kNameProperty, path);
+    // An account without a head picture has nothing to fetch.
+    if (path.isEmpty()) {
+        view->setImage(Image::named(kDefaultHead));
+        return;
+    }
     const QImage cached = UserAPI::getImageFromCacheWithName(path);
     if (!cached.isNull()) {
         view->setImage(QPixmap::fromImage(cached));

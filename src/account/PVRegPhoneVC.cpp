@@ -306,8 +306,9 @@ void PVRegPhoneVC::registerAccount() {
     UserAPI::registerUserWith(userNameAt(millisecondsNow()), EntityClass::md5HexDigest(m_pwdTfd->text()),
                               phone, m_verifyCodeTfd->text(), m_sessionId, m_sexStr, deviceId,
                               [self, answer](const QVariant& reply, const HttpError& error) {
-                                  if (self) self->m_regisAndLogBtn->setEnabled(true);
                                   answer(reply, error);
+                                  // Registered, the page is closing: the button stays off.
+                                  if (self && !self->m_registered) self->m_regisAndLogBtn->setEnabled(true);
                               });
 }
 
@@ -319,6 +320,7 @@ void PVRegPhoneVC::registered(const QVariantMap& envelope, const QString& device
         return;
     }
     ProgressHUD::showSuccess(QStringLiteral("注册成功！"), 1.0);
+    m_registered = true;
     QVariantMap record = result.toMap();
     record.insert(QStringLiteral("pwd"), EntityClass::md5HexDigest(m_pwdTfd->text()));
 

@@ -105,4 +105,5 @@ private:
     QPointer<QWidget> m_agreeLabel;
     QPointer<QPushButton> m_protocolBtn;
     QPointer<QPushButton> m_regisAndLogBtn;
+    bool m_registered = false; // a registration succeeded: the page is closing
 };

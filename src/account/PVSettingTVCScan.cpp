@@ -61,11 +61,13 @@ void PVSettingTVC::UDPGetTCPIP() {
     auto* socket = new QUdpSocket(QCoreApplication::instance());
     sharedSocket() = socket;
     connect(socket, &QUdpSocket::readyRead, this, [this, socket] { udpSocketDidReceiveData(socket); });
-    connect(socket, &QUdpSocket::errorOccurred, this, [this, socket] { udpSocketDidCloseWithError(socket); });
+    // A bind failure is ignored (the scan goes out from a port the system picks), so the socket's
+    // errors are heard only once the bind is over: a taken scan port raises one inside bind().
     const quint16 localPort = EndpointTable::port(EndpointTable::Port::GatewayScanLocal);
     if (!socket->bind(QHostAddress(EndpointTable::listenAddress()), localPort))
         Log::write(
             QStringLiteral("gateway scan: port %1 not bound: %2").arg(localPort).arg(socket->errorString()));
+    connect(socket, &QUdpSocket::errorOccurred, this, [this, socket] { udpSocketDidCloseWithError(socket); });
     const QByteArray message = scanMessage(PVSHCommonMSg::share()->getSHUserID());
     Log::write(QStringLiteral("gateway scan: %1").arg(QString::fromUtf8(message)));
     socket->writeDatagram(message, QHostAddress(EndpointTable::discoveryBroadcastAddress()),

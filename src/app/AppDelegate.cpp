@@ -48,6 +48,13 @@ const QString kProbeHost = QStringLiteral("www.baidu.com");
 const QString kSecondProbeHost = QStringLiteral("www.apple.com");
 
 const QString kRemoteNotificationKey = QString::fromLatin1(UIApplication::LaunchOptionsRemoteNotificationKey);
+
+// Whom the smart-home link serves: "<user name>@<house key>", empty without a bound house.
+QString smartHomeLinkOwner() {
+    PVSHCommonMSg* codec = PVSHCommonMSg::share();
+    if (codec->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList().isEmpty()) return {};
+    return codec->getUserName() + QLatin1Char('@') + codec->getSHUserID();
+}
 } // namespace
 
 AppDelegate::AppDelegate() = default;
@@ -349,6 +356,9 @@ void AppDelegate::autoLoginInNewVersion() {
                 Log::write(QStringLiteral("silent re-login: not logged in again; next launch tries again"));
                 return;
             }
+            // The launch chose the link for the stored user: it is chosen again only for another
+            // user or house, so that one launch makes one link choice and one connect.
+            const QString linkOwnerBefore = smartHomeLinkOwner();
             QVariantMap record = result.toMap();
             record.insert(QStringLiteral("userName"), userName);
             record.insert(QStringLiteral("pwd"), pwd);
@@ -371,7 +381,8 @@ void AppDelegate::autoLoginInNewVersion() {
                 defaults->synchronize();
             }
 
-            NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
+            if (smartHomeLinkOwner() != linkOwnerBefore)
+                NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
             self->setLoginFlag(true);
             NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
             const QString alias = QStringLiteral("A_") + userName;
@@ -467,8 +478,11 @@ void AppDelegate::onResp(const WeChatResponse& response) {
         Log::write(QStringLiteral("WeChat Pay failed: error code %1, %2")
                        .arg(response.errCode)
                        .arg(response.errStr.isEmpty() ? QStringLiteral("(no text)") : response.errStr));
-    // A copy: the callback may store the next payment's callback in its place while it runs.
-    if (const auto callback = m_payOutResult) callback(QVariantMap{{QStringLiteral("payState"), paid}});
+    // A copy: the callback may store the next payment's callback in its place while it runs. The
+    // result names its payment, so that a sheet takes only its own.
+    if (const auto callback = m_payOutResult)
+        callback(
+            QVariantMap{{QStringLiteral("payState"), paid}, {QStringLiteral("prepayid"), response.prepayId}});
 }
 
 // --- the logging watcher and analytics ----------------------------------------------------------

@@ -102,7 +102,8 @@ public:
     bool handleOpenURL(const QUrl& url);
     // The Alipay return (host "safepay"): the result is logged and posted as "aliPayAmount".
     void parse(const QUrl& url, UIApplication* application);
-    // The WeChat link's answer: a pay response goes to payOutResult as {"payState": YES or NO}.
+    // The WeChat link's answer: a pay response goes to payOutResult as {"payState": YES or NO,
+    // "prepayid": the prepay id of the payment it answers}.
     void onResp(const WeChatResponse& response);
 
     // --- the launch image ---

@@ -128,7 +128,7 @@ void AppDelegate::receiveMqttMessage(const QByteArray& payload) {
         Log::write(QStringLiteral("MQTT message is no JSON object: dropped"));
         return;
     }
-    invalidateReSendMsgTimer();
+    PVSHCommonMSg::share()->stopReplyTimer();
     if (UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist) != QLatin1String("1"))
         return;
     PVSHCommonMSg::share()->postGatewayMessage(PVSHCommonMSg::kMQTT, *message);

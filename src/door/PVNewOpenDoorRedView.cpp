@@ -200,8 +200,9 @@ void PVNewOpenDoorRedView::layoutCard() {
     m_prefrenceTypeViewOutlet->setGeometry(partWidth - 80, 38 + m_prefrenceTypeLocation, 70, 20);
     m_prefrenceTypeLblOutlet->setGeometry(0, 0, 70, 20);
     m_prefrenceLimitLblOutlet->setGeometry(partWidth - 170, 62 + m_prefrenceTypeLocation, 160, 16);
+    // "仅限…" just under the dashed line (at 86) of the background, clear of its light panel.
     const int lead = m_prefrenceBusinessLblLeadLocation;
-    m_prefrenceBusinessLblOutlet->setGeometry(lead, 86, qMax(0, partWidth - lead - 10), 15);
+    m_prefrenceBusinessLblOutlet->setGeometry(lead, 88, qMax(0, partWidth - lead - 10), 13);
     m_prefrenceMsgLblOutlet->setGeometry(0, 101, partWidth, 14);
     m_prefrenceTimeLblOutlet->setGeometry(0, couponHeight - m_prefrenceTimeButtomLocation - 14, partWidth,
                                           14);

@@ -37,6 +37,8 @@ PageState* state() {
 
 const QColor kLeafColour(252, 192, 0);
 const QColor kAccent = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
+// How much darker the open button is while it is pressed (percent, as QColor::darker takes it).
+constexpr int kPressedDarker = 130;
 // The door: two leaves of kLeafHeight, one over the other, kDoorTop from the top of the screen.
 constexpr int kDoorWidth = 240;
 constexpr int kLeafHeight = 170;
@@ -152,9 +154,12 @@ void PVOpenDoorVC::viewWillAppear(bool animated) {
 
     Animation::setBackgroundColor(view(), Qt::white);
     // The open button (its action is connected once, in loadView): round ends of radius 18.
+    // Pressed (disabled) while an opening waits for the module: darker.
     m_openDoorBtn->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; border-radius: 18px; color: white; background: %1; }")
-            .arg(kAccent.name()));
+        QStringLiteral("QPushButton { border: none; border-radius: 18px; color: white; background: %1; }"
+                       "QPushButton:disabled { background: %2; }")
+            .arg(kAccent.name(), kAccent.darker(kPressedDarker).name()));
+    m_openDoorBtn->setEnabled(true);
 
     m_doorNameLabel->setText(Foundation::isNil(m_doorData.value(QStringLiteral("devDes")))
                                  ? QString()
@@ -214,9 +219,12 @@ void PVOpenDoorVC::buttonpress(QAbstractButton* sender) {
     Q_UNUSED(sender);
     PageState* shared = state();
     if (!shared->openAllowed) return;
+    // The press shows as pressed and busy; the door opens on the screen only once the module
+    // says it opened (didWiFiReturnWith), so a silent module or a refusal never shows an opening.
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     shared->openAllowed = false;
-    doorOpenAnimation();
+    shared->shakeAllowed = false;
+    m_openDoorBtn->setEnabled(false);
     if (shared->helper)
         shared->helper->openTheDoor(
             Foundation::describe(m_doorData.value(QStringLiteral("devId"))).toLongLong());
@@ -293,6 +301,7 @@ void PVOpenDoorVC::didWiFiReturnWith(const QByteArray& reply) {
     if (reply.size() < 9 || quint8(reply.at(8)) != 1) return;
     stopWifiTimer();
     ProgressHUD::showSuccess(QStringLiteral("开锁成功!"));
+    doorOpenAnimation();
     // The door this page opened: the app delegate's door is cleared whenever the app becomes
     // active, so a result that comes after a return to the app would stamp nothing.
     const QString doorId = Foundation::describe(m_doorData.value(QStringLiteral("devId")));

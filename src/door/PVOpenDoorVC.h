@@ -17,10 +17,12 @@ class QTimer;
 // stored door of the selected village, the app delegate makes this page the window's root. It
 // slides in from the top (0.5 s, taking the launch image away) and shows the door's name; the
 // open button, or shaking the phone once, sends the open frame over the page's own door Wi-Fi
-// client while the door leaves part (1 s) and the busy indicator waits. The module's result shows
-// "开锁成功!" and the page closes 2 s later; without one, "WiFi开门超时！" after 6 s and it closes 1 s
-// later. The cancel button closes it before an opening. Closing slides the page down (1 s) and,
-// 0.1 s in, gives the window to a new root tab bar ("TableBar" of "Main").
+// client while the button shows pressed and the busy indicator "请稍后..." waits. Only the module's
+// success opens the door on the screen (the leaves part in 1 s, the success picture shows) with
+// "开锁成功!", and the page closes 2 s later; without it (silence, "not opened", no connection),
+// no opening shows: "WiFi开门超时！" after 6 s and it closes 1 s later. The cancel button closes it before an
+// opening. Closing slides the page down (1 s) and, 0.1 s in, gives the window to a new root tab bar
+// ("TableBar" of "Main").
 //
 // The result stamps the door this page opened (its own doorData), not the app delegate's, which
 // the app clears each time it becomes active.

@@ -14,8 +14,7 @@ void OwnUdpPort::receive(
     QUdpSocket* socket, QObject* context,
     std::function<void(const QByteArray& datagram, const QHostAddress& sender)> receive) {
     QObject::connect(socket, &QUdpSocket::readyRead, context, [socket, receive = std::move(receive)] {
-        // `receive` may close the socket (a probe ends with its answer); a closed socket holds
-        // nothing more to read.
+        // The receiver may close the socket (an answer that ends a probe): then nothing more is read.
         while (socket->state() == QAbstractSocket::BoundState && socket->hasPendingDatagrams()) {
             QHostAddress sender;
             QByteArray datagram(int(socket->pendingDatagramSize()), Qt::Uninitialized);

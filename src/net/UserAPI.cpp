@@ -58,6 +58,16 @@ const QStringList& deviceIdPaths() {
     return paths;
 }
 
+// GETs the server acts on (it sends an SMS code, unbinds a house, makes an invite code, files the
+// feedback, opens a door): each goes out at most once, like every POST.
+const QStringList& actingGetPaths() {
+    static const QStringList paths = {QStringLiteral("user/verify"),      QStringLiteral("verify/code"),
+                                      QStringLiteral("user/bind/verify"), QStringLiteral("user/unbind"),
+                                      QStringLiteral("invite/code"),      QStringLiteral("other/feedback"),
+                                      QStringLiteral("user/opendoor/sub")};
+    return paths;
+}
+
 // Paths that run without the busy indicator.
 const QStringList& quietPaths() {
     static const QStringList paths = {QStringLiteral("user/village/devs"), QStringLiteral("msg/check/news"),
@@ -181,6 +191,7 @@ QPointer<RequestManager> UserAPI::getOrPost(int flag, const QString& location,
     }
     useJsonReplyReader(manager);
     manager->setTimeoutInterval(kRequestTimeout);
+    manager->setSendsEveryRequestOnce(actingGetPaths().contains(location));
     NetworkActivityIndicator::setVisible(true);
     sendGetOrPost(manager, flag, location, parameters, std::move(block));
     return handle;
@@ -628,6 +639,7 @@ QString UserAPI::getCacheImagePathWithName(const QString& name) {
 }
 
 void UserAPI::cacheImageIntoFileWithName(const QString& name, const QImage& image) {
+    if (name.isEmpty()) return; // no picture has no file
     QDir().mkpath(imageCacheFolder());
     const QString path = getCacheImagePathWithName(name);
     Log::write(QStringLiteral("缓存图片地址:") + path);
@@ -638,6 +650,7 @@ void UserAPI::cacheImageIntoFileWithName(const QString& name, const QImage& imag
 }
 
 QImage UserAPI::getImageFromCacheWithName(const QString& name) {
+    if (name.isEmpty()) return {}; // no picture has no file
     const QString path = getCacheImagePathWithName(name);
     Log::write(QStringLiteral("导入获取") + path);
     return QImage(path);

@@ -46,9 +46,9 @@ void FeedbackListCell::setRecord(const QVariantMap& record) {
         ->setText(Foundation::textOf(record.value(QStringLiteral("content"))));
     static_cast<QLabel*>(Tag::find(content, kTimeTag))
         ->setText(Foundation::textOf(record.value(QStringLiteral("time"))));
-    if (answered)
-        static_cast<QLabel*>(Tag::find(content, kReplyImageTag))
-            ->setPixmap(Image::named(QStringLiteral("feedback_alreadyRepeat")));
+    // Every row sets its picture: a reused row does not keep the one of the row it showed before.
+    static_cast<QLabel*>(Tag::find(content, kReplyImageTag))
+        ->setPixmap(answered ? Image::named(QStringLiteral("feedback_alreadyRepeat")) : QPixmap());
     static_cast<QLabel*>(Tag::find(content, kReplyTag))
         ->setText(answered ? QStringLiteral("已回复") : QStringLiteral("未回复"));
     Tag::find(content, kDotTag)->setVisible(!answered);

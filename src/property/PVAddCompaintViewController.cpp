@@ -108,12 +108,9 @@ void PVAddCompaintViewController::loadView() {
     m_mTextView->setGeometry(kComplaintFormMargin, 10, width - 2 * kComplaintFormMargin, 120);
     m_mTextView->setFont(Font::systemFontOfSize(14));
     m_mTextView->setFrameShape(QFrame::NoFrame);
-    m_holderLabel =
-        PropertyLook::label(m_contentView, 13, PropertyLook::greyColor(), Qt::AlignLeft | Qt::AlignTop);
-    m_holderLabel->setObjectName(QStringLiteral("holderLabel"));
-    m_holderLabel->setGeometry(kComplaintFormMargin + 6, 16, width - 2 * kComplaintFormMargin - 12, 40);
-    m_holderLabel->setWordWrap(true);
-    m_holderLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_holderLabel = PropertyLook::placeholder(
+        m_contentView, "holderLabel",
+        QRect(kComplaintFormMargin + 6, 16, width - 2 * kComplaintFormMargin - 12, 40));
 
     m_submitBtn = new QPushButton(QStringLiteral("提交"), m_contentView);
     m_submitBtn->setObjectName(QStringLiteral("submitBtn"));

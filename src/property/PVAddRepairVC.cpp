@@ -149,10 +149,8 @@ void PVAddRepairVC::loadView() {
     m_contentTextView->setFont(Font::systemFontOfSize(14));
     m_contentTextView->setFrameShape(QFrame::NoFrame);
     m_placeholderLabel =
-        PropertyLook::label(m_contentView, 13, PropertyLook::greyColor(), Qt::AlignLeft | Qt::AlignTop);
-    m_placeholderLabel->setObjectName(QStringLiteral("placeholderLabel"));
-    m_placeholderLabel->setGeometry(kRepairFormMargin + 6, 16, width - 2 * kRepairFormMargin - 12, 40);
-    m_placeholderLabel->setWordWrap(true);
+        PropertyLook::placeholder(m_contentView, "placeholderLabel",
+                                  QRect(kRepairFormMargin + 6, 16, width - 2 * kRepairFormMargin - 12, 40));
 
     QWidget* callRow = PropertyLook::whiteBand(content, 370, 44);
     rowTitle(callRow, QStringLiteral("联系人"));

@@ -141,11 +141,7 @@ void PVComplaintViewController::handleReply(int page, const QVariant& reply, con
     if (LoadFailView* failure = loadFaildView()) failure->hide();
     // A null or missing list is an empty one.
     const QVariantList list = result.value(ReplyEnvelope::Result).toList();
-    if (page == 1)
-        m_mData = list;
-    else
-        m_mData.append(list);
-    m_mTableView->reloadData();
+    PropertyListPage::takePage(m_mTableView, m_mData, list, page);
 }
 
 void PVComplaintViewController::showFailure(int status, const QString& tip, const QString& buttonTitle) {

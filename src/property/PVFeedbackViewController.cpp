@@ -51,11 +51,8 @@ void PVFeedbackViewController::loadView() {
     m_mTextView->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: white; border: 1px solid %1; border-radius: 4px; }")
             .arg(kBoxBorder.name()));
-    m_holderLabel = PropertyLook::label(view, 13, PropertyLook::greyColor(), Qt::AlignLeft | Qt::AlignTop);
-    m_holderLabel->setObjectName(QStringLiteral("holderLabel"));
-    m_holderLabel->setWordWrap(true);
-    m_holderLabel->setGeometry(kFeedbackFormMargin + 6, 22, width - 12, 40);
-    m_holderLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_holderLabel =
+        PropertyLook::placeholder(view, "holderLabel", QRect(kFeedbackFormMargin + 6, 22, width - 12, 40));
 
     auto* phoneCaption = PropertyLook::label(view, 14, PropertyLook::textColor());
     phoneCaption->setText(QStringLiteral("联系电话"));

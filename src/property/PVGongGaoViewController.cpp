@@ -10,6 +10,7 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
@@ -83,6 +84,13 @@ int PVGongGaoViewController::unreadCount() const {
     return Numbers::saturatedInt(m_coutArry.value(kindIndex(), QStringLiteral("0")));
 }
 
+void PVGongGaoViewController::setUnreadCount(int count) {
+    if (count == unreadCount()) return; // a missing part already counts 0
+    while (m_coutArry.size() <= kindIndex())
+        m_coutArry.append(QStringLiteral("0"));
+    m_coutArry[kindIndex()] = QString::number(count);
+}
+
 // The scene: the list over the whole page.
 void PVGongGaoViewController::loadView() {
     auto* view = new QWidget;
@@ -147,6 +155,13 @@ void PVGongGaoViewController::loadMessageData() {
     const QPointer<PVGongGaoViewController> self(this);
     const PVUnreadService::Kind* unread = kindOf(m_type) ? kindOf(m_type)->unread : nullptr;
     const int page = m_pageNum;
+    // What was unread when the list was asked for (the count its badge showed): the list's answer
+    // marks the kind read, and the unread counts may answer after it.
+    if (unread && page == 1) {
+        m_unreadWhenAsked =
+            Numbers::saturatedInt(UserDefaults::standardUserDefaults()->stringForKey(unread->counterKey));
+        setUnreadCount(std::max(unreadCount(), m_unreadWhenAsked));
+    }
     const LatestRequest::Ticket ticket = m_listRequest.next();
     UserAPI::loadUserMessageWithUserId(
         m_userId, m_type, QString::number(page), kPageSize, QVariant(),
@@ -164,9 +179,12 @@ void PVGongGaoViewController::getUnReadMsg() {
         UserInfoHelper::share()->getUserId(), QStringLiteral(""),
         [self](const QVariant& reply, const HttpError& error) {
             if (!self || error || ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
-            // The dots follow as rows are next drawn.
             self->m_coutArry =
                 Foundation::textOf(reply.toMap().value(ReplyEnvelope::Result)).split(QLatin1Char(','));
+            // Counts that come after the list was read may say none: the rows unread when it was
+            // asked for keep their dots, and the rows drawn already show them.
+            self->setUnreadCount(std::max(self->unreadCount(), self->m_unreadWhenAsked));
+            self->m_mTableView->reloadData();
         });
 }
 
@@ -320,11 +338,8 @@ void PVGongGaoViewController::didSelectRowAtIndexPath(TableView* tableView, cons
         if (dot && dot->isVisible()) {
             dot->hide();
             const int count = unreadCount();
-            if (count > 0) {
-                while (m_coutArry.size() <= kindIndex())
-                    m_coutArry.append(QStringLiteral("0"));
-                m_coutArry[kindIndex()] = QString::number(count - 1);
-            }
+            if (count > 0) setUnreadCount(count - 1);
+            m_unreadWhenAsked = std::min(m_unreadWhenAsked, unreadCount());
         }
     }
     if (navigationController()) navigationController()->pushViewController(detail, true);

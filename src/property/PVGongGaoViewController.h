@@ -71,6 +71,7 @@ private:
     bool isAlarmList() const;
     int kindIndex() const;
     int unreadCount() const;
+    void setUnreadCount(int count); // the kind's place in coutArry
     void loadMore();
     void handleReply(int page, const QVariant& reply, const HttpError& error);
     void takeAlarms(int page, const QVariantList& rows);
@@ -86,6 +87,7 @@ private:
     QVariantList m_mData;
     QVariantList m_warnMsgData;
     QStringList m_coutArry;
+    int m_unreadWhenAsked = 0; // the kind's stored unread count when page 1 was last asked for
     int m_pageNum = 1;
     bool m_hasNext = false;
     LatestRequest m_listRequest;

@@ -129,11 +129,7 @@ void PVRepairVC::handleReply(int page, const QVariant& reply, const HttpError& e
     }
     navigationItem()->setRightBarButtonItem(m_rightItem);
     if (LoadFailView* failure = loadFaildView()) failure->hide();
-    if (page == 1)
-        m_arryData = list.toList();
-    else
-        m_arryData.append(list.toList());
-    m_repairTabelview->reloadData();
+    PropertyListPage::takePage(m_repairTabelview, m_arryData, list.toList(), page);
 }
 
 void PVRepairVC::showFailure(int status, const QString& tip, const QString& buttonTitle, int top) {

@@ -49,6 +49,15 @@ BarButtonItem* addItem(ViewController* page, const char* objectName,
     return BarButtonItem::withCustomView(button, page);
 }
 
+void takePage(TableView* table, QVariantList& rows, const QVariantList& received, int pageNo) {
+    if (pageNo == 1)
+        rows = received;
+    else
+        rows.append(received);
+    table->reloadData();
+    if (pageNo == 1) table->setContentOffset(QPointF(0, -table->contentInset().top()));
+}
+
 void goToBind(ViewController* page) {
     ViewController* binding =
         Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("BindingHouseVC"));

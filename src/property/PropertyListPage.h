@@ -25,6 +25,9 @@ void decorate(TableView* table, std::function<void()> refresh, std::function<voi
 // keeps the item to take it off the bar and put it back.
 BarButtonItem* addItem(ViewController* page, const char* objectName,
                        std::function<void(QAbstractButton*)> action);
+// A page of a list's rows arrived: page 1 replaces the rows and the list shows its top (the
+// newest rows, a request just filed among them), a later page adds to them; the table reloads.
+void takePage(TableView* table, QVariantList& rows, const QVariantList& received, int pageNo);
 // Pushes the house binding ("BindingHouseVC" of "MainStoryboard") for the selected village.
 void goToBind(ViewController* page);
 

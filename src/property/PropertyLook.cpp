@@ -56,6 +56,14 @@ QLabel* labelWithTag(QWidget* root, int tag) {
     return qobject_cast<QLabel*>(Tag::find(root, tag));
 }
 
+QLabel* placeholder(QWidget* parent, const char* name, const QRect& frame) {
+    QLabel* hint = named(label(parent, 13, greyColor(), Qt::AlignLeft | Qt::AlignTop), name);
+    hint->setGeometry(frame);
+    hint->setWordWrap(true);
+    hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return hint;
+}
+
 QLabel* named(QLabel* label, const char* name) {
     label->setObjectName(QString::fromLatin1(name));
     return label;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QVariantMap>
@@ -29,6 +30,10 @@ QLabel* label(QWidget* parent, qreal fontSize, const QColor& colour,
 QLabel* taggedLabel(QWidget* parent, int tag, qreal fontSize, const QColor& colour,
                     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 QLabel* labelWithTag(QWidget* root, int tag);
+// The grey hint over a form's text view (13 points, top left, wrapping), named `name`, at
+// `frame`. Taps go through it to the text view below, which then starts editing, as they go
+// through a label on the phone.
+QLabel* placeholder(QWidget* parent, const char* name, const QRect& frame);
 // The label, given the object name.
 QLabel* named(QLabel* label, const char* name);
 // A plain widget filled with one colour.

@@ -51,7 +51,17 @@ void PVBaseViewController::setBackBarButton(const QSize& size) {
 
 void PVBaseViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    ProgressHUD::dismiss();
+    // The busy indicator is closed by the page that showed it: a page covered by one it opened
+    // (pushed over it, or presented from it) leaves the indicator to that page, which may have
+    // shown it while it loaded.
+    if (!isCoveredByOpenedPage()) ProgressHUD::dismiss();
+}
+
+bool PVBaseViewController::isCoveredByOpenedPage() const {
+    if (presentedViewController()) return true;
+    const NavigationController* nav = navigationController();
+    return nav && nav->viewControllers().contains(const_cast<PVBaseViewController*>(this)) &&
+           nav->topViewController() != this;
 }
 
 bool PVBaseViewController::eventFilter(QObject* watched, QEvent* event) {

@@ -45,11 +45,13 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override;
+    void viewWillDisappear(bool animated) override; // closes the busy indicator, unless covered
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A press on the page's background (not taken by a control): ends editing in the key window.
     virtual void touchesBegan();
 
 private:
+    // Another page, opened from this one, is coming over it (pushed onto its stack or presented).
+    bool isCoveredByOpenedPage() const;
     QPointer<LoadFailView> m_loadFaildView;
 };

@@ -18,6 +18,11 @@ QByteArray propertyName(int state) {
 }
 
 void paintButton(QPushButton* button, QPainter& painter) {
+    // A fill the button's style sheet gives (its "background-color", "border"), as Qt's own widgets
+    // draw it; without a style sheet, or with one that gives no fill, this draws nothing.
+    QStyleOption panel;
+    panel.initFrom(button);
+    button->style()->drawPrimitive(QStyle::PE_Widget, &panel, &painter, button);
     const QPixmap image = Bootstrap::currentBackgroundImage(button);
     if (!image.isNull()) painter.drawPixmap(button->rect(), image);
     // The title and icon as Qt lays them out, without the bevel and without the pressed shift.

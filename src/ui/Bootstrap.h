@@ -19,7 +19,9 @@ public:
 
     // Clips to the bounds, a 1-point border in `borderColor` (clear when none is given) and the
     // corner radius; with `highlighted` the pressed state gets a light grey (white 0.8) image.
-    // A button with an empty frame gets no image: none of size zero can be made.
+    // A button with an empty frame gets no image: none of size zero can be made. The button's own
+    // painting gives way to the layer's: the layer's colour, the fill of the button's style sheet,
+    // the state's image, then title and icon.
     static void addDefaultStyleWithHighlighted(QPushButton* button, bool highlighted, qreal cornerRadius,
                                                const QColor& borderColor = QColor());
     // A one-colour background image for one of the four states; any other value (a combination

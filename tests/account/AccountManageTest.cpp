@@ -151,12 +151,12 @@ private Q_SLOTS:
         QCOMPARE(base().requests("/ci/user/img/dl").size(), 1);
     }
 
-    // A head that is no picture shows the default head; a nil name asks for nothing.
+    // A head that is no picture shows the default head; a nil or empty name asks for nothing.
     void headFallbacks() {
         base().setPayload(
             "owner/bind/info",
             QVariantList{houseWith(6001, {houseMember(10001, "me"), houseMember(10002, "a", "heads/x.png"),
-                                          houseMember(10003, "b")})});
+                                          houseMember(10003, "b"), houseMember(10004, "c", "")})});
         base().script("GET", "/ci/user/img/dl", SimResponse::text("no such picture", 404));
         Stack stack;
         ManagePage* page = openPage(stack);
@@ -168,7 +168,12 @@ private Q_SLOTS:
         QTRY_COMPARE(base().requests("/ci/user/img/dl").size(), 1);
         QTRY_COMPARE(headAt(1)->image().toImage(), Image::named(HeadImage::kDefaultHead).toImage());
         QCOMPARE(headAt(2)->image().toImage(), Image::named(HeadImage::kDefaultHead).toImage());
+        QTRY_COMPARE(headAt(3)->image().toImage(), Image::named(HeadImage::kDefaultHead).toImage());
         QVERIFY(UserAPI::getImageFromCacheWithName("heads/x.png").isNull());
+        QStringList asked;
+        for (const SimRequest& request : base().requests("/ci/user/img/dl"))
+            asked << request.queryItems.value("path").toString();
+        QCOMPARE(asked, QStringList{"heads/x.png"});
     }
 
     // A download that lands after the page has gone changes nothing.

@@ -271,8 +271,14 @@ private Q_SLOTS:
                             [&](const Notification&) { trace << QStringLiteral("MQTTReLogin"); });
 
         reg.fill(kPhone, QStringLiteral("123456"), QStringLiteral("abc123"));
+        const QPointer<QPushButton> registerButton = reg.control("regisAndLogBtn");
         reg.submit();
+        // Registered, the page closes: its button stays off, and a quick second tap sends nothing.
+        QTRY_VERIFY(!trace.isEmpty());
+        QVERIFY(!registerButton || !registerButton->isEnabled());
+        if (registerButton) tap(registerButton);
         QTRY_VERIFY(!reg.login.isPresented());
+        QCOMPARE(base().requestsTo(kRegisterPath).size(), 1);
         if (binds.isEmpty()) {
             QTRY_COMPARE(trace.size(), 3);
             QCOMPARE(trace, (QStringList{"LoginOk flag=1 stored=91", "tab presented=0", "RegistOK"}));

@@ -5,6 +5,9 @@
 #include "net/UserAPI.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Tag.h"
 #include "shell/PlaceholderPage.h"
@@ -173,6 +176,24 @@ private Q_SLOTS:
         QVERIFY(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).isEmpty());
     }
 
+    // A page opened from settings keeps the busy indicator it showed while it loads: the settings
+    // page, covered by it, leaves the indicator alone; leaving the opened page closes it.
+    void openedPageKeepsItsBusyIndicator() {
+        logInAs(QStringLiteral("42"));
+        m_f->base().script("POST", "/ci/feedback/list", SimResponse::silent());
+        SettingsPage settings;
+        settings.tap(4, 0);
+        QTRY_COMPARE(m_f->base().requests("/ci/feedback/list").size(), 1);
+        ViewController* feedback = settings.stack.top();
+        QCOMPARE(shownPage(feedback), QStringLiteral("PVFeedbackListViewController"));
+        QTRY_COMPARE(feedback->appearanceState(), ViewController::AppearanceState::Appeared);
+        QCOMPARE(hudText(), UserAPI::kBusyStatus);
+
+        tap(feedback->navigationItem()->leftBarButtonItem()->customView());
+        QTRY_COMPARE(settings.stack.top(), settings.page.data());
+        QVERIFY(!ProgressHUD::isVisible());
+    }
+
     // One answer opens the gateway's settings login page with its address; with two, the first
     // wins and the second stays unread.
     void scanAnswered_data() {
@@ -221,6 +242,32 @@ private Q_SLOTS:
         gateway.answerNow();
         QTRY_VERIFY(PVSettingTVC::scanSocket()->hasPendingDatagrams()); // it came, and nobody took it
         QCOMPARE(settings->stack.nav->viewControllers().size(), 1);
+    }
+
+    // A scan port another program holds is no failure: the scan goes out from a port the system
+    // picks, an answer to it opens the gateway's page, and silence ends in the 5 s message alone.
+    void scanWithThePortTaken_data() {
+        QTest::addColumn<int>("answers");
+        QTest::newRow("answering") << 1;
+        QTest::newRow("silent") << 0;
+    }
+    void scanWithThePortTaken() {
+        QFETCH(int, answers);
+        logInAs(QStringLiteral("42"));
+        Gateway gateway;
+        gateway.answers = answers;
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress(EndpointTable::listenAddress()), 0, QAbstractSocket::DontShareAddress));
+        EndpointTable::setPort(EndpointTable::Port::GatewayScanLocal, holder.localPort());
+        SettingsPage settings;
+        settings.tap(3, 0);
+        QTRY_COMPARE(gateway.scans.size(), 1);
+        QVERIFY(gateway.fromPorts.first() != holder.localPort());
+        if (answers > 0)
+            QTRY_VERIFY(qobject_cast<PVAPSetingVC*>(settings.stack.top()));
+        else
+            QTRY_VERIFY(m_f->told(PVSettingTVC::kNoGateway));
+        QVERIFY(!m_f->told(PVSettingTVC::kConnectGatewayWifi));
     }
 
     // On mobile data nothing is sent; a scan started twice uses a fresh socket on the scan port each

@@ -4,6 +4,7 @@
 #include "account/PVSettingTVC.h"
 #include "account/PVUserInfoTVC.h"
 #include "account/UserCenterHost.h"
+#include "account/UserCenterLook.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/PlaceholderPage.h"
@@ -238,6 +239,18 @@ private Q_SLOTS:
             QVERIFY(f->isClosed());
             QVERIFY(!f->animating());
         }
+    }
+
+    // The open panel is the menu's dark from its rows down to the foot of the screen, and the
+    // dimming covers the whole screen, the bottom bar's height too.
+    void panelAndDimmingCoverTheWholeHeight() {
+        f = std::make_unique<DrawerFixture>();
+        f->open();
+        QWidget* drawerView = f->drawer()->view();
+        QCOMPARE(drawerView->geometry(), Screen::bounds());
+        const QImage shown = drawerView->grab().toImage();
+        const int foot = Screen::height() - 5;
+        QCOMPARE(shown.pixelColor(10, foot).rgb(), UserCenterLook::kOddRow.rgb());
     }
 
     // Open, a tap in the panel (its head area) leaves it open; a tap on the dimmed rest closes it.

@@ -24,20 +24,6 @@ using namespace LaunchTest;
 namespace {
 constexpr int kWait = 15000;
 
-// The login page, as the app shows it, with an account of the demo estate.
-void logInThroughThePage(AppDelegate* delegate, const QString& account) {
-    auto* login = qobject_cast<NavigationController*>(
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi")));
-    QVERIFY(login);
-    delegate->tabbarVC()->presentViewController(login, false);
-    QWidget* form = login->topViewController()->view();
-    form->findChild<QLineEdit*>("userNameTfd")->setText(account);
-    form->findChild<QLineEdit*>("pwdTfd")->setText(QStringLiteral("123456"));
-    ShellTest::tapInWindow(form->findChild<QPushButton*>("loginBtn"));
-    const QPointer<NavigationController> loginPage(login);
-    QTRY_VERIFY_WITH_TIMEOUT(!loginPage || !loginPage->presentingViewController(), kWait);
-}
-
 template <class Page> Page* waitForTop(AppDelegate* delegate) {
     Page* page = nullptr;
     (void)QTest::qWaitFor(

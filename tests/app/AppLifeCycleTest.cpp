@@ -228,10 +228,12 @@ private Q_SLOTS:
         AppDelegate* delegate = launch();
         QVariantList results;
         delegate->setPayOutResult([&](const QVariant& result) { results.append(result); });
-        UIApplication::shared()->receiveURL(WeChatLink::payReturnURL(AppDelegate::kWeChatAppId, errCode),
-                                            WeChatLink::SourceApplication);
+        UIApplication::shared()->receiveURL(
+            WeChatLink::payReturnURL(AppDelegate::kWeChatAppId, errCode, {}, "wx201"),
+            WeChatLink::SourceApplication);
         QTRY_COMPARE(results.size(), 1);
-        QCOMPARE(results.first().toMap(), (QVariantMap{{"payState", paid}}));
+        // The result names the payment it answers.
+        QCOMPARE(results.first().toMap(), (QVariantMap{{"payState", paid}, {"prepayid", "wx201"}}));
     }
 
     void loggingWatcherWritesTheNetwork() {

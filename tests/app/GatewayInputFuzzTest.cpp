@@ -1,5 +1,6 @@
 #include "LaunchFixture.h"
 #include "platform/foundation/Timer.h"
+#include "sim/GatewayScript.h"
 #include "sim/GatewayUdpSim.h"
 #include "smarthome/link/PVAPTypeTester.h"
 #include "smarthome/link/PVSHAPHelper.h"
@@ -119,12 +120,6 @@ QByteArray randomBytes(QRandomGenerator& random) {
     return bytes;
 }
 
-bool isJsonObject(const QByteArray& bytes) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    return error.error == QJsonParseError::NoError && document.isObject();
-}
-
 int storedAlarms() {
     return int(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 1000000).size());
 }
@@ -144,9 +139,10 @@ struct Trace {
 // The readers of what the gateway sends, under random input: the sender's accumulation of an
 // answer, the MQTT message handler, the broadcast handler and the probe's answer handler get
 // random bytes and valid inputs mutated (cut, bytes flipped, bad UTF-8, values of other types,
-// deep nesting, huge texts). Nothing crashes; input that is no JSON object posts, stores and
-// changes nothing; valid answers split anywhere are posted once, and valid alarms among the noise
-// are still stored and counted. The seed is printed; NESTWICK_FUZZ_SEED replays it.
+// deep nesting, huge texts). Nothing crashes; input that does not start with a whole JSON object
+// posts, stores and changes nothing; valid answers split anywhere, alone or followed by a NUL byte
+// or the next answer, are posted once, and valid alarms among the noise are still stored and
+// counted. The seed is printed; NESTWICK_FUZZ_SEED replays it.
 class GatewayInputFuzzTest : public QObject {
     Q_OBJECT
     static constexpr int kRounds = 2000;
@@ -197,11 +193,13 @@ private Q_SLOTS:
         };
 
         const QList<QByteArray> valid = validInputs();
+        // What may follow an answer on its connection: nothing, a NUL byte, the next answer.
+        const QList<QByteArray> tails = {{}, QByteArray(1, '\0'), valid.first()};
         int validAlarms = 0;
         for (int round = 0; round < kRounds; ++round) {
             const QByteArray input = round % 3 == 0 ? randomBytes(random)
                                                     : mutated(random, valid.at(random.bounded(valid.size())));
-            const bool object = isJsonObject(input);
+            const bool object = GatewayAnswer::startsWithObject(input);
             const bool probing = round % 4 == 0;
             if (probing) {
                 PVSHAPHelper::saveHost(QString());
@@ -219,7 +217,8 @@ private Q_SLOTS:
             codec->socketDidReadData(codec->asyncSocket(), input, PVSHCommonMSg::kCommandTag);
             if (probing) tester->udpSocketDidReceiveData(input, kGatewayAddress);
             const Trace after = now();
-            if (!object && !(after == before)) fail(round, input, "no JSON object, yet something changed");
+            if (!object && !(after == before))
+                fail(round, input, "no leading JSON object, yet something changed");
             if (probing && object && QString::fromUtf8(input).contains(QLatin1String("MC")) &&
                 QString::fromUtf8(input).contains(QLatin1String("SCN")) &&
                 after.host != QLatin1String("127.0.0.1"))
@@ -229,10 +228,11 @@ private Q_SLOTS:
             // Valid input among the noise is still read: an answer split anywhere is posted once,
             // a new alarm is stored, listed and counted.
             if (round % 10 == 5) {
-                const QByteArray answer = valid.last();
+                const QByteArray first = valid.last();
+                const QByteArray answer = first + tails.at(random.bounded(tails.size()));
                 codec->sendAsyncWithMsg(QString(), PVSHCommonMSg::kCommandTag, PVSHCommonMSg::kWifiTimeout);
                 const Trace start = now();
-                const qsizetype cut = qsizetype(random.bounded(quint32(1), quint32(answer.size())));
+                const qsizetype cut = qsizetype(random.bounded(quint32(1), quint32(first.size())));
                 codec->socketDidReadData(codec->asyncSocket(), answer.left(cut), PVSHCommonMSg::kCommandTag);
                 codec->socketDidReadData(codec->asyncSocket(), answer.mid(cut), PVSHCommonMSg::kCommandTag);
                 const QByteArray alarm =

@@ -5,11 +5,16 @@
 #include "platform/app/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/MQTTClient.h"
+#include "platform/ui/Storyboard.h"
 #include "property/PVGongGaoViewController.h"
 #include "shell/PlaceholderPage.h"
 #include "shell/ShellFixture.h"
 
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <QUdpSocket>
 
 // The app launched as the program launches it, and the states a launch starts from.
@@ -45,10 +50,11 @@ inline void storeUser(bool loggedIn = true, bool withHouse = true) {
 // didFinishLaunchingWithOptions with the scenes registered, as UIApplicationMain runs it. Unless
 // `withVillage` is false, a village is selected first (village 12, as storeUser's house), so the
 // home tab does not send the user to the village picker. The first-launch guide of this version
-// counts as seen.
-inline AppDelegate* launch(const QVariantMap& options = {}, bool withVillage = true) {
-    UserDefaults::standardUserDefaults()->setObject(Bundle::mainBundle()->shortVersionString(),
-                                                    UserDefaultsKeys::LoginMsg);
+// counts as seen, unless `guideSeen` is false (a first start of this version).
+inline AppDelegate* launch(const QVariantMap& options = {}, bool withVillage = true, bool guideSeen = true) {
+    if (guideSeen)
+        UserDefaults::standardUserDefaults()->setObject(Bundle::mainBundle()->shortVersionString(),
+                                                        UserDefaultsKeys::LoginMsg);
     if (withVillage && UserInfoHelper::share()->getSelectVillageInfo().isEmpty())
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}, {"des", "青松小区"}});
     ShellTest::registerScenes();
@@ -66,6 +72,24 @@ inline bool broadcastListenerBound(const AppDelegate* delegate) {
     return socket && socket->state() == QAbstractSocket::BoundState &&
            socket->localAddress() == QHostAddress(EndpointTable::listenAddress()) &&
            (port == 0 || socket->localPort() == port);
+}
+
+// Logs in on the login page, as a person does, with an account of the demo estate: the login
+// page shown over the tab bar (as 切换账号 leaves it), or a new one.
+inline void logInThroughThePage(AppDelegate* delegate, const QString& account) {
+    auto* login = qobject_cast<NavigationController*>(delegate->tabbarVC()->presentedViewController());
+    if (!login) {
+        login = qobject_cast<NavigationController*>(
+            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi")));
+        QVERIFY(login);
+        delegate->tabbarVC()->presentViewController(login, false);
+    }
+    QWidget* form = login->topViewController()->view();
+    form->findChild<QLineEdit*>("userNameTfd")->setText(account);
+    form->findChild<QLineEdit*>("pwdTfd")->setText(QStringLiteral("123456"));
+    ShellTest::tapInWindow(form->findChild<QPushButton*>("loginBtn"));
+    const QPointer<NavigationController> loginPage(login);
+    QTRY_VERIFY_WITH_TIMEOUT(!loginPage || !loginPage->presentingViewController(), 15000);
 }
 
 inline MLNavigationController* selectedNav(PVAppDelegate* delegate) {

@@ -1,14 +1,23 @@
 #include "LaunchFixture.h"
+#include "account/LoginFixture.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "sim/BaseServerSim.h"
 #include "sim/MqttBrokerSim.h"
 #include "smarthome/link/PVSHCommonMSg.h"
+#include "smarthome/link/PVSHSceneRoomDevListModel.h"
+#include "smarthome/pages/SmartHomePageSupport.h"
 #include "store/NotificationNames.h"
+#include "store/PVDoorShortKeyAPI.h"
+#include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace LaunchTest;
@@ -164,8 +173,8 @@ private Q_SLOTS:
     }
 
     // A refused connect: the link is closed, the server wait becomes 0, so a command ends in
-    // NoAPReply at once; the command is kept, connects the same client again and is published
-    // once that connect is accepted.
+    // NoAPReply at once. The command goes with its wait: it connects the same client again, and
+    // once that connect is accepted the command the pages were told had failed is not published.
     void refusedConnect() {
         // The gateway stays silent: its answer to the published command could otherwise land in
         // the same turn as NoAPReply.
@@ -187,12 +196,104 @@ private Q_SLOTS:
         switchLamp(true);
         QCOMPARE(delegate->sendData(), QString::fromUtf8(kSwitchOn));
         QTRY_COMPARE(answers.messages, QList<QVariantMap>{kNoAPReply});
-        QVERIFY(m_broker->waitForPublished(1));
-        QCOMPARE(payloads(*m_broker), QList<QByteArray>{kSwitchOn});
-        QCOMPARE(delegate->client(), client);
-        QCOMPARE(m_broker->connects().size(), refused + 1);
-        QTRY_COMPARE(PVSHCommonMSg::share()->getServerTimeOut(), 5);
         QVERIFY(delegate->sendData().isEmpty());
+        QVERIFY(m_broker->waitForConnects(refused + 1));
+        QCOMPARE(delegate->client(), client);
+        QTRY_VERIFY(delegate->bConnected());
+        QTRY_COMPARE(PVSHCommonMSg::share()->getServerTimeOut(), 5);
+        // The next command is the first published; once its answer is back, nothing went before.
+        m_broker->script().setAnswer("HDD", GatewayAnswer::reply("HDD", "200"));
+        switchLamp(false);
+        QTRY_COMPARE(answers.names.size(), 2);
+        QCOMPARE(payloads(*m_broker), QList<QByteArray>{kSwitchOff});
+    }
+
+    // A wait the person cancelled covers that wait alone: the room-by-room loader that follows is
+    // answered at once over the MQTT link and takes the gateway's fresh lists, not the stored
+    // copies a loader deaf to the answers would fall back on.
+    void cancelledWaitCoversItsOwnWaitOnly() {
+        Window window;
+        window.makeKeyAndVisible();
+        m_broker->script().setDefaultAnswer(GatewayAnswer::silent());
+        m_broker->script().setResponder([](const QVariantMap& command) -> std::optional<GatewayAnswer> {
+            if (command.value("MT") != QLatin1String("LCD")) return std::nullopt;
+            const QString room = command.value("RI").toString();
+            const QVariantMap lamp{{"DI", QStringLiteral("1%1").arg(room)},
+                                   {"DN", "灯"},
+                                   {"CT", "3"},
+                                   {"DT", "0"},
+                                   {"DS", "1"},
+                                   {"II", "0"},
+                                   {"MC", "AB12"},
+                                   {"O1", "0"},
+                                   {"O2", "0"},
+                                   {"O3", "0"}};
+            return GatewayAnswer::reply("LCD", "200", {},
+                                        QVariantMap{{"RI", room}, {"UF", "7"}, {"DL", QVariantList{lamp}}});
+        });
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(delegate->bConnected());
+        PVDoorShortKeyAPI::share()->saveRoomEquipmentData(
+            {QVariantMap{{"DI", "90"}, {"DN", "旧灯"}, {"CT", "3"}, {"MC", "AB12"}, {"O1", "0"}}}, "3");
+        // A command waits under the busy indicator, and the person cancels the wait.
+        SmartHomePageSupport::showCommandWait();
+        switchLamp(true);
+        QVERIFY(m_broker->waitForPublished(1));
+        QVERIFY(ProgressHUD::pressCancel());
+        QVERIFY(PVSHCommonMSg::share()->getRequestTimeOut());
+
+        // A chooser loads its rooms, handing on the "LCD" messages as the pages do.
+        PVSHSceneRoomDevListModel loader;
+        loader.setIsAddShortCut(QStringLiteral("1"));
+        loader.setIsWhoSceneAddDevice(QStringLiteral("0"));
+        QObject page;
+        NotificationCenter::defaultCenter()->addObserver(
+            &page, PVSHCommonMSg::kMQTT, [&loader](const Notification& n) {
+                if (n.userInfo.value("MT") == QLatin1String("LCD")) loader.handOnRoomAnswer(n.userInfo);
+            });
+        const auto room = [](const char* id) {
+            return QVariantMap{{"RI", QString::fromLatin1(id)}, {"RN", "房间"}, {"RT", "0"}, {"II", "1"}};
+        };
+        loader.getAllRoomDevice({room("3"), room("4")}, false);
+        QVERIFY(!PVSHCommonMSg::share()->getRequestTimeOut());
+        QTRY_VERIFY(!loader.isLoading());
+        QStringList devices;
+        for (const PVSHRoom::Ptr& r : loader.shortCutListDataArr())
+            for (const PVSHDevice::Ptr& d : r->roomDeviceList())
+                devices << d->dev_id();
+        QCOMPARE(devices, (QStringList{"13", "14"}));
+        QCOMPARE(payloads(*m_broker).size(), 3);
+    }
+
+    // A broker that hangs up on every connection: the link tries again 1 s (and no more than
+    // about 1.5 s) after each loss, every time: no back-off. Counted in real time.
+    void reconnectsEverySecond() {
+        QTcpServer hangingUp;
+        QVERIFY(hangingUp.listen(QHostAddress::LocalHost));
+        EndpointTable::setServer(EndpointTable::Server::Mqtt, QStringLiteral("127.0.0.1"),
+                                 hangingUp.serverPort());
+        // From each hang-up to the next connection.
+        QList<qint64> gaps;
+        QElapsedTimer clock;
+        qint64 hungUpAt = -1;
+        connect(&hangingUp, &QTcpServer::newConnection, &hangingUp, [&] {
+            while (QTcpSocket* socket = hangingUp.nextPendingConnection()) {
+                const qint64 now = clock.elapsed();
+                if (hungUpAt >= 0) gaps << now - hungUpAt;
+                hungUpAt = now;
+                socket->abort();
+                socket->deleteLater();
+            }
+        });
+        Timer::setRate(1);
+        clock.start();
+        launch();
+        constexpr int kGaps = 4;
+        QTRY_VERIFY_WITH_TIMEOUT(gaps.size() >= kGaps, kGaps * 3000);
+        for (const qint64 gap : gaps) {
+            QVERIFY2(gap >= 1000, qPrintable(QString::number(gap)));
+            QVERIFY2(gap <= 1500, qPrintable(QString::number(gap)));
+        }
     }
 
     // A lost link: a command meanwhile is kept and published once the link is back, once, even
@@ -269,6 +370,30 @@ private Q_SLOTS:
         pass(2);
         QCOMPARE(m_broker->connectedClients(), QStringList{"demo@00000000000000012302"});
         QVERIFY(delegate->bConnected());
+    }
+
+    // A launch that logs the stored user in again silently (the version after the update): the
+    // launch chooses the link, and the re-login's answer for the same house chooses it no second
+    // time: one launch, one CONNECT.
+    void silentReloginForTheSameHouseConnectsOnce() {
+        RoleSimFixture<BaseServerSim> base(EndpointTable::Server::Base);
+        base->setPayload(
+            AccountTest::kLoginPath,
+            QVariantMap{{"user", QVariantMap{{"id", "88"}, {"username", "demo"}, {"token", "t-1"}}},
+                        {"bind", QVariantList{QVariantMap{{"hid", "301"}, {"vid", "12"}}}}});
+        m_broker->script().setAnswer("HDD", GatewayAnswer::reply("HDD", "200", "开灯成功"));
+        setAppVersion(QStringLiteral("3.0.2"));
+        PostedNames posted({"MQTTReLogin", "LoginOk"});
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::HasAutoLogin302));
+        QCOMPARE(posted.posted, QStringList{"LoginOk"});
+        QTRY_VERIFY(delegate->bConnected());
+        // A command's round trip through the broker marks the moment: no second connect came.
+        Answers answers;
+        switchLamp(true);
+        QTRY_COMPARE(answers.names, QStringList{"MQTT"});
+        QCOMPARE(m_broker->connects().size(), 1);
+        QCOMPARE(m_broker->connects().first().clientId, kClientId);
     }
 
     // The logout and the app's termination close the link for good.

@@ -56,7 +56,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("errCode");
         QTest::addColumn<QVariantList>("results");
         QTest::addColumn<QString>("log");
-        const auto state = [](bool paid) { return QVariantList{QVariantMap{{"payState", paid}}}; };
+        // Each result names the payment it answers.
+        const auto state = [](bool paid) {
+            return QVariantList{QVariantMap{{"payState", paid}, {"prepayid", "wx201"}}};
+        };
         QTest::newRow("paid") << WeChatResponse::Kind::Pay << 0 << state(true) << QString();
         QTest::newRow("cancelled") << WeChatResponse::Kind::Pay << -2 << state(false)
                                    << QStringLiteral("WeChat Pay failed: error code -2, 用户取消");
@@ -79,6 +82,7 @@ private Q_SLOTS:
         response.kind = kind;
         response.errCode = errCode;
         response.errStr = QStringLiteral("用户取消");
+        response.prepayId = QStringLiteral("wx201");
         if (!log.isEmpty()) QTest::ignoreMessage(QtInfoMsg, qPrintable(log));
         delegate->onResp(response);
         QCOMPARE(got, results);

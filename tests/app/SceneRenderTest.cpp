@@ -4,6 +4,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
+#include "support/ScreenChecks.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,24 @@ namespace {
 // App seconds the scene is given to settle: its pushes and fades, and the requests it sends on
 // appearing, which fail at once on a closed loopback port.
 constexpr double kSettleSeconds = 3.0;
+
+// A text drawn with less contrast than this against what lies beneath it can hardly be read.
+constexpr double kMinimumContrast = 1.5;
+
+// Texts whose colours are given as they are, faint on purpose: (scene, widget, why).
+struct GivenLook {
+    const char* scene;
+    const char* widget; // the end of the finding's widget path
+    const char* reason;
+};
+const QList<GivenLook> kGivenLooks = {};
+
+bool isGivenLook(const QString& scene, const ScreenChecks::Finding& finding) {
+    for (const GivenLook& look : kGivenLooks)
+        if (scene == QLatin1String(look.scene) && finding.widget.endsWith(QLatin1String(look.widget)))
+            return true;
+    return false;
+}
 
 // Pictures of the scenes, in the build folder: <build>/tests/scenes/<storyboard>_<identifier>.png.
 QString pictureFolder() {
@@ -88,6 +107,16 @@ private Q_SLOTS:
         QCOMPARE(picture.size(), QSize(375, 667));
         const QString file = QDir(pictureFolder()).absoluteFilePath(storyboard + '_' + identifier + ".png");
         QVERIFY2(picture.save(file, "PNG"), qPrintable(name + QStringLiteral(": cannot write ") + file));
+
+        QStringList unreadable;
+        for (const ScreenChecks::Finding& finding :
+             ScreenChecks::unreadableTexts(delegate->window(), kMinimumContrast))
+            if (!isGivenLook(name, finding)) unreadable.append(ScreenChecks::describe(finding));
+        QVERIFY2(unreadable.isEmpty(), qPrintable(name + QStringLiteral(": text that cannot be read:\n  ") +
+                                                  unreadable.join(QStringLiteral("\n  "))));
+        const QStringList covering = ScreenChecks::labelsOverInputs(delegate->window());
+        QVERIFY2(covering.isEmpty(),
+                 qPrintable(name + QStringLiteral(": ") + covering.join(QStringLiteral("\n  "))));
     }
 
     // A page goes onto the selected tab's stack; a navigation controller, which cannot be pushed,

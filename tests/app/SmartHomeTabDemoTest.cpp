@@ -1,5 +1,6 @@
 #include "LaunchFixture.h"
 #include "ProbeHold.h"
+#include "account/PVUserInfoTVC.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/CollectionView.h"
@@ -10,6 +11,7 @@
 #include "sim/Sandbox.h"
 #include "smarthome/pages/FirstPageTileCell.h"
 #include "smarthome/pages/PVNewSmartHomeFirstPageVC.h"
+#include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
 
@@ -128,6 +130,67 @@ private Q_SLOTS:
         ShellTest::tapInWindow(tile(page->shortCutCollectionViewOutlet(), QStringLiteral("全关")));
         QTRY_COMPARE_WITH_TIMEOUT(shortcutState(page, "11"), QStringLiteral("1"), 5000);
         if (!atHome) QVERIFY(!sandbox.mqttBroker()->published().isEmpty());
+    }
+
+    // 切换账号 within one run, demo → guest → demo: the smart-home tab shows what a fresh load shows
+    // for the account logged in (demo's home page, guest's add-gateway page, demo's home page),
+    // never the tab root's placeholder.
+    void accountSwitchesWithinOneRun() {
+        Reachability::setSimulatedNetwork(Reachability::ReachableViaWWAN);
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        UserInfoHelper::share()->saveSelectVillageDic({{"vid", "101"}, {"des", "栖木花园"}});
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(!delegate->launchImaView());
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        auto logIn = [&](const QString& name, const QString& apExists) {
+            logInThroughThePage(delegate, name);
+            // The link choice the login started has its answer (guest, without a house, has none).
+            QTRY_COMPARE_WITH_TIMEOUT(defaults->stringForKey(UserDefaultsKeys::IsAPExist), apExists, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
+        };
+        // Opens the smart-home tab and waits until it shows a page and nothing covers it.
+        auto openTab = [&] {
+            ShellTest::tapInWindow(
+                Tag::find(delegate->tabbarVC()->tabbarView(), LSTabBarViewController::kSmartHomeTag));
+            QTRY_VERIFY(selectedNav(delegate) && selectedNav(delegate)->topViewController());
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+        };
+        // The class of the page on top of the tab's stack.
+        auto shown = [&] {
+            return QString::fromLatin1(selectedNav(delegate)->topViewController()->metaObject()->className());
+        };
+        // 切换账号 on the profile page, opened from the smart-home tab's drawer: it logs out, shows
+        // the login page and takes the tab's stack back to its root.
+        auto switchAccount = [&] {
+            auto* profile = qobject_cast<PVUserInfoTVC*>(
+                Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("UserInfoTVC")));
+            QVERIFY(profile);
+            selectedNav(delegate)->pushViewController(profile, false);
+            QTRY_VERIFY(profile->isViewLoaded());
+            profile->loginOut(nullptr);
+            QTRY_COMPARE(selectedNav(delegate)->viewControllers().size(), 1);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+        };
+        logIn(QStringLiteral("demo"), QStringLiteral("1"));
+        openTab();
+        QTRY_COMPARE(shown(), QStringLiteral("PVNewSmartHomeFirstPageVC"));
+        const int smartHomeTab = delegate->tabbarVC()->selectedIndex();
+        // The stack goes back to the tab root; the next account's login shows what a fresh load
+        // shows for it: guest has no gateway.
+        switchAccount();
+        logIn(QStringLiteral("guest"), QStringLiteral("0"));
+        QTRY_COMPARE(shown(), QStringLiteral("PVMainAddAPVC"));
+        // demo again: at its login the gateway is not known yet (the add-gateway page); once the
+        // cloud has answered, the tab shows the home page the next time it shows.
+        switchAccount();
+        logIn(QStringLiteral("demo"), QStringLiteral("1"));
+        delegate->tabbarVC()->setSelectedIndex(0);
+        delegate->tabbarVC()->setSelectedIndex(smartHomeTab);
+        QTRY_COMPARE(shown(), QStringLiteral("PVNewSmartHomeFirstPageVC"));
+        auto* page = qobject_cast<PVNewSmartHomeFirstPageVC*>(selectedNav(delegate)->topViewController());
+        QTRY_COMPARE_WITH_TIMEOUT(page->roomArrMsg().size(), 5, 10000);
+        QCOMPARE(page->customTitleView()->titleLabel()->text(), QStringLiteral("栖木花园"));
     }
 };
 

@@ -166,18 +166,23 @@ private Q_SLOTS:
     }
 
     // On a door module's Wi-Fi (door 9001 met) a key opens its own door over the module: the
-    // result stamps that door, not the one met; silence reports after 6 s and the pop-up stays.
+    // result stamps that door, not the one met, and only it shows success; silence, or a
+    // connection that never completes, reports after 6 s and the pop-up stays.
     void wifiOpening_data() {
         QTest::addColumn<bool>("answers");
-        QTest::newRow("module opens") << true;
-        QTest::newRow("module silent") << false;
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("module opens") << true << true;
+        QTest::newRow("module silent") << false << true;
+        QTest::newRow("connection never completes") << false << false;
     }
     void wifiOpening() {
         QFETCH(bool, answers);
+        QFETCH(bool, connects);
         DoorModuleSim module;
         QVERIFY(module.listen());
         module.setDoorId(9002);
         if (!answers) module.setBehaviour(DoorModuleSim::Behaviour::Silent);
+        if (!connects) QVERIFY(module.setNeverAccepting());
         EndpointTable::setPort(EndpointTable::Port::DoorModule, module.port());
         PVAppDelegate::shared()->setDoorData(PVDoorShortKeyAPI::share()->chickDoorMsg("9001").first());
         show();
@@ -192,8 +197,11 @@ private Q_SLOTS:
                 timer->interval() == Timer::milliseconds(DoorListViewController::kWifiOpenTimeout))
                 timeOut = timer;
         QVERIFY(timeOut);
-        QVERIFY(module.waitForFrames(1));
-        QCOMPARE(module.frames().first().doorId, std::optional<quint32>(9002));
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+        if (connects) {
+            QVERIFY(module.waitForFrames(1));
+            QCOMPARE(module.frames().first().doorId, std::optional<quint32>(9002));
+        }
         QCOMPARE(m_base->server().requestsTo(kOpenPath).size(), 0);
         if (answers) {
             QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("开锁成功！"));
@@ -206,8 +214,10 @@ private Q_SLOTS:
             QSignalSpy timedOut(timeOut, &QTimer::timeout);
             QVERIFY(timedOut.wait(Timer::milliseconds(DoorListViewController::kWifiOpenTimeout) + 10000));
             QCOMPARE(ProgressHUD::status(), QStringLiteral("WiFi开门超时!"));
+            QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
             QVERIFY(openTimeOf("9002").isEmpty());
             QVERIFY(m_popup->isShowing());
+            if (!connects) QCOMPARE(module.connectionsAccepted(), 0);
         }
     }
 

@@ -34,6 +34,10 @@ using DoorTest::openTimeOf;
 class OpenDoorPageTest : public QObject {
     Q_OBJECT
 
+    // Module states of the time-out rows besides its behaviours.
+    static constexpr int kRefusing = -1;
+    static constexpr int kNeverAccepting = -2;
+
     std::unique_ptr<DoorModuleSim> m_module;
     QPointer<LSTabBarViewController> m_oldTabs;
     QPointer<PVOpenDoorVC> m_page;
@@ -106,10 +110,11 @@ private Q_SLOTS:
             QVERIFY(!page()->shouldAutorotateToInterfaceOrientation(other));
     }
 
-    // The button or a shake opens once: the open frame for the page's door goes to the module,
-    // the leaves part, and the result ("开锁成功!", the door stamped and its position stored)
-    // closes the page 2 s later; the window then shows a new tab bar. The result stamps the page's
-    // own door: the app delegate has none (it clears its door whenever the app becomes active).
+    // The button or a shake opens once: the open frame for the page's door goes to the module
+    // while the button shows pressed and "请稍后..." waits, the closed door still shown; the result
+    // parts the leaves and shows the success picture ("开锁成功!", the door stamped and its
+    // position stored) and closes the page 2 s later; the window then shows a new tab bar. The result stamps
+    // the page's own door: the app delegate has none (it clears its door whenever the app becomes active).
     void opening_data() {
         QTest::addColumn<QStringList>("actions");
         QTest::addColumn<int>("sounds");
@@ -135,15 +140,21 @@ private Q_SLOTS:
         }
         QVERIFY(openTimer && openTimer->isActive());
         QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+        QVERIFY(!button("openDoorBtn")->isEnabled());
+        QVERIFY(part("wholdImageView")->isVisible());
+        QVERIFY(!part("upView")->isVisible() && !part("downView")->isVisible());
+        QVERIFY(!part("openSucImageView")->isVisible());
+        QCOMPARE(SystemSounds::shared()->vibrations(), 0);
+        QCOMPARE(SystemSounds::shared()->plays().size(), sounds);
+        if (sounds)
+            QCOMPARE(SystemSounds::shared()->plays().first().path,
+                     QStringLiteral(":/sounds/yaoyiyaompSound.mp3"));
+        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("开锁成功!"));
         QVERIFY(part("upView")->isVisible() && part("downView")->isVisible());
         QVERIFY(!part("wholdImageView")->isVisible());
         QVERIFY(part("openSucImageView")->isVisible());
         QCOMPARE(SystemSounds::shared()->vibrations(), 1);
         QCOMPARE(SystemSounds::shared()->plays().size() - 1, sounds);
-        if (sounds)
-            QCOMPARE(SystemSounds::shared()->plays().first().path,
-                     QStringLiteral(":/sounds/yaoyiyaompSound.mp3"));
-        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("开锁成功!"));
         QCOMPARE(m_module->frames().size(), 1);
         QCOMPARE(m_module->frames().first().doorId, std::optional<quint32>(9002));
         QVERIFY(!openTimeOf("9002").isEmpty());
@@ -151,8 +162,8 @@ private Q_SLOTS:
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::LocalDoorMsg),
                  QStringLiteral("1"));
         QCOMPARE(page()->upAndDownDistance(), PVOpenDoorVC::kOpenDistance);
-        QCOMPARE(part("downView")->y() - (part("upView")->y() + part("upView")->height()),
-                 PVOpenDoorVC::kOpenDistance);
+        QTRY_COMPARE(part("downView")->y() - (part("upView")->y() + part("upView")->height()),
+                     PVOpenDoorVC::kOpenDistance);
         // The result ended the 6 s time-out (it can no longer report) and started the 2 s one; the
         // page stays until that one runs out, and then gives the window back.
         QVERIFY(!openTimer || !openTimer->isActive()); // stopped, or already deleted
@@ -172,18 +183,22 @@ private Q_SLOTS:
         QVERIFY(PVOpenDoorVC::openAllowed());
     }
 
-    // No result, or one without the door opened, or no module at all: "WiFi开门超时！" after 6 s,
-    // and the page closes 1 s later; nothing is stamped.
+    // No result, or one without the door opened, no module at all, or a connection that never
+    // completes: "WiFi开门超时！" after 6 s, and the page closes 1 s later; no opening was shown
+    // (the closed door stays, no leaves, no success picture) and nothing is stamped.
     void timeOut_data() {
         QTest::addColumn<int>("behaviour");
         QTest::newRow("silent module") << int(DoorModuleSim::Behaviour::Silent);
         QTest::newRow("door not opened") << int(DoorModuleSim::Behaviour::NotOpened);
-        QTest::newRow("no module") << -1;
+        QTest::newRow("no module") << kRefusing;
+        QTest::newRow("connection never completes") << kNeverAccepting;
     }
     void timeOut() {
         QFETCH(int, behaviour);
-        if (behaviour < 0)
+        if (behaviour == kRefusing)
             QVERIFY(m_module->setRefusing(true));
+        else if (behaviour == kNeverAccepting)
+            QVERIFY(m_module->setNeverAccepting());
         else
             m_module->setBehaviour(DoorModuleSim::Behaviour(behaviour));
         QTest::mouseClick(button("openDoorBtn"), Qt::LeftButton);
@@ -205,7 +220,11 @@ private Q_SLOTS:
         QVERIFY2(shownWhileWaiting.filter(QStringLiteral("超时")).isEmpty(),
                  qPrintable(shownWhileWaiting.join('|')));
         if (behaviour >= 0) QCOMPARE(m_module->frames().size(), 1); // the frame went, unanswered
+        if (behaviour == kNeverAccepting) QCOMPARE(m_module->connectionsAccepted(), 0);
         QCOMPARE(window()->rootViewController(), static_cast<ViewController*>(page()));
+        QVERIFY(part("wholdImageView")->isVisible());
+        QVERIFY(!part("upView")->isVisible() && !part("openSucImageView")->isVisible());
+        QCOMPARE(SystemSounds::shared()->vibrations(), 0);
         const QPointer<QTimer> closeTimer = page()->wifiTimer();
         QVERIFY(closeTimer && closeTimer->isActive());
         QCOMPARE(closeTimer->interval(), Timer::milliseconds(PVOpenDoorVC::kCloseAfterTimeout));

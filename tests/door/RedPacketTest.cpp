@@ -158,6 +158,16 @@ private Q_SLOTS:
         QCOMPARE(card()->prefrenceBusinessLblLeadLocation(), 15);
         QCOMPARE(card()->prefrenceTimeButtomLocation(), 8);
         QCOMPARE(card()->prefrenceTypeLocation(), 2);
+        // The "仅限…" line lies on the coupon's plain colour: below the light panel of the kind
+        // and the limit, and below the dashed line.
+        const QImage coupon = part("prefrenceRedViewBgImgOutlet")->grab().toImage();
+        const QRect business = label("prefrenceBusinessLblOutlet")->geometry();
+        const QColor plain = coupon.pixelColor(2, business.center().y());
+        int other = 0;
+        for (int y = business.top(); y <= business.bottom(); ++y)
+            for (int x = business.left(); x <= business.right(); ++x)
+                if (coupon.pixelColor(x, y) != plain) ++other;
+        QCOMPARE(other, 0);
     }
 
     // A gift coupon shows the gift in place of the value and the limit; a coupon of an unknown

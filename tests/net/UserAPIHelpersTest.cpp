@@ -97,6 +97,15 @@ private Q_SLOTS:
         QCOMPARE(UserAPI::getImageFromCacheWithName(name).pixelColor(3, 3), QColor(Qt::black));
     }
 
+    // No picture name, no picture: nothing is read or written (no file named ".png").
+    void emptyNameHasNoCacheFile() {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        UserAPI::cacheImageIntoFileWithName(QString(), image);
+        QVERIFY(UserAPI::getImageFromCacheWithName(QString()).isNull());
+        QVERIFY(QDir(UserAPI::imageCacheFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
     void cacheNamesStayInsideTheFolder_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("parent") << "../../escaped";

@@ -36,7 +36,11 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("chosen"); // empty: none chosen
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("memo");
-        QTest::newRow("paid") << QVariantMap() << QStringLiteral("9000") << QString();
+        // Without a payment service and without a chosen result nothing can pay.
+        QTest::newRow("nothing chosen: not paid")
+            << QVariantMap() << QStringLiteral("4000") << QStringLiteral("no payment service");
+        QTest::newRow("paid") << AlipayClient::result(QStringLiteral("9000")) << QStringLiteral("9000")
+                              << QString();
         QTest::newRow("cancelled") << AlipayClient::result(QStringLiteral("6001"),
                                                            QStringLiteral("用户中途取消"))
                                    << QStringLiteral("6001") << QStringLiteral("用户中途取消");
@@ -64,6 +68,7 @@ private Q_SLOTS:
         QCOMPARE(results.first().value(QStringLiteral("resultStatus")).toInt() == 9000,
                  status == QLatin1String("9000"));
         QCOMPARE(results.first().value(QStringLiteral("memo")).toString(), memo);
+        QCOMPARE(results.first().value(QStringLiteral("result")).toString(), kOrder); // its payment
         QVERIFY(app.standby.isEmpty());
         QCOMPARE(alipay->waitingPayments(), 0);
 
@@ -73,13 +78,15 @@ private Q_SLOTS:
         QCOMPARE(back.sourceApplication, QStringLiteral("Alipay"));
         QCOMPARE(AlipayClient::resultFromURL(back.url), results.first());
 
-        // The chosen result was for that payment only.
+        // The chosen result was for that payment only: the next one is not paid.
         alipay->payOrder(kOrder, kScheme, [&](const QVariantMap& result) { results.append(result); });
         QTRY_COMPARE(results.size(), 2);
-        QCOMPARE(results.last().value(QStringLiteral("resultStatus")).toString(), QStringLiteral("9000"));
+        QCOMPARE(results.last().value(QStringLiteral("resultStatus")).toString(), QStringLiteral("4000"));
     }
 
-    void paymentsAreAnsweredInTheirOrder() {
+    // Each result reaches the payment it names, whatever the order the results come back in; a
+    // second result of a payment that has its result goes to the standby callback.
+    void eachResultReachesItsOwnPayment() {
         SafepayReturn app;
         AlipayClient* alipay = AlipayClient::shared();
         QStringList answers;
@@ -90,7 +97,16 @@ private Q_SLOTS:
         alipay->payOrder(QStringLiteral("second"), kScheme, [&](const QVariantMap& r) {
             answers.append(QStringLiteral("second ") + r.value(QStringLiteral("resultStatus")).toString());
         });
-        QTRY_COMPARE(answers, (QStringList{QStringLiteral("first 6001"), QStringLiteral("second 9000")}));
+        // The second payment's result comes back before either payment app returns.
+        UIApplication::shared()->receiveURL(
+            AlipayClient::resultURL(
+                kScheme, AlipayClient::result(QStringLiteral("9000"), {}, QStringLiteral("second"))),
+            QStringLiteral("Alipay"));
+        QTRY_COMPARE(app.urls, 3);
+        QCOMPARE(answers, (QStringList{QStringLiteral("second 9000"), QStringLiteral("first 6001")}));
+        QCOMPARE(app.standby.size(), 1);
+        QCOMPARE(app.standby.first().value(QStringLiteral("result")).toString(), QStringLiteral("second"));
+        QCOMPARE(alipay->waitingPayments(), 0);
     }
 
     void returnsNoPaymentWaitsForGoToTheStandbyCallback_data() {

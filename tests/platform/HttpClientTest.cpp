@@ -266,8 +266,66 @@ private Q_SLOTS:
         if (code != 0) QCOMPARE(outcome.error.code(), code);
         QVERIFY(outcome.error.code() != 0);
         QVERIFY(!outcome.reply.isValid());
-        QVERIFY(m_server->requests().size() >= 1);
+        QCOMPARE(m_server->requests().size(), 1);
         if (mode == 2) QCOMPARE(outcome.error.httpStatus(), 500);
+    }
+
+    // A server that did the work and then lost its answer (the connection closes before any byte
+    // of it) gets the request once: the caller gets the lost connection, never a second order.
+    void requestsThatChangeStateGoOutOnce_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<int>("body"); // 0 form or query, 1 JSON, 2 multipart
+        QTest::addColumn<bool>("onceClient");
+        QTest::newRow("POST form") << "POST" << 0 << false;
+        QTest::newRow("POST JSON") << "POST" << 1 << false;
+        QTest::newRow("POST multipart") << "POST" << 2 << false;
+        QTest::newRow("POST empty form") << "POST" << -1 << false;
+        QTest::newRow("PATCH JSON") << "PATCH" << 1 << false;
+        QTest::newRow("DELETE") << "DELETE" << 0 << false;
+        QTest::newRow("GET the server acts on") << "GET" << 0 << true;
+    }
+    void requestsThatChangeStateGoOutOnce() {
+        QFETCH(QString, method);
+        QFETCH(int, body);
+        QFETCH(bool, onceClient);
+        m_server->setAfterHandling(QStringLiteral("/act"), SimResponse::Mode::Drop);
+        HttpClient client(m_server->origin());
+        client.setSendsEveryRequestOnce(onceClient);
+        if (body == 1) client.setRequestFormat(HttpClient::RequestFormat::Json);
+        const QVariant fields = body < 0 ? QVariant() : QVariant(kFields);
+        Outcome outcome;
+        if (body == 2)
+            client.POST(QStringLiteral("act"), fields,
+                        {{QByteArray("jpeg"), QStringLiteral("img1"), QStringLiteral("image1.jpg"),
+                          QStringLiteral("image/jpeg")}},
+                        outcome.record());
+        else if (method == HttpClient::kPost)
+            client.POST(QStringLiteral("act"), fields, outcome.record());
+        else if (method == HttpClient::kPatch)
+            client.PATCH(QStringLiteral("act"), fields, outcome.record());
+        else if (method == HttpClient::kDelete)
+            client.DELETE(QStringLiteral("act"), fields, outcome.record());
+        else
+            client.GET(QStringLiteral("act"), fields, outcome.record());
+        QTRY_COMPARE(outcome.calls, 1);
+        QCOMPARE(outcome.error.kind(), HttpError::Kind::Network);
+        QCOMPARE(outcome.error.code(), HttpError::kConnectionLostCode);
+        // Qt resends before it reports the failure, so the count is final here.
+        QCOMPARE(m_server->requests().size(), 1);
+        const SimRequest request = m_server->lastRequest();
+        QCOMPARE(request.method, method);
+        if (body == 0 && method == HttpClient::kPost) QCOMPARE(request.form, asTexts(kFields));
+        if (body == 1) QCOMPARE(request.json, QVariant(kFields));
+        if (body == 2) QCOMPARE(request.parts.size(), kFields.size() + 1);
+        if (body != 0 || method != HttpClient::kPost) return;
+
+        // The same client's next request goes out and is answered as usual.
+        m_server->setAfterHandling(QStringLiteral("/act"), SimResponse::Mode::Normal, 0, 0);
+        Outcome next;
+        client.POST(QStringLiteral("act"), fields, next.record());
+        QTRY_COMPARE(next.calls, 1);
+        QVERIFY2(!next.error, qPrintable(next.error.description()));
+        QCOMPARE(m_server->requests().size(), 2);
     }
 
     void refusedConnectionFails() {
@@ -294,6 +352,85 @@ private Q_SLOTS:
         QCOMPARE(outcome.error.kind(), HttpError::Kind::TimedOut);
         QCOMPARE(outcome.error.code(), HttpError::kTimedOutCode);
         QVERIFY(client.tasks().isEmpty());
+    }
+
+    // The time-out bounds the whole request: an answer that trickles in for longer fails with the
+    // time-out even though bytes keep coming; one that is complete within it succeeds.
+    void aTricklingAnswerIsBoundedByTheTimeOut_data() {
+        QTest::addColumn<int>("stepMs");
+        QTest::addColumn<bool>("timesOut");
+        QTest::newRow("complete within the time-out") << 0 << false;
+        QTest::newRow("a byte every 20 ms") << 20 << true;
+    }
+    void aTricklingAnswerIsBoundedByTheTimeOut() {
+        QFETCH(int, stepMs);
+        QFETCH(bool, timesOut);
+        Timer::setRate(50); // 15 s is 0.3 s
+        const QByteArray body = "{\"text\":\"" + QByteArray(200, 'a') + "\"}";
+        m_server->script(QStringLiteral("GET"), QStringLiteral("/trickle"),
+                         SimResponse::bytes(body, "application/json").trickled(1, stepMs));
+        HttpClient client(m_server->origin());
+        client.setTimeoutInterval(15);
+        Outcome outcome;
+        QElapsedTimer clock;
+        clock.start();
+        client.GET(QStringLiteral("trickle"), QVariant(), outcome.record());
+        QTRY_COMPARE_WITH_TIMEOUT(outcome.calls, 1, 5000);
+        if (!timesOut) {
+            QVERIFY2(!outcome.error, qPrintable(outcome.error.description()));
+            return;
+        }
+        QCOMPARE(outcome.error.kind(), HttpError::Kind::TimedOut);
+        QVERIFY2(clock.elapsed() >= 250, qPrintable(QString::number(clock.elapsed())));
+        // Ended by the time-out, long before the answer's 4 s.
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // An answer past the body cap of the client's reply format (8 MB of JSON, 32 MB of bytes) is
+    // cut off, and one that never ends too, with no time-out to stop it first.
+    void anAnswerPastTheCapFails_data() {
+        QTest::addColumn<bool>("data");
+        QTest::addColumn<int>("megabytes"); // 0: without end
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("JSON without end") << false << 0 << true;
+        QTest::newRow("bytes without end") << true << 0 << true;
+        QTest::newRow("9 MB of JSON") << false << 9 << true;
+        QTest::newRow("9 MB of bytes") << true << 9 << false;
+    }
+    void anAnswerPastTheCapFails() {
+        QFETCH(bool, data);
+        QFETCH(int, megabytes);
+        QFETCH(bool, fails);
+        m_server->script(QStringLiteral("GET"), QStringLiteral("/big"),
+                         megabytes == 0 ? SimResponse::endless("application/json")
+                                        : SimResponse::bytes(QByteArray(megabytes * 1024 * 1024, '7'),
+                                                             "application/json"));
+        HttpClient client(m_server->origin());
+        client.setTimeoutInterval(0);
+        if (data) client.setReplyFormat(HttpClient::ReplyFormat::Data);
+        Outcome outcome;
+        client.GET(QStringLiteral("big"), QVariant(), outcome.record());
+        QTRY_COMPARE_WITH_TIMEOUT(outcome.calls, 1, 30000);
+        if (!fails) {
+            QVERIFY2(!outcome.error, qPrintable(outcome.error.description()));
+            QCOMPARE(outcome.reply.toByteArray().size(), megabytes * 1024 * 1024);
+            return;
+        }
+        QCOMPARE(outcome.error.kind(), HttpError::Kind::Network);
+        QCOMPARE(outcome.error.code(), HttpError::kDataLengthExceedsMaximumCode);
+        QVERIFY(!outcome.reply.isValid());
+        QTRY_COMPARE(m_server->openConnections(), 0); // the client hung up
+        // The next request of the client gets its own answer, none of the rest of the cut one.
+        m_server->script(QStringLiteral("GET"), QStringLiteral("/small"),
+                         SimResponse::bytes("{\"small\":true}", "application/json"));
+        Outcome next;
+        client.GET(QStringLiteral("small"), QVariant(), next.record());
+        QTRY_COMPARE(next.calls, 1);
+        QVERIFY2(!next.error, qPrintable(next.error.description()));
+        if (data)
+            QCOMPARE(next.reply.toByteArray(), QByteArray("{\"small\":true}"));
+        else
+            QCOMPARE(next.reply.toMap(), (QVariantMap{{QStringLiteral("small"), true}}));
     }
 
     void answerWithinTheTimeOutSucceeds() {

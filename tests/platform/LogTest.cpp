@@ -44,6 +44,9 @@ private Q_SLOTS:
                         "did":"f","code":"123456","sidebar":"g","compass":"h"})")
             << R"({"code":"123456","compass":"h","deviceType":"d","did":"f","passport":"c",)"
                R"("possession":"a","sidebar":"g","tokenizer":"b","userId":"e"})";
+        QTest::newRow("gateway passwords")
+            << json(R"({"MT":"MRC","PW":"a","NP":"b","WF":[{"KY":"c","SD":"home"}],"KYC":"e"})")
+            << R"({"KYC":"e","MT":"MRC","NP":"***","PW":"***","WF":[{"KY":"***","SD":"home"}]})";
         QTest::newRow("plain text") << QVariant(QStringLiteral("token")) << "token";
         QTest::newRow("number") << QVariant(42) << "42";
         QTest::newRow("null") << Foundation::null() << "<null>";

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -36,10 +37,10 @@ private:
     bool m_onMainThread = false;
 };
 
-std::unique_ptr<MQTTClient> makeClient(quint16 port, Heard& heard) {
+std::unique_ptr<MQTTClient> makeClient(quint16 port, Heard& heard, int keepAliveSeconds = 60) {
     auto client = std::make_unique<MQTTClient>(kClientId);
     client->setPort(port);
-    client->setKeepAlive(60);
+    client->setKeepAlive(keepAliveSeconds);
     client->setCleanSession(true);
     client->setProtocolVersion(MQTTClient::ProtocolVersion::V31);
     client->setReconnectDelay(1, 1, false);
@@ -140,6 +141,45 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() >= Timer::milliseconds(1.0) - 5);
         QTRY_COMPARE(heard.events(), (QStringList{"connect 0", "lost", "connect 0"}));
         QVERIFY(client->connected());
+    }
+
+    // A broker that goes silent on an open connection (half-open), before or after its CONNACK:
+    // the keep-alive (libmosquitto's, in real seconds; 5 is its shortest) ends the link as a lost
+    // one, and the client connects again to the broker, which serves new connections.
+    void keepAliveEndsAHalfOpenLink_data() {
+        QTest::addColumn<bool>("afterConnack");
+        QTest::addColumn<QStringList>("heardFirst");
+        QTest::newRow("connected") << true << QStringList{"connect 0", "lost"};
+        QTest::newRow("waiting for the CONNACK") << false << QStringList{"lost"};
+    }
+    void keepAliveEndsAHalfOpenLink() {
+        QFETCH(bool, afterConnack);
+        QFETCH(QStringList, heardFirst);
+        constexpr int kShortKeepAlive = 5;
+        MqttBrokerSim broker;
+        QVERIFY(broker.listen());
+        if (!afterConnack) broker.setConnackDelay(3600);
+        Heard heard;
+        auto client = makeClient(broker.port(), heard, kShortKeepAlive);
+        if (afterConnack)
+            QTRY_VERIFY(client->connected());
+        else
+            QVERIFY(broker.waitForConnects(1));
+        QElapsedTimer clock;
+        clock.start();
+        broker.silenceConnections();
+        broker.setConnackDelay(0);
+        QTRY_VERIFY_WITH_TIMEOUT(heard.count("lost") == 1, 4 * kShortKeepAlive * 1000);
+        QVERIFY(clock.elapsed() >= (kShortKeepAlive - 1) * 1000);
+        QVERIFY(!client->connected());
+        // Connected, the keep-alive's ping went out and found no answer.
+        const QList<MqttPacket> ignored = broker.ignored();
+        QCOMPARE(std::any_of(ignored.begin(), ignored.end(),
+                             [](const MqttPacket& p) { return p.type == MqttPacket::Type::Pingreq; }),
+                 afterConnack);
+        QTRY_COMPARE(heard.events(), heardFirst + QStringList{"connect 0"});
+        QVERIFY(client->connected());
+        QCOMPARE(broker.connects().size(), 2);
     }
 
     // A disconnect closes the connection, completes on the main thread instead of the

@@ -55,7 +55,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("choose");
         QTest::addColumn<int>("errCode");
         QTest::addColumn<QString>("errStr");
-        QTest::newRow("paid") << false << 0 << QString();
+        // Without a payment service and without a chosen answer nothing can pay.
+        QTest::newRow("nothing chosen: not paid")
+            << false << int(WeChatResponse::ErrorCommon) << WeChatLink::kNoService;
+        QTest::newRow("paid") << true << 0 << QString();
         QTest::newRow("cancelled") << true << int(WeChatResponse::ErrorUserCancel) << QString();
         QTest::newRow("failed with a text")
             << true << int(WeChatResponse::ErrorCommon) << QStringLiteral("签名错误 a&b=c+d");
@@ -82,15 +85,17 @@ private Q_SLOTS:
         QCOMPARE(response.kind, WeChatResponse::Kind::Pay);
         QCOMPARE(response.errCode, errCode);
         QCOMPARE(response.errStr, errStr);
+        QCOMPARE(response.prepayId, payRequest().prepayId); // the answer names its payment
         const UIApplication::ReceivedURL back = UIApplication::shared()->receivedURLs().first();
         QVERIFY(back.url.toString().startsWith(kAppId + QStringLiteral("://pay/")));
         QCOMPARE(back.sourceApplication, QStringLiteral("WeChat"));
         QVERIFY(back.handled);
 
-        // The chosen answer was for that payment only.
+        // The chosen answer was for that payment only: the next one is not paid.
         link->sendReq(payRequest());
         QTRY_COMPARE(app.responses.size(), 2);
-        QCOMPARE(app.responses.last().errCode, 0);
+        QCOMPARE(app.responses.last().errCode, int(WeChatResponse::ErrorCommon));
+        QCOMPARE(app.responses.last().errStr, WeChatLink::kNoService);
     }
 
     void requestsThatCannotReachWeChatAreRefused() {

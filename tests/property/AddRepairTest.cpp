@@ -100,6 +100,24 @@ private Q_SLOTS:
         QCOMPARE(label(form->view(), "placeholderLabel")->text(), PVAddRepairVC::kPlaceholder);
     }
 
+    // A tap on the placeholder starts editing the description, and what is typed goes there.
+    void tapOnThePlaceholderStartsEditing() {
+        PVAddRepairVC* form = openForm();
+        QVERIFY(form);
+        QLabel* hint = label(form->view(), "placeholderLabel");
+        auto* text = form->view()->findChild<QPlainTextEdit*>("contentTextView");
+        QWidget* window = form->view()->window();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          hint->mapTo(window, hint->rect().center()));
+        QTRY_VERIFY(text->hasFocus());
+        // Typed keys go to the focus widget (QTest types ASCII keys only).
+        QTest::keyClicks(nullptr, QStringLiteral("pipe leaks"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("pipe leaks"));
+        QCOMPARE(hint->text(), QString());
+    }
+
     void houseFromTheBindList_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("label");

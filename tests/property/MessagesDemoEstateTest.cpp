@@ -1,6 +1,7 @@
 #include "RepairFixture.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/Tag.h"
 #include "property/DetailNoticeVC.h"
 #include "property/LSMyMessageViewController.h"
 #include "property/PVGongGaoViewController.h"
@@ -123,6 +124,32 @@ private Q_SLOTS:
         back();
         QTRY_COMPARE(badges(hub), (QStringList{"-", "-", "-", "-"}));
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadMsgNum), QStringLiteral("0"));
+    }
+
+    // The badge promised one unread notice. The list answers before the unread counts, which the
+    // server then gives after marking the notices read: the first row keeps its dot all the same.
+    void unreadDotWhenTheListAnswersFirst() {
+        logInAs(10001);
+        auto* hub = m_stack->push(qobject_cast<PVMyMessageViewController*>(
+            Storyboard::instantiate("MainStoryboard", "PVMyMessageViewController")));
+        QTRY_COMPARE(badges(hub), (QStringList{"1", "-", "2", "1"}));
+        m_base->server().setReply(
+            "msg/check/news",
+            SimResponse::json(m_base->server().successEnvelope(QStringLiteral("0,0,2"))).withDelay(300));
+
+        tap(button(hub->view(), "gongGaoBtn"));
+        auto* notices = qobject_cast<PVGongGaoViewController*>(m_stack->top());
+        QVERIFY(notices);
+        QTRY_COMPARE(notices->mTableView()->numberOfRowsInSection(0), 3);
+        QTRY_COMPARE(notices->coutArry(), (QStringList{"1", "0", "2"})); // the late counts are in
+        QStringList dots;
+        for (int row = 0; row < 3; ++row)
+            dots << (Tag::find(notices->mTableView()->cellForRowAtIndexPath({0, row})->contentView(),
+                               PVXQTableViewCell::kDotTag)
+                             ->isVisible()
+                         ? QStringLiteral("dot")
+                         : QStringLiteral("-"));
+        QCOMPARE(dots, (QStringList{"dot", "-", "-"}));
     }
 };
 

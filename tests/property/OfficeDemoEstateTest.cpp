@@ -3,6 +3,8 @@
 #include "net/EndpointTable.h"
 #include "platform/app/Dialer.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/Tag.h"
+#include "property/FeedbackListCell.h"
 #include "property/LA_ContactTubeViewController.h"
 #include "property/LA_lianXiWuYeCell.h"
 #include "property/PVFeedbackListViewController.h"
@@ -100,6 +102,15 @@ private Q_SLOTS:
         QCOMPARE(list->mData().first().toMap().value("content").toString(),
                  QStringLiteral("希望增加快递代收服务"));
         QCOMPARE(list->mData().first().toMap().value("status").toInt(), 0);
+        // Each row shows the reply picture of its own message: the new one, in the row that
+        // showed the answered message before, has none.
+        for (int row = 0; row < 3; ++row) {
+            auto* picture = qobject_cast<QLabel*>(
+                Tag::find(list->mTableView()->cellForRowAtIndexPath({0, row})->contentView(),
+                          FeedbackListCell::kReplyImageTag));
+            QVERIFY(picture);
+            QCOMPARE(!picture->pixmap().isNull(), list->mData().at(row).toMap().value("status").toInt() != 0);
+        }
     }
 };
 

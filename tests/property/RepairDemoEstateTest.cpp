@@ -96,6 +96,9 @@ private Q_SLOTS:
         QVERIFY(list->hasNextPage());
         QCOMPARE(list->arryData().first().toMap().value("cnt").toString(),
                  QStringLiteral("卧室窗户关不严，有风灌进来。"));
+        // The resident has scrolled down the list before adding one.
+        table->setContentOffset(QPointF(0, 300));
+        QCOMPARE(table->contentOffset().y(), 300.0);
 
         tap(button(m_stack->nav->navigationBar(), "addRepairBtn"));
         QTRY_VERIFY(qobject_cast<PVAddRepairVC*>(m_stack->top()));
@@ -128,6 +131,8 @@ private Q_SLOTS:
         QCOMPARE(filed.value("status").toInt(), 0);
         QCOMPARE(filed.value("type").toInt(), 2);
         QCOMPARE(filed.value("img").toString(), QStringLiteral("repair/14-1.jpg"));
+        // The list shows its top, where the new request is.
+        QTRY_COMPARE(table->contentOffset().y(), -table->contentInset().top());
 
         // Its thumbnail: downloaded, shown and cached small.
         QWidget* row = table->cellForRowAtIndexPath({0, 0})->contentView();

@@ -210,9 +210,13 @@ private Q_SLOTS:
         QVERIFY(!ProgressHUD::isVisible());
         QTRY_COMPARE(stack.nav->viewControllers().size(), 1);
 
+        // A page pushed over it may have shown the indicator while it loads: the covered estate
+        // page leaves it to that page.
         ProgressHUD::show(QString(), QStringLiteral("加载中"));
-        stack.nav->pushViewController(new ViewController, false); // the estate page disappears
-        QVERIFY(!ProgressHUD::isVisible());
+        stack.nav->pushViewController(new ViewController, false);
+        QCOMPARE(stack.page->appearanceState(), ViewController::AppearanceState::Disappeared);
+        QVERIFY(ProgressHUD::isVisible());
+        ProgressHUD::dismiss();
     }
 
     void touchOnTheBackgroundEndsEditing() {

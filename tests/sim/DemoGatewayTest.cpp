@@ -124,8 +124,9 @@ private Q_SLOTS:
         QCOMPARE(unpaired, (QStringList{"1000", "20", "21", "22", "23", "50", "60", "66"}));
         QCOMPARE(members(all, "O1").count("1"), 3);
         QCOMPARE(members(all, "O3").count("1"), 1);
+        // Every device was handled once: its operation time is never the start of 1970.
         for (const QVariant& device : all)
-            for (const char* key : {"DI", "DN", "CT", "DT", "DS", "II", "MC", "RI", "O1", "O2", "O3"})
+            for (const char* key : {"DI", "DN", "CT", "DT", "DS", "II", "MC", "RI", "O1", "O2", "O3", "HT"})
                 QVERIFY2(device.toMap().contains(QLatin1String(key)), key);
         // The sensors are in the security room.
         QCOMPARE(members(gateway.deviceList("2"), "CT"), QStringList(gateway.deviceList("2").size(), "6"));
@@ -151,7 +152,7 @@ private Q_SLOTS:
             QCOMPARE(s.value("DI") == trigger.value("DI"), s.value("O3") == QStringLiteral("1"));
             if (s.value("DI") == trigger.value("DI")) QCOMPARE(s.value("DN"), trigger.value("DN"));
         }
-        QCOMPARE(keysOf(linkage), QStringList{"AI,AN,DI,DN,II,ST"});
+        QCOMPARE(keysOf(linkage), QStringList{"AI,AN,DI,DN,HT,II,ST"});
         QCOMPARE(keysOf(timed), QStringList{"HT,II,PD,ST,TI,TM,TN"});
     }
 

@@ -59,7 +59,10 @@ struct Mall {
     // The sandbox's orders and addresses on the same server, which the order confirmation uses;
     // the orders it serves.
     DemoMallOrders::Book attachCheckout() {
-        DemoMallOrders::Book orders = DemoMallOrders::serveBook(mall);
+        DemoMallOrders::Book orders = DemoMallOrders::serveBook(
+            mall, QString(), [m = mall](const QString& account, const QVariantMap& order) {
+                m->orderCancelled(account, order);
+            });
         mall->attachCheckout(orders, DemoMallAddresses::serveBook(mall));
         return orders;
     }

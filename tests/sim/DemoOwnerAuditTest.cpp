@@ -113,6 +113,26 @@ private Q_SLOTS:
         QCOMPARE(audits().resultList().size(), 2);
     }
 
+    // The estate keeps one clock, China's, whatever the machine's zone: a request for verification
+    // and a feedback sent at the same moment carry the same time.
+    void oneClockForEveryRecord() {
+        const QDateTime moment(QDate(2026, 3, 1), QTime(12, 30), Qt::UTC);
+        m_fixture->server().setClock([moment] { return moment; });
+        QCOMPARE(submitAudit(request()).code(), 200);
+        QCOMPARE(audits().resultList().value(0).toMap().value("createTime").toString(),
+                 QStringLiteral("2026-03-01 20:30:00"));
+        QCOMPARE(ask([](UserAPI::Block b) {
+                     UserAPI::feedbackWithUserId(userId(), QStringLiteral("楼道灯不亮了，请看看"),
+                                                 QStringLiteral("13912345678"), b);
+                 }).code(),
+                 200);
+        const Reply feedback = ask([](UserAPI::Block b) { UserAPI::getFeedbackListWithUserId(userId(), b); });
+        QStringList times;
+        for (const QVariant& record : feedback.resultList())
+            times << record.toMap().value("time").toString();
+        QVERIFY2(times.contains(QStringLiteral("2026-03-01 20:30:00")), qPrintable(times.join(", ")));
+    }
+
 private:
     std::unique_ptr<RoleSimFixture<DemoEstateServer>> m_fixture;
 };

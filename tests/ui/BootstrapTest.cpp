@@ -142,6 +142,49 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(60, 2).alpha(), 0);       // a clear background inside it
     }
 
+    // A button that takes its fill from a style sheet shows it under its title in every state
+    // but the pressed one (the grey highlight), with the title in the sheet's colour; a sheet
+    // without a fill leaves the button clear.
+    void styleSheetFillShows_data() {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QColor>("fill");
+        QTest::newRow("orange fill") << "color: white; background-color: rgb(240, 131, 51); border: none;"
+                                     << QColor(240, 131, 51);
+        QTest::newRow("selector") << "QPushButton { color: white; background: rgb(20, 120, 200); }"
+                                  << QColor(20, 120, 200);
+        QTest::newRow("no fill") << "color: white; border: none;" << QColor(Qt::transparent);
+    }
+    void styleSheetFillShows() {
+        QFETCH(QString, sheet);
+        QFETCH(QColor, fill);
+        QWidget window;
+        window.resize(200, 100);
+        auto* button = new QPushButton(QStringLiteral("下一步"), &window);
+        button->setGeometry(10, 10, 160, 40);
+        button->setStyleSheet(sheet);
+        Bootstrap::addDefaultStyleWithHighlighted(button, true, 3);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        const QImage shown = renderToImage(button);
+        QCOMPARE(shown.pixelColor(6, 20).rgba(), fill.rgba());
+        if (fill.alpha() > 0) {
+            // The title's strokes are smoothed at their edges: a pixel counts as white when each
+            // of its channels is near full (no channel of either fill is).
+            int white = 0;
+            for (int x = 50; x < 110; ++x)
+                for (int y = 10; y < 30; ++y) {
+                    const QColor pixel = shown.pixelColor(x, y);
+                    if (std::min({pixel.red(), pixel.green(), pixel.blue()}) >= 230) ++white;
+                }
+            QVERIFY2(white > 20,
+                     qPrintable(QStringLiteral("the white title on the fill: %1 pixels").arg(white)));
+        }
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(80, 20));
+        QCOMPARE(renderToImage(button).pixelColor(6, 20), QColor(204, 204, 204));
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(80, 20));
+    }
+
     void borderColorFromUIColor() {
         QLabel label;
         label.setGeometry(0, 0, 60, 20);

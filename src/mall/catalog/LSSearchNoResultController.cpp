@@ -27,6 +27,7 @@
 namespace {
 constexpr int kSortBarHeight = 40;
 const QColor kPlainSortTitle = QColor::fromRgbF(0.184f, 0.125f, 0.106f);
+const QColor kKeywordGrey = QColor(102, 102, 102);
 const QString kDownUnselected = QStringLiteral("sort_down_unselect.png");
 const QString kDownSelected = QStringLiteral("sort_down_select.png");
 const QString kUpSelected = QStringLiteral("sort_up_select.png");
@@ -172,7 +173,8 @@ void LSSearchNoResultController::buildTitleField() {
     m_titleField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; "
                                                "color: rgba(255, 255, 255, 0.44); padding-left: 4px; }"));
     QPalette palette = m_titleField->palette();
-    palette.setColor(QPalette::PlaceholderText, Qt::white);
+    // The keyword in grey: white on the light box over the bar's yellow could not be read.
+    palette.setColor(QPalette::PlaceholderText, kKeywordGrey);
     m_titleField->setPalette(palette);
     m_titleField->setPlaceholderText(m_searchWord);
     const QPointer<LSSearchNoResultController> self(this);

@@ -140,7 +140,6 @@ void LSSelectTypeView::layoutSubviews() {
 
     m_middleView = new QScrollArea(this);
     m_middleView->setObjectName(QStringLiteral("middleView"));
-    m_middleView->setGeometry(0, kOverhang + kTitleHeight, width, kMiddleHeight);
     m_middleView->setFrameShape(QFrame::NoFrame);
     m_middleView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // As on the phone, no bar beside the content; it scrolls under the finger or the wheel.
@@ -150,9 +149,16 @@ void LSSelectTypeView::layoutSubviews() {
     buildQuantity(content, bottom, inList);
     m_middleView->setWidget(content);
     m_middleView->setWidgetResizable(false);
+    // The middle panel is kMiddleHeight high, or as high as its content where that is taller (so
+    // the quantity stepper is not cut off under the bar), up to what the screen holds below the
+    // navigation bar; beyond that it scrolls.
+    const int barHeight = inList ? kListBarHeight : kDetailBarHeight;
+    const int roomiest = Screen::height() - NavigationController::kContentTopUnderOpaqueBar - kOverhang -
+                         kTitleHeight - barHeight;
+    const int middleHeight = qBound(kMiddleHeight, content->height(), qMax(kMiddleHeight, roomiest));
+    m_middleView->setGeometry(0, kOverhang + kTitleHeight, width, middleHeight);
 
-    m_bottomView = whitePanel(this, QRect(0, kOverhang + kTitleHeight + kMiddleHeight, width,
-                                          inList ? kListBarHeight : kDetailBarHeight));
+    m_bottomView = whitePanel(this, QRect(0, kOverhang + kTitleHeight + middleHeight, width, barHeight));
     m_bottomView->setObjectName(QStringLiteral("bottomView"));
     if (inList) {
         buildListBar();
@@ -699,6 +705,8 @@ void LSSelectTypeView::clickAddCart() {
             self->replyArrived();
         },
         [self](const FailedRequest& failure) {
+            // The change may have been made: the badge follows the server's count.
+            LSCartCount::resync();
             if (!self) return;
             if (!failure.error.isCancelled()) ProgressHUD::showError(kNetworkError, kErrorSeconds);
             self->replyArrived();
@@ -767,6 +775,8 @@ void LSSelectTypeView::modifyProductQuantity(qint64 quantity) {
             self->replyArrived();
         },
         [self](const FailedRequest& failure) {
+            // The change may have been made: the badge follows the server's count.
+            LSCartCount::resync();
             if (!self) return;
             if (!failure.error.isCancelled()) ProgressHUD::showError(kNetworkError, kErrorSeconds);
             self->replyArrived();

@@ -266,8 +266,16 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     m_saleValue->setText(MallPageSupport::money(price));
     // 11.
     if (m_shopType == kEightPm || m_shopType == kGroupBuy) {
+        // The activity sells one entry, the one the page was opened with: its choice is the one
+        // shown (not every entry the product has); without such an entry, every entry's.
+        const QVariantList entries = m_productSpecificationsDic.value(MallProductFields::kEntries).toList();
+        const QString sku = Foundation::textOf(m_skuCode);
+        QVariantList shown;
+        for (const QVariant& entry : entries)
+            if (!sku.isEmpty() && MallPageSupport::textField(entry.toMap(), "skuCode") == sku) shown << entry;
+        if (shown.isEmpty()) shown = entries;
         QString names = kChosenPrefix;
-        for (const QVariant& entry : m_productSpecificationsDic.value(MallProductFields::kEntries).toList())
+        for (const QVariant& entry : shown)
             names += QStringLiteral(" ") + MallPageSupport::textField(entry.toMap(), "groupName");
         m_attributeLabel->setText(names);
     }

@@ -260,6 +260,7 @@ protected:
 private:
     enum class BuyRole { Buy, SameType };
     void buildActivityViews();
+    void placePageIndicator();
     void buildDetailRows();
     void buyTapped();
     void setBuyRole(BuyRole role);

@@ -124,6 +124,7 @@ void LSShopViewController::addSingleDirectly() {
             });
         },
         [self](const FailedRequest&) {
+            LSCartCount::resync(); // the add may have been made
             // A cancelled add says so too.
             if (self) self->m_adding = false;
             ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
@@ -182,6 +183,7 @@ void LSShopViewController::addToCart(QAbstractButton*) {
             });
         },
         [self](const FailedRequest& failure) {
+            LSCartCount::resync(); // the add may have been made
             if (self) self->m_adding = false;
             if (!failure.error.isCancelled())
                 ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
@@ -214,6 +216,7 @@ void LSShopViewController::addActivityProduct() {
             self->addReplied(reply, QString(), true, [] { addToCartCount(1); });
         },
         [self](const FailedRequest& failure) {
+            LSCartCount::resync(); // the add may have been made
             if (self) self->m_adding = false;
             if (!failure.error.isCancelled())
                 ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);

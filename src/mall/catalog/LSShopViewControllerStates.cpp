@@ -162,6 +162,7 @@ void LSShopViewController::layoutProductView(const QVariantMap& record) {
         else
             setBuyRole(BuyRole::Buy);
     }
+    placePageIndicator();
 }
 
 void LSShopViewController::layoutEightPm(const QVariantMap& record, const QString& state, qint64 stock,

@@ -91,7 +91,8 @@ void LSShopViewController::buildContent() {
 
     m_showPageView =
         namedPanel(m_content, "showPageView", QStringLiteral("rgba(0, 0, 0, 0.57); border-radius: 14px"));
-    m_showPageView->setGeometry(width - 15 - 50, kPagerHeight - 15 - 28, 50, 28);
+    m_showPageView->resize(50, 28);
+    placePageIndicator();
     m_pageLabel = styledLabel(m_showPageView, "pageLabel", 13, QStringLiteral("white"));
     m_pageLabel->setAlignment(Qt::AlignCenter);
     m_pageLabel->setTextFormat(Qt::RichText);
@@ -245,6 +246,14 @@ void LSShopViewController::buildActivityViews() {
     m_threeZheImg->hide();
     // The page indicator stays in front of the strip.
     m_showPageView->raise();
+}
+
+// The page indicator sits at the pager's bottom right corner, above the activity strip while
+// that shows, so it never covers the countdown.
+void LSShopViewController::placePageIndicator() {
+    const int strip = m_showTimeView && m_showTimeView->isVisibleTo(m_content) ? kTimeStripHeight : 0;
+    m_showPageView->move(view()->width() - 15 - m_showPageView->width(),
+                         kPagerHeight - strip - 15 - m_showPageView->height());
 }
 
 // The rows below the choice row: the detail pictures and the reviews.

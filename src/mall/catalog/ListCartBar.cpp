@@ -426,6 +426,8 @@ void ListCartBar::chickOneShopCall(QPushButton* button, bool addShopCallFlag) {
             self->stepDone(row, delta, reply);
         },
         [self](const FailedRequest& failure) {
+            // The change may have been made: the badge follows the server's count.
+            LSCartCount::resync();
             if (!self) return ProgressHUD::dismiss(); // the page went meanwhile
             changeFailed(failure);
         });
@@ -472,6 +474,7 @@ void ListCartBar::deleteProduct(const QVariantMap& row) {
     MallRequest::send(client, QStringLiteral("POST"), kDeletePath,
                       QVariantMap{{kCartId, MallPageSupport::textField(row, kCartId)}},
                       [self, row](const QVariant& reply, const FailedRequest& failure) {
+                          if (failure.isFailure()) LSCartCount::resync();            // it may have been made
                           if (!self || !self->m_page) return ProgressHUD::dismiss(); // the page went
                           if (failure.isFailure()) return changeFailed(failure);
                           if (!changeAccepted(self->m_page, reply)) return;

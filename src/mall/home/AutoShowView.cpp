@@ -53,7 +53,8 @@ void AutoShowView::initialize() {
 
 void AutoShowView::reload() {
     m_pageFlowView->reloadData();
-    if (!m_imageArray.isEmpty()) m_indicateLabel->setText(nameOf(0));
+    // The caption names the first merchant; with none it names nobody (no earlier list's).
+    m_indicateLabel->setText(m_imageArray.isEmpty() ? QString() : nameOf(0));
 }
 
 QString AutoShowView::nameOf(int index) const {

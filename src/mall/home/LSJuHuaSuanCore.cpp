@@ -740,11 +740,18 @@ void LSJuHuaSuanCore::addCart(QAbstractButton* button, const TouchEvent& event) 
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
         [self, tapped, event](const QVariant& reply) {
-            if (!self) return ProgressHUD::dismiss(); // the page went meanwhile
+            if (!self) {
+                // The page went meanwhile; an accepted add still counts.
+                ProgressHUD::dismiss();
+                if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success)
+                    LSCartCount::write(Numbers::saturatedAdd(LSCartCount::stored(), 1), true);
+                return;
+            }
             self->m_adding = false;
             self->addCartReply(reply, tapped, event);
         },
         [self](const FailedRequest& failure) {
+            LSCartCount::resync(); // the add may have been made
             if (!self) return ProgressHUD::dismiss();
             self->m_adding = false;
             ProgressHUD::dismiss();

@@ -195,6 +195,10 @@ void LSViewController::viewDidLoad() {
     m_nitifiCenterView->setChickResult([self](qint64 position) {
         if (self) self->chickNotificationView(static_cast<int>(position));
     });
+    // The line follows the message list from now on, also while the first-launch guide shows
+    // (an alarm may come meanwhile): one registration for the page's life.
+    NotificationCenter::defaultCenter()->addObserver(
+        this, NotificationNames::ScrollDisplay, [this](const Notification& n) { ScrollDisplayUpdate(n); });
     // Until the merchants answer, the panel sits under the notice line.
     setUpJuHuaSuanWithView();
     layoutContent();
@@ -612,9 +616,10 @@ void LSViewController::getImageWithArray() {
                           const QVariantMap envelope = reply.toMap();
                           const QVariant data = envelope.value(QStringLiteral("data"));
                           const QVariant result = data.toMap().value(QStringLiteral("result"));
+                          // No merchants (a village without any) show no band, as a failure.
                           if (failure.isFailure() || codeOf(envelope) != 200 ||
                               data.typeId() != QMetaType::QVariantMap ||
-                              result.typeId() != QMetaType::QVariantList) {
+                              result.typeId() != QMetaType::QVariantList || result.toList().isEmpty()) {
                               self->removePinShowView();
                               return;
                           }
@@ -684,21 +689,7 @@ void LSViewController::loadData() {
 }
 
 void LSViewController::getUserShopCarGoodsNum(const QString& userId, const QString& villageId) {
-    const QVariantMap fields{{QStringLiteral("userId"), MallRequest::text(userId)},
-                             {QStringLiteral("villageId"), MallRequest::text(villageId)}};
-    QPointer<LSViewController> self(this);
-    MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), kCartCountPath, fields,
-                      [self](const QVariant& reply, const FailedRequest& failure) {
-                          if (!self || failure.isFailure()) return; // a failed request changes nothing
-                          const QVariantMap envelope = reply.toMap();
-                          if (codeOf(envelope) != 200) {
-                              LSCartCount::announceStored();
-                              return;
-                          }
-                          const QVariant data = envelope.value(QStringLiteral("data"));
-                          if (data.typeId() != QMetaType::QVariantMap) return;
-                          LSCartCount::write(data.toMap().value(QStringLiteral("result")).toLongLong());
-                      });
+    LSCartCount::query(userId, villageId);
 }
 
 void LSViewController::reFreshData() {
@@ -753,12 +744,6 @@ void LSViewController::appearAfterGuide() {
     // Every service of the home tab works for a selected village: ask for one until there is one.
     if (!UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid())
         toChangeResidentialVC();
-    if (!m_observesScrollDisplay) {
-        m_observesScrollDisplay = true;
-        NotificationCenter::defaultCenter()->addObserver(
-            this, NotificationNames::ScrollDisplay,
-            [this](const Notification& n) { ScrollDisplayUpdate(n); });
-    }
     if (m_adImageScrollView && m_adImageScrollView->timer())
         Timer::resumeTimerAfterTimeInterval(m_adImageScrollView->timer(), kBannerInterval);
     if (m_customTitleView) m_customTitleView->setNeedsDisplay();

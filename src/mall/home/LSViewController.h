@@ -6,6 +6,7 @@
 #include "LSADImage.h"
 #include "LS_Home_JuHuaSuanControllerViewController.h"
 #include "account/FEPopupMenuController.h"
+#include "mall/order/LSCartCount.h"
 #include "platform/ui/BannerCarousel.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ScrollViewDelegate.h"
@@ -57,7 +58,7 @@ public:
     static inline const QString kPartnerTitle = AdvertBanner::kPartnerTitle;
     static inline const QString kBindFirst = HouseGate::kBindFirst;
     static inline const QString kMerchantsPath = QStringLiteral("ci/merchant/merchant/has/recommend");
-    static inline const QString kCartCountPath = QStringLiteral("shoppingCart/queryShoppingCartProductNum");
+    static inline const QString kCartCountPath = LSCartCount::kQueryPath;
     static constexpr int kHostTag = 1234;
     static constexpr double kBannerInterval = 5;
     static constexpr double kEndRefreshSeconds = 1.5;
@@ -180,7 +181,6 @@ private:
     void push(ViewController* page, bool hidesBottomBar = false);
 
     bool m_isLogin = false;
-    bool m_observesScrollDisplay = false;
     bool m_guideShowing = false;
     QPointer<FEPopupMenuController> m_drawer;
     QPointer<PVCustomTitleView> m_customTitleView;

@@ -30,5 +30,9 @@ QString text(const QVariantMap& address, const QString& key);
 QString idOf(const QVariantMap& address);
 // The integer value of "isDefault" is 1.
 bool isDefault(const QVariantMap& address);
+// The address an order page keeps after reading the addresses again: the one it had, as the list
+// holds it now (by id), else the list's default, else its first; empty when the list is empty. An
+// address deleted meanwhile is never kept, an edited one is kept as edited.
+QVariantMap keptOrDefault(const QVariantList& addresses, const QVariantMap& current);
 
 } // namespace DeliveryAddress

@@ -253,8 +253,11 @@ void LSEvaluateDetailControllor::handleReply(const QVariant& reply, int row) {
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
     }
-    if (code != ReplyEnvelope::Success) {
-        ProgressHUD::showError(Foundation::textOf(reply.toMap().value(QStringLiteral("msg"))));
+    // A review sent again after its answer was lost: the server has it, so the item is done.
+    const bool reviewedAlready =
+        code == ReplyEnvelope::Message && ReplyEnvelope::message(reply) == kReviewedAlready;
+    if (code != ReplyEnvelope::Success && !reviewedAlready) {
+        ProgressHUD::showError(ReplyEnvelope::message(reply));
         return;
     }
     ProgressHUD::showSuccess(kDone);

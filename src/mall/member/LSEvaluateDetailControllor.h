@@ -15,7 +15,8 @@ class QLabel;
 
 // "评价": the buyer reviews the items of one order, each with a grade and a text, sent item by
 // item to "appraisal/add". One row at most is open (255 points, the grades and the text); the
-// others show 85 points. A reviewed item stays inert; once every item is reviewed the opener's
+// others show 85 points. A reviewed item (one the server accepts, or refuses with kReviewedAlready
+// because it holds its review already) stays inert; once every item is reviewed the opener's
 // evaluteALL block hears the order id. The page stays open after a review.
 //
 // Object names for tests: "headerView", "labelOrderNo", "tableView".
@@ -31,6 +32,9 @@ public:
     static inline const QString kChooseGrade = QStringLiteral("请选择好，中，差评");
     static inline const QString kNetworkTip = QStringLiteral("网络异常，请稍后再试");
     static inline const QString kNotification = QStringLiteral("CommentSuccessNotification");
+    // The server's refusal of an item it holds a review of already (a review whose answer was
+    // lost, sent again): the item is reviewed.
+    static inline const QString kReviewedAlready = QStringLiteral("该商品已评价");
 
     static LSEvaluateDetailControllor* controllerWithData(const QVariantList& data, const QString& orderId,
                                                           const QString& orderType);

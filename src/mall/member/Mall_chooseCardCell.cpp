@@ -32,6 +32,11 @@ const CouponKind kCouponKinds[] = {
      "public_openDoorRedPrefrenceBG2", true},
 };
 
+// The condition's white tag: as wide as its text and a margin, at most `most`.
+void fitConditionTag(QLabel* tag, int most) {
+    tag->resize(qMin(most, tag->fontMetrics().horizontalAdvance(tag->text()) + 10), tag->height());
+}
+
 // A run of rich text in the system font of a size.
 QString run(const QString& text, qreal size) {
     return QStringLiteral("<span style=\"font-size:%1pt; white-space:pre;\">%2</span>")
@@ -57,6 +62,10 @@ Mall_chooseCardCell::Mall_chooseCardCell(QWidget* parent)
     Layer::of(m_cardHeaderImageView)->setMasksToBounds(true);
     m_commpanyNameLable = MallPageSupport::label(content, "commpanyNameLable", 15, Qt::white);
     m_useTiaoJianLable = MallPageSupport::label(content, "useTiaoJianLable", 12, Qt::white);
+    // The condition, in its kind's colour, on a white tag: on the card's colour it could not be read.
+    m_useTiaoJianLable->setAlignment(Qt::AlignCenter);
+    Layer::of(m_useTiaoJianLable)->setBackgroundColor(Qt::white);
+    Layer::of(m_useTiaoJianLable)->setCornerRadius(3);
     m_dateLable = MallPageSupport::label(content, "dateLable", 11, Qt::white);
     m_numLable = MallPageSupport::label(content, "numLable", kValueFontSize, Qt::white);
     m_numLable->setTextFormat(Qt::RichText);
@@ -72,6 +81,7 @@ void Mall_chooseCardCell::setSousData(const CheckoutCoupon& sousData) {
     m_useTiaoJianLable->setText(sousData.conditionValue() == 0
                                     ? QStringLiteral("无门槛使用")
                                     : QStringLiteral("满%1可用").arg(sousData.condition()));
+    fitConditionTag(m_useTiaoJianLable, m_commpanyNameLable->width());
     RemoteImageLoader::shared()->setImageWithURL(m_cardHeaderImageView, QUrl(sousData.imgUrl()),
                                                  Image::named(kPlaceholder));
     m_dateLable->setText(QStringLiteral("%1-%2").arg(sousData.startDay(), sousData.lastDay()));
@@ -115,6 +125,7 @@ void Mall_chooseCardCell::resizeEvent(QResizeEvent* event) {
     const int textWidth = w - 10 - right - textX - 5;
     m_commpanyNameLable->setGeometry(textX, 12, textWidth, 22);
     m_useTiaoJianLable->setGeometry(textX, 36, textWidth, 18);
+    fitConditionTag(m_useTiaoJianLable, textWidth);
     m_dateLable->setGeometry(textX, 56, textWidth, 18);
     m_numLable->setGeometry(w - 10 - right, 12, right, 40);
     m_cardNameLable->setGeometry(w - 10 - right, 54, right, 20);

@@ -366,8 +366,10 @@ QWidget* O2O_addressListViewController::viewForHeaderInSection(TableView*, int s
 
 void O2O_addressListViewController::openForOrder(NavigationController* navigation, bool hasAddresses,
                                                  const QString& villageId, ChooseResult chosen,
-                                                 std::function<void()> added) {
+                                                 std::function<void()> returned) {
     if (!navigation) return;
+    ViewController* opener = navigation->topViewController();
+    ViewController* page = nullptr;
     if (hasAddresses) {
         auto* list =
             qobject_cast<O2O_addressListViewController*>(Storyboard::instantiate(kStoryboard, kIdentifier));
@@ -375,15 +377,26 @@ void O2O_addressListViewController::openForOrder(NavigationController* navigatio
         list->setIsFromOrder(true);
         list->setVillageId(villageId);
         list->setChooseResult(std::move(chosen));
-        navigation->pushViewController(list, true);
-        return;
+        page = list;
+    } else {
+        auto* editor = qobject_cast<O2O_editAddressViewController*>(
+            Storyboard::instantiate(kStoryboard, O2O_editAddressViewController::kIdentifier));
+        if (!editor) return;
+        editor->setAddressDic({});
+        editor->setAddNewAddress(true);
+        editor->setIsFromOrder(true);
+        page = editor;
     }
-    auto* editor = qobject_cast<O2O_editAddressViewController*>(
-        Storyboard::instantiate(kStoryboard, O2O_editAddressViewController::kIdentifier));
-    if (!editor) return;
-    editor->setAddressDic({});
-    editor->setAddNewAddress(true);
-    editor->setIsFromOrder(true);
-    editor->setCompleteBlock([added = std::move(added)](const QVariantMap&) { added(); });
-    navigation->pushViewController(editor, true);
+    navigation->pushViewController(page, true);
+    if (!opener || !returned) return;
+    // Back on the order page: once, when the page pushed here is no longer on the stack.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    const QPointer<ViewController> pushed(page);
+    *connection = connect(navigation, &NavigationController::stackChanged, opener,
+                          [navigation, opener, pushed, connection, returned = std::move(returned)] {
+                              if (navigation->topViewController() != opener) return;
+                              if (pushed && navigation->viewControllers().contains(pushed)) return;
+                              QObject::disconnect(*connection);
+                              returned();
+                          });
 }

@@ -66,10 +66,12 @@ public:
     void setVillageId(const QString& villageId) { m_villageId = villageId; }
     void setChooseResult(ChooseResult chooseResult) { m_chooseResult = std::move(chooseResult); }
     // The order pages' way to an address: this list to choose one in the village when the resident
-    // has addresses, else the editor to add the first. `chosen` gets the list's choice; `added` runs
-    // once the editor has saved.
+    // has addresses, else the editor to add the first. `chosen` gets the list's choice; `returned`
+    // runs once the order page is on top again, whatever happened meanwhile (a choice, an address
+    // added, edited or deleted, or nothing): the page then reads the addresses again and keeps its
+    // choice only as the list still holds it (DeliveryAddress::keptOrDefault).
     static void openForOrder(NavigationController* navigation, bool hasAddresses, const QString& villageId,
-                             ChooseResult chosen, std::function<void()> added);
+                             ChooseResult chosen, std::function<void()> returned);
 
     QVariantList mData() const { return m_mData; }
     bool isEditState() const { return m_isEditState; }

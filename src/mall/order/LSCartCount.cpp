@@ -1,11 +1,15 @@
 #include "LSCartCount.h"
 
+#include "net/AppHTTPClient.h"
+#include "net/MallRequest.h"
+#include "net/ReplyEnvelope.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/LSCartBadgeNumber.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
 
 void LSCartCount::write(qlonglong count, bool setHolder) {
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
@@ -26,4 +30,26 @@ qlonglong LSCartCount::stored() {
 
 void LSCartCount::announceStored() {
     NotificationCenter::defaultCenter()->post(NotificationNames::RefuBadge, stored());
+}
+
+void LSCartCount::query(const QString& userId, const QString& villageId) {
+    const QVariantMap fields{{QStringLiteral("userId"), MallRequest::text(userId)},
+                             {QStringLiteral("villageId"), MallRequest::text(villageId)}};
+    MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), kQueryPath, fields,
+                      [](const QVariant& reply, const FailedRequest& failure) {
+                          if (failure.isFailure()) return; // a failed request changes nothing
+                          if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+                              announceStored();
+                              return;
+                          }
+                          const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+                          if (data.typeId() != QMetaType::QVariantMap) return;
+                          write(data.toMap().value(QStringLiteral("result")).toLongLong());
+                      });
+}
+
+void LSCartCount::resync() {
+    UserInfoHelper* user = UserInfoHelper::share();
+    if (user->getUserId().isEmpty()) return;
+    query(user->getUserId(), user->getSelectVillageId());
 }

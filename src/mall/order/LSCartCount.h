@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // The one rule that writes the mall's cart count: every page that learns a new count hands it
@@ -18,4 +19,14 @@ public:
     static qlonglong stored();
     // Posts "refuBadge" with the stored count (a refused count query keeps the badges as they are).
     static void announceStored();
+
+    // The path of the server's count of an account's cart in a village.
+    static inline const QString kQueryPath = QStringLiteral("shoppingCart/queryShoppingCartProductNum");
+    // Asks the server for the count ({"userId", "villageId"} on the mall API's form client) and
+    // writes what it answers; a refusal announces the stored count, a failed request changes
+    // nothing.
+    static void query(const QString& userId, const QString& villageId);
+    // The same for the logged-in account and the selected village: after a cart change (or an
+    // order from the cart) whose answer was lost, the badge follows the server, not a guess.
+    static void resync();
 };

@@ -12,6 +12,7 @@
 #include "mall/member/O2O_editAddressViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/foundation/Foundation.h"
 #include "platform/foundation/TextUnits.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/NavigationController.h"
@@ -125,17 +126,8 @@ void LSCurrentBuyViewController::handleAddresses(const QVariant& reply) {
         const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
         if (data.typeId() == QMetaType::QVariantList) {
             m_allDressArr = data.toList();
-            if (!m_allDressArr.isEmpty()) {
-                QVariantMap chosen = m_allDressArr.first().toMap();
-                for (const QVariant& address : std::as_const(m_allDressArr)) {
-                    if (DeliveryAddress::isDefault(address.toMap())) {
-                        chosen = address.toMap();
-                        break;
-                    }
-                }
-                m_addressMessDic = chosen;
-                m_tableView->reloadData();
-            }
+            m_addressMessDic = DeliveryAddress::keptOrDefault(m_allDressArr, m_addressMessDic);
+            m_tableView->reloadData();
         }
         closeLoadIndicatorWhenIdle();
     } else if (code == ReplyEnvelope::LoginTakenOver) {
@@ -175,19 +167,42 @@ void LSCurrentBuyViewController::getFreightInfo() {
 
 void LSCurrentBuyViewController::getStampAndWallet() {
     MallPageSupport::showFormBusy();
+    askCoupons([this](const QVariant& reply) { handleCoupons(reply); },
+               [] { ProgressHUD::showError(kNetworkError); });
+}
+
+void LSCurrentBuyViewController::reloadCouponsAfterSubmission(const QVariant& refused) {
+    const std::optional<CheckoutCoupon> applied = appliedCoupon();
+    m_couponBeforeReload = applied ? applied->couponId() : QVariant();
+    m_refusedCoupon = refused;
+    askCoupons(
+        [this](const QVariant& reply) {
+            if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success) {
+                handleCoupons(reply);
+                return;
+            }
+            m_couponRunning = false;
+            m_couponBeforeReload.reset();
+        },
+        [this] { m_couponBeforeReload.reset(); });
+}
+
+void LSCurrentBuyViewController::askCoupons(std::function<void(const QVariant& reply)> answered,
+                                            std::function<void()> failed) {
     m_couponRunning = true;
     QVariantMap fields = userAndVillage();
     fields.insert(QStringLiteral("totalPrice"), couponTotalPrice());
+    // The callbacks run only while the page lives.
     const QPointer<LSCurrentBuyViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
         kCouponPath, fields,
-        [self](const QVariant& reply) {
-            if (self) self->handleCoupons(reply);
+        [self, answered = std::move(answered)](const QVariant& reply) {
+            if (self) answered(reply);
         },
-        [self](const QString&) {
+        [self, failed = std::move(failed)](const QString&) {
             if (!self) return;
             self->m_couponRunning = false;
-            ProgressHUD::showError(kNetworkError);
+            failed();
         },
         false);
 }
@@ -196,11 +211,27 @@ void LSCurrentBuyViewController::handleCoupons(const QVariant& reply) {
     m_couponRunning = false;
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::Success) {
-        ProgressHUD::dismiss();
+        const bool afterSubmission = m_couponBeforeReload.has_value();
+        if (!afterSubmission) ProgressHUD::dismiss();
         const QVariantMap data = reply.toMap().value(ReplyEnvelope::Data).toMap();
         const QVariant stamps = data.value(QStringLiteral("stampsList"));
         m_stampsList = stamps.typeId() == QMetaType::QVariantList ? CheckoutCoupon::listFrom(stamps)
                                                                   : QList<CheckoutCoupon>();
+        if (afterSubmission) {
+            // The coupon applied before stays applied where the server still offers it; a refused
+            // one is gone, and with it the deduction.
+            const QVariant before = *std::exchange(m_couponBeforeReload, std::nullopt);
+            const QVariant refused = std::exchange(m_refusedCoupon, QVariant());
+            m_selectCardRow = kNoCouponRow;
+            for (qsizetype i = m_stampsList.size() - 1; i >= 0; --i) {
+                const QVariant id = m_stampsList.at(i).couponId();
+                if (refused.isValid() && Foundation::describe(id) == Foundation::describe(refused))
+                    m_stampsList.removeAt(i);
+            }
+            for (qsizetype i = 0; i < m_stampsList.size() && before.isValid(); ++i)
+                if (Foundation::describe(m_stampsList.at(i).couponId()) == Foundation::describe(before))
+                    m_selectCardRow = int(i);
+        }
         const QVariant wallet = data.value(QStringLiteral("wallet"));
         m_walletDic = wallet.typeId() == QMetaType::QVariantMap ? wallet.toMap() : QVariantMap();
         getShiFuPrice();

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
+#include <optional>
 
 // "确认订单": turns e-business goods into a product order. The opener hands over the goods lines
 // (checkout line dictionaries: the cart's selected lines, or the lines bought at once) and their
@@ -49,6 +51,9 @@ public:
     static inline const QString kDataError = QStringLiteral("数据异常");
     static inline const QString kNoCoupons = QStringLiteral("暂无优惠券");
     static inline const QString kNotUsingCoupon = QStringLiteral("不使用优惠券");
+    // The server's refusals of the applied coupon at submission.
+    static inline const QString kCouponUnusable = QStringLiteral("优惠券不可用");
+    static inline const QString kCouponConditionMissed = QStringLiteral("未达到优惠券使用条件");
     static constexpr int kNoCouponRow = 999;
     static constexpr int kRemarkLength = 50;
     static constexpr int kAddressRowHeight = 70;
@@ -100,6 +105,10 @@ public:
     void getAddressList();
     void getFreightInfo();
     void getStampAndWallet();
+    // The coupons again after a submission that the server refused or whose answer was lost,
+    // without the busy indicator (the failure's text stays readable). The applied coupon stays
+    // applied while the server still offers it; `refused` (a coupon the server refused) goes.
+    void reloadCouponsAfterSubmission(const QVariant& refused = QVariant());
     // "提交订单": the address check, the mall's hours, then the order.
     void payAction();
     // The coupon line of the summary row.
@@ -121,6 +130,9 @@ protected:
 private:
     void handleAddresses(const QVariant& reply);
     void handleCoupons(const QVariant& reply);
+    // Asks the server's coupons for the order's total: the reply to `answered`, a failed request
+    // (m_couponRunning cleared) to `failed`; neither once the page has gone.
+    void askCoupons(std::function<void(const QVariant& reply)> answered, std::function<void()> failed);
     void closeLoadIndicatorWhenIdle();
     void openAddressPage();
     void fillSummary(TableViewCell* cell);
@@ -146,6 +158,10 @@ private:
     QList<CheckoutCoupon> m_stampsList;
     QVariantMap m_walletDic;
     int m_selectCardRow = 0;
+    // A reload after a submission: the coupon applied before it (an invalid value: none) and the
+    // one the server refused.
+    std::optional<QVariant> m_couponBeforeReload;
+    QVariant m_refusedCoupon;
     QString m_remark;
     bool m_addressRunning = false;
     bool m_freightRunning = false;

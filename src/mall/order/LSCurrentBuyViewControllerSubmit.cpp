@@ -142,7 +142,13 @@ void LSCurrentBuyViewController::submitOrder() {
             if (self) self->handleSubmit(reply);
         },
         [self](const QString&) {
-            if (self) self->submitEnded(kNetworkError);
+            if (!self) return;
+            // The order may have been made although its answer was lost: the page says the
+            // submission failed and re-reads what an order would have changed (the coupons, the
+            // cart's count) instead of guessing.
+            self->submitEnded(kNetworkError);
+            if (self->m_isFromShopCar) LSCartCount::resync();
+            self->reloadCouponsAfterSubmission();
         },
         false);
 }
@@ -157,17 +163,22 @@ void LSCurrentBuyViewController::handleSubmit(const QVariant& reply) {
     if (code != ReplyEnvelope::Success) {
         const QString message = ReplyEnvelope::message(reply);
         submitEnded(message.isEmpty() ? kDataError : message);
+        // A refused coupon: the coupons again, without it.
+        const std::optional<CheckoutCoupon> coupon = appliedCoupon();
+        if (coupon && (message == kCouponUnusable || message == kCouponConditionMissed))
+            reloadCouponsAfterSubmission(coupon->couponId());
         return;
     }
-    if (m_isFromShopCar) {
+    const QVariantMap data = reply.toMap().value(ReplyEnvelope::Data).toMap();
+    const QString checkMsg = Foundation::textOf(data.value(QStringLiteral("checkMsg")));
+    // The cart's lines left the cart only when an order was made (no "checkMsg").
+    if (m_isFromShopCar && checkMsg.isEmpty()) {
         qint64 ordered = 0;
         for (const QVariant& line : std::as_const(m_products))
             ordered = Numbers::saturatedAdd(
                 ordered, Numbers::saturatedInteger(line.toMap().value(OrderFields::kProductQuantity)));
         LSCartCount::add(-ordered);
     }
-    const QVariantMap data = reply.toMap().value(ReplyEnvelope::Data).toMap();
-    const QString checkMsg = Foundation::textOf(data.value(QStringLiteral("checkMsg")));
     ProgressHUD::dismiss();
     if (!checkMsg.isEmpty()) {
         // No order came of it: the resident may look at the cart and try again.

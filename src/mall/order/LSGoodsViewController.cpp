@@ -244,18 +244,8 @@ void LSGoodsViewController::handleAddresses(const QVariant& reply) {
     if (code == ReplyEnvelope::Success) {
         const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
         const QVariantList list = data.typeId() == QMetaType::QVariantList ? data.toList() : QVariantList();
-        if (!list.isEmpty()) {
-            m_allDressArr = list;
-            m_addressDic = list.first().toMap();
-            for (const QVariant& address : list) {
-                if (DeliveryAddress::isDefault(address.toMap())) {
-                    m_addressDic = address.toMap();
-                    break;
-                }
-            }
-        } else {
-            m_addressDic.clear();
-        }
+        m_allDressArr = list;
+        m_addressDic = DeliveryAddress::keptOrDefault(list, m_addressDic);
         setAddressValueForUI();
     } else if (code == ReplyEnvelope::LoginTakenOver) {
         ProgressHUD::dismiss();

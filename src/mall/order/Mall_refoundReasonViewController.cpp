@@ -62,7 +62,8 @@ void Mall_refoundReasonViewController::viewDidLoad() {
 }
 
 void Mall_refoundReasonViewController::submitAction() {
-    if (m_sending) return;
+    // One request: none while one runs, none after the server accepted one.
+    if (m_sending || m_accepted) return;
     // Any text, empty included, is sent as it stands.
     const QString reason = m_mTextView ? m_mTextView->toPlainText() : QString();
     if (m_isFromMall)
@@ -93,6 +94,7 @@ void Mall_refoundReasonViewController::send(const QString& path, const QVariantM
             self->m_sending = false;
             const int code = ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::Success) {
+                self->m_accepted = true;
                 self->accepted();
             } else if (code == ReplyEnvelope::LoginTakenOver) {
                 ProgressHUD::dismiss();

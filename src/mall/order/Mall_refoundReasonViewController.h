@@ -54,6 +54,7 @@ private:
     QString m_orderId;
     bool m_isFromMall = false;
     bool m_sending = false;
+    bool m_accepted = false; // the server took the request: the page sends nothing more
     RefundBlock m_refundBlock;
     QPointer<QPlainTextEdit> m_mTextView;
     QPointer<QPushButton> m_sumbitBtn;

@@ -130,15 +130,7 @@ void newSubmitOrderViewController::handleAddresses(const QVariant& reply) {
         return;
     }
     m_allDressArr = data.toList();
-    if (m_allDressArr.isEmpty()) return;
-    QVariantMap chosen = m_allDressArr.first().toMap();
-    for (const QVariant& address : std::as_const(m_allDressArr)) {
-        if (DeliveryAddress::isDefault(address.toMap())) {
-            chosen = address.toMap();
-            break;
-        }
-    }
-    m_addressMessDic = chosen;
+    m_addressMessDic = DeliveryAddress::keptOrDefault(m_allDressArr, m_addressMessDic);
     m_mTableView->reloadData();
 }
 

@@ -69,12 +69,18 @@ payOrderViewController::~payOrderViewController() = default;
 
 void payOrderViewController::showView(ViewController* opener, const QVariantMap& orderMessDic,
                                       bool fromMall) {
+    // One sheet at a time: a second tap on an opener's pay button while its sheet is up (or going)
+    // shows no second sheet, which would stay over the list for an order paid in the first.
+    if (!opener || opener->presentedViewController()) {
+        deleteLater();
+        return;
+    }
     setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext);
     setModalTransitionStyle(ModalTransitionStyle::CrossDissolve);
     m_orderMessDic = orderMessDic;
     m_isFromMall = fromMall;
     m_fatherVC = opener;
-    if (opener) opener->presentViewController(this, false);
+    opener->presentViewController(this, false);
 }
 
 bool payOrderViewController::isChosen(const QPushButton* button) {
@@ -130,10 +136,11 @@ bool payOrderViewController::eventFilter(QObject* watched, QEvent* event) {
     // The panel stays at the bottom of whatever context the sheet covers.
     if (watched == view() && event->type() == QEvent::Resize && m_panel)
         m_panel->move(0, view()->height() - kSheetHeight);
-    // A touch on the dimmed background (not on the panel) closes the sheet.
+    // A touch on the dimmed background (not on the panel) closes the sheet, but not while a
+    // payment runs or its result is shown.
     if (watched == view() && event->type() == QEvent::MouseButtonRelease && m_panel &&
         !m_panel->geometry().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-        closeVC();
+        if (!m_paying && !m_ending) closeVC();
         return true;
     }
     return ViewController::eventFilter(watched, event);
@@ -231,7 +238,14 @@ void payOrderViewController::handlePayInterface(const QVariant& data, const QStr
     wechatPayFoundtionWith(m_isFromMall ? fields.value(QStringLiteral("result")).toMap() : fields);
 }
 
+void payOrderViewController::showPaying() {
+    // The payment app (and its service, up to 20 s) decides now: nothing cancels it, and the
+    // indicator over the window keeps the sheet from being closed meanwhile.
+    ProgressHUD::show(QString(), MallPageSupport::kBusy);
+}
+
 void payOrderViewController::aliPayFoundtionWith(const QString& orderString) {
+    showPaying();
     const QPointer<payOrderViewController> self(this);
     AlipayClient::shared()->payOrder(orderString, kAlipayScheme, [self](const QVariantMap& result) {
         if (self)
@@ -241,10 +255,15 @@ void payOrderViewController::aliPayFoundtionWith(const QString& orderString) {
 }
 
 void payOrderViewController::wechatPayFoundtionWith(const QVariantMap& payRequest) {
-    // The callback stays stored after the sheet has gone: it holds the sheet weakly.
+    showPaying();
+    // The callback stays stored after the sheet has gone: it holds the sheet weakly, and takes only
+    // the answer of this sheet's payment (another payment's late answer is not this one's).
     const QPointer<payOrderViewController> self(this);
-    PVAppDelegatePay::getpayOutResultB([self](const QVariant& result) {
-        if (self) self->paymentEnded(result.toMap().value(QStringLiteral("payState")).toBool());
+    const QString prepayId = Foundation::textOf(payRequest.value(QStringLiteral("prepayid")));
+    PVAppDelegatePay::getpayOutResultB([self, prepayId](const QVariant& result) {
+        const QVariantMap answer = result.toMap();
+        if (!self || Foundation::textOf(answer.value(QStringLiteral("prepayid"))) != prepayId) return;
+        self->paymentEnded(answer.value(QStringLiteral("payState")).toBool());
     });
     // A request the WeChat link refuses never comes back: it ends as a failed payment.
     if (!PVAppDelegatePay::sendPay_demoWith(payRequest)) paymentEnded(false);
@@ -254,8 +273,15 @@ void payOrderViewController::paymentEnded(bool paid) {
     // Only the result of the payment that runs counts, once.
     if (!m_paying || m_closed) return;
     m_paying = false;
-    PVSHCommonMSg::share()->showStutaMsg(paid ? kPaid : kNotPaid);
-    closeVC();
+    m_ending = true;
+    const QString text = paid ? kPaid : kNotPaid;
+    PVSHCommonMSg::share()->showStutaMsg(text);
+    // The result stays readable for its time: the sheet leaves (and the list it leaves for loads)
+    // when the message has gone.
+    m_resultShown = connect(ProgressHUD::shared(), &ProgressHUD::changed, this, [this, text] {
+        if (ProgressHUD::kind() == ProgressHUD::Kind::Image && ProgressHUD::status() == text) return;
+        closeVC();
+    });
 }
 
 void payOrderViewController::mallPayAction() {
@@ -275,6 +301,7 @@ void payOrderViewController::mallPayAction() {
 void payOrderViewController::closeVC() {
     if (m_closed) return; // a second touch while the sheet goes opens no second list
     m_closed = true;
+    disconnect(m_resultShown);
     auto* list = new Mall_orderListViewController;
     list->setType_order(m_isFromMall ? 0 : 1);
     if (m_closePayVC) {

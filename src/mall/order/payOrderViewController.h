@@ -13,13 +13,15 @@ class QPushButton;
 // that exists on the server. It shows the amount ("payAmount" in fen), lets the resident choose
 // Alipay (chosen at first) or WeChat Pay, asks the mall API server to sign the payment
 // ("pay/interface"), hands the signed order to the chosen payment app and shows the result as a
-// status message ("支付成功" / "支付失败，请重新支付"). Then, and on a touch on the dimmed
-// background, it closes to the order list of the order's kind (product orders for a mall order,
-// service orders else), or calls the opener's closePayVC instead.
+// status message ("支付成功" / "支付失败，请重新支付"). When that message has gone, and on a touch
+// on the dimmed background, it closes to the order list of the order's kind (product orders for a
+// mall order, service orders else), or calls the opener's closePayVC instead.
 //
 // One payment at a time: from the pay tap until its result (or until "pay/interface" is refused
-// or fails, when the sheet stays open) the channel and pay buttons do nothing, and only the first
-// result counts (a late or repeated return of a payment app changes nothing).
+// or fails, when the sheet stays open) the channel and pay buttons do nothing and a touch beside
+// the panel closes nothing; while the payment app decides, the busy indicator "请稍后..." shows,
+// without a cancel. Only the first result of the sheet's own payment counts (a late or repeated
+// return of a payment app, or the return of another payment, changes nothing).
 //
 // Object names for tests: "panelView", "moneyLable", "aplayBtn", "weichatBtn", "surePayBtn".
 class payOrderViewController final : public ViewController {
@@ -42,7 +44,8 @@ public:
 
     // The one way to open the sheet: `opener` presents it at once with the order ({"payAmount"
     // in fen, "orderId" for a product order or "id" for a service order}) and whether it is a
-    // mall (product) order. An opener that wants a callback sets setClosePayVC() first.
+    // mall (product) order. An opener that wants a callback sets setClosePayVC() first. An opener
+    // that shows a sheet already gets no second one: this sheet deletes itself.
     void showView(ViewController* opener, const QVariantMap& orderMessDic, bool fromMall);
     void setClosePayVC(std::function<void()> closePayVC) { m_closePayVC = std::move(closePayVC); }
 
@@ -88,7 +91,9 @@ private:
                      std::function<void(const QVariant& data)> signed_);
     // The signing was refused or failed: the sheet stays and the buttons work again.
     void signingEnded(const QString& error);
-    // A payment app's result: the first one shows its text and closes the sheet.
+    // The payment app has the payment: the busy indicator, without a cancel, until its result.
+    void showPaying();
+    // A payment app's result: the first one shows its text, and the sheet closes when it has gone.
     void paymentEnded(bool paid);
     void showChannel();
     QString orderId() const;
@@ -97,7 +102,9 @@ private:
     bool m_isFromMall = false;
     QString m_channelStr = kAlipay;
     bool m_paying = false;
+    bool m_ending = false; // the result is shown; the sheet closes when it goes
     bool m_closed = false;
+    QMetaObject::Connection m_resultShown;
     std::function<void()> m_closePayVC;
     QPointer<ViewController> m_fatherVC;
     QPointer<QWidget> m_panel;

@@ -30,6 +30,8 @@ inline constexpr QLatin1String kMask("***");
 //    "JSESSIONID", "userimei");
 //  - is session, sessid or cookie ("session", "sessionCount": any session is masked);
 //  - is "session" or "device" followed by "id" ("session_id", "DEVICE-ID").
+// The whole names "PW", "NP" and "KY", as written, are secret too (a gateway message's passwords
+// and Wi-Fi key); a longer name holding them ("KYC") is not.
 // A secret word inside another word, or "device" and "id" apart, name no secret: "possession",
 // "tokenizer", "passport", "deviceType", "userId", "did" (a door's id) stay readable.
 bool isSecretKey(QStringView key);

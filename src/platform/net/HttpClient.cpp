@@ -5,7 +5,6 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
 
-#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -13,6 +12,7 @@
 #include <QNetworkCookie>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QTimer>
 
 namespace {
@@ -65,6 +65,65 @@ QByteArray quotedParameter(const QString& text) {
     return '"' + bytes + '"';
 }
 
+// A request body that can be read once only. Qt's HTTP stack sends a request again, on a new
+// connection, when the connection closes before any answer came; it first rewinds the body, and
+// a body that cannot be rewound ends the request with ContentReSendError instead. Sent with its
+// length and DoNotBufferUploadDataAttribute, Qt streams it as it is instead of copying it into a
+// buffer it could rewind.
+class OnceBody final : public QIODevice {
+public:
+    OnceBody(const QByteArray& bytes, QObject* parent)
+        : QIODevice(parent)
+        , m_bytes(bytes) {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 size() const override { return m_bytes.size(); }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 count = qMin(maxSize, m_bytes.size() - m_read);
+        if (count <= 0) return -1;
+        memcpy(data, m_bytes.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
+
+// A multipart/form-data body as QHttpMultiPart writes it: every part after "--<boundary>", its
+// header lines and an empty line, then the closing "--<boundary>--".
+struct Multipart {
+    QByteArray contentType;
+    QByteArray body;
+};
+
+Multipart multipartOf(const QList<QPair<QString, QString>>& fields, const QList<HttpFilePart>& files) {
+    const QByteArray boundary = "boundary_.oOo._" +
+                                QByteArray::number(QRandomGenerator::global()->generate64(), 16) +
+                                QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    Multipart multipart;
+    multipart.contentType = "multipart/form-data; boundary=\"" + boundary + '"';
+    const auto part = [&](const QByteArray& disposition, const QByteArray& type, const QByteArray& data) {
+        multipart.body += "--" + boundary + "\r\nContent-Disposition: " + disposition + "\r\n";
+        if (!type.isEmpty()) multipart.body += "Content-Type: " + type + "\r\n";
+        multipart.body += "\r\n" + data + "\r\n";
+    };
+    for (const auto& [name, value] : fields)
+        part("form-data; name=" + quotedParameter(name), {}, value.toUtf8());
+    for (const HttpFilePart& file : files)
+        part("form-data; name=" + quotedParameter(file.name) + "; filename=" + quotedParameter(file.fileName),
+             file.mimeType.toUtf8(), file.data);
+    multipart.body += "--" + boundary + "--\r\n";
+    return multipart;
+}
+
 HttpError transportError(QNetworkReply::NetworkError error, const QString& text) {
     using E = QNetworkReply::NetworkError;
     int code = HttpError::kUnknownCode;
@@ -82,6 +141,10 @@ HttpError transportError(QNetworkReply::NetworkError error, const QString& text)
         return HttpError(HttpError::Kind::TimedOut, HttpError::kTimedOutCode, text);
     case E::OperationCanceledError:
         return HttpError(HttpError::Kind::Cancelled, HttpError::kCancelledCode, text);
+    case E::ContentReSendError:
+        // The connection closed after the request went out; it is not sent a second time.
+        code = HttpError::kConnectionLostCode;
+        break;
     case E::SslHandshakeFailedError:
         code = HttpError::kSecureConnectionFailedCode;
         break;
@@ -206,7 +269,9 @@ HttpTask* HttpClient::send(const QString& method, const QString& path, const QVa
     // Cookies are taken from and given to the shared store here, not by the network manager.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    const QList<QNetworkCookie> cookies = HttpCookieStorage::sharedHTTPCookieStorage()->cookiesForUrl(url);
+    const QList<QNetworkCookie> cookies =
+        m_handlesCookies ? HttpCookieStorage::sharedHTTPCookieStorage()->cookiesForUrl(url)
+                         : QList<QNetworkCookie>();
     if (!cookies.isEmpty()) request.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(cookies));
     for (const auto& [name, value] : std::as_const(m_headers)) {
         if (files && name.compare("Content-Type", Qt::CaseInsensitive) == 0) continue;
@@ -218,7 +283,16 @@ HttpTask* HttpClient::send(const QString& method, const QString& path, const QVa
     task->m_reply = reply;
     m_tasks.append(task);
     connect(reply, &QNetworkReply::finished, task, [this, task] { finish(task); });
+    // A body past the cap ends the request: a server cannot fill the memory.
+    const qint64 cap = m_replyFormat == ReplyFormat::Data ? kMaximumDataBodyBytes : kMaximumJsonBodyBytes;
+    connect(reply, &QNetworkReply::downloadProgress, task, [task, cap](qint64 received, qint64 total) {
+        if (!task->m_running || !task->m_reply || (received <= cap && total <= cap)) return;
+        task->m_tooLarge = true;
+        task->m_reply->abort();
+    });
     if (m_timeoutInterval > 0) {
+        // The time-out bounds the whole request, from here to the end of the answer: a server that
+        // trickles its answer cannot keep the request waiting.
         task->m_timer = new QTimer(task);
         task->m_timer->setSingleShot(true);
         task->m_timer->setTimerType(Qt::PreciseTimer);
@@ -228,9 +302,6 @@ HttpTask* HttpClient::send(const QString& method, const QString& path, const QVa
             task->m_timedOut = true;
             task->m_reply->abort();
         });
-        // The time-out counts from the last sign of life, as the phone's does.
-        connect(reply, &QNetworkReply::uploadProgress, task, [this, task] { restartTimer(task); });
-        connect(reply, &QNetworkReply::downloadProgress, task, [this, task] { restartTimer(task); });
         task->m_timer->start();
     }
     HttpStartObserver::started(task);
@@ -239,30 +310,14 @@ HttpTask* HttpClient::send(const QString& method, const QString& path, const QVa
 
 QNetworkReply* HttpClient::start(const QString& method, QNetworkRequest& request, const QVariant& parameters,
                                  const QList<HttpFilePart>* files) {
-    if (files) {
-        auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        for (const auto& [name, value] : fieldPairs(parameters)) {
-            QHttpPart part;
-            part.setRawHeader("Content-Disposition", "form-data; name=" + quotedParameter(name));
-            part.setBody(value.toUtf8());
-            multipart->append(part);
-        }
-        for (const HttpFilePart& file : *files) {
-            QHttpPart part;
-            part.setRawHeader("Content-Disposition", "form-data; name=" + quotedParameter(file.name) +
-                                                         "; filename=" + quotedParameter(file.fileName));
-            part.setRawHeader("Content-Type", file.mimeType.toUtf8());
-            part.setBody(file.data);
-            multipart->append(part);
-        }
-        QNetworkReply* reply = m_network->post(request, multipart);
-        multipart->setParent(reply);
-        return reply;
-    }
-
     QByteArray body;
     bool hasBody = false;
-    if (parameters.isValid()) {
+    if (files) {
+        const Multipart multipart = multipartOf(fieldPairs(parameters), *files);
+        request.setRawHeader("Content-Type", multipart.contentType);
+        body = multipart.body;
+        hasBody = true;
+    } else if (parameters.isValid()) {
         hasBody = true;
         if (m_requestFormat == RequestFormat::Json) {
             body = toJson(parameters);
@@ -277,14 +332,23 @@ QNetworkReply* HttpClient::start(const QString& method, QNetworkRequest& request
     if (hasBody && m_requestFormat == RequestFormat::Form && !request.hasRawHeader("Content-Type"))
         request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
 
+    if (sendsOnce(method)) {
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+        auto* device = new OnceBody(body, nullptr);
+        QNetworkReply* reply = method == kPost
+                                   ? m_network->post(request, device)
+                                   : m_network->sendCustomRequest(request, method.toLatin1(), device);
+        device->setParent(reply);
+        return reply;
+    }
     if (method == kGet) return m_network->get(request);
-    if (method == kPost) return m_network->post(request, body);
     if (!hasBody) return m_network->sendCustomRequest(request, method.toLatin1());
     return m_network->sendCustomRequest(request, method.toLatin1(), body);
 }
 
-void HttpClient::restartTimer(HttpTask* task) {
-    if (task->m_running && task->m_timer) task->m_timer->start();
+bool HttpClient::sendsOnce(const QString& method) const {
+    return m_sendsEveryRequestOnce || (method != kGet && method != QLatin1String("HEAD"));
 }
 
 bool HttpClient::decodeBody(const QByteArray& body, bool allowFragments, QVariant* result) {
@@ -312,7 +376,7 @@ void HttpClient::finish(HttpTask* task) {
     reply->deleteLater();
 
     const QVariant setCookies = reply->header(QNetworkRequest::SetCookieHeader);
-    if (setCookies.isValid())
+    if (m_handlesCookies && setCookies.isValid())
         HttpCookieStorage::sharedHTTPCookieStorage()->setCookiesFromUrl(
             setCookies.value<QList<QNetworkCookie>>(), reply->url());
 
@@ -324,6 +388,12 @@ void HttpClient::finish(HttpTask* task) {
     if (task->m_timedOut) {
         error = HttpError(HttpError::Kind::TimedOut, HttpError::kTimedOutCode,
                           QStringLiteral("The request timed out."));
+    } else if (task->m_tooLarge) {
+        // Qt keeps an aborted keep-alive connection for later requests, with the rest of the body
+        // still on its way: hang up instead.
+        m_network->clearConnectionCache();
+        error = HttpError(HttpError::Kind::Network, HttpError::kDataLengthExceedsMaximumCode,
+                          QStringLiteral("The answer is larger than the client takes."));
     } else if (task->m_cancelled) {
         error = HttpError(HttpError::Kind::Cancelled, HttpError::kCancelledCode, QStringLiteral("cancelled"));
     } else if (status != 0 && (status < 200 || status > 299)) {

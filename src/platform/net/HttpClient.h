@@ -33,11 +33,22 @@ class QNetworkRequest;
 //   acceptableContentTypes() and a JSON body (a bare JSON value only with allowsFragments()).
 //   Anything else completes with an HttpError. A client set to ReplyFormat::Data hands over the
 //   body's bytes instead (files, pictures).
-// - The time-out counts seconds without any traffic, on the platform's timer rate; it aborts the
-//   request, which completes with HttpError::Kind::TimedOut (code -1001).
+// - A request goes out at most once. Qt's HTTP stack would send a request a second time when its
+//   connection closes before any answer came (a server that did the work but lost its answer would
+//   then make a second order); here such a request completes with the lost connection
+//   (HttpError::kConnectionLostCode) instead. Every method but GET and HEAD is sent that way, and
+//   so is every GET of a client set to setSendsEveryRequestOnce() (GETs the server acts on: a
+//   door opening, an SMS code); on the wire those GETs and body-less DELETEs carry
+//   "Content-Length: 0". Other GETs may be sent again, as reads may.
+// - The time-out bounds the whole request, from sending it to the end of the answer, on the
+//   platform's timer rate; it aborts the request, which completes with HttpError::Kind::TimedOut
+//   (code -1001). An answer whose body grows past kMaximumJsonBodyBytes (kMaximumDataBodyBytes
+//   for ReplyFormat::Data) is cut off and completes with HttpError::Kind::Network
+//   (kDataLengthExceedsMaximumCode).
 // - Completions run once per request, on the main thread, always after the call that started
 //   the request has returned: (decoded reply, no error) or (invalid QVariant, error).
-// - Cookies come from and go to HttpCookieStorage, which every client shares.
+// - Cookies come from and go to HttpCookieStorage, which every client shares, unless the client is
+//   set not to handle cookies (a client for another party).
 class HttpClient : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +60,9 @@ public:
     enum class ReplyFormat { Json, Data };
 
     static constexpr double kDefaultTimeoutInterval = 60.0;
+    // The largest answer body a client takes: JSON and text, and bytes (pictures, files).
+    static constexpr qint64 kMaximumJsonBodyBytes = 8LL * 1024 * 1024;
+    static constexpr qint64 kMaximumDataBodyBytes = 32LL * 1024 * 1024;
     // The request methods by name, as send() takes them.
     static inline const QString kGet = QStringLiteral("GET");
     static inline const QString kPost = QStringLiteral("POST");
@@ -87,6 +101,14 @@ public:
     double timeoutInterval() const { return m_timeoutInterval; }
     void setTimeoutInterval(double seconds) { m_timeoutInterval = seconds; }
 
+    // Whether GETs go out at most once too (for GETs the server acts on); other methods always do.
+    bool sendsEveryRequestOnce() const { return m_sendsEveryRequestOnce; }
+    void setSendsEveryRequestOnce(bool value) { m_sendsEveryRequestOnce = value; }
+    // Whether the shared cookie store gives this client's requests their cookies and takes the
+    // answers' cookies (the default).
+    bool handlesCookies() const { return m_handlesCookies; }
+    void setHandlesCookies(bool value) { m_handlesCookies = value; }
+
     HttpTask* GET(const QString& path, const QVariant& parameters, Completion completion);
     HttpTask* POST(const QString& path, const QVariant& parameters, Completion completion);
     // Multipart/form-data POST: the fields as form parts, then the files.
@@ -118,7 +140,7 @@ private:
                    const QList<HttpFilePart>* files, Completion completion);
     QNetworkReply* start(const QString& method, QNetworkRequest& request, const QVariant& parameters,
                          const QList<HttpFilePart>* files);
-    void restartTimer(HttpTask* task);
+    bool sendsOnce(const QString& method) const;
     void finish(HttpTask* task);
     void deliver(HttpTask* task, const QVariant& object, const HttpError& error);
 
@@ -130,6 +152,8 @@ private:
     bool m_allowsFragments = false;
     ReplyFormat m_replyFormat = ReplyFormat::Json;
     double m_timeoutInterval = kDefaultTimeoutInterval;
+    bool m_sendsEveryRequestOnce = false;
+    bool m_handlesCookies = true;
     bool m_deletesItselfWhenIdle = false;
     int m_pendingDeliveries = 0;
     QNetworkAccessManager* m_network = nullptr;

@@ -13,7 +13,7 @@ public:
         None,
         TimedOut,    // the client's time-out passed without an answer
         Cancelled,   // the request was cancelled (HttpTask::cancel, HttpClient::cancelAll)
-        Network,     // no connection, connection lost, host not found, not HTTP
+        Network,     // no connection, connection lost, host not found, not HTTP, answer too large
         HttpStatus,  // an answer with a status outside 200-299
         ContentType, // a reply whose content type the client does not accept
         BadReply,    // a body that is not JSON (or not the JSON the client accepts)
@@ -28,6 +28,7 @@ public:
     static constexpr int kNotConnectedCode = -1009;
     static constexpr int kBadServerResponseCode = -1011;
     static constexpr int kCannotDecodeContentCode = -1016;
+    static constexpr int kDataLengthExceedsMaximumCode = -1103;
     static constexpr int kSecureConnectionFailedCode = -1200;
     static constexpr int kJsonReadCode = 3840;
 

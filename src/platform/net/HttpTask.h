@@ -38,4 +38,5 @@ private:
     bool m_running = true;
     bool m_cancelled = false;
     bool m_timedOut = false;
+    bool m_tooLarge = false;
 };

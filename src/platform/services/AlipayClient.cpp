@@ -13,10 +13,11 @@ AlipayClient* AlipayClient::shared() {
     return Singleton<AlipayClient>::instance();
 }
 
-QVariantMap AlipayClient::result(const QString& resultStatus, const QString& memo) {
+QVariantMap AlipayClient::result(const QString& resultStatus, const QString& memo,
+                                 const QString& orderString) {
     return {{QStringLiteral("resultStatus"), resultStatus},
             {QStringLiteral("memo"), memo},
-            {QStringLiteral("result"), QString()}};
+            {QStringLiteral("result"), orderString}};
 }
 
 void AlipayClient::payOrder(const QString& orderString, const QString& fromScheme, ResultCallback callback) {
@@ -31,18 +32,22 @@ void AlipayClient::payOrder(const QString& orderString, const QString& fromSchem
             QTimer::singleShot(0, this, [callback = std::move(callback), failure] { callback(failure); });
         return;
     }
-    m_waiting.append(std::move(callback));
+    m_waiting.append({orderString, std::move(callback)});
     if (PaymentService::isNamed()) {
         PaymentService::submit(
             QString::fromLatin1(PaymentApp),
             {{QStringLiteral("orderString"), orderString}, {QStringLiteral("scheme"), fromScheme}}, this,
-            [fromScheme](const std::optional<QVariantMap>& answer) {
-                returnToApp(resultURL(fromScheme, resultFromService(answer)));
+            [fromScheme, orderString](const std::optional<QVariantMap>& answer) {
+                returnToApp(resultURL(fromScheme, resultFromService(answer, orderString)));
             });
         return;
     }
+    // No payment service: nothing can pay, unless a test chose the result.
     QVariantMap chosen = std::exchange(m_nextResult, QVariantMap());
-    if (chosen.isEmpty()) chosen = result(QStringLiteral("9000"));
+    if (chosen.isEmpty()) chosen = result(QStringLiteral("4000"), QStringLiteral("no payment service"));
+    // The result names its payment, as the payment app's does.
+    if (chosen.value(QStringLiteral("result")).toString().isEmpty())
+        chosen.insert(QStringLiteral("result"), orderString);
     const QUrl back = resultURL(fromScheme, chosen);
     QTimer::singleShot(0, this, [back] { returnToApp(back); });
 }
@@ -51,17 +56,24 @@ void AlipayClient::returnToApp(const QUrl& url) {
     UIApplication::shared()->receiveURL(url, QString::fromLatin1(SourceApplication));
 }
 
-QVariantMap AlipayClient::resultFromService(const std::optional<QVariantMap>& answer) {
+QVariantMap AlipayClient::resultFromService(const std::optional<QVariantMap>& answer,
+                                            const QString& orderString) {
     const QString status = answer ? answer->value(QStringLiteral("resultStatus")).toString() : QString();
     if (status.isEmpty())
-        return result(QStringLiteral("6002"), QStringLiteral("payment service unreachable"));
-    return result(status, answer->value(QStringLiteral("memo")).toString());
+        return result(QStringLiteral("6002"), QStringLiteral("payment service unreachable"), orderString);
+    return result(status, answer->value(QStringLiteral("memo")).toString(), orderString);
 }
 
 void AlipayClient::processOrderWithPaymentResult(const QUrl& url, ResultCallback standbyCallback) {
     if (url.host() != QLatin1String(ResultHost)) return;
     const QVariantMap paymentResult = resultFromURL(url);
-    ResultCallback callback = m_waiting.isEmpty() ? std::move(standbyCallback) : m_waiting.takeFirst();
+    const QString orderString = paymentResult.value(QStringLiteral("result")).toString();
+    ResultCallback callback = std::move(standbyCallback);
+    for (qsizetype i = 0; i < m_waiting.size(); ++i) {
+        if (orderString.isEmpty() || m_waiting.at(i).orderString != orderString) continue;
+        callback = m_waiting.takeAt(i).callback;
+        break;
+    }
     if (callback) callback(paymentResult);
 }
 

@@ -2,13 +2,8 @@
 
 #include "LoopbackService.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Timer.h"
+#include "platform/net/HttpClient.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 
@@ -34,25 +29,22 @@ void PaymentService::submit(const QString& paymentApp, const QVariantMap& paymen
         return;
     }
     url.setPath(QLatin1Char('/') + paymentApp);
-    // A manager of its own: the service is another party, so none of the app's cookies go to it.
-    auto* network = new QNetworkAccessManager;
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(Timer::milliseconds(kTimeoutSeconds));
-    QNetworkReply* reply = network->post(
-        request, QJsonDocument(QJsonObject::fromVariantMap(payment)).toJson(QJsonDocument::Compact));
-    QObject::connect(reply, &QNetworkReply::finished, network, [network, reply, deliver, paymentApp] {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const bool answered = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-        const QJsonDocument body = answered ? QJsonDocument::fromJson(reply->readAll()) : QJsonDocument();
-        network->deleteLater();
-        if (!answered || !body.isObject()) {
-            Log::write(
-                QStringLiteral("payment service: no answer to the %1 payment (%2)")
-                    .arg(paymentApp, answered ? QStringLiteral("not a JSON object") : reply->errorString()));
-            deliver(std::nullopt);
-            return;
-        }
-        deliver(body.object().toVariantMap());
-    });
+    // A client of its own: the service is another party, so none of the app's cookies go to it. It
+    // sends the payment once, as every client does, and bounds the whole exchange.
+    auto* client = new HttpClient;
+    client->setDeletesItselfWhenIdle(true);
+    client->setHandlesCookies(false);
+    client->setRequestFormat(HttpClient::RequestFormat::Json);
+    client->setTimeoutInterval(kTimeoutSeconds);
+    client->POST(url.toString(), payment,
+                 [deliver, paymentApp](const QVariant& reply, const HttpError& error) {
+                     if (error || reply.typeId() != QMetaType::QVariantMap) {
+                         Log::write(QStringLiteral("payment service: no answer to the %1 payment (%2)")
+                                        .arg(paymentApp, error ? error.description()
+                                                               : QStringLiteral("not a JSON object")));
+                         deliver(std::nullopt);
+                         return;
+                     }
+                     deliver(reply.toMap());
+                 });
 }

@@ -15,14 +15,15 @@
 // The protocol is small and knows nothing of any app: one JSON POST per payment to
 // "<address>/<payment app>" ("alipay", "wechat") with the payment's fields, answered by a JSON
 // object with the payment app's result. A service that cannot be reached, that drops the
-// connection, answers anything but a JSON object or stays silent for kTimeoutSeconds gives no
-// answer (std::nullopt), and the stand-in reports a failed payment.
+// connection, answers anything but a JSON object or has not answered within kTimeoutSeconds gives
+// no answer (std::nullopt), and the stand-in reports a failed payment. A payment goes out once:
+// it is never sent a second time after a lost answer.
 //
 // Only a service on the loopback interface is used: any other address counts as unreachable.
 class PaymentService final {
 public:
     static constexpr const char* EnvironmentVariable = "NESTWICK_PAYMENT";
-    // Seconds without traffic before the service counts as silent (on the platform's timer rate).
+    // Seconds within which the service must have answered (on the platform's timer rate).
     static constexpr double kTimeoutSeconds = 20;
 
     using Answer = std::function<void(const std::optional<QVariantMap>& answer)>;

@@ -43,20 +43,23 @@ bool WeChatLink::sendReq(const WeChatPayRequest& request) {
                                   {QStringLiteral("sign"), request.sign}};
         PaymentService::submit(
             QString::fromLatin1(PaymentApp), payment, this,
-            [appId = m_appId, returnToApp](const std::optional<QVariantMap>& answer) {
+            [appId = m_appId, prepayId = request.prepayId,
+             returnToApp](const std::optional<QVariantMap>& answer) {
                 bool isNumber = false;
                 const int errCode = answer ? answer->value(QStringLiteral("errCode")).toInt(&isNumber) : 0;
                 if (!isNumber) {
                     returnToApp(payReturnURL(appId, WeChatResponse::ErrorCommon,
-                                             QStringLiteral("payment service unreachable")));
+                                             QStringLiteral("payment service unreachable"), prepayId));
                     return;
                 }
-                returnToApp(payReturnURL(appId, errCode, answer->value(QStringLiteral("errStr")).toString()));
+                returnToApp(payReturnURL(appId, errCode, answer->value(QStringLiteral("errStr")).toString(),
+                                         prepayId));
             });
         return true;
     }
-    const QUrl back = payReturnURL(m_appId, std::exchange(m_nextErrCode, WeChatResponse::Success),
-                                   std::exchange(m_nextErrStr, QString()));
+    // No payment service: nothing can pay, unless a test chose the answer.
+    const QUrl back = payReturnURL(m_appId, std::exchange(m_nextErrCode, WeChatResponse::ErrorCommon),
+                                   std::exchange(m_nextErrStr, kNoService), request.prepayId);
     QTimer::singleShot(0, this, [back, returnToApp] { returnToApp(back); });
     return true;
 }
@@ -74,6 +77,7 @@ bool WeChatLink::handleOpenURL(const QUrl& url, const ResponseHandler& onResp) {
     if (!isNumber) response.errCode = WeChatResponse::ErrorCommon;
     response.errStr = query.queryItemValue(QStringLiteral("errStr"), QUrl::FullyDecoded);
     response.returnKey = query.queryItemValue(QStringLiteral("returnKey"), QUrl::FullyDecoded);
+    response.prepayId = query.queryItemValue(QStringLiteral("prepayId"), QUrl::FullyDecoded);
     if (onResp) onResp(response);
     return true;
 }
@@ -83,7 +87,8 @@ void WeChatLink::setNextPayResult(int errCode, const QString& errStr) {
     m_nextErrStr = errStr;
 }
 
-QUrl WeChatLink::payReturnURL(const QString& appId, int errCode, const QString& errStr) {
+QUrl WeChatLink::payReturnURL(const QString& appId, int errCode, const QString& errStr,
+                              const QString& prepayId) {
     QUrl url;
     url.setScheme(appId);
     url.setHost(QStringLiteral("pay"));
@@ -92,6 +97,7 @@ QUrl WeChatLink::payReturnURL(const QString& appId, int errCode, const QString& 
     query.addQueryItem(QStringLiteral("returnKey"), QString());
     query.addQueryItem(QStringLiteral("ret"), QString::number(errCode));
     if (!errStr.isEmpty()) query.addQueryItem(QStringLiteral("errStr"), errStr);
+    if (!prepayId.isEmpty()) query.addQueryItem(QStringLiteral("prepayId"), prepayId);
     url.setQuery(query);
     return url;
 }

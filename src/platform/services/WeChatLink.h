@@ -15,13 +15,14 @@
 //
 // The WeChat app does not exist here. sendReq() records the request and "opens" WeChat: after
 // the call, on the main thread, the answer comes back the way it does on the phone, as a URL
-// "<application id>://pay/?returnKey=&ret=<error code>" handed to the application's open-URL
-// entry (UIApplication::receiveURL, source application SourceApplication). With a payment service
+// "<application id>://pay/?returnKey=&ret=<error code>&prepayId=<the payment's prepay id>" handed
+// to the application's open-URL entry (UIApplication::receiveURL, source application
+// SourceApplication), so that the answer names the payment it belongs to. With a payment service
 // named in the environment (PaymentService), the request goes to it as {"appId", "partnerId",
 // "prepayId", "nonceStr", "timeStamp", "package", "sign"} and the answer is only what it says
-// ({"errCode", "errStr"}); a service that cannot be reached or stays silent gives ErrorCommon.
-// Without one, the answer is a success unless setNextPayResult() chose another for the next
-// payment.
+// ({"errCode", "errStr"}); a service that cannot be reached or does not answer gives ErrorCommon.
+// Without one, the answer is a failure (ErrorCommon: nothing can pay) unless setNextPayResult()
+// chose another for the next payment.
 class WeChatLink final : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +31,8 @@ public:
     static constexpr const char* SourceApplication = "WeChat";
     // The payment app's name on the payment service.
     static constexpr const char* PaymentApp = "wechat";
+    // The error text of a payment that nothing could pay.
+    static inline const QString kNoService = QStringLiteral("no payment service");
 
     static WeChatLink* shared();
 
@@ -48,12 +51,13 @@ public:
     // Test and sandbox side.
     void setNextPayResult(int errCode, const QString& errStr = {});
     QList<WeChatPayRequest> payRequests() const { return m_payRequests; }
-    static QUrl payReturnURL(const QString& appId, int errCode, const QString& errStr = {});
+    static QUrl payReturnURL(const QString& appId, int errCode, const QString& errStr = {},
+                             const QString& prepayId = {});
 
 private:
     QString m_appId;
     QString m_description;
     QList<WeChatPayRequest> m_payRequests;
-    int m_nextErrCode = WeChatResponse::Success;
-    QString m_nextErrStr;
+    int m_nextErrCode = WeChatResponse::ErrorCommon;
+    QString m_nextErrStr = kNoService;
 };

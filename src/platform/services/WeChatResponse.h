@@ -15,4 +15,5 @@ struct WeChatResponse {
     int errCode = Success;
     QString errStr;
     QString returnKey; // of a pay response
+    QString prepayId;  // of a pay response: the payment it answers
 };

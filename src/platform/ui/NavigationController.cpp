@@ -55,6 +55,13 @@ ViewController* NavigationController::topViewController() const {
     return pages.isEmpty() ? nullptr : pages.last();
 }
 
+bool NavigationController::isOnTop(const ViewController* page) const {
+    const ViewController* top = topViewController();
+    for (const ViewController* shown = page; shown; shown = shown->parentViewController())
+        if (shown == top) return true;
+    return false;
+}
+
 ViewController* NavigationController::visibleViewController() const {
     if (ViewController* presented = presentedViewController()) return presented;
     return topViewController();

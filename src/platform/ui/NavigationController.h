@@ -38,6 +38,9 @@ public:
     QList<ViewController*> viewControllers() const;
     virtual void setViewControllers(const QList<ViewController*>& pages, bool animated = false);
     ViewController* topViewController() const;
+    // Whether the page is the top page, or shown inside it (a child of the top page, at any depth).
+    // Navigation that was put off (a timer, an answer) goes ahead only from a page on top.
+    bool isOnTop(const ViewController* page) const;
     // The page presented over the controller when there is one, else the top page.
     ViewController* visibleViewController() const;
 

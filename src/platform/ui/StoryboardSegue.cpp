@@ -41,6 +41,11 @@ ViewController* StoryboardSegue::performSegueWithIdentifier(ViewController* sour
         Log::write(QStringLiteral("segue \"%1\": the page has no navigation controller").arg(identifier));
         return nullptr;
     }
+    if (!nav->isOnTop(source)) {
+        // Put off until another page came on top, or the page left: not the page's to show now.
+        Log::write(QStringLiteral("segue \"%1\": the page is not on top; nothing shown").arg(identifier));
+        return nullptr;
+    }
     ViewController* destination = instantiateDestination(identifier);
     if (!destination) return nullptr;
     StoryboardSegue segue(identifier, source, destination);

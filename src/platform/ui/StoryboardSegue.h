@@ -10,8 +10,9 @@ class ViewController;
 // new page on the source page's navigation controller (animated). The folder that owns the source
 // page registers its segues with its scenes; performSegueWithIdentifier makes the destination,
 // lets the source fill it in (its prepareForSegue, when the page is a StoryboardSegue::Source) and
-// pushes it. An unknown segue, a destination that cannot be made or a source without a navigation
-// controller shows nothing and writes a log line.
+// pushes it. An unknown segue, a destination that cannot be made, a source without a navigation
+// controller or one no longer on top of it (NavigationController::isOnTop: a segue put off until
+// after another page came) shows nothing and writes a log line.
 class StoryboardSegue final {
 public:
     // A page that fills in the destinations of its segues before they are shown.

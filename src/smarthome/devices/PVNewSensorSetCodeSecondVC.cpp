@@ -1,5 +1,6 @@
 #include "PVNewSensorSetCodeSecondVC.h"
 
+#include "PVNewSensorSetCodeVC.h"
 #include "PairingGuideView.h"
 #include "PairingReturn.h"
 #include "platform/foundation/Foundation.h"
@@ -67,7 +68,9 @@ void PVNewSensorSetCodeSecondVC::mqttAndLocal(const Notification& notification) 
 }
 
 void PVNewSensorSetCodeSecondVC::timeOverControl() {
-    back(nullptr);
+    stopTimer();
+    PVSHCommonMSg::share()->showStutaMsg(PVNewSensorSetCodeVC::kTimeOutText);
+    Timer::after(kMoveOnDelay, this, [this] { back(nullptr); });
 }
 
 void PVNewSensorSetCodeSecondVC::stopTimer() {

@@ -15,10 +15,10 @@ struct Notification;
 // by the pairing page once the gateway accepted its command for a sensor, an infrared key or a
 // scene key): what to do on the device now, a countdown picture, and a wait of up to 15 s for the
 // gateway's report ("CRE" or "NTC" with "RS" "200" or "201"). It sends nothing. Every message's
-// "TT" is shown. On a report (0.5 s later) or when the time is up it goes straight back to the page
-// that owns the device, past the pairing page: the sensor list, the room device list, the
-// infrared panel of the device's type (whose pairing flag becomes "1" after a report, else "0"),
-// the curtain panel (flag "1") or the scene list. When the stack holds no such page it goes back
+// "TT" is shown. On a report (0.5 s later) or when the time is up ("对码超时", 0.5 s later) it
+// goes straight back to the page that owns the device, past the pairing page: the sensor list, the
+// room device list, the infrared panel of the device's type (whose pairing flag becomes "1" after
+// a report, else "0"), the curtain panel (flag "1") or the scene list. When the stack holds no such page it goes back
 // one page; a page already off the stack does nothing.
 class PVNewSensorSetCodeSecondVC final : public PVBaseViewController, public SmartHomePageInputs {
     Q_OBJECT

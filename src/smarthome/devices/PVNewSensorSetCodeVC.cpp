@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Storyboard.h"
+#include "smarthome/link/PVNewAPSetHomePageVC.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/SmartHomeTypes.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
@@ -64,7 +65,6 @@ QString PVNewSensorSetCodeVC::kind() const {
 
 void PVNewSensorSetCodeVC::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
-    m_once = false;
     setTitle(m_deviceMsg ? m_deviceMsg->dev_name() : QString());
     const int width = view()->width();
     m_guide = new PairingGuideView(view());
@@ -137,6 +137,7 @@ void PVNewSensorSetCodeVC::sureBtnListern(QAbstractButton* sender) {
         codec->handleAllDevice(m_deviceMsg->dev_id(), m_infradeMsg);
     else
         codec->sceneConnectCode(m_deviceMsg->dev_id());
+    m_commandWait = codec->currentWait();
 }
 
 void PVNewSensorSetCodeVC::skipBtnListern(QAbstractButton* sender) {
@@ -158,6 +159,11 @@ void PVNewSensorSetCodeVC::helpBtnListern(QAbstractButton* sender) {
 void PVNewSensorSetCodeVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
     const QString type = SmartHomePageSupport::text(message, "MT");
+    if (PVSHCommonMSg::endsWait(notification, m_commandWait)) {
+        // The gateway did not answer the page's own command.
+        PVSHCommonMSg::share()->showStutaMsg(PVNewAPSetHomePageVC::kCheckNetwork);
+        return;
+    }
     if (type == QLatin1String("NoAPReply")) {
         ProgressHUD::dismiss();
         return;
@@ -184,8 +190,6 @@ void PVNewSensorSetCodeVC::mqttAndLocal(const Notification& notification) {
 }
 
 void PVNewSensorSetCodeVC::openSecondStep() {
-    if (m_once) return;
-    m_once = true;
     StoryboardSegue::performSegueWithIdentifier(this, kSecondStepSegue, this);
 }
 
@@ -214,7 +218,6 @@ void PVNewSensorSetCodeVC::timeOverControl() {
 
 void PVNewSensorSetCodeVC::back(QAbstractButton* sender) {
     Q_UNUSED(sender);
-    m_once = true;
     const QString type = kind();
     if (type == ControlType::Infrared || type == ControlType::Curtain) {
         if (m_block) {

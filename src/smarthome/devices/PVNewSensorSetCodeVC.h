@@ -23,7 +23,8 @@ struct Notification;
 // number) or "SNC" (scene key). Once the gateway accepts, a sensor, an infrared key or a scene key
 // goes on to the second step 0.5 s later (once); a switch or a curtain waits up to 15 s (again
 // from each acceptance) for the gateway's "CRE", then leaves 0.5 s later, or says "对码超时" and
-// leaves. "CRE" is not heeded while the pairing flag is "2".
+// leaves. "CRE" is not heeded while the pairing flag is "2". No answer in time to the page's own
+// command says "请检查网络连接".
 //
 // Leaving (back, skip, time-out, "CRE") goes back to the page that owns the device: the sensor
 // list, the room device list, the scene list; for an infrared key or a curtain the panel gets "2"
@@ -99,7 +100,8 @@ private:
     QString m_isDuimaFlag;
     QString m_infradeMsg;
     Block m_block;
-    bool m_once = false; // set once the page leaves or moves on to the second step
+    // The codec's wait of the page's latest command (0: none sent).
+    quint64 m_commandWait = 0;
     QPointer<QTimer> m_timer;
     QPointer<PairingGuideView> m_guide;
     QPointer<QPushButton> m_addBtn;

@@ -16,6 +16,7 @@ QList<ViewController*> pagesOf(const ViewController* page, const char* className
 bool popBackTo(ViewController* page, const char* className) {
     NavigationController* nav = page ? page->navigationController() : nullptr;
     const QList<ViewController*> targets = pagesOf(page, className);
+    if (!nav || !nav->isOnTop(page)) return !targets.isEmpty();
     // Once popped to the first, the others above it are gone: popping to them again does nothing.
     for (ViewController* target : targets)
         if (nav->viewControllers().contains(target)) nav->popToViewController(target, true);
@@ -24,7 +25,7 @@ bool popBackTo(ViewController* page, const char* className) {
 
 void backOnePage(ViewController* page) {
     NavigationController* nav = page ? page->navigationController() : nullptr;
-    if (!nav) return;
+    if (!nav || !nav->isOnTop(page)) return;
     const QList<ViewController*> stack = nav->viewControllers();
     const qsizetype index = stack.indexOf(page);
     if (index <= 0) return;

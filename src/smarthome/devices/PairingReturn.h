@@ -5,7 +5,8 @@
 class NavigationController;
 class ViewController;
 
-// How the pairing pages leave: back to the page that owns the device, or one page back.
+// How the pairing pages leave: back to the page that owns the device, or one page back. Only a
+// page on top of its stack leaves (a return put off until after another page came does nothing).
 namespace PairingReturn {
 
 // The pages of the page's navigation stack that are of that class (or derive from it), bottom first.

@@ -27,7 +27,11 @@
 // before an answer, "Local" carries {"MT":"NoAPReply"}. Answers over TCP are posted as "Local"
 // with the decoded answer ("ABS" only shown, "NTC" posted and shown 1.5 s later). The timer stops
 // when a whole answer has come (or one was dropped for its tag or the cancel flag): an answer
-// that never becomes JSON ends in NoAPReply like no answer at all.
+// that never becomes JSON ends in NoAPReply like no answer at all. Each command is a wait of its
+// own (see "waits" below): its NoAPReply names it, a cancel covers it alone, and its text, kept
+// pending while the MQTT link is down, goes with it when its time runs out.
+struct Notification;
+
 class PVSHCommonMSg : public QObject, public TcpClientDelegate {
     Q_OBJECT
 public:
@@ -115,16 +119,45 @@ public:
     // A gateway answer or message as the pages get it, on notificationName ("Local" or "MQTT"):
     // "ABS" is only shown, "NTC" posted and shown, any other posted.
     void postGatewayMessage(const QString& notificationName, const QVariantMap& message);
-    // The bytes as a gateway message (a JSON object); nothing when they are not one. `complete`
-    // tells whether they make a whole JSON value at all.
+    // The bytes as a gateway message (a JSON object); nothing when they are not one. Bytes after
+    // a whole first value (a NUL byte, a second answer merged on) are left aside. `complete` tells
+    // whether they start with a whole JSON value at all.
     static std::optional<QVariantMap> decodeMessage(const QByteArray& bytes, bool* complete = nullptr);
     // Shows the message's "TT" (or dismisses the busy indicator without one) 1.5 s later.
     void mqttAndLocalBack(const QVariantMap& message);
     void textNotification(const QVariantMap& message);
 
-    // The user cancelled the wait: answers are dropped until the next send. Read by the MQTT
-    // link's own thread.
-    void setRequestTimeOut(bool timedOut) { m_requestTimeOut.store(timedOut); }
+    // --- waits ---
+    //
+    // Every request (a command of the codec, a room of the room-by-room loader) opens a wait,
+    // numbered from 1, which lasts until its answer is taken or its time runs out; the next
+    // request replaces it. The NoAPReply that ends a command's wait carries the wait's number as
+    // the notification's object (none when the person had cancelled that wait), so a page tells
+    // the end of its own command's wait from another's (endsWait).
+
+    // Opens the wait of a request whose text went out (or was kept pending on the MQTT link);
+    // ends any wait before it, and its cancel. Main thread.
+    quint64 openWait(const QString& text);
+    // The request's answer was taken: its wait ends (nothing when a later one replaced it).
+    void answerWait(quint64 wait);
+    // The request's time ran out: its wait ends, and its text, when the MQTT link still keeps it
+    // pending, is dropped: a command the person was told had failed never runs later.
+    void timeOutWait(quint64 wait);
+    // The number of the latest wait (0 before the first request) and whether it is still open.
+    quint64 currentWait() const { return m_wait; }
+    bool isWaiting() const { return m_waitOpen; }
+    // Whether the notification is the NoAPReply that ended `wait`, a wait the person did not
+    // cancel.
+    static bool endsWait(const Notification& notification, quint64 wait);
+    // Stops the one reply timer: an answer came and the command's wait ends; or, `answered`
+    // false, the wait is given up (the house chooser's new house) and its command, when still
+    // pending, is dropped.
+    void stopReplyTimer(bool answered = true);
+
+    // The person cancelled the wait under way: its answers are dropped until it ends (its time
+    // runs out or the next request replaces it). Nothing is cancelled while no wait is open.
+    // Read by the MQTT link's own thread.
+    void setRequestTimeOut(bool cancelled);
     bool getRequestTimeOut() const { return m_requestTimeOut.load(); }
     // Seconds the server link waits for an answer; set by the MQTT link's own thread.
     void setServerTimeOut(int seconds) { m_serverTimeOut.store(seconds); }
@@ -189,6 +222,11 @@ private:
                               const QString& sceneType);
 
     std::atomic<bool> m_requestTimeOut{false};
+    quint64 m_wait = 0;
+    bool m_waitOpen = false;
+    QString m_waitText;
+    // The wait of the codec's own command, which the one reply timer counts.
+    quint64 m_commandWait = 0;
     std::atomic<int> m_serverTimeOut{kDefaultServerTimeout};
     QByteArray m_readBuffer;
     std::unique_ptr<TcpClient> m_asyncSocket;

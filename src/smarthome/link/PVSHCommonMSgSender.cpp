@@ -17,6 +17,8 @@
 namespace {
 const QString kNoticeType = QStringLiteral("NTC");
 const QString kShowOnlyType = QStringLiteral("ABS");
+// The longest part of an answer the log shows.
+constexpr qsizetype kLoggedAnswerLength = 1000;
 } // namespace
 
 PVSHCommonMSg::PVSHCommonMSg() {
@@ -28,11 +30,12 @@ PVSHCommonMSg::~PVSHCommonMSg() = default;
 void PVSHCommonMSg::sendDataWith(const QString& text, long tag, int serverTimeout, int wifiTimeout) {
     PVAppDelegate* app = PVAppDelegate::shared();
     int interval = 0;
+    // The wait of this command; it ends any before it, and the cancel of one.
+    m_commandWait = openWait(text);
     if (app->noNetWork()) {
         // Nothing is sent; the pages hear NoAPReply on the next turn.
         showStutaMsg(AppHTTPClient::kFailureText);
     } else {
-        setRequestTimeOut(false);
         if (app->serverOrWifi() == PVAppDelegate::kLinkServer) {
             app->sendData(text, false);
             interval = serverTimeout;
@@ -60,13 +63,63 @@ void PVSHCommonMSg::sendAsyncWithMsg(const QString& text, long tag, int timeout)
 
 void PVSHCommonMSg::reSendTimeMsg() {
     PVAppDelegate::shared()->invalidateReSendMsgTimer();
-    NotificationCenter::defaultCenter()->post(kLocal, {},
+    // A cancelled wait's end is nobody's: the page that waited has said so already.
+    const quint64 wait = m_commandWait;
+    const QVariant owner = wait == m_wait && m_requestTimeOut.load() ? QVariant() : QVariant(wait);
+    timeOutWait(wait);
+    NotificationCenter::defaultCenter()->post(kLocal, owner,
                                               {{QStringLiteral("MT"), QStringLiteral("NoAPReply")}});
+}
+
+// --- waits ---------------------------------------------------------------------------------------
+
+quint64 PVSHCommonMSg::openWait(const QString& text) {
+    m_waitOpen = true;
+    m_waitText = text;
+    m_requestTimeOut.store(false);
+    return ++m_wait;
+}
+
+void PVSHCommonMSg::answerWait(quint64 wait) {
+    if (wait != m_wait || !m_waitOpen) return;
+    m_waitOpen = false;
+    m_waitText.clear();
+    m_requestTimeOut.store(false);
+}
+
+void PVSHCommonMSg::timeOutWait(quint64 wait) {
+    if (wait != m_wait || !m_waitOpen) return;
+    PVAppDelegate* app = PVAppDelegate::shared();
+    if (!m_waitText.isEmpty() && app->sendData() == m_waitText) app->setSendData(QString());
+    answerWait(wait);
+}
+
+bool PVSHCommonMSg::endsWait(const Notification& notification, quint64 wait) {
+    return wait != 0 &&
+           Foundation::textOf(notification.userInfo.value(QStringLiteral("MT"))) ==
+               QLatin1String("NoAPReply") &&
+           notification.object.isValid() && notification.object.toULongLong() == wait;
+}
+
+void PVSHCommonMSg::stopReplyTimer(bool answered) {
+    PVAppDelegate::shared()->invalidateReSendMsgTimer();
+    if (answered)
+        answerWait(m_commandWait);
+    else
+        timeOutWait(m_commandWait);
+}
+
+void PVSHCommonMSg::setRequestTimeOut(bool cancelled) {
+    m_requestTimeOut.store(cancelled && m_waitOpen);
 }
 
 std::optional<QVariantMap> PVSHCommonMSg::decodeMessage(const QByteArray& bytes, bool* complete) {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    // More after the first value (a NUL byte, a second answer on the same connection): the first
+    // value is the answer.
+    if (error.error == QJsonParseError::GarbageAtEnd)
+        document = QJsonDocument::fromJson(bytes.first(error.offset), &error);
     if (complete) *complete = error.error == QJsonParseError::NoError;
     if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
     return document.object().toVariantMap();
@@ -97,14 +150,12 @@ void PVSHCommonMSg::socketDidConnectToHost(TcpClient*, const QString&, quint16) 
 }
 
 void PVSHCommonMSg::socketDidReadData(TcpClient* sock, const QByteArray& data, long tag) {
-    PVAppDelegate* app = PVAppDelegate::shared();
     if (tag != kCommandTag || getRequestTimeOut()) {
         // Dropped: the page that cancelled its wait has said so already; nothing is read on.
-        app->invalidateReSendMsgTimer();
+        stopReplyTimer();
         return;
     }
     m_readBuffer += data;
-    Log::write(QStringLiteral("gateway answer: %1").arg(QString::fromUtf8(m_readBuffer)));
     bool complete = false;
     const std::optional<QVariantMap> answer = decodeMessage(m_readBuffer, &complete);
     if (!complete) {
@@ -119,7 +170,11 @@ void PVSHCommonMSg::socketDidReadData(TcpClient* sock, const QByteArray& data, l
         Log::write(QStringLiteral("gateway answer is no JSON object: dropped"));
         return;
     }
-    app->invalidateReSendMsgTimer();
+    // Once per answer, its secrets masked, at most kLoggedAnswerLength characters of it.
+    QString logged = Log::describe(*answer);
+    if (logged.size() > kLoggedAnswerLength) logged = logged.first(kLoggedAnswerLength) + QStringLiteral("…");
+    Log::write(QStringLiteral("gateway answer: %1").arg(logged));
+    stopReplyTimer();
     QMetaObject::invokeMethod(
         this, [this, message = *answer] { postGatewayMessage(kLocal, message); }, Qt::QueuedConnection);
 }

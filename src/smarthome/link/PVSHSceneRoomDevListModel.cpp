@@ -97,6 +97,8 @@ void PVSHSceneRoomDevListModel::sendDataWith(const QString& text, long tag, int 
     PVAppDelegate* app = PVAppDelegate::shared();
     // A page that forwards a "600" reads from here whether the room in flight holds devices.
     app->setServerRoomOrScene(m_isRoom);
+    // The room's wait: it ends the wait of any command before it, and a cancel of that wait.
+    m_wait = PVSHCommonMSg::share()->openWait(text);
     int interval = 0;
     if (app->noNetWork()) {
         // Nothing is sent: the room comes from the stored copy on the next turn.
@@ -130,6 +132,7 @@ void PVSHSceneRoomDevListModel::sendAsyncWithMsg(const QString& text, long tag, 
 }
 
 void PVSHSceneRoomDevListModel::reSendTimeMsg(const QVariantMap& userInfo) {
+    PVSHCommonMSg::share()->timeOutWait(m_wait);
     const long roomId = text(userInfo, "tag").toLong();
     if (m_isRoom == kYes)
         didGetRoom(roomId, userInfo);
@@ -186,6 +189,7 @@ bool PVSHSceneRoomDevListModel::takesAnswer(long roomId, const QVariantMap& answ
         return false;
     }
     PVAppDelegate::shared()->invalidateReSendMsgTimer();
+    PVSHCommonMSg::share()->answerWait(m_wait);
     stopTimeout();
     return true;
 }

@@ -34,6 +34,10 @@ public:
 // stops the app's reply timer, but the loader does not use that timer, so a command sent during a
 // run, or an MQTT message that stops the reply timer, cannot stall it.
 //
+// Each room's request is a wait of the codec's (PVSHCommonMSg::openWait): it ends a command's wait
+// and a cancel of it, so answers are heard again; the room's time-out drops its text when the MQTT
+// link still keeps it pending.
+//
 // Answers are taken only while a run is under way and only for the room in flight: an answer
 // whose "DA"."RI" names another room (a late one) is dropped; one without a room id (a "600") is
 // the room in flight's.
@@ -121,6 +125,8 @@ private:
 
     bool m_isEverAnfangEquipment = false;
     bool m_loading = false;
+    // The codec's number of the room in flight's wait.
+    quint64 m_wait = 0;
     std::unique_ptr<TcpClient> m_asyncSocket;
     QByteArray m_readBuffer;
     QPointer<QTimer> m_timeout;

@@ -1,21 +1,54 @@
 #include "ChangeRootNavigationController.h"
 
 #include "SmartHomePageSupport.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Storyboard.h"
+#include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 
 ChangeRootNavigationController::ChangeRootNavigationController(QObject* parent)
     : MLNavigationController(parent) {}
 
+ChangeRootNavigationController::~ChangeRootNavigationController() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
 void ChangeRootNavigationController::viewDidLoad() {
     MLNavigationController::viewDidLoad();
-    if (UserInfoHelper::share()->getSelectVillageId().isEmpty()) return;
+    showFreshPage();
+    NotificationCenter::defaultCenter()->addObserver(
+        this, NotificationNames::LoginOk, [this](const Notification&) { showFreshPageIfChanged(); });
+}
+
+void ChangeRootNavigationController::viewWillAppear(bool animated) {
+    MLNavigationController::viewWillAppear(animated);
+    showFreshPageIfChanged();
+}
+
+QString ChangeRootNavigationController::freshPageIdentifier() {
+    if (UserInfoHelper::share()->getSelectVillageId().isEmpty()) return {};
     const bool hasGateway =
         UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist) == QLatin1String("1");
-    ViewController* page = Storyboard::instantiate(SmartHomePageSupport::kStoryboard,
-                                                   hasGateway ? SmartHomePageSupport::kFirstPage
-                                                              : SmartHomePageSupport::kAddGatewayPage);
-    if (page) pushViewController(page, false);
+    return hasGateway ? SmartHomePageSupport::kFirstPage : SmartHomePageSupport::kAddGatewayPage;
+}
+
+void ChangeRootNavigationController::showFreshPage() {
+    m_shownForUser = UserInfoHelper::share()->getUserId();
+    m_freshPageIdentifier = freshPageIdentifier();
+    if (viewControllers().size() > 1) popToRootViewControllerAnimated(false);
+    m_freshPage = m_freshPageIdentifier.isEmpty()
+                      ? nullptr
+                      : Storyboard::instantiate(SmartHomePageSupport::kStoryboard, m_freshPageIdentifier);
+    if (m_freshPage) pushViewController(m_freshPage, false);
+}
+
+void ChangeRootNavigationController::showFreshPageIfChanged() {
+    const QList<ViewController*> stack = viewControllers();
+    const bool accountChanged = UserInfoHelper::share()->getUserId() != m_shownForUser;
+    const bool leftAtRoot = stack.size() == 1 && !freshPageIdentifier().isEmpty();
+    const bool onlyTheFreshPage = stack.size() == 2 && m_freshPage && stack.at(1) == m_freshPage.data();
+    const bool gatewayChanged = onlyTheFreshPage && freshPageIdentifier() != m_freshPageIdentifier;
+    if (accountChanged || leftAtRoot || gatewayChanged) showFreshPage();
 }

@@ -173,7 +173,8 @@ void PVChooseRoomVC::choose(const QVariantMap& house) {
     m_tableView->setEnabled(false);
     PVAppDelegate* app = PVAppDelegate::shared();
     app->setServerOrWifi(PVAppDelegate::kLinkServer);
-    app->invalidateReSendMsgTimer();
+    // The wait of a command for the house before ends, and the command with it.
+    PVSHCommonMSg::share()->stopReplyTimer(false);
     // The smart-home pages of the new house refresh for it when they appear.
     app->setChangRoomFlag(true);
     UserDefaults* defaults = UserDefaults::standardUserDefaults();

@@ -256,19 +256,22 @@ void PVNewAddSceneVC::addSceneBtnListern(QPushButton* sender) {
         codec()->showStutaMsg(refusal);
         return;
     }
+    bool sent = false;
     switch (m_sceneKind) {
     case Common:
-        saveCommonScene();
+        sent = saveCommonScene();
         break;
     case Timed:
-        saveDefineTimeScene();
+        sent = saveDefineTimeScene();
         break;
     case Linkage:
-        saveLinkageScene();
+        sent = saveLinkageScene();
         break;
     default:
         break;
     }
+    // The save's wait is the page's: only its end says the scene was not saved.
+    if (sent) m_saveWait = codec()->currentWait();
 }
 
 PVSHScene::Ptr PVNewAddSceneVC::sceneToSave(const QString& name) const {
@@ -353,7 +356,7 @@ void PVNewAddSceneVC::mqttAndLocal(const Notification& notification) {
         const QString rs = text(message, "RS");
         if (rs == QLatin1String("200") || rs == QLatin1String("201"))
             Timer::after(kBackDelay, this, [this] { back(nullptr); });
-    } else if (type == QLatin1String("NoAPReply")) {
+    } else if (PVSHCommonMSg::endsWait(notification, m_saveWait)) {
         // The scene was not saved: say so, as the gateway pages do for the same event.
         codec()->showStutaMsg(PVNewAPSetHomePageVC::kCheckNetwork);
     } else {

@@ -34,7 +34,8 @@ struct Notification;
 // scene: every kind, common first), an edited scene (setScene, with its members: its kind is
 // fixed) and the sensor list's new linkage scene for one sensor (setAnfangDevice: linkage only,
 // with that trigger). A successful answer closes the page 0.5 s later; a refusal shows the
-// gateway's text and keeps everything; no answer in time says "请检查网络连接".
+// gateway's text and keeps everything; no answer in time to the save says "请检查网络连接" (the end
+// of another command's wait, or of a save the person cancelled, only closes the busy indicator).
 //
 // The page holds the name (the smart-home name rule), the kind buttons, the kind's icons, the
 // members with their actions ("(开)" / "(关)", a sensor "(布防)" / "(撤防)"; the member chooser
@@ -217,6 +218,8 @@ private:
     void yanShiAlertConfirmed(const QString& text);
     void memberTapped(int item);
 
+    // The codec's wait of the latest save (0: none sent).
+    quint64 m_saveWait = 0;
     PVSHScene::Ptr m_scene;
     PVSHDevice::Ptr m_anfangDevice;
     QVariantList m_roomArr;

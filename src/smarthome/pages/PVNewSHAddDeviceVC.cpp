@@ -545,6 +545,7 @@ void PVNewSHAddDeviceVC::addBtnListern(QPushButton* sender) {
         codec->modigyDevice(device);
     else
         codec->addDevice(device);
+    m_saveWait = codec->currentWait();
 }
 
 void PVNewSHAddDeviceVC::mqttAndLocal(const Notification& notification) {
@@ -552,7 +553,7 @@ void PVNewSHAddDeviceVC::mqttAndLocal(const Notification& notification) {
     const QString type = Foundation::textOf(message.value(QStringLiteral("MT")));
     if (type == QLatin1String("ADD") || type == QLatin1String("MDD")) {
         didAnswer(message);
-    } else if (type == QLatin1String("NoAPReply")) {
+    } else if (PVSHCommonMSg::endsWait(notification, m_saveWait)) {
         // The device was not saved: say so, as the gateway pages do for the same event.
         PVSHCommonMSg::share()->showStutaMsg(PVNewAPSetHomePageVC::kCheckNetwork);
     } else {

@@ -30,7 +30,8 @@ struct Notification;
 //
 // A successful answer takes a new switch, or an edited switch never paired (MAC "0"), on to the
 // pairing page; anything else goes back to the room device list. A refusal shows the gateway's
-// text and keeps what was typed; no answer in time says "请检查网络连接".
+// text and keeps what was typed; no answer in time to the save says "请检查网络连接" (the end of
+// another command's wait, or of a save the person cancelled, only closes the busy indicator).
 //
 // Object names: "deviceNameTextFiledOutelt", "deviceTypeLblOutlet", "deviceTypeBtnOutlet",
 // "chooseDeviceLblOutlet", "chooseDeviceBtnOutlet", "chooseImgCollectionViewOutlet",
@@ -126,6 +127,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The codec's wait of the latest save (0: none sent).
+    quint64 m_saveWait = 0;
     void chooseClass(int row);
     void chooseKind(int row);
     void reloadIcons();

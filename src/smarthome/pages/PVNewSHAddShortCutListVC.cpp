@@ -6,6 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/ProgressHUD.h"
+#include "smarthome/link/GatewayCommand.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 
 #include <QPointer>
@@ -96,14 +97,19 @@ void PVNewSHAddShortCutListVC::chooseDeviceOrScene(const IndexPath& indexPath) {
 void PVNewSHAddShortCutListVC::saveDevice() {
     if (m_saving || model()->isLoading()) return;
     QStringList entries;
-    const QString entry = QStringLiteral("{\"DI\":\"%1\",\"DT\":\"%2\"}");
+    const auto entry = [](const QString& id, const QString& type) {
+        return GatewayCommand::object()
+            .text(QStringLiteral("DI"), id)
+            .text(QStringLiteral("DT"), type)
+            .toString();
+    };
     for (const PVSHRoom::Ptr& room : std::as_const(model()->shortCutListDataArr())) {
         if (RoomChooserGrid::isSceneRoom(room)) {
             for (const PVSHScene::Ptr& scene : std::as_const(room->sceneList()))
-                if (scene->isShortCut()) entries << entry.arg(scene->scene_id(), scene->scene_type());
+                if (scene->isShortCut()) entries << entry(scene->scene_id(), scene->scene_type());
         } else {
             for (const PVSHDevice::Ptr& device : std::as_const(room->roomDeviceList()))
-                if (device->isShortCut()) entries << entry.arg(device->dev_id(), device->contrl_type());
+                if (device->isShortCut()) entries << entry(device->dev_id(), device->contrl_type());
         }
     }
     m_saving = true;
@@ -112,8 +118,7 @@ void PVNewSHAddShortCutListVC::saveDevice() {
         PVSHCommonMSg::share()->setRequestTimeOut(true);
         if (self) self->m_saving = false;
     });
-    PVSHCommonMSg::share()->saveShortCut(QLatin1Char('[') + entries.join(QLatin1Char(',')) +
-                                         QLatin1Char(']'));
+    PVSHCommonMSg::share()->saveShortCut(GatewayCommand::array(entries));
 }
 
 void PVNewSHAddShortCutListVC::mqttAndLocal(const Notification& notification) {

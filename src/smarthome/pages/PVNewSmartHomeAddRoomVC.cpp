@@ -125,6 +125,7 @@ void PVNewSmartHomeAddRoomVC::addRoomBtnListen(QPushButton* sender) {
         codec->ModifyRoomWithName(name, iconId, m_roomMsg->class_id());
     else
         codec->creatRoomWithName(name, iconId);
+    m_saveWait = codec->currentWait();
 }
 
 void PVNewSmartHomeAddRoomVC::mqttAndLocal(const Notification& notification) {
@@ -136,7 +137,7 @@ void PVNewSmartHomeAddRoomVC::mqttAndLocal(const Notification& notification) {
         if (rs == QLatin1String("200") || rs == QLatin1String("201")) {
             Timer::after(kBackDelay, this, [this] { back(nullptr); });
         }
-    } else if (type == QLatin1String("NoAPReply")) {
+    } else if (PVSHCommonMSg::endsWait(notification, m_saveWait)) {
         // The room was not saved: say so, as the gateway pages do for the same event.
         PVSHCommonMSg::share()->showStutaMsg(PVNewAPSetHomePageVC::kCheckNetwork);
     } else {

@@ -17,7 +17,8 @@ struct Notification;
 // grid of the sixteen room icons and "保存". Without a room it is "添加房间" and sends ADC; with
 // one it is "<name>[修改]", preselects the room's icon and sends MDC. A successful answer
 // ("200"/"201") takes the page back 0.5 s later; a refusal shows the gateway's text and keeps
-// what was typed; no answer in time says "请检查网络连接".
+// what was typed; no answer in time to the save says "请检查网络连接" (the end of
+// another command's wait, or of a save the person cancelled, only closes the busy indicator).
 //
 // Object names: "roomNameOutlet", "imgCollectionOutlet", "addRoomBtnOutlet".
 class PVNewSmartHomeAddRoomVC final : public PVBaseViewController,
@@ -60,6 +61,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The codec's wait of the latest save (0: none sent).
+    quint64 m_saveWait = 0;
     void layoutContent();
 
     PVSHRoom::Ptr m_roomMsg;

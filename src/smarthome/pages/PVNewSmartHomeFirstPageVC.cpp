@@ -520,9 +520,7 @@ CollectionViewCell* PVNewSmartHomeFirstPageVC::cellForItemAtIndexPath(Collection
     }
     const PVSHRoom::Ptr room = m_roomArrMsg.value(item);
     if (!room) return cell;
-    QString image = QStringLiteral("SH_Class_Room_%1").arg(room->icon_id());
-    if (!Image::exists(image)) image = QStringLiteral("SH_Class_Room_0.png");
-    cell->setTile(image, room->class_name());
+    cell->setTile(SmartHomePageSupport::roomIconName(room->icon_id()), room->class_name());
     return cell;
 }
 

@@ -291,7 +291,7 @@ CollectionViewCell* PVSmartHomeRoomListVC::cellForItemAtIndexPath(CollectionView
         return cell;
     }
     const PVSHRoom::Ptr room = m_roomArrMsg.at(item);
-    cell->setRoom(QStringLiteral("SH_Class_Room_%1").arg(room->icon_id()), room->class_name());
+    cell->setRoom(SmartHomePageSupport::roomIconName(room->icon_id()), room->class_name());
     cell->setMark(m_deleteRoomArr.value(item, kMarkNormal));
     return cell;
 }

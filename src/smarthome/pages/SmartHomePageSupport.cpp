@@ -4,6 +4,7 @@
 #include "platform/foundation/Singleton.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
@@ -85,6 +86,11 @@ PVSHRoom::List roomsFromStore() {
         if (room->class_type() == RoomType::Room) rooms.append(room);
     }
     return rooms;
+}
+
+QString roomIconName(const QString& iconId) {
+    const QString image = QStringLiteral("SH_Class_Room_%1").arg(iconId);
+    return Image::exists(image) ? image : QStringLiteral("SH_Class_Room_0.png");
 }
 
 QSizeF iconGridItemSize(int item, qreal height, bool outerWider) {

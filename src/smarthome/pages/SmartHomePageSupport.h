@@ -75,6 +75,10 @@ PVSHRoom::List roomsFromStore();
 // A stored device row as the gateway object PVSHDevice::initWithDic reads.
 using StoredRows::deviceDictionary;
 
+// The picture of a room's icon: "SH_Class_Room_<icon id>", or icon 0's when there is no such
+// picture (an icon number the app has no drawing for).
+QString roomIconName(const QString& iconId);
+
 // An item of the smart-home icon grids: (screen width - 30) / 4 wide and `height` high; with
 // `outerWider`, items 0, 3, 4 and 7 (the outer columns of the first two rows, which take the
 // grid's side margins) are 15 wider. The grids have no section insets.

@@ -2,8 +2,10 @@
 
 #include "account/AccountFixture.h"
 #include "account/HudRecorder.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/catalog/LSSecondViewController.h"
 #include "mall/catalog/LSShopCell.h"
+#include "mall/order/LSCartCount.h"
 #include "platform/ui/Storyboard.h"
 #include "sim/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
@@ -54,6 +56,24 @@ inline QVariantMap product(int index) {
 // The cart's product count as stored.
 inline QString storedCount() {
     return UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum);
+}
+
+// The server's count of the cart, which a page reads after a change whose answer it never got.
+inline const QString kServerCartCount = QStringLiteral("4");
+inline void serveCartCount(MallApiServerSim& server) {
+    server.setPayload(LSCartCount::kQueryPath, QVariantMap{{"result", kServerCartCount.toInt()}});
+}
+
+// After a failed cart change: a refused one made nothing, and the stored count stays `kept`; one
+// without an answer may have been made, and the count is the server's, read once.
+inline void checkCountAfterFailedChange(MallApiServerSim& server, bool lost, const QString& kept) {
+    if (lost) {
+        QTRY_COMPARE(storedCount(), kServerCartCount);
+    } else {
+        QVERIFY(mallRequestsSettled());
+        QCOMPARE(storedCount(), kept);
+    }
+    QCOMPARE(server.requestsTo(LSCartCount::kQueryPath).size(), lost ? 1 : 0);
 }
 
 inline QVariantList products(int from, int count) {

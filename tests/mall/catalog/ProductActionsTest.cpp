@@ -1,7 +1,9 @@
 #include "ProductPageFixture.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/catalog/LSActionView.h"
 #include "mall/catalog/LSProductDetailController.h"
 #include "mall/member/LSEvaluateController.h"
+#include "mall/order/LSCartCount.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/app/Dialer.h"
@@ -180,6 +182,8 @@ private Q_SLOTS:
         QFETCH(bool, relogin);
         LSShopViewController* page = open(kind);
         if (kind == "N") page->setAttribute(choice("1"));
+        // The server's count, which a page reads after an add whose answer it never got.
+        server().setPayload(LSCartCount::kQueryPath, QVariantMap{{"result", 5}});
         if (code > 0)
             server().setMessage(kCartIncrementPath, code, QStringLiteral("已下架"));
         else if (code == 0)
@@ -195,7 +199,14 @@ private Q_SLOTS:
         if (relogin) QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         if (error.isEmpty()) QTRY_VERIFY(!ProgressHUD::isVisible());
         if (!relogin) QVERIFY(!alert());
-        QCOMPARE(storedCount(), 2LL);
+        // A refused add made nothing; one without an answer may have: the count is the server's.
+        if (code <= 0) {
+            QTRY_COMPARE(storedCount(), 5LL);
+        } else {
+            QVERIFY(mallRequestsSettled());
+            QCOMPARE(storedCount(), 2LL);
+        }
+        QCOMPARE(server().requestsTo(LSCartCount::kQueryPath).size(), code <= 0 ? 1 : 0);
         QVERIFY(page->selectMutArr().isEmpty());
         QCOMPARE(m_stack->top(), page);
     }

@@ -1,6 +1,8 @@
 #include "CatalogFixture.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/catalog/LSActionView.h"
 #include "mall/catalog/LSSelectTypeView.h"
+#include "mall/order/LSCartCount.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
@@ -292,6 +294,7 @@ private Q_SLOTS:
         m_cart = {productCartLine("p0", 1, 1000, "c1")};
         serve(deleting ? kCartDeletePath : kCartIncrementPath,
               [this, kind](const SimRequest&) { return answer(kind, QVariantMap()); });
+        serveCartCount(server());
         LSSecondViewController* page = openLoaded();
         HudRecorder hud;
         tap(deleting ? cell(page, 0)->oneSubShopCallBtn() : cell(page, 0)->oneAddShopCallBtn());
@@ -302,7 +305,7 @@ private Q_SLOTS:
         QCOMPARE(row(page, 0).value("productMallNum"), QVariant("1"));
         QCOMPARE(page->shopCallProductsMutArr().size(), 1);
         QCOMPARE(page->allPrice(), 1000);
-        QCOMPARE(storedCount(), QStringLiteral("1"));
+        checkCountAfterFailedChange(server(), kind == CartAnswer::Dropped, QStringLiteral("1"));
     }
 
     // A reply finds its product's row where it is now: a reload in between moved it.

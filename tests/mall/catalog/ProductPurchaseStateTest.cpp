@@ -253,11 +253,48 @@ private Q_SLOTS:
             QCOMPARE(plainText(page->onsaleLab()->text()), QStringLiteral("7.5折"));
             QCOMPARE(turn(page), LSShopViewController::kDiscountTurn);
         }
+        // The page indicator stands clear above the strip while that shows, else in the corner.
+        const QRect indicator = page->showPageView()->geometry();
+        if (stripShown)
+            QVERIFY(!indicator.intersects(page->showTimeView()->geometry()));
+        else
+            QCOMPARE(indicator.bottom() + 1 + 15, LSShopViewController::kPagerHeight);
         // A buy button offering similar goods opens the list of the product's type.
         if (buyLabel == LSShopViewController::kSameType && buttonsShown) {
             tap(page->buyButton());
             QTRY_VERIFY(qobject_cast<LSSecondViewController*>(m_stack->top()));
         }
+    }
+
+    // A group buy sells the entry it was opened with: the choice row names that entry alone (not
+    // every entry of the product one after the other); opened without one, or with one the
+    // product does not have, it names them all.
+    void groupBuyChoice_data() {
+        QTest::addColumn<QString>("sku");
+        QTest::addColumn<QString>("shown");
+        const QString all = QStringLiteral(" 2.5kg装 普通装 5kg装 普通装 2.5kg装 礼盒装");
+        QTest::newRow("its entry") << "p1-3" << QStringLiteral(" 2.5kg装 礼盒装");
+        QTest::newRow("no entry") << "" << all;
+        QTest::newRow("unknown entry") << "p9-1" << all;
+    }
+    void groupBuyChoice() {
+        QFETCH(QString, sku);
+        QFETCH(QString, shown);
+        m_entity.insert("activitiesType", "ht");
+        m_entity.insert("activitiesId", "ht1");
+        m_entity.insert(MallProductFields::kEntries,
+                        QVariantList{QVariantMap{{"skuCode", "p1-1"},
+                                                 {"groupName", "2.5kg装 普通装"},
+                                                 {"defaultPlatformNumber", -1}},
+                                     QVariantMap{{"skuCode", "p1-2"}, {"groupName", "5kg装 普通装"}},
+                                     QVariantMap{{"skuCode", "p1-3"}, {"groupName", "2.5kg装 礼盒装"}}});
+        auto* page = new LSShopViewController;
+        page->setProductId(QStringLiteral("p1"));
+        page->setActivitiesId(QStringLiteral("ht1"));
+        page->setSkuCode(sku);
+        m_stack->push(page);
+        QTRY_VERIFY(!page->dataDic().isEmpty());
+        QCOMPARE(page->attributeLabel()->text(), QStringLiteral("已选: ") + shown);
     }
 
     void discountTurnResetOnLeaving() {

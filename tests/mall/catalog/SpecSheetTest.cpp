@@ -38,7 +38,15 @@ private Q_SLOTS:
         // The panels end on the host's bottom edge; the value buttons carry their tags.
         LSActionView* host = LSActionView::sharedActionView();
         QCOMPARE(sheet->geometry().bottom(), host->height() - 1);
-        QCOMPARE(sheet->height(), LSSelectTypeView::kOverhang + 111 + 214 + 50);
+        // The middle panel shows its content whole, the quantity stepper too: here that is taller
+        // than the panel's usual 214 points, and the panel grows to it rather than cut the
+        // stepper off under the bar.
+        auto* middle = sheet->findChild<QWidget*>(QStringLiteral("middleView"));
+        QWidget* plus = sheet->findChild<QPushButton*>(QStringLiteral("plusButton"));
+        QVERIFY(middle && plus);
+        QVERIFY(middle->height() > LSSelectTypeView::kMiddleHeight);
+        QVERIFY(middle->rect().contains(QRect(plus->mapTo(middle, QPoint(0, 0)), plus->size())));
+        QCOMPARE(sheet->height(), LSSelectTypeView::kOverhang + 111 + middle->height() + 50);
         QCOMPARE(valueButton(sheet, 1, 1)->text(), QStringLiteral("M"));
         QCOMPARE(Tag::of(valueButton(sheet, 1, 1)), 111);
     }

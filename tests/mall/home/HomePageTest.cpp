@@ -1,4 +1,5 @@
 #include "MallHomeFixture.h"
+#include "account/HudRecorder.h"
 #include "app/AppScenes.h"
 #include "mall/MallRequestsSettled.h"
 #include "mall/catalog/CS_containerViewController.h"
@@ -244,13 +245,15 @@ private Q_SLOTS:
         Home home;
         if (state > 0) home.logIn(state == 2);
         home.open();
+        // The notice may come and go between two looks at a fast timer rate: the recorder keeps it.
+        HudRecorder hud;
         Finger::tap(home.page->view()->findChild<Rbtn*>(QStringLiteral("entryButton%1").arg(tag)));
         if (state == 0) {
             QVERIFY(home.page->presentedViewController());
             return;
         }
         if (state == 1) {
-            QTRY_COMPARE(ProgressHUD::status(), LSViewController::kBindFirst);
+            QTRY_VERIFY(hud.statuses.contains(LSViewController::kBindFirst));
             QCOMPARE(home.nav()->viewControllers().size(), 1);
             return;
         }
@@ -361,7 +364,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("shown");      // -1: no band
         QTest::newRow("failing code") << QVariant(300) << -1;
         QTest::newRow("no list") << QVariant(QVariantMap{{"result", "x"}}) << -1;
-        QTest::newRow("empty") << QVariant(QVariantMap{{"result", QVariantList()}}) << 0;
+        // A village without merchants shows no empty band.
+        QTest::newRow("empty") << QVariant(QVariantMap{{"result", QVariantList()}}) << -1;
         QTest::newRow("six") << QVariant(QVariantMap{{"result", merchantList(6)}}) << 6;
     }
     void merchants() {
@@ -392,10 +396,6 @@ private Q_SLOTS:
         QCOMPARE(band->y(), home.line()->geometry().bottom() + 1 + 10);
         QCOMPARE(home.host()->y(), band->geometry().bottom() + 1 + 10);
         QCOMPARE(band->pageFlowView()->numberOfPages(), shown);
-        if (shown == 0) {
-            QCOMPARE(band->indicateLabel()->text(), QString());
-            return;
-        }
         QCOMPARE(band->indicateLabel()->text(), QStringLiteral("商家0"));
         // The fourth merchant, swiped to from the first, then tapped.
         for (int i = 0; i < 3; ++i)
@@ -411,6 +411,25 @@ private Q_SLOTS:
         QCOMPARE(merchant->titleStr(), QStringLiteral("商家3"));
         QCOMPARE(merchant->categoryId(), QStringLiteral(""));
         QCOMPARE(merchant->storeStatus().toString(), QStringLiteral("CLOSE"));
+    }
+
+    // From a village with merchants to one without: the band goes, and with it the caption of
+    // the first village's merchant.
+    void merchantsGoWithTheVillage() {
+        Home home;
+        const QString path = LSViewController::kMerchantsPath;
+        home.mall->setPayload(path, QVariantMap{{"result", merchantList(2)}});
+        home.open();
+        QTRY_VERIFY(home.page->pinPaiShowView());
+        const QPointer<AutoShowView> band = home.page->pinPaiShowView();
+        QCOMPARE(band->indicateLabel()->text(), QStringLiteral("商家0"));
+
+        home.mall->setPayload(path, QVariantMap{{"result", QVariantList()}});
+        NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+        QTRY_VERIFY(!home.page->pinPaiShowView());
+        QVERIFY(!band || !band->isVisible());
+        QVERIFY(home.page->pinPaiArry().isEmpty());
+        QCOMPARE(home.host()->y(), home.line()->geometry().bottom() + 1 + 10);
     }
 
     void noVillageRequestsNoMerchants() {

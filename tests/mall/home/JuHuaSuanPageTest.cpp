@@ -305,7 +305,9 @@ private Q_SLOTS:
         QVERIFY(order->isZxLimit());
     }
 
-    // Add to cart: the login gate, the fields, 200 → flight → count + 1, 300 and failure toasts.
+    // Add to cart: the login gate, the fields, 200 → flight → count + 1, 300 and failure toasts; an
+    // add accepted after the page was left still counts, and after a lost answer the count is the
+    // server's (the add may have been made).
     void addToCart_data() {
         QTest::addColumn<bool>("loggedIn");
         QTest::addColumn<bool>("eight");
@@ -328,8 +330,11 @@ private Q_SLOTS:
                                     << "7"
                                     << "系统繁忙";
         QTest::newRow("failure") << true << false << "drop"
-                                 << "7"
+                                 << "9"
                                  << "网络异常";
+        QTest::newRow("added after the page was left") << true << false << "late"
+                                                       << "8"
+                                                       << "";
     }
     void addToCart() {
         QFETCH(bool, loggedIn);
@@ -348,7 +353,15 @@ private Q_SLOTS:
                                QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}});
         if (reply == "300") p.mall->setMessage(kCartIncrementPath, 300, "库存不足");
         if (reply == "500") p.mall->setMessage(kCartIncrementPath, 500, "系统繁忙");
-        if (reply == "drop") p.mall->setReply(kCartIncrementPath, SimResponse::drop());
+        if (reply == "late")
+            p.mall->setReply(kCartIncrementPath,
+                             SimResponse::json(p.mall->successEnvelope(QVariantMap{
+                                                   {"result", QVariantMap{{"shoppingCartId", "c9"}}}}))
+                                 .withDelay(300));
+        if (reply == "drop") {
+            p.mall->setReply(kCartIncrementPath, SimResponse::drop());
+            p.mall->setPayload(LSCartCount::kQueryPath, QVariantMap{{"result", 9}});
+        }
         QVariantList badges;
         NotificationCenter::defaultCenter()->addObserver(
             this, NotificationNames::RefuBadge, [&badges](const Notification& n) { badges << n.object; });
@@ -365,7 +378,12 @@ private Q_SLOTS:
             NotificationCenter::defaultCenter()->removeObserver(this);
             return;
         }
-        QTRY_VERIFY(p.requests(kCartIncrementPath) >= 1); // a dropped connection is tried once more
+        QTRY_COMPARE(p.requests(kCartIncrementPath), 1);
+        if (reply == "late") {
+            const QPointer<LSJuHuaSuanController> left(page);
+            p.stack->nav->popViewControllerAnimated(false);
+            QTRY_VERIFY(!left); // gone before the answer comes
+        }
         const QVariantMap sent = p.mall->requestsTo(kCartIncrementPath).first().json.toMap();
         const QString id = eight ? "y" : "b";
         QCOMPARE(sent.value("villageId").toString(), QStringLiteral("101"));
@@ -377,12 +395,15 @@ private Q_SLOTS:
         QCOMPARE(sent.value("activitiesId").toString(),
                  eight ? QStringLiteral("wbd-1") : QStringLiteral("tg-b"));
         QCOMPARE(sent.value("shoppingCartId").toString(), QString());
-        if (reply == "200") {
+        if (reply == "200" || reply == "late") {
             QTRY_COMPARE(badges, QVariantList{8});
             QCOMPARE(LSCartBadgeNumber::shareBadge()->cartNumber(), QStringLiteral("8"));
         } else {
             QTRY_VERIFY(Toast::visibleTexts().contains(toast));
-            QVERIFY(badges.isEmpty());
+            if (reply == "drop")
+                QTRY_COMPARE(badges, QVariantList{9});
+            else
+                QVERIFY(badges.isEmpty());
         }
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum),
                  count);

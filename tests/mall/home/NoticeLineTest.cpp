@@ -48,7 +48,7 @@ QString shownText(CycleNotificationView* line) {
 }
 
 // The home tab's page in the app's window, with a village chosen and the guide seen (the page
-// follows the list file from its first appearance after the guide).
+// follows the list file from its load on).
 struct NoticeHome {
     Window* window;
     LSViewController* page;

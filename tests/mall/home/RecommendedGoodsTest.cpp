@@ -1,11 +1,13 @@
 #include "account/AccountFixture.h"
 #include "account/HudRecorder.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/catalog/CatalogFixture.h"
 #include "mall/catalog/LSActionView.h"
 #include "mall/catalog/LSHeRecommendsTableViewCell.h"
 #include "mall/catalog/LSSelectTypeView.h"
 #include "mall/catalog/LSShopViewController.h"
 #include "mall/home/LSHeRecommendsViewController.h"
+#include "mall/order/LSCartCount.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
@@ -423,6 +425,7 @@ private Q_SLOTS:
         m_cart = {productCartLine("p0", 1, 1300, "c1")};
         serve(removal ? kCartDeletePath : kCartIncrementPath,
               [this, kind](const SimRequest&) { return answer(kind, QVariantMap()); });
+        CatalogTest::serveCartCount(server());
         LSHeRecommendsViewController* page = openLoaded();
         HudRecorder hud;
         tap(removal ? cell(page, 0)->oneSubShopCallBtn() : cell(page, 0)->oneAddShopCallBtn());
@@ -435,7 +438,7 @@ private Q_SLOTS:
         QCOMPARE(page->cartBar()->shopCallProductsMutArr(),
                  (QVariantList{productCartLine("p0", 1, 1300, "c1")}));
         QCOMPARE(page->cartBar()->allPrice(), 1300);
-        QCOMPARE(storedCount(), QStringLiteral("1"));
+        CatalogTest::checkCountAfterFailedChange(server(), kind == CartAnswer::Dropped, QStringLiteral("1"));
     }
 
     // A step's reply that arrives after a list reload changes its product's row where it stands

@@ -3,6 +3,7 @@
 #include "mall/member/Mall_chooseCardViewController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
+#include "support/ScreenChecks.h"
 #include "support/TestSupport.h"
 
 #include <QTextCursor>
@@ -97,6 +98,18 @@ private Q_SLOTS:
         QCOMPARE(cell.cardBgImageView()->pixmap().isNull(), background.isEmpty());
         // The logo shows the placeholder until its picture comes (here it never does).
         QVERIFY(!cell.cardHeaderImageView()->pixmap().isNull());
+
+        // Every text of a row of a known kind can be read on the coupon's colours (the condition
+        // in its kind's colour on the card's own colour could not). A row of another kind sets no
+        // picture and no colours, so its white texts lie on the plain cell.
+        if (background.isEmpty()) return;
+        cell.resize(375, 89);
+        cell.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cell));
+        QStringList unreadable;
+        for (const ScreenChecks::Finding& finding : ScreenChecks::unreadableTexts(&cell))
+            unreadable << ScreenChecks::describe(finding);
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
     }
 
     // A row of another kind reused after a full-reduction row keeps nothing of it.

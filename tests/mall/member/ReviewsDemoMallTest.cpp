@@ -1,3 +1,4 @@
+#include "account/HudRecorder.h"
 #include "mall/member/LSEvaluateController.h"
 #include "mall/member/LSEvaluateDetailCell.h"
 #include "mall/member/LSEvaluateDetailControllor.h"
@@ -8,6 +9,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
+#include "sim/EnvelopeServerSim.h"
 #include "support/TestSupport.h"
 
 #include <QPlainTextEdit>
@@ -80,7 +82,25 @@ private Q_SLOTS:
         QTRY_VERIFY(cell->textfeild()->isVisible());
         cell->textfeild()->setFocus();
         cell->textfeild()->insertPlainText(QStringLiteral("牛奶很新鲜"));
+        // The first send is stored but its answer is lost; the second gets "该商品已评价", which
+        // means done.
+        SimHttpServer* mall = demo.sandbox.server(EndpointTable::Server::MallApi);
+        const QString addPath =
+            static_cast<EnvelopeServerSim*>(mall)->fullPath(LSEvaluateDetailControllor::kPath);
+        mall->setAfterHandling(addPath, SimResponse::Mode::Drop, 0, 1);
+        HudRecorder hud;
         tap(cell->evaluateBtn());
+        QTRY_COMPARE(hud.find(LSEvaluateDetailControllor::kNetworkTip).kind, ProgressHUD::Kind::Error);
+        QVERIFY(writer->dataArr().at(1).toMap().value("productAppraisalStatus").toString() !=
+                QStringLiteral("Y"));
+        QTRY_VERIFY(settled());
+        QCOMPARE(mall->requests(addPath).size(), 1);
+        if (!cell->textfeild()->isVisible()) writer->changeSelectedIndex({0, 1});
+        cell = static_cast<LSEvaluateDetailCell*>(writer->tableView()->cellForRowAtIndexPath({0, 1}));
+        QTRY_VERIFY(cell->textfeild()->isVisible());
+        QCOMPARE(cell->textfeild()->toPlainText(), QStringLiteral("牛奶很新鲜"));
+        tap(cell->evaluateBtn());
+        QTRY_COMPARE(mall->requests(addPath).size(), 2);
         QTRY_COMPARE(writer->dataArr().at(1).toMap().value("productAppraisalStatus").toString(),
                      QStringLiteral("Y"));
         stack.nav->popViewControllerAnimated(false);

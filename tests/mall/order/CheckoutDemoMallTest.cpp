@@ -1,13 +1,33 @@
 #include "CheckoutFixture.h"
 #include "DemoDrawer.h"
 #include "ShopCarFixture.h"
+#include "account/HudRecorder.h"
+#include "mall/member/O2O_addressListViewController.h"
 #include "mall/order/LSCartButton.h"
 #include "mall/order/Mall_orderListViewController.h"
 #include "mall/order/payOrderViewController.h"
+#include "sim/DemoMallServer.h"
 #include "support/TestSupport.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 using namespace ShopCarTest;
 using CheckoutTest::Checkout;
+
+namespace {
+// A change the resident makes from another device: a JSON post to the demo mall; its reply's code.
+int postElsewhere(DemoMallServer* mall, const QString& path, const QVariantMap& body) {
+    QNetworkAccessManager network;
+    QNetworkRequest request(mall->url(mall->fullPath(path)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    QNetworkReply* reply = network.post(request, QJsonDocument::fromVariant(body).toJson());
+    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000)) return -1;
+    reply->deleteLater();
+    return QJsonDocument::fromJson(reply->readAll()).toVariant().toMap().value("code").toInt();
+}
+} // namespace
 
 // demo checks 社区超市 out of the cart in the sandbox with the first coupon, submits, and finds the
 // order unpaid in the product order list with the server's amount; the cart count falls.
@@ -68,6 +88,133 @@ private Q_SLOTS:
         QTRY_COMPARE(cart->mallListArray().size(), 3);
         QTRY_COMPARE(cart->mallListArray().at(1)->goodsArray.size(), 1);
         QCOMPARE(badge.badgeValue(), QStringLiteral("1"));
+    }
+
+    // The second try after a submission that made no order or whose answer was lost: the page
+    // re-reads the server instead of guessing. "lost": the order was made (its lines left the cart
+    // and its coupon was used) but the answer dropped; "stock": the tissues sold out meanwhile
+    // ("checkMsg", no order); "coupon": the applied coupon was used by another order meanwhile.
+    void secondTriesAfterSubmitting_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<int>("couponsAfter");
+        QTest::addColumn<QString>("toPay");
+        QTest::addColumn<int>("orders");
+        QTest::newRow("answer lost") << "lost"
+                                     << "1" << 2 << "60.60元" << 1;
+        QTest::newRow("stock short") << "stock"
+                                     << "5" << 3 << "51.51元" << 0;
+        QTest::newRow("coupon used meanwhile") << "coupon"
+                                               << "5" << 2 << "60.60元" << 0;
+    }
+    void secondTriesAfterSubmitting() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, badge);
+        QFETCH(int, couponsAfter);
+        QFETCH(QString, toPay);
+        QFETCH(int, orders);
+        DemoDrawer demo;
+        demo.start();
+        if (QTest::currentTestFailed()) return;
+        auto* mall = static_cast<DemoMallServer*>(demo.sandbox.server(EndpointTable::Server::MallApi));
+        const QString submitPath = mall->fullPath(LSCurrentBuyViewController::kSubmitPath);
+        Stack& stack = *demo.stack;
+        LSCartButton badgeButton;
+        LSCurrentBuyViewController* page = demo.checkOutSupermarket();
+        if (!page) return;
+        QCOMPARE(page->shiFuLable()->text(), QStringLiteral("51.51元"));
+
+        if (meanwhile == QLatin1String("lost"))
+            mall->setAfterHandling(submitPath, SimResponse::Mode::Drop, 0, 1);
+        if (meanwhile == QLatin1String("stock")) mall->mall().changeStock("p1005", "p1005-1", -200);
+        if (meanwhile == QLatin1String("coupon")) {
+            // Another order (from another device) uses the 8.5折 coupon first.
+            const QVariantMap other{
+                {"userId", "10001"},
+                {"villageId", "101"},
+                {"deliveryAddressId", "5001"},
+                {"cardId", "8101"},
+                {"products",
+                 QVariantList{QVariantMap{
+                     {"productId", "p1005"}, {"productSpecificationsCode", "p1005-1"}, {"quantity", "1"}}}}};
+            QCOMPARE(postElsewhere(mall, LSCurrentBuyViewController::kSubmitPath, other), 200);
+        }
+        const int submitsBefore = int(mall->requests(submitPath).size());
+        HudRecorder hud;
+        tap(page->normalPayBtn());
+
+        if (meanwhile == QLatin1String("lost"))
+            QTRY_COMPARE(hud.find(LSCurrentBuyViewController::kNetworkError).kind, ProgressHUD::Kind::Error);
+        if (meanwhile == QLatin1String("stock")) {
+            QTRY_VERIFY(OrderTest::alert());
+            QVERIFY(AccountTest::alertMessage().startsWith(QStringLiteral("抽纸库存不足")));
+        }
+        if (meanwhile == QLatin1String("coupon"))
+            QTRY_COMPARE(hud.find(LSCurrentBuyViewController::kCouponUnusable).kind,
+                         ProgressHUD::Kind::Error);
+        QCOMPARE(mall->requests(submitPath).size(), submitsBefore + 1);
+        QVERIFY(!qobject_cast<payOrderViewController*>(page->presentedViewController())); // no order to pay
+        // The page and the badge show the server's state again.
+        QTRY_COMPARE(page->stampsList().size(), couponsAfter);
+        QTRY_COMPARE(page->shiFuLable()->text(), toPay);
+        if (couponsAfter == 2)
+            QVERIFY(Checkout::summary(page)->cardNameLable()->text() != QStringLiteral("优惠券已抵扣9.09元"));
+        QTRY_COMPARE(badgeButton.badgeValue(), badge);
+        if (OrderTest::alert()) QVERIFY(OrderTest::alert()->pressButton(QStringLiteral("取消")));
+
+        // The product order list holds the one order that was made, if any.
+        auto* list = new Mall_orderListViewController;
+        list->setType_order(0);
+        stack.nav->pushViewController(list, false);
+        QTRY_VERIFY(!list->orderList().isEmpty());
+        int made = 0;
+        for (const QVariant& order : list->orderList())
+            made += order.toMap().value("payAmount").toInt() == 5151 ? 1 : 0;
+        QCOMPARE(made, orders);
+    }
+
+    // The chosen address edited or deleted elsewhere while the address list is open: back on the
+    // page, the address is read again, and the order goes to an address the list holds.
+    void anAddressChangedMeanwhileIsReadAgain_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariantMap>("change");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("consignee");
+        QTest::newRow("edited") << "delivery/address/update/one"
+                                << QVariantMap{{"id", "5001"}, {"consignee", "陈明明"}} << "5001"
+                                << "陈明明";
+        QTest::newRow("deleted") << "delivery/address/delete/one" << QVariantMap{{"id", "5001"}} << "5002"
+                                 << "林小雨";
+    }
+    void anAddressChangedMeanwhileIsReadAgain() {
+        QFETCH(QString, path);
+        QFETCH(QVariantMap, change);
+        QFETCH(QString, id);
+        QFETCH(QString, consignee);
+        DemoDrawer demo;
+        demo.start();
+        if (QTest::currentTestFailed()) return;
+        auto* mall = static_cast<DemoMallServer*>(demo.sandbox.server(EndpointTable::Server::MallApi));
+        Stack& stack = *demo.stack;
+        LSCurrentBuyViewController* page = demo.checkOutSupermarket();
+        if (!page) return;
+        QCOMPARE(page->addressMessDic().value("id").toString(), QStringLiteral("5001"));
+
+        tapRow(page->tableView(), 0, 0);
+        QTRY_VERIFY(qobject_cast<O2O_addressListViewController*>(stack.top()));
+        QTRY_VERIFY(!ProgressHUD::isVisible() || ProgressHUD::kind() != ProgressHUD::Kind::Busy);
+        QCOMPARE(postElsewhere(mall, path, change), 200);
+        stack.nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(stack.top(), static_cast<ViewController*>(page));
+        QTRY_COMPARE(page->addressMessDic().value("consignee").toString(), consignee);
+        QCOMPARE(page->addressMessDic().value("id").toString(), id);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+
+        const QString submitPath = mall->fullPath(LSCurrentBuyViewController::kSubmitPath);
+        tap(page->normalPayBtn());
+        QTRY_VERIFY(qobject_cast<payOrderViewController*>(page->presentedViewController()));
+        QCOMPARE(mall->requests(submitPath).size(), 1);
+        QCOMPARE(mall->requests(submitPath).first().formOrJsonField("deliveryAddressId"), id);
     }
 };
 

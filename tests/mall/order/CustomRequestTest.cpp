@@ -347,9 +347,7 @@ private Q_SLOTS:
         HudRecorder hud;
         tap(page->sendBtn());
         tap(page->sendBtn()); // a second tap while it runs sends nothing more
-        // (a dropped keep-alive connection may have the network layer send the same request again)
-        QTRY_VERIFY(sent(kSubmit) >= 1);
-        if (code != 0) QCOMPARE(sent(kSubmit), 1);
+        QTRY_COMPARE(sent(kSubmit), 1);
         if (code == 200) {
             QTRY_VERIFY(qobject_cast<Mall_orderListViewController*>(m_stack->top()));
             m_stack->nav->popToViewController(page, false);

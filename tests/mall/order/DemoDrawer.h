@@ -1,9 +1,11 @@
 #pragma once
 
 #include "OrderFixture.h"
+#include "ShopCarFixture.h"
 #include "account/FEPopView.h"
 #include "account/FEPopupMenuController.h"
 #include "account/myVillageViewController.h"
+#include "mall/order/LSCurrentBuyViewController.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "platform/ui/Screen.h"
 #include "sim/Sandbox.h"
@@ -43,6 +45,20 @@ struct DemoDrawer {
             5000);
         if (!loaded) QTest::qFail("the cart did not load", __FILE__, __LINE__);
         return loaded ? qobject_cast<Mall_ShopCarViewController*>(stack->top()) : nullptr;
+    }
+
+    // Opens the cart and settles 社区超市's chosen lines: the order confirmation once its loads have
+    // ended (demo's three coupons in); nullptr (with the test failed) when it does not come.
+    LSCurrentBuyViewController* checkOutSupermarket() {
+        Mall_ShopCarViewController* cart = openCart();
+        if (!cart) return nullptr;
+        ShopCarTest::tap(ShopCarTest::footer(cart, 1)->payOrDeleBtn());
+        auto* page = qobject_cast<LSCurrentBuyViewController*>(stack->top());
+        const bool loaded =
+            page && QTest::qWaitFor(
+                        [page] { return page->stampsList().size() == 3 && !ProgressHUD::isVisible(); }, 5000);
+        if (!loaded) QTest::qFail("the order confirmation did not load", __FILE__, __LINE__);
+        return loaded ? page : nullptr;
     }
 
     void open(int section, int row) {

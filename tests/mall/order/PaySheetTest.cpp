@@ -268,6 +268,7 @@ private Q_SLOTS:
         // The resident chooses again and pays.
         f.server().clearScript(Sheet::kPayInterfacePath);
         f.server().setPayload(Sheet::kPayInterfacePath, signedData(Sheet::kWeChat, false));
+        WeChatLink::shared()->setNextPayResult(WeChatResponse::Success);
         f.pay(sheet, Sheet::kWeChat);
         QTRY_VERIFY(!f.opener()->presentedViewController());
         QCOMPARE(f.signings().last().form.value("channel").toString(), Sheet::kWeChat);
@@ -282,6 +283,7 @@ private Q_SLOTS:
             Sheet::kPayInterfacePath,
             SimResponse::json(QVariantMap{{"code", 200}, {"data", signedData(Sheet::kWeChat, true)}})
                 .withDelay(200));
+        WeChatLink::shared()->setNextPayResult(WeChatResponse::Success);
         Sheet* sheet = f.open(kProductOrder, true);
         f.pay(sheet, Sheet::kWeChat);
         tap(sheet->surePayBtn());
@@ -304,6 +306,7 @@ private Q_SLOTS:
                                                 WeChatLink::SourceApplication);
         QTRY_COMPARE(later, 2);
         QCOMPARE(f.stack->nav->viewControllers().size(), pages);
+        QCOMPARE(f.hud.statuses.count(Sheet::kPaid), 1);
         QCOMPARE(f.hud.statuses.count(Sheet::kNotPaid), 0);
     }
 
@@ -312,6 +315,7 @@ private Q_SLOTS:
     void mallPayActionPaysTheOrderString() {
         PaySheet f;
         f.server().setPayload(Sheet::kPayAlipayPath, QVariantMap{{"payOrderUrl", "ORDER-MALL"}});
+        AlipayClient::shared()->setNextResult(AlipayClient::result(QStringLiteral("9000")));
         Sheet* sheet = f.open(kProductOrder, true);
         sheet->mallPayAction();
         QTRY_VERIFY(!f.opener()->presentedViewController());

@@ -408,7 +408,10 @@ private Q_SLOTS:
         QVERIFY(reason->isFromMall());
         QCOMPARE(reason->orderId(), QStringLiteral("o1"));
         tap(reason->sumbitBtn());
+        tap(reason->sumbitBtn()); // a double tap: one request
         QTRY_COMPARE(classOf(m_stack->top()), QStringLiteral("Mall_refundStatusViewController"));
+        tap(reason->sumbitBtn()); // accepted: nothing more
+        QCOMPARE(sent("common/order/o2o/refund"), 1);
         QCOMPARE(page->infoDic().value("appStatus").toString(), QStringLiteral("AR"));
         QCOMPARE(page->infoDic().value("status").toString(), QStringLiteral("AR"));
         QCOMPARE(buttonTitle(page->sendTuiKuanButton(), page->view()), QStringLiteral("退款状态"));
@@ -527,6 +530,10 @@ private Q_SLOTS:
         auto* sheet = qobject_cast<payOrderViewController*>(page->presentedViewController());
         QCOMPARE(sheet->orderMessDic(), listedOrder("W"));
         QVERIFY(sheet->isFromMall());
+        // A second tap on 付款 while the sheet is up shows no second sheet.
+        page->pay();
+        QCOMPARE(page->presentedViewController(), static_cast<ViewController*>(sheet));
+        QVERIFY(!sheet->presentedViewController());
     }
 };
 

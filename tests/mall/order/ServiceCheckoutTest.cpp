@@ -186,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(checkout.stack->top(), page);
     }
 
-    // Without an address the row opens the editor for a new one; once saved, the page loads the
+    // Without an address the row opens the editor for a new one; back from it, the page loads the
     // addresses again and takes the new one. With addresses it opens the list to choose from.
     void choosingTheAddress() {
         ServiceCheckout checkout;
@@ -200,10 +200,10 @@ private Q_SLOTS:
         QVERIFY(editor->addNewAddress());
         QVERIFY(editor->isFromOrder());
         QVERIFY(editor->addressDic().isEmpty());
-        QVERIFY(editor->completeBlock());
+        const int reads = int(checkout.server().requestsTo(kServiceAddressPath).size());
         checkout.server().setPayload(kServiceAddressPath, QVariantList{address("5009", "-1", "王芳")});
         checkout.stack->nav->popViewControllerAnimated(false);
-        editor->completeBlock()(QVariantMap());
+        QTRY_COMPARE(checkout.server().requestsTo(kServiceAddressPath).size(), reads + 1);
         QTRY_COMPARE(page->addressMessDic().value("id").toString(), QStringLiteral("5009"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
 

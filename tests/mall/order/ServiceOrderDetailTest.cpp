@@ -421,7 +421,7 @@ private Q_SLOTS:
             server().setPayload(OrderDetailPage::kViewPath, reply.toList().first());
         HudRecorder hud;
         m_stack->push(page);
-        QTRY_VERIFY(requests(OrderDetailPage::kViewPath) >= 1); // a dropped connection is tried once more
+        QTRY_COMPARE(requests(OrderDetailPage::kViewPath), 1);
         QTRY_VERIFY(!ProgressHUD::isVisible() || ProgressHUD::kind() != ProgressHUD::Kind::Busy);
         if (tip.isEmpty()) {
             QTRY_COMPARE(hud.find(QStringLiteral("业务更新中")).kind, ProgressHUD::Kind::Image);

@@ -5,6 +5,7 @@
 #include "smarthome/devices/PVNewSensorSetCodeSecondVC.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"
 #include "smarthome/devices/PairingGuideView.h"
+#include "smarthome/link/PVNewAPSetHomePageVC.h"
 #include "smarthome/pages/PVNewSHRoomDeviceListTVC.h"
 #include "smarthome/pages/PVNewSceneListTVC.h"
 #include "support/TestSupport.h"
@@ -226,6 +227,44 @@ private Q_SLOTS:
         QCOMPARE(stackNames(f->nav),
                  (QStringList{"ViewController", "PVNewSensorSetCodeVC", "PVNewSensorSetCodeSecondVC"}));
         QVERIFY(!page->isWaitingForDevice());
+    }
+
+    // A silent gateway: the end of the page's own command's wait says so and the page stays; the
+    // end of a later command's wait (the page's was replaced) only closes the busy indicator.
+    void silentGateway_data() {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("the page's command") << false;
+        QTest::newRow("a later command") << true;
+    }
+    void silentGateway() {
+        QFETCH(bool, replaced);
+        PVNewSensorSetCodeVC* page = open(device("6", "0"));
+        WaitEnds ended;
+        confirm(page);
+        QTRY_COMPARE(f->commands().size(), 1);
+        if (replaced) PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("9"), QStringLiteral("2"));
+        QTRY_COMPARE(ended.count, 1);
+        QCOMPARE(f->hud.statuses.contains(PVNewAPSetHomePageVC::kCheckNetwork), !replaced);
+        QVERIFY(!ProgressHUD::isVisible() || ProgressHUD::status() == PVNewAPSetHomePageVC::kCheckNetwork);
+        QCOMPARE(f->nav->topViewController(), page);
+    }
+
+    // A second step with no owner on the stack returns to the pairing page, which can go on
+    // again; a step put off until the page was no longer on top does nothing.
+    void returnedToWithoutAnOwner() {
+        PVNewSensorSetCodeVC* page = open(device("6", "0"));
+        confirm(page);
+        answer("HDD", "200");
+        auto* second = topPage<PVNewSensorSetCodeSecondVC>(f->nav);
+        second->back(nullptr);
+        QCOMPARE(topPage<PVNewSensorSetCodeVC>(f->nav), page);
+        confirm(page);
+        answer("HDD", "200");
+        second = topPage<PVNewSensorSetCodeSecondVC>(f->nav);
+        // A return of the page's that comes once the second step is on top.
+        page->back(nullptr);
+        QCOMPARE(stackNames(f->nav),
+                 (QStringList{"ViewController", "PVNewSensorSetCodeVC", "PVNewSensorSetCodeSecondVC"}));
     }
 
     // A switch waits 15 s for its device; every acceptance starts the 15 s again; then "对码超时"

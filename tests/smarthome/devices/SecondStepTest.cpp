@@ -169,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(panel->isDuimaFlag(), QStringLiteral("0"));
     }
 
-    // Time-out: back without a message; an infrared panel learns again ("0"), the curtain gets "1".
+    // Time-out: "对码超时", then back; an infrared panel learns again ("0"), the curtain gets "1".
     void timeOut_data() {
         QTest::addColumn<QString>("ct");
         QTest::addColumn<QString>("dt");
@@ -193,7 +193,7 @@ private Q_SLOTS:
         const QString flag = ct == QLatin1String("5") ? qobject_cast<PVCurtainVC*>(panel)->isDuimaFlag()
                                                       : qobject_cast<PVNewJidingBoxVC*>(panel)->isDuimaFlag();
         QCOMPARE(flag, panelFlag);
-        QVERIFY(f->hud.statuses.isEmpty());
+        QCOMPARE(f->hud.statuses, QStringList{PVNewSensorSetCodeVC::kTimeOutText});
     }
 
     // A scene key goes back to the scene list; with no page of the owner's class on the stack the

@@ -9,6 +9,7 @@
 #include "smarthome/link/PVSHAPHelper.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserDefaultsKeys.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -96,6 +97,15 @@ private Q_SLOTS:
         QTest::newRow("in three pieces")
             << GatewayAnswer::reply("HDD", "200", "开灯成功", da).split(3, 0.5)
             << QVariantMap{{"MT", "HDD"}, {"RS", "200"}, {"TT", "开灯成功"}, {"DA", da}};
+        // More after the answer: the first whole object is the answer.
+        QTest::newRow("NUL-ended") << GatewayAnswer::reply("HDD", "200", "开灯成功").nulEnded()
+                                   << QVariantMap{{"MT", "HDD"}, {"RS", "200"}, {"TT", "开灯成功"}};
+        QTest::newRow("NUL-ended, in two pieces")
+            << GatewayAnswer::reply("HDD", "200").nulEnded().split(2, 0.5)
+            << QVariantMap{{"MT", "HDD"}, {"RS", "200"}};
+        QTest::newRow("two merged") << GatewayAnswer::reply("HDD", "200", "开灯成功")
+                                           .mergedWith(GatewayAnswer::reply("DSC", "200", {}, da))
+                                    << QVariantMap{{"MT", "HDD"}, {"RS", "200"}, {"TT", "开灯成功"}};
     }
     void answers() {
         QFETCH(GatewayAnswer, answer);
@@ -152,19 +162,16 @@ private Q_SLOTS:
         QTRY_COMPARE(local.posted, QList<QVariantMap>{kNoAPReply});
     }
 
-    // Without a network nothing is sent: the status message, and NoAPReply on the next turn; the
-    // cancel flag keeps its value.
+    // Without a network nothing is sent: the status message, and NoAPReply on the next turn.
     void noNetwork() {
         Window window;
         window.makeKeyAndVisible();
         PVAppDelegate::shared()->setNoNetWork(true);
-        PVSHCommonMSg::share()->setRequestTimeOut(true);
         TimedLocalAnswers local;
         switchLampOn();
         QVERIFY(local.posted.isEmpty());
         QCOMPARE(ProgressHUD::status(), QStringLiteral("网络异常，请稍后再试"));
         QTRY_COMPARE(local.posted, QList<QVariantMap>{kNoAPReply});
-        QVERIFY(PVSHCommonMSg::share()->getRequestTimeOut());
         pass(2.5);
         QCOMPARE(m_gateway->connectionsAccepted(), 0);
         QCOMPARE(local.posted.size(), 1);
@@ -238,6 +245,25 @@ private Q_SLOTS:
         switchLampOn();
         QVERIFY(!PVSHCommonMSg::share()->getRequestTimeOut());
         QTRY_COMPARE(local.posted, (QList<QVariantMap>{{{"MT", "HDD"}, {"RS", "200"}}}));
+    }
+
+    // An answer reaches the log once, however many pieces it came in, with its passwords masked
+    // and cut to its first thousand characters.
+    void answerLoggedOnce() {
+        const QString longText(3000, u'长');
+        m_gateway->script().setAnswer(
+            "HDD",
+            GatewayAnswer::reply("HDD", "200", longText, QVariantMap{{"PW", "gw-secret-1"}}).split(4, 0.2));
+        LogCapture log;
+        TimedLocalAnswers local;
+        switchLampOn();
+        QTRY_COMPARE(local.posted.size(), 1);
+        const QStringList logged = log.lines().filter(QStringLiteral("gateway answer: "));
+        QCOMPARE(logged.size(), 1);
+        QVERIFY(logged.first().contains(
+            QStringLiteral("{\"DA\":{\"PW\":\"***\"},\"MT\":\"HDD\",\"RS\":\"200\",\"TT\":\"长长")));
+        QVERIFY(logged.first().size() <= 1020);
+        QVERIFY(!log.text().contains(QStringLiteral("gw-secret-1")));
     }
 
     // A scene of an unknown type sends an empty text and still waits.

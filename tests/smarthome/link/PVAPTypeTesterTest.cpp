@@ -9,9 +9,9 @@
 #include "smarthome/link/PVSHAPHelper.h"
 #include "smarthome/pages/SmartHomePageFixture.h"
 #include "store/UserDefaultsKeys.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUdpSocket>
@@ -58,9 +58,6 @@ class PVAPTypeTesterTest : public QObject {
     static inline const QByteArray kDiscovery = R"({"MT":"SCN","UI":"00000000000000012301"})";
 private Q_SLOTS:
     void init() {
-        // A probe that ends with its answer closes its socket while reading from it: nothing
-        // may read a closed socket then (Qt warns about each such call).
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("QUdpSocket")));
         TestSupport::freshState();
         Timer::setRate(kRate);
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
@@ -74,7 +71,8 @@ private Q_SLOTS:
 
     // Each kind of answer, with the house known to have a gateway and no network flagged before:
     // an answer ends the probe at once; an answer that is no JSON ends it as no answer does;
-    // a datagram without "MC" is skipped and the probe ends at its time-out.
+    // a datagram without "MC" is skipped and the probe ends at its time-out. No Qt warning comes
+    // of reading the socket an answer closed.
     void answers_data() {
         QTest::addColumn<int>("how");
         QTest::addColumn<QString>("mode");
@@ -115,11 +113,14 @@ private Q_SLOTS:
         app->setNoNetWork(true);
         PVAPTypeTester* tester = PVAPTypeTester::sharedInstance();
         QSignalSpy ended(tester, &PVAPTypeTester::probeEnded);
-        if (!logged.isEmpty()) QTest::ignoreMessage(QtInfoMsg, qPrintable(logged));
+        LogCapture log;
 
         tester->testApConnectLocal();
         QVERIFY(tester->socket());
         QVERIFY(ended.wait(5000));
+        if (!logged.isEmpty()) QVERIFY(log.lines().contains(logged));
+        // The socket the answer closed is read no further.
+        QVERIFY2(!log.text().contains(QLatin1String("not in BoundState")), qPrintable(log.text()));
         QCOMPARE(ended.first().first().toBool(), answered);
         QCOMPARE(m_gateway->discoveries().size(), 1);
         QCOMPARE(m_gateway->discoveries().first().datagram, kDiscovery);

@@ -3,6 +3,7 @@
 #include "account/FEPopupMenuController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Screen.h"
+#include "smarthome/link/PVAPTypeTester.h"
 #include "smarthome/link/PVFirstApPwdVC.h"
 #include "smarthome/link/PVSHAPHelper.h"
 #include "smarthome/link/PVSHCommonMSg.h"
@@ -10,6 +11,7 @@
 #include "ui/Finger.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace AddGatewayTest;
@@ -313,6 +315,29 @@ private Q_SLOTS:
                                                   QVariantMap{{"MT", "DSC"}});
         QTest::qWait(Timer::milliseconds(0.5));
         QCOMPARE(f->nav->topViewController(), home);
+    }
+
+    // An "MQTT" message during the probe opens the home page; the probe's end, which comes once
+    // that page is on top, opens no second one.
+    void mqttDuringTheProbeOpensOneHomePage() {
+        simulateNetwork(Net::LocalWifi);
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("1"), UserDefaultsKeys::IsAPExist);
+        f->udp.setDiscovery(kHouseKey, Discovery::Silent, QStringLiteral("5CCF7F0A0001"),
+                            QStringLiteral("88"));
+        PVMainAddAPVC* page = showPage();
+        Finger::tap(page->addButton());
+        auto* tester = page->findChild<PVAPTypeTester*>();
+        QVERIFY(tester);
+        QSignalSpy probeEnded(tester, &PVAPTypeTester::probeEnded);
+        QTRY_COMPARE(f->udp.discoveries().size(), 1);
+        NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kMQTT, QVariant(),
+                                                  QVariantMap{{"MT", "DSC"}});
+        QTRY_COMPARE(f->topScene(), kHomeScene);
+        QVERIFY(probeEnded.wait());
+        int homePages = 0;
+        for (ViewController* shown : f->nav->viewControllers())
+            homePages += QLatin1String(shown->metaObject()->className()) == kHomeScene;
+        QCOMPARE(homePages, 1);
     }
 };
 

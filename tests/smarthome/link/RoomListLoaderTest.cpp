@@ -334,6 +334,12 @@ private Q_SLOTS:
         QTest::newRow("split in three")
             << roomAnswer("3", {deviceEntry("16", "3")}).split(3, 0.2) << QStringList{"房间3:16"};
         QTest::newRow("300") << GatewayAnswer::reply("LCD", "300", "忙") << QStringList();
+        // More after the answer: the first whole object is the room's.
+        QTest::newRow("NUL-ended") << roomAnswer("3", {deviceEntry("16", "3")}).nulEnded().split(2, 0.2)
+                                   << QStringList{"房间3:16"};
+        QTest::newRow("merged with another answer")
+            << roomAnswer("3", {deviceEntry("16", "3")}).mergedWith(roomAnswer("4", {deviceEntry("17", "3")}))
+            << QStringList{"房间3:16"};
     }
     void storedCopy() {
         QFETCH(GatewayAnswer, answer);

@@ -1,4 +1,5 @@
 #include "SmartHomePageFixture.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/TextInputMode.h"
 #include "smarthome/link/PVNewAPSetHomePageVC.h"
 #include "smarthome/pages/PVNewSmartHomeAddRoomVC.h"
@@ -174,6 +175,13 @@ private Q_SLOTS:
         QVERIFY(chosen && chosen->chosenMark()->isVisibleTo(chosen));
         QCOMPARE(page->imgCollectionOutlet()->numberOfItemsInSection(0), 16);
         QCOMPARE(page->chooseImgHeight(), 300);
+        // Every cell of the grid offers an icon a person can see and choose.
+        for (int n = 0; n < 16; ++n) {
+            auto* cell = qobject_cast<RoomIconCell*>(
+                page->imgCollectionOutlet()->cellForItemAtIndexPath(IndexPath::forItem(n, 0)));
+            QVERIFY(cell);
+            QVERIFY2(!Image::named(cell->iconName()).isNull(), qPrintable(cell->iconName()));
+        }
         page->addRoomBtnOutlet()->click();
         QTRY_COMPARE(f->commands().size(), 1);
         QCOMPARE(f->commands().first(),
@@ -215,6 +223,20 @@ private Q_SLOTS:
             QCOMPARE(f->nav->topViewController(), page);
             QCOMPARE(page->roomNameOutlet()->text(), QStringLiteral("书房2"));
         }
+    }
+
+    // A save the person cancelled says nothing when its wait ends: the page stays as it was.
+    void cancelledSaveSaysNothing() {
+        PVNewSmartHomeAddRoomVC* page = open();
+        page->roomNameOutlet()->setText(QStringLiteral("书房2"));
+        WaitEnds ended;
+        page->addRoomBtnOutlet()->click();
+        QTRY_COMPARE(f->commands().size(), 1);
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_COMPARE(ended.count, 1);
+        QVERIFY(!f->hud.statuses.contains(PVNewAPSetHomePageVC::kCheckNetwork));
+        QCOMPARE(f->nav->topViewController(), page);
+        QCOMPARE(page->roomNameOutlet()->text(), QStringLiteral("书房2"));
     }
 };
 

@@ -188,6 +188,20 @@ private Q_SLOTS:
         }
     }
 
+    // A save the person cancelled says nothing when its wait ends: the page stays as it was.
+    void cancelledSaveSaysNothing() {
+        PVNewSHAddDeviceVC* page = open(QVariantMap{});
+        page->deviceNameTextFiledOutelt()->setText(QStringLiteral("台灯"));
+        WaitEnds ended;
+        page->addBtnOutlet()->click();
+        QTRY_COMPARE(f->commands().size(), 1);
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_COMPARE(ended.count, 1);
+        QVERIFY(!f->hud.statuses.contains(PVNewAPSetHomePageVC::kCheckNetwork));
+        QCOMPARE(f->nav->topViewController(), page);
+        QCOMPARE(page->deviceNameTextFiledOutelt()->text(), QStringLiteral("台灯"));
+    }
+
     void checksBeforeSaving_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("status");

@@ -1,5 +1,6 @@
 #include "SmartHomePageFixture.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "smarthome/pages/PVNewSHRoomDeviceListTVC.h"
 #include "smarthome/pages/PVNewSmartHomeAddRoomVC.h"
@@ -86,6 +87,27 @@ private Q_SLOTS:
         const QSizeF second = *page->sizeForItemAtIndexPath(nullptr, nullptr, IndexPath::forItem(1, 0));
         QCOMPARE(first, QSizeF(inner + 15, 68));
         QCOMPARE(second, QSizeF(inner, 68));
+    }
+
+    // A room shows its icon; an icon number without a picture shows icon 0's, as on the home page.
+    void roomIcons() {
+        QVariantList list{room(1, "1"), room(2, "2")};
+        for (const char* icon : {"7", "15", "16", ""}) {
+            QVariantMap made = room(21 + list.size());
+            made.insert("II", icon);
+            list << made;
+        }
+        f->gateway.script().setAnswer("CNT", cntAnswer(list, {}));
+        auto* page = new PVSmartHomeRoomListVC;
+        f->nav->pushViewController(page, false);
+        QTRY_COMPARE(page->roomArrMsg().size(), 4);
+        QStringList icons;
+        for (int item = 0; item < 4; ++item) {
+            icons << roomCellAt(page, item)->iconName();
+            QVERIFY(!Image::named(icons.last()).isNull());
+        }
+        QCOMPARE(icons, (QStringList{"SH_Class_Room_7", "SH_Class_Room_15", "SH_Class_Room_0.png",
+                                     "SH_Class_Room_0.png"}));
     }
 
     // "600" shows the stored rooms without storing; another code leaves the add cell alone.

@@ -203,7 +203,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f->nav->topViewController(), f->nav->viewControllers().first());
     }
 
-    // A refusal keeps the page and what was set; no answer in time says so.
+    // A refusal keeps the page and what was set; no answer in time to the save says so.
     void failedSaves_data() {
         QTest::addColumn<GatewayAnswer>("answer");
         QTest::addColumn<QString>("status");
@@ -221,6 +221,33 @@ private Q_SLOTS:
         QTRY_VERIFY(f->hud.statuses.contains(status));
         QCOMPARE(f->nav->topViewController(), page);
         QCOMPARE(page->commonChooseYanShiLblOutlet()->text(), QStringLiteral("40s"));
+        QCOMPARE(page->sceneDeviceArr().size(), 2);
+    }
+
+    // The end of a wait that is not the save's own, or of a save the person cancelled, says
+    // nothing of the scene: the busy indicator goes and the page stays as it was.
+    void otherWaitsSayNothing_data() {
+        QTest::addColumn<QString>("wait");
+        QTest::newRow("another page's command") << "command";
+        QTest::newRow("the save, cancelled") << "cancelled save";
+        QTest::newRow("a command after the save") << "command after save";
+    }
+    void otherWaitsSayNothing() {
+        QFETCH(QString, wait);
+        PVNewAddSceneVC* page = open();
+        act(page, {"name:回家", "delay:2", "members"});
+        WaitEnds ended;
+        if (wait != QLatin1String("command")) {
+            page->addSceneBtnOutlet()->click();
+            QVERIFY(f->gateway.waitForCommands(1));
+        }
+        if (wait == QLatin1String("cancelled save")) QVERIFY(ProgressHUD::pressCancel());
+        if (wait != QLatin1String("cancelled save"))
+            PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("5"), QStringLiteral("2"));
+        QTRY_COMPARE(ended.count, 1);
+        QVERIFY(!f->hud.statuses.contains(PVNewAPSetHomePageVC::kCheckNetwork));
+        QVERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(f->nav->topViewController(), page);
         QCOMPARE(page->sceneDeviceArr().size(), 2);
     }
 

@@ -109,6 +109,24 @@ private Q_SLOTS:
         QTRY_COMPARE(savedList(*f), QVariantList{entry("258", "37")});
     }
 
+    // Ids go into the saved list as the gateway sent them: a quote or a backslash in one cannot
+    // change the command.
+    void idsWithQuotesAndBackslashes() {
+        const QString odd = QStringLiteral("1\",\"DT\":\"99\\");
+        f->gateway.script().setResponder([odd](const QVariantMap& command) -> std::optional<GatewayAnswer> {
+            if (command.value("MT") != QLatin1String("LCD")) return std::nullopt;
+            if (command.value("RI") != QLatin1String("3")) return lcd(command.value("RI").toString());
+            QVariantMap lamp = deviceObject("0", "3", "吸顶灯");
+            lamp.insert("DI", odd);
+            return GatewayAnswer::reply("LCD", "200", {},
+                                        QVariantMap{{"UF", "7"}, {"RI", "3"}, {"DL", QVariantList{lamp}}});
+        });
+        PVNewSHAddShortCutListVC* page = open({shortcutDevice(odd.toUtf8().constData(), "3")});
+        QCOMPARE(sections(page->grid()).at(1), QStringLiteral("房间3:吸顶灯*"));
+        saveButton(page)->click();
+        QTRY_COMPARE(savedList(*f), (QVariantList{QVariantMap{{"DI", odd}, {"DT", "3"}}}));
+    }
+
     // Sizes: a quarter of the width less 30, 76 high; the scene room's items 68 high with the
     // outer ones 15 wider. Headers 41 high except the first; the marker in the room type's colour.
     void gridLayout() {

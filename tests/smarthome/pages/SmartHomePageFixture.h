@@ -163,4 +163,16 @@ inline void tapItem(CollectionView* grid, int item) {
                       cell->mapTo(cell->window(), cell->rect().center()));
 }
 
+// Counts the ends of waits (the "Local" NoAPReply notifications) posted while it lives. Made
+// after a page, it hears each one after the page did.
+struct WaitEnds : QObject {
+    int count = 0;
+    WaitEnds() {
+        NotificationCenter::defaultCenter()->addObserver(
+            this, PVSHCommonMSg::kLocal, [this](const Notification& n) {
+                if (n.userInfo.value("MT") == QLatin1String("NoAPReply")) ++count;
+            });
+    }
+};
+
 } // namespace SmartHomePageTest

@@ -1,0 +1,178 @@
+#include "ScreenChecks.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QWidget>
+#include <cmath>
+
+namespace {
+
+double linear(int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(QRgb rgb) {
+    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+double ratioOf(QRgb a, QRgb b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The text the widget shows, as set, and what a person reads of it.
+QString textOf(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+    return {};
+}
+
+QString readableTextOf(const QWidget* widget) {
+    QString text = textOf(widget);
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        const bool rich = label->textFormat() == Qt::RichText ||
+                          (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        if (rich) text = QTextDocumentFragment::fromHtml(text).toPlainText();
+    }
+    return text.trimmed();
+}
+
+void setTextOf(QWidget* widget, const QString& text) {
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(text);
+}
+
+// The part of the window the widget may draw on: its frame, cut by every ancestor's.
+QRect drawableRect(QWidget* widget, QWidget* window) {
+    QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (QWidget* parent = widget->parentWidget(); parent && parent != window;
+         parent = parent->parentWidget())
+        rect &= QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
+    return rect & window->rect();
+}
+
+QImage render(QWidget* window, const QRect& rect) {
+    return window->grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether anything the widget draws reaches the window: a loud patch over it changes no pixel
+// when something else covers it (or it is wholly transparent).
+bool isCovered(QWidget* widget, QWidget* window, const QRect& rect, const QImage& shown) {
+    auto* patch = new QWidget(widget);
+    patch->setAttribute(Qt::WA_StyledBackground);
+    patch->setAutoFillBackground(true);
+    patch->setStyleSheet(QStringLiteral("background-color: #ff00ff; border: none;"));
+    patch->setGeometry(widget->rect());
+    patch->show();
+    patch->raise();
+    const QImage patched = render(window, rect);
+    delete patch;
+    return patched == shown;
+}
+
+QString nameOf(const QObject* object) {
+    QString name = QString::fromLatin1(object->metaObject()->className());
+    if (!object->objectName().isEmpty()) name += QLatin1Char('#') + object->objectName();
+    return name;
+}
+
+QString pathOf(const QWidget* widget) {
+    QStringList names{nameOf(widget)};
+    for (const QWidget* parent = widget->parentWidget(); parent && names.size() < 4;
+         parent = parent->parentWidget())
+        if (!parent->objectName().isEmpty()) names.prepend(nameOf(parent));
+    return names.join(QStringLiteral(" > "));
+}
+
+bool isEditableInput(const QWidget* widget) {
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget)) return !field->isReadOnly();
+    if (const auto* view = qobject_cast<const QPlainTextEdit*>(widget)) return !view->isReadOnly();
+    if (const auto* view = qobject_cast<const QTextEdit*>(widget)) return !view->isReadOnly();
+    return false;
+}
+
+} // namespace
+
+namespace ScreenChecks {
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    return ratioOf(a.rgb(), b.rgb());
+}
+
+QList<Finding> unreadableTexts(QWidget* window, double minimum) {
+    QList<Finding> findings;
+    if (!window || !window->isVisible()) return findings;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(widget) && !qobject_cast<QAbstractButton*>(widget)) continue;
+        if (!widget->isVisible() || !widget->isEnabled()) continue;
+        const QString readable = readableTextOf(widget);
+        if (readable.isEmpty()) continue;
+        const QRect rect = drawableRect(widget, window);
+        if (rect.isEmpty()) continue;
+
+        const QString text = textOf(widget);
+        const QImage shown = render(window, rect);
+        setTextOf(widget, QString());
+        const QImage bare = render(window, rect);
+        setTextOf(widget, text);
+
+        double best = 1;
+        for (int y = 0; y < shown.height(); ++y) {
+            const auto* ink = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+            const auto* under = reinterpret_cast<const QRgb*>(bare.constScanLine(y));
+            for (int x = 0; x < shown.width(); ++x)
+                if (ink[x] != under[x]) best = std::max(best, ratioOf(ink[x], under[x]));
+        }
+        if (best >= minimum) continue;
+        if (best == 1 && isCovered(widget, window, rect, shown)) continue;
+        findings.append({pathOf(widget), readable, best});
+    }
+    return findings;
+}
+
+QString describe(const Finding& finding) {
+    return QStringLiteral("%1 \"%2\": contrast %3:1")
+        .arg(finding.widget, finding.text, QString::number(finding.ratio, 'f', 2));
+}
+
+QStringList labelsOverInputs(QWidget* window) {
+    QStringList findings;
+    if (!window || !window->isVisible()) return findings;
+    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* input : widgets) {
+        if (!isEditableInput(input) || !input->isVisible() || !input->isEnabled()) continue;
+        const QRect inputRect = drawableRect(input, window);
+        if (inputRect.isEmpty()) continue;
+        for (QWidget* widget : widgets) {
+            auto* label = qobject_cast<QLabel*>(widget);
+            if (!label || !label->isVisible() || input->isAncestorOf(label) || label->isAncestorOf(input))
+                continue;
+            const QRect overlap = inputRect & drawableRect(label, window);
+            if (overlap.isEmpty()) continue;
+            // Where a tap on that part of the input goes, and where it would go if the label let
+            // it through: a label on a page that covers the input's page takes the tap rightly.
+            const QPoint point = overlap.center();
+            QWidget* hit = window->childAt(point);
+            if (!hit || (hit != label && !label->isAncestorOf(hit))) continue;
+            const bool wasTransparent = label->testAttribute(Qt::WA_TransparentForMouseEvents);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+            QWidget* without = window->childAt(point);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents, wasTransparent);
+            if (without && (without == input || input->isAncestorOf(without)))
+                findings.append(pathOf(label) + QStringLiteral(" takes the taps of ") + pathOf(input));
+        }
+    }
+    return findings;
+}
+
+} // namespace ScreenChecks

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// Checks of what a person meets on a window, for any page a test shows.
+namespace ScreenChecks {
+
+// Whether the texts can be read: every visible, enabled label and button with text is drawn twice,
+// with its text and without it, and the pixels its text changes are compared with what lies
+// beneath them. A text whose best pixel has a contrast ratio below the minimum against the
+// background under it (white on white: no pixel changes at all) is unreadable. A text whose widget
+// is wholly covered by something else is not looked at.
+struct Finding {
+    QString widget; // class and object name, after the object names of its ancestors
+    QString text;
+    double ratio = 1; // the best contrast of the text's pixels; 1 when it drew nothing
+};
+QList<Finding> unreadableTexts(QWidget* window, double minimum = 1.5);
+QString describe(const Finding& finding);
+
+// WCAG's contrast ratio of two colours (1 to 21); alpha is ignored.
+double contrastRatio(const QColor& a, const QColor& b);
+
+// Whether a tap on a text input reaches it: a label lying over a visible, enabled text field or
+// text view (a placeholder, a hint) must let the tap through to the input below, or the input
+// never starts editing and what is typed goes nowhere. Gives each label that takes the tap itself,
+// with the input it covers.
+QStringList labelsOverInputs(QWidget* window);
+
+} // namespace ScreenChecks

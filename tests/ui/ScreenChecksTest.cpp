@@ -1,0 +1,137 @@
+#include "support/ScreenChecks.h"
+#include "platform/ui/Layer.h"
+#include "support/TestSupport.h"
+#include "ui/Bootstrap.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+// The screen checks the scene sweep runs, on small windows whose faults are known: they find what
+// a person cannot read or cannot tap, and leave alone what is fine or out of sight.
+class ScreenChecksTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> m_window;
+
+    QWidget* window() {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(200, 200);
+        m_window->setAutoFillBackground(true);
+        m_window->setPalette(QPalette(Qt::white));
+        return m_window.get();
+    }
+
+    QStringList unreadable() {
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get())) return {QStringLiteral("window not shown")};
+        QStringList texts;
+        for (const ScreenChecks::Finding& finding : ScreenChecks::unreadableTexts(m_window.get()))
+            texts.append(finding.text);
+        return texts;
+    }
+
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+    void cleanup() { m_window.reset(); }
+
+    void contrastRatio() {
+        QCOMPARE(ScreenChecks::contrastRatio(Qt::black, Qt::white), 21.0);
+        QCOMPARE(ScreenChecks::contrastRatio(Qt::white, Qt::white), 1.0);
+        QVERIFY(qAbs(ScreenChecks::contrastRatio(QColor(119, 119, 119), Qt::white) - 4.48) < 0.01);
+    }
+
+    // A white title with nothing beneath it but the white page cannot be read; on a fill set on
+    // the layer, or in the button's style sheet, it can.
+    void whiteTitleWithoutAFillIsUnreadable() {
+        QWidget* page = window();
+        const auto whiteButton = [page](const QString& title, int y) {
+            auto* made = new QPushButton(title, page);
+            made->setGeometry(10, y, 180, 40);
+            return made;
+        };
+        whiteButton(QStringLiteral("下一步"), 10)
+            ->setStyleSheet(QStringLiteral("color: white; border: none;"));
+        QPushButton* layered = whiteButton(QStringLiteral("确定"), 60);
+        QPalette palette = layered->palette();
+        palette.setColor(QPalette::ButtonText, Qt::white);
+        layered->setPalette(palette);
+        Layer::of(layered)->setBackgroundColor(QColor(240, 131, 51));
+        QPushButton* sheet = whiteButton(QStringLiteral("解除绑定"), 110);
+        sheet->setStyleSheet(
+            QStringLiteral("color: white; background-color: rgb(240, 131, 51); border: none;"));
+        for (QPushButton* button : page->findChildren<QPushButton*>())
+            Bootstrap::addDefaultStyleWithHighlighted(button, true, 3);
+
+        QCOMPARE(unreadable(), QStringList{QStringLiteral("下一步")});
+    }
+
+    void faintLabelsAreFoundAndHiddenOnesAreNot() {
+        QWidget* page = window();
+        const auto label = [page](const QString& text, const QString& style, int y) {
+            auto* made = new QLabel(text, page);
+            made->setStyleSheet(style);
+            made->setGeometry(10, y, 180, 30);
+            return made;
+        };
+        label(QStringLiteral("满50可用"), QStringLiteral("color: rgb(250, 250, 250);"), 10);
+        label(QStringLiteral("灰字"), QStringLiteral("color: rgb(153, 153, 153);"), 50);
+        label(QStringLiteral("紫底白字"), QStringLiteral("color: white; background: rgb(120, 60, 200);"), 90);
+        // Out of sight: under an opaque panel, disabled, or without text.
+        label(QStringLiteral("盖住"), QStringLiteral("color: white;"), 130);
+        auto* panel = new QWidget(page);
+        panel->setGeometry(0, 125, 200, 40);
+        panel->setAutoFillBackground(true);
+        panel->setPalette(QPalette(Qt::darkGray));
+        label(QStringLiteral("停用"), QStringLiteral("color: white;"), 170)->setEnabled(false);
+        label(QStringLiteral("   "), QStringLiteral("color: white;"), 170);
+
+        QCOMPARE(unreadable(), QStringList{QStringLiteral("满50可用")});
+    }
+
+    void aPlaceholderMustLetTheTapThrough_data() {
+        QTest::addColumn<bool>("transparent");
+        QTest::addColumn<bool>("onACoveringPage"); // the label lies on a page over the input's
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<bool>("edits"); // a tap on the label starts editing
+        QTest::newRow("takes the tap") << false << false << true << false;
+        QTest::newRow("lets it through") << true << false << false << true;
+        QTest::newRow("on a page over it") << false << true << false << false;
+    }
+    void aPlaceholderMustLetTheTapThrough() {
+        QFETCH(bool, transparent);
+        QFETCH(bool, onACoveringPage);
+        QFETCH(bool, found);
+        QFETCH(bool, edits);
+        QWidget* page = window();
+        auto* text = new QPlainTextEdit(page);
+        text->setGeometry(10, 10, 180, 100);
+        QWidget* labelParent = page;
+        if (onACoveringPage) {
+            labelParent = new QWidget(page);
+            labelParent->setGeometry(page->rect());
+        }
+        auto* placeholder = new QLabel(QStringLiteral("亲～，点击这里输入"), labelParent);
+        placeholder->setObjectName(QStringLiteral("placeholder"));
+        placeholder->setGeometry(16, 16, 170, 30);
+        placeholder->setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+        const QStringList findings = ScreenChecks::labelsOverInputs(page);
+        QCOMPARE(findings.size(), found ? 1 : 0);
+        if (found)
+            QVERIFY(findings.first().startsWith(QStringLiteral("QLabel#placeholder takes the taps of")));
+        // What the finding means: a tap there starts editing, or does not (the shown window gave
+        // the text view the focus at first); a page over the input rightly keeps it.
+        text->clearFocus();
+        QVERIFY(!text->hasFocus());
+        QTest::mouseClick(page->childAt(placeholder->mapTo(page, placeholder->rect().center())),
+                          Qt::LeftButton);
+        QCOMPARE(text->hasFocus(), edits);
+    }
+};
+
+NW_TEST(ScreenChecksTest)
+#include "ScreenChecksTest.moc"
