@@ -2,8 +2,12 @@
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
+#include <memory>
 
 class TimerTest : public QObject {
     Q_OBJECT
@@ -131,6 +135,30 @@ private Q_SLOTS:
         QVERIFY(offMain);
         for (int i = 0; i <= 50; ++i)
             QCOMPARE(order.at(i), i);
+    }
+
+    // Jobs of the global queue that block (a URL read waiting for its server) leave Qt's own pool
+    // free: the window's painting hands work to that pool and waits for it on the main thread.
+    void blockedGlobalQueueLeavesQtsPoolFree() {
+        struct Shared {
+            QSemaphore release;
+            QAtomicInt started;
+            QAtomicInt ran;
+        };
+        const auto shared = std::make_shared<Shared>();
+        const int blockers = QThreadPool::globalInstance()->maxThreadCount() + 1;
+        const auto unblock = qScopeGuard([&] {
+            shared->release.release(blockers);
+            GlobalQueue::pool()->waitForDone();
+        });
+        for (int i = 0; i < blockers; ++i)
+            GlobalQueue::async([shared] {
+                shared->started.fetchAndAddOrdered(1);
+                shared->release.acquire();
+            });
+        QTRY_VERIFY(shared->started.loadAcquire() > 0);
+        QThreadPool::globalInstance()->start([shared] { shared->ran.storeRelease(1); });
+        QTRY_COMPARE(shared->ran.loadAcquire(), 1);
     }
 };
 

@@ -68,8 +68,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->requests("/slow").size(), 1);
         context.reset();
         // The read on the global queue ends once the bytes are in; its hand-over then runs.
-        QVERIFY(
-            QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 30000));
+        QVERIFY(QTest::qWaitFor([] { return GlobalQueue::pool()->activeThreadCount() == 0; }, 30000));
         QVERIFY(TestSupport::runQueued());
         QVERIFY(!result->data.has_value());
     }

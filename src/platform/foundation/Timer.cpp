@@ -105,7 +105,12 @@ void MainQueue::after(double seconds, std::function<void()> job) {
 }
 
 void GlobalQueue::async(std::function<void()> job) {
-    QThreadPool::globalInstance()->start(std::move(job));
+    pool()->start(std::move(job));
+}
+
+QThreadPool* GlobalQueue::pool() {
+    static QThreadPool queue;
+    return &queue;
 }
 
 SerialQueue::SerialQueue(const QString& label)

@@ -35,11 +35,15 @@ void async(std::function<void()> job);
 void after(double seconds, std::function<void()> job);
 } // namespace MainQueue
 
+class QThreadPool;
+
 namespace GlobalQueue {
 void async(std::function<void()> job);
+// The pool the jobs run on: the app's own. Qt's global pool also does Qt's parallel work while the
+// window paints (scaling and converting pictures), and the main thread waits for that: a job that
+// blocks there (a URL read) would hold the drawing, and with it everything on the main thread.
+QThreadPool* pool();
 } // namespace GlobalQueue
-
-class QThreadPool;
 
 class SerialQueue final {
 public:

@@ -101,7 +101,7 @@ struct ServedHome {
     }
     // Lets the load's contacts refresh run, so that later requests are the test's own.
     static void settle() {
-        QThreadPool::globalInstance()->waitForDone(5000);
+        GlobalQueue::pool()->waitForDone(5000);
         QCoreApplication::processEvents();
     }
     ~ServedHome() { delete window; }
