@@ -39,6 +39,11 @@ inline QVariantMap productCartLine(const char* productId, int quantity, int pric
             {"shoppingCartId", cartId}};
 }
 
+// The cart load's payload with these lines.
+inline QVariantMap cartPayload(const QVariantList& lines) {
+    return {{"ebusiness", QVariantMap{{"cartlist", lines}}}};
+}
+
 using namespace AccountTest;
 
 // Product `index` of a list: one kind, in stock, 10 yuan more for each index.

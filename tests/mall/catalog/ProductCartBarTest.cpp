@@ -56,9 +56,6 @@ class ProductCartBarTest final : public QObject {
         }
         return SimResponse::drop();
     }
-    static QVariantMap cartPayload(const QVariantList& lines) {
-        return {{"ebusiness", QVariantMap{{"cartlist", lines}}}};
-    }
     void serveCart(CartAnswer kind) {
         server().route("POST", server().fullPath(kCartPath),
                        [this, kind](const SimRequest&) { return answer(kind, cartPayload(m_cart)); });

@@ -63,7 +63,7 @@ private Q_SLOTS:
         Timer::setRate(50);
         m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
         // An empty cart without a delivery fee: the list loads after the cart.
-        server().setPayload(kCartPath, QVariantMap{{"ebusiness", QVariantMap{{"cartlist", QVariantList()}}}});
+        server().setPayload(kCartPath, cartPayload({}));
         server().setPayload(kFreightPath, QVariantMap());
         m_stack = std::make_unique<Stack>();
         logInAs(QStringLiteral("10001"));
