@@ -259,7 +259,8 @@ private Q_SLOTS:
         Gateway gateway;
         gateway.answers = answers;
         QUdpSocket holder;
-        QVERIFY(holder.bind(QHostAddress(EndpointTable::listenAddress()), 0, QAbstractSocket::DontShareAddress));
+        QVERIFY(
+            holder.bind(QHostAddress(EndpointTable::listenAddress()), 0, QAbstractSocket::DontShareAddress));
         EndpointTable::setPort(EndpointTable::Port::GatewayScanLocal, holder.localPort());
         SettingsPage settings;
         settings.tap(3, 0);

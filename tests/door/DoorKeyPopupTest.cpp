@@ -213,7 +213,8 @@ private Q_SLOTS:
             QVERIFY(timeOut && !timeOut->isActive()); // the result ended it: it cannot report
         } else {
             QSignalSpy timedOut(timeOut, &QTimer::timeout);
-            QVERIFY(timedOut.wait(Timer::answerMilliseconds(DoorListViewController::kWifiOpenTimeout) + 10000));
+            QVERIFY(
+                timedOut.wait(Timer::answerMilliseconds(DoorListViewController::kWifiOpenTimeout) + 10000));
             QCOMPARE(ProgressHUD::status(), QStringLiteral("WiFi开门超时!"));
             QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
             QVERIFY(openTimeOf("9002").isEmpty());
