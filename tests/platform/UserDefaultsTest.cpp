@@ -113,6 +113,44 @@ private Q_SLOTS:
                  stored.typeId() != QMetaType::QVariantMap);
     }
 
+    // A save waits for the disk, so only a change is written: synchronize() with nothing changed
+    // since the last write, or after setting a key to the value it holds, leaves the file alone
+    // (a marker put into it stays); a real change, or a file that has gone, is written again.
+    void onlyChangesAreWritten() {
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        defaults->setBool(false, QStringLiteral("isLogin"));
+        defaults->setObject(QStringLiteral("0"), QStringLiteral("isAPExist"));
+        QVERIFY(defaults->synchronize());
+        const QString path = defaults->filePath();
+        auto putMarker = [&path] {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("marker");
+        };
+        auto fileBytes = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        putMarker();
+        QVERIFY(defaults->synchronize());
+        defaults->setBool(false, QStringLiteral("isLogin"));
+        defaults->setObject(QStringLiteral("0"), QStringLiteral("isAPExist"));
+        QVERIFY(defaults->synchronize());
+        QCoreApplication::processEvents(); // the save a change would have queued
+        QCOMPARE(fileBytes(), QByteArray("marker"));
+
+        defaults->setObject(qlonglong(0), QStringLiteral("isAPExist")); // another type is a change
+        QVERIFY(defaults->synchronize());
+        QCOMPARE(PropertyList::readFile(path).toMap().value(QStringLiteral("isAPExist")),
+                 QVariant(qlonglong(0)));
+
+        QVERIFY(QFile::remove(path));
+        QVERIFY(defaults->synchronize());
+        QCOMPARE(
+            relaunch()->dictionaryRepresentation(),
+            (QVariantMap{{QStringLiteral("isLogin"), false}, {QStringLiteral("isAPExist"), qlonglong(0)}}));
+    }
+
     void damagedFileGivesEmptyDefaults_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("not xml") << QByteArray("\x00\x01garbage", 9);
