@@ -179,6 +179,13 @@ int main(int argc, char* argv[]) {
                    .arg(payment, outcome));
     if (silentParts.contains(QLatin1String("gateway")))
         Log::write(QStringLiteral("gateways: silent, they answer no discovery and no command"));
+    if (report == QLatin1String("notice"))
+        Log::write(QStringLiteral("gateways: a pairing is reported with NTC instead of CRE"));
+    if (report == QLatin1String("never"))
+        Log::write(QStringLiteral("gateways: a pairing is never reported (the pairing pages time out)"));
+    if (!parser.value(roomListDelivery).isEmpty())
+        Log::write(QStringLiteral("gateways: room lists late or in pieces (ROOM:DELAY[:PARTS]): %1")
+                       .arg(parser.value(roomListDelivery)));
     const QString push = sandbox.pushService()->address();
     Log::write(QStringLiteral("push service: on %1 (tools/push.sh KIND sends a push message; kinds: %2)")
                    .arg(push, PushServiceSim::kinds().join(u' ')));
