@@ -239,7 +239,6 @@ bool PVNewLoginVC::isPhoneAccount(const QString& account) {
 }
 
 void PVNewLoginVC::login(QAbstractButton*) {
-    if (m_loggingIn) return;
     const QString account = m_userNameTfd->text();
     const QString password = m_pwdTfd->text();
     QString refusal;
@@ -263,7 +262,6 @@ void PVNewLoginVC::login(QAbstractButton*) {
     auto completion = [self, uuid](const QVariant& reply, const HttpError& error) {
         if (self) self->loginResultWith(reply, error, uuid);
     };
-    m_loggingIn = true;
     if (isPhoneAccount(account))
         UserAPI::loginNewWithPhone(account, passwordHash, uuid, completion);
     else
@@ -271,7 +269,6 @@ void PVNewLoginVC::login(QAbstractButton*) {
 }
 
 void PVNewLoginVC::loginResultWith(const QVariant& reply, const HttpError& error, const QString& uuid) {
-    m_loggingIn = false;
     // Every refusal is told with its message, code 400 too; one without a message only closes
     // the busy indicator.
     static const AccountReply::Rules rules{.refusalWithoutMsg = AccountReply::Tell::Nothing};

@@ -99,9 +99,6 @@ private:
     QPointer<QLabel> m_lastImageView;
     int m_accountViewTopLocation = kAccountViewTop;
     int m_loginImgTopLocation = kLoginImgTop;
-    // A login request is on its way: a second tap (a double tap) sends no second login, which
-    // would come with a device id of its own and leave the app holding the wrong one.
-    bool m_loggingIn = false;
 
     QPointer<QLabel> m_loginLogo;
     QPointer<QWidget> m_accountView;

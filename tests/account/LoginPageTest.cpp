@@ -336,21 +336,6 @@ private Q_SLOTS:
         QVERIFY(imeis.at(0) != imeis.at(1));
     }
 
-    // A double tap sends one login (a second one would bring a device id of its own); once the
-    // answer is in, the next tap sends again.
-    void doubleTapSendsOneLogin() {
-        base().setMessage(kLoginPath, 300, QStringLiteral("密码错误"));
-        LoginPages login;
-        login.logIn(QStringLiteral("demo"), QStringLiteral("123456"));
-        tap(login.control(QStringLiteral("loginBtn")));
-        QVERIFY(base().waitForRequests(1));
-        QTRY_VERIFY(!ProgressHUD::isVisible()); // the refusal has been told
-        tap(login.control(QStringLiteral("loginBtn")));
-        QCOMPARE(ProgressHUD::status(), UserAPI::kBusyStatus);
-        QTRY_VERIFY(!ProgressHUD::isVisible());
-        QCOMPARE(base().requestsTo(kLoginPath).size(), 2);
-    }
-
     // The skip button closes the login pages; only "isAPExist" changes.
     void skipLeavesTheLoginAsItWas_data() {
         QTest::addColumn<bool>("loggedIn");
