@@ -225,6 +225,30 @@ private Q_SLOTS:
         }
     }
 
+    // A tap on 保存 while the page goes back after a save sends nothing: a second ADC would take
+    // the codec's one wait from the room list the page returns to, which then waits for good.
+    void savedRoomIsSavedOnce() {
+        f->gateway.script().setAnswer("ADC", GatewayAnswer::reply("ADC", "200", QStringLiteral("添加成功")));
+        PVNewSmartHomeAddRoomVC* page = open();
+        page->roomNameOutlet()->setText(QStringLiteral("书房2"));
+        // The second tap comes as the answer is in, after the page has heard it.
+        QObject observer;
+        bool tapped = false;
+        bool tappedBeforeBack = false;
+        NotificationCenter::defaultCenter()->addObserver(
+            &observer, PVSHCommonMSg::kLocal, [&](const Notification& n) {
+                if (n.userInfo.value("MT") != QLatin1String("ADC") || tapped) return;
+                tapped = true;
+                tappedBeforeBack = f->nav->topViewController() == page;
+                page->addRoomBtnOutlet()->click();
+            });
+        page->addRoomBtnOutlet()->click();
+        QTRY_VERIFY(f->nav->topViewController() != page);
+        QVERIFY(tappedBeforeBack);
+        QCOMPARE(f->hud.statuses.count(SmartHomePageSupport::kWaitStatus), 1); // no second wait
+        QCOMPARE(f->commands().size(), 1);
+    }
+
     // A save the person cancelled says nothing when its wait ends: the page stays as it was.
     void cancelledSaveSaysNothing() {
         PVNewSmartHomeAddRoomVC* page = open();
