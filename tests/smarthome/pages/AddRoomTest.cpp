@@ -231,20 +231,10 @@ private Q_SLOTS:
         f->gateway.script().setAnswer("ADC", GatewayAnswer::reply("ADC", "200", QStringLiteral("添加成功")));
         PVNewSmartHomeAddRoomVC* page = open();
         page->roomNameOutlet()->setText(QStringLiteral("书房2"));
-        // The second tap comes as the answer is in, after the page has heard it.
-        QObject observer;
-        bool tapped = false;
-        bool tappedBeforeBack = false;
-        NotificationCenter::defaultCenter()->addObserver(
-            &observer, PVSHCommonMSg::kLocal, [&](const Notification& n) {
-                if (n.userInfo.value("MT") != QLatin1String("ADC") || tapped) return;
-                tapped = true;
-                tappedBeforeBack = f->nav->topViewController() == page;
-                page->addRoomBtnOutlet()->click();
-            });
+        TapOnAnswer second(*f, page, page->addRoomBtnOutlet(), QStringLiteral("ADC"));
         page->addRoomBtnOutlet()->click();
         QTRY_VERIFY(f->nav->topViewController() != page);
-        QVERIFY(tappedBeforeBack);
+        QVERIFY(second.pageOnTop);
         QCOMPARE(f->hud.statuses.count(SmartHomePageSupport::kWaitStatus), 1); // no second wait
         QCOMPARE(f->commands().size(), 1);
     }
