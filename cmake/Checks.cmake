@@ -10,10 +10,12 @@ option(NESTWICK_FUZZ "Build the fuzz targets as libFuzzer programs (needs clang)
 set(NESTWICK_TEST_TIMEOUT 120)
 if(NESTWICK_SANITIZE OR NESTWICK_FUZZ)
     set(NESTWICK_TEST_TIMEOUT 400)
-    # -O1 keeps the instrumented tests quick to build and to run; line tables give readable stacks.
+    # Line tables give readable stacks. The sanitizer build is unoptimised: CI builds it cold on
+    # small machines, and instrumented code compiles about a third faster at -O0 than at -O1, while
+    # its tests still run well inside their budgets. Fuzzing wants speed per input: -O1.
     set(NESTWICK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
         -fno-omit-frame-pointer)
-    add_compile_options(${NESTWICK_SANITIZER_FLAGS} -O1 -g1)
+    add_compile_options(${NESTWICK_SANITIZER_FLAGS} $<IF:$<BOOL:${NESTWICK_FUZZ}>,-O1,-O0> -g1)
     add_link_options(-fsanitize=address,undefined)
 endif()
 if(NESTWICK_FUZZ)
