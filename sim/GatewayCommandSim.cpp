@@ -98,7 +98,7 @@ void GatewayCommandSim::record(QTcpSocket* socket) {
 void GatewayCommandSim::answer(QTcpSocket* socket, const GatewayAnswer& answer) {
     if (answer.kind == GatewayAnswer::Kind::Silent) return;
     const QPointer<QTcpSocket> target(socket);
-    Timer::after(answer.delay, socket, [this, target, answer] {
+    Timer::afterAnswerTime(answer.delay, socket, [this, target, answer] {
         if (!target) return;
         if (answer.kind == GatewayAnswer::Kind::CloseUnanswered) {
             target->disconnectFromHost();
@@ -111,7 +111,7 @@ void GatewayCommandSim::answer(QTcpSocket* socket, const GatewayAnswer& answer) 
             return;
         }
         // Later messages do not depend on the connection, which may be gone by then.
-        Timer::after(answer.followUpDelay, this, [this, messages = answer.followUps] {
+        Timer::afterAnswerTime(answer.followUpDelay, this, [this, messages = answer.followUps] {
             for (const QByteArray& message : messages)
                 Q_EMIT gatewayMessage(message);
         });
@@ -127,7 +127,7 @@ void GatewayCommandSim::sendPieces(QTcpSocket* socket, QList<QByteArray> pieces,
         return;
     }
     const QPointer<QTcpSocket> target(socket);
-    Timer::after(pause, socket, [target, pieces, pause, close] {
+    Timer::afterAnswerTime(pause, socket, [target, pieces, pause, close] {
         if (target) sendPieces(target, pieces, pause, close);
     });
 }

@@ -23,7 +23,7 @@ struct GatewayAnswer {
 
     Kind kind = Kind::Reply;
     QByteArray bytes;
-    // Seconds of app time (the platform Timer's rate) before the first byte.
+    // Seconds before the first byte, on the answer rate of the app's waits (Timer::answerRate).
     double delay = 0;
     // Sent in this many pieces of about equal size, `pause` seconds apart (a link that splits
     // the answer); over MQTT an answer is one message.

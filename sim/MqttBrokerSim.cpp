@@ -171,7 +171,7 @@ void MqttBrokerSim::answerCommand(QTcpSocket* socket, const QString& clientId, c
     const GatewayAnswer answer = (m_gateway ? *m_gateway : m_script).answerTo(command);
     if (answer.kind == GatewayAnswer::Kind::Silent) return;
     const QPointer<QTcpSocket> target(socket);
-    Timer::after(answer.delay, socket, [target, clientId, answer] {
+    Timer::afterAnswerTime(answer.delay, socket, [target, clientId, answer] {
         if (!target) return;
         if (answer.kind == GatewayAnswer::Kind::CloseUnanswered) {
             target->abort();
@@ -186,7 +186,7 @@ void MqttBrokerSim::answerCommand(QTcpSocket* socket, const QString& clientId, c
         if (answer.followUpDelay <= 0)
             push();
         else
-            Timer::after(answer.followUpDelay, target, push);
+            Timer::afterAnswerTime(answer.followUpDelay, target, push);
     });
 }
 

@@ -38,6 +38,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
+#include <QUdpSocket>
 #include <QUrlQuery>
 
 namespace {
@@ -78,6 +79,7 @@ Sandbox::~Sandbox() = default;
 bool Sandbox::start() {
     // The app runs in a process of its own and learns its listening ports from the file too.
     LoopbackEndpoints::apply(LoopbackEndpoints::OwnPorts::ChosenNow);
+    if (m_scanPortTaken && !takeScanPort()) return false;
     QString error;
     const std::optional<QList<DemoGateway>> gateways = DemoGateway::load(DemoEstate::kResourcePath, &error);
     if (!gateways) {
@@ -169,6 +171,18 @@ bool Sandbox::start() {
                      [udp = m_gatewayUdp.get()](const QByteArray& message) { udp->broadcast(message); });
     if (m_silentGateway) silenceGateways();
     return true;
+}
+
+bool Sandbox::takeScanPort() {
+    m_scanPortHolder = std::make_unique<QUdpSocket>();
+    const quint16 port = EndpointTable::port(EndpointTable::Port::GatewayScanLocal);
+    if (m_scanPortHolder->bind(QHostAddress(EndpointTable::listenAddress()), port,
+                               QAbstractSocket::DontShareAddress))
+        return true;
+    Log::write(QStringLiteral("gateway scan port %1 cannot be held: %2")
+                   .arg(port)
+                   .arg(m_scanPortHolder->errorString()));
+    return false;
 }
 
 void Sandbox::silenceGateways() {

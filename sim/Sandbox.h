@@ -20,6 +20,7 @@ class GatewayUdpSim;
 class MqttBrokerSim;
 class PaymentServiceSim;
 class PushServiceSim;
+class QUdpSocket;
 class SimHttpServer;
 
 // The operator's world on loopback, for ./run: one simulator server for every HTTP server role,
@@ -56,6 +57,9 @@ public:
     // A silent door module: in reach (it accepts the connection and reads every frame) but it
     // never answers (before start(), with setDoorModule()).
     void setSilentDoorModule(bool silent) { m_silentDoorModule = silent; }
+    // The settings page's gateway scan port taken by another program: the sandbox holds the app's
+    // scan port itself (before start()), so the app's bind of it fails.
+    void setScanPortTaken(bool taken) { m_scanPortTaken = taken; }
     // How the payment service ends the payments it accepts (before start()); paid by default.
     void setPayOutcome(DemoMallPayments::Outcome outcome) { m_payOutcome = outcome; }
     // The payment service behind the payment apps (its own loopback port), paying the demo
@@ -106,6 +110,8 @@ private:
     bool startFirstLoginsAndRecords();
     // Every demo gateway (and those still waiting for their first login) answers nothing.
     void silenceGateways();
+    // Binds the app's scan port on the app's listening address, as another program would.
+    bool takeScanPort();
 
     std::map<EndpointTable::Server, std::unique_ptr<SimHttpServer>> m_servers;
     QList<DemoGateway> m_gateways;
@@ -119,6 +125,8 @@ private:
     std::optional<quint32> m_doorModuleDoor;
     bool m_silentGateway = false;
     bool m_silentDoorModule = false;
+    bool m_scanPortTaken = false;
+    std::unique_ptr<QUdpSocket> m_scanPortHolder;
     std::unique_ptr<DoorModuleSim> m_doorModule;
     std::unique_ptr<GatewayCommandSim> m_gatewayCommands;
     std::unique_ptr<MqttBrokerSim> m_mqttBroker;

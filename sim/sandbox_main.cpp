@@ -3,6 +3,7 @@
 #include "PaymentServiceSim.h"
 #include "PushServiceSim.h"
 #include "Sandbox.h"
+#include "net/EndpointTable.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Log.h"
 
@@ -16,7 +17,7 @@
 //                  [--door-module DID] [--pairing-report created|notice|never]
 //                  [--payment-address FILE] [--pay-result paid|fail|cancel|silent|lost]
 //                  [--push-address FILE] [--silent gateway,door]
-//                  [--room-list-delivery ROOM:DELAY[:PARTS],...]
+//                  [--room-list-delivery ROOM:DELAY[:PARTS],...] [--take-scan-port]
 // Starts the simulated operator servers on 127.0.0.1, writes where they listen to FILE (the app
 // reads it through NESTWICK_ENDPOINTS, with every other endpoint on 127.0.0.1 at a free port, the
 // app's gateway listener included) and serves until it is stopped. It logs how to log in to the
@@ -35,6 +36,8 @@
 // needs --door-module) answer nothing.
 // --room-list-delivery makes the demo gateways answer a room's list (LCD) DELAY seconds late, in
 // PARTS pieces on the command port.
+// --take-scan-port holds the app's gateway scan port (the settings page's scan), as another program
+// on the phone would: the app's bind of it fails.
 int main(int argc, char* argv[]) {
     // The demo mall's pictures are drawn from SVG with text, which needs the GUI's fonts; the
     // sandbox shows no window, so it runs on the offscreen platform whatever the display.
@@ -77,8 +80,10 @@ int main(int argc, char* argv[]) {
         QStringLiteral("room-list-delivery"),
         QStringLiteral("Rooms whose lists come late or in pieces: ROOM:DELAY[:PARTS], comma-separated."),
         QStringLiteral("LIST"));
+    const QCommandLineOption takeScanPort(QStringLiteral("take-scan-port"),
+                                          QStringLiteral("Hold the app's gateway scan port."));
     parser.addOptions({endpoints, seedUser, seedPassword, appHome, doorModule, pairingReport, paymentAddress,
-                       payResult, pushAddress, silent, roomListDelivery});
+                       payResult, pushAddress, silent, roomListDelivery, takeScanPort});
     parser.process(app);
     if (!parser.isSet(endpoints)) {
         std::fprintf(stderr, "nestwick-sandbox: --endpoints FILE is required\n");
@@ -139,6 +144,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     sandbox.setRoomListDeliveries(*deliveries);
+    sandbox.setScanPortTaken(parser.isSet(takeScanPort));
     if (!sandbox.start()) {
         std::fprintf(stderr, "nestwick-sandbox: could not listen on 127.0.0.1\n");
         return 1;
@@ -186,6 +192,10 @@ int main(int argc, char* argv[]) {
     if (!parser.value(roomListDelivery).isEmpty())
         Log::write(QStringLiteral("gateways: room lists late or in pieces (ROOM:DELAY[:PARTS]): %1")
                        .arg(parser.value(roomListDelivery)));
+    if (parser.isSet(takeScanPort))
+        Log::write(
+            QStringLiteral("gateway scan port %1 is held by the sandbox: the app's scan cannot bind it")
+                .arg(EndpointTable::port(EndpointTable::Port::GatewayScanLocal)));
     const QString push = sandbox.pushService()->address();
     Log::write(QStringLiteral("push service: on %1 (tools/push.sh KIND sends a push message; kinds: %2)")
                    .arg(push, PushServiceSim::kinds().join(u' ')));

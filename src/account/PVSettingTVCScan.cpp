@@ -51,7 +51,7 @@ void PVSettingTVC::scanForGateway() {
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     stopWifiTimer();
-    m_wifiTimer = Timer::scheduledTimer(kScanSeconds, false, this, [this] { wifiTime(); });
+    m_wifiTimer = Timer::answerTimer(kScanSeconds, false, this, [this] { wifiTime(); });
     UDPGetTCPIP();
 }
 

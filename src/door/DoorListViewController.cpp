@@ -403,7 +403,7 @@ void DoorListViewController::openFirstPageDoor(const QString& doorId) {
         if (m_firstPageHelper) m_firstPageHelper->openTheDoor(doorId.toLongLong());
         delete m_wifiOpenDoorTimer.data();
         m_wifiOpenDoorTimer =
-            Timer::scheduledTimer(kWifiOpenTimeout, false, this, [this] { wifiOpneDoorSendTime(); });
+            Timer::answerTimer(kWifiOpenTimeout, false, this, [this] { wifiOpneDoorSendTime(); });
         return;
     }
     openOverNetwork(doorId);

@@ -228,7 +228,9 @@ void PVOpenDoorVC::buttonpress(QAbstractButton* sender) {
     if (shared->helper)
         shared->helper->openTheDoor(
             Foundation::describe(m_doorData.value(QStringLiteral("devId"))).toLongLong());
-    replaceWifiTimer(kOpenTimeout, &PVOpenDoorVC::wifiTimerMsg);
+    // The module's answer is awaited; the closing after it is the page's own pause.
+    stopWifiTimer();
+    m_wifiTimer = Timer::answerTimer(kOpenTimeout, false, this, [this] { wifiTimerMsg(); });
 }
 
 void PVOpenDoorVC::motionEnded(EventSubtype motion) {

@@ -277,7 +277,10 @@ private Q_SLOTS:
         QFETCH(QJsonObject, reply);
         QFETCH(QString, shown);
         if (mode == 0) base().setReply(kLoginPath, SimResponse::json(reply));
-        if (mode == 1) base().setReply(kLoginPath, SimResponse::silent());
+        if (mode == 1) {
+            Timer::setAnswerRate(Timer::rate()); // the request's time-out runs out
+            base().setReply(kLoginPath, SimResponse::silent());
+        }
         std::unique_ptr<QTcpServer> closed;
         if (mode == 2) {
             closed = std::make_unique<QTcpServer>();

@@ -223,6 +223,7 @@ private Q_SLOTS:
     // Silence: after 5 s the gateway-missing message; an answer that comes later still opens the
     // gateway's page while the settings page is there, and does nothing once it has gone.
     void scanUnanswered() {
+        Timer::setAnswerRate(Timer::rate()); // the scan's 5 s run out
         logInAs(QStringLiteral("42"));
         Gateway gateway;
         gateway.answers = 0;
@@ -253,11 +254,13 @@ private Q_SLOTS:
     }
     void scanWithThePortTaken() {
         QFETCH(int, answers);
+        if (answers == 0) Timer::setAnswerRate(Timer::rate()); // the scan's 5 s run out
         logInAs(QStringLiteral("42"));
         Gateway gateway;
         gateway.answers = answers;
         QUdpSocket holder;
-        QVERIFY(holder.bind(QHostAddress(EndpointTable::listenAddress()), 0, QAbstractSocket::DontShareAddress));
+        QVERIFY(
+            holder.bind(QHostAddress(EndpointTable::listenAddress()), 0, QAbstractSocket::DontShareAddress));
         EndpointTable::setPort(EndpointTable::Port::GatewayScanLocal, holder.localPort());
         SettingsPage settings;
         settings.tap(3, 0);
@@ -274,6 +277,7 @@ private Q_SLOTS:
     // time and starts its 5 s again.
     void scanNetworksAndRepeats() {
         Timer::setRate(10);
+        Timer::setAnswerRate(10); // the scans' 5 s, and the time between the two, at one rate
         logInAs(QStringLiteral("42"));
         Gateway gateway;
         gateway.answers = 0;
@@ -307,7 +311,7 @@ private Q_SLOTS:
         // Told only when the second scan's own 5 s are over (a timer never fires early; a busy
         // machine only makes it later), not 5 s after the first.
         QTRY_VERIFY(m_f->told(PVSettingTVC::kNoGateway));
-        QVERIFY2(sinceSecond.elapsed() * Timer::rate() >= 4900,
+        QVERIFY2(sinceSecond.elapsed() * Timer::answerRate() >= 4900,
                  qPrintable(QString::number(sinceSecond.elapsed())));
     }
 };

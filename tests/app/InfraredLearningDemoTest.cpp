@@ -11,6 +11,7 @@
 #include "smarthome/devices/PVNewAirConditionVC.h"
 #include "smarthome/devices/PVNewSensorSetCodeSecondVC.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"
+#include "smarthome/link/PVAPTypeTester.h"
 #include "smarthome/link/PVSHAPHelper.h"
 #include "support/TestSupport.h"
 #include "ui/PVEnlargeTouchArea.h"
@@ -38,6 +39,9 @@ private Q_SLOTS:
         QVERIFY(broadcastListenerBound(delegate));
         QTRY_VERIFY(!delegate->launchImaView());
         QTRY_VERIFY(!ProgressHUD::isVisible());
+        // The launch's link choice is over (its probe for the gateway at home has ended) before the
+        // test puts the link on the home network.
+        QVERIFY(TestSupport::waitForTimers(PVAPTypeTester::sharedInstance()));
 
         const auto gateways = DemoGateway::load(DemoEstate::kResourcePath);
         QVERIFY(gateways && !gateways->isEmpty());

@@ -2,6 +2,7 @@
 #include "app/SceneOpener.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "support/ScreenChecks.h"
@@ -97,6 +98,9 @@ private Q_SLOTS:
         bool settled = false;
         Timer::after(kSettleSeconds, this, [&settled] { settled = true; });
         QTRY_VERIFY(settled);
+        // A busy indicator that the page showed late is looked at once it has faded in or out.
+        if (const QWidget* hud = delegate->window()->findChild<QWidget*>(QStringLiteral("ProgressHUD")))
+            QTRY_VERIFY(Animation::currentAlpha(hud) == 0 || Animation::currentAlpha(hud) == 1);
 
         QVERIFY2(page, qPrintable(name + QStringLiteral(": the page was gone before it was drawn")));
         QVERIFY2(page->navigationController() == delegate->selectedNavigationController() ||

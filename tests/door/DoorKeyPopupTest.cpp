@@ -178,6 +178,7 @@ private Q_SLOTS:
     void wifiOpening() {
         QFETCH(bool, answers);
         QFETCH(bool, connects);
+        if (!answers) Timer::setAnswerRate(Timer::rate()); // the 6 s wait runs out in this row
         DoorModuleSim module;
         QVERIFY(module.listen());
         module.setDoorId(9002);
@@ -194,7 +195,7 @@ private Q_SLOTS:
         QPointer<QTimer> timeOut;
         for (QTimer* timer : m_popup->findChildren<QTimer*>())
             if (timer->isActive() &&
-                timer->interval() == Timer::milliseconds(DoorListViewController::kWifiOpenTimeout))
+                timer->interval() == Timer::answerMilliseconds(DoorListViewController::kWifiOpenTimeout))
                 timeOut = timer;
         QVERIFY(timeOut);
         QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
@@ -212,7 +213,8 @@ private Q_SLOTS:
             QVERIFY(timeOut && !timeOut->isActive()); // the result ended it: it cannot report
         } else {
             QSignalSpy timedOut(timeOut, &QTimer::timeout);
-            QVERIFY(timedOut.wait(Timer::milliseconds(DoorListViewController::kWifiOpenTimeout) + 10000));
+            QVERIFY(
+                timedOut.wait(Timer::answerMilliseconds(DoorListViewController::kWifiOpenTimeout) + 10000));
             QCOMPARE(ProgressHUD::status(), QStringLiteral("WiFi开门超时!"));
             QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
             QVERIFY(openTimeOf("9002").isEmpty());

@@ -139,6 +139,26 @@ private Q_SLOTS:
             if (!openTimer) openTimer = page()->wifiTimer();
         }
         QVERIFY(openTimer && openTimer->isActive());
+        // The timer the result starts, taken as soon as the result has been handled (a zero-time
+        // call runs before any later timer), with whether the page stayed until it ran out.
+        QTimer* closeTimer = nullptr; // only compared, it may be gone by then
+        int closeInterval = -1;
+        bool closeRunning = false;
+        bool pageStayedUntilTheEnd = false;
+        QObject watch;
+        connect(ProgressHUD::shared(), &ProgressHUD::changed, &watch, [&] {
+            if (ProgressHUD::status() != QStringLiteral("开锁成功!") || closeInterval >= 0) return;
+            closeInterval = 0;
+            QTimer::singleShot(0, &watch, [&] {
+                closeTimer = page()->wifiTimer();
+                if (!closeTimer) return;
+                closeInterval = closeTimer->interval();
+                closeRunning = closeTimer->isActive();
+                connect(closeTimer, &QTimer::timeout, &watch, [&] {
+                    pageStayedUntilTheEnd = window()->rootViewController() == page() && !windowGivenBack();
+                });
+            });
+        });
         QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
         QVERIFY(!button("openDoorBtn")->isEnabled());
         QVERIFY(part("wholdImageView")->isVisible());
@@ -167,14 +187,8 @@ private Q_SLOTS:
         // The result ended the 6 s time-out (it can no longer report) and started the 2 s one; the
         // page stays until that one runs out, and then gives the window back.
         QVERIFY(!openTimer || !openTimer->isActive()); // stopped, or already deleted
-        const QPointer<QTimer> closeTimer = page()->wifiTimer();
-        QVERIFY(closeTimer && closeTimer != openTimer && closeTimer->isActive());
-        QCOMPARE(closeTimer->interval(), Timer::milliseconds(PVOpenDoorVC::kCloseAfterSuccess));
-        bool pageStayedUntilTheEnd = false;
-        QObject watch;
-        connect(closeTimer, &QTimer::timeout, &watch, [&] {
-            pageStayedUntilTheEnd = window()->rootViewController() == page() && !windowGivenBack();
-        });
+        QVERIFY(closeTimer && closeRunning && closeTimer != openTimer.data());
+        QCOMPARE(closeInterval, Timer::milliseconds(PVOpenDoorVC::kCloseAfterSuccess));
         QTRY_VERIFY(windowGivenBack());
         QVERIFY(pageStayedUntilTheEnd);
         QTRY_VERIFY(!m_oldTabs);       // the old tab bar is not used again
@@ -195,6 +209,7 @@ private Q_SLOTS:
     }
     void timeOut() {
         QFETCH(int, behaviour);
+        Timer::setAnswerRate(Timer::rate()); // the module's 6 s wait runs out in this test
         if (behaviour == kRefusing)
             QVERIFY(m_module->setRefusing(true));
         else if (behaviour == kNeverAccepting)
@@ -206,7 +221,7 @@ private Q_SLOTS:
         // out, then the report shows at once; its 1 s timer then closes the page.
         const QPointer<QTimer> openTimer = page()->wifiTimer();
         QVERIFY(openTimer && openTimer->isActive());
-        QCOMPARE(openTimer->interval(), Timer::milliseconds(PVOpenDoorVC::kOpenTimeout));
+        QCOMPARE(openTimer->interval(), Timer::answerMilliseconds(PVOpenDoorVC::kOpenTimeout));
         QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
         QStringList shownWhileWaiting;
         QObject watch;
@@ -214,7 +229,7 @@ private Q_SLOTS:
             if (openTimer && openTimer->isActive()) shownWhileWaiting << ProgressHUD::status();
         });
         QSignalSpy timedOut(openTimer, &QTimer::timeout);
-        QVERIFY(timedOut.wait(Timer::milliseconds(PVOpenDoorVC::kOpenTimeout) + 10000));
+        QVERIFY(timedOut.wait(Timer::answerMilliseconds(PVOpenDoorVC::kOpenTimeout) + 10000));
         QCOMPARE(ProgressHUD::status(), QStringLiteral("WiFi开门超时！"));
         QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
         QVERIFY2(shownWhileWaiting.filter(QStringLiteral("超时")).isEmpty(),
@@ -254,7 +269,7 @@ private Q_SLOTS:
             const QPointer<QTimer> openTimer = page()->wifiTimer();
             QVERIFY(openTimer && openTimer->isActive());
             QSignalSpy timedOut(openTimer, &QTimer::timeout);
-            QVERIFY(timedOut.wait(Timer::milliseconds(PVOpenDoorVC::kOpenTimeout) + 10000));
+            QVERIFY(timedOut.wait(Timer::answerMilliseconds(PVOpenDoorVC::kOpenTimeout) + 10000));
             QCOMPARE(window()->rootViewController(), static_cast<ViewController*>(page()));
             QCOMPARE(ProgressHUD::status(), QStringLiteral("WiFi开门超时！"));
         } else {

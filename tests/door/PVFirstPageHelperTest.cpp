@@ -55,7 +55,7 @@ class PVFirstPageHelperTest : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        Timer::setRate(50); // 5 s -> 100 ms
+        Timer::setRate(50);
         m_module = std::make_unique<DoorModuleSim>();
         QVERIFY(m_module->listen());
         m_module->setDoorId(258);
@@ -117,6 +117,7 @@ private Q_SLOTS:
         QFETCH(Behaviour, behaviour);
         QFETCH(bool, open);
         QFETCH(QString, handed);
+        if (handed.isEmpty()) Timer::setAnswerRate(50); // the 5 s read time-out in 0.1 s
         m_module->setBehaviour(behaviour);
         if (open)
             m_helper->openTheDoor(258);
@@ -147,7 +148,8 @@ private Q_SLOTS:
     // A second request while the first waits closes the first connection: only the second can
     // answer.
     void secondRequestReplacesTheFirst() {
-        Timer::setRate(1); // the first waits its full 5 s
+        Timer::setRate(1);
+        Timer::setAnswerRate(1); // the first waits its full 5 s
         m_module->setDelay(300);
         m_helper->wifiOpenRequse(0);
         QVERIFY(m_module->waitForFrames(1));

@@ -222,7 +222,7 @@ private Q_SLOTS:
     }
 
     void postMethodReportsOneFixedFailureText() {
-        Timer::setRate(50);
+        Timer::setAnswerRate(50);
         m_mall->setReply(QStringLiteral("pay/interface"), SimResponse::silent());
         QString failure;
         bool succeeded = false;

@@ -182,7 +182,8 @@ private Q_SLOTS:
     void failureTexts() {
         QFETCH(int, mode);
         QFETCH(QString, text);
-        Timer::setRate(50); // 15 s pass in 0.3 s
+        Timer::setRate(50);
+        Timer::setAnswerRate(50); // 15 s pass in 0.3 s
         const QString path = QStringLiteral("user/ser/load");
         if (mode == 0 || mode == 3) m_base->setReply(path, SimResponse::silent());
         if (mode == 1) m_base->setReply(path, SimResponse::drop());
@@ -283,7 +284,7 @@ private Q_SLOTS:
     void timeOutsByKindOfRequest() {
         QFETCH(int, kind);
         QFETCH(double, seconds);
-        Timer::setRate(80);
+        Timer::setAnswerRate(80);
         RoleSimFixture<AdvertServerSim> advert(EndpointTable::Server::Advert);
         m_base->setReply(QStringLiteral("user/msg/load"), SimResponse::silent());
         m_base->setReply(QStringLiteral("advice/add"), SimResponse::silent());
@@ -293,7 +294,7 @@ private Q_SLOTS:
         if (kind == 1)
             UserAPI::getOrPostOpenRedAD(1, QStringLiteral("cash/record"), QVariantMap(), record.block());
         if (kind == 2) UserAPI::submitCompaintOrAdviceWithUserId("1", "2", "3", "msg", {}, record.block());
-        const qint64 expectedMs = Timer::milliseconds(seconds);
+        const qint64 expectedMs = Timer::answerMilliseconds(seconds);
         QTRY_COMPARE_WITH_TIMEOUT(record.calls, 1, int(expectedMs * 3 + 2000));
         QVERIFY(record.error.isTimedOut());
         QVERIFY2(record.elapsedMs >= expectedMs * 9 / 10, qPrintable(QString::number(record.elapsedMs)));

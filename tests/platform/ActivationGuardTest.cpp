@@ -94,7 +94,10 @@ private Q_SLOTS:
         if (end == QLatin1String("drop")) reply = SimResponse::drop(300);
         m_server->script(QStringLiteral("GET"), QStringLiteral("/slow"), reply);
         Form form(m_server->origin());
-        if (end == QLatin1String("timeout")) form.client->setTimeoutInterval(5); // 0.1 s at rate 50
+        if (end == QLatin1String("timeout")) {
+            Timer::setAnswerRate(50);
+            form.client->setTimeoutInterval(5); // 0.1 s
+        }
 
         for (int tap = 0; tap < 3; ++tap)
             form.tap(form.button);

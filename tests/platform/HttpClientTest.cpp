@@ -337,9 +337,9 @@ private Q_SLOTS:
         QCOMPARE(outcome.error.code(), HttpError::kCannotConnectToHostCode);
     }
 
-    // The time-out counts on the platform's timer rate: 15 s at rate 50 is 0.3 s.
-    void timesOutOnTheTimerRate() {
-        Timer::setRate(50);
+    // The time-out counts on the platform's answer rate: 15 s at rate 50 is 0.3 s.
+    void timesOutOnTheAnswerRate() {
+        Timer::setAnswerRate(50);
         m_server->script(QStringLiteral("GET"), QStringLiteral("/silent"), SimResponse::silent());
         HttpClient client(m_server->origin());
         client.setTimeoutInterval(15);
@@ -365,7 +365,7 @@ private Q_SLOTS:
     void aTricklingAnswerIsBoundedByTheTimeOut() {
         QFETCH(int, stepMs);
         QFETCH(bool, timesOut);
-        Timer::setRate(50); // 15 s is 0.3 s
+        Timer::setAnswerRate(50); // 15 s is 0.3 s
         const QByteArray body = "{\"text\":\"" + QByteArray(200, 'a') + "\"}";
         m_server->script(QStringLiteral("GET"), QStringLiteral("/trickle"),
                          SimResponse::bytes(body, "application/json").trickled(1, stepMs));
@@ -434,7 +434,7 @@ private Q_SLOTS:
     }
 
     void answerWithinTheTimeOutSucceeds() {
-        Timer::setRate(10); // 15 s is 1.5 s
+        Timer::setAnswerRate(10); // 15 s is 1.5 s
         m_server->script(QStringLiteral("GET"), QStringLiteral("/slow"),
                          SimResponse::json(QJsonObject{{"late", true}}).withDelay(200));
         HttpClient client(m_server->origin());

@@ -103,6 +103,21 @@ private Q_SLOTS:
         QCOMPARE(page.table.contentInset().top(), 0.0);
     }
 
+    // The refresh ends and the content slides back up; a tap meanwhile (on its way to a row or a
+    // tile) must not leave the strip pulled down with "下拉刷新" in view.
+    void tapWhileSlidingBackAfterARefresh() {
+        ListPage page(30);
+        Gestures::drag(&page.table, QPoint(100, 150), QPoint(100, 350));
+        QVERIFY(page.header()->isRefreshing());
+        QTRY_COMPARE(page.table.contentOffset().y(), -54.0);
+        QTRY_VERIFY(!page.table.isDecelerating());
+        page.header()->endRefreshing();
+        QTest::mouseClick(&page.table, Qt::LeftButton, {}, QPoint(100, 300));
+        QCOMPARE(page.table.contentOffset().y(), -54.0); // stopped by the press
+        QTRY_COMPARE(page.table.contentOffset().y(), 0.0);
+        QCOMPARE(page.header()->stateText(), QStringLiteral("下拉刷新"));
+    }
+
     void beginRefreshingFromCode() {
         ListPage page(30);
         page.header()->beginRefreshing();

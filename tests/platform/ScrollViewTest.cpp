@@ -138,6 +138,70 @@ private Q_SLOTS:
         QCOMPARE(pager.contentOffset(), QPointF(page * 300, 0));
     }
 
+    // A tap while the content settles stops it; lifted, the content settles again where it was
+    // going: back from a pull (a refresh strip must not stay pulled down after a tap during its
+    // bounce), onto a page. A tap that stops a glide within the edges leaves it where it stopped.
+    void tapDuringAMotionStopsItAndSettlesAgain_data() {
+        QTest::addColumn<bool>("paging");
+        QTest::addColumn<QPoint>("fingerMove"); // the drag before the tap
+        QTest::addColumn<bool>("fling");
+        QTest::addColumn<bool>("settlesAgain");
+        QTest::addColumn<QPointF>("end"); // where the content ends when it settles again
+        QTest::newRow("bounce back from a pull") << false << QPoint(0, 120) << false << true << QPointF(0, 0);
+        QTest::newRow("onto the next page") << true << QPoint(-200, 0) << false << true << QPointF(300, 0);
+        QTest::newRow("a glide within the edges") << false << QPoint(0, -100) << true << false << QPointF();
+    }
+    void tapDuringAMotionStopsItAndSettlesAgain() {
+        QFETCH(bool, paging);
+        QFETCH(QPoint, fingerMove);
+        QFETCH(bool, fling);
+        QFETCH(bool, settlesAgain);
+        QFETCH(QPointF, end);
+        TallView tall(paging ? QSizeF(900, 400) : QSizeF(300, 2000));
+        tall.view.setPagingEnabled(paging);
+        const QPoint from(250, 250);
+        Gestures::drag(&tall.view, from, from + fingerMove, fling);
+        QVERIFY(tall.view.isDecelerating());
+        const QPointF released = tall.view.contentOffset();
+
+        // No frame of the motion has run yet: the tap stops it where the release left it.
+        QTest::mousePress(&tall.view, Qt::LeftButton, {}, QPoint(150, 150));
+        QCOMPARE(tall.view.contentOffset(), released);
+        QVERIFY(!tall.view.isDecelerating());
+        QTest::mouseRelease(&tall.view, Qt::LeftButton, {}, QPoint(150, 150));
+        QCOMPARE(tall.view.isDecelerating(), settlesAgain);
+        if (settlesAgain) {
+            QTRY_COMPARE(tall.view.contentOffset(), end);
+            QTRY_VERIFY(!tall.view.isDecelerating());
+        } else {
+            QCOMPARE(tall.view.contentOffset(), released);
+        }
+    }
+
+    // A page pushed or a tab chosen while the finger is still down hides the view, and the release
+    // goes elsewhere: the press ends as one lifted, so the content does not stay pulled past its
+    // edge when the view comes back.
+    void hiddenWhilePressedEndsThePress_data() {
+        QTest::addColumn<bool>("dragging"); // else: a press that stopped the bounce back of a pull
+        QTest::newRow("pulling") << true;
+        QTest::newRow("pressed during the bounce back") << false;
+    }
+    void hiddenWhilePressedEndsThePress() {
+        QFETCH(bool, dragging);
+        TallView tall;
+        if (dragging) {
+            Gestures::pressAndMove(&tall.view, QPoint(150, 100), QPoint(150, 220));
+        } else {
+            Gestures::drag(&tall.view, QPoint(150, 100), QPoint(150, 220));
+            QTest::mousePress(&tall.view, Qt::LeftButton, {}, QPoint(150, 150));
+        }
+        QCOMPARE(tall.view.contentOffset().y(), -60.0);
+        tall.view.hide();
+        QVERIFY(!tall.view.isDragging());
+        tall.view.show();
+        QTRY_COMPARE(tall.view.contentOffset().y(), 0.0);
+    }
+
     void wheelScrollsWithinTheEdges() {
         TallView tall;
         QVERIFY(Gestures::wheel(&tall.view, 1));

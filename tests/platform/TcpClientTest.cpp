@@ -123,7 +123,7 @@ private Q_SLOTS:
         QTRY_COMPARE(recorder.events, (QStringList{"connected", "wrote 1", "read 2 ab", "read 3 cd"}));
     }
 
-    // Time-outs count on the platform timer and end the connection with code 4 (read); the other
+    // Time-outs count on the platform's answer rate and end the connection with code 4 (read); the other
     // end closing ends it with 7 after what it sent was read; a refused connect gives 61.
     void endings_data() {
         QTest::addColumn<int>("serverDoes"); // 0 silent, 1 says "bye" and closes, 2 not listening
@@ -136,7 +136,7 @@ private Q_SLOTS:
     void endings() {
         QFETCH(int, serverDoes);
         QFETCH(QStringList, events);
-        Timer::setRate(100); // 5 s -> 50 ms
+        Timer::setAnswerRate(100); // 5 s -> 50 ms
         Server server;
         const quint16 port = server.port();
         if (serverDoes == 1)

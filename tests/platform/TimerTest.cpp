@@ -24,6 +24,24 @@ private Q_SLOTS:
         QCOMPARE(Timer::milliseconds(1.5), 1500);
     }
 
+    // Waits for a peer's answer keep their own rate: a test's fast timers never shorten them.
+    void answerWaitsCountOnTheirOwnRate() {
+        Timer::setRate(50);
+        QCOMPARE(Timer::answerMilliseconds(5.0), 5000);
+        QObject owner;
+        QTimer* wait = Timer::answerTimer(15.0, false, &owner, [] {});
+        QCOMPARE(wait->interval(), 15000);
+        QVERIFY(wait->isSingleShot());
+        Timer::setAnswerRate(100);
+        QCOMPARE(Timer::answerMilliseconds(5.0), 50);
+        QCOMPARE(Timer::milliseconds(5.0), 100);
+        bool ended = false;
+        Timer::answerTimer(1.0, false, &owner, [&] { ended = true; });
+        QTRY_VERIFY(ended);
+        Timer::setAnswerRate(-3); // nonsense rates fall back to real time
+        QCOMPARE(Timer::answerMilliseconds(1.5), 1500);
+    }
+
     void scheduledTimerFiresAtTheRate() {
         Timer::setRate(200); // 5 s -> 25 ms
         QObject owner;

@@ -228,8 +228,8 @@ private Q_SLOTS:
             warm.loadAppPage(file("untitled.html"));
             QVERIFY(finished.wait(30000));
         }
-        Timer::setRate(20); // 60 s in 3 s
-        const int timeoutMs = Timer::milliseconds(WebView::kTimeoutSeconds);
+        Timer::setAnswerRate(20); // 60 s in 3 s
+        const int timeoutMs = Timer::answerMilliseconds(WebView::kTimeoutSeconds);
         {
             TricklingServer server(24, timeoutMs / 8);
             WebView view;

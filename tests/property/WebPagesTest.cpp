@@ -80,7 +80,7 @@ private Q_SLOTS:
         QString url = address("/a.html");
         if (kind == "offline") Reachability::setSimulatedNetwork(Reachability::NotReachable);
         if (kind == "slow") {
-            Timer::setRate(600); // the 60 s time-out in 0.1 s
+            Timer::setAnswerRate(600); // the 60 s time-out in 0.1 s
             url = address("/slow.html");
         }
         if (kind == "refused") url = QStringLiteral("http://127.0.0.1:%1/a.html").arg(refusedPort());

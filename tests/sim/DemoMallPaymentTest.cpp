@@ -276,6 +276,7 @@ private Q_SLOTS:
         p.service.setMisbehaviour(mode, delayMs);
         // The service's 20 s of silence in 1 s.
         Timer::setRate(20);
+        Timer::setAnswerRate(20);
         if (!reachable) {
             // A port of loopback where nothing listens any more.
             QTcpServer closed;

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void init() {
         TestSupport::freshState();
         Timer::setRate(kRate);
+        Timer::setAnswerRate(kRate); // the gateway's answer delays
     }
 
     // A command that arrives in pieces is recorded once, byte for byte, on each of two
@@ -102,8 +103,8 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         socket->write(kCommand);
-        QCOMPARE(piecesOf(*socket, Timer::milliseconds(3.0)), pieces);
-        if (lateBy > 0) QVERIFY(clock.elapsed() >= Timer::milliseconds(lateBy) - 5);
+        QCOMPARE(piecesOf(*socket, Timer::answerMilliseconds(3.0)), pieces);
+        if (lateBy > 0) QVERIFY(clock.elapsed() >= Timer::answerMilliseconds(lateBy) - 5);
         QCOMPARE(socket->state() != QAbstractSocket::ConnectedState, closed);
     }
 

@@ -278,6 +278,25 @@ private Q_SLOTS:
         QCOMPARE(door->state(), QAbstractSocket::ConnectedState); // in reach: the connection stays
     }
 
+    // With the scan port taken the app's bind of it fails, as with another program holding it;
+    // without, the port is free for the app.
+    void scanPortTaken_data() {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("taken") << true;
+        QTest::newRow("free") << false;
+    }
+    void scanPortTaken() {
+        QFETCH(bool, taken);
+        Sandbox sandbox;
+        sandbox.setScanPortTaken(taken);
+        QVERIFY(sandbox.start());
+        QUdpSocket app;
+        QCOMPARE(app.bind(QHostAddress(EndpointTable::listenAddress()),
+                          EndpointTable::port(EndpointTable::Port::GatewayScanLocal)),
+                 !taken);
+        if (taken) QCOMPARE(app.error(), QAbstractSocket::AddressInUseError);
+    }
+
     void seedingAWrongPasswordStoresNothing() {
         Sandbox sandbox;
         QVERIFY(sandbox.start());

@@ -32,6 +32,9 @@ double ratioOf(QRgb a, QRgb b) {
 QString textOf(const QWidget* widget) {
     if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+    // A text field shows its placeholder while it is empty.
+    if (const auto* field = qobject_cast<const QLineEdit*>(widget))
+        return field->text().isEmpty() ? field->placeholderText() : field->text();
     return {};
 }
 
@@ -45,11 +48,35 @@ QString readableTextOf(const QWidget* widget) {
     return text.trimmed();
 }
 
+QImage render(QWidget* window, const QRect& rect) {
+    return window->grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 void setTextOf(QWidget* widget, const QString& text) {
     if (auto* label = qobject_cast<QLabel*>(widget))
         label->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(widget))
         button->setText(text);
+}
+
+// The widget's part of the window drawn without its text (a text field: without its text and its
+// placeholder), which it then gets back.
+QImage renderWithoutText(QWidget* widget, QWidget* window, const QRect& rect) {
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        const QString text = field->text();
+        const QString placeholder = field->placeholderText();
+        if (!text.isEmpty()) field->setText(QString());
+        field->setPlaceholderText(QString());
+        const QImage bare = render(window, rect);
+        field->setPlaceholderText(placeholder);
+        if (!text.isEmpty()) field->setText(text);
+        return bare;
+    }
+    const QString text = textOf(widget);
+    setTextOf(widget, QString());
+    const QImage bare = render(window, rect);
+    setTextOf(widget, text);
+    return bare;
 }
 
 // The part of the window the widget may draw on: its frame, cut by every ancestor's.
@@ -59,10 +86,6 @@ QRect drawableRect(QWidget* widget, QWidget* window) {
          parent = parent->parentWidget())
         rect &= QRect(parent->mapTo(window, QPoint(0, 0)), parent->size());
     return rect & window->rect();
-}
-
-QImage render(QWidget* window, const QRect& rect) {
-    return window->grab(rect).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // Whether anything the widget draws reaches the window: a loud patch over it changes no pixel
@@ -101,6 +124,75 @@ bool isEditableInput(const QWidget* widget) {
     return false;
 }
 
+// The best contrast of a text's pixels against what lies beneath them (1 when it drew nothing).
+double bestContrast(const QImage& shown, const QImage& bare) {
+    double best = 1;
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto* ink = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        const auto* under = reinterpret_cast<const QRgb*>(bare.constScanLine(y));
+        for (int x = 0; x < shown.width(); ++x)
+            if (ink[x] != under[x]) best = std::max(best, ratioOf(ink[x], under[x]));
+    }
+    return best;
+}
+
+// The contrast of a text's colour (its pixel that stands out most) against the worst of the grounds
+// its pixels lie on (1 when it drew nothing).
+double worstGround(const QImage& shown, const QImage& bare) {
+    double best = 1;
+    QRgb colour = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto* ink = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        const auto* under = reinterpret_cast<const QRgb*>(bare.constScanLine(y));
+        for (int x = 0; x < shown.width(); ++x) {
+            if (ink[x] == under[x] || ratioOf(ink[x], under[x]) <= best) continue;
+            best = ratioOf(ink[x], under[x]);
+            colour = ink[x];
+        }
+    }
+    if (best == 1) return 1;
+    double worst = best;
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto* ink = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        const auto* under = reinterpret_cast<const QRgb*>(bare.constScanLine(y));
+        for (int x = 0; x < shown.width(); ++x)
+            if (ink[x] != under[x]) worst = std::min(worst, ratioOf(colour, under[x]));
+    }
+    return worst;
+}
+
+// Every visible, enabled label and button with text, drawn with its text and without it; the
+// texts whose measure of the two pictures is below the minimum.
+QList<ScreenChecks::Finding> textsBelow(QWidget* window, double minimum,
+                                        double (*measure)(const QImage& shown, const QImage& bare)) {
+    QList<ScreenChecks::Finding> findings;
+    if (!window || !window->isVisible()) return findings;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!qobject_cast<QLabel*>(widget) && !qobject_cast<QAbstractButton*>(widget) &&
+            !qobject_cast<QLineEdit*>(widget))
+            continue;
+        if (!widget->isVisible() || !widget->isEnabled()) continue;
+        const QString readable = readableTextOf(widget);
+        if (readable.isEmpty()) continue;
+        const QRect rect = drawableRect(widget, window);
+        if (rect.isEmpty()) continue;
+
+        // A text field's cursor blinks and moves with the text: it is no part of what is read.
+        auto* field = qobject_cast<QLineEdit*>(widget);
+        const bool wasReadOnly = field && field->isReadOnly();
+        if (field) field->setReadOnly(true);
+        const QImage shown = render(window, rect);
+        const QImage bare = renderWithoutText(widget, window, rect);
+        if (field) field->setReadOnly(wasReadOnly);
+
+        const double ratio = measure(shown, bare);
+        if (ratio >= minimum) continue;
+        if (ratio == 1 && isCovered(widget, window, rect, shown)) continue;
+        findings.append({pathOf(widget), readable, ratio});
+    }
+    return findings;
+}
+
 } // namespace
 
 namespace ScreenChecks {
@@ -110,34 +202,11 @@ double contrastRatio(const QColor& a, const QColor& b) {
 }
 
 QList<Finding> unreadableTexts(QWidget* window, double minimum) {
-    QList<Finding> findings;
-    if (!window || !window->isVisible()) return findings;
-    for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (!qobject_cast<QLabel*>(widget) && !qobject_cast<QAbstractButton*>(widget)) continue;
-        if (!widget->isVisible() || !widget->isEnabled()) continue;
-        const QString readable = readableTextOf(widget);
-        if (readable.isEmpty()) continue;
-        const QRect rect = drawableRect(widget, window);
-        if (rect.isEmpty()) continue;
+    return textsBelow(window, minimum, bestContrast);
+}
 
-        const QString text = textOf(widget);
-        const QImage shown = render(window, rect);
-        setTextOf(widget, QString());
-        const QImage bare = render(window, rect);
-        setTextOf(widget, text);
-
-        double best = 1;
-        for (int y = 0; y < shown.height(); ++y) {
-            const auto* ink = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
-            const auto* under = reinterpret_cast<const QRgb*>(bare.constScanLine(y));
-            for (int x = 0; x < shown.width(); ++x)
-                if (ink[x] != under[x]) best = std::max(best, ratioOf(ink[x], under[x]));
-        }
-        if (best >= minimum) continue;
-        if (best == 1 && isCovered(widget, window, rect, shown)) continue;
-        findings.append({pathOf(widget), readable, best});
-    }
-    return findings;
+QList<Finding> textsWithUnreadableParts(QWidget* window, double minimum) {
+    return textsBelow(window, minimum, worstGround);
 }
 
 QString describe(const Finding& finding) {

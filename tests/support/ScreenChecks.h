@@ -10,7 +10,8 @@ class QWidget;
 // Checks of what a person meets on a window, for any page a test shows.
 namespace ScreenChecks {
 
-// Whether the texts can be read: every visible, enabled label and button with text is drawn twice,
+// Whether the texts can be read: every visible, enabled label, button and text field with text (a
+// field's placeholder while it is empty) is drawn twice,
 // with its text and without it, and the pixels its text changes are compared with what lies
 // beneath them. A text whose best pixel has a contrast ratio below the minimum against the
 // background under it (white on white: no pixel changes at all) is unreadable. A text whose widget
@@ -18,9 +19,14 @@ namespace ScreenChecks {
 struct Finding {
     QString widget; // class and object name, after the object names of its ancestors
     QString text;
-    double ratio = 1; // the best contrast of the text's pixels; 1 when it drew nothing
+    double ratio = 1; // the contrast measured (see each check); 1 when it drew nothing
 };
 QList<Finding> unreadableTexts(QWidget* window, double minimum = 1.5);
+// Whether every part of the texts can be read: the text's colour (its pixel that stands out most)
+// against each pixel of what lies beneath its pixels. A text laid partly on a dark ground and partly
+// on a light panel passes unreadableTexts (its best pixel is on the dark) but not this; a text on a
+// busy picture may fail it, so it suits texts on plain grounds. The finding's ratio is the worst.
+QList<Finding> textsWithUnreadableParts(QWidget* window, double minimum = 1.5);
 QString describe(const Finding& finding);
 
 // WCAG's contrast ratio of two colours (1 to 21); alpha is ignored.

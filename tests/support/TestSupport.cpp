@@ -43,6 +43,7 @@ void freshState() {
     // entries to them); the app's own listeners take the port the system picks when they bind.
     LoopbackEndpoints::apply(LoopbackEndpoints::OwnPorts::PickedAtBind);
     Timer::setRate(1.0);
+    Timer::setAnswerRate(1.0);
     Clock::reset();
     Screen::reset();
     Machine::reset();

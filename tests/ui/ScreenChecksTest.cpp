@@ -4,6 +4,7 @@
 #include "ui/Bootstrap.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -88,6 +89,74 @@ private Q_SLOTS:
         label(QStringLiteral("   "), QStringLiteral("color: white;"), 170);
 
         QCOMPARE(unreadable(), QStringList{QStringLiteral("满50可用")});
+    }
+
+    // A text field is read too: its placeholder while it is empty (a colour in the field's style
+    // sheet makes the placeholder's too, at half its opacity), else its text.
+    void textFieldsAreRead_data() {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("placeholder in white") << "color: white;"
+                                              << "" << true;
+        QTest::newRow("placeholder in grey") << "color: rgb(102, 102, 102);"
+                                             << "" << false;
+        QTest::newRow("text in near-white") << "color: rgb(250, 250, 250);"
+                                            << "榴莲" << true;
+        QTest::newRow("text in grey") << "color: rgb(102, 102, 102);"
+                                      << "榴莲" << false;
+    }
+    void textFieldsAreRead() {
+        QFETCH(QString, style);
+        QFETCH(QString, text);
+        QFETCH(bool, unreadable);
+        QWidget* page = window();
+        auto* field = new QLineEdit(text, page);
+        field->setPlaceholderText(QStringLiteral("寻找你喜欢的商品"));
+        field->setStyleSheet(
+            QStringLiteral("QLineEdit { background: transparent; border: none; %1 }").arg(style));
+        field->setGeometry(10, 10, 180, 30);
+        const QString shown = text.isEmpty() ? field->placeholderText() : text;
+        QCOMPARE(this->unreadable(), unreadable ? QStringList{shown} : QStringList());
+        QCOMPARE(field->text(), text); // given back
+        QCOMPARE(field->placeholderText(), QStringLiteral("寻找你喜欢的商品"));
+    }
+
+    // A text laid half on a dark ground and half on a light panel has pixels that can be read, so
+    // the best-pixel check passes it; the check of every part finds it. On one even ground, or in a
+    // colour that reads on both grounds, the two agree.
+    void textAcrossTwoGrounds_data() {
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<QColor>("lowerGround");
+        QTest::addColumn<bool>("partsUnreadable");
+        const QColor purple(148, 90, 160);
+        const QColor strip(244, 233, 246);
+        QTest::newRow("white across purple and a light strip") << QColor(Qt::white) << strip << true;
+        QTest::newRow("white on purple alone") << QColor(Qt::white) << purple << false;
+        QTest::newRow("dark across purple and a light strip") << QColor(64, 46, 68) << strip << false;
+    }
+    void textAcrossTwoGrounds() {
+        QFETCH(QColor, ink);
+        QFETCH(QColor, lowerGround);
+        QFETCH(bool, partsUnreadable);
+        QWidget* page = window();
+        const auto ground = [page](const QColor& colour, int y) {
+            auto* made = new QWidget(page);
+            made->setGeometry(0, y, 200, 30);
+            made->setAutoFillBackground(true);
+            made->setPalette(QPalette(colour));
+        };
+        ground(QColor(148, 90, 160), 0);
+        ground(lowerGround, 30);
+        auto* value = new QLabel(QStringLiteral("￥10"), page);
+        value->setStyleSheet(QStringLiteral("color: %1; font-size: 40px;").arg(ink.name()));
+        value->setGeometry(10, 5, 180, 50);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+        QVERIFY(ScreenChecks::unreadableTexts(page).isEmpty());
+        const QList<ScreenChecks::Finding> parts = ScreenChecks::textsWithUnreadableParts(page);
+        QCOMPARE(parts.size(), partsUnreadable ? 1 : 0);
     }
 
     void aPlaceholderMustLetTheTapThrough_data() {

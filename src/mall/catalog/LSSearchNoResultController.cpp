@@ -170,9 +170,12 @@ void LSSearchNoResultController::buildTitleField() {
     m_titleField->setGeometry(24, 0, 240, 30);
     m_titleField->setFont(Font::systemFontOfSize(14));
     m_titleField->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_titleField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; "
-                                               "color: rgba(255, 255, 255, 0.44); padding-left: 4px; }"));
+    // The colours go in the palette: a colour in the style sheet would also make the keyword's,
+    // at half its opacity, over the one below.
+    m_titleField->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: none; padding-left: 4px; }"));
     QPalette palette = m_titleField->palette();
+    palette.setColor(QPalette::Text, QColor::fromRgbF(1, 1, 1, 0.44));
     // The keyword in grey: white on the light box over the bar's yellow could not be read.
     palette.setColor(QPalette::PlaceholderText, kKeywordGrey);
     m_titleField->setPalette(palette);

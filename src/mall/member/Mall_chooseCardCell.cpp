@@ -32,6 +32,16 @@ const CouponKind kCouponKinds[] = {
      "public_openDoorRedPrefrenceBG2", true},
 };
 
+// A coupon of another kind has no picture: its card shows this plain colour, on which the white
+// texts can be read, and its condition takes it on the white tag.
+const QColor kPlainCard(136, 136, 136);
+
+// The value and the kind lie in the half-white column over the picture's light strip, where white
+// cannot be read: they take the kind's colour at half its brightness.
+QColor valueColour(const QColor& kindColour) {
+    return kindColour.darker(200);
+}
+
 // The condition's white tag: as wide as its text and a margin, at most `most`.
 void fitConditionTag(QLabel* tag, int most) {
     tag->resize(qMin(most, tag->fontMetrics().horizontalAdvance(tag->text()) + 10), tag->height());
@@ -51,6 +61,7 @@ Mall_chooseCardCell::Mall_chooseCardCell(QWidget* parent)
     QWidget* content = contentView();
     m_cardBgImageView = MallPageSupport::label(content, "cardBgImageView", 12, Qt::white);
     m_cardBgImageView->setScaledContents(true);
+    Layer::of(m_cardBgImageView)->setBackgroundColor(kPlainCard);
     Layer::of(m_cardBgImageView)->setCornerRadius(5);
     Layer::of(m_cardBgImageView)->setMasksToBounds(true);
     m_useView = new QWidget(content);
@@ -94,7 +105,7 @@ void Mall_chooseCardCell::applyKind() {
     m_cardBgImageView->setPixmap(QPixmap());
     m_cardNameLable->clear();
     m_numLable->clear();
-    MallPageSupport::setTextColour(m_useTiaoJianLable, Qt::white);
+    MallPageSupport::setTextColour(m_useTiaoJianLable, kPlainCard);
 
     const CouponKind* kind = nullptr;
     for (const CouponKind& candidate : kCouponKinds)
@@ -109,6 +120,8 @@ void Mall_chooseCardCell::applyKind() {
         m_numLable->setText(run(m_sousData.discount(), kValueFontSize) +
                             run(QStringLiteral("折"), kSignFontSize));
     MallPageSupport::setTextColour(m_useTiaoJianLable, kind->conditionColour);
+    MallPageSupport::setTextColour(m_numLable, valueColour(kind->conditionColour));
+    MallPageSupport::setTextColour(m_cardNameLable, valueColour(kind->conditionColour));
     m_backgroundName = QString::fromLatin1(kind->background);
     m_cardBgImageView->setPixmap(Image::named(m_backgroundName));
 }

@@ -9,8 +9,10 @@
 // A coupon row of the checkout's coupon chooser ("Mall_chooseCardCell", 89 high): the coupon's
 // background picture by kind, the merchant's round logo ("114x114" until it is loaded), the
 // merchant's name, the condition ("满%@可用" / "无门槛使用"), the days of validity, the value (its
-// sign in the 12-point system font) and the kind. A coupon of another kind than 1, 2 or 4 shows no
-// kind, value, colour or background, also when the row showed another coupon before.
+// sign in the 12-point system font) and the kind. The value and the kind lie in a half-white column
+// over the picture's light strip, so they are drawn in the kind's colour at half its brightness. A
+// coupon of another kind than 1, 2 or 4 shows no kind, value or background, also when the row
+// showed another coupon before: its card is plain grey and its condition is in that grey.
 //
 // Object names for tests: the outlet names below.
 class Mall_chooseCardCell final : public TableViewCell {

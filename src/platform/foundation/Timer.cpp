@@ -10,7 +10,26 @@
 
 namespace {
 std::atomic<double> g_rate{1.0};
+std::atomic<double> g_answerRate{1.0};
+
+int realMilliseconds(double seconds, double rate) {
+    // NaN and times beyond int's range of milliseconds (some 24 days) are stopped before the cast.
+    const double ms = seconds * 1000.0 / rate;
+    if (!(ms > 0)) return 0;
+    if (ms >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return int(std::llround(ms));
 }
+
+QTimer* startedTimer(int milliseconds, bool repeats, QObject* context, std::function<void()> fire) {
+    auto* timer = new QTimer(context);
+    timer->setSingleShot(!repeats);
+    timer->setInterval(milliseconds);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, timer, [fire = std::move(fire)] { fire(); });
+    timer->start();
+    return timer;
+}
+} // namespace
 
 double Timer::rate() {
     return g_rate.load();
@@ -21,21 +40,31 @@ void Timer::setRate(double rate) {
 }
 
 int Timer::milliseconds(double seconds) {
-    // NaN and times beyond int's range of milliseconds (some 24 days) are stopped before the cast.
-    const double ms = seconds * 1000.0 / rate();
-    if (!(ms > 0)) return 0;
-    if (ms >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    return int(std::llround(ms));
+    return realMilliseconds(seconds, rate());
 }
 
 QTimer* Timer::scheduledTimer(double seconds, bool repeats, QObject* context, std::function<void()> fire) {
-    auto* timer = new QTimer(context);
-    timer->setSingleShot(!repeats);
-    timer->setInterval(milliseconds(seconds));
-    timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, timer, [fire = std::move(fire)] { fire(); });
-    timer->start();
-    return timer;
+    return startedTimer(milliseconds(seconds), repeats, context, std::move(fire));
+}
+
+double Timer::answerRate() {
+    return g_answerRate.load();
+}
+
+void Timer::setAnswerRate(double rate) {
+    g_answerRate.store(rate > 0 ? rate : 1.0);
+}
+
+int Timer::answerMilliseconds(double seconds) {
+    return realMilliseconds(seconds, answerRate());
+}
+
+QTimer* Timer::answerTimer(double seconds, bool repeats, QObject* context, std::function<void()> fire) {
+    return startedTimer(answerMilliseconds(seconds), repeats, context, std::move(fire));
+}
+
+void Timer::afterAnswerTime(double seconds, QObject* context, std::function<void()> call) {
+    QTimer::singleShot(answerMilliseconds(seconds), Qt::PreciseTimer, context, std::move(call));
 }
 
 void Timer::after(double seconds, QObject* context, std::function<void()> call) {

@@ -16,6 +16,17 @@ public:
 
     // A timer owned by `context` (stopped with it); stop() or delete it to invalidate it.
     static QTimer* scheduledTimer(double seconds, bool repeats, QObject* context, std::function<void()> fire);
+
+    // Waits for a peer's answer (a server's reply, the gateway, the door module, a web page) count
+    // on a rate of their own, 1 unless a test of a time-out sets it. A test that runs its other
+    // timers fast thus never has such a wait end before a peer on loopback could answer, however
+    // busy the machine; the same timer otherwise.
+    static double answerRate();
+    static void setAnswerRate(double rate);
+    static int answerMilliseconds(double seconds);
+    static QTimer* answerTimer(double seconds, bool repeats, QObject* context, std::function<void()> fire);
+    // A delayed call on the answer rate: a simulated peer's time to answer.
+    static void afterAnswerTime(double seconds, QObject* context, std::function<void()> call);
     // A delayed call, dropped when `context` is destroyed first.
     static void after(double seconds, QObject* context, std::function<void()> call);
 

@@ -296,7 +296,7 @@ HttpTask* HttpClient::send(const QString& method, const QString& path, const QVa
         task->m_timer = new QTimer(task);
         task->m_timer->setSingleShot(true);
         task->m_timer->setTimerType(Qt::PreciseTimer);
-        task->m_timer->setInterval(Timer::milliseconds(m_timeoutInterval));
+        task->m_timer->setInterval(Timer::answerMilliseconds(m_timeoutInterval));
         connect(task->m_timer, &QTimer::timeout, task, [task] {
             if (!task->m_running || !task->m_reply) return;
             task->m_timedOut = true;

@@ -143,7 +143,7 @@ void TcpClient::progress() {
 }
 
 QTimer* TcpClient::startTimer(double seconds, TcpError::Kind kind) {
-    return Timer::scheduledTimer(seconds, false, this, [this, kind] {
+    return Timer::answerTimer(seconds, false, this, [this, kind] {
         end(TcpError(kind, kind == TcpError::Kind::ReadTimeout
                                ? QStringLiteral("Read operation timed out")
                                : QStringLiteral("Write operation timed out")));

@@ -17,7 +17,7 @@ QByteArray UrlReader::read(const QUrl& url) {
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(Timer::milliseconds(kTimeoutSeconds));
+    request.setTransferTimeout(Timer::answerMilliseconds(kTimeoutSeconds));
     QNetworkReply* reply = manager.get(request);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

@@ -194,7 +194,7 @@ void WebView::restartTimeout() {
     if (!m_loading) return;
     // Sixty seconds without progress, not for the whole load: a slow line still gets its page.
     if (m_timeout) delete m_timeout.data();
-    m_timeout = Timer::scheduledTimer(kTimeoutSeconds, false, this, [this] {
+    m_timeout = Timer::answerTimer(kTimeoutSeconds, false, this, [this] {
         clearLoad();
         fail(kTimedOut, QStringLiteral("The request timed out."));
     });

@@ -86,6 +86,9 @@ ScrollView::ScrollView(QWidget* parent)
         m_horizontalIndicator->hide();
     });
     watch(m_contentView);
+    // Its own hiding too: a press still down when a page pushed meanwhile or another tab hides
+    // the view never gets its release here, and ends as one lifted elsewhere.
+    installEventFilter(this);
 }
 
 ScrollView::~ScrollView() {
@@ -225,6 +228,9 @@ void ScrollView::childEvent(QChildEvent* event) {
 
 bool ScrollView::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::Hide:
+        if (watched == this && m_tracking) stopTracking();
+        break;
     case QEvent::ChildAdded: {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && isAncestorOf(widget)) watch(static_cast<QChildEvent*>(event)->child());
@@ -349,6 +355,7 @@ bool ScrollView::handleRelease(QMouseEvent* event) {
         m_crossDragging = false;
         m_tracking = false;
         crossDragEnded(global - m_pressGlobal, releaseVelocity());
+        settleAfterStoppedPress();
         return true;
     }
     m_tracking = false;
@@ -356,7 +363,16 @@ bool ScrollView::handleRelease(QMouseEvent* event) {
         m_tapCandidate = false;
         tapped(mapFromGlobal(m_pressGlobal));
     }
+    settleAfterStoppedPress();
     return false;
+}
+
+void ScrollView::settleAfterStoppedPress() {
+    if (!m_pressStoppedMotion) return;
+    m_pressStoppedMotion = false;
+    if (m_motion != Motion::None) return; // something moved it meanwhile
+    const bool astray = m_pagingEnabled ? pageTarget(QPointF()) != m_offset : isOutOfBounds(m_offset);
+    if (astray) startSettling(QPointF());
 }
 
 bool ScrollView::canScrollHorizontally() const {
@@ -442,6 +458,7 @@ void ScrollView::stopTracking() {
         crossDragEnded(m_samples.empty() ? QPointF() : m_samples.back().global - m_pressGlobal, QPointF());
     }
     m_tracking = false;
+    settleAfterStoppedPress();
 }
 
 void ScrollView::beginDrag() {

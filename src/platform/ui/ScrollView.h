@@ -23,7 +23,9 @@ class RefreshHeader;
 // works as a finger: pressing and dragging moves the content (a press that a child button takes
 // still scrolls once it moves, unless the child is a control, see touchesShouldCancelInContentView),
 // a release with speed lets it glide on, and a drag past an edge pulls the content beyond it at half
-// speed (a negative offset past the top) when bounces() is on; released, it settles back. The wheel
+// speed (a negative offset past the top) when bounces() is on; released, it settles back. A press
+// stops any motion; lifted without a drag, the content settles again where the motion was taking
+// it back (within the edges, onto a page), so a tap during a bounce never leaves it pulled. The wheel
 // scrolls too, within the edges. Drags that the view cannot scroll along go to an enclosing scroll
 // view, so a vertical list inside a horizontal pager works both ways.
 //
@@ -161,6 +163,7 @@ private:
     void endDrag(const QPointF& velocity);
     void cancelPressTarget();
     void stopTracking();
+    void settleAfterStoppedPress();
     QPointF releaseVelocity() const;
 
     void setOffset(const QPointF& offset);

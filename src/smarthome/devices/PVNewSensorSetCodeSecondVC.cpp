@@ -39,7 +39,7 @@ void PVNewSensorSetCodeSecondVC::viewDidLoad() {
     m_timeImg->setAnimatedImageNamed(kCountdownPicture);
     if (m_deviceMsg) m_guide->showGuide(PairingGuide::secondStep(*m_deviceMsg));
     stopTimer();
-    m_timer = Timer::scheduledTimer(kPairingWait, true, this, [this] { timeOverControl(); });
+    m_timer = Timer::answerTimer(kPairingWait, true, this, [this] { timeOverControl(); });
 }
 
 void PVNewSensorSetCodeSecondVC::viewWillAppear(bool animated) {

@@ -202,7 +202,7 @@ void PVNewSensorSetCodeVC::prepareForSegue(StoryboardSegue& segue, QObject* send
 
 void PVNewSensorSetCodeVC::startTimer() {
     stopTimer();
-    m_timer = Timer::scheduledTimer(kPairingWait, true, this, [this] { timeOverControl(); });
+    m_timer = Timer::answerTimer(kPairingWait, true, this, [this] { timeOverControl(); });
 }
 
 void PVNewSensorSetCodeVC::stopTimer() {

@@ -112,7 +112,7 @@ void PVAPSetHelper::send(const QString& type, const QString& text, const QString
 void PVAPSetHelper::socketDidConnectToHost(TcpClient*, const QString&, quint16) {
     // The answer's time starts once the connection is up, as a read's does.
     stopDeadline();
-    m_deadline = Timer::scheduledTimer(kReadTimeout, false, this, [this] { readTimedOut(); });
+    m_deadline = Timer::answerTimer(kReadTimeout, false, this, [this] { readTimedOut(); });
 }
 
 void PVAPSetHelper::socketDidReadData(TcpClient* sock, const QByteArray& data, long) {

@@ -60,7 +60,7 @@ void PVAPTypeTester::testApConnectLocal(double wait) {
                               EndpointTable::port(EndpointTable::Port::GatewayDiscovery)) < 0)
         Log::write(
             QStringLiteral("gateway probe: the discovery was not sent: %1").arg(socket->errorString()));
-    m_timeout = Timer::scheduledTimer(wait, false, this, [this] { didFindApWithMacAddress({}); });
+    m_timeout = Timer::answerTimer(wait, false, this, [this] { didFindApWithMacAddress({}); });
 }
 
 void PVAPTypeTester::udpSocketDidReceiveData(const QByteArray& data, const QHostAddress& address) {

@@ -46,7 +46,7 @@ void PVSHCommonMSg::sendDataWith(const QString& text, long tag, int serverTimeou
     }
     // A new command always replaces the wait of the one before.
     app->invalidateReSendMsgTimer();
-    app->setReSendMsgTimer(Timer::scheduledTimer(interval, true, this, [this] { reSendTimeMsg(); }));
+    app->setReSendMsgTimer(Timer::answerTimer(interval, true, this, [this] { reSendTimeMsg(); }));
 }
 
 void PVSHCommonMSg::sendAsyncWithMsg(const QString& text, long tag, int timeout) {

@@ -116,7 +116,7 @@ void PVSHSceneRoomDevListModel::sendDataWith(const QString& text, long tag, int 
     stopTimeout();
     const QVariantMap userInfo{{QStringLiteral("RS"), kCurrent},
                                {QStringLiteral("tag"), QString::number(tag)}};
-    m_timeout = Timer::scheduledTimer(interval, false, this, [this, userInfo] { reSendTimeMsg(userInfo); });
+    m_timeout = Timer::answerTimer(interval, false, this, [this, userInfo] { reSendTimeMsg(userInfo); });
 }
 
 void PVSHSceneRoomDevListModel::sendAsyncWithMsg(const QString& text, long tag, int timeout) {

@@ -8,6 +8,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "support/ScreenChecks.h"
 #include "support/TestSupport.h"
 
 using namespace CatalogTest;
@@ -82,6 +83,11 @@ private Q_SLOTS:
         QCOMPARE(bool(page->msgLabel()->alignment() & Qt::AlignHCenter), centred);
         QCOMPARE(bool(page->msgLabel()->alignment() & Qt::AlignLeft), !centred);
         QCOMPARE(page->titleField()->placeholderText(), word);
+        // The keyword can be read on the title's light box over the bar's yellow.
+        QVERIFY(QTest::qWaitForWindowExposed(m_stack->window));
+        for (const ScreenChecks::Finding& finding : ScreenChecks::unreadableTexts(m_stack->window))
+            QVERIFY2(!finding.widget.contains(QLatin1String("titleField")),
+                     qPrintable(ScreenChecks::describe(finding)));
     }
 
     void sortBarLook_data() {

@@ -1,3 +1,4 @@
+#include "account/HudRecorder.h"
 #include "app/AppScenes.h"
 #include "mall/catalog/CS_containerViewController.h"
 #include "mall/catalog/LSPVLivingServiceViewController.h"
@@ -302,12 +303,13 @@ private Q_SLOTS:
         Living living;
         living.open();
         QTRY_COMPARE(living.page->appearanceState(), ViewController::AppearanceState::Appeared);
+        HudRecorder hud; // a passing message is read from the record, not caught while it shows
         Finger::tap(living.page->view()->findChild<QPushButton*>(shortcut));
         if (opened == QLatin1String("login")) {
             QTRY_VERIFY(living.page->presentedViewController());
             QCOMPARE(living.nav()->viewControllers().size(), 1);
         } else if (opened == QLatin1String("bind first")) {
-            QTRY_COMPARE(ProgressHUD::status(), LSLivingViewController::kBindFirst);
+            QTRY_VERIFY(hud.statuses.contains(LSLivingViewController::kBindFirst));
             QCOMPARE(living.nav()->viewControllers().size(), 1);
         } else {
             QTRY_COMPARE(QString::fromLatin1(living.nav()->topViewController()->metaObject()->className()),

@@ -43,6 +43,17 @@ qreal pointSizeAt(QLabel* label, int position) {
 QColor textColourOf(QLabel* label) {
     return label->palette().color(QPalette::WindowText);
 }
+
+// The texts of the row, shown at its size, of which some part cannot be read.
+QStringList unreadableParts(Mall_chooseCardCell& cell) {
+    cell.resize(375, int(Mall_chooseCardCell::kRowHeight));
+    cell.show();
+    if (!QTest::qWaitForWindowExposed(&cell)) return {QStringLiteral("the row was not shown")};
+    QStringList unreadable;
+    for (const ScreenChecks::Finding& finding : ScreenChecks::textsWithUnreadableParts(&cell))
+        unreadable << ScreenChecks::describe(finding);
+    return unreadable;
+}
 } // namespace
 
 // The checkout's coupon chooser: its rows by kind, and what it hands back.
@@ -71,7 +82,7 @@ private Q_SLOTS:
                                       << "￥10" << 0 << "满50.00可用" << QColor::fromRgbF(0.8f, 0.651f, 0.2f)
                                       << "public_openDoorRedPrefrenceBG2";
         QTest::newRow("other kind") << QVariant(7) << QVariant("0") << ""
-                                    << "" << -1 << "无门槛使用" << QColor(Qt::white) << "";
+                                    << "" << -1 << "无门槛使用" << QColor() << "";
     }
     void rowShowsTheCoupon() {
         QFETCH(QVariant, typeId);
@@ -87,7 +98,7 @@ private Q_SLOTS:
         QCOMPARE(cell.commpanyNameLable()->text(), QStringLiteral("鲜果时光"));
         QCOMPARE(cell.dateLable()->text(), QStringLiteral("2016-08-01-2016-08-31"));
         QCOMPARE(cell.useTiaoJianLable()->text(), conditionText);
-        QCOMPARE(textColourOf(cell.useTiaoJianLable()), conditionColour);
+        if (conditionColour.isValid()) QCOMPARE(textColourOf(cell.useTiaoJianLable()), conditionColour);
         QCOMPARE(cell.cardNameLable()->text(), kind);
         QCOMPARE(valueText(cell.numLable()), value);
         if (signAt >= 0) {
@@ -99,16 +110,10 @@ private Q_SLOTS:
         // The logo shows the placeholder until its picture comes (here it never does).
         QVERIFY(!cell.cardHeaderImageView()->pixmap().isNull());
 
-        // Every text of a row of a known kind can be read on the coupon's colours (the condition
-        // in its kind's colour on the card's own colour could not). A row of another kind sets no
-        // picture and no colours, so its white texts lie on the plain cell.
-        if (background.isEmpty()) return;
-        cell.resize(375, 89);
-        cell.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&cell));
-        QStringList unreadable;
-        for (const ScreenChecks::Finding& finding : ScreenChecks::unreadableTexts(&cell))
-            unreadable << ScreenChecks::describe(finding);
+        // Every part of every text can be read on the coupon's colours: the condition on the card's
+        // own colour could not, nor the value where it lies over the picture's light strip, nor the
+        // white texts of a row of another kind, which has no picture.
+        const QStringList unreadable = unreadableParts(cell);
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
     }
 
@@ -122,7 +127,9 @@ private Q_SLOTS:
         QCOMPARE(valueText(cell.numLable()), QString());
         QCOMPARE(cell.cardNameLable()->text(), QString());
         QVERIFY(cell.cardBgImageView()->pixmap().isNull());
-        QCOMPARE(textColourOf(cell.useTiaoJianLable()), QColor(Qt::white));
+        QVERIFY(textColourOf(cell.useTiaoJianLable()) != QColor::fromRgbF(0.502f, 0.357f, 0.529f));
+        const QStringList unreadable = unreadableParts(cell);
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
     }
 
     // Null and missing values show as empty texts, never "<null>" or "(null)".

@@ -60,7 +60,10 @@ private Q_SLOTS:
         // The service's 20 s are 2 s at this rate: "late" answers well within them, and the busy
         // indicator can be looked at meanwhile.
         const bool waits = answer == QLatin1String("late") || answer == QLatin1String("silent");
-        if (waits) Timer::setRate(10);
+        if (waits) {
+            Timer::setRate(10);
+            Timer::setAnswerRate(10);
+        }
         if (answer == QLatin1String("late")) service->setMisbehaviour(SimResponse::Mode::Normal, 700);
         if (answer == QLatin1String("silent")) service->setMisbehaviour(SimResponse::Mode::Silent);
         if (answer == QLatin1String("lost")) service->setMisbehaviour(SimResponse::Mode::Drop, 0, true);

@@ -271,6 +271,7 @@ private Q_SLOTS:
     // and back to the room device list.
     void secondAcceptanceRestartsTheWait() {
         Timer::setRate(20);
+        Timer::setAnswerRate(20); // the waits for the device, and the time between the acceptances
         auto* list = new PVNewSHRoomDeviceListTVC;
         list->setSelectRoomMsg({{"class_id", "3"}, {"class_name", "客厅"}, {"class_type", "0"}});
         PVNewSensorSetCodeVC* page = open(device("3", "2"), {list});
@@ -285,7 +286,7 @@ private Q_SLOTS:
         // The time-out comes 15 s after the second acceptance, not 15 s after the first: a timer
         // never fires early, and a busy machine only makes it later.
         QTRY_VERIFY(f->hud.statuses.contains(PVNewSensorSetCodeVC::kTimeOutText));
-        QVERIFY2(sinceSecond.elapsed() * Timer::rate() >= 14900,
+        QVERIFY2(sinceSecond.elapsed() * Timer::answerRate() >= 14900,
                  qPrintable(QString::number(sinceSecond.elapsed())));
         QCOMPARE(f->hud.find(PVNewSensorSetCodeVC::kTimeOutText).image, QStringLiteral("public_showInfo"));
         QTRY_COMPARE(f->nav->topViewController(), list);

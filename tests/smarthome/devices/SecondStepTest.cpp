@@ -185,6 +185,7 @@ private Q_SLOTS:
         QFETCH(QString, ct);
         QFETCH(QString, dt);
         QFETCH(QString, panelFlag);
+        Timer::setAnswerRate(Timer::rate()); // the wait for the device runs out
         ViewController* panel =
             ct == QLatin1String("5") ? static_cast<ViewController*>(new PVCurtainVC) : new PVNewJidingBoxVC;
         dynamic_cast<SmartHomePageInputs*>(panel)->setIsDuimaFlag(QStringLiteral("2"));

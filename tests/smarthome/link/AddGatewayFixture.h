@@ -47,6 +47,7 @@ inline QString apExists() {
 struct AddGatewayFixture : SmartHomePageTest::FreshState {
     AddGatewayFixture() {
         Timer::setRate(10);
+        Timer::setAnswerRate(10); // the probes' waits end in these tests
         delegate = std::make_unique<RecordingDelegate>();
         logIn({bind("301", "青松小区", "3栋301")});
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("0"), UserDefaultsKeys::IsAPExist);

@@ -187,6 +187,7 @@ private Q_SLOTS:
     void failures() {
         QFETCH(QString, how);
         QFETCH(bool, told);
+        Timer::setAnswerRate(GatewayFixture::kRate); // the 5 s wait in 0.1 s
         QString address = QStringLiteral("127.0.0.1");
         if (how == QLatin1String("refused")) QVERIFY(m_f->gateway.setRefusing(true));
         if (how == QLatin1String("closed"))

@@ -42,7 +42,7 @@ public:
 
 // At least `seconds` of app time.
 bool atLeast(qint64 ms, double seconds) {
-    return ms >= Timer::milliseconds(seconds) - kSlackMs;
+    return ms >= Timer::answerMilliseconds(seconds) - kSlackMs;
 }
 
 void switchLampOn() {
@@ -63,6 +63,7 @@ private Q_SLOTS:
     void init() {
         TestSupport::freshState();
         Timer::setRate(kRate);
+        Timer::setAnswerRate(kRate); // the sender's waits are what these tests time
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("301"),
                                                         UserDefaultsKeys::ChooseRoomID);
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("12"),

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void init() {
         TestSupport::freshState();
         Timer::setRate(kRate);
+        Timer::setAnswerRate(kRate); // the probe's wait is what these tests time
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
         defaults->setObject(QStringLiteral("301"), UserDefaultsKeys::ChooseRoomID);
         defaults->setObject(QStringLiteral("12"), UserDefaultsKeys::ChooseRoomVID);
@@ -131,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(PVSHAPHelper::getHost(), host);
         // The probe is over: its socket is closed and nothing more ends it.
         QVERIFY(!tester->socket());
-        QTest::qWait(Timer::milliseconds(PVAPTypeTester::kProbeTimeout));
+        QTest::qWait(Timer::answerMilliseconds(PVAPTypeTester::kProbeTimeout));
         QCOMPARE(ended.size(), 1);
     }
 
@@ -174,7 +175,7 @@ private Q_SLOTS:
         PVAPTypeTester::sharedInstance()->testApConnectLocal();
         QVERIFY(PVAPTypeTester::sharedInstance()->socket() != first);
         QVERIFY(ended.wait(5000));
-        QTest::qWait(Timer::milliseconds(PVAPTypeTester::kProbeTimeout));
+        QTest::qWait(Timer::answerMilliseconds(PVAPTypeTester::kProbeTimeout));
         QCOMPARE(ended.size(), 1);
         QCOMPARE(ended.first().first().toBool(), true);
     }

@@ -196,7 +196,7 @@ private Q_SLOTS:
         Finger::tap(page->addButton());
         QTRY_VERIFY(f->hud.statuses.contains(message));
         QVERIFY(!f->hud.statuses.contains(QStringLiteral("请稍后...")));
-        QTest::qWait(Timer::milliseconds(PVMainAddAPVC::kProbeWait * 2));
+        QTest::qWait(Timer::answerMilliseconds(PVMainAddAPVC::kProbeWait * 2));
         QVERIFY(f->udp.discoveries().isEmpty());
         QVERIFY(f->cloud.requests().isEmpty());
     }

@@ -130,6 +130,7 @@ private Q_SLOTS:
     void init() {
         TestSupport::freshState();
         Timer::setRate(kRate);
+        Timer::setAnswerRate(kRate); // the loader's waits are what these tests time
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
         defaults->setObject(QStringLiteral("301"), UserDefaultsKeys::ChooseRoomID);
         defaults->setObject(QStringLiteral("12"), UserDefaultsKeys::ChooseRoomVID);
@@ -435,7 +436,7 @@ private Q_SLOTS:
         PVSHCommonMSg::share()->setServerTimeOut(60);
         PVDoorShortKeyAPI::share()->saveRoomEquipmentData({deviceEntry("10", "3")}, "3");
         start({roomEntry("3")}, "1");
-        QTest::qWait(Timer::milliseconds(3));
+        QTest::qWait(Timer::answerMilliseconds(3));
         QVERIFY(m_model->isLoading());
         m_model->handOnRoomAnswer({{"MT", "LCD"}, {"RS", "600"}});
         finish();

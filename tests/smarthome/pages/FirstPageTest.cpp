@@ -94,7 +94,10 @@ private Q_SLOTS:
             PVDoorShortKeyAPI::share()->SaveOrUpdateSmartHomeRoomData(rooms(2), "5");
             PVDoorShortKeyAPI::share()->SaveSmartHomeShortCut(switches(1));
         }
-        if (answers600) f->gateway.script().setAnswer("CNT", GatewayAnswer::reply("CNT", "600"));
+        if (answers600)
+            f->gateway.script().setAnswer("CNT", GatewayAnswer::reply("CNT", "600"));
+        else
+            Timer::setAnswerRate(Timer::rate()); // the unanswered wait runs out
         PVNewSmartHomeFirstPageVC* page = f->pushHome();
         QTRY_COMPARE(f->gateway.commands().size(), 1);
         if (stored) {
@@ -239,6 +242,7 @@ private Q_SLOTS:
 
     // A cancelled wait drops the command's late answer; the next command is heard again.
     void cancelDropsTheLateAnswer() {
+        Timer::setAnswerRate(Timer::rate()); // the answer's lateness and the page's timers at one rate
         f->gateway.script().setAnswer("CNT", cntAnswer(rooms(1), {shortcut("12", "3", "1")}));
         f->gateway.script().setAnswer("HDD",
                                       GatewayAnswer::reply("HDD", "200", QStringLiteral("已打开")).late(1));
@@ -295,6 +299,7 @@ private Q_SLOTS:
         QFETCH(QVariantList, binds);
         QFETCH(QString, shown);
         QFETCH(QString, houseTitle);
+        Timer::setAnswerRate(Timer::rate()); // the refresh's unanswered wait runs out
         logIn(binds);
         PVNewSmartHomeFirstPageVC* page = f->pushHome();
         QCOMPARE(page->customTitleView()->titleLabel()->text(), shown);
@@ -319,6 +324,7 @@ private Q_SLOTS:
     void panFromTheEdgeOnly() {
         QFETCH(int, startX);
         QFETCH(bool, opens);
+        Timer::setAnswerRate(Timer::rate()); // the refresh's unanswered wait runs out
         PVNewSmartHomeFirstPageVC* page = f->pushHome();
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QWidget* view = page->view();

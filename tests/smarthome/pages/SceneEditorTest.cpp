@@ -241,6 +241,7 @@ private Q_SLOTS:
     }
     void otherWaitsSayNothing() {
         QFETCH(QString, wait);
+        Timer::setAnswerRate(Timer::rate()); // the unanswered waits run out
         PVNewAddSceneVC* page = open();
         act(page, {"name:回家", "delay:2", "members"});
         WaitEnds ended;
