@@ -348,14 +348,14 @@ void AppDelegate::autoLoginInNewVersion() {
     const QString userName = UserInfoHelper::share()->getUserName();
     const QString pwd = UserInfoHelper::share()->getPwd();
     QPointer<AppDelegate> self(this);
+    // The request puts up the busy indicator; a login nobody asked for must not leave it over the
+    // window, nor take down the indicator of a wait the person started meanwhile.
+    const auto loginShowing = std::make_shared<quint64>(0); // 0: the login showed nothing
+    const quint64 before = ProgressHUD::showing();
     UserAPI::loginNewWithPhone(
         userName, pwd, UserAPI::UUIDUserId(),
-        [self, userName, pwd](const QVariant& reply, const HttpError& error) {
-            // The request put up the busy indicator; a login nobody asked for must not leave it over
-            // the window.
-            if (ProgressHUD::kind() == ProgressHUD::Kind::Busy &&
-                ProgressHUD::status() == UserAPI::kBusyStatus)
-                ProgressHUD::dismiss();
+        [self, userName, pwd, loginShowing](const QVariant& reply, const HttpError& error) {
+            if (*loginShowing) ProgressHUD::dismissShowing(*loginShowing);
             if (!self) return;
             const QVariantMap envelope = reply.toMap();
             const QVariant result = envelope.value(QStringLiteral("result"));
@@ -400,6 +400,7 @@ void AppDelegate::autoLoginInNewVersion() {
                                                                      UIApplication::NotificationTypeBadge |
                                                                      UIApplication::NotificationTypeSound);
         });
+    if (ProgressHUD::showing() != before) *loginShowing = ProgressHUD::showing();
 }
 
 // --- life cycle ------------------------------------------------------------------------------------

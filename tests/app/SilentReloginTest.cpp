@@ -2,6 +2,7 @@
 #include "account/LoginFixture.h"
 #include "mall/home/LSViewController.h"
 #include "net/EndpointTable.h"
+#include "net/UserAPI.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/PushClient.h"
@@ -130,6 +131,21 @@ private Q_SLOTS:
         base->clearRequests();
         settle(relaunch(), base.server());
         QVERIFY(base->requestsTo(kLoginPath).isEmpty());
+    }
+
+    // A wait the person starts while the login is out keeps its busy indicator when the login's
+    // reply comes: the login takes down only the indicator it put up.
+    void aWaitStartedMeanwhileKeepsItsIndicator() {
+        RoleSimFixture<BaseServerSim> base(EndpointTable::Server::Base);
+        base->setPayload(kLoginPath, reloginResult({}));
+        storeUser();
+        launch();
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy); // the login's
+        bool cancelled = false;
+        ProgressHUD::show({}, UserAPI::kBusyStatus, [&cancelled] { cancelled = true; });
+        QTRY_VERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::HasAutoLogin302));
+        QVERIFY(ProgressHUD::pressCancel());
+        QVERIFY(cancelled);
     }
 
     void acceptedLoginWithoutHousesKeepsTheCurrentHouse() {

@@ -63,6 +63,14 @@ void ProgressHUD::dismiss() {
     shared()->hide();
 }
 
+quint64 ProgressHUD::showing() {
+    return shared()->m_generation;
+}
+
+void ProgressHUD::dismissShowing(quint64 showing) {
+    if (shared()->m_generation == showing) shared()->hide();
+}
+
 void ProgressHUD::dismissAfter(double seconds) {
     ProgressHUD* hud = shared();
     const quint64 generation = hud->m_generation;

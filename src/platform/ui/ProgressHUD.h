@@ -33,6 +33,10 @@ public:
     static void showImage(const QString& imageName, const QString& status, double seconds = 1.0);
     static void dismiss();
     static void dismissAfter(double seconds);
+    // The current showing: every show and every dismissal starts a new one. Code that put up the
+    // indicator for a request of its own takes down only that showing, never a later one's.
+    static quint64 showing();
+    static void dismissShowing(quint64 showing);
 
     static PresentationStyle presentationStyle();
     static void setPresentationStyle(PresentationStyle style);
