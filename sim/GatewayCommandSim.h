@@ -37,10 +37,15 @@ public:
     // Runs a local event loop until `count` commands are recorded or the time (real ms) is up.
     bool waitForCommands(int count, int timeoutMs = 5000);
     int connectionsAccepted() const { return m_accepted; }
+    // Connects to the port itself and runs a local event loop until that connection is accepted:
+    // a connection a client opened before it is accepted by then. The connections accepted before
+    // it, or -1 when it was not accepted in time (real ms).
+    int connectionsBeforeMarker(int timeoutMs = 5000);
     int openConnections() const { return int(m_connections.size()); }
 
 Q_SIGNALS:
     void commandReceived(const QByteArray& command);
+    void connectionAccepted();
     // A message the gateway sends on its own after an answer (GatewayAnswer::followUps), for the
     // home network's broadcast.
     void gatewayMessage(const QByteArray& message);

@@ -13,8 +13,6 @@
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
-#include <QHostAddress>
-#include <QTcpSocket>
 #include <QTest>
 
 namespace {
@@ -184,12 +182,7 @@ private Q_SLOTS:
         QTRY_COMPARE(local.posted, QList<QVariantMap>{kNoAPReply});
         QVERIFY(senderSettled());
         QCOMPARE(local.posted.size(), 1);
-        // A connection of our own after it: once the gateway has accepted it, it would have
-        // accepted one the app opened before.
-        QTcpSocket marker;
-        marker.connectToHost(QHostAddress::LocalHost, m_gateway->port());
-        QTRY_VERIFY(m_gateway->connectionsAccepted() > 0);
-        QCOMPARE(m_gateway->connectionsAccepted(), 1);
+        QCOMPARE(m_gateway->connectionsBeforeMarker(), 0);
     }
 
     // The second command replaces the first's connection and wait: one NoAPReply, 2 s after it.
