@@ -55,6 +55,7 @@ int GatewayCommandSim::connectionsBeforeMarker(int timeoutMs) {
     QTcpSocket marker;
     marker.connectToHost(QHostAddress::LocalHost, m_port);
     if (!marker.waitForConnected(timeoutMs)) return -1;
+    ++m_markers;
     const quint16 markerPort = marker.localPort();
     const auto accepted = [this, markerPort] {
         return std::any_of(m_connections.begin(), m_connections.end(),
@@ -69,7 +70,7 @@ int GatewayCommandSim::connectionsBeforeMarker(int timeoutMs) {
         loop.exec();
         if (!accepted()) return -1;
     }
-    return m_accepted - 1;
+    return connectionsAccepted();
 }
 
 void GatewayCommandSim::accept() {
