@@ -6,6 +6,7 @@
 #include "platform/foundation/Machine.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/PaymentService.h"
 #include "platform/ui/Screen.h"
@@ -74,6 +75,15 @@ bool runQueued() {
     const bool done = QTest::qWaitFor([&ran] { return ran; }, 30000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return done;
+}
+
+bool requestsSettled(std::initializer_list<const HttpClient*> clients, int timeoutMs) {
+    return QTest::qWaitFor(
+        [&clients] {
+            return std::all_of(clients.begin(), clients.end(),
+                               [](const HttpClient* client) { return client->tasks().isEmpty(); });
+        },
+        timeoutMs);
 }
 
 namespace {
