@@ -329,6 +329,7 @@ private Q_SLOTS:
         m_entity.insert("activitiesState", "not_start");
         m_entity.insert("activitiesStartTime", start);
         LSShopViewController* page = openLoaded();
+        const QPointer<LSShopViewController> kept(page);
         QCOMPARE(shownStatus(page), LSShopViewController::kNotStarted);
         QCOMPARE(server().requestsTo(kProductPath).size(), 1);
         // From now on the server reports the sale open until 11:00.
@@ -341,10 +342,10 @@ private Q_SLOTS:
             m_stack->nav->popViewControllerAnimated(false);
             QTRY_VERIFY(!guard);
         }
-        // Past the end of the countdown and the second after it.
-        QTest::qWait(Timer::milliseconds(4));
-        QTRY_COMPARE(server().requestsTo(kProductPath).size(), loads);
-        QTest::qWait(Timer::milliseconds(2));
+        // Past the end of the countdown and the second after it: the page's timers have ended (a
+        // page gone has none) and the loads they started have been answered.
+        QVERIFY(TestSupport::waitForTimers(kept.data()));
+        QVERIFY(mallRequestsSettled());
         QCOMPARE(server().requestsTo(kProductPath).size(), loads);
         if (then == "wait" && loads == 2) QTRY_COMPARE(shownStatus(page), QString());
     }
