@@ -64,10 +64,6 @@ QByteArray png(const QColor& colour, const QSize& size) {
     return buffer.data();
 }
 
-void pass(double seconds) {
-    QTest::qWait(Timer::milliseconds(seconds));
-}
-
 bool runQueued() {
     QObject marker;
     bool ran = false;

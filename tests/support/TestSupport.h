@@ -34,9 +34,6 @@ QString dataRoot();
 // A picture of one colour as PNG bytes, as a server sends it.
 QByteArray png(const QColor& colour, const QSize& size);
 
-// Lets `seconds` of app time (the platform Timer's rate) pass with the event loop running.
-void pass(double seconds);
-
 // Runs what the code has queued for the event loop so far (queued calls, zero-time timers and
 // deferred deletes): a marker queued the same way after them has run when this returns true. A
 // check after it that nothing happened proves that the queued work did nothing.
