@@ -58,8 +58,9 @@ int GatewayCommandSim::connectionsBeforeMarker(int timeoutMs) {
     ++m_markers;
     const quint16 markerPort = marker.localPort();
     const auto accepted = [this, markerPort] {
-        return std::any_of(m_connections.begin(), m_connections.end(),
-                           [markerPort](const QTcpSocket* socket) { return socket->peerPort() == markerPort; });
+        return std::any_of(
+            m_connections.begin(), m_connections.end(),
+            [markerPort](const QTcpSocket* socket) { return socket->peerPort() == markerPort; });
     };
     if (!accepted()) {
         QEventLoop loop;

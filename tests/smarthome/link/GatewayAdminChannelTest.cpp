@@ -213,7 +213,8 @@ private Q_SLOTS:
         if (how == QLatin1String("garbage")) {
             QTcpSocket* socket = PVAPSetHelper::connection()->findChild<QTcpSocket*>();
             QVERIFY(socket);
-            connect(socket, &QTcpSocket::readyRead, this, [&kindsAtRead] { kindsAtRead << ProgressHUD::kind(); });
+            connect(socket, &QTcpSocket::readyRead, this,
+                    [&kindsAtRead] { kindsAtRead << ProgressHUD::kind(); });
         }
         if (told) {
             QTRY_VERIFY(m_f->told(AppHTTPClient::kFailureText));

@@ -66,12 +66,12 @@ struct GatewayFixture {
     // closed, its deadline gone) and what the end queued has run: nothing of it can still come.
     bool messageEnded() const {
         const PVAPSetHelper* channel = PVAPSetHelper::shared();
-        return QTest::qWaitFor([&] { return (!channel || !channel->isWaiting()) && gateway.openConnections() == 0; }) &&
+        return QTest::qWaitFor(
+                   [&] { return (!channel || !channel->isWaiting()) && gateway.openConnections() == 0; }) &&
                (!channel || TestSupport::waitForTimers(channel));
     }
     bool told(const QString& status) const { return hud->statuses.contains(status); }
     HudRecorder::Shown shown(const QString& status) const { return hud->find(status); }
 };
-
 
 } // namespace GatewaySettingsTest
