@@ -185,6 +185,13 @@ int main(int argc, char* argv[]) {
                    .arg(payment, outcome));
     if (silentParts.contains(QLatin1String("gateway")))
         Log::write(QStringLiteral("gateways: silent, they answer no discovery and no command"));
+    if (report == QLatin1String("notice"))
+        Log::write(QStringLiteral("gateways: a pairing is reported with NTC instead of CRE"));
+    if (report == QLatin1String("never"))
+        Log::write(QStringLiteral("gateways: a pairing is never reported (the pairing pages time out)"));
+    if (!parser.value(roomListDelivery).isEmpty())
+        Log::write(QStringLiteral("gateways: room lists late or in pieces (ROOM:DELAY[:PARTS]): %1")
+                       .arg(parser.value(roomListDelivery)));
     if (parser.isSet(takeScanPort))
         Log::write(
             QStringLiteral("gateway scan port %1 is held by the sandbox: the app's scan cannot bind it")

@@ -100,8 +100,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     KeyboardManager::shared()->setAutoToolbarEnabled(false);
     launchStep(1);
 
-    // 2. The object store on its file.
-    ObjectStore::setUpWithStoreNamed(ObjectStore::DefaultStoreName);
+    // 2. The object store on its file, opened when a page first reads or writes it.
+    ObjectStore::useStoreNamed(ObjectStore::DefaultStoreName);
     launchStep(2);
 
     // 3. The push service's connection notifications (nothing to do) and the web page opener.
@@ -300,7 +300,16 @@ void AppDelegate::showLaunchImage() {
     default:
         break;
     }
-    if (!name.isEmpty()) image->setPixmap(Image::named(name));
+    if (!name.isEmpty()) {
+        // Drawn once at the window's own size and pixel ratio (no scaling, nothing kept after the
+        // image goes), on an opaque background: the window then paints only the image for its
+        // first frame, not the pages under it.
+        image->setPixmap(Image::drawnAt(name, Screen::size(), m_window->devicePixelRatioF()));
+        image->setAutoFillBackground(true);
+        QPalette palette = image->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        image->setPalette(palette);
+    }
     m_window->addOverlay(image);
     image->show();
     m_launchImaView = image;

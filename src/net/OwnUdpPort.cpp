@@ -1,12 +1,16 @@
 #include "OwnUdpPort.h"
 
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QUdpSocket>
 
 bool OwnUdpPort::bind(QUdpSocket* socket, EndpointTable::Port port) {
     const quint16 number = EndpointTable::port(port);
     const QUdpSocket::BindMode mode = number == 0 ? QUdpSocket::BindMode(QUdpSocket::DontShareAddress)
                                                   : QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint;
+    // The home network's datagrams never go through a proxy; without this, binding asks the
+    // system's proxy settings first and waits for the answer (a blocking look-up at launch).
+    socket->setProxy(QNetworkProxy::NoProxy);
     return socket->bind(QHostAddress(EndpointTable::listenAddress()), number, mode);
 }
 

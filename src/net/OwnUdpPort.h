@@ -13,9 +13,9 @@ class QUdpSocket;
 // endpoint table's listening address at their entry's port.
 namespace OwnUdpPort {
 
-// Binds the socket; false, with the reason in the socket's errorString(), when it cannot. A fixed
-// port is shared with the phone's other sockets on it (the probe's port is the gateway's discovery
-// port, where every phone of the home network listens); a port the system picks (0) is this
+// Binds the socket, never through a proxy; false, with the reason in the socket's errorString(), when it
+// cannot. A fixed port is shared with the phone's other sockets on it (the probe's port is the gateway's
+// discovery port, where every phone of the home network listens); a port the system picks (0) is this
 // socket's alone, so it is never handed to another socket as well.
 bool bind(QUdpSocket* socket, EndpointTable::Port port);
 

@@ -87,13 +87,16 @@ ObjectStore* ObjectStore::defaultStore() {
     return Singleton<ObjectStore>::instance();
 }
 
-bool ObjectStore::setUpWithStoreNamed(const QString& fileName) {
+void ObjectStore::useStoreNamed(const QString& fileName) {
     ObjectStore* store = defaultStore();
-    if (store->m_fileName != fileName) {
-        store->close();
-        store->m_fileName = fileName;
-    }
-    return store->ensureOpen();
+    if (store->m_fileName == fileName) return;
+    store->close();
+    store->m_fileName = fileName;
+}
+
+bool ObjectStore::setUpWithStoreNamed(const QString& fileName) {
+    useStoreNamed(fileName);
+    return defaultStore()->ensureOpen();
 }
 
 void ObjectStore::cleanUp() {

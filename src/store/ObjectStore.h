@@ -49,8 +49,12 @@ public:
 
     // The one store of the app (a singleton that tests reset).
     static ObjectStore* defaultStore();
-    // Launch: opens the store on the named file now, so that a damaged file is dealt with before
-    // any page runs. True when the store is ready (on its file or, failing that, in memory).
+    // Launch: names the store's file; the store opens on its first use (and deals with a damaged
+    // file then, before that use reads or writes a row), so a start whose first pages read no
+    // rows does not wait for the file.
+    static void useStoreNamed(const QString& fileName);
+    // Names the file and opens the store on it now. True when the store is ready (on its file
+    // or, failing that, in memory).
     static bool setUpWithStoreNamed(const QString& fileName);
     // Termination: closes the file. A later call opens it again.
     static void cleanUp();

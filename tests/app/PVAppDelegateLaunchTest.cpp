@@ -20,12 +20,34 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <exception>
 #include <map>
 
 using namespace LaunchTest;
+
+namespace {
+// The widgets that got a paint event of their own, in order.
+class LaunchPaintRecorder final : public QObject {
+public:
+    QList<QPointer<QWidget>> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            painted.append(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+bool anyPaintedWithin(const LaunchPaintRecorder& recorder, const QWidget* area) {
+    for (const QPointer<QWidget>& widget : recorder.painted)
+        if (widget && (widget == area || area->isAncestorOf(widget))) return true;
+    return false;
+}
+} // namespace
 
 class PVAppDelegateLaunchTest : public QObject {
     Q_OBJECT
@@ -54,6 +76,7 @@ private Q_SLOTS:
         connect(UIApplication::shared(), &UIApplication::badgeNumberSet, this,
                 [&](int number) { badgeSets.append(number); });
 
+        ObjectStore::useStoreNamed(QStringLiteral("elsewhere.sqlite")); // step 2 names the app's file
         AppDelegate* delegate = AppDelegate::shared();
         NotificationCenter* center = NotificationCenter::defaultCenter();
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
@@ -63,7 +86,7 @@ private Q_SLOTS:
                  return !KeyboardManager::shared()->isEnabled() &&
                         !KeyboardManager::shared()->isAutoToolbarEnabled();
              }},
-            {2, [] { return QFile::exists(ObjectStore::defaultStore()->storePath()); }},
+            {2, [] { return ObjectStore::defaultStore()->fileName() == ObjectStore::DefaultStoreName; }},
             {3, [&] { return center->observerCount("pushWeb") == 1; }},
             {4,
              [&] { return delegate->initMqttFlag() && delegate->loginFlag() && delegate->isWiFiOpenDoor(); }},
@@ -157,6 +180,8 @@ private Q_SLOTS:
         QLabel* image = delegate->launchImaView();
         QVERIFY(image && image->isVisible());
         QCOMPARE(image->geometry(), delegate->window()->rect());
+        // Nothing under the launch image reads rows: the store's file waits for its first use.
+        QVERIFY(!QFile::exists(ObjectStore::defaultStore()->storePath()));
 
         QElapsedTimer clock;
         clock.start();
@@ -215,14 +240,35 @@ private Q_SLOTS:
         if (picture.isEmpty()) {
             QVERIFY(image->pixmap().isNull());
         } else {
+            // Drawn for the window as it is: nothing is scaled when the label paints it.
             QVERIFY(Image::exists(picture));
-            QCOMPARE(image->pixmap().cacheKey(), Image::named(picture).cacheKey());
+            const qreal ratio = delegate->window()->devicePixelRatioF();
+            QCOMPARE(image->pixmap().deviceIndependentSize().toSize(), screen);
+            QCOMPARE(image->pixmap().devicePixelRatio(), ratio);
+            QCOMPARE(image->pixmap().toImage(), Image::drawnAt(picture, screen, ratio).toImage());
         }
         // A tap on the life-services tab under the image does not reach it.
         LSTabbarButton* life = delegate->tabbarVC()->tabbarView()->findChild<LSTabbarButton*>("tabButton2");
         QVERIFY(life);
         ShellTest::tapInWindow(life);
         QCOMPARE(delegate->tabbarVC()->selectedIndex(), 1);
+    }
+
+    // While the launch image is up the window's frames draw the image alone: the pages under it
+    // get their first paint when it goes.
+    void launchImageFramesPaintNothingUnderIt() {
+        Timer::setRate(1); // the image stays for its 2 s
+        LaunchPaintRecorder recorder;
+        qApp->installEventFilter(&recorder);
+        AppDelegate* delegate = launch();
+        QPointer<QLabel> image = delegate->launchImaView();
+        QVERIFY(image);
+        QTRY_VERIFY(recorder.painted.contains(image));
+        QVERIFY(image); // still up: the frame was drawn while it covered the window
+        QVERIFY(!anyPaintedWithin(recorder, delegate->tabbarVC()->view()));
+        QTRY_VERIFY(!delegate->launchImaView());
+        QTRY_VERIFY(anyPaintedWithin(recorder, delegate->tabbarVC()->view()));
+        qApp->removeEventFilter(&recorder);
     }
 
     // An app launched by tapping a device alarm shows the launch image for 2 s, then tab 0, then

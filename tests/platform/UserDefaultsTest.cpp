@@ -113,6 +113,44 @@ private Q_SLOTS:
                  stored.typeId() != QMetaType::QVariantMap);
     }
 
+    // A save waits for the disk, so only a change is written: synchronize() with nothing changed
+    // since the last write, or after setting a key to the value it holds, leaves the file alone
+    // (a marker put into it stays); a real change, or a file that has gone, is written again.
+    void onlyChangesAreWritten() {
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        defaults->setBool(false, QStringLiteral("isLogin"));
+        defaults->setObject(QStringLiteral("0"), QStringLiteral("isAPExist"));
+        QVERIFY(defaults->synchronize());
+        const QString path = defaults->filePath();
+        auto putMarker = [&path] {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("marker");
+        };
+        auto fileBytes = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        putMarker();
+        QVERIFY(defaults->synchronize());
+        defaults->setBool(false, QStringLiteral("isLogin"));
+        defaults->setObject(QStringLiteral("0"), QStringLiteral("isAPExist"));
+        QVERIFY(defaults->synchronize());
+        QCoreApplication::processEvents(); // the save a change would have queued
+        QCOMPARE(fileBytes(), QByteArray("marker"));
+
+        defaults->setObject(qlonglong(0), QStringLiteral("isAPExist")); // another type is a change
+        QVERIFY(defaults->synchronize());
+        QCOMPARE(PropertyList::readFile(path).toMap().value(QStringLiteral("isAPExist")),
+                 QVariant(qlonglong(0)));
+
+        QVERIFY(QFile::remove(path));
+        QVERIFY(defaults->synchronize());
+        QCOMPARE(
+            relaunch()->dictionaryRepresentation(),
+            (QVariantMap{{QStringLiteral("isLogin"), false}, {QStringLiteral("isAPExist"), qlonglong(0)}}));
+    }
+
     void damagedFileGivesEmptyDefaults_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("not xml") << QByteArray("\x00\x01garbage", 9);
@@ -160,6 +198,66 @@ private Q_SLOTS:
         QVERIFY(next->boolForKey(QStringLiteral("isLogin")));
         QCOMPARE(next->objectForKey(QStringLiteral("selectVillage")), village);
         QVERIFY(!next->objectForKey(QStringLiteral("deep")).isValid());
+    }
+
+    // The file's nesting counts its root dictionary as the first level and the innermost value
+    // as the last. A value that would nest the file deeper than a reader takes is refused when it
+    // is set (logged, the value of before stays); the file a fresh launch reads holds every other
+    // key, and a value at the limit comes back whole.
+    void nestingAtTheReadersLimit_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("kept");
+        for (const int levels :
+             {PropertyList::MaxDepth - 1, PropertyList::MaxDepth, PropertyList::MaxDepth + 1}) {
+            QVariant list = QStringLiteral("bottom");
+            QVariant map = QStringLiteral("bottom");
+            // The root dictionary and the innermost text are two of the levels.
+            for (int i = 0; i < levels - 2; ++i) {
+                list = QVariantList{list};
+                map = QVariantMap{{QStringLiteral("k"), map}};
+            }
+            const bool kept = levels <= PropertyList::MaxDepth;
+            QTest::addRow("list, %d levels", levels) << list << kept;
+            QTest::addRow("map, %d levels", levels) << map << kept;
+        }
+    }
+    void nestingAtTheReadersLimit() {
+        QFETCH(QVariant, value);
+        QFETCH(bool, kept);
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        defaults->setBool(true, QStringLiteral("isLogin"));
+        defaults->setObject(QStringLiteral("before"), QStringLiteral("deep"));
+        if (!kept)
+            QTest::ignoreMessage(QtInfoMsg,
+                                 QRegularExpression(QStringLiteral("the value for deep cannot be stored")));
+        defaults->setObject(value, QStringLiteral("deep"));
+        QCOMPARE(defaults->objectForKey(QStringLiteral("deep")),
+                 kept ? value : QVariant(QStringLiteral("before")));
+        QVERIFY(defaults->synchronize());
+
+        UserDefaults* next = relaunch();
+        QVERIFY(next->boolForKey(QStringLiteral("isLogin")));
+        QCOMPARE(next->objectForKey(QStringLiteral("deep")),
+                 kept ? value : QVariant(QStringLiteral("before")));
+
+        // The reader takes exactly what the writer writes: the same tree, written by hand one
+        // level deeper or not, reads as the writer decided.
+        bool written = false;
+        const QByteArray xml = PropertyList::toXml(QVariantMap{{QStringLiteral("deep"), value}}, &written);
+        QCOMPARE(written, kept);
+        QByteArray byHand = "<plist><dict><key>deep</key>";
+        QByteArray closing = "</dict></plist>";
+        for (QVariant level = value; level.typeId() != QMetaType::QString;) {
+            const bool isList = level.typeId() == QMetaType::QVariantList;
+            byHand += isList ? "<array>" : "<dict><key>k</key>";
+            closing.prepend(isList ? "</array>" : "</dict>");
+            level = isList ? level.toList().first() : level.toMap().first();
+        }
+        byHand += "<string>bottom</string>" + closing;
+        bool read = false;
+        PropertyList::fromXml(byHand, &read);
+        QCOMPARE(read, kept);
+        if (kept) QCOMPARE(PropertyList::fromXml(xml), PropertyList::fromXml(byHand));
     }
 
     void keyedArchiveRoundTrips() {

@@ -81,6 +81,10 @@ public:
     void shopCartGoodsCellChange(const QVariantMap& change);
     // A header's toggle: flips its group between the normal and the delete mode.
     void changeOrRemove(QPushButton* button, const QString& merchantId);
+    // The reply to "shoppingCarts" as the page reads it (its own request hands it here): code 200
+    // with a "data" dictionary gives the groups and the cart count, 400 the re-login alert, anything
+    // else an empty cart with its failure view.
+    void handleCart(const QVariant& reply);
     void back(QAbstractButton* sender) override;
 
     int numberOfSections(TableView* tableView) override;
@@ -95,7 +99,6 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void handleCart(const QVariant& reply);
     void cartFailed();
     void showFailure(int status, const QString& tips, const QString& buttonTitle);
     void endRefreshing();

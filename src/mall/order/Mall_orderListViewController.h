@@ -66,6 +66,9 @@ public:
     int allPage() const { return m_allPage; }
     QVariantList orderList() const { return m_orderList; }
 
+    // The reply to a list request of the kind for the page, as the page reads it (its own request
+    // hands it here, the newest one only); `failed` for a request that got no reply.
+    void handleReply(int kind, int page, const QVariant& reply, bool failed);
     void reloadData(QAbstractButton* sender) override;
     // The navigation bar's back button: back to the root page.
     void back(QAbstractButton* sender) override;
@@ -127,7 +130,6 @@ private:
     void loadPage();
     void loadMore();
     void pullDown();
-    void handleReply(int kind, int page, const QVariant& reply, bool failed);
     void showOrders(int page, const QVariantList& orders);
     void showNoData();
     void stepBack(const QString& message);

@@ -73,6 +73,9 @@ public:
     // An Alipay payment of a product order through "pay/alipay" {"orderId"}; no control starts it.
     void mallPayAction();
 
+    // The "data" of an accepted "pay/interface" reply for the channel, as the sheet reads it (its
+    // own request hands it here): the signed order goes to the chosen payment app.
+    void handlePayInterface(const QVariant& data, const QString& channel);
     // Leaves for the order list (or the opener's callback) and dismisses the sheet, once.
     void closeVC();
 
@@ -83,7 +86,6 @@ protected:
 
 private:
     void serverPayActionWith(const QString& channel);
-    void handlePayInterface(const QVariant& reply, const QString& channel);
     void aliPayFoundtionWith(const QString& orderString);
     void wechatPayFoundtionWith(const QVariantMap& payRequest);
     // Posts a signing path with the busy indicator; `signed_` gets the reply's "data" on code 200.

@@ -11,11 +11,10 @@
 #include <unistd.h>
 
 namespace {
-// What the web view's engine needs before the application object exists: contexts it can share
-// and, run as root (the sandbox and test machines), no sandbox of its own, which it refuses to
-// start there.
+// What the web view's engine needs before the application object exists: run as root (the sandbox
+// and test machines), no sandbox of its own, which it refuses to start there. (Its shared GL
+// context is made when the engine is first loaded: WebEngineModule.)
 int& prepareWebEngine(int& argc) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     return argc;

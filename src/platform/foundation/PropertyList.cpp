@@ -119,6 +119,12 @@ bool readText(QXmlStreamReader& r, QString* out) {
     return unescaped(text, out);
 }
 
+// The one nesting rule of writer and reader: the root is at depth 1, and a value deeper than
+// MaxDepth is neither written nor read.
+bool tooDeep(int depth) {
+    return depth > PropertyList::MaxDepth;
+}
+
 // The text a date is written as: UTC, milliseconds kept. Empty for a date outside the years the
 // format holds (0-9999), which can be neither written nor read.
 QString dateText(const QDateTime& date) {
@@ -129,7 +135,7 @@ QString dateText(const QDateTime& date) {
 // Writes one value at the given nesting depth (the root is at 1); false when the tree is deeper
 // than a reader would take, or holds a date that cannot be written.
 bool writeValue(QXmlStreamWriter& w, const QVariant& v, int depth) {
-    if (depth > PropertyList::MaxDepth) return false;
+    if (tooDeep(depth)) return false;
     if (Foundation::isNull(v) || !v.isValid()) {
         w.writeEmptyElement(QStringLiteral("null"));
         return true;
@@ -201,7 +207,7 @@ bool writeValue(QXmlStreamWriter& w, const QVariant& v, int depth) {
 // is at 1); leaves the reader on its end element. A file nested deeper than MaxDepth is taken as
 // damaged: reading it on would only run the stack out.
 bool readValue(QXmlStreamReader& r, QVariant* out, int depth) {
-    if (depth > PropertyList::MaxDepth) return false;
+    if (tooDeep(depth)) return false;
     const QStringView name = r.name();
     if (name == u"dict") {
         QVariantMap map;

@@ -55,6 +55,9 @@ void UserDefaults::setObject(const QVariant& value, const QString& key) {
     }
     {
         QMutexLocker lock(&m_mutex);
+        // The same value again is no change: nothing to write.
+        const auto stored = m_values.constFind(key);
+        if (stored != m_values.constEnd() && stored->typeId() == value.typeId() && *stored == value) return;
         m_values.insert(key, value);
     }
     scheduleSave();
@@ -135,12 +138,18 @@ QDateTime UserDefaults::dateForKey(const QString& key) const {
 }
 
 bool UserDefaults::synchronize() {
+    {
+        // The file already holds every value: nothing to write (each write waits for the disk).
+        QMutexLocker lock(&m_mutex);
+        if (!m_dirty && m_fileCurrent && QFile::exists(m_path)) return true;
+    }
     if (!PropertyList::writeFile(m_path, dictionaryRepresentation())) {
         Log::write(QStringLiteral("user defaults %1 could not be written").arg(m_path));
         return false;
     }
     QMutexLocker lock(&m_mutex);
     m_dirty = false;
+    m_fileCurrent = true;
     return true;
 }
 

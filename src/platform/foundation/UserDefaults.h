@@ -47,7 +47,8 @@ public:
 
     QVariantMap dictionaryRepresentation() const;
 
-    // Writes the file now; false when it could not be written.
+    // Writes the file now, unless it already holds every value (nothing changed since this
+    // object last wrote it, and it is still there); false when it could not be written.
     bool synchronize();
     QString filePath() const { return m_path; }
 
@@ -58,5 +59,6 @@ private:
     mutable QMutex m_mutex; // the MQTT thread reads defaults too
     QVariantMap m_values;
     bool m_dirty = false;
+    bool m_fileCurrent = false; // written by this object, with no change since
     bool m_saveQueued = false;
 };

@@ -6,7 +6,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QOpenGLContext>
 #include <QPluginLoader>
+#include <QSurfaceFormat>
+#include <utility>
+
+// Qt's context that every other one shares with (QtGui's, the one Qt::AA_ShareOpenGLContexts
+// makes when the application starts).
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace {
 const QString kModuleName = QStringLiteral("nestwick-webengine");
@@ -29,7 +37,29 @@ QString moduleFile(const QString& folder) {
     return QDir(folder).filePath(QStringLiteral("lib") + kModuleName + QStringLiteral(".so"));
 }
 
+// The shared context the engine draws with, made now rather than at every start: made by
+// Qt::AA_ShareOpenGLContexts when the application starts, it loads the system's GL driver at once
+// (under X without a GPU, Mesa's software renderer: some 60 MB before the first frame). Made before
+// the engine's library is loaded, which checks for it then; where the window system has no GL
+// (offscreen) it stays invalid and the engine draws without GL, as it would have done.
+QOpenGLContext* s_shareContext = nullptr;
+
+void dropShareContext() {
+    if (qt_gl_global_share_context() == s_shareContext) qt_gl_set_global_share_context(nullptr);
+    delete std::exchange(s_shareContext, nullptr);
+}
+
+void shareContexts() {
+    if (qt_gl_global_share_context()) return;
+    s_shareContext = new QOpenGLContext;
+    s_shareContext->setFormat(QSurfaceFormat::defaultFormat());
+    s_shareContext->create();
+    qt_gl_set_global_share_context(s_shareContext);
+    qAddPostRoutine(dropShareContext); // as the application would have dropped its own
+}
+
 WebEngineFactory* load(QString* error) {
+    shareContexts();
     QStringList tried;
     for (const QString& folder : WebEngineModule::searchPaths()) {
         const QString file = moduleFile(folder);

@@ -1,8 +1,8 @@
 #include "Image.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QFile>
-#include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <qdrawutil.h>
@@ -25,30 +25,58 @@ QString resourcePath(const QString& name) {
     }
     return {};
 }
+
+// The drawing rendered over `size` points at `ratio` pixels a point.
+QPixmap rendered(QSvgRenderer& renderer, const QSize& size, qreal ratio) {
+    QPixmap pixmap((QSizeF(size) * ratio).toSize());
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+} // namespace
+
+namespace {
+QCache<QString, QPixmap>& namedCache() {
+    static QCache<QString, QPixmap> cache(Image::kNamedCacheBytes);
+    return cache;
+}
+
+// A picture's weight in the cache: its pixels' bytes (a missing picture weighs 1, so that even
+// names with no picture cannot pile up without end).
+qsizetype cacheCost(const QPixmap& pixmap) {
+    return qMax<qsizetype>(qsizetype(pixmap.width()) * pixmap.height() * pixmap.depth() / 8, 1);
+}
 } // namespace
 
 QPixmap Image::named(const QString& name) {
-    static QHash<QString, QPixmap> cache;
-    auto it = cache.constFind(name);
-    if (it != cache.constEnd()) return *it;
+    QCache<QString, QPixmap>& cache = namedCache();
+    if (const QPixmap* kept = cache.object(name)) return *kept;
     QPixmap pixmap;
     const QString path = resourcePath(name);
     if (path.endsWith(QLatin1String(".svg"))) {
         // Drawings are made at their own size in points; render them at twice that for sharpness.
         QSvgRenderer renderer(path);
-        if (renderer.isValid()) {
-            pixmap = QPixmap(renderer.defaultSize() * 2);
-            pixmap.fill(Qt::transparent);
-            QPainter painter(&pixmap);
-            renderer.render(&painter);
-            painter.end();
-            pixmap.setDevicePixelRatio(2.0);
-        }
+        if (renderer.isValid()) pixmap = rendered(renderer, renderer.defaultSize(), 2.0);
     } else if (!path.isEmpty()) {
         pixmap.load(path);
     }
-    cache.insert(name, pixmap);
+    cache.insert(name, new QPixmap(pixmap), cacheCost(pixmap)); // one over the bound is not kept
     return pixmap;
+}
+
+qsizetype Image::namedCacheBytes() {
+    return namedCache().totalCost();
+}
+
+QPixmap Image::drawnAt(const QString& name, const QSize& size, qreal ratio) {
+    const QString path = resourcePath(name);
+    if (!path.endsWith(QLatin1String(".svg"))) return named(name);
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid() || size.isEmpty() || ratio <= 0) return {};
+    return rendered(renderer, size, ratio);
 }
 
 bool Image::exists(const QString& name) {

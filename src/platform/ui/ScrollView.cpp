@@ -69,12 +69,14 @@ QWidget* makeIndicator(QWidget* parent, const QString& name) {
 } // namespace
 
 ScrollView::ScrollView(QWidget* parent)
-    : QWidget(parent)
-    , m_contentView(new QWidget(this))
-    , m_frameTimer(new QTimer(this))
-    , m_verticalIndicator(makeIndicator(this, QStringLiteral("ScrollViewVerticalIndicator")))
-    , m_horizontalIndicator(makeIndicator(this, QStringLiteral("ScrollViewHorizontalIndicator")))
-    , m_indicatorTimer(new QTimer(this)) {
+    : QWidget(parent) {
+    // Made here, once every member holds its first value: each new child reaches childEvent(),
+    // which compares it with the indicators.
+    m_contentView = new QWidget(this);
+    m_frameTimer = new QTimer(this);
+    m_verticalIndicator = makeIndicator(this, QStringLiteral("ScrollViewVerticalIndicator"));
+    m_horizontalIndicator = makeIndicator(this, QStringLiteral("ScrollViewHorizontalIndicator"));
+    m_indicatorTimer = new QTimer(this);
     m_contentView->setObjectName(QStringLiteral("ScrollViewContentView"));
     m_frameTimer->setInterval(kFrameMs);
     m_frameTimer->setTimerType(Qt::PreciseTimer);

@@ -180,7 +180,7 @@ private:
     void updateIndicators();
     void flashIndicators();
 
-    QWidget* m_contentView;
+    QWidget* m_contentView = nullptr;
     QSizeF m_contentSize;
     QPointF m_offset;
     QMarginsF m_inset;
@@ -212,7 +212,7 @@ private:
     std::vector<Sample> m_samples;
 
     Motion m_motion = Motion::None;
-    QTimer* m_frameTimer;
+    QTimer* m_frameTimer = nullptr;
     QElapsedTimer m_clock;
     qint64 m_lastFrame = 0;
     QPointF m_from;
@@ -220,8 +220,8 @@ private:
     QPointF m_velocity; // points per millisecond, while gliding
     double m_duration = 0;
 
-    QWidget* m_verticalIndicator;
-    QWidget* m_horizontalIndicator;
-    QTimer* m_indicatorTimer;
+    QWidget* m_verticalIndicator = nullptr;
+    QWidget* m_horizontalIndicator = nullptr;
+    QTimer* m_indicatorTimer = nullptr;
     bool m_inLayout = false;
 };

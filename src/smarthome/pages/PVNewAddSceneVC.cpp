@@ -251,6 +251,7 @@ void PVNewAddSceneVC::textFiledEditChanged() {
 
 void PVNewAddSceneVC::addSceneBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
+    if (m_saved) return;
     const QString refusal = SmartHomeNameRule::refusal(m_nameField->text(), kEnterName, kInvalidName);
     if (!refusal.isEmpty()) {
         codec()->showStutaMsg(refusal);
@@ -354,8 +355,10 @@ void PVNewAddSceneVC::mqttAndLocal(const Notification& notification) {
     if (kSaveAnswers.contains(type)) {
         showAnswerText(message);
         const QString rs = text(message, "RS");
-        if (rs == QLatin1String("200") || rs == QLatin1String("201"))
+        if (rs == QLatin1String("200") || rs == QLatin1String("201")) {
+            m_saved = true;
             Timer::after(kBackDelay, this, [this] { back(nullptr); });
+        }
     } else if (PVSHCommonMSg::endsWait(notification, m_saveWait)) {
         // The scene was not saved: say so, as the gateway pages do for the same event.
         codec()->showStutaMsg(PVNewAPSetHomePageVC::kCheckNetwork);

@@ -220,6 +220,9 @@ private:
 
     // The codec's wait of the latest save (0: none sent).
     quint64 m_saveWait = 0;
+    // The gateway took the scene: the page is on its way back and saves nothing more (a second
+    // command would take over the codec's one wait from the page it goes back to).
+    bool m_saved = false;
     PVSHScene::Ptr m_scene;
     PVSHDevice::Ptr m_anfangDevice;
     QVariantList m_roomArr;

@@ -95,7 +95,7 @@ void PVNewSHAddShortCutListVC::chooseDeviceOrScene(const IndexPath& indexPath) {
 }
 
 void PVNewSHAddShortCutListVC::saveDevice() {
-    if (m_saving || model()->isLoading()) return;
+    if (m_saving || m_saved || model()->isLoading()) return;
     QStringList entries;
     const auto entry = [](const QString& id, const QString& type) {
         return GatewayCommand::object()
@@ -139,6 +139,8 @@ void PVNewSHAddShortCutListVC::didSaveShortCutReturnWith(const QVariantMap& mess
     m_saving = false;
     showAnswerText(message);
     const QString rs = text(message, "RS");
-    if (rs == QLatin1String("200") || rs == QLatin1String("201"))
+    if (rs == QLatin1String("200") || rs == QLatin1String("201")) {
+        m_saved = true;
         Timer::after(kBackDelay, this, [this] { back(nullptr); });
+    }
 }

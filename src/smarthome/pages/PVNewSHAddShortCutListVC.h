@@ -61,4 +61,6 @@ private:
     int m_selectionCount = 0;
     // A save waits for the gateway's answer.
     bool m_saving = false;
+    // The gateway took the save: the page is on its way back and saves nothing more.
+    bool m_saved = false;
 };

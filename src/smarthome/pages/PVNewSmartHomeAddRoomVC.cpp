@@ -112,6 +112,7 @@ void PVNewSmartHomeAddRoomVC::textFiledEditChanged() {
 
 void PVNewSmartHomeAddRoomVC::addRoomBtnListen(QPushButton* sender) {
     Q_UNUSED(sender);
+    if (m_saved) return;
     const QString name = m_roomNameOutlet->text();
     const QString refusal = SmartHomeNameRule::refusal(name, kEnterName);
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
@@ -135,6 +136,7 @@ void PVNewSmartHomeAddRoomVC::mqttAndLocal(const Notification& notification) {
         showAnswerText(message);
         const QString rs = text(message, "RS");
         if (rs == QLatin1String("200") || rs == QLatin1String("201")) {
+            m_saved = true;
             Timer::after(kBackDelay, this, [this] { back(nullptr); });
         }
     } else if (PVSHCommonMSg::endsWait(notification, m_saveWait)) {

@@ -225,6 +225,20 @@ private Q_SLOTS:
         }
     }
 
+    // A tap on 保存 while the page goes back after a save sends nothing: a second ADC would take
+    // the codec's one wait from the room list the page returns to, which then waits for good.
+    void savedRoomIsSavedOnce() {
+        f->gateway.script().setAnswer("ADC", GatewayAnswer::reply("ADC", "200", QStringLiteral("添加成功")));
+        PVNewSmartHomeAddRoomVC* page = open();
+        page->roomNameOutlet()->setText(QStringLiteral("书房2"));
+        TapOnAnswer second(*f, page, page->addRoomBtnOutlet(), QStringLiteral("ADC"));
+        page->addRoomBtnOutlet()->click();
+        QTRY_VERIFY(f->nav->topViewController() != page);
+        QVERIFY(second.pageOnTop);
+        QCOMPARE(f->hud.statuses.count(SmartHomePageSupport::kWaitStatus), 1); // no second wait
+        QCOMPARE(f->commands().size(), 1);
+    }
+
     // A save the person cancelled says nothing when its wait ends: the page stays as it was.
     void cancelledSaveSaysNothing() {
         PVNewSmartHomeAddRoomVC* page = open();

@@ -7,6 +7,7 @@
 #include "smarthome/pages/PVNewDefineTimeSceneRepeatVC.h"
 #include "smarthome/pages/RoomIconCell.h"
 #include "smarthome/pages/SmartHomeNameRule.h"
+#include "smarthome/pages/SmartHomePageSupport.h"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -195,12 +196,18 @@ private Q_SLOTS:
         PVNewAddSceneVC* page =
             open(edited, fromSensor ? editorDevice("6", "43", "阳台窗磁", "1", "5") : nullptr);
         act(page, steps);
+        // A second tap as the answer comes in, while the page goes back, sends nothing.
+        const int waits = f->hud.statuses.count(SmartHomePageSupport::kWaitStatus);
+        TapOnAnswer second(*f, page, page->addSceneBtnOutlet(), type);
         page->addSceneBtnOutlet()->click();
         QTRY_COMPARE(f->gateway.commands().size(), 1);
         QCOMPARE(QString::fromUtf8(f->gateway.commands().first()), sent.arg(kHouseKey));
         QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("保存成功")));
         // Closed half a second after the answer.
         QTRY_COMPARE(f->nav->topViewController(), f->nav->viewControllers().first());
+        QVERIFY(second.pageOnTop);
+        QCOMPARE(f->hud.statuses.count(SmartHomePageSupport::kWaitStatus), waits + 1);
+        QCOMPARE(f->gateway.commands().size(), 1);
     }
 
     // A refusal keeps the page and what was set; no answer in time to the save says so.

@@ -76,9 +76,13 @@ private Q_SLOTS:
         QCOMPARE(page->selectionCount(), 7);
 
         f->gateway.script().setAnswer("ASC", GatewayAnswer::reply("ASC", "200", QStringLiteral("保存成功")));
+        const int waits = f->hud.statuses.count(SmartHomePageSupport::kWaitStatus);
+        TapOnAnswer third(*f, page, saveButton(page), QStringLiteral("ASC")); // as the page goes back
         saveButton(page)->click();
         saveButton(page)->click(); // sent once
         QTRY_COMPARE(f->topScene(), QStringLiteral("ViewController"));
+        QVERIFY(third.pageOnTop);
+        QCOMPARE(f->hud.statuses.count(SmartHomePageSupport::kWaitStatus), waits + 1);
         QCOMPARE(savedList(*f),
                  (QVariantList{entry("255", "34"), entry("256", "35"), entry("257", "36"), entry("12", "3"),
                                entry("3", "1"), entry("4", "17"), entry("41", "6")}));

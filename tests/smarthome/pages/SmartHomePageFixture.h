@@ -175,4 +175,22 @@ struct WaitEnds : QObject {
     }
 };
 
+// Taps the button once, as the first answer of that type comes in (made after the page, it hears
+// the answer after the page did): a person's second tap while the page goes back after a save.
+struct TapOnAnswer : QObject {
+    bool tapped = false;
+    bool pageOnTop = false; // the page was still on top at the tap
+
+    TapOnAnswer(Fixture& f, ViewController* page, QAbstractButton* button, const QString& type) {
+        const QPointer<QAbstractButton> target(button);
+        NotificationCenter::defaultCenter()->addObserver(
+            this, PVSHCommonMSg::kLocal, [this, &f, page, target, type](const Notification& n) {
+                if (tapped || n.userInfo.value("MT") != type || !target) return;
+                tapped = true;
+                pageOnTop = f.nav->topViewController() == page;
+                target->click();
+            });
+    }
+};
+
 } // namespace SmartHomePageTest
