@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 GatewayCommandSim::GatewayCommandSim(QObject* parent)
     : QObject(parent) {}
@@ -50,6 +51,29 @@ bool GatewayCommandSim::waitForCommands(int count, int timeoutMs) {
     return m_commands.size() >= count;
 }
 
+int GatewayCommandSim::connectionsBeforeMarker(int timeoutMs) {
+    QTcpSocket marker;
+    marker.connectToHost(QHostAddress::LocalHost, m_port);
+    if (!marker.waitForConnected(timeoutMs)) return -1;
+    ++m_markers;
+    const quint16 markerPort = marker.localPort();
+    const auto accepted = [this, markerPort] {
+        return std::any_of(
+            m_connections.begin(), m_connections.end(),
+            [markerPort](const QTcpSocket* socket) { return socket->peerPort() == markerPort; });
+    };
+    if (!accepted()) {
+        QEventLoop loop;
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        connect(this, &GatewayCommandSim::connectionAccepted, &loop, [&] {
+            if (accepted()) loop.quit();
+        });
+        loop.exec();
+        if (!accepted()) return -1;
+    }
+    return connectionsAccepted();
+}
+
 void GatewayCommandSim::accept() {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         ++m_accepted;
@@ -65,6 +89,7 @@ void GatewayCommandSim::accept() {
             socket->deleteLater();
         });
         readFrom(socket);
+        Q_EMIT connectionAccepted();
     }
 }
 

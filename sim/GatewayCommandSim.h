@@ -36,11 +36,17 @@ public:
     void clearCommands() { m_commands.clear(); }
     // Runs a local event loop until `count` commands are recorded or the time (real ms) is up.
     bool waitForCommands(int count, int timeoutMs = 5000);
-    int connectionsAccepted() const { return m_accepted; }
+    // The connections clients opened (a marker's not counted).
+    int connectionsAccepted() const { return m_accepted - m_markers; }
+    // Connects to the port itself and runs a local event loop until that marker connection is
+    // accepted: a connection a client opened before it has been accepted by then. Gives
+    // connectionsAccepted() then, or -1 when the marker was not accepted in time (real ms).
+    int connectionsBeforeMarker(int timeoutMs = 5000);
     int openConnections() const { return int(m_connections.size()); }
 
 Q_SIGNALS:
     void commandReceived(const QByteArray& command);
+    void connectionAccepted();
     // A message the gateway sends on its own after an answer (GatewayAnswer::followUps), for the
     // home network's broadcast.
     void gatewayMessage(const QByteArray& message);
@@ -61,4 +67,5 @@ private:
     // What each open connection has sent, until it made a command.
     QHash<QTcpSocket*, QByteArray> m_pending;
     int m_accepted = 0;
+    int m_markers = 0;
 };

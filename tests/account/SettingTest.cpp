@@ -215,9 +215,12 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument::fromJson(gateway.scans.value(0)).toVariant(),
                  QVariant(QVariantMap{{"MT", "SCN"}, {"UI", "00000000000001016001"}}));
         QVERIFY(!ProgressHUD::isVisible());
+        // The second answer waits on the socket: a page still reading would have had it by the
+        // time what the event loop holds has run.
         if (answers == 2) QTRY_VERIFY(PVSettingTVC::scanSocket()->hasPendingDatagrams());
-        QTest::qWait(Timer::milliseconds(0.1));
+        QVERIFY(TestSupport::runQueued());
         QCOMPARE(settings.stack.nav->viewControllers().size(), 3);
+        if (answers == 2) QVERIFY(PVSettingTVC::scanSocket()->hasPendingDatagrams());
     }
 
     // Silence: after 5 s the gateway-missing message; an answer that comes later still opens the
@@ -299,7 +302,9 @@ private Q_SLOTS:
         settings.tap(3, 0);
         QTRY_COMPARE(gateway.scans.size(), 1);
         const QPointer<QUdpSocket> first = PVSettingTVC::scanSocket();
-        TestSupport::pass(2); // a good part of the first scan's 5 s
+        // A good part of the first scan's 5 s: the length of the wait is what is tested.
+        QTest::qWait(Timer::answerMilliseconds(2));
+        QVERIFY(!m_f->told(PVSettingTVC::kNoGateway));
         m_f->hud.statuses.clear();
         QElapsedTimer sinceSecond;
         sinceSecond.start();

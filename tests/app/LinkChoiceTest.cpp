@@ -293,7 +293,9 @@ private Q_SLOTS:
         QTRY_VERIFY(broker.connectedClients().isEmpty());
         QTRY_COMPARE(delegate->sendData(), QString());
         QCOMPARE(delegate->serverOrWifi(), QStringLiteral("wifi"));
-        // The app closed it: the link does not come back by itself.
+        // The app closed it: the link does not come back by itself. Reconnecting runs on the
+        // client's thread with nothing to observe before a connect reaches the broker: three of
+        // its 1 s reconnect delays on the platform clock.
         QTest::qWait(Timer::milliseconds(3));
         QVERIFY(broker.connectedClients().isEmpty());
         QCOMPARE(broker.connects().size(), 1);

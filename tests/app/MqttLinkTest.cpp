@@ -23,7 +23,13 @@
 using namespace LaunchTest;
 
 namespace {
-using TestSupport::pass;
+// The MQTT client tries again on a thread of its own, a reconnect delay (1 s) after a failed or
+// lost connection, and nothing of that shows before a connect reaches the broker: a check that no
+// connect came lets this many seconds of the platform clock pass, a timer's length, which a busy
+// machine only makes longer.
+void letReconnectDelaysPass(double seconds) {
+    QTest::qWait(Timer::milliseconds(seconds));
+}
 
 const QString kClientId = QStringLiteral("demo@00000000000000012301");
 const QByteArray kSwitchOff = R"({"MT":"HDD","UI":"00000000000000012301","DI":"5","HN":"1"})";
@@ -188,7 +194,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!delegate->initMqttFlag());
         // The refused client stopped trying.
         const qsizetype refused = m_broker->connects().size();
-        pass(3);
+        letReconnectDelaysPass(3);
         QCOMPARE(m_broker->connects().size(), refused);
 
         m_broker->setConnackCode(0);
@@ -352,7 +358,7 @@ private Q_SLOTS:
         NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
         QCOMPARE(delegate->client(), client);
         QCOMPARE(client->clientID(), kClientId);
-        pass(2);
+        letReconnectDelaysPass(2);
         QCOMPARE(m_broker->connects().size(), 1);
     }
 
@@ -367,7 +373,7 @@ private Q_SLOTS:
         QVERIFY(delegate->client() != old);
         QTRY_COMPARE(m_broker->connectedClients(), QStringList{"demo@00000000000000012302"});
         QTRY_VERIFY(delegate->bConnected());
-        pass(2);
+        letReconnectDelaysPass(2);
         QCOMPARE(m_broker->connectedClients(), QStringList{"demo@00000000000000012302"});
         QVERIFY(delegate->bConnected());
     }
@@ -412,7 +418,7 @@ private Q_SLOTS:
             NotificationCenter::defaultCenter()->post(NotificationNames::LoginOut);
         QTRY_VERIFY(m_broker->connectedClients().isEmpty());
         QVERIFY(!delegate->client()->connected());
-        pass(3);
+        letReconnectDelaysPass(3);
         QCOMPARE(m_broker->connects().size(), 1);
     }
 

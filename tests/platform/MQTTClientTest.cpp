@@ -200,6 +200,8 @@ private Q_SLOTS:
         QTRY_COMPARE(completions, 1);
         QVERIFY(completedOnMain);
         QTRY_VERIFY(broker.connectedClients().isEmpty());
+        // Reconnecting runs on the client's thread with nothing to observe before a connect
+        // reaches the broker: three of its 1 s reconnect delays on the platform clock.
         QTest::qWait(Timer::milliseconds(3.0));
         QCOMPARE(broker.connects().size(), 1);
         QCOMPARE(heard.count("closed") + heard.count("lost"), 0);

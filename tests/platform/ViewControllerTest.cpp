@@ -139,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(b->loads, 0);
         f.nav->pushViewController(b, false);
         f.nav->popViewControllerAnimated(false);
-        QTest::qWait(0); // a popped page the stack does not own stays
+        QVERIFY(TestSupport::runQueued()); // a popped page the stack does not own stays
         f.nav->pushViewController(b, false);
         QCOMPARE(b->loads, 1);
         QCOMPARE(f.journal.count(QStringLiteral("B.viewDidLoad")), 1);

@@ -6,6 +6,7 @@
 #include "platform/foundation/Machine.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/PaymentService.h"
 #include "platform/ui/Screen.h"
@@ -63,10 +64,6 @@ QByteArray png(const QColor& colour, const QSize& size) {
     return buffer.data();
 }
 
-void pass(double seconds) {
-    QTest::qWait(Timer::milliseconds(seconds));
-}
-
 bool runQueued() {
     QObject marker;
     bool ran = false;
@@ -74,6 +71,15 @@ bool runQueued() {
     const bool done = QTest::qWaitFor([&ran] { return ran; }, 30000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return done;
+}
+
+bool requestsSettled(std::initializer_list<const HttpClient*> clients, int timeoutMs) {
+    return QTest::qWaitFor(
+        [&clients] {
+            return std::all_of(clients.begin(), clients.end(),
+                               [](const HttpClient* client) { return client->tasks().isEmpty(); });
+        },
+        timeoutMs);
 }
 
 namespace {

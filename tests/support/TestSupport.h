@@ -11,7 +11,10 @@
 #include <QTimer>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+
+class HttpClient;
 
 // Test executables hold several QtTest classes; each registers itself with NW_TEST(Class) at the
 // end of its source file, and CTest runs every class as a test of its own (see Nestwick.cmake).
@@ -31,13 +34,15 @@ QString dataRoot();
 // A picture of one colour as PNG bytes, as a server sends it.
 QByteArray png(const QColor& colour, const QSize& size);
 
-// Lets `seconds` of app time (the platform Timer's rate) pass with the event loop running.
-void pass(double seconds);
-
 // Runs what the code has queued for the event loop so far (queued calls, zero-time timers and
 // deferred deletes): a marker queued the same way after them has run when this returns true. A
 // check after it that nothing happened proves that the queued work did nothing.
 bool runQueued();
+
+// Waits until every request on the given clients has been answered and its reply handled: a
+// request the code started is among its client's tasks until then, so the server's record holds
+// it by then and a check that something was not sent follows this. False after `timeoutMs`.
+bool requestsSettled(std::initializer_list<const HttpClient*> clients, int timeoutMs = 5000);
 
 // Waits until no timer that `owner` holds (its QTimer children: the platform's Timer makes them
 // so) runs any more, each fired (its handler done) or stopped, then runs what they queued. False

@@ -4,6 +4,8 @@
 #include "platform/ui/Layer.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractAnimation>
+#include <algorithm>
 #include <cmath>
 
 using namespace ProductPage;
@@ -329,6 +331,10 @@ private Q_SLOTS:
         m_entity.insert("activitiesState", "not_start");
         m_entity.insert("activitiesStartTime", start);
         LSShopViewController* page = openLoaded();
+        const QPointer<LSShopViewController> kept(page);
+        QList<QPointer<QAbstractAnimation>> countdown;
+        for (QAbstractAnimation* animation : page->view()->findChildren<QAbstractAnimation*>())
+            countdown << animation;
         QCOMPARE(shownStatus(page), LSShopViewController::kNotStarted);
         QCOMPARE(server().requestsTo(kProductPath).size(), 1);
         // From now on the server reports the sale open until 11:00.
@@ -341,10 +347,17 @@ private Q_SLOTS:
             m_stack->nav->popViewControllerAnimated(false);
             QTRY_VERIFY(!guard);
         }
-        // Past the end of the countdown and the second after it.
-        QTest::qWait(Timer::milliseconds(4));
-        QTRY_COMPARE(server().requestsTo(kProductPath).size(), loads);
-        QTest::qWait(Timer::milliseconds(2));
+        // Past the end of the countdown (its animation's own end) and the second after it (the
+        // page's timers have ended; a page gone has neither), and the loads they started have
+        // been answered.
+        QVERIFY(QTest::qWaitFor([&countdown] {
+            return std::none_of(countdown.begin(), countdown.end(),
+                                [](const QPointer<QAbstractAnimation>& animation) {
+                                    return animation && animation->state() == QAbstractAnimation::Running;
+                                });
+        }));
+        QVERIFY(TestSupport::waitForTimers(kept.data()));
+        QVERIFY(mallRequestsSettled());
         QCOMPARE(server().requestsTo(kProductPath).size(), loads);
         if (then == "wait" && loads == 2) QTRY_COMPARE(shownStatus(page), QString());
     }

@@ -102,8 +102,8 @@ private Q_SLOTS:
             Slider* s = panel->sliderOutlet();
             // Let go outside first: nothing.
             slide(s, xFor(s, 20), QPointF(xFor(s, 20), s->height() + 40));
-            QTest::qWait(Timer::milliseconds(0.5));
-            QVERIFY(f->gateway.commands().isEmpty());
+            QVERIFY(TestSupport::waitForTimers(panel));
+            QCOMPARE(f->gateway.connectionsBeforeMarker(), 0);
             QCOMPARE(f->nav->topViewController(), panel);
             slide(s, xFor(s, 17.9f), QPointF(xFor(s, 17.9f), s->height() / 2));
             QVERIFY(s->value() > 17.85f && s->value() < 17.95f);
@@ -116,8 +116,7 @@ private Q_SLOTS:
         if (hn.isEmpty()) {
             auto* pairing = topPage<PVNewSensorSetCodeVC>(f->nav);
             QVERIFY(pairing->deviceMsg() == panel->selectDev());
-            QTest::qWait(Timer::milliseconds(0.5));
-            QVERIFY(f->gateway.commands().isEmpty());
+            QCOMPARE(f->gateway.connectionsBeforeMarker(), 0);
             // The pairing page hands "2" back.
             QTest::mouseClick(pairing->skipBtnOutlet(), Qt::LeftButton);
             QTRY_COMPARE(f->nav->topViewController(), panel);
@@ -149,7 +148,7 @@ private Q_SLOTS:
         ProgressHUD::show();
         report("DSC", "200");
         answer("DIC", "200", QStringLiteral("别的回答"));
-        QTest::qWait(Timer::milliseconds(0.2));
+        QVERIFY(TestSupport::waitForTimers(panel));
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
         answer("NoAPReply", "");
         QVERIFY(!ProgressHUD::isVisible());

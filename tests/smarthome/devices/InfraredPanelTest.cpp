@@ -22,13 +22,6 @@ InfraredPanel* makePanel(const QString& type) {
     if (type == QLatin1String("2")) return new PVNewJidingBoxVC;
     return new PVNewInfradeDeviceVC;
 }
-
-// Presses a key for `seconds` (app time) and lifts it.
-void hold(QWidget* key, double seconds) {
-    QTest::mousePress(key, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::qWait(Timer::milliseconds(seconds));
-    QTest::mouseRelease(key, Qt::LeftButton, {}, QPoint(10, 10));
-}
 } // namespace
 
 // The four infrared remote panels: their keys and extras, learning or sending by the pairing
@@ -137,8 +130,7 @@ private Q_SLOTS:
         QCOMPARE(pairing->infradeMsg(), QStringLiteral("40"));
         QCOMPARE(pairing->isDuimaFlag(), flag);
         QVERIFY(pairing->deviceMsg() == panel->selectDev());
-        QTest::qWait(Timer::milliseconds(0.5));
-        QVERIFY(f->gateway.commands().isEmpty());
+        QCOMPARE(f->gateway.connectionsBeforeMarker(), 0);
         QTest::mouseClick(pairing->skipBtnOutlet(), Qt::LeftButton);
         QTRY_COMPARE(f->nav->topViewController(), panel);
         QCOMPARE(panel->isDuimaFlag(), QStringLiteral("2"));
@@ -162,8 +154,9 @@ private Q_SLOTS:
         InfraredPanel* panel = open("3", flag);
         PVEnlargeTouchArea* key = panel->keyButton(40);
         QTest::mousePress(key, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::qWait(Timer::milliseconds(1.2));
-        QVERIFY(AlertController::visibleAlerts().isEmpty()); // not while the finger is down
+        // The long press is recognised (its hold timer fired), but no sheet while the finger is down.
+        QVERIFY(TestSupport::waitForTimers(key));
+        QVERIFY(AlertController::visibleAlerts().isEmpty());
         QTest::mouseRelease(key, Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
         AlertController* sheet = AlertController::visibleAlerts().first();
@@ -172,19 +165,20 @@ private Q_SLOTS:
         QCOMPARE(sheet->buttonTitles(), (QStringList{"清码", "取消"}));
         QCOMPARE(InfraredPanel::lastLongPressedKey(), 40);
         QVERIFY(sheet->pressButton(choice));
-        QTest::qWait(Timer::milliseconds(0.5));
-        // The held key did not send or learn.
-        QCOMPARE(f->nav->topViewController(), panel);
+        // The held key did not send or learn: the gateway sees the clear only.
         if (choice == QStringLiteral("取消")) {
-            QVERIFY(f->gateway.commands().isEmpty());
+            QCOMPARE(f->gateway.connectionsBeforeMarker(), 0);
+            QCOMPARE(f->nav->topViewController(), panel);
             return;
         }
         QTRY_COMPARE(f->commands().size(), 1);
+        QCOMPARE(f->gateway.connectionsBeforeMarker(), 1);
+        QCOMPARE(f->nav->topViewController(), panel);
         QCOMPARE(f->commands().first(),
                  (QVariantMap{{"MT", "DIC"}, {"UI", kHouseKey}, {"DI", "21"}, {"HN", "72"}}));
         QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
         // A short press is a tap again.
-        hold(key, 0.2);
+        QTest::mouseClick(key, Qt::LeftButton, {}, QPoint(10, 10));
         QTRY_COMPARE(f->gateway.commands().size(), flag == QLatin1String("1") ? 2 : 1);
         QVERIFY(AlertController::visibleAlerts().isEmpty());
     }

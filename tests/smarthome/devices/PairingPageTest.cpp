@@ -187,8 +187,7 @@ private Q_SLOTS:
         page->setInfradeMsg(QStringLiteral("40"));
         confirm(page);
         if (sent.isEmpty()) {
-            QTest::qWait(Timer::milliseconds(1));
-            QVERIFY(f->gateway.commands().isEmpty());
+            QCOMPARE(f->gateway.connectionsBeforeMarker(), 0);
             QCOMPARE(ProgressHUD::isVisible(), false);
             if (ct == QLatin1String("100")) {
                 // The camera's add page takes over; the help button opens its help.
@@ -223,7 +222,8 @@ private Q_SLOTS:
         QCOMPARE(f->nav->topViewController(), page); // not before 0.5 s
         auto* second = topPage<PVNewSensorSetCodeSecondVC>(f->nav);
         QVERIFY(second->deviceMsg() == page->deviceMsg());
-        QTest::qWait(Timer::milliseconds(1));
+        // Both acceptances' delays have ended.
+        QVERIFY(TestSupport::waitForTimers(page));
         QCOMPARE(stackNames(f->nav),
                  (QStringList{"ViewController", "PVNewSensorSetCodeVC", "PVNewSensorSetCodeSecondVC"}));
         QVERIFY(!page->isWaitingForDevice());
@@ -278,7 +278,9 @@ private Q_SLOTS:
         confirm(page);
         answer("HDD", "200");
         QVERIFY(page->isWaitingForDevice());
-        TestSupport::pass(8); // a good part of the first acceptance's 15 s
+        // A good part of the first acceptance's 15 s: the length of the wait is what is tested.
+        QTest::qWait(Timer::answerMilliseconds(8));
+        QVERIFY(!f->hud.statuses.contains(PVNewSensorSetCodeVC::kTimeOutText));
         f->hud.statuses.clear();
         QElapsedTimer sinceSecond;
         sinceSecond.start();
@@ -314,7 +316,7 @@ private Q_SLOTS:
         page->setBlock([&](const QString& given) { handedBack = given; });
         report("CRE", rs);
         if (!leaves) {
-            QTest::qWait(Timer::milliseconds(1));
+            QVERIFY(TestSupport::waitForTimers(page));
             QCOMPARE(f->nav->topViewController(), page);
             QCOMPARE(page->isDuimaFlag(), QStringLiteral("2"));
             return;

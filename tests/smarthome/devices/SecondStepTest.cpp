@@ -146,6 +146,7 @@ private Q_SLOTS:
         auto* panel = new PVNewAirConditionVC;
         panel->setIsDuimaFlag(QStringLiteral("2"));
         PVNewSensorSetCodeSecondVC* page = open(device("2", "0"), panel);
+        const QPointer<PVNewSensorSetCodeSecondVC> kept(page);
         const QString text = QStringLiteral("提示") + mt;
         PVSHCommonMSg::share()->postGatewayMessage(PVSHCommonMSg::kMQTT,
                                                    {{"MT", mt}, {"RS", rs}, {"TT", text}});
@@ -164,7 +165,8 @@ private Q_SLOTS:
         // A second report finds the page off the stack: nothing more happens.
         panel->setIsDuimaFlag(QStringLiteral("0"));
         report(mt, rs);
-        QTest::qWait(Timer::milliseconds(1));
+        // What the report started on the page, if it is still there, has ended.
+        QVERIFY(TestSupport::waitForTimers(kept.data()));
         QCOMPARE(stackNames(f->nav), (QStringList{"ViewController", "PVNewAirConditionVC"}));
         QCOMPARE(panel->isDuimaFlag(), QStringLiteral("0"));
     }

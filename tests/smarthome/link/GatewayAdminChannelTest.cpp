@@ -4,6 +4,8 @@
 #include "platform/ui/ProgressHUD.h"
 #include "smarthome/link/PVAPSetHelper.h"
 
+#include <QTcpSocket>
+
 using namespace GatewaySettingsTest;
 
 namespace {
@@ -119,8 +121,7 @@ private Q_SLOTS:
             kPassword, PVSHCommonMSg::share()->setApGetTime(), QStringLiteral("127.0.0.1"));
         QTRY_COMPARE(ProgressHUD::status(), AppHTTPClient::kFailureText);
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
-        pass(0.1);
-        QCOMPARE(m_f->gateway.connectionsAccepted(), 0);
+        QCOMPARE(m_f->gateway.connectionsBeforeMarker(), 0);
     }
 
     // The answer table: what is shown, and whether "Local" carries the whole answer.
@@ -160,13 +161,14 @@ private Q_SLOTS:
         PVAPSetHelper::installShared()->apsetRestart(PVAPSetHelper::kReboot, kPassword, kSettingsHouseKey,
                                                      QStringLiteral("127.0.0.1"));
         QTRY_VERIFY(ProgressHUD::kind() != ProgressHUD::Kind::Busy);
-        pass(1.5); // the text's second, and room for a second posting
+        // The text's second ends, and the message has ended on both sides: no second posting.
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QVERIFY(m_f->messageEnded());
         // The busy indicator, then the answer's text, if any.
         const QList<HudRecorder::Shown> seen = m_f->hud->shown;
         QCOMPARE(seen.size(), shown.isEmpty() ? 1 : 2);
         QCOMPARE(int(seen.last().kind), shown.isEmpty() ? int(ProgressHUD::Kind::Busy) : look);
         QCOMPARE(seen.last().status, shown.isEmpty() ? QStringLiteral("请稍后...") : shown);
-        QVERIFY(!ProgressHUD::isVisible());
         QCOMPARE(local.posted.size(), posted ? 1 : 0);
         if (posted) QCOMPARE(local.posted.first(), PVSHCommonMSg::decodeMessage(answer.bytes).value());
         QVERIFY(!m_f->told(AppHTTPClient::kFailureText));
@@ -205,16 +207,24 @@ private Q_SLOTS:
         ProgressHUD::show({}, QStringLiteral("请稍后..."));
         PVAPSetHelper::installShared()->apsetRestart(PVAPSetHelper::kReboot, kPassword, kSettingsHouseKey,
                                                      address);
+        // What the busy indicator is each time the channel has read a part of the answer (its
+        // connection's handler runs before this one).
+        QList<ProgressHUD::Kind> kindsAtRead;
         if (how == QLatin1String("garbage")) {
-            QVERIFY(m_f->gateway.waitForCommands(1));
-            pass(0.25);
-            QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy); // still collecting
+            QTcpSocket* socket = PVAPSetHelper::connection()->findChild<QTcpSocket*>();
+            QVERIFY(socket);
+            connect(socket, &QTcpSocket::readyRead, this,
+                    [&kindsAtRead] { kindsAtRead << ProgressHUD::kind(); });
         }
         if (told) {
             QTRY_VERIFY(m_f->told(AppHTTPClient::kFailureText));
             QCOMPARE(m_f->shown(AppHTTPClient::kFailureText).kind, ProgressHUD::Kind::Error);
         }
-        pass(6);
+        QVERIFY(m_f->messageEnded());
+        if (how == QLatin1String("garbage")) {
+            QVERIFY(!kindsAtRead.isEmpty());
+            QCOMPARE(kindsAtRead.first(), ProgressHUD::Kind::Busy); // still collecting
+        }
         QCOMPARE(local.posted.size(), 0);
         QCOMPARE(m_f->told(AppHTTPClient::kFailureText), told);
         if (!told) QVERIFY(!ProgressHUD::isVisible());
@@ -238,7 +248,7 @@ private Q_SLOTS:
         channel->apsetRestart(PVAPSetHelper::kReboot, kPassword, kSettingsHouseKey,
                               QStringLiteral("127.0.0.1"));
         QTRY_COMPARE(local.posted.size(), 1);
-        pass(1);
+        QVERIFY(m_f->messageEnded());
         QCOMPARE(local.posted.size(), 1);
         QCOMPARE(local.posted.first().value("TT").toString(), QStringLiteral("二"));
         QVERIFY(!m_f->told(QStringLiteral("一")));

@@ -16,7 +16,6 @@
 #include <QTest>
 
 namespace {
-using TestSupport::pass;
 
 // The test runs the app's timers this much faster: 2 s of the app are 0.2 s.
 
@@ -47,6 +46,12 @@ bool atLeast(qint64 ms, double seconds) {
 
 void switchLampOn() {
     PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("5"), QStringLiteral("2"));
+}
+
+// The sender's timers (the reply timer, a notice's) have all fired or stopped and what they
+// queued ran: nothing of the command can still be posted.
+bool senderSettled() {
+    return TestSupport::waitForTimers(PVSHCommonMSg::share());
 }
 } // namespace
 
@@ -122,7 +127,7 @@ private Q_SLOTS:
         // The answer ended the wait, and the app closed the connection.
         QVERIFY(!PVAppDelegate::shared()->reSendMsgTimer());
         QTRY_COMPARE(m_gateway->openConnections(), 0);
-        pass(2.5);
+        QVERIFY(senderSettled());
         QCOMPARE(local.posted.size(), 1);
     }
 
@@ -151,7 +156,9 @@ private Q_SLOTS:
         QTRY_COMPARE(local.posted.size(), 1);
         QCOMPARE(local.posted.first(), kNoAPReply);
         QVERIFY(atLeast(local.at.first(), 2.0));
-        pass(posted.size() > 1 ? 2 : 3);
+        // The reply timer ended with its one NoAPReply; a late answer is posted after it.
+        QTRY_COMPARE(local.posted, posted);
+        QVERIFY(senderSettled());
         QCOMPARE(local.posted, posted);
     }
 
@@ -173,9 +180,9 @@ private Q_SLOTS:
         QVERIFY(local.posted.isEmpty());
         QCOMPARE(ProgressHUD::status(), QStringLiteral("网络异常，请稍后再试"));
         QTRY_COMPARE(local.posted, QList<QVariantMap>{kNoAPReply});
-        pass(2.5);
-        QCOMPARE(m_gateway->connectionsAccepted(), 0);
+        QVERIFY(senderSettled());
         QCOMPARE(local.posted.size(), 1);
+        QCOMPARE(m_gateway->connectionsBeforeMarker(), 0);
     }
 
     // The second command replaces the first's connection and wait: one NoAPReply, 2 s after it.
@@ -184,14 +191,16 @@ private Q_SLOTS:
         TimedLocalAnswers local;
         switchLampOn();
         QVERIFY(m_gateway->waitForCommands(1));
-        pass(0.5);
+        // Part of the first wait passes: the second command's wait is timed from its own send.
+        QTest::qWait(Timer::answerMilliseconds(0.5));
+        QVERIFY(local.posted.isEmpty());
         const qint64 second = local.clock.elapsed();
         PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("6"), QStringLiteral("1"));
         QVERIFY(m_gateway->waitForCommands(2));
         QTRY_COMPARE(m_gateway->openConnections(), 1);
         QTRY_COMPARE(local.posted, QList<QVariantMap>{kNoAPReply});
         QVERIFY(atLeast(local.at.first() - second, 2.0));
-        pass(2.5);
+        QVERIFY(senderSettled());
         QCOMPARE(local.posted.size(), 1);
     }
 
@@ -239,7 +248,8 @@ private Q_SLOTS:
         switchLampOn();
         PVSHCommonMSg::share()->setRequestTimeOut(true);
         QVERIFY(m_gateway->waitForCommands(1));
-        pass(3.5);
+        // The late answer stops the reply timer and is dropped: no answer, no NoAPReply.
+        QVERIFY(senderSettled());
         QVERIFY(local.posted.isEmpty());
 
         m_gateway->script().setAnswer("HDD", GatewayAnswer::reply("HDD", "200"));

@@ -7,6 +7,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "sim/GatewayCommandSim.h"
 #include "sim/GatewaySettings.h"
+#include "smarthome/link/PVAPSetHelper.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserDefaultsKeys.h"
 #include "support/TestSupport.h"
@@ -61,10 +62,16 @@ struct GatewayFixture {
     QVariantMap command(int index) const {
         return QJsonDocument::fromJson(gateway.commands().value(index)).toVariant().toMap();
     }
+    // The channel's latest message has ended on both sides (its connection and the gateway's
+    // closed, its deadline gone) and what the end queued has run: nothing of it can still come.
+    bool messageEnded() const {
+        const PVAPSetHelper* channel = PVAPSetHelper::shared();
+        return QTest::qWaitFor(
+                   [&] { return (!channel || !channel->isWaiting()) && gateway.openConnections() == 0; }) &&
+               (!channel || TestSupport::waitForTimers(channel));
+    }
     bool told(const QString& status) const { return hud->statuses.contains(status); }
     HudRecorder::Shown shown(const QString& status) const { return hud->find(status); }
 };
-
-using TestSupport::pass;
 
 } // namespace GatewaySettingsTest

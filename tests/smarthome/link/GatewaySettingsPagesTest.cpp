@@ -149,7 +149,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_f->told(GatewaySettings::kWrongPassword));
         QCOMPARE(m_f->shown(GatewaySettings::kWrongPassword).kind, ProgressHUD::Kind::Error);
         QCOMPARE(m_f->command(0).value("PW").toString(), password);
-        pass(0.5);
+        QVERIFY(m_f->messageEnded());
         QCOMPARE(flow.stack.top(), flow.login.data());
         QVERIFY(!m_f->told(PVAPSetingVC::kLoginFailed));
     }
@@ -220,10 +220,11 @@ private Q_SLOTS:
             QCOMPARE(shownAlert()->title(), QStringLiteral("温馨提示"));
             QCOMPARE(shownAlert()->message(), message);
         };
+        const int accepted = m_f->gateway.connectionsAccepted();
         ask();
         QVERIFY(shownAlert()->pressButton(QStringLiteral("取消")));
         QTRY_VERIFY(!shownAlert());
-        pass(0.3);
+        QCOMPARE(m_f->gateway.connectionsBeforeMarker(), accepted);
         QVERIFY(m_f->gateway.commands().isEmpty());
         QVERIFY(!ProgressHUD::isVisible());
 
@@ -236,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(m_f->command(0).value("UI").toString(), kSettingsHouseKey);
         if (!shown.isEmpty()) QTRY_VERIFY(m_f->told(shown));
         if (stays) {
-            pass(1.5);
+            QVERIFY(m_f->messageEnded());
             QCOMPARE(flow.stack.top(), menu);
         } else {
             QTRY_COMPARE(flow.stack.top(), flow.settings.data());
@@ -307,10 +308,11 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->title(), QStringLiteral("登录密码修改"));
         m_f->gateway.clearCommands();
+        const int accepted = m_f->gateway.connectionsAccepted();
         fillAndConfirm(page, kPasswordFields, {current, newPassword, again});
         if (!refusal.isEmpty()) {
             QCOMPARE(ProgressHUD::status(), refusal);
-            pass(0.3);
+            QCOMPARE(m_f->gateway.connectionsBeforeMarker(), accepted);
             QVERIFY(m_f->gateway.commands().isEmpty());
             QCOMPARE(flow.stack.top(), page);
             return;
@@ -378,10 +380,11 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->title(), QStringLiteral("WIFI设置"));
         m_f->gateway.clearCommands();
+        const int accepted = m_f->gateway.connectionsAccepted();
         fillAndConfirm(page, kWifiFields, {name, password, again});
         if (!refusal.isEmpty()) {
             QCOMPARE(ProgressHUD::status(), refusal);
-            pass(0.3);
+            QCOMPARE(m_f->gateway.connectionsBeforeMarker(), accepted);
             QVERIFY(m_f->gateway.commands().isEmpty());
             return;
         }
@@ -416,9 +419,9 @@ private Q_SLOTS:
                        {QStringLiteral("Home"), QStringLiteral("12345678"), QStringLiteral("12345678")});
         QTRY_VERIFY(ProgressHUD::kind() != ProgressHUD::Kind::Busy);
         if (!shown.isEmpty()) QCOMPARE(m_f->shown(shown).kind, ProgressHUD::Kind::Error);
-        pass(1.5);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QVERIFY(m_f->messageEnded());
         QCOMPARE(flow.stack.top(), page);
-        QVERIFY(!ProgressHUD::isVisible());
     }
 
     // The search page leads to the settings login without an address, whose login then cannot

@@ -132,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(PVSHAPHelper::getHost(), host);
         // The probe is over: its socket is closed and nothing more ends it.
         QVERIFY(!tester->socket());
-        QTest::qWait(Timer::answerMilliseconds(PVAPTypeTester::kProbeTimeout));
+        QVERIFY(TestSupport::waitForTimers(tester));
         QCOMPARE(ended.size(), 1);
     }
 
@@ -175,7 +175,8 @@ private Q_SLOTS:
         PVAPTypeTester::sharedInstance()->testApConnectLocal();
         QVERIFY(PVAPTypeTester::sharedInstance()->socket() != first);
         QVERIFY(ended.wait(5000));
-        QTest::qWait(Timer::answerMilliseconds(PVAPTypeTester::kProbeTimeout));
+        // The first probe's time-out went with it.
+        QVERIFY(TestSupport::waitForTimers(PVAPTypeTester::sharedInstance()));
         QCOMPARE(ended.size(), 1);
         QCOMPARE(ended.first().first().toBool(), true);
     }

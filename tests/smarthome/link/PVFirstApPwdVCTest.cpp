@@ -71,8 +71,7 @@ private Q_SLOTS:
         PVFirstApPwdVC* page = showPage();
         enter(page, QString());
         QTRY_VERIFY(f->hud.statuses.contains(PVFirstApPwdVC::kEnterPassword));
-        QTest::qWait(Timer::milliseconds(0.5));
-        QVERIFY(f->gateway.commands().isEmpty());
+        QCOMPARE(f->gateway.connectionsBeforeMarker(), 0);
     }
 
     // A success stores the rooms and shortcuts and opens the home page; a "TT" shows in the error
@@ -171,7 +170,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f->gateway.commands().size(), 1);
         QVERIFY(ProgressHUD::pressCancel());
         QVERIFY(page->sendFlag());
-        QTest::qWait(Timer::milliseconds(late.delay * 1.5));
+        // The late answer reaches the sender and stops its reply timer: dropped by then.
+        QVERIFY(TestSupport::waitForTimers(PVSHCommonMSg::share()));
         QCOMPARE(f->nav->topViewController(), page);
         QCOMPARE(apExists(), QStringLiteral("0"));
         f->gateway.script().setAnswer("CNT", firstLoginAnswer("200"));

@@ -1,6 +1,7 @@
 #include "smarthome/link/PVMainAddAPVC.h"
 #include "AddGatewayFixture.h"
 #include "account/FEPopupMenuController.h"
+#include "net/AppHTTPClient.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Screen.h"
 #include "smarthome/link/PVAPTypeTester.h"
@@ -196,7 +197,9 @@ private Q_SLOTS:
         Finger::tap(page->addButton());
         QTRY_VERIFY(f->hud.statuses.contains(message));
         QVERIFY(!f->hud.statuses.contains(QStringLiteral("请稍后...")));
-        QTest::qWait(Timer::answerMilliseconds(PVMainAddAPVC::kProbeWait * 2));
+        // A probe would run on the page's timers, a cloud query on its client.
+        QVERIFY(TestSupport::waitForTimers(page));
+        QVERIFY(TestSupport::requestsSettled({AppHTTPClient::shareSmartHomeBindAP()}));
         QVERIFY(f->udp.discoveries().isEmpty());
         QVERIFY(f->cloud.requests().isEmpty());
     }
@@ -306,14 +309,14 @@ private Q_SLOTS:
     // Any "MQTT" message while the page is on screen opens the home page; none after it left.
     void mqttOpensTheHomePage() {
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("1"), UserDefaultsKeys::IsAPExist);
-        showPage();
+        const QPointer<PVMainAddAPVC> page(showPage());
         NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kMQTT, QVariant(),
                                                   QVariantMap{{"MT", "DSC"}});
         QTRY_COMPARE(f->topScene(), kHomeScene);
         ViewController* home = f->nav->topViewController();
         NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kMQTT, QVariant(),
                                                   QVariantMap{{"MT", "DSC"}});
-        QTest::qWait(Timer::milliseconds(0.5));
+        QVERIFY(TestSupport::waitForTimers(page.data()));
         QCOMPARE(f->nav->topViewController(), home);
     }
 

@@ -436,6 +436,7 @@ private Q_SLOTS:
         PVSHCommonMSg::share()->setServerTimeOut(60);
         PVDoorShortKeyAPI::share()->saveRoomEquipmentData({deviceEntry("10", "3")}, "3");
         start({roomEntry("3")}, "1");
+        // Still waiting well past the home network's 2 s: the length of the wait is what is tested.
         QTest::qWait(Timer::answerMilliseconds(3));
         QVERIFY(m_model->isLoading());
         m_model->handOnRoomAnswer({{"MT", "LCD"}, {"RS", "600"}});

@@ -108,7 +108,7 @@ private Q_SLOTS:
         PVChooseRoomVC* chooser = openChooser("青松小区3栋301");
         Posts relogins(NotificationNames::MQTTReLogin);
         tapRow(chooser, 0);
-        QTest::qWait(Timer::milliseconds(0.5));
+        QVERIFY(TestSupport::waitForTimers(chooser));
         QCOMPARE(relogins.count, 0);
         QVERIFY(PVChooseRoomVC::chooserCanGoBack());
         chooser->back(nullptr);

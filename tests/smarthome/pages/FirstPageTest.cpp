@@ -252,7 +252,8 @@ private Q_SLOTS:
         QTRY_VERIFY(ProgressHUD::hasCancel());
         QVERIFY(ProgressHUD::pressCancel());
         QTRY_COMPARE(f->gateway.commands().size(), 2);
-        QTest::qWait(Timer::milliseconds(1.5));
+        // The late answer reaches the sender and stops its reply timer: dropped by then.
+        QVERIFY(TestSupport::waitForTimers(PVSHCommonMSg::share()));
         QVERIFY(!f->hud.statuses.contains(QStringLiteral("已打开")));
         tapItem(page->shortCutCollectionViewOutlet(), 0);
         QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("已打开")));
@@ -340,8 +341,7 @@ private Q_SLOTS:
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("0"), UserDefaultsKeys::IsAPExist);
         f->pushHome();
         QTRY_COMPARE(f->topScene(), QStringLiteral("PVMainAddAPVC"));
-        QTest::qWait(Timer::milliseconds(0.5));
-        QVERIFY(f->gateway.commands().isEmpty());
+        QCOMPARE(f->gateway.connectionsBeforeMarker(), 0);
     }
 };
 
