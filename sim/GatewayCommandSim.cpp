@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QPointer>
@@ -52,6 +53,8 @@ bool GatewayCommandSim::waitForCommands(int count, int timeoutMs) {
 }
 
 int GatewayCommandSim::connectionsBeforeMarker(int timeoutMs) {
+    // A client's connect to an address starts from a queued call: started first, it comes first.
+    QCoreApplication::sendPostedEvents();
     QTcpSocket marker;
     marker.connectToHost(QHostAddress::LocalHost, m_port);
     if (!marker.waitForConnected(timeoutMs)) return -1;
