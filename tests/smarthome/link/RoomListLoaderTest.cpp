@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 Q_DECLARE_METATYPE(PVSHDevice::List)
 
@@ -436,9 +437,15 @@ private Q_SLOTS:
         PVSHCommonMSg::share()->setServerTimeOut(60);
         PVDoorShortKeyAPI::share()->saveRoomEquipmentData({deviceEntry("10", "3")}, "3");
         start({roomEntry("3")}, "1");
-        // Still waiting well past the home network's 2 s: the length of the wait is what is tested.
-        QTest::qWait(Timer::answerMilliseconds(3));
+        // The room's wait is the loader's own timer, as long as the server time-out.
         QVERIFY(m_model->isLoading());
+        const QList<QTimer*> waits = m_model->findChildren<QTimer*>();
+        QVERIFY(std::any_of(waits.begin(), waits.end(), [](const QTimer* timer) {
+            return timer->isActive() && timer->interval() == Timer::answerMilliseconds(60);
+        }));
+        QVERIFY(std::none_of(waits.begin(), waits.end(), [](const QTimer* timer) {
+            return timer->isActive() && timer->interval() == Timer::answerMilliseconds(2);
+        }));
         m_model->handOnRoomAnswer({{"MT", "LCD"}, {"RS", "600"}});
         finish();
         QCOMPARE(describe(m_model->shortCutListDataArr()), QStringList{"房间3:10"});
