@@ -72,11 +72,8 @@ void ProgressHUD::dismissShowing(quint64 showing) {
 }
 
 void ProgressHUD::dismissAfter(double seconds) {
-    ProgressHUD* hud = shared();
-    const quint64 generation = hud->m_generation;
-    Timer::after(seconds, hud, [hud, generation] {
-        if (hud->m_generation == generation) hud->hide();
-    });
+    const quint64 now = showing();
+    Timer::after(seconds, shared(), [now] { dismissShowing(now); });
 }
 
 ProgressHUD::PresentationStyle ProgressHUD::presentationStyle() {
