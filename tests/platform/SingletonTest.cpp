@@ -7,7 +7,9 @@
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
+#include <QSemaphore>
 #include <QTimer>
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -39,6 +41,17 @@ protected:
 
 private:
     void ran(const QString& what) { ranOn.insert(what, QThread::currentThread()); }
+};
+
+// A writer whose queued job uses a service made later (so reset earlier): the intercom writer and
+// the contacts store.
+std::atomic<bool> s_jobEnded{false};
+std::atomic<bool> s_jobEndedBeforeTheStoreWent{false};
+struct Store {
+    ~Store() { s_jobEndedBeforeTheStoreWent = s_jobEnded.load(); }
+};
+struct Writer {
+    SerialQueue queue{QStringLiteral("writer")};
 };
 
 class SingletonTest final : public QObject {
@@ -79,6 +92,24 @@ private Q_SLOTS:
         QTRY_COMPARE(service->ranOn.size(), 4);
         for (auto it = service->ranOn.cbegin(); it != service->ranOn.cend(); ++it)
             QVERIFY2(it.value() == mainThread(), qPrintable(it.key()));
+    }
+
+    // A reset lets the jobs the queues run end before any singleton goes.
+    void resetWaitsForTheQueuedJobs() {
+        s_jobEnded = false;
+        QSemaphore started;
+        QSemaphore gate;
+        Singleton<Writer>::instance()->queue.async([&] {
+            Singleton<Store>::instance();
+            started.release();
+            gate.acquire();
+            GlobalQueue::async([] { s_jobEnded = true; }); // and one more job it queues
+        });
+        started.acquire();
+        gate.release();
+        SingletonRegistry::resetAll();
+        QVERIFY(s_jobEnded);
+        QVERIFY(s_jobEndedBeforeTheStoreWent);
     }
 };
 } // namespace

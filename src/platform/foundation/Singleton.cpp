@@ -1,4 +1,5 @@
 #include "Singleton.h"
+#include "Timer.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -33,6 +34,9 @@ void SingletonRegistry::add(std::function<void()> reset) {
 }
 
 void SingletonRegistry::resetAll() {
+    // The background jobs use the singletons (a door list written into the contacts): they end
+    // before any singleton goes.
+    GlobalQueue::waitForAll();
     // Newest first: a singleton made later may hold on to an earlier one.
     std::vector<std::function<void()>> list;
     {

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 namespace {
 std::atomic<double> g_rate{1.0};
@@ -142,16 +144,51 @@ QThreadPool* GlobalQueue::pool() {
     return &queue;
 }
 
+namespace {
+// The serial queues' pools, for waitForAll(); a queue made or ended on any thread.
+std::mutex& serialPoolsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::vector<std::weak_ptr<QThreadPool>>& serialPools() {
+    static std::vector<std::weak_ptr<QThreadPool>> pools;
+    return pools;
+}
+} // namespace
+
+void GlobalQueue::waitForAll() {
+    for (;;) {
+        std::vector<std::shared_ptr<QThreadPool>> pools;
+        {
+            const std::lock_guard<std::mutex> lock(serialPoolsMutex());
+            std::vector<std::weak_ptr<QThreadPool>>& all = serialPools();
+            std::erase_if(all, [](const std::weak_ptr<QThreadPool>& pool) { return pool.expired(); });
+            for (const std::weak_ptr<QThreadPool>& pool : all)
+                if (std::shared_ptr<QThreadPool> live = pool.lock()) pools.push_back(std::move(live));
+        }
+        pools.push_back(std::shared_ptr<QThreadPool>(pool(), [](QThreadPool*) {}));
+        // A job may queue another on any queue: done when one pass finds them all idle.
+        bool idle = true;
+        for (const std::shared_ptr<QThreadPool>& pool : pools) {
+            if (pool->activeThreadCount() == 0) continue;
+            idle = false;
+            pool->waitForDone();
+        }
+        if (idle) return;
+    }
+}
+
 SerialQueue::SerialQueue(const QString& label)
     : m_label(label)
-    , m_pool(new QThreadPool) {
+    , m_pool(std::make_shared<QThreadPool>()) {
     m_pool->setMaxThreadCount(1);
     m_pool->setObjectName(label);
+    const std::lock_guard<std::mutex> lock(serialPoolsMutex());
+    serialPools().push_back(m_pool);
 }
 
 SerialQueue::~SerialQueue() {
     m_pool->waitForDone();
-    delete m_pool;
 }
 
 void SerialQueue::async(std::function<void()> job) {

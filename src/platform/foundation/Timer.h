@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 // Every timer of the app that counts seconds (the launch image, reply timers, countdowns) starts
 // here, so that a test can run them all faster without changing what they count: at rate r a
@@ -54,6 +55,9 @@ void async(std::function<void()> job);
 // window paints (scaling and converting pictures), and the main thread waits for that: a job that
 // blocks there (a URL read) would hold the drawing, and with it everything on the main thread.
 QThreadPool* pool();
+// Waits until this queue and every serial queue have run all their jobs, also those queued
+// meanwhile: for a reset between tests, before the objects the jobs use go.
+void waitForAll();
 } // namespace GlobalQueue
 
 class SerialQueue final {
@@ -70,5 +74,5 @@ public:
 
 private:
     QString m_label;
-    QThreadPool* m_pool;
+    std::shared_ptr<QThreadPool> m_pool; // shared with GlobalQueue::waitForAll() while it waits
 };

@@ -1,4 +1,5 @@
 #include "SmartHomePageFixture.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
@@ -17,9 +18,11 @@ QVariantList twoHouses() {
 
 struct Posts : QObject {
     int count = 0;
-    explicit Posts(const QString& name) {
-        NotificationCenter::defaultCenter()->addObserver(this, name,
-                                                         [this](const Notification&) { ++count; });
+    explicit Posts(const QString& name, std::function<void()> then = {}) {
+        NotificationCenter::defaultCenter()->addObserver(this, name, [this, then](const Notification&) {
+            ++count;
+            if (then) then();
+        });
     }
 };
 } // namespace
@@ -140,30 +143,46 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         PVNewSmartHomeFirstPageVC* home = homeBelow ? f->pushHome() : nullptr;
         PVChooseRoomVC* chooser = openChooser("青松小区3栋301");
-        Posts relogins(NotificationNames::MQTTReLogin);
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        // What the chooser wrote when it asked for a new link; then the link choice's result.
+        QString apExistAsked;
+        QString modeAsked;
+        Posts relogins(NotificationNames::MQTTReLogin, [&] {
+            apExistAsked = defaults->stringForKey(UserDefaultsKeys::IsAPExist);
+            modeAsked = PVAppDelegate::shared()->serverOrWifi();
+            defaults->setObject(apExist, UserDefaultsKeys::IsAPExist);
+            PVAppDelegate::shared()->setServerOrWifi(mode);
+        });
+        // While the wait text shows the chooser is still on top, and back and a second tap do
+        // nothing.
+        QPointer<ViewController> topWhileWaiting;
+        int reloginsWhileWaiting = -1;
+        const int* reloginCount = &relogins.count;
+        QObject watch; // the watch ends with this test
+        connect(ProgressHUD::shared(), &ProgressHUD::changed, &watch, [&] {
+            if (topWhileWaiting || ProgressHUD::status() != PVChooseRoomVC::kWaitText) return;
+            topWhileWaiting = f->nav->topViewController();
+            QVERIFY(!PVChooseRoomVC::chooserCanGoBack());
+            chooser->back(nullptr);
+            tapRow(chooser, row);
+            reloginsWhileWaiting = *reloginCount;
+        });
         auto* timer = new QTimer(PVAppDelegate::shared());
         timer->start(60000);
         PVAppDelegate::shared()->setReSendMsgTimer(timer);
         tapRow(chooser, row);
-        UserDefaults* defaults = UserDefaults::standardUserDefaults();
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::ChooseRoomID),
                  QString::fromLatin1(row == 1 ? "301" : "302"));
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::ChooseRoomVID), QStringLiteral("12"));
-        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::IsAPExist), QStringLiteral("0"));
-        QCOMPARE(PVAppDelegate::shared()->serverOrWifi(), PVAppDelegate::kLinkServer);
+        QCOMPARE(apExistAsked, QStringLiteral("0"));
+        QCOMPARE(modeAsked, PVAppDelegate::kLinkServer);
         QVERIFY(!PVAppDelegate::shared()->reSendMsgTimer());
         QVERIFY(PVAppDelegate::shared()->changRoomFlag());
         QCOMPARE(relogins.count, 1);
-        QVERIFY(!PVChooseRoomVC::chooserCanGoBack());
-        chooser->back(nullptr);
-        tapRow(chooser, row);
-        QCOMPARE(relogins.count, 1);
-        // The link choice's result.
-        defaults->setObject(apExist, UserDefaultsKeys::IsAPExist);
-        PVAppDelegate::shared()->setServerOrWifi(mode);
-        QTRY_VERIFY(f->hud.statuses.contains(PVChooseRoomVC::kWaitText));
-        QCOMPARE(f->nav->topViewController(), chooser);
         QTRY_COMPARE(f->topScene(), shown);
+        QCOMPARE(topWhileWaiting.data(), chooser);
+        QCOMPARE(reloginsWhileWaiting, 1);
+        QCOMPARE(relogins.count, 1);
         if (homeBelow) {
             QCOMPARE(f->nav->topViewController(), home);
             QCOMPARE(f->nav->viewControllers().size(), 2);
