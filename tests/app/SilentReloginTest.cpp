@@ -138,12 +138,19 @@ private Q_SLOTS:
     void aWaitStartedMeanwhileKeepsItsIndicator() {
         RoleSimFixture<BaseServerSim> base(EndpointTable::Server::Base);
         base->setPayload(kLoginPath, reloginResult({}));
+        // The login's answer comes well after the launch image has gone (the person can start
+        // nothing before: the image takes every touch, and the first tab's page takes down any
+        // indicator when it appears).
+        base->setAfterHandling(base->fullPath(kLoginPath), SimResponse::Mode::Normal, 3000);
         storeUser();
-        launch();
+        AppDelegate* delegate = launch();
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy); // the login's
+        QTRY_VERIFY(!delegate->launchImaView());
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        QVERIFY2(!defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302), "the login was answered already");
         bool cancelled = false;
         ProgressHUD::show({}, UserAPI::kBusyStatus, [&cancelled] { cancelled = true; });
-        QTRY_VERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::HasAutoLogin302));
+        QTRY_VERIFY_WITH_TIMEOUT(defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302), 15000);
         QVERIFY(ProgressHUD::pressCancel());
         QVERIFY(cancelled);
     }

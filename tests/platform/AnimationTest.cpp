@@ -122,8 +122,12 @@ private Q_SLOTS:
         QStringList finished;
         Animation::animate(0.5, {Animation::frame(&w, QRect(100, 0, 10, 10))}, [&] { finished << "older"; });
         Animation::animate(0.2, {Animation::frame(&w, QRect(0, 100, 10, 10))}, [&] { finished << "newer"; });
-        QTRY_COMPARE(finished, (QStringList{"newer", "older"})); // both complete
-        QCOMPARE(w.geometry(), QRect(0, 100, 10, 10));           // the newer end state stays
+        // Both complete (in one frame when the machine stalls past both ends, so in no fixed
+        // order), and the newer end state stays.
+        QTRY_COMPARE(finished.size(), 2);
+        finished.sort();
+        QCOMPARE(finished, (QStringList{"newer", "older"}));
+        QCOMPARE(w.geometry(), QRect(0, 100, 10, 10));
     }
 
     void finishJumpsToTheEnd() {

@@ -86,6 +86,9 @@ private Q_SLOTS:
         QCOMPARE(groupNames(page), (QStringList{"洁衣坊洗衣", "社区超市", "安心家政"}));
         QCOMPARE(server().requestsTo("shoppingCarts").first().json.toMap(),
                  (QVariantMap{{"userId", "10001"}, {"villageId", "101"}}));
+        // The freight asked for beside the cart: its request may reach the server after the cart's
+        // answer has been shown.
+        QTRY_VERIFY(!server().requestsTo("merchant/freight/view").isEmpty());
         QCOMPARE(server().requestsTo("merchant/freight/view").first().form.value("villageId").toString(),
                  "101");
         QCOMPARE(LSCartCount::stored(), 7);

@@ -155,13 +155,15 @@ private Q_SLOTS:
         });
         // While the wait text shows the chooser is still on top, and back and a second tap do
         // nothing.
-        QPointer<ViewController> topWhileWaiting;
+        bool waitShown = false;
+        bool chooserOnTopWhileWaiting = false;
         int reloginsWhileWaiting = -1;
         const int* reloginCount = &relogins.count;
         QObject watch; // the watch ends with this test
         connect(ProgressHUD::shared(), &ProgressHUD::changed, &watch, [&] {
-            if (topWhileWaiting || ProgressHUD::status() != PVChooseRoomVC::kWaitText) return;
-            topWhileWaiting = f->nav->topViewController();
+            if (waitShown || ProgressHUD::status() != PVChooseRoomVC::kWaitText) return;
+            waitShown = true;
+            chooserOnTopWhileWaiting = f->nav->topViewController() == chooser;
             QVERIFY(!PVChooseRoomVC::chooserCanGoBack());
             chooser->back(nullptr);
             tapRow(chooser, row);
@@ -180,7 +182,8 @@ private Q_SLOTS:
         QVERIFY(PVAppDelegate::shared()->changRoomFlag());
         QCOMPARE(relogins.count, 1);
         QTRY_COMPARE(f->topScene(), shown);
-        QCOMPARE(topWhileWaiting.data(), chooser);
+        QVERIFY(waitShown);
+        QVERIFY(chooserOnTopWhileWaiting);
         QCOMPARE(reloginsWhileWaiting, 1);
         QCOMPARE(relogins.count, 1);
         if (homeBelow) {
