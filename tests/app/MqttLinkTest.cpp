@@ -240,6 +240,8 @@ private Q_SLOTS:
         });
         AppDelegate* delegate = launch();
         QTRY_VERIFY(delegate->bConnected());
+        // The launch has shown its first page (the change of page takes the busy indicator down).
+        QTRY_VERIFY(!delegate->launchImaView());
         PVDoorShortKeyAPI::share()->saveRoomEquipmentData(
             {QVariantMap{{"DI", "90"}, {"DN", "旧灯"}, {"CT", "3"}, {"MC", "AB12"}, {"O1", "0"}}}, "3");
         // A command waits under the busy indicator, and the person cancels the wait.
