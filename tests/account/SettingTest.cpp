@@ -300,15 +300,21 @@ private Q_SLOTS:
         Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, QStringLiteral("home"));
         m_f->hud.statuses.clear();
         settings.tap(3, 0);
-        QTRY_COMPARE(gateway.scans.size(), 1);
         const QPointer<QUdpSocket> first = PVSettingTVC::scanSocket();
-        // A good part of the first scan's 5 s: the length of the wait is what is tested.
-        QTest::qWait(Timer::answerMilliseconds(2));
-        QVERIFY(!m_f->told(PVSettingTVC::kNoGateway));
-        m_f->hud.statuses.clear();
+        QVERIFY(first);
+        // A good part of the first scan's 5 s later, the scan starts again: the length of the wait
+        // is what is tested. The timer on the same clock is due before the scan's own, so it runs
+        // first however late both are.
+        bool toldBeforeTheSecond = true;
         QElapsedTimer sinceSecond;
-        sinceSecond.start();
-        settings.tap(3, 0);
+        Timer::afterAnswerTime(2, settings.page, [&, table = settings.table()] {
+            toldBeforeTheSecond = m_f->told(PVSettingTVC::kNoGateway);
+            m_f->hud.statuses.clear();
+            sinceSecond.start();
+            tapRow(table, 0, 3); // the row the first tap brought into view
+        });
+        QTRY_VERIFY(sinceSecond.isValid());
+        QVERIFY(!toldBeforeTheSecond);
         QTRY_COMPARE(gateway.scans.size(), 2);
         QVERIFY(!first); // replaced by a new one
         QVERIFY(PVSettingTVC::scanSocket());

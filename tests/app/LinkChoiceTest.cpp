@@ -281,6 +281,10 @@ private Q_SLOTS:
         UserDefaults::standardUserDefaults()->setObject("1", UserDefaultsKeys::IsAPExist);
         setNetwork(Mobile);
         AppDelegate* delegate = launch();
+        MQTTClient* client = delegate->client();
+        QVERIFY(client);
+        QSignalSpy started(client, &MQTTClient::connectStarted);
+        QSignalSpy stopped(client, &MQTTClient::stopped);
         QVERIFY(broker.waitForConnectedClients(1));
         QTRY_VERIFY(delegate->bConnected());
         delegate->setSendData(QStringLiteral("{\"MT\":\"HDD\"}"));
@@ -293,10 +297,11 @@ private Q_SLOTS:
         QTRY_VERIFY(broker.connectedClients().isEmpty());
         QTRY_COMPARE(delegate->sendData(), QString());
         QCOMPARE(delegate->serverOrWifi(), QStringLiteral("wifi"));
-        // The app closed it: the link does not come back by itself. Reconnecting runs on the
-        // client's thread with nothing to observe before a connect reaches the broker: three of
-        // its 1 s reconnect delays on the platform clock.
-        QTest::qWait(Timer::milliseconds(3));
+        // The app closed it: the link does not come back by itself. The client says it stopped,
+        // after its one connect.
+        QTRY_COMPARE(stopped.count(), 1);
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(delegate->client(), client);
         QVERIFY(broker.connectedClients().isEmpty());
         QCOMPARE(broker.connects().size(), 1);
         SingletonRegistry::resetAll(); // the app's client goes before the broker

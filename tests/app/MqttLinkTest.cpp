@@ -16,6 +16,7 @@
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -23,14 +24,6 @@
 using namespace LaunchTest;
 
 namespace {
-// The MQTT client tries again on a thread of its own, a reconnect delay (1 s) after a failed or
-// lost connection, and nothing of that shows before a connect reaches the broker: a check that no
-// connect came lets this many seconds of the platform clock pass, a timer's length, which a busy
-// machine only makes longer.
-void letReconnectDelaysPass(double seconds) {
-    QTest::qWait(Timer::milliseconds(seconds));
-}
-
 const QString kClientId = QStringLiteral("demo@00000000000000012301");
 const QByteArray kSwitchOff = R"({"MT":"HDD","UI":"00000000000000012301","DI":"5","HN":"1"})";
 
@@ -187,15 +180,19 @@ private Q_SLOTS:
         m_broker->script().setDefaultAnswer(GatewayAnswer::silent());
         m_broker->setConnackCode(5);
         AppDelegate* delegate = launch();
+        MQTTClient* client = delegate->client();
+        QVERIFY(client);
+        QSignalSpy started(client, &MQTTClient::connectStarted);
+        QSignalSpy stopped(client, &MQTTClient::stopped);
         QVERIFY(m_broker->waitForConnects(1));
         QTRY_COMPARE(PVSHCommonMSg::share()->getServerTimeOut(), 0);
         QVERIFY(!delegate->bConnected());
-        MQTTClient* client = delegate->client();
         QTRY_VERIFY(!delegate->initMqttFlag());
-        // The refused client stopped trying.
-        const qsizetype refused = m_broker->connects().size();
-        letReconnectDelaysPass(3);
-        QCOMPARE(m_broker->connects().size(), refused);
+        // The refused client stopped trying (a try again may have started before the app closed
+        // it): the broker has every connect it started.
+        QTRY_COMPARE(stopped.count(), 1);
+        const qsizetype refused = started.count();
+        QTRY_COMPARE(m_broker->connects().size(), refused);
 
         m_broker->setConnackCode(0);
         Answers answers;
@@ -212,6 +209,10 @@ private Q_SLOTS:
         switchLamp(false);
         QTRY_COMPARE(answers.names.size(), 2);
         QCOMPARE(payloads(*m_broker), QList<QByteArray>{kSwitchOff});
+        // The command's wait started the one connect since the refusal.
+        QCOMPARE(started.count(), refused + 1);
+        QCOMPARE(m_broker->connects().size(), refused + 1);
+        QCOMPARE(stopped.count(), 1);
     }
 
     // A wait the person cancelled covers that wait alone: the room-by-room loader that follows is
@@ -239,6 +240,8 @@ private Q_SLOTS:
         });
         AppDelegate* delegate = launch();
         QTRY_VERIFY(delegate->bConnected());
+        // The launch has shown its first page (the change of page takes the busy indicator down).
+        QTRY_VERIFY(!delegate->launchImaView());
         PVDoorShortKeyAPI::share()->saveRoomEquipmentData(
             {QVariantMap{{"DI", "90"}, {"DN", "旧灯"}, {"CT", "3"}, {"MC", "AB12"}, {"O1", "0"}}}, "3");
         // A command waits under the busy indicator, and the person cancels the wait.
@@ -271,8 +274,9 @@ private Q_SLOTS:
         QCOMPARE(payloads(*m_broker).size(), 3);
     }
 
-    // A broker that hangs up on every connection: the link tries again 1 s (and no more than
-    // about 1.5 s) after each loss, every time: no back-off. Counted in real time.
+    // A broker that hangs up on every connection: the link tries again 1 s after each loss, every
+    // time: no back-off. Counted in real time; a delay that grew would make a later gap 2 s or
+    // more, so a busy machine has a whole delay of room.
     void reconnectsEverySecond() {
         QTcpServer hangingUp;
         QVERIFY(hangingUp.listen(QHostAddress::LocalHost));
@@ -298,7 +302,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(gaps.size() >= kGaps, kGaps * 3000);
         for (const qint64 gap : gaps) {
             QVERIFY2(gap >= 1000, qPrintable(QString::number(gap)));
-            QVERIFY2(gap <= 1500, qPrintable(QString::number(gap)));
+            QVERIFY2(gap < 2000, qPrintable(QString::number(gap)));
         }
     }
 
@@ -348,34 +352,44 @@ private Q_SLOTS:
 
     // A house change while the first house's connect waits for the broker starts no connect.
     void houseChangeDuringAConnect() {
+        // The broker answers the connect 30 s after it came (3 s at the test's rate): the house
+        // change is made long before.
         m_broker->setConnackDelay(30);
         AppDelegate* delegate = launch();
-        QVERIFY(m_broker->waitForConnects(1));
         MQTTClient* client = delegate->client();
+        QVERIFY(client);
+        QSignalSpy started(client, &MQTTClient::connectStarted);
+        QVERIFY(m_broker->waitForConnects(1));
         QVERIFY(delegate->initMqttFlag());
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("302"),
                                                         UserDefaultsKeys::ChooseRoomID);
         NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
         QCOMPARE(delegate->client(), client);
         QCOMPARE(client->clientID(), kClientId);
-        letReconnectDelaysPass(2);
+        // The first connect's answer marks the moment: a connect started meanwhile would have
+        // replaced it, its CONNECT recorded before its own answer.
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->bConnected(), 30000);
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(started.count(), 1);
         QCOMPARE(m_broker->connects().size(), 1);
+        QCOMPARE(m_broker->connectedClients(), QStringList{kClientId});
     }
 
     // A house change once the link is up: the old client is closed, the new house's connects.
     void houseChangeReplacesTheClient() {
         AppDelegate* delegate = launch();
         QTRY_VERIFY(delegate->bConnected());
-        MQTTClient* old = delegate->client();
+        const QPointer<MQTTClient> old = delegate->client();
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("302"),
                                                         UserDefaultsKeys::ChooseRoomID);
         NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
         QVERIFY(delegate->client() != old);
         QTRY_COMPARE(m_broker->connectedClients(), QStringList{"demo@00000000000000012302"});
-        QTRY_VERIFY(delegate->bConnected());
-        letReconnectDelaysPass(2);
+        // The old client's close has been handled (its completion lets the client go, and with it
+        // its thread): the new link is the one left, and up.
+        QTRY_VERIFY(!old);
+        QTRY_VERIFY(delegate->client()->connected() && delegate->bConnected());
         QCOMPARE(m_broker->connectedClients(), QStringList{"demo@00000000000000012302"});
-        QVERIFY(delegate->bConnected());
     }
 
     // A launch that logs the stored user in again silently (the version after the update): the
@@ -411,14 +425,21 @@ private Q_SLOTS:
     void closedForGood() {
         QFETCH(bool, terminate);
         AppDelegate* delegate = launch();
+        MQTTClient* client = delegate->client();
+        QVERIFY(client);
+        QSignalSpy started(client, &MQTTClient::connectStarted);
+        QSignalSpy stopped(client, &MQTTClient::stopped);
         QTRY_VERIFY(delegate->bConnected());
         if (terminate)
             delegate->applicationWillTerminate();
         else
             NotificationCenter::defaultCenter()->post(NotificationNames::LoginOut);
         QTRY_VERIFY(m_broker->connectedClients().isEmpty());
-        QVERIFY(!delegate->client()->connected());
-        letReconnectDelaysPass(3);
+        QCOMPARE(delegate->client(), client);
+        QVERIFY(!client->connected());
+        // The client says it stopped, after its one connect.
+        QTRY_COMPARE(stopped.count(), 1);
+        QCOMPARE(started.count(), 1);
         QCOMPARE(m_broker->connects().size(), 1);
     }
 

@@ -46,6 +46,13 @@ class OpenDoorPageTest : public QObject {
     PVOpenDoorVC* page() const { return m_page; }
     QPushButton* button(const char* name) const { return m_page->view()->findChild<QPushButton*>(name); }
     QWidget* part(const char* name) const { return m_page->view()->findChild<QWidget*>(name); }
+    // Which of the door's pictures show: the closed door, the leaves, the success picture.
+    QStringList doorPartsShown() const {
+        QStringList shown;
+        for (const char* name : {"wholdImageView", "upView", "downView", "openSucImageView"})
+            if (part(name)->isVisible()) shown << QString::fromLatin1(name);
+        return shown;
+    }
     // The window is given back: a tab bar that is not the one shown before.
     bool windowGivenBack() const {
         auto* tabs = qobject_cast<LSTabBarViewController*>(window()->rootViewController());
@@ -139,17 +146,23 @@ private Q_SLOTS:
             if (!openTimer) openTimer = page()->wifiTimer();
         }
         QVERIFY(openTimer && openTimer->isActive());
-        // The timer the result starts, taken as soon as the result has been handled (a zero-time
-        // call runs before any later timer), with whether the page stayed until it ran out.
+        // The timer the result starts and the pictures the page shows, taken as soon as the
+        // result has been handled (a zero-time call runs before any later timer: at the test rate
+        // the page closes soon after, its parts hidden with it), with whether the page stayed
+        // until that timer ran out.
         QTimer* closeTimer = nullptr; // only compared, it may be gone by then
         int closeInterval = -1;
         bool closeRunning = false;
+        QStringList shownAtTheResult;
+        bool resultHandled = false;
         bool pageStayedUntilTheEnd = false;
         QObject watch;
         connect(ProgressHUD::shared(), &ProgressHUD::changed, &watch, [&] {
             if (ProgressHUD::status() != QStringLiteral("开锁成功!") || closeInterval >= 0) return;
             closeInterval = 0;
             QTimer::singleShot(0, &watch, [&] {
+                resultHandled = true;
+                shownAtTheResult = doorPartsShown();
                 closeTimer = page()->wifiTimer();
                 if (!closeTimer) return;
                 closeInterval = closeTimer->interval();
@@ -161,18 +174,14 @@ private Q_SLOTS:
         });
         QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
         QVERIFY(!button("openDoorBtn")->isEnabled());
-        QVERIFY(part("wholdImageView")->isVisible());
-        QVERIFY(!part("upView")->isVisible() && !part("downView")->isVisible());
-        QVERIFY(!part("openSucImageView")->isVisible());
+        QCOMPARE(doorPartsShown(), QStringList{"wholdImageView"});
         QCOMPARE(SystemSounds::shared()->vibrations(), 0);
         QCOMPARE(SystemSounds::shared()->plays().size(), sounds);
         if (sounds)
             QCOMPARE(SystemSounds::shared()->plays().first().path,
                      QStringLiteral(":/sounds/yaoyiyaompSound.mp3"));
-        QTRY_VERIFY(closeInterval >= 0); // "开锁成功!" was shown: read from the record, it passes fast
-        QVERIFY(part("upView")->isVisible() && part("downView")->isVisible());
-        QVERIFY(!part("wholdImageView")->isVisible());
-        QVERIFY(part("openSucImageView")->isVisible());
+        QTRY_VERIFY(resultHandled); // "开锁成功!" was shown: read from the record, it passes fast
+        QCOMPARE(shownAtTheResult, (QStringList{"upView", "downView", "openSucImageView"}));
         QCOMPARE(SystemSounds::shared()->vibrations(), 1);
         QCOMPARE(SystemSounds::shared()->plays().size() - 1, sounds);
         QCOMPARE(m_module->frames().size(), 1);
@@ -237,8 +246,7 @@ private Q_SLOTS:
         if (behaviour >= 0) QCOMPARE(m_module->frames().size(), 1); // the frame went, unanswered
         if (behaviour == kNeverAccepting) QCOMPARE(m_module->connectionsAccepted(), 0);
         QCOMPARE(window()->rootViewController(), static_cast<ViewController*>(page()));
-        QVERIFY(part("wholdImageView")->isVisible());
-        QVERIFY(!part("upView")->isVisible() && !part("openSucImageView")->isVisible());
+        QCOMPARE(doorPartsShown(), QStringList{"wholdImageView"});
         QCOMPARE(SystemSounds::shared()->vibrations(), 0);
         const QPointer<QTimer> closeTimer = page()->wifiTimer();
         QVERIFY(closeTimer && closeTimer->isActive());

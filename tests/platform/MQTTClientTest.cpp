@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <algorithm>
@@ -189,6 +190,8 @@ private Q_SLOTS:
         QVERIFY(broker.listen());
         Heard heard;
         auto client = makeClient(broker.port(), heard);
+        QSignalSpy started(client.get(), &MQTTClient::connectStarted);
+        QSignalSpy stopped(client.get(), &MQTTClient::stopped);
         QTRY_VERIFY(client->connected());
         bool completedOnMain = false;
         int completions = 0;
@@ -200,9 +203,9 @@ private Q_SLOTS:
         QTRY_COMPARE(completions, 1);
         QVERIFY(completedOnMain);
         QTRY_VERIFY(broker.connectedClients().isEmpty());
-        // Reconnecting runs on the client's thread with nothing to observe before a connect
-        // reaches the broker: three of its 1 s reconnect delays on the platform clock.
-        QTest::qWait(Timer::milliseconds(3.0));
+        // The client says it stopped: no connect followed the first.
+        QTRY_COMPARE(stopped.count(), 1);
+        QCOMPARE(started.count(), 1);
         QCOMPARE(broker.connects().size(), 1);
         QCOMPARE(heard.count("closed") + heard.count("lost"), 0);
 
@@ -210,6 +213,52 @@ private Q_SLOTS:
                               [&heard](int code) { heard.note(QStringLiteral("again %1").arg(code)); });
         QTRY_COMPARE(heard.count("again 0"), 1);
         QCOMPARE(broker.connects().size(), 2);
+        QCOMPARE(started.count(), 2);
+        QCOMPARE(stopped.count(), 1);
+    }
+
+    // A broker that cannot be reached: every connect the client starts is signalled, on the main
+    // thread, again after each reconnect delay; a disconnect ends the trying, and the client
+    // says so once. Then the broker is back and a new connect reaches it.
+    void triesAnUnreachableBrokerUntilStopped() {
+        MqttBrokerSim broker;
+        QVERIFY(broker.listen());
+        QVERIFY(broker.setRefusing(true));
+        Heard heard;
+        auto client = std::make_unique<MQTTClient>(kClientId);
+        client->setPort(broker.port());
+        client->setReconnectDelay(1, 1, false);
+        QSignalSpy stopped(client.get(), &MQTTClient::stopped);
+        int started = 0;
+        bool onMainThread = true;
+        connect(
+            client.get(), &MQTTClient::connectStarted, this,
+            [&] {
+                ++started;
+                onMainThread = onMainThread && QThread::currentThread() == thread();
+            },
+            Qt::DirectConnection);
+        client->connectToHost(QStringLiteral("127.0.0.1"),
+                              [&heard](int code) { heard.note(QStringLiteral("connect %1").arg(code)); });
+        QTRY_VERIFY(started >= 3);
+        QVERIFY(onMainThread);
+        QVERIFY(heard.events().isEmpty()); // no broker answered
+        QVERIFY(!client->connected());
+
+        int completions = 0;
+        client->disconnectWithCompletionHandler([&](int) { ++completions; });
+        QTRY_COMPARE(stopped.count(), 1);
+        const int tries = started;
+        QCOMPARE(completions, 1);
+        QVERIFY(broker.connects().isEmpty());
+
+        QVERIFY(broker.setRefusing(false));
+        client->connectToHost(QStringLiteral("127.0.0.1"),
+                              [&heard](int code) { heard.note(QStringLiteral("again %1").arg(code)); });
+        QTRY_COMPARE(heard.events(), QStringList{"again 0"});
+        QCOMPARE(started, tries + 1);
+        QCOMPARE(broker.connects().size(), 1);
+        QCOMPARE(stopped.count(), 1);
     }
 
     // A client that never connected completes a disconnect at once (queued).

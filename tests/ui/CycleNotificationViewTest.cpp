@@ -50,23 +50,32 @@ int settledLabels(CycleNotificationView& banner) {
     return int(banner.findChildren<QLabel*>().size());
 }
 
-// When each new label joins the banner: the start of each change.
+// When each new label joins the banner: the start of each change. For each start, whether the
+// next change had started by `nextBy` seconds after it, a deadline on a timer of the same clock as
+// the banner's: a timer due earlier fires first, however late both are.
 class ChangeStarts final : public QObject {
 public:
-    explicit ChangeStarts(QWidget* banner) {
+    ChangeStarts(QWidget* banner, double nextBy)
+        : m_nextBy(nextBy) {
         m_clock.start();
         banner->installEventFilter(this);
     }
     QList<qint64> starts;
+    QList<bool> nextInTime;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType())
+        if (event->type() == QEvent::ChildAdded &&
+            static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
             starts << m_clock.elapsed();
+            const qsizetype made = starts.size();
+            Timer::after(m_nextBy, this, [this, made] { nextInTime << (starts.size() > made); });
+        }
         return false;
     }
 
 private:
+    double m_nextBy;
     QElapsedTimer m_clock;
 };
 
@@ -126,7 +135,8 @@ private Q_SLOTS:
         Banner banner;
         QLabel* first = styledLabel();
         banner.view.setTimerWithTimeInterval(kInterval, first, notices({"A", "B", "C"}), false, true);
-        ChangeStarts changes(&banner.view);
+        // A change started after the slide before it would come a slide later than the interval.
+        ChangeStarts changes(&banner.view, kInterval + CycleNotificationView::kSlideDuration / 2);
         QCOMPARE(shownText(banner.view), QStringLiteral("A"));
 
         for (int position : {1, 2, 0}) {
@@ -148,16 +158,18 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(visibleTexts(banner.view).size(), 1, 5000);
         }
         // Changes start one interval apart (the first one interval after the set-up): the 1 s
-        // slide lies inside the interval.
+        // slide lies inside the interval, so each change follows the one before within the
+        // interval and half a slide.
         const qint64 interval = Timer::milliseconds(kInterval);
         const QList<qint64> starts = changes.starts.mid(0, 3);
         QCOMPARE(starts.size(), 3);
         QVERIFY2(starts.at(0) >= interval - 10, qPrintable(QString::number(starts.at(0))));
         for (int i = 1; i < starts.size(); ++i) {
             const qint64 gap = starts.at(i) - starts.at(i - 1);
-            QVERIFY2(gap >= interval - 10 && gap < interval + Timer::milliseconds(0.75),
-                     qPrintable(QString::number(gap)));
+            QVERIFY2(gap >= interval - 10, qPrintable(QString::number(gap)));
         }
+        QTRY_VERIFY(changes.nextInTime.size() >= 2);
+        QCOMPARE(changes.nextInTime.mid(0, 2), (QList<bool>{true, true}));
         // The new labels take the first label's look.
         QLabel* shown = visibleTexts(banner.view).first();
         QCOMPARE(shown->font(), first->font());

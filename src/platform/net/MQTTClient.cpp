@@ -50,6 +50,7 @@ struct MQTTClient::Link {
     bool quit = false;
     bool finished = false; // the thread has ended its loop
     bool socketUp = false; // a network connection is open (accepted or not yet answered)
+    bool active = false;   // connecting (or connected) since the last stop
     int attempts = 0;      // connects since the last accepted one
     mosquitto* mosq = nullptr;
     DisconnectionHandler pendingCompletion;
@@ -69,6 +70,7 @@ struct MQTTClient::Link {
     QSet<int> publishedEarly; // gone out before publishString had noted its completion
 
     QByteArray threadName;
+    MQTTClient* owner = nullptr; // used only while the handlers are on
 
     ~Link() {
         if (mosq) mosquitto_destroy(mosq);
@@ -82,6 +84,12 @@ struct MQTTClient::Link {
     template <class Call> void withHandlers(Call call) {
         const std::lock_guard<std::recursive_mutex> guard(handlerMutex);
         if (!handlersOff) call();
+    }
+
+    // Emits a signal of the client on the client's own thread, unless the client has gone. Called
+    // without `mutex` held: a handler may hold the handler mutex while it takes `mutex`.
+    void notify(void (MQTTClient::*signal)()) {
+        withHandlers([this, signal] { QMetaObject::invokeMethod(owner, signal, Qt::QueuedConnection); });
     }
 
     static void connectCallback(mosquitto*, void* object, int code);
@@ -99,6 +107,13 @@ void MQTTClient::Link::run() {
         if (!socketUp) {
             if (quit) break;
             if (!want) {
+                if (active) {
+                    active = false;
+                    lock.unlock();
+                    notify(&MQTTClient::stopped);
+                    lock.lock();
+                    continue;
+                }
                 wake.wait(lock, [this] { return quit || want; });
                 continue;
             }
@@ -146,7 +161,9 @@ bool MQTTClient::Link::open(std::unique_lock<std::mutex>& lock) {
     const int portNumber = port;
     const int keepAliveSeconds = keepAlive;
     connected.store(false);
+    active = true;
     lock.unlock();
+    notify(&MQTTClient::connectStarted);
     {
         const std::lock_guard<std::mutex> guard(publishMutex);
         publishing.clear();
@@ -247,6 +264,7 @@ MQTTClient::MQTTClient(const QString& clientID, QObject* parent)
     , m_clientID(clientID)
     , m_link(std::make_shared<Link>()) {
     m_link->threadName = clientID.toUtf8();
+    m_link->owner = this;
 }
 
 MQTTClient::~MQTTClient() {

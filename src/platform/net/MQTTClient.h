@@ -32,6 +32,9 @@ struct MQTTMessage {
 // through the platform Timer, so tests run it faster), and the connection handler hears each new
 // result. A disconnect the app asks for ends the reconnecting until the next connectToHost; a
 // connect result that comes after it is not reported.
+//
+// Its signals tell, on the thread the client belongs to (the main thread) and in the order they
+// happened, what the network thread does: each connect it starts, and its stop after a disconnect.
 class MQTTClient : public QObject {
     Q_OBJECT
 public:
@@ -82,6 +85,15 @@ public:
     // connection is closed (at once, queued, when there is none); until then it replaces the
     // disconnection handler. Without a completion the disconnection handler hears the close.
     virtual void disconnectWithCompletionHandler(DisconnectionHandler completion);
+
+Q_SIGNALS:
+    // The client started a connect to the broker: the first after connectToHost, or a try again
+    // after a failed or lost connection.
+    void connectStarted();
+    // After a disconnect the client closed its connection (or gave up waiting to try again): it
+    // tries no more until the next connectToHost. Once for each disconnect that ended a
+    // connection or its reconnecting.
+    void stopped();
 
 protected:
     void setConnected(bool connected);

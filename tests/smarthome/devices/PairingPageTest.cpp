@@ -278,13 +278,19 @@ private Q_SLOTS:
         confirm(page);
         answer("HDD", "200");
         QVERIFY(page->isWaitingForDevice());
-        // A good part of the first acceptance's 15 s: the length of the wait is what is tested.
-        QTest::qWait(Timer::answerMilliseconds(8));
-        QVERIFY(!f->hud.statuses.contains(PVNewSensorSetCodeVC::kTimeOutText));
-        f->hud.statuses.clear();
+        // A good part of the first acceptance's 15 s later, the second comes: the length of the
+        // wait is what is tested. The timer on the same clock is due before the page's own, so it
+        // runs first however late both are.
+        bool timedOutBeforeTheSecond = true;
         QElapsedTimer sinceSecond;
-        sinceSecond.start();
-        answer("HDD", "200");
+        Timer::afterAnswerTime(8, page, [&] {
+            timedOutBeforeTheSecond = f->hud.statuses.contains(PVNewSensorSetCodeVC::kTimeOutText);
+            f->hud.statuses.clear();
+            sinceSecond.start();
+            answer("HDD", "200");
+        });
+        QTRY_VERIFY(sinceSecond.isValid());
+        QVERIFY(!timedOutBeforeTheSecond);
         // The time-out comes 15 s after the second acceptance, not 15 s after the first: a timer
         // never fires early, and a busy machine only makes it later.
         QTRY_VERIFY(f->hud.statuses.contains(PVNewSensorSetCodeVC::kTimeOutText));

@@ -190,12 +190,25 @@ private Q_SLOTS:
         m_gateway->script().setDefaultAnswer(GatewayAnswer::silent());
         TimedLocalAnswers local;
         switchLampOn();
-        QVERIFY(m_gateway->waitForCommands(1));
-        // Part of the first wait passes: the second command's wait is timed from its own send.
-        QTest::qWait(Timer::answerMilliseconds(0.5));
-        QVERIFY(local.posted.isEmpty());
-        const qint64 second = local.clock.elapsed();
-        PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("6"), QStringLiteral("1"));
+        // The second command goes once the gateway has the first and part of the first wait has
+        // passed, so that its wait is seen timed from its own send: a timer on the same clock as
+        // that wait, due well before it ends, runs first however late both are.
+        bool partOfTheWaitPassed = false;
+        qint64 second = -1;
+        bool firstWaitRanOn = false;
+        const auto sendTheSecond = [&, &posted = local.posted, &clock = local.clock] {
+            if (!partOfTheWaitPassed || m_gateway->commands().isEmpty() || second >= 0) return;
+            firstWaitRanOn = posted.isEmpty();
+            second = clock.elapsed();
+            PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("6"), QStringLiteral("1"));
+        };
+        connect(m_gateway.get(), &GatewayCommandSim::commandReceived, &local, sendTheSecond);
+        Timer::afterAnswerTime(0.5, &local, [&] {
+            partOfTheWaitPassed = true;
+            sendTheSecond();
+        });
+        QTRY_VERIFY(second >= 0);
+        QVERIFY(firstWaitRanOn);
         QVERIFY(m_gateway->waitForCommands(2));
         QTRY_COMPARE(m_gateway->openConnections(), 1);
         QTRY_COMPARE(local.posted, QList<QVariantMap>{kNoAPReply});
