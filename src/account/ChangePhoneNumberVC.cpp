@@ -13,11 +13,11 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Tag.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/EntityClass.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/StatusMessage.h"
 
 #include <QAbstractAnimation>
 #include <QEvent>
@@ -136,7 +136,7 @@ void ChangePhoneNumberVC::sendMsgCode(QAbstractButton*) {
     AccountSupport::endEditing();
     const QString phone = m_phoneNumTfd->text();
     if (!checkTelNumber(phone)) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("请输入正确的新手机号码"));
+        StatusMessage::show(QStringLiteral("请输入正确的新手机号码"));
         return;
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
@@ -151,7 +151,7 @@ void ChangePhoneNumberVC::sendMsgCode(QAbstractButton*) {
     UserAPI::sendChangePhoneMsgCodeWith(
         phone, UserInfoHelper::share()->getUserId(),
         AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
-            PVSHCommonMSg::share()->showStutaMsg(AccountSupport::kCodeSentText);
+            StatusMessage::show(AccountSupport::kCodeSentText);
             m_timer->start();
             m_sessionId = AccountSupport::sessionIdOf(envelope);
         }));
@@ -172,7 +172,7 @@ void ChangePhoneNumberVC::changePhoneNum(QAbstractButton*) {
     else if (m_pwdTfd->text().isEmpty())
         refusal = QStringLiteral("请输入密码");
     if (!refusal.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});

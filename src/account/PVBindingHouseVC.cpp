@@ -9,9 +9,9 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Storyboard.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/StatusMessage.h"
 
 namespace {
 // The first structure request: every answer but a success is a status message, code 400 too.
@@ -66,7 +66,7 @@ void PVBindingHouseVC::verifyCodeAction(QAbstractButton*) {
 void PVBindingHouseVC::binding(QAbstractButton*) {
     const QString code = vertifyCodeTf()->text();
     if (code.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("验证码不能为空"));
+        StatusMessage::show(QStringLiteral("验证码不能为空"));
         return;
     }
     bindBtn()->setEnabled(false);

@@ -10,9 +10,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 
@@ -116,7 +116,7 @@ void PVBindingVertify::viewWillDisappear(bool animated) {
 void PVBindingVertify::verifyCodeAction(QAbstractButton*) {
     const QString phone = m_phoneNumTf->text();
     if (!PVValidatieTool::isPhone(phone)) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("请输入正确的手机号码！"));
+        StatusMessage::show(QStringLiteral("请输入正确的手机号码！"));
         return;
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
@@ -141,7 +141,7 @@ void PVBindingVertify::timerUpdate() {
 
 void PVBindingVertify::binding(QAbstractButton*) {
     if (m_vertifyCodeTf->text().isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("验证码不能为空"));
+        StatusMessage::show(QStringLiteral("验证码不能为空"));
         return;
     }
     m_bindBtn->setEnabled(false);

@@ -11,11 +11,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserDefaultsKeys.h"
 #include "ui/Bootstrap.h"
 #include "ui/EntityClass.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/StatusMessage.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,7 +93,7 @@ void PVForgetPassWd::timerUpdate() {
 void PVForgetPassWd::yanzhengmaBtnListern(QAbstractButton*) {
     const QString phone = m_phoneTfd->text();
     if (phone.size() != kPhoneLength) {
-        PVSHCommonMSg::share()->showStutaMsg(kBadPhone);
+        StatusMessage::show(kBadPhone);
         return;
     }
     static const AccountReply::Rules rules{.refusalText = AccountSupport::kTryLaterError};
@@ -118,7 +118,7 @@ void PVForgetPassWd::nextBtnListern(QAbstractButton*) {
     else if (password != repeated)
         refusal = QStringLiteral("两次密码输入不一致，请重新输入！");
     if (!refusal.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
 

@@ -11,9 +11,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -90,7 +90,7 @@ bool PVInviteBindVC::eventFilter(QObject* watched, QEvent* event) {
 void PVInviteBindVC::submitBind(QAbstractButton*) {
     const QString code = m_inviteCodeTfd->text();
     if (code.size() != kCodeLength) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("请输入正确的邀请码"));
+        StatusMessage::show(QStringLiteral("请输入正确的邀请码"));
         return;
     }
     UserInfoHelper* helper = UserInfoHelper::share();

@@ -22,12 +22,12 @@
 #include "platform/ui/Tag.h"
 #include "shell/BasePageSupport.h"
 #include "shell/PVAppDelegate.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/EntityClass.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -251,7 +251,7 @@ void PVNewLoginVC::login(QAbstractButton*) {
     else if (!isValidAccount(account))
         refusal = kBadAccountText;
     if (!refusal.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
 

@@ -10,11 +10,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/StatusMessage.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -81,7 +81,7 @@ void PVNickNameChangVC::submitAction(QAbstractButton*) {
 void PVNickNameChangVC::changNickNameMsg(const QString& text) {
     const QString refusal = refusalOf(text);
     if (!refusal.isNull()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});

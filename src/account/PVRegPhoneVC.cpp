@@ -21,13 +21,13 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Tag.h"
 #include "shell/PVAppDelegate.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/EntityClass.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -291,7 +291,7 @@ void PVRegPhoneVC::registerAccount() {
     else if (!validatePassword(m_pwdTfd->text()))
         refusal = QStringLiteral("请输入6-16数字或字母作为密码");
     if (!refusal.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         m_regisAndLogBtn->setEnabled(true);
         return;
     }

@@ -14,12 +14,12 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/EntityClass.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/StatusMessage.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,7 +70,7 @@ void PVResurePwdVC::done(QAbstractButton*) {
     m_oldPwdTfd->clearFocus();
     if (!PVValidatieTool::validatePassword(m_oldPwdTfd->text()) ||
         !PVValidatieTool::validatePassword(m_pwdTfd->text())) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("请输入6-16数字或字母密码"));
+        StatusMessage::show(QStringLiteral("请输入6-16数字或字母密码"));
         return;
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
@@ -98,7 +98,7 @@ void PVResurePwdVC::changePassword() {
     else if (!fits(password) || !fits(repeated))
         refusal = QStringLiteral("密码长度应为6～16个字符");
     if (!refusal.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
     static const AccountReply::Rules rules{.loginTakenOver = true,

@@ -6,7 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "ui/StatusMessage.h"
 
 using AccountSupport::textOf;
 
@@ -49,7 +49,7 @@ void PVSendBindingHouseVC::viewDidLoad() {
 void PVSendBindingHouseVC::verifyCodeAction(QAbstractButton*) {
     const QString phone = phoneNumTf()->text();
     if (phone.size() != kPhoneLength) {
-        PVSHCommonMSg::share()->showStutaMsg(kBadOwnerPhone);
+        StatusMessage::show(kBadOwnerPhone);
         return;
     }
     // A refusal with a message is an alert; a failure and one without are the error indicator.
@@ -75,7 +75,7 @@ void PVSendBindingHouseVC::binding(QAbstractButton*) {
     else if (!isRoomChosen())
         refusal = QStringLiteral("请选取完整楼栋信息");
     if (!refusal.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
 

@@ -10,10 +10,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 
@@ -135,7 +135,7 @@ void PVUnbindVillageVC::timerUpdate() {
 void PVUnbindVillageVC::unbindAtion(QAbstractButton*) {
     const QString code = m_verifyTextField->text();
     if (code.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("请输入验证码"));
+        StatusMessage::show(QStringLiteral("请输入验证码"));
         return;
     }
     const QString userId = UserInfoHelper::share()->getUserId();

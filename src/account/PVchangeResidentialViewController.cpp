@@ -21,11 +21,11 @@
 #include "platform/ui/Tag.h"
 #include "shell/LSRequestObj.h"
 #include "shell/PVAppDelegate.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
 #include "ui/NibFontRule.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QEvent>
@@ -218,7 +218,7 @@ void PVchangeResidentialViewController::locationManagerDidUpdateLocation(Locatio
 void PVchangeResidentialViewController::locationManagerDidFailWithError(LocationManager* manager,
                                                                         LocationManager::Error) {
     if (manager != m_locService) return;
-    PVSHCommonMSg::share()->showStutaMsg(kLocatingFailed);
+    StatusMessage::show(kLocatingFailed);
 }
 
 void PVchangeResidentialViewController::didUpdateUserLocation(const Location& location) {
@@ -245,14 +245,14 @@ void PVchangeResidentialViewController::didUpdateUserLocation(const Location& lo
                                            if (!placemarks.isEmpty())
                                                ProgressHUD::dismiss();
                                            else
-                                               PVSHCommonMSg::share()->showStutaMsg(kLocatingFailed);
+                                               StatusMessage::show(kLocatingFailed);
                                        });
 }
 
 void PVchangeResidentialViewController::searchAction(QAbstractButton*) {
     const QString text = m_mSearchBar->text();
     if (text.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("输入不能为空"));
+        StatusMessage::show(QStringLiteral("输入不能为空"));
         return;
     }
     searchActionWithName(text);

@@ -22,9 +22,9 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Tag.h"
 #include "shell/BasePageSupport.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>
@@ -384,7 +384,7 @@ void PVAdviceVC::voteWithIndexPath(const IndexPath& indexPath, QAbstractButton* 
     const QString choice = AdvicePoll::choiceText(chosen);
     Log::write(QStringLiteral("投票结果：%1").arg(choice));
     if (!chosen.contains(true)) {
-        PVSHCommonMSg::share()->showStutaMsg(kChooseFirst);
+        StatusMessage::show(kChooseFirst);
         return;
     }
     voteButton->setEnabled(false);

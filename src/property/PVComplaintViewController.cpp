@@ -18,8 +18,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/BasePageSupport.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QPushButton>
@@ -77,7 +77,7 @@ void PVComplaintViewController::viewWillAppear(bool animated) {
 void PVComplaintViewController::loadMore() {
     if (!m_hasNext) {
         m_mTableView->refreshFooter()->endRefreshing();
-        PVSHCommonMSg::share()->showStutaMsg(kNoMore);
+        StatusMessage::show(kNoMore);
         return;
     }
     ++m_pageNum;

@@ -11,9 +11,9 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextChangeFilter.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>
@@ -114,7 +114,7 @@ void PVFeedbackViewController::submitAction(QAbstractButton*) {
     else if (!PVValidatieTool::isPhone(phone) || !allDigits(phone))
         refusal = QStringLiteral("请输入正确的手机号码");
     if (!refusal.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
     m_submitBtn->setEnabled(false);

@@ -19,9 +19,9 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Tag.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>
@@ -132,7 +132,7 @@ void PVGongGaoViewController::viewDidLoad() {
 void PVGongGaoViewController::loadMore() {
     if (!m_hasNext) {
         m_mTableView->refreshFooter()->endRefreshing();
-        PVSHCommonMSg::share()->showStutaMsg(kNoMore);
+        StatusMessage::show(kNoMore);
         return;
     }
     ++m_pageNum;
@@ -250,7 +250,7 @@ void PVGongGaoViewController::takeAlarms(int page, const QVariantList& rows) {
         bool roomOk = true;
         const std::optional<QVariantMap> alarm = AlarmRecord::fromServerRow(row.toMap(), &roomOk);
         if (!alarm) continue;
-        if (!roomOk) PVSHCommonMSg::share()->showStutaMsg(AlarmRecord::kBadHouseNumber);
+        if (!roomOk) StatusMessage::show(AlarmRecord::kBadHouseNumber);
         store->saveOneAlarmMsg(*alarm);
         m_warnMsgData.append(*alarm);
     }

@@ -19,7 +19,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/BasePageSupport.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QPushButton>
@@ -74,7 +74,7 @@ void PVRepairVC::refresh() {
 void PVRepairVC::loadMore() {
     if (!m_hasNextPage) {
         m_repairTabelview->refreshFooter()->endRefreshing();
-        PVSHCommonMSg::share()->showStutaMsg(kNoMore);
+        StatusMessage::show(kNoMore);
         return;
     }
     ++m_pageNum;
