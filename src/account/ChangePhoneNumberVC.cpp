@@ -17,6 +17,7 @@
 #include "ui/Bootstrap.h"
 #include "ui/EntityClass.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 #include <QAbstractAnimation>
@@ -148,13 +149,13 @@ void ChangePhoneNumberVC::sendMsgCode(QAbstractButton*) {
                                            .loginTakenOver = true,
                                            .refusalText = AccountSupport::kTryLaterError,
                                            .refusalWording = refusalWording};
-    UserAPI::sendChangePhoneMsgCodeWith(
+    RequestIndicator::show(UserAPI::sendChangePhoneMsgCodeWith(
         phone, UserInfoHelper::share()->getUserId(),
         AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
             StatusMessage::show(AccountSupport::kCodeSentText);
             m_timer->start();
             m_sessionId = AccountSupport::sessionIdOf(envelope);
-        }));
+        })));
 }
 
 // --- the change ---
@@ -178,19 +179,20 @@ void ChangePhoneNumberVC::changePhoneNum(QAbstractButton*) {
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     static const AccountReply::Rules rules{.loginTakenOver = true,
                                            .refusalText = AccountSupport::kTryLaterError};
-    UserAPI::changPhoneNumWith(m_nowNum->text(), newPhone, m_verifyCode->text(), m_sessionId,
-                               EntityClass::md5HexDigest(m_pwdTfd->text()),
-                               AccountReply::completion(this, rules, [this, newPhone](const QVariantMap&) {
-                                   ProgressHUD::showSuccess(QStringLiteral("修改成功!"), 1.0);
-                                   // Only the record's "user"."phone" changes.
-                                   UserInfoHelper* helper = UserInfoHelper::share();
-                                   QVariantMap record = helper->getUserInfoAndBindInfo();
-                                   QVariantMap user = record.value(QStringLiteral("user")).toMap();
-                                   user.insert(QStringLiteral("phone"), newPhone);
-                                   record.insert(QStringLiteral("user"), user);
-                                   helper->saveUserInfoWith(record);
-                                   Timer::after(kPopDelay, this, [this] { popView(); });
-                               }));
+    RequestIndicator::show(UserAPI::changPhoneNumWith(
+        m_nowNum->text(), newPhone, m_verifyCode->text(), m_sessionId,
+        EntityClass::md5HexDigest(m_pwdTfd->text()),
+        AccountReply::completion(this, rules, [this, newPhone](const QVariantMap&) {
+            ProgressHUD::showSuccess(QStringLiteral("修改成功!"), 1.0);
+            // Only the record's "user"."phone" changes.
+            UserInfoHelper* helper = UserInfoHelper::share();
+            QVariantMap record = helper->getUserInfoAndBindInfo();
+            QVariantMap user = record.value(QStringLiteral("user")).toMap();
+            user.insert(QStringLiteral("phone"), newPhone);
+            record.insert(QStringLiteral("user"), user);
+            helper->saveUserInfoWith(record);
+            Timer::after(kPopDelay, this, [this] { popView(); });
+        })));
 }
 
 void ChangePhoneNumberVC::popView(QAbstractButton*) {

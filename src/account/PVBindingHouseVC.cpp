@@ -11,6 +11,7 @@
 #include "platform/ui/Storyboard.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 namespace {
@@ -88,12 +89,12 @@ void PVBindingHouseVC::binding(QAbstractButton*) {
     };
     steps.done = [this](const QVariantMap&) { bound(); };
     const UserAPI::Block answer = AccountReply::completion(this, rules, std::move(steps));
-    UserAPI::subAccountBindingWithId(userId, roomId(), code, session,
-                                     [self, answer](const QVariant& reply, const HttpError& error) {
-                                         // Whatever the answer, the button takes a new try.
-                                         if (self) self->bindBtn()->setEnabled(true);
-                                         answer(reply, error);
-                                     });
+    RequestIndicator::show(UserAPI::subAccountBindingWithId(
+        userId, roomId(), code, session, [self, answer](const QVariant& reply, const HttpError& error) {
+            // Whatever the answer, the button takes a new try.
+            if (self) self->bindBtn()->setEnabled(true);
+            answer(reply, error);
+        }));
 }
 
 void PVBindingHouseVC::bound() {

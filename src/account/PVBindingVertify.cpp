@@ -12,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 #include <QEvent>
@@ -126,11 +127,11 @@ void PVBindingVertify::verifyCodeAction(QAbstractButton*) {
                                            .refusal = Tell::Alert,
                                            .refusalWithoutMsg = Tell::ErrorIndicator,
                                            .loginTakenOver = true};
-    UserAPI::getVerifyCodeWithUserId(
+    RequestIndicator::show(UserAPI::getVerifyCodeWithUserId(
         UserAPI::getUserId(), AccountSupport::fieldOf(m_houseDic.value(QStringLiteral("hid"))), phone,
         QStringLiteral("0"), AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
             m_sessionId = m_countdown->codeSent(envelope);
-        }));
+        })));
 }
 
 void PVBindingVertify::timerUpdate() {
@@ -166,9 +167,9 @@ void PVBindingVertify::sendQuest() {
     // The button takes a new try after every failure and refusal.
     steps.notDone = [this] { m_bindBtn->setEnabled(true); };
     const QVariant session = m_sessionId.isNull() ? QVariant() : QVariant(m_sessionId);
-    UserAPI::subAccountBindingWithId(
+    RequestIndicator::show(UserAPI::subAccountBindingWithId(
         m_userId, AccountSupport::fieldOf(m_houseDic.value(QStringLiteral("hid"))), m_vertifyCodeTf->text(),
-        session, AccountReply::completion(this, rules, std::move(steps)));
+        session, AccountReply::completion(this, rules, std::move(steps))));
 }
 
 void PVBindingVertify::bound() {

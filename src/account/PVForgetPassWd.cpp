@@ -15,6 +15,7 @@
 #include "ui/Bootstrap.h"
 #include "ui/EntityClass.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 #include <QLineEdit>
@@ -97,11 +98,12 @@ void PVForgetPassWd::yanzhengmaBtnListern(QAbstractButton*) {
         return;
     }
     static const AccountReply::Rules rules{.refusalText = AccountSupport::kTryLaterError};
-    UserAPI::sendMsgCodeWith(phone, QStringLiteral("-1"),
-                             AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
-                                 m_timer->codeSent(envelope);
-                                 m_sessionId = AccountSupport::sessionIdOf(envelope);
-                             }));
+    RequestIndicator::show(
+        UserAPI::sendMsgCodeWith(phone, QStringLiteral("-1"),
+                                 AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
+                                     m_timer->codeSent(envelope);
+                                     m_sessionId = AccountSupport::sessionIdOf(envelope);
+                                 })));
 }
 
 void PVForgetPassWd::nextBtnListern(QAbstractButton*) {
@@ -134,10 +136,10 @@ void PVForgetPassWd::nextBtnListern(QAbstractButton*) {
         if (NavigationController* nav = navigationController()) nav->popToRootViewControllerAnimated(true);
     });
     const QPointer<PVForgetPassWd> self(this);
-    UserAPI::forgetPwdUpdateWithPhoneNume(phone, m_bindingCodeText->text(),
-                                          EntityClass::md5HexDigest(password), m_sessionId,
-                                          [self, answer](const QVariant& reply, const HttpError& error) {
-                                              if (self) self->m_nextBtn->setEnabled(true);
-                                              answer(reply, error);
-                                          });
+    RequestIndicator::show(UserAPI::forgetPwdUpdateWithPhoneNume(
+        phone, m_bindingCodeText->text(), EntityClass::md5HexDigest(password), m_sessionId,
+        [self, answer](const QVariant& reply, const HttpError& error) {
+            if (self) self->m_nextBtn->setEnabled(true);
+            answer(reply, error);
+        }));
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 #include <QEvent>
@@ -119,8 +120,8 @@ void PVInviteBindVC::submitBind(QAbstractButton*) {
                                       if (page) page->popToRoot();
                                   });
     };
-    UserAPI::bindVillageWithInviteCode(code, userId, password,
-                                       AccountReply::completion(this, rules, std::move(steps)));
+    RequestIndicator::show(UserAPI::bindVillageWithInviteCode(
+        code, userId, password, AccountReply::completion(this, rules, std::move(steps))));
 }
 
 void PVInviteBindVC::notBind(QAbstractButton*) {

@@ -27,6 +27,7 @@
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/EntityClass.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 #include <QEvent>
@@ -263,9 +264,9 @@ void PVNewLoginVC::login(QAbstractButton*) {
         if (self) self->loginResultWith(reply, error, uuid);
     };
     if (isPhoneAccount(account))
-        UserAPI::loginNewWithPhone(account, passwordHash, uuid, completion);
+        RequestIndicator::show(UserAPI::loginNewWithPhone(account, passwordHash, uuid, completion));
     else
-        UserAPI::loginNewWithUserName(account, passwordHash, uuid, completion);
+        RequestIndicator::show(UserAPI::loginNewWithUserName(account, passwordHash, uuid, completion));
 }
 
 void PVNewLoginVC::loginResultWith(const QVariant& reply, const HttpError& error, const QString& uuid) {

@@ -14,6 +14,7 @@
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 #include <QLabel>
@@ -104,10 +105,11 @@ void PVNickNameChangVC::changNickNameMsg(const QString& text) {
     };
     const UserAPI::Block told = AccountReply::completion(this, rules, std::move(steps));
     const QPointer<PVNickNameChangVC> self(this);
-    UserAPI::changeNickName(text, UserAPI::getUserId(), UserInfoHelper::share()->getPwd(),
-                            [self, told](const QVariant& reply, const HttpError& error) {
-                                // The button takes taps again whatever the answer.
-                                if (self) self->m_submitBtn->setEnabled(true);
-                                told(reply, error);
-                            });
+    RequestIndicator::show(
+        UserAPI::changeNickName(text, UserAPI::getUserId(), UserInfoHelper::share()->getPwd(),
+                                [self, told](const QVariant& reply, const HttpError& error) {
+                                    // The button takes taps again whatever the answer.
+                                    if (self) self->m_submitBtn->setEnabled(true);
+                                    told(reply, error);
+                                }));
 }

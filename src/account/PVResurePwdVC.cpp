@@ -19,6 +19,7 @@
 #include "store/UserInfoHelper.h"
 #include "ui/EntityClass.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 #include <QLineEdit>
@@ -79,9 +80,9 @@ void PVResurePwdVC::done(QAbstractButton*) {
     static const AccountReply::Rules rules{.loginTakenOver = true,
                                            .refusalText = kWrongPassword,
                                            .refusalWording = [](const QString&) { return kWrongPassword; }};
-    UserAPI::checkNowPasswordWithUserId(
+    RequestIndicator::show(UserAPI::checkNowPasswordWithUserId(
         UserInfoHelper::share()->getUserId(), EntityClass::md5HexDigest(m_oldPwdTfd->text()),
-        AccountReply::completion(this, rules, [this](const QVariantMap&) { changePassword(); }));
+        AccountReply::completion(this, rules, [this](const QVariantMap&) { changePassword(); })));
 }
 
 void PVResurePwdVC::changePassword() {
@@ -103,12 +104,12 @@ void PVResurePwdVC::changePassword() {
     }
     static const AccountReply::Rules rules{.loginTakenOver = true,
                                            .refusalText = QStringLiteral("出错了，请稍后再试！")};
-    UserAPI::userChangePwdWithOld(
+    RequestIndicator::show(UserAPI::userChangePwdWithOld(
         EntityClass::md5HexDigest(m_oldPwdTfd->text()), EntityClass::md5HexDigest(password),
         AccountReply::completion(this, rules, [this](const QVariantMap&) {
             ProgressHUD::showSuccess(QStringLiteral("密码修改成功，请重新登录"), 1.0);
             Timer::after(kLogoutDelay, this, [this] { loginOut(); });
-        }));
+        })));
 }
 
 void PVResurePwdVC::loginOut() {

@@ -6,6 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 using AccountSupport::textOf;
@@ -107,15 +108,16 @@ void PVSendBindingHouseVC::binding(QAbstractButton*) {
         popView();
     });
     const QPointer<PVSendBindingHouseVC> self(this);
-    UserAPI::getOrPost(1, QStringLiteral("upload/owner/info"), fields,
-                       [self, answer](const QVariant& reply, const HttpError& error) {
-                           // Whatever the answer, the form stays filled and takes a new try.
-                           if (self) self->bindBtn()->setEnabled(true);
-                           Log::write(QStringLiteral("%1---%2---")
-                                          .arg(reply.isValid() ? Log::describe(reply) : QString(),
-                                               error.isError() ? error.description() : QString()));
-                           answer(reply, error);
-                       });
+    RequestIndicator::show(
+        UserAPI::getOrPost(1, QStringLiteral("upload/owner/info"), fields,
+                           [self, answer](const QVariant& reply, const HttpError& error) {
+                               // Whatever the answer, the form stays filled and takes a new try.
+                               if (self) self->bindBtn()->setEnabled(true);
+                               Log::write(QStringLiteral("%1---%2---")
+                                              .arg(reply.isValid() ? Log::describe(reply) : QString(),
+                                                   error.isError() ? error.description() : QString()));
+                               answer(reply, error);
+                           }));
 }
 
 void PVSendBindingHouseVC::popView() {

@@ -13,6 +13,7 @@
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 #include <QEvent>
@@ -118,12 +119,12 @@ void PVUnbindVillageVC::viewDidLoad() {
 
 void PVUnbindVillageVC::getVerifyAction(QAbstractButton*) {
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
-    UserAPI::getVerifyCodeWithUserId(
+    RequestIndicator::show(UserAPI::getVerifyCodeWithUserId(
         UserAPI::getUserId(), fieldOf(m_unBindInfo.value(QStringLiteral("hid"))),
         UserInfoHelper::share()->getPhoneNum(), QStringLiteral("1"),
         AccountReply::completion(this, unbindReplyRules(), [this](const QVariantMap& envelope) {
             m_sessionId = m_countdown->codeSent(envelope);
-        }));
+        })));
 }
 
 void PVUnbindVillageVC::timerUpdate() {
@@ -161,10 +162,10 @@ void PVUnbindVillageVC::unbindAtion(QAbstractButton*) {
         Timer::after(kPopDelaySeconds, this, [this] { popView(); });
     };
     const QVariant sessionId = m_sessionId.isNull() ? QVariant() : QVariant(m_sessionId);
-    UserAPI::subAccountUnBindingWintUnid(
+    RequestIndicator::show(UserAPI::subAccountUnBindingWintUnid(
         bindId, userId, code, m_unbindType, sessionId,
         AccountReply::completion(this, unbindReplyRules(QStringLiteral("出错了！请稍后再试！")),
-                                 std::move(steps)));
+                                 std::move(steps))));
 }
 
 void PVUnbindVillageVC::saveVillage(const QVariantMap& record) {

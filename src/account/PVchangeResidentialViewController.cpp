@@ -25,6 +25,7 @@
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
 #include "ui/NibFontRule.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
@@ -261,7 +262,8 @@ void PVchangeResidentialViewController::searchAction(QAbstractButton*) {
 void PVchangeResidentialViewController::searchActionWithName(const QString& name) {
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     const QPointer<PVchangeResidentialViewController> self(this);
-    UserAPI::searchPlotWithName(name, [self](const QVariant& reply, const HttpError& error) {
+    RequestIndicator::show(UserAPI::searchPlotWithName(name, [self](const QVariant& reply,
+                                                                    const HttpError& error) {
         if (!self) return;
         ProgressHUD::dismiss();
         const QWidget* page = self->view();
@@ -283,7 +285,7 @@ void PVchangeResidentialViewController::searchActionWithName(const QString& name
         } else {
             self->addloadfaildViewWithYPoint(kSearchStripHeight, page->width(), failHeight, 0, kNoData);
         }
-    });
+    }));
 }
 
 void PVchangeResidentialViewController::reloadData(QAbstractButton*) {

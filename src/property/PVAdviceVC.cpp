@@ -24,6 +24,7 @@
 #include "shell/BasePageSupport.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
@@ -105,17 +106,16 @@ void PVAdviceVC::loadData() {
     const QPointer<PVAdviceVC> self(this);
     const int page = m_pageNum;
     const LatestRequest::Ticket ticket = m_listRequest.next();
-    UserAPI::getHistoryAdvicesWithUserId(UserAPI::getUserId(), QVariant(), QVariant(), QVariant(), QVariant(),
-                                         QVariant(), QString::number(page), kPageSize,
-                                         [self, page, ticket](const QVariant& reply, const HttpError& error) {
-                                             // The counters are the app's: they follow a reply that
-                                             // comes after the page has gone too.
-                                             if (!error &&
-                                                 ReplyEnvelope::code(reply) == ReplyEnvelope::Success)
-                                                 PVUnreadService::listLoaded(PVUnreadService::Polls);
-                                             if (self && self->m_listRequest.isNewest(ticket))
-                                                 self->handleReply(page, reply, error);
-                                         });
+    RequestIndicator::show(UserAPI::getHistoryAdvicesWithUserId(
+        UserAPI::getUserId(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+        QString::number(page), kPageSize,
+        [self, page, ticket](const QVariant& reply, const HttpError& error) {
+            // The counters are the app's: they follow a reply that
+            // comes after the page has gone too.
+            if (!error && ReplyEnvelope::code(reply) == ReplyEnvelope::Success)
+                PVUnreadService::listLoaded(PVUnreadService::Polls);
+            if (self && self->m_listRequest.isNewest(ticket)) self->handleReply(page, reply, error);
+        }));
 }
 
 void PVAdviceVC::handleReply(int page, const QVariant& reply, const HttpError& error) {
@@ -391,8 +391,8 @@ void PVAdviceVC::voteWithIndexPath(const IndexPath& indexPath, QAbstractButton* 
     const QVariantMap record = poll(indexPath.section);
     static const AccountReply::Rules rules{
         .loginTakenOver = true, .reLoginBack = false, .refusalText = QStringLiteral("出错了，请稍后再试！")};
-    UserAPI::adviceSubmitWithUserId(
+    RequestIndicator::show(UserAPI::adviceSubmitWithUserId(
         UserInfoHelper::share()->getUserId(), AccountSupport::fieldOf(record.value(QStringLiteral("viid"))),
         AccountSupport::fieldOf(record.value(QStringLiteral("id"))), choice,
-        PropertyListPage::sendCompletion(this, voteButton, rules, kVoted, [this] { popView(); }));
+        PropertyListPage::sendCompletion(this, voteButton, rules, kVoted, [this] { popView(); })));
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/TextChangeFilter.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
@@ -120,14 +121,15 @@ void PVFeedbackViewController::submitAction(QAbstractButton*) {
     m_submitBtn->setEnabled(false);
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     const QPointer<PVFeedbackViewController> self(this);
-    UserAPI::feedbackWithUserId(UserInfoHelper::share()->getUserId(), text, phone,
-                                [self](const QVariant& reply, const HttpError& error) {
-                                    if (self) {
-                                        self->handleReply(reply, error);
-                                    } else if (error) {
-                                        ProgressHUD::showError(UserAPI::processErrorMessage(error));
-                                    }
-                                });
+    RequestIndicator::show(UserAPI::feedbackWithUserId(UserInfoHelper::share()->getUserId(), text, phone,
+                                                       [self](const QVariant& reply, const HttpError& error) {
+                                                           if (self) {
+                                                               self->handleReply(reply, error);
+                                                           } else if (error) {
+                                                               ProgressHUD::showError(
+                                                                   UserAPI::processErrorMessage(error));
+                                                           }
+                                                       }));
 }
 
 void PVFeedbackViewController::handleReply(const QVariant& reply, const HttpError& error) {

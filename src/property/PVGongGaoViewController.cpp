@@ -21,6 +21,7 @@
 #include "platform/ui/Tag.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
@@ -163,14 +164,14 @@ void PVGongGaoViewController::loadMessageData() {
         setUnreadCount(std::max(unreadCount(), m_unreadWhenAsked));
     }
     const LatestRequest::Ticket ticket = m_listRequest.next();
-    UserAPI::loadUserMessageWithUserId(
+    RequestIndicator::show(UserAPI::loadUserMessageWithUserId(
         m_userId, m_type, QString::number(page), kPageSize, QVariant(),
         [self, unread, page, ticket](const QVariant& reply, const HttpError& error) {
             // The counters are the app's: every reply marks the kind read, also one that comes
             // after the page went or after a later request.
             if (unread) PVUnreadService::listLoaded(*unread);
             if (self && self->m_listRequest.isNewest(ticket)) self->handleReply(page, reply, error);
-        });
+        }));
 }
 
 void PVGongGaoViewController::getUnReadMsg() {
