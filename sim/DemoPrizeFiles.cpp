@@ -1,7 +1,7 @@
 #include "DemoPrizeFiles.h"
 
 #include "SimHttpServer.h"
-#include "platform/ui/Image.h"
+#include "platform/foundation/ImageData.h"
 
 #include <QImage>
 #include <QPainter>
@@ -22,7 +22,7 @@ QByteArray picture(const QColor& colour) {
     painter.setPen(QPen(Qt::white, 8));
     painter.drawEllipse(QRectF(30, 30, 60, 60));
     painter.end();
-    return Image::pngData(image);
+    return ImageData::pngData(image);
 }
 
 QJsonValue expanded(const QJsonValue& value, const QString& origin) {

@@ -4,7 +4,7 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QPointer>
@@ -20,7 +20,7 @@ void tell(AccountReply::Tell how, const QString& text, ViewController* page) {
         ProgressHUD::showError(text, 1.0);
         return;
     case AccountReply::Tell::StatusMessage:
-        PVSHCommonMSg::share()->showStutaMsg(text);
+        StatusMessage::show(text);
         return;
     case AccountReply::Tell::Alert:
         ProgressHUD::dismiss();

@@ -14,6 +14,7 @@
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "ui/RequestIndicator.h"
 #include "ui/UIAlertTool.h"
 
 #include <QApplication>
@@ -116,8 +117,9 @@ void refreshBindList(ViewController* page, const QString& userId) {
         NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
     };
     steps.done = [](const QVariantMap&) { ProgressHUD::dismiss(); };
-    UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
-                       AccountReply::completion(page, rules, std::move(steps)));
+    RequestIndicator::show(UserAPI::getOrPost(0, QStringLiteral("user/req/binds"),
+                                              QVariantMap{{QStringLiteral("uid"), userId}},
+                                              AccountReply::completion(page, rules, std::move(steps))));
 }
 
 } // namespace AccountSupport

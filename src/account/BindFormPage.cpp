@@ -13,6 +13,7 @@
 #include "platform/ui/Tag.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
+#include "ui/RequestIndicator.h"
 
 #include <QEvent>
 
@@ -230,12 +231,12 @@ bool BindFormPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BindFormPage::getbuildingListWithVillageId(const QString& villageId, const QString& type) {
-    UserAPI::getPlotMessageWithId(
+    RequestIndicator::show(UserAPI::getPlotMessageWithId(
         villageId, type,
         AccountReply::completion(this, m_form.structureRules, [this](const QVariantMap& envelope) {
             ProgressHUD::dismiss();
             structureLoaded(envelope);
-        }));
+        })));
 }
 
 void BindFormPage::structureLoaded(const QVariantMap& envelope) {
@@ -326,11 +327,11 @@ void BindFormPage::keyboardHide() {
 
 void BindFormPage::requestCode(const QString& phone, const AccountReply::Rules& rules) {
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
-    UserAPI::getVerifyCodeWithUserId(
+    RequestIndicator::show(UserAPI::getVerifyCodeWithUserId(
         UserAPI::getUserId(), roomId(), phone, QStringLiteral("0"),
         AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
             m_sessionId = m_countdown->codeSent(envelope);
-        }));
+        })));
 }
 
 void BindFormPage::timerUpdate() {

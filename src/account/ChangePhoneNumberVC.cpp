@@ -13,11 +13,12 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Tag.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/EntityClass.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 
 #include <QAbstractAnimation>
 #include <QEvent>
@@ -136,7 +137,7 @@ void ChangePhoneNumberVC::sendMsgCode(QAbstractButton*) {
     AccountSupport::endEditing();
     const QString phone = m_phoneNumTfd->text();
     if (!checkTelNumber(phone)) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("请输入正确的新手机号码"));
+        StatusMessage::show(QStringLiteral("请输入正确的新手机号码"));
         return;
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
@@ -148,13 +149,13 @@ void ChangePhoneNumberVC::sendMsgCode(QAbstractButton*) {
                                            .loginTakenOver = true,
                                            .refusalText = AccountSupport::kTryLaterError,
                                            .refusalWording = refusalWording};
-    UserAPI::sendChangePhoneMsgCodeWith(
+    RequestIndicator::show(UserAPI::sendChangePhoneMsgCodeWith(
         phone, UserInfoHelper::share()->getUserId(),
         AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
-            PVSHCommonMSg::share()->showStutaMsg(AccountSupport::kCodeSentText);
+            StatusMessage::show(AccountSupport::kCodeSentText);
             m_timer->start();
             m_sessionId = AccountSupport::sessionIdOf(envelope);
-        }));
+        })));
 }
 
 // --- the change ---
@@ -172,25 +173,26 @@ void ChangePhoneNumberVC::changePhoneNum(QAbstractButton*) {
     else if (m_pwdTfd->text().isEmpty())
         refusal = QStringLiteral("请输入密码");
     if (!refusal.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     static const AccountReply::Rules rules{.loginTakenOver = true,
                                            .refusalText = AccountSupport::kTryLaterError};
-    UserAPI::changPhoneNumWith(m_nowNum->text(), newPhone, m_verifyCode->text(), m_sessionId,
-                               EntityClass::md5HexDigest(m_pwdTfd->text()),
-                               AccountReply::completion(this, rules, [this, newPhone](const QVariantMap&) {
-                                   ProgressHUD::showSuccess(QStringLiteral("修改成功!"), 1.0);
-                                   // Only the record's "user"."phone" changes.
-                                   UserInfoHelper* helper = UserInfoHelper::share();
-                                   QVariantMap record = helper->getUserInfoAndBindInfo();
-                                   QVariantMap user = record.value(QStringLiteral("user")).toMap();
-                                   user.insert(QStringLiteral("phone"), newPhone);
-                                   record.insert(QStringLiteral("user"), user);
-                                   helper->saveUserInfoWith(record);
-                                   Timer::after(kPopDelay, this, [this] { popView(); });
-                               }));
+    RequestIndicator::show(UserAPI::changPhoneNumWith(
+        m_nowNum->text(), newPhone, m_verifyCode->text(), m_sessionId,
+        EntityClass::md5HexDigest(m_pwdTfd->text()),
+        AccountReply::completion(this, rules, [this, newPhone](const QVariantMap&) {
+            ProgressHUD::showSuccess(QStringLiteral("修改成功!"), 1.0);
+            // Only the record's "user"."phone" changes.
+            UserInfoHelper* helper = UserInfoHelper::share();
+            QVariantMap record = helper->getUserInfoAndBindInfo();
+            QVariantMap user = record.value(QStringLiteral("user")).toMap();
+            user.insert(QStringLiteral("phone"), newPhone);
+            record.insert(QStringLiteral("user"), user);
+            helper->saveUserInfoWith(record);
+            Timer::after(kPopDelay, this, [this] { popView(); });
+        })));
 }
 
 void ChangePhoneNumberVC::popView(QAbstractButton*) {

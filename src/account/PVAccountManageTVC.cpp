@@ -20,6 +20,7 @@
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/NibFontRule.h"
+#include "ui/RequestIndicator.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -145,9 +146,9 @@ void PVAccountManageTVC::loadData() {
     };
     steps.failed = [this] { showLoadFailure(1, kNoNetwork); };
     steps.refused = [this](const QVariantMap&) { showLoadFailure(0, kNoAccounts); };
-    UserAPI::getAccountBindInfomationWithUserId(
+    RequestIndicator::show(UserAPI::getAccountBindInfomationWithUserId(
         m_userId, QStringLiteral("-1"),
-        AccountReply::completion(this, AccountReply::listLoad(), std::move(steps)));
+        AccountReply::completion(this, AccountReply::listLoad(), std::move(steps))));
 }
 
 void PVAccountManageTVC::reloadData(QAbstractButton*) {

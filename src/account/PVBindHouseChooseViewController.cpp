@@ -14,6 +14,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Tag.h"
 #include "ui/NibFontRule.h"
+#include "ui/RequestIndicator.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -137,12 +138,12 @@ void PVBindHouseChooseViewController::getbuildingListWithVillageId(const QString
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     // Every answer but a success is the error indicator, code 400 too.
     static const AccountReply::Rules rules;
-    UserAPI::getPlotMessageWithId(
+    RequestIndicator::show(UserAPI::getPlotMessageWithId(
         parentId, type, AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
             ProgressHUD::dismiss();
             m_mData = envelope.value(ReplyEnvelope::Result).toMap().value(ReplyEnvelope::Result).toList();
             m_mTableView->reloadData();
-        }));
+        })));
 }
 
 void PVBindHouseChooseViewController::closeAction(QAbstractButton*) {

@@ -9,9 +9,10 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Storyboard.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 
 namespace {
 // The first structure request: every answer but a success is a status message, code 400 too.
@@ -66,7 +67,7 @@ void PVBindingHouseVC::verifyCodeAction(QAbstractButton*) {
 void PVBindingHouseVC::binding(QAbstractButton*) {
     const QString code = vertifyCodeTf()->text();
     if (code.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("验证码不能为空"));
+        StatusMessage::show(QStringLiteral("验证码不能为空"));
         return;
     }
     bindBtn()->setEnabled(false);
@@ -88,12 +89,12 @@ void PVBindingHouseVC::binding(QAbstractButton*) {
     };
     steps.done = [this](const QVariantMap&) { bound(); };
     const UserAPI::Block answer = AccountReply::completion(this, rules, std::move(steps));
-    UserAPI::subAccountBindingWithId(userId, roomId(), code, session,
-                                     [self, answer](const QVariant& reply, const HttpError& error) {
-                                         // Whatever the answer, the button takes a new try.
-                                         if (self) self->bindBtn()->setEnabled(true);
-                                         answer(reply, error);
-                                     });
+    RequestIndicator::show(UserAPI::subAccountBindingWithId(
+        userId, roomId(), code, session, [self, answer](const QVariant& reply, const HttpError& error) {
+            // Whatever the answer, the button takes a new try.
+            if (self) self->bindBtn()->setEnabled(true);
+            answer(reply, error);
+        }));
 }
 
 void PVBindingHouseVC::bound() {

@@ -10,9 +10,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 
@@ -116,7 +117,7 @@ void PVBindingVertify::viewWillDisappear(bool animated) {
 void PVBindingVertify::verifyCodeAction(QAbstractButton*) {
     const QString phone = m_phoneNumTf->text();
     if (!PVValidatieTool::isPhone(phone)) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("请输入正确的手机号码！"));
+        StatusMessage::show(QStringLiteral("请输入正确的手机号码！"));
         return;
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
@@ -126,11 +127,11 @@ void PVBindingVertify::verifyCodeAction(QAbstractButton*) {
                                            .refusal = Tell::Alert,
                                            .refusalWithoutMsg = Tell::ErrorIndicator,
                                            .loginTakenOver = true};
-    UserAPI::getVerifyCodeWithUserId(
+    RequestIndicator::show(UserAPI::getVerifyCodeWithUserId(
         UserAPI::getUserId(), AccountSupport::fieldOf(m_houseDic.value(QStringLiteral("hid"))), phone,
         QStringLiteral("0"), AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
             m_sessionId = m_countdown->codeSent(envelope);
-        }));
+        })));
 }
 
 void PVBindingVertify::timerUpdate() {
@@ -141,7 +142,7 @@ void PVBindingVertify::timerUpdate() {
 
 void PVBindingVertify::binding(QAbstractButton*) {
     if (m_vertifyCodeTf->text().isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("验证码不能为空"));
+        StatusMessage::show(QStringLiteral("验证码不能为空"));
         return;
     }
     m_bindBtn->setEnabled(false);
@@ -166,9 +167,9 @@ void PVBindingVertify::sendQuest() {
     // The button takes a new try after every failure and refusal.
     steps.notDone = [this] { m_bindBtn->setEnabled(true); };
     const QVariant session = m_sessionId.isNull() ? QVariant() : QVariant(m_sessionId);
-    UserAPI::subAccountBindingWithId(
+    RequestIndicator::show(UserAPI::subAccountBindingWithId(
         m_userId, AccountSupport::fieldOf(m_houseDic.value(QStringLiteral("hid"))), m_vertifyCodeTf->text(),
-        session, AccountReply::completion(this, rules, std::move(steps)));
+        session, AccountReply::completion(this, rules, std::move(steps))));
 }
 
 void PVBindingVertify::bound() {

@@ -16,6 +16,7 @@
 #include "platform/ui/Storyboard.h"
 #include "store/UserInfoHelper.h"
 #include "ui/NibFontRule.h"
+#include "ui/RequestIndicator.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -152,8 +153,9 @@ void PVChooseVillageViewController::getUserBindInfoWithUserId(const QString& use
     };
     steps.failed = [this] { showLoadFailure(1, kNoNetwork); };
     steps.refused = [this](const QVariantMap&) { showLoadFailure(0, kBadData); };
-    UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
-                       AccountReply::completion(this, AccountReply::listLoad(), std::move(steps)));
+    RequestIndicator::show(
+        UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
+                           AccountReply::completion(this, AccountReply::listLoad(), std::move(steps))));
 }
 
 void PVChooseVillageViewController::getUser() {
@@ -167,9 +169,9 @@ void PVChooseVillageViewController::getUser() {
     };
     steps.failed = [this] { showLoadFailure(1, kNoNetwork); };
     steps.refused = [this](const QVariantMap&) { showLoadFailure(0, kBadData); };
-    UserAPI::getAccountBindInfomationWithUserId(
+    RequestIndicator::show(UserAPI::getAccountBindInfomationWithUserId(
         m_userId, QStringLiteral("-1"),
-        AccountReply::completion(this, AccountReply::listLoad(), std::move(steps)));
+        AccountReply::completion(this, AccountReply::listLoad(), std::move(steps))));
 }
 
 // --- table ---

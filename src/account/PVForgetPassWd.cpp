@@ -11,11 +11,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserDefaultsKeys.h"
 #include "ui/Bootstrap.h"
 #include "ui/EntityClass.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,15 +94,16 @@ void PVForgetPassWd::timerUpdate() {
 void PVForgetPassWd::yanzhengmaBtnListern(QAbstractButton*) {
     const QString phone = m_phoneTfd->text();
     if (phone.size() != kPhoneLength) {
-        PVSHCommonMSg::share()->showStutaMsg(kBadPhone);
+        StatusMessage::show(kBadPhone);
         return;
     }
     static const AccountReply::Rules rules{.refusalText = AccountSupport::kTryLaterError};
-    UserAPI::sendMsgCodeWith(phone, QStringLiteral("-1"),
-                             AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
-                                 m_timer->codeSent(envelope);
-                                 m_sessionId = AccountSupport::sessionIdOf(envelope);
-                             }));
+    RequestIndicator::show(
+        UserAPI::sendMsgCodeWith(phone, QStringLiteral("-1"),
+                                 AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
+                                     m_timer->codeSent(envelope);
+                                     m_sessionId = AccountSupport::sessionIdOf(envelope);
+                                 })));
 }
 
 void PVForgetPassWd::nextBtnListern(QAbstractButton*) {
@@ -118,7 +120,7 @@ void PVForgetPassWd::nextBtnListern(QAbstractButton*) {
     else if (password != repeated)
         refusal = QStringLiteral("两次密码输入不一致，请重新输入！");
     if (!refusal.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
 
@@ -134,10 +136,10 @@ void PVForgetPassWd::nextBtnListern(QAbstractButton*) {
         if (NavigationController* nav = navigationController()) nav->popToRootViewControllerAnimated(true);
     });
     const QPointer<PVForgetPassWd> self(this);
-    UserAPI::forgetPwdUpdateWithPhoneNume(phone, m_bindingCodeText->text(),
-                                          EntityClass::md5HexDigest(password), m_sessionId,
-                                          [self, answer](const QVariant& reply, const HttpError& error) {
-                                              if (self) self->m_nextBtn->setEnabled(true);
-                                              answer(reply, error);
-                                          });
+    RequestIndicator::show(UserAPI::forgetPwdUpdateWithPhoneNume(
+        phone, m_bindingCodeText->text(), EntityClass::md5HexDigest(password), m_sessionId,
+        [self, answer](const QVariant& reply, const HttpError& error) {
+            if (self) self->m_nextBtn->setEnabled(true);
+            answer(reply, error);
+        }));
 }

@@ -11,9 +11,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -90,7 +91,7 @@ bool PVInviteBindVC::eventFilter(QObject* watched, QEvent* event) {
 void PVInviteBindVC::submitBind(QAbstractButton*) {
     const QString code = m_inviteCodeTfd->text();
     if (code.size() != kCodeLength) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("请输入正确的邀请码"));
+        StatusMessage::show(QStringLiteral("请输入正确的邀请码"));
         return;
     }
     UserInfoHelper* helper = UserInfoHelper::share();
@@ -119,8 +120,8 @@ void PVInviteBindVC::submitBind(QAbstractButton*) {
                                       if (page) page->popToRoot();
                                   });
     };
-    UserAPI::bindVillageWithInviteCode(code, userId, password,
-                                       AccountReply::completion(this, rules, std::move(steps)));
+    RequestIndicator::show(UserAPI::bindVillageWithInviteCode(
+        code, userId, password, AccountReply::completion(this, rules, std::move(steps))));
 }
 
 void PVInviteBindVC::notBind(QAbstractButton*) {

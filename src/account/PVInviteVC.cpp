@@ -20,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "shell/LSTabBarViewController.h"
 #include "shell/PVAppDelegate.h"
+#include "ui/RequestIndicator.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -219,8 +220,8 @@ void PVInviteVC::creatInviteCode(QAbstractButton*) {
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) { codeReceived(envelope); };
     steps.notDone = [this] { m_creatInviteCodeBtn->setEnabled(true); };
-    UserAPI::createInviteCodeWithHouserId(hid, UserAPI::getUserId(),
-                                          AccountReply::completion(this, rules, std::move(steps)));
+    RequestIndicator::show(UserAPI::createInviteCodeWithHouserId(
+        hid, UserAPI::getUserId(), AccountReply::completion(this, rules, std::move(steps))));
 }
 
 void PVInviteVC::codeReceived(const QVariantMap& envelope) {

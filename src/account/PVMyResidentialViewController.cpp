@@ -26,6 +26,7 @@
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/NibFontRule.h"
+#include "ui/RequestIndicator.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -192,8 +193,9 @@ void PVMyResidentialViewController::getUserBindInfoWithUserId(const QString& use
     };
     steps.failed = [this] { showLoadFailure(Screen::height() - 120, 1, kNoNetwork); };
     steps.refused = [this](const QVariantMap&) { showLoadFailure(Screen::height() - 120, 0, kBadData); };
-    UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
-                       AccountReply::completion(this, AccountReply::listLoad(), std::move(steps)));
+    RequestIndicator::show(
+        UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
+                           AccountReply::completion(this, AccountReply::listLoad(), std::move(steps))));
 }
 
 // --- the bar's and the page's buttons ---

@@ -22,12 +22,13 @@
 #include "platform/ui/Tag.h"
 #include "shell/BasePageSupport.h"
 #include "shell/PVAppDelegate.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/EntityClass.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -252,7 +253,7 @@ void PVNewLoginVC::login(QAbstractButton*) {
     else if (!isValidAccount(account))
         refusal = kBadAccountText;
     if (!refusal.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
 
@@ -265,9 +266,9 @@ void PVNewLoginVC::login(QAbstractButton*) {
     };
     m_loginSent = true;
     if (isPhoneAccount(account))
-        UserAPI::loginNewWithPhone(account, passwordHash, uuid, completion);
+        RequestIndicator::show(UserAPI::loginNewWithPhone(account, passwordHash, uuid, completion));
     else
-        UserAPI::loginNewWithUserName(account, passwordHash, uuid, completion);
+        RequestIndicator::show(UserAPI::loginNewWithUserName(account, passwordHash, uuid, completion));
 }
 
 void PVNewLoginVC::loginResultWith(const QVariant& reply, const HttpError& error, const QString& uuid) {

@@ -10,11 +10,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -81,7 +82,7 @@ void PVNickNameChangVC::submitAction(QAbstractButton*) {
 void PVNickNameChangVC::changNickNameMsg(const QString& text) {
     const QString refusal = refusalOf(text);
     if (!refusal.isNull()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
@@ -104,10 +105,11 @@ void PVNickNameChangVC::changNickNameMsg(const QString& text) {
     };
     const UserAPI::Block told = AccountReply::completion(this, rules, std::move(steps));
     const QPointer<PVNickNameChangVC> self(this);
-    UserAPI::changeNickName(text, UserAPI::getUserId(), UserInfoHelper::share()->getPwd(),
-                            [self, told](const QVariant& reply, const HttpError& error) {
-                                // The button takes taps again whatever the answer.
-                                if (self) self->m_submitBtn->setEnabled(true);
-                                told(reply, error);
-                            });
+    RequestIndicator::show(
+        UserAPI::changeNickName(text, UserAPI::getUserId(), UserInfoHelper::share()->getPwd(),
+                                [self, told](const QVariant& reply, const HttpError& error) {
+                                    // The button takes taps again whatever the answer.
+                                    if (self) self->m_submitBtn->setEnabled(true);
+                                    told(reply, error);
+                                }));
 }

@@ -21,13 +21,14 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Tag.h"
 #include "shell/PVAppDelegate.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/EntityClass.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -250,16 +251,17 @@ void PVRegPhoneVC::getVerifyCode(QAbstractButton*) {
     const UserAPI::Block answer = AccountReply::completion(
         this, replyRules(), [this](const QVariantMap& envelope) { codeSent(envelope); });
     const QPointer<PVRegPhoneVC> self(this);
-    UserAPI::sendMsgCodeWith(m_phoneTfd->text(), QStringLiteral("0"),
-                             [self, answer](const QVariant& reply, const HttpError& error) {
-                                 // A code sent a moment ago: the button may ask again at once.
-                                 if (self && !error.isError() &&
-                                     AccountSupport::replyMessage(reply.toMap()) == kCodeAlreadySentText) {
-                                     self->m_countdown->stop();
-                                     self->m_sendMsgBtn->setEnabled(true);
-                                 }
-                                 answer(reply, error);
-                             });
+    RequestIndicator::show(UserAPI::sendMsgCodeWith(
+        m_phoneTfd->text(), QStringLiteral("0"),
+        [self, answer](const QVariant& reply, const HttpError& error) {
+            // A code sent a moment ago: the button may ask again at once.
+            if (self && !error.isError() &&
+                AccountSupport::replyMessage(reply.toMap()) == kCodeAlreadySentText) {
+                self->m_countdown->stop();
+                self->m_sendMsgBtn->setEnabled(true);
+            }
+            answer(reply, error);
+        }));
 }
 
 void PVRegPhoneVC::codeSent(const QVariantMap& envelope) {
@@ -291,7 +293,7 @@ void PVRegPhoneVC::registerAccount() {
     else if (!validatePassword(m_pwdTfd->text()))
         refusal = QStringLiteral("请输入6-16数字或字母作为密码");
     if (!refusal.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         m_regisAndLogBtn->setEnabled(true);
         return;
     }
@@ -303,13 +305,15 @@ void PVRegPhoneVC::registerAccount() {
             registered(envelope, deviceId);
         });
     const QPointer<PVRegPhoneVC> self(this);
-    UserAPI::registerUserWith(userNameAt(millisecondsNow()), EntityClass::md5HexDigest(m_pwdTfd->text()),
-                              phone, m_verifyCodeTfd->text(), m_sessionId, m_sexStr, deviceId,
-                              [self, answer](const QVariant& reply, const HttpError& error) {
-                                  answer(reply, error);
-                                  // Registered, the page is closing: the button stays off.
-                                  if (self && !self->m_registered) self->m_regisAndLogBtn->setEnabled(true);
-                              });
+    RequestIndicator::show(
+        UserAPI::registerUserWith(userNameAt(millisecondsNow()), EntityClass::md5HexDigest(m_pwdTfd->text()),
+                                  phone, m_verifyCodeTfd->text(), m_sessionId, m_sexStr, deviceId,
+                                  [self, answer](const QVariant& reply, const HttpError& error) {
+                                      answer(reply, error);
+                                      // Registered, the page is closing: the button stays off.
+                                      if (self && !self->m_registered)
+                                          self->m_regisAndLogBtn->setEnabled(true);
+                                  }));
 }
 
 void PVRegPhoneVC::registered(const QVariantMap& envelope, const QString& deviceId) {

@@ -14,12 +14,13 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/EntityClass.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,7 +71,7 @@ void PVResurePwdVC::done(QAbstractButton*) {
     m_oldPwdTfd->clearFocus();
     if (!PVValidatieTool::validatePassword(m_oldPwdTfd->text()) ||
         !PVValidatieTool::validatePassword(m_pwdTfd->text())) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("请输入6-16数字或字母密码"));
+        StatusMessage::show(QStringLiteral("请输入6-16数字或字母密码"));
         return;
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
@@ -79,9 +80,9 @@ void PVResurePwdVC::done(QAbstractButton*) {
     static const AccountReply::Rules rules{.loginTakenOver = true,
                                            .refusalText = kWrongPassword,
                                            .refusalWording = [](const QString&) { return kWrongPassword; }};
-    UserAPI::checkNowPasswordWithUserId(
+    RequestIndicator::show(UserAPI::checkNowPasswordWithUserId(
         UserInfoHelper::share()->getUserId(), EntityClass::md5HexDigest(m_oldPwdTfd->text()),
-        AccountReply::completion(this, rules, [this](const QVariantMap&) { changePassword(); }));
+        AccountReply::completion(this, rules, [this](const QVariantMap&) { changePassword(); })));
 }
 
 void PVResurePwdVC::changePassword() {
@@ -98,17 +99,17 @@ void PVResurePwdVC::changePassword() {
     else if (!fits(password) || !fits(repeated))
         refusal = QStringLiteral("密码长度应为6～16个字符");
     if (!refusal.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
     static const AccountReply::Rules rules{.loginTakenOver = true,
                                            .refusalText = QStringLiteral("出错了，请稍后再试！")};
-    UserAPI::userChangePwdWithOld(
+    RequestIndicator::show(UserAPI::userChangePwdWithOld(
         EntityClass::md5HexDigest(m_oldPwdTfd->text()), EntityClass::md5HexDigest(password),
         AccountReply::completion(this, rules, [this](const QVariantMap&) {
             ProgressHUD::showSuccess(QStringLiteral("密码修改成功，请重新登录"), 1.0);
             Timer::after(kLogoutDelay, this, [this] { loginOut(); });
-        }));
+        })));
 }
 
 void PVResurePwdVC::loginOut() {

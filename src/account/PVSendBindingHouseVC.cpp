@@ -6,7 +6,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 
 using AccountSupport::textOf;
 
@@ -49,7 +50,7 @@ void PVSendBindingHouseVC::viewDidLoad() {
 void PVSendBindingHouseVC::verifyCodeAction(QAbstractButton*) {
     const QString phone = phoneNumTf()->text();
     if (phone.size() != kPhoneLength) {
-        PVSHCommonMSg::share()->showStutaMsg(kBadOwnerPhone);
+        StatusMessage::show(kBadOwnerPhone);
         return;
     }
     // A refusal with a message is an alert; a failure and one without are the error indicator.
@@ -75,7 +76,7 @@ void PVSendBindingHouseVC::binding(QAbstractButton*) {
     else if (!isRoomChosen())
         refusal = QStringLiteral("请选取完整楼栋信息");
     if (!refusal.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
 
@@ -107,15 +108,16 @@ void PVSendBindingHouseVC::binding(QAbstractButton*) {
         popView();
     });
     const QPointer<PVSendBindingHouseVC> self(this);
-    UserAPI::getOrPost(1, QStringLiteral("upload/owner/info"), fields,
-                       [self, answer](const QVariant& reply, const HttpError& error) {
-                           // Whatever the answer, the form stays filled and takes a new try.
-                           if (self) self->bindBtn()->setEnabled(true);
-                           Log::write(QStringLiteral("%1---%2---")
-                                          .arg(reply.isValid() ? Log::describe(reply) : QString(),
-                                               error.isError() ? error.description() : QString()));
-                           answer(reply, error);
-                       });
+    RequestIndicator::show(
+        UserAPI::getOrPost(1, QStringLiteral("upload/owner/info"), fields,
+                           [self, answer](const QVariant& reply, const HttpError& error) {
+                               // Whatever the answer, the form stays filled and takes a new try.
+                               if (self) self->bindBtn()->setEnabled(true);
+                               Log::write(QStringLiteral("%1---%2---")
+                                              .arg(reply.isValid() ? Log::describe(reply) : QString(),
+                                                   error.isError() ? error.description() : QString()));
+                               answer(reply, error);
+                           }));
 }
 
 void PVSendBindingHouseVC::popView() {

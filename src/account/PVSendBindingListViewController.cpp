@@ -19,6 +19,7 @@
 #include "store/UserInfoHelper.h"
 #include "ui/C_lableHight.h"
 #include "ui/NibFontRule.h"
+#include "ui/RequestIndicator.h"
 
 #include <QLabel>
 
@@ -152,9 +153,9 @@ void PVSendBindingListViewController::loadData() {
         if (ReplyEnvelope::code(envelope) == ReplyEnvelope::Message)
             showLoadFailure(0, AccountSupport::kBadData);
     };
-    UserAPI::getOrPost(1, QStringLiteral("owner/audit/info"),
-                       QVariantMap{{QStringLiteral("uid"), UserAPI::getUserId()}},
-                       AccountReply::completion(this, rules, std::move(steps)));
+    RequestIndicator::show(UserAPI::getOrPost(1, QStringLiteral("owner/audit/info"),
+                                              QVariantMap{{QStringLiteral("uid"), UserAPI::getUserId()}},
+                                              AccountReply::completion(this, rules, std::move(steps))));
 }
 
 void PVSendBindingListViewController::reloadData(QAbstractButton*) {

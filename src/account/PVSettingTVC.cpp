@@ -11,9 +11,9 @@
 #include "platform/ui/Tag.h"
 #include "shell/BasePageSupport.h"
 #include "shell/SceneLink.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
+#include "ui/StatusMessage.h"
 
 #include <QHash>
 #include <QLabel>
@@ -188,5 +188,5 @@ void PVSettingTVC::pushScene(const QString& storyboard, const QString& identifie
 void PVSettingTVC::clearCacheRow() {
     clearCache();
     PVDoorShortKeyAPI::share()->deleteAllAlarmData();
-    PVSHCommonMSg::share()->showStutaMsg(kCleared);
+    StatusMessage::show(kCleared);
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "shell/SceneLink.h"
 #include "smarthome/link/PVSHCommonMSg.h"
+#include "ui/StatusMessage.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -46,7 +47,7 @@ QUdpSocket* PVSettingTVC::scanSocket() {
 void PVSettingTVC::scanForGateway() {
     const QString network = PVSHCommonMSg::share()->GetCurrntNet();
     if (network != QLatin1String("wifi") && network != QLatin1String("localWifi")) {
-        PVSHCommonMSg::share()->showStutaMsg(kNoGateway);
+        StatusMessage::show(kNoGateway);
         return;
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
@@ -114,7 +115,7 @@ void PVSettingTVC::openGatewaySettings() {
 
 void PVSettingTVC::wifiTime() {
     stopWifiTimer();
-    PVSHCommonMSg::share()->showStutaMsg(kNoGateway);
+    StatusMessage::show(kNoGateway);
 }
 
 void PVSettingTVC::stopWifiTimer() {

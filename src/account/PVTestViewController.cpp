@@ -8,6 +8,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
+#include "ui/RequestIndicator.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,11 +41,11 @@ void PVTestViewController::searchAction(QAbstractButton*) {
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     // A refusal is told too, so that the busy indicator never stays.
     static const AccountReply::Rules rules;
-    UserAPI::subAccountBindingGetCodeWithId(kUserId, kHouseId,
-                                            AccountReply::completion(this, rules, [](const QVariantMap&) {
-                                                ProgressHUD::dismiss();
-                                                Log::write(QStringLiteral("验证码获取成功"));
-                                            }));
+    RequestIndicator::show(UserAPI::subAccountBindingGetCodeWithId(
+        kUserId, kHouseId, AccountReply::completion(this, rules, [](const QVariantMap&) {
+            ProgressHUD::dismiss();
+            Log::write(QStringLiteral("验证码获取成功"));
+        })));
 }
 
 void PVTestViewController::getPhoneAction(QAbstractButton*) {}

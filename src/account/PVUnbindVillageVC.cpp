@@ -10,10 +10,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 
@@ -118,12 +119,12 @@ void PVUnbindVillageVC::viewDidLoad() {
 
 void PVUnbindVillageVC::getVerifyAction(QAbstractButton*) {
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
-    UserAPI::getVerifyCodeWithUserId(
+    RequestIndicator::show(UserAPI::getVerifyCodeWithUserId(
         UserAPI::getUserId(), fieldOf(m_unBindInfo.value(QStringLiteral("hid"))),
         UserInfoHelper::share()->getPhoneNum(), QStringLiteral("1"),
         AccountReply::completion(this, unbindReplyRules(), [this](const QVariantMap& envelope) {
             m_sessionId = m_countdown->codeSent(envelope);
-        }));
+        })));
 }
 
 void PVUnbindVillageVC::timerUpdate() {
@@ -135,7 +136,7 @@ void PVUnbindVillageVC::timerUpdate() {
 void PVUnbindVillageVC::unbindAtion(QAbstractButton*) {
     const QString code = m_verifyTextField->text();
     if (code.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("请输入验证码"));
+        StatusMessage::show(QStringLiteral("请输入验证码"));
         return;
     }
     const QString userId = UserInfoHelper::share()->getUserId();
@@ -161,10 +162,10 @@ void PVUnbindVillageVC::unbindAtion(QAbstractButton*) {
         Timer::after(kPopDelaySeconds, this, [this] { popView(); });
     };
     const QVariant sessionId = m_sessionId.isNull() ? QVariant() : QVariant(m_sessionId);
-    UserAPI::subAccountUnBindingWintUnid(
+    RequestIndicator::show(UserAPI::subAccountUnBindingWintUnid(
         bindId, userId, code, m_unbindType, sessionId,
         AccountReply::completion(this, unbindReplyRules(QStringLiteral("出错了！请稍后再试！")),
-                                 std::move(steps)));
+                                 std::move(steps))));
 }
 
 void PVUnbindVillageVC::saveVillage(const QVariantMap& record) {

@@ -24,6 +24,7 @@
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "ui/RequestIndicator.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -249,12 +250,12 @@ void PVUserInfoTVC::chooseSexAction(QPushButton* sender) {
         if (self) self->changeSexState(sex);
     };
     // The request's own busy indicator "请稍后..." cancels it.
-    UserAPI::getOrPost(1, kSexPath,
-                       QVariantMap{{QStringLiteral("uid"), user->getUserId()},
-                                   {QStringLiteral("sex"), sex},
-                                   {QStringLiteral("password"), user->getPwd()},
-                                   {QStringLiteral("imei"), UserAPI::UUIDUserId()}},
-                       AccountReply::completion(this, rules, std::move(steps)));
+    RequestIndicator::show(UserAPI::getOrPost(1, kSexPath,
+                                              QVariantMap{{QStringLiteral("uid"), user->getUserId()},
+                                                          {QStringLiteral("sex"), sex},
+                                                          {QStringLiteral("password"), user->getPwd()},
+                                                          {QStringLiteral("imei"), UserAPI::UUIDUserId()}},
+                                              AccountReply::completion(this, rules, std::move(steps))));
 }
 
 // --- switch account ---

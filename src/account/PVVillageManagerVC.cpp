@@ -21,6 +21,7 @@
 #include "platform/ui/Storyboard.h"
 #include "store/UserInfoHelper.h"
 #include "ui/NibFontRule.h"
+#include "ui/RequestIndicator.h"
 
 #include <QLabel>
 
@@ -121,9 +122,9 @@ void PVVillageManagerVC::loadData() {
     };
     steps.failed = [this] { showLoadFailure(1, AccountSupport::kNoNetwork); };
     steps.refused = [this](const QVariantMap&) { showLoadFailure(0, AccountSupport::kBadData); };
-    UserAPI::getUserBindingMessageWithUserId(
+    RequestIndicator::show(UserAPI::getUserBindingMessageWithUserId(
         UserAPI::getUserId(), QStringLiteral("1"),
-        AccountReply::completion(this, AccountReply::listLoad(), std::move(steps)));
+        AccountReply::completion(this, AccountReply::listLoad(), std::move(steps))));
 }
 
 void PVVillageManagerVC::reloadData(QAbstractButton*) {

@@ -21,11 +21,12 @@
 #include "platform/ui/Tag.h"
 #include "shell/LSRequestObj.h"
 #include "shell/PVAppDelegate.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
 #include "ui/NibFontRule.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QEvent>
@@ -218,7 +219,7 @@ void PVchangeResidentialViewController::locationManagerDidUpdateLocation(Locatio
 void PVchangeResidentialViewController::locationManagerDidFailWithError(LocationManager* manager,
                                                                         LocationManager::Error) {
     if (manager != m_locService) return;
-    PVSHCommonMSg::share()->showStutaMsg(kLocatingFailed);
+    StatusMessage::show(kLocatingFailed);
 }
 
 void PVchangeResidentialViewController::didUpdateUserLocation(const Location& location) {
@@ -245,14 +246,14 @@ void PVchangeResidentialViewController::didUpdateUserLocation(const Location& lo
                                            if (!placemarks.isEmpty())
                                                ProgressHUD::dismiss();
                                            else
-                                               PVSHCommonMSg::share()->showStutaMsg(kLocatingFailed);
+                                               StatusMessage::show(kLocatingFailed);
                                        });
 }
 
 void PVchangeResidentialViewController::searchAction(QAbstractButton*) {
     const QString text = m_mSearchBar->text();
     if (text.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("输入不能为空"));
+        StatusMessage::show(QStringLiteral("输入不能为空"));
         return;
     }
     searchActionWithName(text);
@@ -261,7 +262,8 @@ void PVchangeResidentialViewController::searchAction(QAbstractButton*) {
 void PVchangeResidentialViewController::searchActionWithName(const QString& name) {
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     const QPointer<PVchangeResidentialViewController> self(this);
-    UserAPI::searchPlotWithName(name, [self](const QVariant& reply, const HttpError& error) {
+    RequestIndicator::show(UserAPI::searchPlotWithName(name, [self](const QVariant& reply,
+                                                                    const HttpError& error) {
         if (!self) return;
         ProgressHUD::dismiss();
         const QWidget* page = self->view();
@@ -283,7 +285,7 @@ void PVchangeResidentialViewController::searchActionWithName(const QString& name
         } else {
             self->addloadfaildViewWithYPoint(kSearchStripHeight, page->width(), failHeight, 0, kNoData);
         }
-    });
+    }));
 }
 
 void PVchangeResidentialViewController::reloadData(QAbstractButton*) {

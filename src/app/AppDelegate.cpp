@@ -38,6 +38,7 @@
 #include "store/ObjectStore.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "ui/RequestIndicator.h"
 
 #include <QUdpSocket>
 #include <cstdio>
@@ -352,7 +353,7 @@ void AppDelegate::autoLoginInNewVersion() {
     // window, nor take down the indicator of a wait the person started meanwhile.
     const auto loginShowing = std::make_shared<quint64>(0); // 0: the login showed nothing
     const quint64 before = ProgressHUD::showing();
-    UserAPI::loginNewWithPhone(
+    RequestIndicator::show(UserAPI::loginNewWithPhone(
         userName, pwd, UserAPI::UUIDUserId(),
         [self, userName, pwd, loginShowing](const QVariant& reply, const HttpError& error) {
             if (*loginShowing) ProgressHUD::dismissShowing(*loginShowing);
@@ -399,7 +400,7 @@ void AppDelegate::autoLoginInNewVersion() {
             PushClient::shared()->registerForRemoteNotificationTypes(UIApplication::NotificationTypeAlert |
                                                                      UIApplication::NotificationTypeBadge |
                                                                      UIApplication::NotificationTypeSound);
-        });
+        }));
     if (ProgressHUD::showing() != before) *loginShowing = ProgressHUD::showing();
 }
 

@@ -14,6 +14,7 @@
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
+#include "ui/StatusMessage.h"
 
 #include <QHostAddress>
 
@@ -98,11 +99,11 @@ void AppDelegate::receiveAlarm(const QString& type, const QVariantMap& message) 
                             {QStringLiteral("alarmLateTime"), parts.at(5)}});
     const QString alert = text(message, "TT");
     if (type != kListedAlarm) {
-        PVSHCommonMSg::share()->showStutaMsg(alert);
+        StatusMessage::show(alert);
         return;
     }
     pushNotificationFromTop(alert);
-    PVSHCommonMSg::share()->showStutaMsg(alert);
+    StatusMessage::show(alert);
     appendToMessageList({{QStringLiteral("msg"), alert}, {QStringLiteral("type"), kDeviceAlarmKind}});
     countUnreadMessage();
     NotificationCenter::defaultCenter()->post(NotificationNames::ScrollDisplay);

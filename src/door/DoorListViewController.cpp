@@ -32,6 +32,7 @@
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 #include "ui/c_testRunTime.h"
 
@@ -457,7 +458,7 @@ void DoorListViewController::wifiOpneDoorSendTime() {
     if (m_wifiOpenDoorTimer) m_wifiOpenDoorTimer->stop();
     // The module's client gave up on the request by now (its 5 s read time-out).
     m_wifiOpenDoorId.clear();
-    PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("WiFi开门超时!"));
+    StatusMessage::show(QStringLiteral("WiFi开门超时!"));
 }
 
 void DoorListViewController::didWiFiReturnWith(const QByteArray& reply) {

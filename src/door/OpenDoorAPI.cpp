@@ -1,6 +1,7 @@
 #include "OpenDoorAPI.h"
 
 #include "platform/foundation/Singleton.h"
+#include "ui/RequestIndicator.h"
 
 namespace {
 constexpr int kPost = 1;
@@ -22,7 +23,8 @@ void OpenDoorAPI::openDoorWithUserId(const QVariant& userId, const QVariant& vil
          {std::pair{QStringLiteral("uid"), userId}, std::pair{QStringLiteral("vid"), villageId},
           std::pair{QStringLiteral("did"), deviceId}})
         if (value.isValid()) fields.insert(key, value);
-    UserAPI::getOrPost(kPost, QStringLiteral("user/opendoor/sub"), fields, std::move(block));
+    RequestIndicator::show(
+        UserAPI::getOrPost(kPost, QStringLiteral("user/opendoor/sub"), fields, std::move(block)));
 }
 
 bool OpenDoorAPI::hasRedPacket(const QVariant& result) {

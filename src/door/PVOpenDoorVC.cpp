@@ -15,8 +15,8 @@
 #include "platform/ui/Window.h"
 #include "shell/LSTabBarViewController.h"
 #include "shell/PVAppDelegate.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/PVDoorShortKeyAPI.h"
+#include "ui/StatusMessage.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -290,7 +290,7 @@ void PVOpenDoorVC::stopWifiTimer() {
 
 void PVOpenDoorVC::wifiTimerMsg() {
     stopWifiTimer();
-    PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("WiFi开门超时！"));
+    StatusMessage::show(QStringLiteral("WiFi开门超时！"));
     replaceWifiTimer(kCloseAfterTimeout, &PVOpenDoorVC::wifiTimerChaoshiMsg);
 }
 

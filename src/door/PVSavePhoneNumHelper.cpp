@@ -3,11 +3,11 @@
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/ImageData.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/ContactStore.h"
-#include "platform/ui/Image.h"
 #include "shell/LSRequestObj.h"
 #include "store/UserInfoHelper.h"
 
@@ -174,7 +174,7 @@ QByteArray PVSavePhoneNumHelper::headImageData() {
         QPainter painter(&image);
         renderer.render(&painter);
         painter.end();
-        return Image::pngData(image);
+        return ImageData::pngData(image);
     }();
     return data;
 }

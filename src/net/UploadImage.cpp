@@ -1,6 +1,6 @@
 #include "UploadImage.h"
 
-#include "platform/ui/ImageData.h"
+#include "platform/foundation/ImageData.h"
 
 std::optional<HttpFilePart> UploadImage::jpegPart(const QImage& image, double quality, const QString& name,
                                                   const QString& fileName) {

@@ -11,7 +11,6 @@
 #include "platform/net/HttpCookieStorage.h"
 #include "platform/net/NetworkActivityIndicator.h"
 #include "platform/services/RemoteImageLoader.h"
-#include "platform/ui/ProgressHUD.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 
@@ -65,13 +64,6 @@ const QStringList& actingGetPaths() {
                                       QStringLiteral("user/bind/verify"), QStringLiteral("user/unbind"),
                                       QStringLiteral("invite/code"),      QStringLiteral("other/feedback"),
                                       QStringLiteral("user/opendoor/sub")};
-    return paths;
-}
-
-// Paths that run without the busy indicator.
-const QStringList& quietPaths() {
-    static const QStringList paths = {QStringLiteral("user/village/devs"), QStringLiteral("msg/check/news"),
-                                      QStringLiteral("village/nearby")};
     return paths;
 }
 
@@ -148,16 +140,16 @@ void upload(const QString& path, QVariantMap parameters, const QList<QImage>& im
 }
 
 // A login: on success the cookies of the shared store go to the log before the callback.
-void login(const QVariantMap& parameters, UserAPI::Block block) {
-    UserAPI::getOrPost(kPost, QStringLiteral("user/login"), parameters,
-                       [block](const QVariant& reply, const HttpError& error) {
-                           if (!error) {
-                               for (const QNetworkCookie& cookie :
-                                    HttpCookieStorage::sharedHTTPCookieStorage()->cookies())
-                                   Log::write(Log::cookie(cookie));
-                           }
-                           if (block) block(reply, error);
-                       });
+QPointer<RequestManager> login(const QVariantMap& parameters, UserAPI::Block block) {
+    return UserAPI::getOrPost(kPost, QStringLiteral("user/login"), parameters,
+                              [block](const QVariant& reply, const HttpError& error) {
+                                  if (!error) {
+                                      for (const QNetworkCookie& cookie :
+                                           HttpCookieStorage::sharedHTTPCookieStorage()->cookies())
+                                          Log::write(Log::cookie(cookie));
+                                  }
+                                  if (block) block(reply, error);
+                              });
 }
 
 // A cache name as one file name: "/" (and "%", to keep the mapping one-to-one) are escaped, so a
@@ -178,11 +170,6 @@ QPointer<RequestManager> UserAPI::getOrPost(int flag, const QString& location,
                                             const std::optional<QVariantMap>& dic, Block block) {
     RequestManager* manager = RequestManager::initWithTestUrl();
     QPointer<RequestManager> handle(manager);
-    if (!isQuietPath(location)) {
-        ProgressHUD::show(QString(), kBusyStatus, [handle] {
-            if (handle) handle->cancelAll();
-        });
-    }
     QVariant parameters;
     if (dic) {
         QVariantMap copy = *dic;
@@ -218,119 +205,127 @@ bool UserAPI::isDeviceIdPath(const QString& path) {
     return deviceIdPaths().contains(path);
 }
 
-bool UserAPI::isQuietPath(const QString& path) {
-    return quietPaths().contains(path);
-}
-
 // --- account ---
 
-void UserAPI::registerUserWith(const QVariant& userName, const QVariant& pwd, const QVariant& phoneNum,
-                               const QVariant& verifyCode, const QVariant& sessionId, const QVariant& sex,
-                               const QVariant& uuid, Block block) {
-    getOrPost(kPost, QStringLiteral("user/register"),
-              fields({{QStringLiteral("username"), userName},
-                      {QStringLiteral("phone"), phoneNum},
-                      {QStringLiteral("password"), pwd},
-                      {QStringLiteral("code"), verifyCode},
-                      {kImei, uuid},
-                      {QStringLiteral("sex"), sex},
-                      {QStringLiteral("session_id"), sessionId}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::registerUserWith(const QVariant& userName, const QVariant& pwd,
+                                                   const QVariant& phoneNum, const QVariant& verifyCode,
+                                                   const QVariant& sessionId, const QVariant& sex,
+                                                   const QVariant& uuid, Block block) {
+    return getOrPost(kPost, QStringLiteral("user/register"),
+                     fields({{QStringLiteral("username"), userName},
+                             {QStringLiteral("phone"), phoneNum},
+                             {QStringLiteral("password"), pwd},
+                             {QStringLiteral("code"), verifyCode},
+                             {kImei, uuid},
+                             {QStringLiteral("sex"), sex},
+                             {QStringLiteral("session_id"), sessionId}}),
+                     std::move(block));
 }
 
-void UserAPI::registerUserWithPwd(const QVariant& pwd, const QVariant& phoneNum, const QVariant& verifyCode,
-                                  const QVariant& sessionId, const QVariant& sex, const QVariant& uuid,
-                                  Block block) {
-    getOrPost(kPost, QStringLiteral("user/register"),
-              fields({{QStringLiteral("phone"), phoneNum},
-                      {QStringLiteral("password"), pwd},
-                      {QStringLiteral("code"), verifyCode},
-                      {kImei, uuid},
-                      {QStringLiteral("sex"), sex},
-                      {QStringLiteral("session_id"), sessionId}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::registerUserWithPwd(const QVariant& pwd, const QVariant& phoneNum,
+                                                      const QVariant& verifyCode, const QVariant& sessionId,
+                                                      const QVariant& sex, const QVariant& uuid,
+                                                      Block block) {
+    return getOrPost(kPost, QStringLiteral("user/register"),
+                     fields({{QStringLiteral("phone"), phoneNum},
+                             {QStringLiteral("password"), pwd},
+                             {QStringLiteral("code"), verifyCode},
+                             {kImei, uuid},
+                             {QStringLiteral("sex"), sex},
+                             {QStringLiteral("session_id"), sessionId}}),
+                     std::move(block));
 }
 
-void UserAPI::loginNewWithPhone(const QVariant& phone, const QVariant& pwd, const QVariant& uuid,
-                                Block block) {
-    login(fields({{QStringLiteral("account"), phone}, {QStringLiteral("password"), pwd}, {kImei, uuid}}),
-          std::move(block));
+QPointer<RequestManager> UserAPI::loginNewWithPhone(const QVariant& phone, const QVariant& pwd,
+                                                    const QVariant& uuid, Block block) {
+    return login(
+        fields({{QStringLiteral("account"), phone}, {QStringLiteral("password"), pwd}, {kImei, uuid}}),
+        std::move(block));
 }
 
-void UserAPI::loginNewWithUserName(const QVariant& userName, const QVariant& pwd, const QVariant& uuid,
-                                   Block block) {
-    login(fields({{QStringLiteral("account"), userName}, {QStringLiteral("password"), pwd}, {kImei, uuid}}),
-          std::move(block));
+QPointer<RequestManager> UserAPI::loginNewWithUserName(const QVariant& userName, const QVariant& pwd,
+                                                       const QVariant& uuid, Block block) {
+    return login(
+        fields({{QStringLiteral("account"), userName}, {QStringLiteral("password"), pwd}, {kImei, uuid}}),
+        std::move(block));
 }
 
-void UserAPI::sendMsgCodeWith(const QVariant& phone, const QVariant& userId, Block block) {
-    getOrPost(kGet, QStringLiteral("user/verify"),
-              fields({{QStringLiteral("phone"), phone}, {QStringLiteral("uid"), userId}}), std::move(block));
+QPointer<RequestManager> UserAPI::sendMsgCodeWith(const QVariant& phone, const QVariant& userId,
+                                                  Block block) {
+    return getOrPost(kGet, QStringLiteral("user/verify"),
+                     fields({{QStringLiteral("phone"), phone}, {QStringLiteral("uid"), userId}}),
+                     std::move(block));
 }
 
-void UserAPI::sendChangePhoneMsgCodeWith(const QVariant& phone, const QVariant& userId, Block block) {
-    getOrPost(kPost, QStringLiteral("user/update/phone/code"),
-              fields({{QStringLiteral("phone"), phone}, {QStringLiteral("uid"), userId}}), std::move(block));
+QPointer<RequestManager> UserAPI::sendChangePhoneMsgCodeWith(const QVariant& phone, const QVariant& userId,
+                                                             Block block) {
+    return getOrPost(kPost, QStringLiteral("user/update/phone/code"),
+                     fields({{QStringLiteral("phone"), phone}, {QStringLiteral("uid"), userId}}),
+                     std::move(block));
 }
 
-void UserAPI::changPhoneNumWith(const QVariant& oldPhone, const QVariant& newPhoneNum,
-                                const QVariant& verifyCode, const QVariant& sessionId, const QVariant& pwd,
-                                Block block) {
-    getOrPost(kPost, QStringLiteral("user/phone/update"),
-              fields({{QStringLiteral("oldPhone"), oldPhone},
-                      {QStringLiteral("newPhone"), newPhoneNum},
-                      {QStringLiteral("code"), verifyCode},
-                      {QStringLiteral("password"), pwd},
-                      {QStringLiteral("sessionId"), sessionId}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::changPhoneNumWith(const QVariant& oldPhone, const QVariant& newPhoneNum,
+                                                    const QVariant& verifyCode, const QVariant& sessionId,
+                                                    const QVariant& pwd, Block block) {
+    return getOrPost(kPost, QStringLiteral("user/phone/update"),
+                     fields({{QStringLiteral("oldPhone"), oldPhone},
+                             {QStringLiteral("newPhone"), newPhoneNum},
+                             {QStringLiteral("code"), verifyCode},
+                             {QStringLiteral("password"), pwd},
+                             {QStringLiteral("sessionId"), sessionId}}),
+                     std::move(block));
 }
 
-void UserAPI::checkNowPasswordWithUserId(const QVariant& userId, const QVariant& password, Block block) {
-    getOrPost(kPost, QStringLiteral("user/check/pwd"),
-              fields({{QStringLiteral("uid"), userId}, {QStringLiteral("password"), password}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::checkNowPasswordWithUserId(const QVariant& userId, const QVariant& password,
+                                                             Block block) {
+    return getOrPost(kPost, QStringLiteral("user/check/pwd"),
+                     fields({{QStringLiteral("uid"), userId}, {QStringLiteral("password"), password}}),
+                     std::move(block));
 }
 
-void UserAPI::userChangePwdWithOld(const QVariant& oldPwd, const QVariant& newPwd, Block block) {
-    getOrPost(kPost, QStringLiteral("user/update/pwd"),
-              fields({{QStringLiteral("oldPwd"), oldPwd},
-                      {QStringLiteral("uid"), getUserId()},
-                      {QStringLiteral("newPwd"), newPwd}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::userChangePwdWithOld(const QVariant& oldPwd, const QVariant& newPwd,
+                                                       Block block) {
+    return getOrPost(kPost, QStringLiteral("user/update/pwd"),
+                     fields({{QStringLiteral("oldPwd"), oldPwd},
+                             {QStringLiteral("uid"), getUserId()},
+                             {QStringLiteral("newPwd"), newPwd}}),
+                     std::move(block));
 }
 
-void UserAPI::forgetPwdUpdateWithPhoneNume(const QVariant& phone, const QVariant& vertifyCode,
-                                           const QVariant& password, const QVariant& sessionId, Block block) {
-    getOrPost(kPost, QStringLiteral("user/fgt/pwd"),
-              fields({{QStringLiteral("phone"), phone},
-                      {QStringLiteral("code"), vertifyCode},
-                      {QStringLiteral("password"), password},
-                      {QStringLiteral("sessionId"), sessionId}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::forgetPwdUpdateWithPhoneNume(const QVariant& phone,
+                                                               const QVariant& vertifyCode,
+                                                               const QVariant& password,
+                                                               const QVariant& sessionId, Block block) {
+    return getOrPost(kPost, QStringLiteral("user/fgt/pwd"),
+                     fields({{QStringLiteral("phone"), phone},
+                             {QStringLiteral("code"), vertifyCode},
+                             {QStringLiteral("password"), password},
+                             {QStringLiteral("sessionId"), sessionId}}),
+                     std::move(block));
 }
 
-void UserAPI::changeNickName(const QVariant& alias, const QVariant& userId, const QVariant& password,
-                             Block block) {
-    getOrPost(kPost, QStringLiteral("user/alias/update"),
-              fields({{QStringLiteral("alias"), alias},
-                      {QStringLiteral("uid"), userId},
-                      {QStringLiteral("password"), password}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::changeNickName(const QVariant& alias, const QVariant& userId,
+                                                 const QVariant& password, Block block) {
+    return getOrPost(kPost, QStringLiteral("user/alias/update"),
+                     fields({{QStringLiteral("alias"), alias},
+                             {QStringLiteral("uid"), userId},
+                             {QStringLiteral("password"), password}}),
+                     std::move(block));
 }
 
-void UserAPI::checkUserNameWith(const QVariant& userName, Block block) {
-    getOrPost(kGet, QStringLiteral("user/check/username"), fields({{QStringLiteral("username"), userName}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::checkUserNameWith(const QVariant& userName, Block block) {
+    return getOrPost(kGet, QStringLiteral("user/check/username"),
+                     fields({{QStringLiteral("username"), userName}}), std::move(block));
 }
 
-void UserAPI::changeUserInfoWithUserId(const QVariant& userId, const QVariant& alias, int sex,
-                                       const QVariant& birth, Block block) {
-    getOrPost(kPost, QStringLiteral("user/edit/base"),
-              fields({{QStringLiteral("id"), userId},
-                      {QStringLiteral("alias"), alias},
-                      {QStringLiteral("sex"), sex},
-                      {QStringLiteral("birth"), birth}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::changeUserInfoWithUserId(const QVariant& userId, const QVariant& alias,
+                                                           int sex, const QVariant& birth, Block block) {
+    return getOrPost(kPost, QStringLiteral("user/edit/base"),
+                     fields({{QStringLiteral("id"), userId},
+                             {QStringLiteral("alias"), alias},
+                             {QStringLiteral("sex"), sex},
+                             {QStringLiteral("birth"), birth}}),
+                     std::move(block));
 }
 
 void UserAPI::changeUserHeadIconWithUserId(const QVariant& userId, const QVariant& password,
@@ -340,171 +335,187 @@ void UserAPI::changeUserHeadIconWithUserId(const QVariant& userId, const QVarian
            std::move(block));
 }
 
-void UserAPI::downLoadImageWithFileName(const QVariant& fileName, const QVariant& type, Block block) {
-    getOrPost(kGet, QStringLiteral("user/img/dl"),
-              fields({{QStringLiteral("fileName"), fileName}, {QStringLiteral("type"), type}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::downLoadImageWithFileName(const QVariant& fileName, const QVariant& type,
+                                                            Block block) {
+    return getOrPost(kGet, QStringLiteral("user/img/dl"),
+                     fields({{QStringLiteral("fileName"), fileName}, {QStringLiteral("type"), type}}),
+                     std::move(block));
 }
 
-void UserAPI::getImageUrlFromAliWithFileName(const QVariant& fileName, Block block) {
-    getOrPost(kGet, QStringLiteral("img/url"), fields({{QStringLiteral("fileName"), fileName}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::getImageUrlFromAliWithFileName(const QVariant& fileName, Block block) {
+    return getOrPost(kGet, QStringLiteral("img/url"), fields({{QStringLiteral("fileName"), fileName}}),
+                     std::move(block));
 }
 
 // --- villages, houses and binding ---
 
-void UserAPI::getVillageInformationWithLongitude(const QVariant& longitude, const QVariant& latitude,
-                                                 const QVariant& radius, Block block) {
-    getOrPost(kGet, QStringLiteral("village/nearby"),
-              fields({{QStringLiteral("lng"), longitude},
-                      {QStringLiteral("lat"), latitude},
-                      {QStringLiteral("radius"), radius}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::getVillageInformationWithLongitude(const QVariant& longitude,
+                                                                     const QVariant& latitude,
+                                                                     const QVariant& radius, Block block) {
+    return getOrPost(kGet, QStringLiteral("village/nearby"),
+                     fields({{QStringLiteral("lng"), longitude},
+                             {QStringLiteral("lat"), latitude},
+                             {QStringLiteral("radius"), radius}}),
+                     std::move(block));
 }
 
-void UserAPI::searchPlotWithName(const QVariant& name, Block block) {
-    getOrPost(kGet, QStringLiteral("village/search"), fields({{QStringLiteral("des"), percentDecoded(name)}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::searchPlotWithName(const QVariant& name, Block block) {
+    return getOrPost(kGet, QStringLiteral("village/search"),
+                     fields({{QStringLiteral("des"), percentDecoded(name)}}), std::move(block));
 }
 
-void UserAPI::getVillageStructInformationWithVillageId(const QVariant& villageId, const QVariant& currentId,
+QPointer<RequestManager> UserAPI::getVillageStructInformationWithVillageId(const QVariant& villageId,
+                                                                           const QVariant& currentId,
+                                                                           Block block) {
+    return getOrPost(kGet, QStringLiteral("village/struct"),
+                     fields({{QStringLiteral("vid"), villageId}, {QStringLiteral("cid"), currentId}}),
+                     std::move(block));
+}
+
+QPointer<RequestManager> UserAPI::getPlotMessageWithId(const QVariant& pid, const QVariant& type,
                                                        Block block) {
-    getOrPost(kGet, QStringLiteral("village/struct"),
-              fields({{QStringLiteral("vid"), villageId}, {QStringLiteral("cid"), currentId}}),
-              std::move(block));
+    return getOrPost(kGet, QStringLiteral("village/struct/load"),
+                     fields({{QStringLiteral("pid"), pid}, {QStringLiteral("type"), type}}),
+                     std::move(block));
 }
 
-void UserAPI::getPlotMessageWithId(const QVariant& pid, const QVariant& type, Block block) {
-    getOrPost(kGet, QStringLiteral("village/struct/load"),
-              fields({{QStringLiteral("pid"), pid}, {QStringLiteral("type"), type}}), std::move(block));
+QPointer<RequestManager> UserAPI::getAccountBindInfomationWithUserId(const QVariant& userId,
+                                                                     const QVariant& villageId, Block block) {
+    return getOrPost(kGet, QStringLiteral("owner/bind/info"),
+                     fields({{QStringLiteral("uid"), userId}, {QStringLiteral("vid"), villageId}}),
+                     std::move(block));
 }
 
-void UserAPI::getAccountBindInfomationWithUserId(const QVariant& userId, const QVariant& villageId,
-                                                 Block block) {
-    getOrPost(kGet, QStringLiteral("owner/bind/info"),
-              fields({{QStringLiteral("uid"), userId}, {QStringLiteral("vid"), villageId}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::subAccountBindingGetCodeWithId(const QVariant& userId,
+                                                                 const QVariant& houseId, Block block) {
+    return getOrPost(kGet, QStringLiteral("verify/code"),
+                     fields({{QStringLiteral("userId"), percentDecoded(userId)},
+                             {QStringLiteral("houseId"), percentDecoded(houseId)}}),
+                     std::move(block));
 }
 
-void UserAPI::subAccountBindingGetCodeWithId(const QVariant& userId, const QVariant& houseId, Block block) {
-    getOrPost(kGet, QStringLiteral("verify/code"),
-              fields({{QStringLiteral("userId"), percentDecoded(userId)},
-                      {QStringLiteral("houseId"), percentDecoded(houseId)}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::getVerifyCodeWithUserId(const QVariant& userId, const QVariant& houseId,
+                                                          const QVariant& phoneNum, const QVariant& type,
+                                                          Block block) {
+    return getOrPost(kGet, QStringLiteral("user/bind/verify"),
+                     fields({{QStringLiteral("uid"), userId},
+                             {QStringLiteral("hid"), houseId},
+                             {QStringLiteral("type"), type},
+                             {QStringLiteral("phone"), phoneNum}}),
+                     std::move(block));
 }
 
-void UserAPI::getVerifyCodeWithUserId(const QVariant& userId, const QVariant& houseId,
-                                      const QVariant& phoneNum, const QVariant& type, Block block) {
-    getOrPost(kGet, QStringLiteral("user/bind/verify"),
-              fields({{QStringLiteral("uid"), userId},
-                      {QStringLiteral("hid"), houseId},
-                      {QStringLiteral("type"), type},
-                      {QStringLiteral("phone"), phoneNum}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::subAccountBindingWithId(const QVariant& userId, const QVariant& houseId,
+                                                          const QVariant& verifyCode,
+                                                          const QVariant& sessionId, Block block) {
+    return getOrPost(kPost, QStringLiteral("user/bind"),
+                     fields({{QStringLiteral("uid"), userId},
+                             {QStringLiteral("hid"), houseId},
+                             {QStringLiteral("code"), verifyCode},
+                             {QStringLiteral("sessionId"), sessionId}}),
+                     std::move(block));
 }
 
-void UserAPI::subAccountBindingWithId(const QVariant& userId, const QVariant& houseId,
-                                      const QVariant& verifyCode, const QVariant& sessionId, Block block) {
-    getOrPost(kPost, QStringLiteral("user/bind"),
-              fields({{QStringLiteral("uid"), userId},
-                      {QStringLiteral("hid"), houseId},
-                      {QStringLiteral("code"), verifyCode},
-                      {QStringLiteral("sessionId"), sessionId}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::subAccountUnBindingWintUnid(const QVariant& unid, const QVariant& userId,
+                                                              const QVariant& verifyCode,
+                                                              const QVariant& type, const QVariant& sessionId,
+                                                              Block block) {
+    return getOrPost(kGet, QStringLiteral("user/unbind"),
+                     fields({{QStringLiteral("uid"), userId},
+                             {QStringLiteral("unid"), unid},
+                             {QStringLiteral("code"), verifyCode},
+                             {QStringLiteral("type"), type},
+                             {QStringLiteral("sessionId"), sessionId}}),
+                     std::move(block));
 }
 
-void UserAPI::subAccountUnBindingWintUnid(const QVariant& unid, const QVariant& userId,
-                                          const QVariant& verifyCode, const QVariant& type,
-                                          const QVariant& sessionId, Block block) {
-    getOrPost(kGet, QStringLiteral("user/unbind"),
-              fields({{QStringLiteral("uid"), userId},
-                      {QStringLiteral("unid"), unid},
-                      {QStringLiteral("code"), verifyCode},
-                      {QStringLiteral("type"), type},
-                      {QStringLiteral("sessionId"), sessionId}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::createInviteCodeWithHouserId(const QVariant& houseId,
+                                                               const QVariant& userId, Block block) {
+    return getOrPost(kGet, QStringLiteral("invite/code"),
+                     fields({{QStringLiteral("uid"), userId}, {QStringLiteral("hid"), houseId}}),
+                     std::move(block));
 }
 
-void UserAPI::createInviteCodeWithHouserId(const QVariant& houseId, const QVariant& userId, Block block) {
-    getOrPost(kGet, QStringLiteral("invite/code"),
-              fields({{QStringLiteral("uid"), userId}, {QStringLiteral("hid"), houseId}}), std::move(block));
+QPointer<RequestManager> UserAPI::bindVillageWithInviteCode(const QVariant& code, const QVariant& userId,
+                                                            const QVariant& password, Block block) {
+    return getOrPost(kPost, QStringLiteral("invite/bind"),
+                     fields({{QStringLiteral("uid"), userId},
+                             {QStringLiteral("code"), code},
+                             {QStringLiteral("password"), password}}),
+                     std::move(block));
 }
 
-void UserAPI::bindVillageWithInviteCode(const QVariant& code, const QVariant& userId,
-                                        const QVariant& password, Block block) {
-    getOrPost(kPost, QStringLiteral("invite/bind"),
-              fields({{QStringLiteral("uid"), userId},
-                      {QStringLiteral("code"), code},
-                      {QStringLiteral("password"), password}}),
-              std::move(block));
-}
-
-void UserAPI::getUserBindingMessageWithUserId(const QVariant& userId, const QVariant& versionCode,
-                                              Block block) {
+QPointer<RequestManager> UserAPI::getUserBindingMessageWithUserId(const QVariant& userId,
+                                                                  const QVariant& versionCode, Block block) {
     Q_UNUSED(userId) // the stored user id is sent
-    getOrPost(kGet, QStringLiteral("user/req/binds"),
-              fields({{QStringLiteral("uid"), getUserId()}, {QStringLiteral("version"), versionCode}}),
-              std::move(block));
+    return getOrPost(kGet, QStringLiteral("user/req/binds"),
+                     fields({{QStringLiteral("uid"), getUserId()}, {QStringLiteral("version"), versionCode}}),
+                     std::move(block));
 }
 
 // --- property services, messages and feedback ---
 
-void UserAPI::loadUserMessageWithUserId(const QVariant& userId, const QVariant& type, const QVariant& pageNo,
-                                        const QVariant& pageSize, const QVariant& villageId, Block block) {
-    getOrPost(kGet, QStringLiteral("user/msg/load"),
-              fields({{QStringLiteral("uid"), userId},
-                      {QStringLiteral("type"), type},
-                      {QStringLiteral("pageNo"), pageNo},
-                      {QStringLiteral("pageSize"), pageSize},
-                      {QStringLiteral("vid"), villageId}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::loadUserMessageWithUserId(const QVariant& userId, const QVariant& type,
+                                                            const QVariant& pageNo, const QVariant& pageSize,
+                                                            const QVariant& villageId, Block block) {
+    return getOrPost(kGet, QStringLiteral("user/msg/load"),
+                     fields({{QStringLiteral("uid"), userId},
+                             {QStringLiteral("type"), type},
+                             {QStringLiteral("pageNo"), pageNo},
+                             {QStringLiteral("pageSize"), pageSize},
+                             {QStringLiteral("vid"), villageId}}),
+                     std::move(block));
 }
 
-void UserAPI::getUserUnReadMesageWithUserId(const QVariant& userId, const QVariant& villageId, Block block) {
-    getOrPost(kGet, QStringLiteral("msg/check/news"),
-              fields({{QStringLiteral("uid"), userId}, {QStringLiteral("vid"), villageId}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::getUserUnReadMesageWithUserId(const QVariant& userId,
+                                                                const QVariant& villageId, Block block) {
+    return getOrPost(kGet, QStringLiteral("msg/check/news"),
+                     fields({{QStringLiteral("uid"), userId}, {QStringLiteral("vid"), villageId}}),
+                     std::move(block));
 }
 
-void UserAPI::getHistoryAdvicesWithUserId(const QVariant& userId, const QVariant& villageId,
-                                          const QVariant& password, const QVariant& status,
-                                          const QVariant& starTime, const QVariant& endTime,
-                                          const QVariant& pageNo, const QVariant& pageSize, Block block) {
-    getOrPost(kGet, QStringLiteral("user/votes/load"),
-              fields({{QStringLiteral("uid"), userId},
-                      {QStringLiteral("pageNo"), pageNo},
-                      {QStringLiteral("pageSize"), pageSize},
-                      {QStringLiteral("vid"), villageId},
-                      {QStringLiteral("title"), password},
-                      {QStringLiteral("status"), status},
-                      {QStringLiteral("start"), starTime},
-                      {QStringLiteral("end"), endTime}}),
-              std::move(block));
+QPointer<RequestManager>
+UserAPI::getHistoryAdvicesWithUserId(const QVariant& userId, const QVariant& villageId,
+                                     const QVariant& password, const QVariant& status,
+                                     const QVariant& starTime, const QVariant& endTime,
+                                     const QVariant& pageNo, const QVariant& pageSize, Block block) {
+    return getOrPost(kGet, QStringLiteral("user/votes/load"),
+                     fields({{QStringLiteral("uid"), userId},
+                             {QStringLiteral("pageNo"), pageNo},
+                             {QStringLiteral("pageSize"), pageSize},
+                             {QStringLiteral("vid"), villageId},
+                             {QStringLiteral("title"), password},
+                             {QStringLiteral("status"), status},
+                             {QStringLiteral("start"), starTime},
+                             {QStringLiteral("end"), endTime}}),
+                     std::move(block));
 }
 
-void UserAPI::adviceSubmitWithUserId(const QVariant& userId, const QVariant& villageId, const QVariant& vote,
-                                     const QVariant& result, Block block) {
-    getOrPost(kPost, QStringLiteral("user/vote/sub"),
-              fields({{QStringLiteral("uid"), userId},
-                      {QStringLiteral("vid"), villageId},
-                      {QStringLiteral("vote"), vote},
-                      {QStringLiteral("res"), result}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::adviceSubmitWithUserId(const QVariant& userId, const QVariant& villageId,
+                                                         const QVariant& vote, const QVariant& result,
+                                                         Block block) {
+    return getOrPost(kPost, QStringLiteral("user/vote/sub"),
+                     fields({{QStringLiteral("uid"), userId},
+                             {QStringLiteral("vid"), villageId},
+                             {QStringLiteral("vote"), vote},
+                             {QStringLiteral("res"), result}}),
+                     std::move(block));
 }
 
-void UserAPI::getRepairListWithUserId(const QVariant& userId, const QVariant& villageId,
-                                      const QVariant& status, const QVariant& repairContent,
-                                      const QVariant& repairer, const QVariant& pageNo,
-                                      const QVariant& pageSize, Block block) {
-    getOrPost(kGet, QStringLiteral("user/ser/load"),
-              fields({{QStringLiteral("uid"), userId},
-                      {QStringLiteral("pageNo"), pageNo},
-                      {QStringLiteral("pageSize"), pageSize},
-                      {QStringLiteral("vid"), villageId},
-                      {QStringLiteral("status"), status},
-                      {QStringLiteral("cnt"), repairContent},
-                      {QStringLiteral("sm"), repairer}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::getRepairListWithUserId(const QVariant& userId, const QVariant& villageId,
+                                                          const QVariant& status,
+                                                          const QVariant& repairContent,
+                                                          const QVariant& repairer, const QVariant& pageNo,
+                                                          const QVariant& pageSize, Block block) {
+    return getOrPost(kGet, QStringLiteral("user/ser/load"),
+                     fields({{QStringLiteral("uid"), userId},
+                             {QStringLiteral("pageNo"), pageNo},
+                             {QStringLiteral("pageSize"), pageSize},
+                             {QStringLiteral("vid"), villageId},
+                             {QStringLiteral("status"), status},
+                             {QStringLiteral("cnt"), repairContent},
+                             {QStringLiteral("sm"), repairer}}),
+                     std::move(block));
 }
 
 void UserAPI::repairSubmitWithUserId(const QVariant& userId, const QVariant& houseId,
@@ -532,41 +543,41 @@ void UserAPI::submitCompaintOrAdviceWithUserId(const QVariant& userId, const QVa
            imageArry, 0.3, std::move(block));
 }
 
-void UserAPI::feedbackWithUserId(const QVariant& userId, const QVariant& content, const QVariant& contact,
-                                 Block block) {
-    getOrPost(kGet, QStringLiteral("other/feedback"),
-              fields({{QStringLiteral("uId"), userId},
-                      {QStringLiteral("content"), content},
-                      {QStringLiteral("contact"), contact}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::feedbackWithUserId(const QVariant& userId, const QVariant& content,
+                                                     const QVariant& contact, Block block) {
+    return getOrPost(kGet, QStringLiteral("other/feedback"),
+                     fields({{QStringLiteral("uId"), userId},
+                             {QStringLiteral("content"), content},
+                             {QStringLiteral("contact"), contact}}),
+                     std::move(block));
 }
 
-void UserAPI::getFeedbackListWithUserId(const QVariant& userId, Block block) {
-    getOrPost(kPost, QStringLiteral("feedback/list"), fields({{QStringLiteral("uid"), userId}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::getFeedbackListWithUserId(const QVariant& userId, Block block) {
+    return getOrPost(kPost, QStringLiteral("feedback/list"), fields({{QStringLiteral("uid"), userId}}),
+                     std::move(block));
 }
 
-void UserAPI::getFeedbackDetialWithId(const QVariant& feedbackId, Block block) {
-    getOrPost(kPost, QStringLiteral("feedback/detail"), fields({{QStringLiteral("id"), feedbackId}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::getFeedbackDetialWithId(const QVariant& feedbackId, Block block) {
+    return getOrPost(kPost, QStringLiteral("feedback/detail"), fields({{QStringLiteral("id"), feedbackId}}),
+                     std::move(block));
 }
 
-void UserAPI::deleteFeedbackWithId(const QVariant& feedbackId, Block block) {
-    getOrPost(kPost, QStringLiteral("feedback/delete"), fields({{QStringLiteral("id"), feedbackId}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::deleteFeedbackWithId(const QVariant& feedbackId, Block block) {
+    return getOrPost(kPost, QStringLiteral("feedback/delete"), fields({{QStringLiteral("id"), feedbackId}}),
+                     std::move(block));
 }
 
-void UserAPI::loadNoticeNewsWithBlok(Block block) {
-    getOrPost(kGet, QStringLiteral("notice/newest"), QVariantMap(), std::move(block));
+QPointer<RequestManager> UserAPI::loadNoticeNewsWithBlok(Block block) {
+    return getOrPost(kGet, QStringLiteral("notice/newest"), QVariantMap(), std::move(block));
 }
 
-void UserAPI::loadIndexADWithVillageId(const QVariant& villageId, Block block) {
-    getOrPost(kGet, QStringLiteral("load/ad/app"), fields({{QStringLiteral("vid"), villageId}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::loadIndexADWithVillageId(const QVariant& villageId, Block block) {
+    return getOrPost(kGet, QStringLiteral("load/ad/app"), fields({{QStringLiteral("vid"), villageId}}),
+                     std::move(block));
 }
 
-void UserAPI::getEditionMsg(const QVariant& version, Block block) {
-    getOrPost(
+QPointer<RequestManager> UserAPI::getEditionMsg(const QVariant& version, Block block) {
+    return getOrPost(
         kGet, QStringLiteral("islast"),
         fields({{QStringLiteral("ver"), version}, {QStringLiteral("type"), QStringLiteral("iosedition")}}),
         std::move(block));
@@ -574,21 +585,22 @@ void UserAPI::getEditionMsg(const QVariant& version, Block block) {
 
 // --- doors ---
 
-void UserAPI::getVillageDeviceWithUserId(const QVariant& userId, const QVariant& villageId, Block block) {
-    getOrPost(kGet, QStringLiteral("user/village/devs"),
-              fields({{QStringLiteral("uid"), userId},
-                      {QStringLiteral("vid"), villageId},
-                      {QStringLiteral("special"), QStringLiteral("1")}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::getVillageDeviceWithUserId(const QVariant& userId,
+                                                             const QVariant& villageId, Block block) {
+    return getOrPost(kGet, QStringLiteral("user/village/devs"),
+                     fields({{QStringLiteral("uid"), userId},
+                             {QStringLiteral("vid"), villageId},
+                             {QStringLiteral("special"), QStringLiteral("1")}}),
+                     std::move(block));
 }
 
-void UserAPI::openDoorWithUserId(const QVariant& userId, const QVariant& villageId, const QVariant& deviceId,
-                                 Block block) {
-    getOrPost(kGet, QStringLiteral("user/opendoor/sub"),
-              fields({{QStringLiteral("uid"), userId},
-                      {QStringLiteral("vid"), villageId},
-                      {QStringLiteral("did"), deviceId}}),
-              std::move(block));
+QPointer<RequestManager> UserAPI::openDoorWithUserId(const QVariant& userId, const QVariant& villageId,
+                                                     const QVariant& deviceId, Block block) {
+    return getOrPost(kGet, QStringLiteral("user/opendoor/sub"),
+                     fields({{QStringLiteral("uid"), userId},
+                             {QStringLiteral("vid"), villageId},
+                             {QStringLiteral("did"), deviceId}}),
+                     std::move(block));
 }
 
 // --- helpers ---

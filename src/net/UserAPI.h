@@ -19,7 +19,9 @@ class RequestManager;
 //
 // Every operation sends its request through getOrPost() (the three uploads build their own) and
 // calls back exactly once, on the main thread: (decoded reply, no error) or (invalid, error). The
-// reply envelope {"code", "result" | "msg"} is the caller's to read (ReplyEnvelope).
+// reply envelope {"code", "result" | "msg"} is the caller's to read (ReplyEnvelope). The operations
+// that go through getOrPost() hand back its request at once, for the caller's busy indicator and
+// its cancel (RequestIndicator); nothing here shows anything.
 //
 // Field arguments are QVariants so that "no value" can be told from an empty text: an invalid
 // QVariant leaves that one field out of the request; a text (even an empty one) is sent.
@@ -27,7 +29,7 @@ class UserAPI final {
 public:
     using Block = std::function<void(const QVariant& reply, const HttpError& error)>;
 
-    // The status text of the busy indicator while a base-server request runs.
+    // The status text of the busy indicator while a base-server request runs (RequestIndicator).
     static inline const QString kBusyStatus = QStringLiteral("请稍后...");
     static inline const QString kTimedOutText = QStringLiteral("网络连接超时，请稍后再试!");
     static inline const QString kFailedText = QStringLiteral("网络不给力，请稍后再试!");
@@ -38,11 +40,9 @@ public:
 
     // A request to the base server below "/ci": flag 0 is a GET with the fields as query string,
     // any other flag a multipart POST with every field as a form part. On the 27 device-id paths
-    // "imei" is set to UUIDUserId(); except on the three quiet paths the busy indicator shows
-    // "请稍后..." with a cancel button that cancels the request (the callback then gets the
-    // cancellation error). The callback never dismisses the indicator. Time-out 15 s; replies
-    // must be JSON (bare values allowed) of a JSON content type. Returns the request's manager at
-    // once; it goes away after the callback.
+    // "imei" is set to UUIDUserId(). Time-out 15 s; replies must be JSON (bare values allowed) of
+    // a JSON content type. Returns the request's manager at once; it goes away after the
+    // callback. Cancelling it (cancelAll) ends the request with the cancellation error.
     static QPointer<RequestManager> getOrPost(int flag, const QString& location,
                                               const std::optional<QVariantMap>& dic, Block block);
     // The same for the advert and wallet server, without busy indicator, device id or time-out of
@@ -54,86 +54,105 @@ public:
     static QString processErrorMessage(const HttpError& error);
     // "userImei" of user defaults, or kNoDeviceId when it is missing or empty.
     static QString UUIDUserId();
-    // Whether getOrPost() puts the device id on this path / shows no busy indicator for it.
+    // Whether getOrPost() puts the device id on this path.
     static bool isDeviceIdPath(const QString& path);
-    static bool isQuietPath(const QString& path);
 
     // --- account ---
 
-    static void registerUserWith(const QVariant& userName, const QVariant& pwd, const QVariant& phoneNum,
-                                 const QVariant& verifyCode, const QVariant& sessionId, const QVariant& sex,
-                                 const QVariant& uuid, Block block);
-    static void registerUserWithPwd(const QVariant& pwd, const QVariant& phoneNum, const QVariant& verifyCode,
-                                    const QVariant& sessionId, const QVariant& sex, const QVariant& uuid,
-                                    Block block);
-    static void loginNewWithPhone(const QVariant& phone, const QVariant& pwd, const QVariant& uuid,
-                                  Block block);
-    static void loginNewWithUserName(const QVariant& userName, const QVariant& pwd, const QVariant& uuid,
-                                     Block block);
-    static void sendMsgCodeWith(const QVariant& phone, const QVariant& userId, Block block);
-    static void sendChangePhoneMsgCodeWith(const QVariant& phone, const QVariant& userId, Block block);
-    static void changPhoneNumWith(const QVariant& oldPhone, const QVariant& newPhoneNum,
-                                  const QVariant& verifyCode, const QVariant& sessionId, const QVariant& pwd,
-                                  Block block);
-    static void checkNowPasswordWithUserId(const QVariant& userId, const QVariant& password, Block block);
+    static QPointer<RequestManager> registerUserWith(const QVariant& userName, const QVariant& pwd,
+                                                     const QVariant& phoneNum, const QVariant& verifyCode,
+                                                     const QVariant& sessionId, const QVariant& sex,
+                                                     const QVariant& uuid, Block block);
+    static QPointer<RequestManager> registerUserWithPwd(const QVariant& pwd, const QVariant& phoneNum,
+                                                        const QVariant& verifyCode, const QVariant& sessionId,
+                                                        const QVariant& sex, const QVariant& uuid,
+                                                        Block block);
+    static QPointer<RequestManager> loginNewWithPhone(const QVariant& phone, const QVariant& pwd,
+                                                      const QVariant& uuid, Block block);
+    static QPointer<RequestManager> loginNewWithUserName(const QVariant& userName, const QVariant& pwd,
+                                                         const QVariant& uuid, Block block);
+    static QPointer<RequestManager> sendMsgCodeWith(const QVariant& phone, const QVariant& userId,
+                                                    Block block);
+    static QPointer<RequestManager> sendChangePhoneMsgCodeWith(const QVariant& phone, const QVariant& userId,
+                                                               Block block);
+    static QPointer<RequestManager> changPhoneNumWith(const QVariant& oldPhone, const QVariant& newPhoneNum,
+                                                      const QVariant& verifyCode, const QVariant& sessionId,
+                                                      const QVariant& pwd, Block block);
+    static QPointer<RequestManager> checkNowPasswordWithUserId(const QVariant& userId,
+                                                               const QVariant& password, Block block);
     // Sends the stored user id.
-    static void userChangePwdWithOld(const QVariant& oldPwd, const QVariant& newPwd, Block block);
-    static void forgetPwdUpdateWithPhoneNume(const QVariant& phone, const QVariant& vertifyCode,
-                                             const QVariant& password, const QVariant& sessionId,
-                                             Block block);
-    static void changeNickName(const QVariant& alias, const QVariant& userId, const QVariant& password,
-                               Block block);
-    static void checkUserNameWith(const QVariant& userName, Block block);
-    static void changeUserInfoWithUserId(const QVariant& userId, const QVariant& alias, int sex,
-                                         const QVariant& birth, Block block);
+    static QPointer<RequestManager> userChangePwdWithOld(const QVariant& oldPwd, const QVariant& newPwd,
+                                                         Block block);
+    static QPointer<RequestManager> forgetPwdUpdateWithPhoneNume(const QVariant& phone,
+                                                                 const QVariant& vertifyCode,
+                                                                 const QVariant& password,
+                                                                 const QVariant& sessionId, Block block);
+    static QPointer<RequestManager> changeNickName(const QVariant& alias, const QVariant& userId,
+                                                   const QVariant& password, Block block);
+    static QPointer<RequestManager> checkUserNameWith(const QVariant& userName, Block block);
+    static QPointer<RequestManager> changeUserInfoWithUserId(const QVariant& userId, const QVariant& alias,
+                                                             int sex, const QVariant& birth, Block block);
     // Upload: the head image as JPEG (quality 0.5) in the file part "file" ("image.jpg").
     static void changeUserHeadIconWithUserId(const QVariant& userId, const QVariant& password,
                                              const QImage& image, Block block);
-    static void downLoadImageWithFileName(const QVariant& fileName, const QVariant& type, Block block);
-    static void getImageUrlFromAliWithFileName(const QVariant& fileName, Block block);
+    static QPointer<RequestManager> downLoadImageWithFileName(const QVariant& fileName, const QVariant& type,
+                                                              Block block);
+    static QPointer<RequestManager> getImageUrlFromAliWithFileName(const QVariant& fileName, Block block);
 
     // --- villages, houses and binding ---
 
-    static void getVillageInformationWithLongitude(const QVariant& longitude, const QVariant& latitude,
-                                                   const QVariant& radius, Block block);
+    static QPointer<RequestManager> getVillageInformationWithLongitude(const QVariant& longitude,
+                                                                       const QVariant& latitude,
+                                                                       const QVariant& radius, Block block);
     // Sends the name with its percent escapes decoded.
-    static void searchPlotWithName(const QVariant& name, Block block);
-    static void getVillageStructInformationWithVillageId(const QVariant& villageId, const QVariant& currentId,
+    static QPointer<RequestManager> searchPlotWithName(const QVariant& name, Block block);
+    static QPointer<RequestManager> getVillageStructInformationWithVillageId(const QVariant& villageId,
+                                                                             const QVariant& currentId,
+                                                                             Block block);
+    static QPointer<RequestManager> getPlotMessageWithId(const QVariant& pid, const QVariant& type,
                                                          Block block);
-    static void getPlotMessageWithId(const QVariant& pid, const QVariant& type, Block block);
-    static void getAccountBindInfomationWithUserId(const QVariant& userId, const QVariant& villageId,
-                                                   Block block);
-    static void subAccountBindingGetCodeWithId(const QVariant& userId, const QVariant& houseId, Block block);
-    static void getVerifyCodeWithUserId(const QVariant& userId, const QVariant& houseId,
-                                        const QVariant& phoneNum, const QVariant& type, Block block);
-    static void subAccountBindingWithId(const QVariant& userId, const QVariant& houseId,
-                                        const QVariant& verifyCode, const QVariant& sessionId, Block block);
-    static void subAccountUnBindingWintUnid(const QVariant& unid, const QVariant& userId,
-                                            const QVariant& verifyCode, const QVariant& type,
-                                            const QVariant& sessionId, Block block);
-    static void createInviteCodeWithHouserId(const QVariant& houseId, const QVariant& userId, Block block);
-    static void bindVillageWithInviteCode(const QVariant& code, const QVariant& userId,
-                                          const QVariant& password, Block block);
+    static QPointer<RequestManager>
+    getAccountBindInfomationWithUserId(const QVariant& userId, const QVariant& villageId, Block block);
+    static QPointer<RequestManager> subAccountBindingGetCodeWithId(const QVariant& userId,
+                                                                   const QVariant& houseId, Block block);
+    static QPointer<RequestManager> getVerifyCodeWithUserId(const QVariant& userId, const QVariant& houseId,
+                                                            const QVariant& phoneNum, const QVariant& type,
+                                                            Block block);
+    static QPointer<RequestManager> subAccountBindingWithId(const QVariant& userId, const QVariant& houseId,
+                                                            const QVariant& verifyCode,
+                                                            const QVariant& sessionId, Block block);
+    static QPointer<RequestManager> subAccountUnBindingWintUnid(const QVariant& unid, const QVariant& userId,
+                                                                const QVariant& verifyCode,
+                                                                const QVariant& type,
+                                                                const QVariant& sessionId, Block block);
+    static QPointer<RequestManager> createInviteCodeWithHouserId(const QVariant& houseId,
+                                                                 const QVariant& userId, Block block);
+    static QPointer<RequestManager> bindVillageWithInviteCode(const QVariant& code, const QVariant& userId,
+                                                              const QVariant& password, Block block);
     // Sends the stored user id; `userId` is not used.
-    static void getUserBindingMessageWithUserId(const QVariant& userId, const QVariant& versionCode,
-                                                Block block);
+    static QPointer<RequestManager> getUserBindingMessageWithUserId(const QVariant& userId,
+                                                                    const QVariant& versionCode, Block block);
 
     // --- property services, messages and feedback ---
 
-    static void loadUserMessageWithUserId(const QVariant& userId, const QVariant& type,
-                                          const QVariant& pageNo, const QVariant& pageSize,
-                                          const QVariant& villageId, Block block);
-    static void getUserUnReadMesageWithUserId(const QVariant& userId, const QVariant& villageId, Block block);
-    static void getHistoryAdvicesWithUserId(const QVariant& userId, const QVariant& villageId,
-                                            const QVariant& password, const QVariant& status,
-                                            const QVariant& starTime, const QVariant& endTime,
-                                            const QVariant& pageNo, const QVariant& pageSize, Block block);
-    static void adviceSubmitWithUserId(const QVariant& userId, const QVariant& villageId,
-                                       const QVariant& vote, const QVariant& result, Block block);
-    static void getRepairListWithUserId(const QVariant& userId, const QVariant& villageId,
-                                        const QVariant& status, const QVariant& repairContent,
-                                        const QVariant& repairer, const QVariant& pageNo,
-                                        const QVariant& pageSize, Block block);
+    static QPointer<RequestManager> loadUserMessageWithUserId(const QVariant& userId, const QVariant& type,
+                                                              const QVariant& pageNo,
+                                                              const QVariant& pageSize,
+                                                              const QVariant& villageId, Block block);
+    static QPointer<RequestManager> getUserUnReadMesageWithUserId(const QVariant& userId,
+                                                                  const QVariant& villageId, Block block);
+    static QPointer<RequestManager>
+    getHistoryAdvicesWithUserId(const QVariant& userId, const QVariant& villageId, const QVariant& password,
+                                const QVariant& status, const QVariant& starTime, const QVariant& endTime,
+                                const QVariant& pageNo, const QVariant& pageSize, Block block);
+    static QPointer<RequestManager> adviceSubmitWithUserId(const QVariant& userId, const QVariant& villageId,
+                                                           const QVariant& vote, const QVariant& result,
+                                                           Block block);
+    static QPointer<RequestManager> getRepairListWithUserId(const QVariant& userId, const QVariant& villageId,
+                                                            const QVariant& status,
+                                                            const QVariant& repairContent,
+                                                            const QVariant& repairer, const QVariant& pageNo,
+                                                            const QVariant& pageSize, Block block);
     // Upload: every image as JPEG (quality 0.3) in a file part "file" ("image.jpg").
     static void repairSubmitWithUserId(const QVariant& userId, const QVariant& houseId,
                                        const QVariant& repairContent, const QVariant& type,
@@ -143,20 +162,21 @@ public:
     static void submitCompaintOrAdviceWithUserId(const QVariant& userId, const QVariant& villageId,
                                                  const QVariant& type, const QVariant& message,
                                                  const QList<QImage>& imageArry, Block block);
-    static void feedbackWithUserId(const QVariant& userId, const QVariant& content, const QVariant& contact,
-                                   Block block);
-    static void getFeedbackListWithUserId(const QVariant& userId, Block block);
-    static void getFeedbackDetialWithId(const QVariant& feedbackId, Block block);
-    static void deleteFeedbackWithId(const QVariant& feedbackId, Block block);
-    static void loadNoticeNewsWithBlok(Block block);
-    static void loadIndexADWithVillageId(const QVariant& villageId, Block block);
-    static void getEditionMsg(const QVariant& version, Block block);
+    static QPointer<RequestManager> feedbackWithUserId(const QVariant& userId, const QVariant& content,
+                                                       const QVariant& contact, Block block);
+    static QPointer<RequestManager> getFeedbackListWithUserId(const QVariant& userId, Block block);
+    static QPointer<RequestManager> getFeedbackDetialWithId(const QVariant& feedbackId, Block block);
+    static QPointer<RequestManager> deleteFeedbackWithId(const QVariant& feedbackId, Block block);
+    static QPointer<RequestManager> loadNoticeNewsWithBlok(Block block);
+    static QPointer<RequestManager> loadIndexADWithVillageId(const QVariant& villageId, Block block);
+    static QPointer<RequestManager> getEditionMsg(const QVariant& version, Block block);
 
     // --- doors ---
 
-    static void getVillageDeviceWithUserId(const QVariant& userId, const QVariant& villageId, Block block);
-    static void openDoorWithUserId(const QVariant& userId, const QVariant& villageId,
-                                   const QVariant& deviceId, Block block);
+    static QPointer<RequestManager> getVillageDeviceWithUserId(const QVariant& userId,
+                                                               const QVariant& villageId, Block block);
+    static QPointer<RequestManager> openDoorWithUserId(const QVariant& userId, const QVariant& villageId,
+                                                       const QVariant& deviceId, Block block);
 
     // --- helpers ---
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
+#include "ui/RequestIndicator.h"
 
 #include <QLabel>
 #include <QUrl>
@@ -81,15 +82,15 @@ void LA_ContactTubeViewController::viewDidLoad() {
 void LA_ContactTubeViewController::getManagerPhoneList() {
     const QString villageId = UserInfoHelper::share()->getSelectVillageId();
     const QPointer<LA_ContactTubeViewController> self(this);
-    UserAPI::getOrPost(0, QStringLiteral("load/village/contacts"),
-                       QVariantMap{{QStringLiteral("vid"), villageId}},
-                       [self, villageId](const QVariant& reply, const HttpError& error) {
-                           if (self) {
-                               self->handleReply(villageId, reply, error);
-                           } else {
-                               ProgressHUD::dismiss();
-                           }
-                       });
+    RequestIndicator::show(UserAPI::getOrPost(
+        0, QStringLiteral("load/village/contacts"), QVariantMap{{QStringLiteral("vid"), villageId}},
+        [self, villageId](const QVariant& reply, const HttpError& error) {
+            if (self) {
+                self->handleReply(villageId, reply, error);
+            } else {
+                ProgressHUD::dismiss();
+            }
+        }));
 }
 
 void LA_ContactTubeViewController::handleReply(const QString& villageId, const QVariant& reply,

@@ -19,9 +19,9 @@
 #include "platform/ui/TableView.h"
 #include "shell/LSRequestObj.h"
 #include "shell/SceneLink.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QPushButton>
@@ -116,7 +116,7 @@ void LSMyMessageViewController::loadMore() {
         getNeedView();
         return;
     }
-    PVSHCommonMSg::share()->showStutaMsg(kNoMoreData);
+    StatusMessage::show(kNoMoreData);
     m_tableView->refreshFooter()->endRefreshing();
     m_pageStart -= kWindow;
 }

@@ -19,10 +19,10 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/BasePageSupport.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -245,7 +245,7 @@ QString PVAddCompaintViewController::firstFailingCheck() const {
 void PVAddCompaintViewController::submitAction(QAbstractButton*) {
     const QString failing = firstFailingCheck();
     if (!failing.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(failing);
+        StatusMessage::show(failing);
         return;
     }
     const QString type = m_chooseComplaintBtn->isChecked() ? ComplaintRecord::kComplaintCode

@@ -20,10 +20,10 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Tag.h"
 #include "shell/BasePageSupport.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -315,7 +315,7 @@ QString PVAddRepairVC::firstFailingCheck() const {
 void PVAddRepairVC::submitRepair(QAbstractButton*) {
     const QString failing = firstFailingCheck();
     if (!failing.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(failing);
+        StatusMessage::show(failing);
         return;
     }
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});

@@ -22,9 +22,10 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Tag.h"
 #include "shell/BasePageSupport.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>
@@ -105,17 +106,16 @@ void PVAdviceVC::loadData() {
     const QPointer<PVAdviceVC> self(this);
     const int page = m_pageNum;
     const LatestRequest::Ticket ticket = m_listRequest.next();
-    UserAPI::getHistoryAdvicesWithUserId(UserAPI::getUserId(), QVariant(), QVariant(), QVariant(), QVariant(),
-                                         QVariant(), QString::number(page), kPageSize,
-                                         [self, page, ticket](const QVariant& reply, const HttpError& error) {
-                                             // The counters are the app's: they follow a reply that
-                                             // comes after the page has gone too.
-                                             if (!error &&
-                                                 ReplyEnvelope::code(reply) == ReplyEnvelope::Success)
-                                                 PVUnreadService::listLoaded(PVUnreadService::Polls);
-                                             if (self && self->m_listRequest.isNewest(ticket))
-                                                 self->handleReply(page, reply, error);
-                                         });
+    RequestIndicator::show(UserAPI::getHistoryAdvicesWithUserId(
+        UserAPI::getUserId(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+        QString::number(page), kPageSize,
+        [self, page, ticket](const QVariant& reply, const HttpError& error) {
+            // The counters are the app's: they follow a reply that
+            // comes after the page has gone too.
+            if (!error && ReplyEnvelope::code(reply) == ReplyEnvelope::Success)
+                PVUnreadService::listLoaded(PVUnreadService::Polls);
+            if (self && self->m_listRequest.isNewest(ticket)) self->handleReply(page, reply, error);
+        }));
 }
 
 void PVAdviceVC::handleReply(int page, const QVariant& reply, const HttpError& error) {
@@ -384,15 +384,15 @@ void PVAdviceVC::voteWithIndexPath(const IndexPath& indexPath, QAbstractButton* 
     const QString choice = AdvicePoll::choiceText(chosen);
     Log::write(QStringLiteral("投票结果：%1").arg(choice));
     if (!chosen.contains(true)) {
-        PVSHCommonMSg::share()->showStutaMsg(kChooseFirst);
+        StatusMessage::show(kChooseFirst);
         return;
     }
     voteButton->setEnabled(false);
     const QVariantMap record = poll(indexPath.section);
     static const AccountReply::Rules rules{
         .loginTakenOver = true, .reLoginBack = false, .refusalText = QStringLiteral("出错了，请稍后再试！")};
-    UserAPI::adviceSubmitWithUserId(
+    RequestIndicator::show(UserAPI::adviceSubmitWithUserId(
         UserInfoHelper::share()->getUserId(), AccountSupport::fieldOf(record.value(QStringLiteral("viid"))),
         AccountSupport::fieldOf(record.value(QStringLiteral("id"))), choice,
-        PropertyListPage::sendCompletion(this, voteButton, rules, kVoted, [this] { popView(); }));
+        PropertyListPage::sendCompletion(this, voteButton, rules, kVoted, [this] { popView(); })));
 }

@@ -18,8 +18,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/BasePageSupport.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QPushButton>
@@ -77,7 +78,7 @@ void PVComplaintViewController::viewWillAppear(bool animated) {
 void PVComplaintViewController::loadMore() {
     if (!m_hasNext) {
         m_mTableView->refreshFooter()->endRefreshing();
-        PVSHCommonMSg::share()->showStutaMsg(kNoMore);
+        StatusMessage::show(kNoMore);
         return;
     }
     ++m_pageNum;
@@ -99,17 +100,18 @@ void PVComplaintViewController::request() {
     const QPointer<PVComplaintViewController> self(this);
     const int page = m_pageNum;
     const LatestRequest::Ticket ticket = m_listRequest.next();
-    UserAPI::getOrPost(0, QStringLiteral("advice/load"),
-                       QVariantMap{{QStringLiteral("uid"), m_userId},
-                                   {QStringLiteral("pageNo"), QString::number(page)},
-                                   {QStringLiteral("pageSize"), kPageSize}},
-                       [self, page, ticket](const QVariant& reply, const HttpError& error) {
-                           // The counters are the app's: they follow every reply, also one that
-                           // comes after the page has gone.
-                           if (!error) PVUnreadService::listLoaded(PVUnreadService::Complaints);
-                           if (self && self->m_listRequest.isNewest(ticket))
-                               self->handleReply(page, reply, error);
-                       });
+    RequestIndicator::show(
+        UserAPI::getOrPost(0, QStringLiteral("advice/load"),
+                           QVariantMap{{QStringLiteral("uid"), m_userId},
+                                       {QStringLiteral("pageNo"), QString::number(page)},
+                                       {QStringLiteral("pageSize"), kPageSize}},
+                           [self, page, ticket](const QVariant& reply, const HttpError& error) {
+                               // The counters are the app's: they follow every reply, also one that
+                               // comes after the page has gone.
+                               if (!error) PVUnreadService::listLoaded(PVUnreadService::Complaints);
+                               if (self && self->m_listRequest.isNewest(ticket))
+                                   self->handleReply(page, reply, error);
+                           }));
 }
 
 void PVComplaintViewController::handleReply(int page, const QVariant& reply, const HttpError& error) {

@@ -16,6 +16,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "shell/BasePageSupport.h"
+#include "ui/RequestIndicator.h"
 
 #include <QPushButton>
 
@@ -73,14 +74,14 @@ void PVFeedbackListViewController::viewDidLoad() {
 void PVFeedbackListViewController::loadData() {
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     const QPointer<PVFeedbackListViewController> self(this);
-    UserAPI::getFeedbackListWithUserId(UserAPI::getUserId(),
-                                       [self](const QVariant& reply, const HttpError& error) {
-                                           // The counters are the app's: they follow every successful reply,
-                                           // also one that comes after the page has gone.
-                                           if (!error && ReplyEnvelope::code(reply) == ReplyEnvelope::Success)
-                                               PVUnreadService::listLoaded(PVUnreadService::Feedback);
-                                           if (self) self->handleList(reply, error);
-                                       });
+    RequestIndicator::show(UserAPI::getFeedbackListWithUserId(
+        UserAPI::getUserId(), [self](const QVariant& reply, const HttpError& error) {
+            // The counters are the app's: they follow every successful reply,
+            // also one that comes after the page has gone.
+            if (!error && ReplyEnvelope::code(reply) == ReplyEnvelope::Success)
+                PVUnreadService::listLoaded(PVUnreadService::Feedback);
+            if (self) self->handleList(reply, error);
+        }));
 }
 
 void PVFeedbackListViewController::handleList(const QVariant& reply, const HttpError& error) {
@@ -125,24 +126,25 @@ void PVFeedbackListViewController::deleteFeedbackWithId(const QVariant& feedback
     const QPointer<PVFeedbackListViewController> self(this);
     // The record, not its row number, says what leaves the list: a reload may come between.
     const QVariant record = m_mData.value(indexPath.row);
-    UserAPI::deleteFeedbackWithId(feedbackId, [self, record](const QVariant& reply, const HttpError& error) {
-        if (error) {
-            ProgressHUD::showError(UserAPI::processErrorMessage(error));
-            return;
-        }
-        if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
-            ProgressHUD::showError(QStringLiteral("删除失败"));
-            return;
-        }
-        ProgressHUD::showSuccess(QStringLiteral("删除成功"));
-        if (!self) return;
-        const qsizetype row = self->m_mData.indexOf(record);
-        if (row < 0) return;
-        self->m_mData.removeAt(row);
-        self->m_mTableView->deleteRowsAtIndexPaths({IndexPath::forRow(int(row), 0)},
-                                                   TableView::RowAnimation::None);
-        if (self->m_mData.isEmpty()) self->showFailure(0, kEmptyTip);
-    });
+    RequestIndicator::show(UserAPI::deleteFeedbackWithId(
+        feedbackId, [self, record](const QVariant& reply, const HttpError& error) {
+            if (error) {
+                ProgressHUD::showError(UserAPI::processErrorMessage(error));
+                return;
+            }
+            if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+                ProgressHUD::showError(QStringLiteral("删除失败"));
+                return;
+            }
+            ProgressHUD::showSuccess(QStringLiteral("删除成功"));
+            if (!self) return;
+            const qsizetype row = self->m_mData.indexOf(record);
+            if (row < 0) return;
+            self->m_mData.removeAt(row);
+            self->m_mTableView->deleteRowsAtIndexPaths({IndexPath::forRow(int(row), 0)},
+                                                       TableView::RowAnimation::None);
+            if (self->m_mData.isEmpty()) self->showFailure(0, kEmptyTip);
+        }));
 }
 
 int PVFeedbackListViewController::numberOfRowsInSection(TableView*, int) {

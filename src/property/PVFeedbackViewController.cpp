@@ -11,9 +11,10 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextChangeFilter.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>
@@ -114,20 +115,21 @@ void PVFeedbackViewController::submitAction(QAbstractButton*) {
     else if (!PVValidatieTool::isPhone(phone) || !allDigits(phone))
         refusal = QStringLiteral("请输入正确的手机号码");
     if (!refusal.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
     m_submitBtn->setEnabled(false);
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     const QPointer<PVFeedbackViewController> self(this);
-    UserAPI::feedbackWithUserId(UserInfoHelper::share()->getUserId(), text, phone,
-                                [self](const QVariant& reply, const HttpError& error) {
-                                    if (self) {
-                                        self->handleReply(reply, error);
-                                    } else if (error) {
-                                        ProgressHUD::showError(UserAPI::processErrorMessage(error));
-                                    }
-                                });
+    RequestIndicator::show(UserAPI::feedbackWithUserId(UserInfoHelper::share()->getUserId(), text, phone,
+                                                       [self](const QVariant& reply, const HttpError& error) {
+                                                           if (self) {
+                                                               self->handleReply(reply, error);
+                                                           } else if (error) {
+                                                               ProgressHUD::showError(
+                                                                   UserAPI::processErrorMessage(error));
+                                                           }
+                                                       }));
 }
 
 void PVFeedbackViewController::handleReply(const QVariant& reply, const HttpError& error) {

@@ -19,9 +19,10 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Tag.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>
@@ -132,7 +133,7 @@ void PVGongGaoViewController::viewDidLoad() {
 void PVGongGaoViewController::loadMore() {
     if (!m_hasNext) {
         m_mTableView->refreshFooter()->endRefreshing();
-        PVSHCommonMSg::share()->showStutaMsg(kNoMore);
+        StatusMessage::show(kNoMore);
         return;
     }
     ++m_pageNum;
@@ -163,14 +164,14 @@ void PVGongGaoViewController::loadMessageData() {
         setUnreadCount(std::max(unreadCount(), m_unreadWhenAsked));
     }
     const LatestRequest::Ticket ticket = m_listRequest.next();
-    UserAPI::loadUserMessageWithUserId(
+    RequestIndicator::show(UserAPI::loadUserMessageWithUserId(
         m_userId, m_type, QString::number(page), kPageSize, QVariant(),
         [self, unread, page, ticket](const QVariant& reply, const HttpError& error) {
             // The counters are the app's: every reply marks the kind read, also one that comes
             // after the page went or after a later request.
             if (unread) PVUnreadService::listLoaded(*unread);
             if (self && self->m_listRequest.isNewest(ticket)) self->handleReply(page, reply, error);
-        });
+        }));
 }
 
 void PVGongGaoViewController::getUnReadMsg() {
@@ -250,7 +251,7 @@ void PVGongGaoViewController::takeAlarms(int page, const QVariantList& rows) {
         bool roomOk = true;
         const std::optional<QVariantMap> alarm = AlarmRecord::fromServerRow(row.toMap(), &roomOk);
         if (!alarm) continue;
-        if (!roomOk) PVSHCommonMSg::share()->showStutaMsg(AlarmRecord::kBadHouseNumber);
+        if (!roomOk) StatusMessage::show(AlarmRecord::kBadHouseNumber);
         store->saveOneAlarmMsg(*alarm);
         m_warnMsgData.append(*alarm);
     }

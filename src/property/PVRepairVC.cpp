@@ -19,7 +19,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/BasePageSupport.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "ui/RequestIndicator.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QPushButton>
@@ -74,7 +75,7 @@ void PVRepairVC::refresh() {
 void PVRepairVC::loadMore() {
     if (!m_hasNextPage) {
         m_repairTabelview->refreshFooter()->endRefreshing();
-        PVSHCommonMSg::share()->showStutaMsg(kNoMore);
+        StatusMessage::show(kNoMore);
         return;
     }
     ++m_pageNum;
@@ -90,15 +91,14 @@ void PVRepairVC::loadData() {
     const QPointer<PVRepairVC> self(this);
     const int page = m_pageNum;
     const LatestRequest::Ticket ticket = m_listRequest.next();
-    UserAPI::getRepairListWithUserId(UserAPI::getUserId(), QVariant(), QVariant(), QVariant(), QVariant(),
-                                     QString::number(page), kPageSize,
-                                     [self, page, ticket](const QVariant& reply, const HttpError& error) {
-                                         // The counters are the app's: they follow every reply,
-                                         // also one that comes after the page has gone.
-                                         if (!error) PVUnreadService::listLoaded(PVUnreadService::Repairs);
-                                         if (self && self->m_listRequest.isNewest(ticket))
-                                             self->handleReply(page, reply, error);
-                                     });
+    RequestIndicator::show(UserAPI::getRepairListWithUserId(
+        UserAPI::getUserId(), QVariant(), QVariant(), QVariant(), QVariant(), QString::number(page),
+        kPageSize, [self, page, ticket](const QVariant& reply, const HttpError& error) {
+            // The counters are the app's: they follow every reply,
+            // also one that comes after the page has gone.
+            if (!error) PVUnreadService::listLoaded(PVUnreadService::Repairs);
+            if (self && self->m_listRequest.isNewest(ticket)) self->handleReply(page, reply, error);
+        }));
 }
 
 void PVRepairVC::handleReply(int page, const QVariant& reply, const HttpError& error) {

@@ -15,6 +15,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "store/UserInfoHelper.h"
+#include "ui/RequestIndicator.h"
 #include "ui/UIAlertTool.h"
 
 #include <QPointer>
@@ -85,19 +86,19 @@ UserAPI::Block sendCompletion(ViewController* page, QAbstractButton* button, con
 void loadBindList(ViewController* page, const QString& userId,
                   std::function<void(bool ok, const QVariantList& houses)> loaded) {
     const QPointer<ViewController> self(page);
-    UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
-                       [self, loaded = std::move(loaded)](const QVariant& reply, const HttpError& error) {
-                           if (!self) return;
-                           ProgressHUD::dismiss();
-                           const int code = error ? -1 : ReplyEnvelope::code(reply);
-                           if (code == ReplyEnvelope::LoginTakenOver) {
-                               UIAlertTool::showLoginOutAlertView(self, {}, {}, true);
-                               return;
-                           }
-                           const bool ok = code == ReplyEnvelope::Success;
-                           loaded(ok,
-                                  ok ? reply.toMap().value(ReplyEnvelope::Result).toList() : QVariantList());
-                       });
+    RequestIndicator::show(UserAPI::getOrPost(
+        0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
+        [self, loaded = std::move(loaded)](const QVariant& reply, const HttpError& error) {
+            if (!self) return;
+            ProgressHUD::dismiss();
+            const int code = error ? -1 : ReplyEnvelope::code(reply);
+            if (code == ReplyEnvelope::LoginTakenOver) {
+                UIAlertTool::showLoginOutAlertView(self, {}, {}, true);
+                return;
+            }
+            const bool ok = code == ReplyEnvelope::Success;
+            loaded(ok, ok ? reply.toMap().value(ReplyEnvelope::Result).toList() : QVariantList());
+        }));
 }
 
 QVariantMap inSelectedVillage(const QVariantList& entries) {

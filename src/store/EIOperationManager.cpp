@@ -1,8 +1,8 @@
 #include "EIOperationManager.h"
 
+#include "platform/foundation/ImageData.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Image.h"
 
 #include <QSaveFile>
 
@@ -30,7 +30,7 @@ void EIOperationManager::saveImage(const QImage& image, const QString& toPath, C
         return;
     }
     auto operation = std::make_shared<Operation>([this, image, toPath, withBlock](const Operation& self) {
-        const QByteArray data = Image::pngData(image);
+        const QByteArray data = ImageData::pngData(image);
         bool written = false;
         if (!self.isCancelled()) written = writeFile(data, toPath);
         if (self.isCancelled()) {

@@ -45,6 +45,17 @@ const FolderRank kLayers[] = {
     {"", 40},
 };
 
+// Folders that keep away from one below them: the network layer and the store know no widgets.
+struct Apart {
+    const char* folder;
+    const char* from;
+};
+
+const Apart kApart[] = {
+    {"net", "platform/ui"},
+    {"store", "platform/ui"},
+};
+
 const QString kSourceDir = QStringLiteral(NESTWICK_SOURCE_DIR);
 
 // The layer of a path relative to src/ ("shell/PVAppDelegate.h"): the longest folder that
@@ -61,6 +72,21 @@ const FolderRank* layerOf(const QString& path) {
         }
     }
     return found;
+}
+
+// Why a file of layer `own` may not include one of layer `other`; nothing (a null text) when it
+// may.
+QString refusal(const FolderRank* own, const FolderRank* other) {
+    const QString ownFolder = QString::fromLatin1(own->folder);
+    const QString otherFolder = QString::fromLatin1(other->folder);
+    for (const Apart& apart : kApart)
+        if (own->folder == QLatin1String(apart.folder) && other->folder == QLatin1String(apart.from))
+            return QStringLiteral("%1 keeps away from %2").arg(ownFolder, otherFolder);
+    if (other == own || other->rank < own->rank) return {};
+    if (other->rank == own->rank)
+        return QStringLiteral("%1 and %2 are one layer and do not use each other")
+            .arg(ownFolder, otherFolder);
+    return QStringLiteral("%1 stands above %2").arg(otherFolder, ownFolder);
 }
 
 // The includes of one file that go against the order, as "file: include (why)".
@@ -85,14 +111,8 @@ QStringList offences(const QString& relative) {
             found << QStringLiteral("%1: #include \"%2\" (in no layer)").arg(relative, target);
             continue;
         }
-        if (other == own || other->rank < own->rank) continue;
-        const QString why =
-            other->rank == own->rank
-                ? QStringLiteral("%1 and %2 are one layer and do not use each other")
-                      .arg(QString::fromLatin1(own->folder), QString::fromLatin1(other->folder))
-                : QStringLiteral("%1 stands above %2")
-                      .arg(QString::fromLatin1(other->folder), QString::fromLatin1(own->folder));
-        found << QStringLiteral("%1: #include \"%2\" (%3)").arg(relative, target, why);
+        const QString why = refusal(own, other);
+        if (!why.isNull()) found << QStringLiteral("%1: #include \"%2\" (%3)").arg(relative, target, why);
     }
     return found;
 }
@@ -121,7 +141,8 @@ private Q_SLOTS:
         QVERIFY2(all.isEmpty(), qPrintable(QStringLiteral("\n") + all.join(u'\n')));
     }
 
-    // The checker itself: an include upwards, one across a layer, and one of the same folder.
+    // The checker itself: an include upwards, one across a layer, one of the same folder, and one
+    // of a folder kept apart.
     void theCheckerNamesTheFileAndTheInclude_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
@@ -140,6 +161,20 @@ private Q_SLOTS:
                                        << "app/AppDelegate.h" << true;
         QTest::newRow("same folder") << "store/x.cpp"
                                      << "store/ObjectStore.h" << true;
+        QTest::newRow("net uses platform net") << "net/x.cpp"
+                                               << "platform/net/HttpClient.h" << true;
+        QTest::newRow("net uses platform foundation") << "net/x.cpp"
+                                                      << "platform/foundation/ImageData.h" << true;
+        QTest::newRow("net uses platform ui") << "net/x.cpp"
+                                              << "platform/ui/ProgressHUD.h" << false;
+        QTest::newRow("net uses ui") << "net/x.cpp"
+                                     << "ui/StatusMessage.h" << false;
+        QTest::newRow("store uses platform ui") << "store/x.cpp"
+                                                << "platform/ui/Image.h" << false;
+        QTest::newRow("store uses ui") << "store/x.cpp"
+                                       << "ui/StatusMessage.h" << false;
+        QTest::newRow("ui uses platform ui") << "ui/x.cpp"
+                                             << "platform/ui/ProgressHUD.h" << true;
     }
     void theCheckerNamesTheFileAndTheInclude() {
         QFETCH(QString, from);
@@ -148,7 +183,7 @@ private Q_SLOTS:
         const FolderRank* own = layerOf(from);
         const FolderRank* other = layerOf(to);
         QVERIFY(own && other);
-        QCOMPARE(other == own || other->rank < own->rank, allowed);
+        QCOMPARE(refusal(own, other).isNull(), allowed);
     }
 };
 

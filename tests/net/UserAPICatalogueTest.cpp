@@ -1,4 +1,5 @@
 #include "NetTestSupport.h"
+#include "net/RequestManager.h"
 #include "net/UserAPI.h"
 #include "platform/net/HttpCookieStorage.h"
 #include "platform/net/NetworkActivityIndicator.h"
@@ -14,7 +15,8 @@
 
 namespace {
 
-using Call = std::function<void(UserAPI::Block)>;
+// Calls the operation; hands back what it hands back, its running request.
+using Call = std::function<QPointer<RequestManager>(UserAPI::Block)>;
 
 // One operation: how to call it, and what the base server must receive.
 struct ApiOperation {
@@ -23,7 +25,6 @@ struct ApiOperation {
     QString method;
     QString path;
     QVariantMap fields;
-    bool quiet = false;
 };
 
 const QString kUserId = QStringLiteral("u-42");
@@ -37,7 +38,7 @@ const std::vector<ApiOperation>& operations() {
         // account
         {"registerUserWith",
          [](auto b) {
-             UserAPI::registerUserWith("name", "pwd", "phone", "code", "session", "1", "own-imei", b);
+             return UserAPI::registerUserWith("name", "pwd", "phone", "code", "session", "1", "own-imei", b);
          },
          "POST", "user/register",
          M{{"username", "name"},
@@ -48,7 +49,9 @@ const std::vector<ApiOperation>& operations() {
            {"sex", "1"},
            {"session_id", "session"}}},
         {"registerUserWithPwd",
-         [](auto b) { UserAPI::registerUserWithPwd("pwd", "phone", "code", "session", "0", "own-imei", b); },
+         [](auto b) {
+             return UserAPI::registerUserWithPwd("pwd", "phone", "code", "session", "0", "own-imei", b);
+         },
          "POST", "user/register",
          M{{"phone", "phone"},
            {"password", "pwd"},
@@ -56,16 +59,19 @@ const std::vector<ApiOperation>& operations() {
            {"imei", "own-imei"},
            {"sex", "0"},
            {"session_id", "session"}}},
-        {"loginNewWithPhone", [](auto b) { UserAPI::loginNewWithPhone("phone", "pwd", "own-imei", b); },
-         "POST", "user/login", M{{"account", "phone"}, {"password", "pwd"}, {"imei", "own-imei"}}},
-        {"loginNewWithUserName", [](auto b) { UserAPI::loginNewWithUserName("name", "pwd", "own-imei", b); },
-         "POST", "user/login", M{{"account", "name"}, {"password", "pwd"}, {"imei", "own-imei"}}},
-        {"sendMsgCodeWith", [](auto b) { UserAPI::sendMsgCodeWith("phone", "uid", b); }, "GET", "user/verify",
-         M{{"phone", "phone"}, {"uid", "uid"}, {"imei", kDeviceId}}},
-        {"sendChangePhoneMsgCodeWith", [](auto b) { UserAPI::sendChangePhoneMsgCodeWith("phone", "uid", b); },
-         "POST", "user/update/phone/code", M{{"phone", "phone"}, {"uid", "uid"}}},
+        {"loginNewWithPhone",
+         [](auto b) { return UserAPI::loginNewWithPhone("phone", "pwd", "own-imei", b); }, "POST",
+         "user/login", M{{"account", "phone"}, {"password", "pwd"}, {"imei", "own-imei"}}},
+        {"loginNewWithUserName",
+         [](auto b) { return UserAPI::loginNewWithUserName("name", "pwd", "own-imei", b); }, "POST",
+         "user/login", M{{"account", "name"}, {"password", "pwd"}, {"imei", "own-imei"}}},
+        {"sendMsgCodeWith", [](auto b) { return UserAPI::sendMsgCodeWith("phone", "uid", b); }, "GET",
+         "user/verify", M{{"phone", "phone"}, {"uid", "uid"}, {"imei", kDeviceId}}},
+        {"sendChangePhoneMsgCodeWith",
+         [](auto b) { return UserAPI::sendChangePhoneMsgCodeWith("phone", "uid", b); }, "POST",
+         "user/update/phone/code", M{{"phone", "phone"}, {"uid", "uid"}}},
         {"changPhoneNumWith",
-         [](auto b) { UserAPI::changPhoneNumWith("old", "new", "code", "session", "pwd", b); }, "POST",
+         [](auto b) { return UserAPI::changPhoneNumWith("old", "new", "code", "session", "pwd", b); }, "POST",
          "user/phone/update",
          M{{"oldPhone", "old"},
            {"newPhone", "new"},
@@ -73,53 +79,60 @@ const std::vector<ApiOperation>& operations() {
            {"password", "pwd"},
            {"sessionId", "session"},
            {"imei", kDeviceId}}},
-        {"checkNowPasswordWithUserId", [](auto b) { UserAPI::checkNowPasswordWithUserId("uid", "pwd", b); },
-         "POST", "user/check/pwd", M{{"uid", "uid"}, {"password", "pwd"}, {"imei", kDeviceId}}},
-        {"userChangePwdWithOld", [](auto b) { UserAPI::userChangePwdWithOld("old", "new", b); }, "POST",
-         "user/update/pwd", M{{"oldPwd", "old"}, {"uid", kUserId}, {"newPwd", "new"}, {"imei", kDeviceId}}},
+        {"checkNowPasswordWithUserId",
+         [](auto b) { return UserAPI::checkNowPasswordWithUserId("uid", "pwd", b); }, "POST",
+         "user/check/pwd", M{{"uid", "uid"}, {"password", "pwd"}, {"imei", kDeviceId}}},
+        {"userChangePwdWithOld", [](auto b) { return UserAPI::userChangePwdWithOld("old", "new", b); },
+         "POST", "user/update/pwd",
+         M{{"oldPwd", "old"}, {"uid", kUserId}, {"newPwd", "new"}, {"imei", kDeviceId}}},
         {"forgetPwdUpdateWithPhoneNume",
-         [](auto b) { UserAPI::forgetPwdUpdateWithPhoneNume("phone", "code", "pwd", "session", b); }, "POST",
-         "user/fgt/pwd",
+         [](auto b) { return UserAPI::forgetPwdUpdateWithPhoneNume("phone", "code", "pwd", "session", b); },
+         "POST", "user/fgt/pwd",
          M{{"phone", "phone"}, {"code", "code"}, {"password", "pwd"}, {"sessionId", "session"}}},
-        {"changeNickName", [](auto b) { UserAPI::changeNickName("alias", "uid", "pwd", b); }, "POST",
+        {"changeNickName", [](auto b) { return UserAPI::changeNickName("alias", "uid", "pwd", b); }, "POST",
          "user/alias/update",
          M{{"alias", "alias"}, {"uid", "uid"}, {"password", "pwd"}, {"imei", kDeviceId}}},
-        {"checkUserNameWith", [](auto b) { UserAPI::checkUserNameWith("name", b); }, "GET",
+        {"checkUserNameWith", [](auto b) { return UserAPI::checkUserNameWith("name", b); }, "GET",
          "user/check/username", M{{"username", "name"}}},
         {"changeUserInfoWithUserId",
-         [](auto b) { UserAPI::changeUserInfoWithUserId("uid", "alias", 1, "1990-01-02", b); }, "POST",
+         [](auto b) { return UserAPI::changeUserInfoWithUserId("uid", "alias", 1, "1990-01-02", b); }, "POST",
          "user/edit/base", M{{"id", "uid"}, {"alias", "alias"}, {"sex", "1"}, {"birth", "1990-01-02"}}},
-        {"downLoadImageWithFileName", [](auto b) { UserAPI::downLoadImageWithFileName("file", "type", b); },
-         "GET", "user/img/dl", M{{"fileName", "file"}, {"type", "type"}}},
-        {"getImageUrlFromAliWithFileName", [](auto b) { UserAPI::getImageUrlFromAliWithFileName("file", b); },
-         "GET", "img/url", M{{"fileName", "file"}}},
+        {"downLoadImageWithFileName",
+         [](auto b) { return UserAPI::downLoadImageWithFileName("file", "type", b); }, "GET", "user/img/dl",
+         M{{"fileName", "file"}, {"type", "type"}}},
+        {"getImageUrlFromAliWithFileName",
+         [](auto b) { return UserAPI::getImageUrlFromAliWithFileName("file", b); }, "GET", "img/url",
+         M{{"fileName", "file"}}},
         // villages, houses and binding
         {"getVillageInformationWithLongitude",
-         [](auto b) { UserAPI::getVillageInformationWithLongitude("120.1", "30.2", "5000", b); }, "GET",
-         "village/nearby", M{{"lng", "120.1"}, {"lat", "30.2"}, {"radius", "5000"}}, true},
-        {"searchPlotWithName", [](auto b) { UserAPI::searchPlotWithName("%E9%98%B3%E5%85%89 Park", b); },
-         "GET", "village/search", M{{"des", "阳光 Park"}}},
+         [](auto b) { return UserAPI::getVillageInformationWithLongitude("120.1", "30.2", "5000", b); },
+         "GET", "village/nearby", M{{"lng", "120.1"}, {"lat", "30.2"}, {"radius", "5000"}}},
+        {"searchPlotWithName",
+         [](auto b) { return UserAPI::searchPlotWithName("%E9%98%B3%E5%85%89 Park", b); }, "GET",
+         "village/search", M{{"des", "阳光 Park"}}},
         {"getVillageStructInformationWithVillageId",
-         [](auto b) { UserAPI::getVillageStructInformationWithVillageId("vid", "cid", b); }, "GET",
+         [](auto b) { return UserAPI::getVillageStructInformationWithVillageId("vid", "cid", b); }, "GET",
          "village/struct", M{{"vid", "vid"}, {"cid", "cid"}}},
-        {"getPlotMessageWithId", [](auto b) { UserAPI::getPlotMessageWithId("pid", "3", b); }, "GET",
+        {"getPlotMessageWithId", [](auto b) { return UserAPI::getPlotMessageWithId("pid", "3", b); }, "GET",
          "village/struct/load", M{{"pid", "pid"}, {"type", "3"}}},
         {"getAccountBindInfomationWithUserId",
-         [](auto b) { UserAPI::getAccountBindInfomationWithUserId("uid", "vid", b); }, "GET",
+         [](auto b) { return UserAPI::getAccountBindInfomationWithUserId("uid", "vid", b); }, "GET",
          "owner/bind/info", M{{"uid", "uid"}, {"vid", "vid"}, {"imei", kDeviceId}}},
         {"subAccountBindingGetCodeWithId",
-         [](auto b) { UserAPI::subAccountBindingGetCodeWithId("15", "%31", b); }, "GET", "verify/code",
+         [](auto b) { return UserAPI::subAccountBindingGetCodeWithId("15", "%31", b); }, "GET", "verify/code",
          M{{"userId", "15"}, {"houseId", "1"}}},
         {"getVerifyCodeWithUserId",
-         [](auto b) { UserAPI::getVerifyCodeWithUserId("uid", "hid", "phone", "2", b); }, "GET",
+         [](auto b) { return UserAPI::getVerifyCodeWithUserId("uid", "hid", "phone", "2", b); }, "GET",
          "user/bind/verify",
          M{{"uid", "uid"}, {"hid", "hid"}, {"type", "2"}, {"phone", "phone"}, {"imei", kDeviceId}}},
         {"subAccountBindingWithId",
-         [](auto b) { UserAPI::subAccountBindingWithId("uid", "hid", "code", "session", b); }, "POST",
+         [](auto b) { return UserAPI::subAccountBindingWithId("uid", "hid", "code", "session", b); }, "POST",
          "user/bind",
          M{{"uid", "uid"}, {"hid", "hid"}, {"code", "code"}, {"sessionId", "session"}, {"imei", kDeviceId}}},
         {"subAccountUnBindingWintUnid",
-         [](auto b) { UserAPI::subAccountUnBindingWintUnid("unid", "uid", "code", "1", "session", b); },
+         [](auto b) {
+             return UserAPI::subAccountUnBindingWintUnid("unid", "uid", "code", "1", "session", b);
+         },
          "GET", "user/unbind",
          M{{"uid", "uid"},
            {"unid", "unid"},
@@ -128,17 +141,17 @@ const std::vector<ApiOperation>& operations() {
            {"sessionId", "session"},
            {"imei", kDeviceId}}},
         {"createInviteCodeWithHouserId",
-         [](auto b) { UserAPI::createInviteCodeWithHouserId("hid", "uid", b); }, "GET", "invite/code",
+         [](auto b) { return UserAPI::createInviteCodeWithHouserId("hid", "uid", b); }, "GET", "invite/code",
          M{{"uid", "uid"}, {"hid", "hid"}, {"imei", kDeviceId}}},
         {"bindVillageWithInviteCode",
-         [](auto b) { UserAPI::bindVillageWithInviteCode("invite", "uid", "pwd", b); }, "POST", "invite/bind",
-         M{{"uid", "uid"}, {"code", "invite"}, {"password", "pwd"}, {"imei", kDeviceId}}},
+         [](auto b) { return UserAPI::bindVillageWithInviteCode("invite", "uid", "pwd", b); }, "POST",
+         "invite/bind", M{{"uid", "uid"}, {"code", "invite"}, {"password", "pwd"}, {"imei", kDeviceId}}},
         {"getUserBindingMessageWithUserId",
-         [](auto b) { UserAPI::getUserBindingMessageWithUserId("someone-else", "7", b); }, "GET",
+         [](auto b) { return UserAPI::getUserBindingMessageWithUserId("someone-else", "7", b); }, "GET",
          "user/req/binds", M{{"uid", kUserId}, {"version", "7"}, {"imei", kDeviceId}}},
         // property services, messages and feedback
         {"loadUserMessageWithUserId",
-         [](auto b) { UserAPI::loadUserMessageWithUserId("uid", "2", "1", "10", "vid", b); }, "GET",
+         [](auto b) { return UserAPI::loadUserMessageWithUserId("uid", "2", "1", "10", "vid", b); }, "GET",
          "user/msg/load",
          M{{"uid", "uid"},
            {"type", "2"},
@@ -147,12 +160,12 @@ const std::vector<ApiOperation>& operations() {
            {"vid", "vid"},
            {"imei", kDeviceId}}},
         {"getUserUnReadMesageWithUserId",
-         [](auto b) { UserAPI::getUserUnReadMesageWithUserId("uid", "", b); }, "GET", "msg/check/news",
-         M{{"uid", "uid"}, {"vid", ""}}, true},
+         [](auto b) { return UserAPI::getUserUnReadMesageWithUserId("uid", "", b); }, "GET", "msg/check/news",
+         M{{"uid", "uid"}, {"vid", ""}}},
         {"getHistoryAdvicesWithUserId",
          [](auto b) {
-             UserAPI::getHistoryAdvicesWithUserId("uid", "vid", "title", "0", "2020-01-01", "2020-12-31", "1",
-                                                  "10", b);
+             return UserAPI::getHistoryAdvicesWithUserId("uid", "vid", "title", "0", "2020-01-01",
+                                                         "2020-12-31", "1", "10", b);
          },
          "GET", "user/votes/load",
          M{{"uid", "uid"},
@@ -165,11 +178,13 @@ const std::vector<ApiOperation>& operations() {
            {"end", "2020-12-31"},
            {"imei", kDeviceId}}},
         {"adviceSubmitWithUserId",
-         [](auto b) { UserAPI::adviceSubmitWithUserId("uid", "vid", "vote", "yes", b); }, "POST",
+         [](auto b) { return UserAPI::adviceSubmitWithUserId("uid", "vid", "vote", "yes", b); }, "POST",
          "user/vote/sub",
          M{{"uid", "uid"}, {"vid", "vid"}, {"vote", "vote"}, {"res", "yes"}, {"imei", kDeviceId}}},
         {"getRepairListWithUserId",
-         [](auto b) { UserAPI::getRepairListWithUserId("uid", "vid", "1", "leak", "Wang", "2", "10", b); },
+         [](auto b) {
+             return UserAPI::getRepairListWithUserId("uid", "vid", "1", "leak", "Wang", "2", "10", b);
+         },
          "GET", "user/ser/load",
          M{{"uid", "uid"},
            {"pageNo", "2"},
@@ -179,26 +194,27 @@ const std::vector<ApiOperation>& operations() {
            {"cnt", "leak"},
            {"sm", "Wang"},
            {"imei", kDeviceId}}},
-        {"feedbackWithUserId", [](auto b) { UserAPI::feedbackWithUserId("uid", "slow", "phone", b); }, "GET",
-         "other/feedback", M{{"uId", "uid"}, {"content", "slow"}, {"contact", "phone"}, {"imei", kDeviceId}}},
-        {"getFeedbackListWithUserId", [](auto b) { UserAPI::getFeedbackListWithUserId("uid", b); }, "POST",
-         "feedback/list", M{{"uid", "uid"}}},
-        {"getFeedbackDetialWithId", [](auto b) { UserAPI::getFeedbackDetialWithId("fid", b); }, "POST",
+        {"feedbackWithUserId", [](auto b) { return UserAPI::feedbackWithUserId("uid", "slow", "phone", b); },
+         "GET", "other/feedback",
+         M{{"uId", "uid"}, {"content", "slow"}, {"contact", "phone"}, {"imei", kDeviceId}}},
+        {"getFeedbackListWithUserId", [](auto b) { return UserAPI::getFeedbackListWithUserId("uid", b); },
+         "POST", "feedback/list", M{{"uid", "uid"}}},
+        {"getFeedbackDetialWithId", [](auto b) { return UserAPI::getFeedbackDetialWithId("fid", b); }, "POST",
          "feedback/detail", M{{"id", "fid"}}},
-        {"deleteFeedbackWithId", [](auto b) { UserAPI::deleteFeedbackWithId("fid", b); }, "POST",
+        {"deleteFeedbackWithId", [](auto b) { return UserAPI::deleteFeedbackWithId("fid", b); }, "POST",
          "feedback/delete", M{{"id", "fid"}}},
-        {"loadNoticeNewsWithBlok", [](auto b) { UserAPI::loadNoticeNewsWithBlok(b); }, "GET", "notice/newest",
-         M{}},
-        {"loadIndexADWithVillageId", [](auto b) { UserAPI::loadIndexADWithVillageId("vid", b); }, "GET",
-         "load/ad/app", M{{"vid", "vid"}}},
-        {"getEditionMsg", [](auto b) { UserAPI::getEditionMsg("2.1.0", b); }, "GET", "islast",
+        {"loadNoticeNewsWithBlok", [](auto b) { return UserAPI::loadNoticeNewsWithBlok(b); }, "GET",
+         "notice/newest", M{}},
+        {"loadIndexADWithVillageId", [](auto b) { return UserAPI::loadIndexADWithVillageId("vid", b); },
+         "GET", "load/ad/app", M{{"vid", "vid"}}},
+        {"getEditionMsg", [](auto b) { return UserAPI::getEditionMsg("2.1.0", b); }, "GET", "islast",
          M{{"ver", "2.1.0"}, {"type", "iosedition"}}},
         // doors
-        {"getVillageDeviceWithUserId", [](auto b) { UserAPI::getVillageDeviceWithUserId("uid", "vid", b); },
-         "GET", "user/village/devs", M{{"uid", "uid"}, {"vid", "vid"}, {"special", "1"}, {"imei", kDeviceId}},
-         true},
-        {"openDoorWithUserId", [](auto b) { UserAPI::openDoorWithUserId("uid", "vid", "did", b); }, "GET",
-         "user/opendoor/sub", M{{"uid", "uid"}, {"vid", "vid"}, {"did", "did"}, {"imei", kDeviceId}}},
+        {"getVillageDeviceWithUserId",
+         [](auto b) { return UserAPI::getVillageDeviceWithUserId("uid", "vid", b); }, "GET",
+         "user/village/devs", M{{"uid", "uid"}, {"vid", "vid"}, {"special", "1"}, {"imei", kDeviceId}}},
+        {"openDoorWithUserId", [](auto b) { return UserAPI::openDoorWithUserId("uid", "vid", "did", b); },
+         "GET", "user/opendoor/sub", M{{"uid", "uid"}, {"vid", "vid"}, {"did", "did"}, {"imei", kDeviceId}}},
     };
     return list;
 }
@@ -237,8 +253,10 @@ private Q_SLOTS:
         const ApiOperation& operation = operations()[size_t(index)];
         m_base->setPayload(operation.path, QVariantMap{{"path", operation.path}});
         CallbackRecord record;
-        operation.call(record.block());
-        QCOMPARE(ProgressHUD::kind(), operation.quiet ? ProgressHUD::Kind::Hidden : ProgressHUD::Kind::Busy);
+        const QPointer<RequestManager> running = operation.call(record.block());
+        QVERIFY(running);
+        // The network layer only reports: the busy indicator is the caller's.
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Hidden);
         QTRY_COMPARE(record.calls, 1);
         QVERIFY2(!record.error, qPrintable(record.error.description()));
         QCOMPARE(record.reply,
@@ -254,6 +272,23 @@ private Q_SLOTS:
                 QVERIFY(!part.isFile());
         }
         QCOMPARE(NetTestSupport::receivedFields(request), operation.fields);
+    }
+
+    // What an operation hands back is its own request, running: cancelling it ends that request
+    // with the cancellation error.
+    void everyOperationHandsBackItsRequest_data() { everyOperationSendsItsRequest_data(); }
+    void everyOperationHandsBackItsRequest() {
+        QFETCH(int, index);
+        const ApiOperation& operation = operations()[size_t(index)];
+        m_base->setReply(operation.path, SimResponse::silent());
+        CallbackRecord record;
+        const QPointer<RequestManager> running = operation.call(record.block());
+        QVERIFY(running);
+        QVERIFY(m_base->waitForRequests(1));
+        running->cancelAll();
+        QTRY_COMPARE(record.calls, 1);
+        QVERIFY(record.error.isCancelled());
+        QTRY_VERIFY(!running);
     }
 
     // A missing argument leaves out its own field and no other.

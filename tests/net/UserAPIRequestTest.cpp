@@ -97,31 +97,17 @@ private Q_SLOTS:
         QVERIFY(!m_base->lastRequest().target.contains(u'?'));
     }
 
-    void busyIndicatorExceptOnQuietPaths_data() {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("busy");
-        QTest::newRow("door list") << "user/village/devs" << false;
-        QTest::newRow("unread counts") << "msg/check/news" << false;
-        QTest::newRow("nearby villages") << "village/nearby" << false;
-        QTest::newRow("messages") << "user/msg/load" << true;
-        QTest::newRow("village search") << "village/search" << true;
-    }
-    void busyIndicatorExceptOnQuietPaths() {
-        QFETCH(QString, path);
-        QFETCH(bool, busy);
+    // The request is handed back while it runs; the network layer shows nothing of it (the busy
+    // indicator is its caller's).
+    void requestIsHandedBackAndShowsNothing() {
         CallbackRecord record;
-        QPointer<RequestManager> manager = UserAPI::getOrPost(0, path, QVariantMap(), record.block());
+        QPointer<RequestManager> manager =
+            UserAPI::getOrPost(0, QStringLiteral("user/msg/load"), QVariantMap(), record.block());
         QVERIFY(manager); // handed back before the request completes
         QCOMPARE(record.calls, 0);
-        QCOMPARE(ProgressHUD::kind(), busy ? ProgressHUD::Kind::Busy : ProgressHUD::Kind::Hidden);
-        if (busy) {
-            QCOMPARE(ProgressHUD::title(), QString());
-            QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
-            QVERIFY(ProgressHUD::hasCancel());
-        }
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Hidden);
         QTRY_COMPARE(record.calls, 1);
-        // The request never takes the indicator down; its caller does.
-        QCOMPARE(ProgressHUD::isVisible(), busy);
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Hidden);
         QTRY_VERIFY(!manager); // the manager lives as long as its request
     }
 
@@ -197,10 +183,11 @@ private Q_SLOTS:
             closed->close();
         }
         CallbackRecord record;
-        UserAPI::getOrPost(0, path, QVariantMap{{"uid", "1"}}, record.block());
+        QPointer<RequestManager> manager =
+            UserAPI::getOrPost(0, path, QVariantMap{{"uid", "1"}}, record.block());
         if (mode == 3) {
             QVERIFY(m_base->waitForRequests(1));
-            QVERIFY(ProgressHUD::pressCancel());
+            manager->cancelAll();
         }
         QTRY_COMPARE_WITH_TIMEOUT(record.calls, 1, 5000);
         QVERIFY(record.error);
@@ -208,23 +195,6 @@ private Q_SLOTS:
         QCOMPARE(UserAPI::processErrorMessage(record.error), text);
         if (mode == 0) QVERIFY2(record.elapsedMs >= 250, qPrintable(QString::number(record.elapsedMs)));
         if (mode != 2) QVERIFY(m_base->requests().size() >= 1);
-    }
-
-    void cancelFromTheBusyIndicatorEndsOnlyThatRequest() {
-        m_base->setReply(QStringLiteral("user/ser/load"), SimResponse::silent());
-        m_base->setReply(QStringLiteral("msg/check/news"),
-                         SimResponse::json(QJsonObject{{"code", 200}}).withDelay(300));
-        CallbackRecord quiet, cancelled;
-        UserAPI::getOrPost(0, QStringLiteral("msg/check/news"), QVariantMap(), quiet.block());
-        QPointer<RequestManager> manager =
-            UserAPI::getOrPost(0, QStringLiteral("user/ser/load"), QVariantMap(), cancelled.block());
-        QVERIFY(m_base->waitForRequests(2));
-        QVERIFY(ProgressHUD::pressCancel());
-        QTRY_COMPARE(cancelled.calls, 1);
-        QVERIFY(cancelled.error.isCancelled());
-        QTRY_VERIFY(!manager);
-        QTRY_COMPARE(quiet.calls, 1);
-        QVERIFY(!quiet.error);
     }
 
     void callerMayCancelThroughTheManager() {
@@ -236,7 +206,7 @@ private Q_SLOTS:
         manager->cancelAll();
         QTRY_COMPARE(record.calls, 1);
         QVERIFY(record.error.isCancelled());
-        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy); // the caller's to dismiss
+        QTRY_VERIFY(!manager);
     }
 
     void missingCallbackOnlyRuns() {

@@ -21,9 +21,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Tag.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/CycleNotificationView.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <algorithm>
@@ -316,7 +316,7 @@ void CS_containerViewController::productsReply(const QVariant& reply, bool after
     }
     if (!MallPageSupport::isMap(data)) {
         ProgressHUD::dismiss();
-        PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
+        StatusMessage::show(MallPageSupport::kUpdating);
         return;
     }
     ProgressHUD::dismiss();
@@ -420,7 +420,7 @@ void CS_containerViewController::endRefreshing() {
 
 void CS_containerViewController::loadMore() {
     if (!m_hasNext) {
-        PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kNoMoreData);
+        StatusMessage::show(MallPageSupport::kNoMoreData);
         if (RefreshFooter* footer = m_rightTableView->refreshFooter()) footer->endRefreshing();
         return;
     }

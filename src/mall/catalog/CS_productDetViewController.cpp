@@ -33,8 +33,8 @@
 #include "platform/ui/Window.h"
 #include "shell/LSClassIfication.h"
 #include "shell/PVAppDelegate.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
+#include "ui/StatusMessage.h"
 #include "ui/StrikeThroughLabel.h"
 #include "ui/UIAlertTool.h"
 
@@ -276,7 +276,7 @@ void CS_productDetViewController::detailReply(const QVariant& reply) {
         return;
     }
     if (!MallPageSupport::isMap(data)) {
-        PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
+        StatusMessage::show(MallPageSupport::kUpdating);
         return;
     }
     m_storeDic = data.toMap();

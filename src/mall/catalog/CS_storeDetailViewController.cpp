@@ -18,8 +18,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Tag.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "ui/C_lableHight.h"
+#include "ui/StatusMessage.h"
 
 #include <QPushButton>
 #include <QUrl>
@@ -206,7 +206,7 @@ void CS_storeDetailViewController::reply(const QVariant& reply) {
     }
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     if (data.typeId() != QMetaType::QVariantMap) {
-        PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
+        StatusMessage::show(MallPageSupport::kUpdating);
         return;
     }
     m_mDic = data.toMap();

@@ -15,8 +15,8 @@
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/Screen.h"
 #include "shell/LSClassIfication.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
+#include "ui/StatusMessage.h"
 
 namespace {
 constexpr int kInset = 10;
@@ -119,7 +119,7 @@ void LSPVPinPaiViewController::reply(qint64 pageNo, const QVariant& answer, cons
     }
     const QVariant data = answer.toMap().value(ReplyEnvelope::Data);
     if (data.typeId() != QMetaType::QVariantMap) {
-        PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
+        StatusMessage::show(MallPageSupport::kUpdating);
         return;
     }
     const QVariantMap page = data.toMap();

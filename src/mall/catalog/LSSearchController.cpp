@@ -18,9 +18,9 @@
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>
@@ -290,12 +290,12 @@ void LSSearchController::searchBarSearchButtonClicked(SearchBar* searchBar) {
 
 void LSSearchController::getDataFromNetWithKeyWord(const QString& keyword) {
     if (PVValidatieTool::stringContainsEmoji(keyword)) {
-        PVSHCommonMSg::share()->showStutaMsg(kNoEmoji);
+        StatusMessage::show(kNoEmoji);
         return;
     }
     const QString villageId = UserInfoHelper::share()->getSelectVillageId();
     if (villageId.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(kChooseVillage);
+        StatusMessage::show(kChooseVillage);
         return;
     }
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
@@ -349,7 +349,7 @@ void LSSearchController::probeReply(const QString& keyword, const QVariant& repl
         return;
     }
     if (code == ReplyEnvelope::Success) {
-        PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
+        StatusMessage::show(MallPageSupport::kUpdating);
     } else if (code == ReplyEnvelope::LoginTakenOver) {
         ProgressHUD::dismiss();
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);

@@ -28,11 +28,11 @@
 #include "platform/ui/TableView.h"
 #include "shell/LSClassIfication.h"
 #include "shell/LSRequestObj.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QApplication>
@@ -395,7 +395,7 @@ void LSSecondViewController::searchReply(const QVariant& reply, const FailedRequ
         ProgressHUD::dismiss();
         const QVariant data = envelope.value(ReplyEnvelope::Data);
         if (!MallPageSupport::isMap(data)) {
-            PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
+            StatusMessage::show(MallPageSupport::kUpdating);
             endRefreshing();
             stepBack();
             return;

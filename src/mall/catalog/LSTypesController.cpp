@@ -21,8 +21,8 @@
 #include "platform/ui/StatusBar.h"
 #include "shell/LSClassIfication.h"
 #include "shell/LSRequestObj.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "ui/PopCancel.h"
+#include "ui/StatusMessage.h"
 
 #include <cmath>
 
@@ -224,7 +224,7 @@ void LSTypesController::applyReply(Level level, const QString& code,
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     const QVariant typeList = data.toMap().value(QStringLiteral("typeList"));
     if (!MallPageSupport::isMap(data) || !MallPageSupport::isList(typeList)) {
-        PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
+        StatusMessage::show(MallPageSupport::kUpdating);
         return;
     }
     ProgressHUD::dismiss();

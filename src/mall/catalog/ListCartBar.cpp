@@ -20,8 +20,8 @@
 #include "shell/LSBaseViewController.h"
 #include "shell/LSClassIfication.h"
 #include "shell/LSShoppingCartNetHelper.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 namespace {
@@ -255,7 +255,7 @@ void ListCartBar::getMallShopCarData(std::function<void()> listLoader) {
                 const QVariant cartlist = cartlistOf(data);
                 if (MallPageSupport::isList(cartlist)) self->takeCartList(cartlist.toList());
             } else if (code == ReplyEnvelope::Success) {
-                PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
+                StatusMessage::show(MallPageSupport::kUpdating);
                 page->addloadfaildViewWithYPoint(0, width, height, 0, MallPageSupport::kNothingFound);
                 return;
             } else {
@@ -518,7 +518,7 @@ void ListCartBar::getSpecificationData(const QVariantMap& row) {
             const QVariant data = envelope.value(ReplyEnvelope::Data);
             if (Foundation::textOf(envelope.value(ReplyEnvelope::Code)) == QLatin1String("200")) {
                 if (!MallPageSupport::isMap(data)) {
-                    PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kUpdating);
+                    StatusMessage::show(MallPageSupport::kUpdating);
                     return;
                 }
                 QVariantMap sheet = data.toMap().value(ReplyEnvelope::Result).toMap();
@@ -541,7 +541,7 @@ void ListCartBar::getSpecificationData(const QVariantMap& row) {
                 UIAlertTool::showLoginOutAlertView(self->m_page, {}, {}, false);
                 return;
             }
-            PVSHCommonMSg::share()->showStutaMsg(MallPageSupport::kDataError);
+            StatusMessage::show(MallPageSupport::kDataError);
         },
         {});
     m_manager = client->tasks().isEmpty() ? nullptr : client->tasks().constLast();

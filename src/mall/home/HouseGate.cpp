@@ -2,8 +2,8 @@
 
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
+#include "ui/StatusMessage.h"
 
 namespace HouseGate {
 
@@ -18,7 +18,7 @@ bool passes(ViewController* page, bool isLogin) {
         return false;
     }
     if (UserInfoHelper::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList().isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(kBindFirst);
+        StatusMessage::show(kBindFirst);
         return false;
     }
     return true;

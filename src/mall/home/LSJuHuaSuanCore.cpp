@@ -29,9 +29,9 @@
 #include "platform/ui/Toast.h"
 #include "shell/BasePageSupport.h"
 #include "shell/LSShoppingCartNetHelper.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QEvent>
@@ -407,7 +407,7 @@ void LSJuHuaSuanCore::handleReply(unsigned asked, const QVariant& reply, const F
     }
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     if (!isMap(data)) {
-        PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+        StatusMessage::show(kUpdating);
         return;
     }
     const QVariant list =

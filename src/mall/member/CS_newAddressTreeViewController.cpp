@@ -11,7 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "ui/StatusMessage.h"
 
 #include <QLabel>
 
@@ -121,7 +121,7 @@ void CS_newAddressTreeViewController::request(const QString& path, const QVarian
             }
             const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
             if (data.typeId() != QMetaType::QVariantList) {
-                PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+                StatusMessage::show(kUpdating);
                 return;
             }
             if (!self) return;

@@ -19,10 +19,10 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Transition.h"
 #include "property/PVKQWebViewController.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/C_lableHight.h"
 #include "ui/PVEnlargeTouchArea.h"
+#include "ui/StatusMessage.h"
 
 namespace {
 constexpr int kTitleLeft = 20;
@@ -118,7 +118,7 @@ void CardListPage::viewWillAppear(bool animated) {
 void CardListPage::loadMore() {
     if (!m_hasMore) {
         m_table->refreshFooter()->endRefreshing();
-        PVSHCommonMSg::share()->showStutaMsg(kNoMore);
+        StatusMessage::show(kNoMore);
         return;
     }
     ++m_pageNo;

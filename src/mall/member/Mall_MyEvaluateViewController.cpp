@@ -16,9 +16,9 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Tag.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>
@@ -226,7 +226,7 @@ void Mall_MyEvaluateViewController::handleProductReply(const QVariantMap& envelo
     m_dataArray.clear();
     if (Foundation::isNil(data)) {
         m_tableView->reloadData();
-        PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+        StatusMessage::show(kUpdating);
         return;
     }
     ProgressHUD::dismiss();

@@ -16,8 +16,8 @@
 #include "platform/ui/RowStrip.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>
@@ -135,7 +135,7 @@ void O2O_addressListViewController::handleLoadReply(const QVariant& reply) {
     }
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     if (data.typeId() != QMetaType::QVariantList) {
-        PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+        StatusMessage::show(kUpdating);
         showEmpty();
         return;
     }

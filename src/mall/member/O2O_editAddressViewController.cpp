@@ -20,6 +20,7 @@
 #include "platform/ui/Tag.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>
@@ -221,7 +222,7 @@ void O2O_editAddressViewController::saveAddressAction(QAbstractButton*) {
                             : m_phone_Lable->text().isEmpty()                       ? kNoPhone
                                                                                     : QString();
     if (!refusal.isNull()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
     const QVariantMap fields = collectFields();

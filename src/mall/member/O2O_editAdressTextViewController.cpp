@@ -7,9 +7,9 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextInputMode.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "ui/NSStringEncrypto.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/StatusMessage.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,7 +106,7 @@ void O2O_editAdressTextViewController::saveAction(QAbstractButton*) {
     const QString text = m_messTextView->text();
     const QString refusal = refusalOf(m_superTag, text);
     if (!refusal.isNull()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
     if (m_returnText) m_returnText(text);

@@ -22,8 +22,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Tag.h"
 #include "shell/BasePageSupport.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
+#include "ui/StatusMessage.h"
 
 #include <QPushButton>
 
@@ -169,7 +169,7 @@ void PVNewPaymentDetailVC::reloadData(QAbstractButton*) {
 
 void PVNewPaymentDetailVC::loadMore() {
     if (!m_hasNext) {
-        PVSHCommonMSg::share()->showStutaMsg(kNoMoreText);
+        StatusMessage::show(kNoMoreText);
         m_tableViewOutlet->refreshFooter()->endRefreshing();
         return;
     }

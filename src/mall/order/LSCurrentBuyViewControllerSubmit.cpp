@@ -14,8 +14,8 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>
@@ -38,7 +38,7 @@ void LSCurrentBuyViewController::payAction() {
     const QVariant id = m_addressMessDic.value(DeliveryAddress::Id);
     if (m_addressMessDic.isEmpty() || Foundation::isNull(id) ||
         DeliveryAddress::idOf(m_addressMessDic).isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(kFillAddress);
+        StatusMessage::show(kFillAddress);
         return;
     }
     m_submitting = true;

@@ -2,9 +2,9 @@
 
 #include "LSGoodsViewController.h"
 
+#include "platform/foundation/ImageData.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/ImageData.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"

@@ -11,9 +11,9 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QPlainTextEdit>
@@ -43,7 +43,7 @@ void LSGoodsViewController::send() {
     if (m_sent || m_sending) return;
     const QString refused = refusal();
     if (!refused.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refused);
+        StatusMessage::show(refused);
         return;
     }
     m_sending = true;
@@ -83,7 +83,7 @@ void LSGoodsViewController::handleHours(const QVariant& reply) {
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     if (data.typeId() != QMetaType::QVariantMap) {
         m_sending = false;
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("业务更新中"));
+        StatusMessage::show(QStringLiteral("业务更新中"));
         return;
     }
     const QString business = Foundation::textOf(

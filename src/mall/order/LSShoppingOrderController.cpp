@@ -24,9 +24,9 @@
 #include "platform/ui/Screen.h"
 #include "shell/LSRequestObj.h"
 #include "shell/SceneLink.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>
@@ -336,7 +336,7 @@ void LSShoppingOrderController::handleOrder(const QVariant& reply) {
         if (data.typeId() != QMetaType::QVariantMap) {
             // An order reply without an order: the page stays as it was.
             ProgressHUD::dismiss();
-            PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+            StatusMessage::show(kUpdating);
             return;
         }
         ProgressHUD::dismiss();
@@ -626,7 +626,7 @@ void LSShoppingOrderController::callAction() {
     using namespace OrderRowSupport;
     const QString phone = text(m_dataDic, QStringLiteral("businessPhone"));
     if (phone.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(kNoPhone);
+        StatusMessage::show(kNoPhone);
         return;
     }
     Dialer::shared()->openURL(QStringLiteral("tel:") + phone);

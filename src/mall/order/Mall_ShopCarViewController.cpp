@@ -21,9 +21,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Toast.h"
 #include "shell/SceneLink.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/UserInfoHelper.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QDateTime>
@@ -233,7 +233,7 @@ void Mall_ShopCarViewController::handleCart(const QVariant& reply) {
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     if (data.typeId() != QMetaType::QVariantMap) {
         m_tableView->reloadData();
-        PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+        StatusMessage::show(kUpdating);
         showFailure(0, kNoData, kReload);
         return;
     }

@@ -5,7 +5,7 @@
 #include "platform/app/Dialer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "ui/StatusMessage.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -155,7 +155,7 @@ void Mall_customizeOrderMessViewController::tellAction() {
 void Mall_customizeOrderMessViewController::workerPhoneAction() {
     const QString phone = textField(m_orderDic, QStringLiteral("servicePhone"));
     if (phone.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("商家没有预留电话"));
+        StatusMessage::show(QStringLiteral("商家没有预留电话"));
         return;
     }
     Dialer::shared()->openURL(QStringLiteral("tel:%1").arg(phone));

@@ -21,9 +21,9 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Tag.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/UserInfoHelper.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>
@@ -299,7 +299,7 @@ void Mall_orderListViewController::loadMore() {
     if (m_typeOrder != Product && m_allPage < m_currPage) {
         // Past the last page: nothing is asked; the page shown stays the current one.
         --m_currPage;
-        PVSHCommonMSg::share()->showStutaMsg(kNoMoreData);
+        StatusMessage::show(kNoMoreData);
         m_tableView->refreshFooter()->endRefreshing();
         return;
     }
@@ -383,7 +383,7 @@ void Mall_orderListViewController::handleReply(int kind, int page, const QVarian
     if (kind == Product) {
         if (data.typeId() != QMetaType::QVariantList) {
             if (page == 1) {
-                PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+                StatusMessage::show(kUpdating);
                 showNoData();
             } else {
                 stepBack(kNoMoreData);
@@ -394,7 +394,7 @@ void Mall_orderListViewController::handleReply(int kind, int page, const QVarian
         return;
     }
     if (data.typeId() != QMetaType::QVariantMap) {
-        PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+        StatusMessage::show(kUpdating);
         return;
     }
     const QVariant result = data.toMap().value(QStringLiteral("result"));
@@ -435,7 +435,7 @@ void Mall_orderListViewController::showNoData() {
 
 void Mall_orderListViewController::stepBack(const QString& message) {
     m_currPage = qMax(1, m_currPage - 1);
-    PVSHCommonMSg::share()->showStutaMsg(message);
+    StatusMessage::show(message);
 }
 
 // --- the table ---

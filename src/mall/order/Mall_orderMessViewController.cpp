@@ -22,7 +22,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Tag.h"
 #include "shell/SceneLink.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QIcon>
@@ -235,7 +235,7 @@ void Mall_orderMessViewController::handleLoad(const QVariant& reply) {
     }
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     if (data.typeId() != QMetaType::QVariantMap) {
-        PVSHCommonMSg::share()->showStutaMsg(kUpdating);
+        StatusMessage::show(kUpdating);
         return;
     }
     loadDataForView(data.toMap());

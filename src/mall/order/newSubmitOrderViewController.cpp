@@ -22,13 +22,13 @@
 #include "server_lastMessCell.h"
 #include "server_shopDesCell.h"
 #include "shopTitleCell.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 namespace {
 void showStatus(const QString& text) {
-    PVSHCommonMSg::share()->showStutaMsg(text);
+    StatusMessage::show(text);
 }
 
 // The text a remark change puts in: what `now` holds in place of a stretch of `before`

@@ -14,7 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Tag.h"
 #include "shell/PVAppDelegatePay.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>
@@ -275,7 +275,7 @@ void payOrderViewController::paymentEnded(bool paid) {
     m_paying = false;
     m_ending = true;
     const QString text = paid ? kPaid : kNotPaid;
-    PVSHCommonMSg::share()->showStutaMsg(text);
+    StatusMessage::show(text);
     // The result stays readable for its time: the sheet leaves (and the list it leaves for loads)
     // when the message has gone.
     m_resultShown = connect(ProgressHUD::shared(), &ProgressHUD::changed, this, [this, text] {

@@ -1,6 +1,5 @@
 #include "Image.h"
 
-#include <QBuffer>
 #include <QCache>
 #include <QFile>
 #include <QPainter>
@@ -96,13 +95,4 @@ QPixmap Image::stretched(const QPixmap& picture, const QMargins& caps, const QSi
     qDrawBorderPixmap(&painter, QRect(QPoint(0, 0), size), caps, picture, picture.rect(), sourceCaps);
     painter.end();
     return result;
-}
-
-QByteArray Image::pngData(const QImage& image) {
-    if (image.isNull()) return {};
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
 }

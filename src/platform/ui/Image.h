@@ -28,6 +28,4 @@ public:
     // edges stretch along their length and the middle fills the rest (a stretchable background).
     // A null picture or an empty size gives a null pixmap.
     static QPixmap stretched(const QPixmap& picture, const QMargins& caps, const QSize& size);
-    // The image as PNG file data (empty for a null image); safe on any thread.
-    static QByteArray pngData(const QImage& image);
 };

@@ -17,6 +17,7 @@
 #include "smarthome/pages/SmartHomePageSupport.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/LoadFailView.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QEvent>
@@ -329,7 +330,7 @@ void PVNewAnFangDeviceListVC::openEditor(const PVSHDevice::Ptr& device) {
 
 void PVNewAnFangDeviceListVC::linkSensor(const PVSHDevice::Ptr& device) {
     if (device->other3() != kNoLinkage) {
-        PVSHCommonMSg::share()->showStutaMsg(withName(kAlreadyLinked, device));
+        StatusMessage::show(withName(kAlreadyLinked, device));
         return;
     }
     NavigationController* nav = navigationController();

@@ -18,6 +18,7 @@
 #include "smarthome/pages/ZoneDelayRule.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVEnlargeTouchArea.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 #include <array>
@@ -482,7 +483,7 @@ void PVNewSHAddAnFangDeviceVC::delayEntered(const QString& text) {
     const QString refusal = ZoneDelayRule::refusal(text);
     if (!refusal.isEmpty()) {
         baojinlijiBtnListern(baojinlijiBtnOutlet());
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
     m_yanshiStr = text + QLatin1Char('s');
@@ -535,7 +536,7 @@ void PVNewSHAddAnFangDeviceVC::addBtnListern(QPushButton* sender) {
     if (refusal.isEmpty() && m_deviceTypeOutlet->text() == kChooseSensor) refusal = kChooseType;
     if (refusal.isEmpty() && m_deviceTypeOutlet->text() == typeNames().value(kCameraType)) refusal = kNotYet;
     if (!refusal.isEmpty()) {
-        codec->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
     const QString ever = m_isEverDefend ? QStringLiteral("1") : QStringLiteral("0");

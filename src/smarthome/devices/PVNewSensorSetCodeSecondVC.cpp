@@ -11,6 +11,7 @@
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/SmartHomeTypes.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
+#include "ui/StatusMessage.h"
 
 #include <QHash>
 #include <QTimer>
@@ -69,7 +70,7 @@ void PVNewSensorSetCodeSecondVC::mqttAndLocal(const Notification& notification) 
 
 void PVNewSensorSetCodeSecondVC::timeOverControl() {
     stopTimer();
-    PVSHCommonMSg::share()->showStutaMsg(PVNewSensorSetCodeVC::kTimeOutText);
+    StatusMessage::show(PVNewSensorSetCodeVC::kTimeOutText);
     Timer::after(kMoveOnDelay, this, [this] { back(nullptr); });
 }
 

@@ -13,6 +13,7 @@
 #include "smarthome/link/SmartHomeTypes.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 #include "ui/Bootstrap.h"
+#include "ui/StatusMessage.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -161,7 +162,7 @@ void PVNewSensorSetCodeVC::mqttAndLocal(const Notification& notification) {
     const QString type = SmartHomePageSupport::text(message, "MT");
     if (PVSHCommonMSg::endsWait(notification, m_commandWait)) {
         // The gateway did not answer the page's own command.
-        PVSHCommonMSg::share()->showStutaMsg(PVNewAPSetHomePageVC::kCheckNetwork);
+        StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
         return;
     }
     if (type == QLatin1String("NoAPReply")) {
@@ -212,7 +213,7 @@ void PVNewSensorSetCodeVC::stopTimer() {
 void PVNewSensorSetCodeVC::timeOverControl() {
     if (m_timer) m_timer->deleteLater();
     m_timer = nullptr;
-    PVSHCommonMSg::share()->showStutaMsg(kTimeOutText);
+    StatusMessage::show(kTimeOutText);
     Timer::after(kMoveOnDelay, this, [this] { back(nullptr); });
 }
 

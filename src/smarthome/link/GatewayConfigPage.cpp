@@ -11,6 +11,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "ui/Bootstrap.h"
+#include "ui/StatusMessage.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,7 +76,7 @@ void GatewayConfigPage::viewWillDisappear(bool animated) {
 
 void GatewayConfigPage::sureBtnListern(QAbstractButton*) {
     if (const QString refused = refusal(); !refused.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refused);
+        StatusMessage::show(refused);
         return;
     }
     ProgressHUD::show({}, UserAPI::kBusyStatus, [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });

@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "store/UserDefaultsKeys.h"
+#include "ui/StatusMessage.h"
 
 namespace {
 const QString kChooserPage = QStringLiteral("PVChooseRoomVC");
@@ -45,7 +46,7 @@ void openChooser(ViewController* page, const QString& chooserText, const QString
             return;
         }
         if (user.value(QStringLiteral("bind")).toList().isEmpty()) {
-            PVSHCommonMSg::share()->showStutaMsg(kBindVillageFirst);
+            StatusMessage::show(kBindVillageFirst);
             return;
         }
     }

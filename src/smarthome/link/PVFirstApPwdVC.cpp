@@ -14,6 +14,7 @@
 #include "shell/PlaceholderPage.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/Bootstrap.h"
+#include "ui/StatusMessage.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -101,7 +102,7 @@ void PVFirstApPwdVC::connect(QPushButton* sender) {
     const QString password = m_pwdTxf->text();
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     if (password.isEmpty()) {
-        codec->showStutaMsg(kEnterPassword);
+        StatusMessage::show(kEnterPassword);
         return;
     }
     // Cancelling drops a late answer and frees the button for another try.
@@ -121,7 +122,7 @@ void PVFirstApPwdVC::mqttAndLocal(const Notification& notification) {
         didConnectApWithDic(notification.userInfo);
     } else if (type == QLatin1String("NoAPReply")) {
         m_sendFlag = true;
-        PVSHCommonMSg::share()->showStutaMsg(kCheckNetwork);
+        StatusMessage::show(kCheckNetwork);
     }
 }
 

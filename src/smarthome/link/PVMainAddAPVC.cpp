@@ -25,6 +25,7 @@
 #include "shell/LSTabBarViewController.h"
 #include "shell/PVAppDelegate.h"
 #include "shell/UserCenterDrawer.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -198,11 +199,11 @@ void PVMainAddAPVC::searchAp(QPushButton* sender) {
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     const QVariantMap user = codec->getUserInfoAndBindInfo();
     if (user.isEmpty()) {
-        codec->showStutaMsg(kLoginFirst);
+        StatusMessage::show(kLoginFirst);
         return;
     }
     if (user.value(QStringLiteral("bind")).toList().isEmpty()) {
-        codec->showStutaMsg(HouseTitle::kBindVillageFirst);
+        StatusMessage::show(HouseTitle::kBindVillageFirst);
         return;
     }
     // Cancelling stops the cloud query; a probe under way goes on.
@@ -215,7 +216,7 @@ void PVMainAddAPVC::searchAp(QPushButton* sender) {
         app->setServerOrWifi(PVAppDelegate::kLinkWifi);
         scanAP();
     } else if (net == QLatin1String("notNetwork")) {
-        codec->showStutaMsg(kNetworkFailure);
+        StatusMessage::show(kNetworkFailure);
     } else if (net == QLatin1String("3G")) {
         if (PVSHAPHelper::apExists() == QLatin1String("0")) {
             queryCloud(false);
@@ -251,7 +252,7 @@ void PVMainAddAPVC::queryCloud(bool onWifi) {
                 // The home page's first request shows and closes its own busy indicator.
                 self->openHomePage();
             } else {
-                PVSHCommonMSg::share()->showStutaMsg(kJoinGateway);
+                StatusMessage::show(kJoinGateway);
             }
         },
         [self, onWifi](const QString& failure) {
@@ -261,7 +262,7 @@ void PVMainAddAPVC::queryCloud(bool onWifi) {
                 PVSHAPHelper::saveAPExists(QStringLiteral("0"));
                 self->scanAP();
             } else {
-                PVSHCommonMSg::share()->showStutaMsg(kNetworkFailure);
+                StatusMessage::show(kNetworkFailure);
             }
         },
         false);
@@ -293,7 +294,7 @@ void PVMainAddAPVC::probeEnded(bool answered) {
         openHomePage();
         return;
     }
-    PVSHCommonMSg::share()->showStutaMsg(kJoinGateway);
+    StatusMessage::show(kJoinGateway);
 }
 
 void PVMainAddAPVC::prepareForSegue(StoryboardSegue& segue, QObject* sender) {

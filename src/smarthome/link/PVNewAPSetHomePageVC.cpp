@@ -20,6 +20,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Tag.h"
 #include "ui/Bootstrap.h"
+#include "ui/StatusMessage.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -233,7 +234,7 @@ void PVNewAPSetHomePageVC::sendToGateway(const QString& type, const QString& pas
 void PVNewAPSetHomePageVC::mqttAndLocal(const QVariantMap& message) {
     const QString type = Foundation::textOf(message.value(QStringLiteral("MT")));
     if (type == QLatin1String("NoAPReply")) {
-        PVSHCommonMSg::share()->showStutaMsg(kCheckNetwork);
+        StatusMessage::show(kCheckNetwork);
         return;
     }
     static const QStringList kAnswered{kUploadUserMsg, PVAPSetHelper::kFactoryReset, PVAPSetHelper::kReboot,

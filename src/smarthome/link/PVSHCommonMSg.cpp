@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Singleton.h"
 #include "platform/net/Reachability.h"
-#include "platform/ui/ProgressHUD.h"
 #include "store/CurrentHouse.h"
 #include "store/UserInfoHelper.h"
 
@@ -34,10 +33,6 @@ int counterStep(int day) {
 
 PVSHCommonMSg* PVSHCommonMSg::share() {
     return Singleton<PVSHCommonMSg>::instance();
-}
-
-void PVSHCommonMSg::showStutaMsg(const QString& text) {
-    ProgressHUD::showImage(QStringLiteral("public_showInfo"), text, 1.0);
 }
 
 QString PVSHCommonMSg::GetCurrntNet() {

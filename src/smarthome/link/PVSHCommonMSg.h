@@ -15,8 +15,8 @@
 
 // The shared smart-home codec object: one for the process (share). It builds every gateway
 // command as its JSON text and sends it (PVSHCommonMSgCommands.cpp, PVSHCommonMSgSender.cpp), and
-// holds the status message, the network state and the Wi-Fi name, the current house's keys and
-// the user's identity, and the small codecs of repeat periods and names.
+// holds the network state and the Wi-Fi name, the current house's keys and the user's identity,
+// and the small codecs of repeat periods and names.
 //
 // Every identity value is read from user defaults at the moment of the call, so a change of the
 // current house or a logout is seen by the next command at once.
@@ -170,10 +170,6 @@ public:
     void socketDidConnectToHost(TcpClient* sock, const QString& host, quint16 port) override;
     void socketDidReadData(TcpClient* sock, const QByteArray& data, long tag) override;
     void socketDidDisconnect(TcpClient* sock, const TcpError& error) override;
-
-    // The app-wide short status message: the text as the busy indicator's status, with the
-    // picture "public_showInfo" and no title, in place of whatever it showed, gone after 1 s.
-    void showStutaMsg(const QString& text);
 
     // The network as the smart-home link sees it: "wifi" or "3G" when the internet is reachable
     // over Wi-Fi or mobile data; otherwise "localWifi" when a Wi-Fi network without internet is

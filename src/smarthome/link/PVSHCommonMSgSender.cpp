@@ -10,6 +10,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/ProgressHUD.h"
 #include "shell/PVAppDelegate.h"
+#include "ui/StatusMessage.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,7 +35,7 @@ void PVSHCommonMSg::sendDataWith(const QString& text, long tag, int serverTimeou
     m_commandWait = openWait(text);
     if (app->noNetWork()) {
         // Nothing is sent; the pages hear NoAPReply on the next turn.
-        showStutaMsg(AppHTTPClient::kFailureText);
+        StatusMessage::show(AppHTTPClient::kFailureText);
     } else {
         if (app->serverOrWifi() == PVAppDelegate::kLinkServer) {
             app->sendData(text, false);
@@ -140,7 +141,7 @@ void PVSHCommonMSg::textNotification(const QVariantMap& message) {
     if (text.isEmpty())
         ProgressHUD::dismiss();
     else
-        showStutaMsg(text);
+        StatusMessage::show(text);
 }
 
 // --- the local connection ------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "shell/PVAppDelegate.h"
 #include "store/PVDoorShortKeyAPI.h"
+#include "ui/StatusMessage.h"
 
 #include <QTimer>
 
@@ -102,7 +103,7 @@ void PVSHSceneRoomDevListModel::sendDataWith(const QString& text, long tag, int 
     int interval = 0;
     if (app->noNetWork()) {
         // Nothing is sent: the room comes from the stored copy on the next turn.
-        PVSHCommonMSg::share()->showStutaMsg(AppHTTPClient::kFailureText);
+        StatusMessage::show(AppHTTPClient::kFailureText);
     } else if (app->serverOrWifi() == PVAppDelegate::kLinkServer) {
         app->sendData(text, false);
         interval = serverTimeout;

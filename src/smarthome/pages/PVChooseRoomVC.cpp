@@ -18,6 +18,7 @@
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -189,7 +190,7 @@ void PVChooseRoomVC::choose(const QVariantMap& house) {
 }
 
 void PVChooseRoomVC::tishi() {
-    PVSHCommonMSg::share()->showStutaMsg(kWaitText);
+    StatusMessage::show(kWaitText);
 }
 
 void PVChooseRoomVC::yanshi(const QVariantMap& unused) {

@@ -8,6 +8,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/SmartHomeTypes.h"
+#include "ui/StatusMessage.h"
 
 #include <optional>
 #include <utility>
@@ -95,7 +96,7 @@ void PVNewAddSceneDeviceListVC::chooseDeviceOrScene(const IndexPath& indexPath) 
         if (partner) {
             const PVSHDevice::Ptr other = room->roomDeviceList().value(partner->first);
             if (other && other->isShortCut()) {
-                PVSHCommonMSg::share()->showStutaMsg(partner->second);
+                StatusMessage::show(partner->second);
                 return;
             }
         }

@@ -16,6 +16,7 @@
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/SmartHomeTypes.h"
 #include "ui/Bootstrap.h"
+#include "ui/StatusMessage.h"
 
 using namespace SmartHomePageSupport;
 
@@ -201,11 +202,11 @@ void PVNewAddSceneVC::initSceneImg(int kind) {
 
 void PVNewAddSceneVC::chooseKind(int kind) {
     if (m_anfangDevice && kind != Linkage) {
-        codec()->showStutaMsg(Foundation::formatted(kSensorScene, {m_anfangDevice->dev_name()}));
+        StatusMessage::show(Foundation::formatted(kSensorScene, {m_anfangDevice->dev_name()}));
         return;
     }
     if (m_scene) {
-        if (m_scene->scene_type() != kSceneTypes[kind]) codec()->showStutaMsg(kKindFixed);
+        if (m_scene->scene_type() != kSceneTypes[kind]) StatusMessage::show(kKindFixed);
         return;
     }
     controlChooseScene(kind);
@@ -232,7 +233,7 @@ void PVNewAddSceneVC::linkageSceneBtnListern(QPushButton* sender) {
 void PVNewAddSceneVC::linkageChooseDeviceBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
     if (m_anfangDevice) {
-        codec()->showStutaMsg(Foundation::formatted(kSensorScene, {m_anfangDevice->dev_name()}));
+        StatusMessage::show(Foundation::formatted(kSensorScene, {m_anfangDevice->dev_name()}));
         return;
     }
     StoryboardSegue::performSegueWithIdentifier(this, kToTrigger, this);
@@ -254,7 +255,7 @@ void PVNewAddSceneVC::addSceneBtnListern(QPushButton* sender) {
     if (m_saved) return;
     const QString refusal = SmartHomeNameRule::refusal(m_nameField->text(), kEnterName, kInvalidName);
     if (!refusal.isEmpty()) {
-        codec()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
     bool sent = false;
@@ -294,7 +295,7 @@ bool PVNewAddSceneVC::saveCommonScene() {
     else if (m_sceneDeviceArr.isEmpty())
         refusal = kChooseMembers;
     if (!refusal.isEmpty()) {
-        codec()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return false;
     }
     const PVSHScene::Ptr scene = sceneToSave(name);
@@ -315,7 +316,7 @@ bool PVNewAddSceneVC::saveDefineTimeScene() {
     else if (m_sceneDeviceArr.isEmpty())
         refusal = kChooseMembers;
     if (!refusal.isEmpty()) {
-        codec()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return false;
     }
     const PVSHScene::Ptr scene = sceneToSave(name);
@@ -336,7 +337,7 @@ bool PVNewAddSceneVC::saveLinkageScene() {
     else if (m_sceneDeviceArr.isEmpty())
         refusal = kChooseMembers;
     if (!refusal.isEmpty()) {
-        codec()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return false;
     }
     const PVSHScene::Ptr scene = sceneToSave(name);
@@ -361,7 +362,7 @@ void PVNewAddSceneVC::mqttAndLocal(const Notification& notification) {
         }
     } else if (PVSHCommonMSg::endsWait(notification, m_saveWait)) {
         // The scene was not saved: say so, as the gateway pages do for the same event.
-        codec()->showStutaMsg(PVNewAPSetHomePageVC::kCheckNetwork);
+        StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
     } else {
         ProgressHUD::dismiss();
     }

@@ -11,8 +11,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/Tag.h"
-#include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/SmartHomeTypes.h"
+#include "ui/StatusMessage.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -94,7 +94,7 @@ void PVNewAddSceneVC::memberTapped(int item) {
         {&ControlType::Disarm, "一键撤防无需操作"}};
     for (const auto& [controlType, message] : fixed) {
         if (type != *controlType) continue;
-        PVSHCommonMSg::share()->showStutaMsg(QString::fromUtf8(message));
+        StatusMessage::show(QString::fromUtf8(message));
         return;
     }
     const int prefixLength = int((type == ControlType::Sensor ? kArmPrefix : kOnPrefix).size());
@@ -220,7 +220,7 @@ void PVNewAddSceneVC::showYanShiAlert() {
 void PVNewAddSceneVC::yanShiAlertConfirmed(const QString& text) {
     const QString refusal = ZoneDelayRule::refusal(text);
     if (!refusal.isEmpty()) {
-        PVSHCommonMSg::share()->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
     m_delayLabel->setText(Foundation::formatted(QStringLiteral("%@s"), {text}));

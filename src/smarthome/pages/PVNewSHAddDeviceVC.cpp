@@ -15,6 +15,7 @@
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/SmartHomeTypes.h"
 #include "ui/Bootstrap.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 
@@ -429,7 +430,7 @@ void PVNewSHAddDeviceVC::slidePanel(QWidget* panel, int* location, int to) {
 void PVNewSHAddDeviceVC::deviceTypeBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
     if (m_deviceMsg) {
-        PVSHCommonMSg::share()->showStutaMsg(kClassFixed);
+        StatusMessage::show(kClassFixed);
         return;
     }
     slidePanel(m_classPanel, &m_classPanelLocation, kPanelShown);
@@ -526,7 +527,7 @@ void PVNewSHAddDeviceVC::addBtnListern(QPushButton* sender) {
     if (refusal.isEmpty() && m_deviceTypeLblOutlet->text() == kChooseClass) refusal = kChooseClass;
     if (refusal.isEmpty() && m_chooseDeviceLblOutlet->text() == kChooseKind) refusal = kChooseKind;
     if (!refusal.isEmpty()) {
-        codec->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
     const QString zero = QStringLiteral("0");
@@ -555,7 +556,7 @@ void PVNewSHAddDeviceVC::mqttAndLocal(const Notification& notification) {
         didAnswer(message);
     } else if (PVSHCommonMSg::endsWait(notification, m_saveWait)) {
         // The device was not saved: say so, as the gateway pages do for the same event.
-        PVSHCommonMSg::share()->showStutaMsg(PVNewAPSetHomePageVC::kCheckNetwork);
+        StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
     } else {
         ProgressHUD::dismiss();
     }

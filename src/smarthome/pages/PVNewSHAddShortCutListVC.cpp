@@ -8,6 +8,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "smarthome/link/GatewayCommand.h"
 #include "smarthome/link/PVSHCommonMSg.h"
+#include "ui/StatusMessage.h"
 
 #include <QPointer>
 #include <functional>
@@ -85,7 +86,7 @@ void PVNewSHAddShortCutListVC::chooseDeviceOrScene(const IndexPath& indexPath) {
         setMarked(false);
         --m_selectionCount;
     } else if (m_selectionCount > kMaxShortcuts - 1) {
-        PVSHCommonMSg::share()->showStutaMsg(kLimitText);
+        StatusMessage::show(kLimitText);
         return;
     } else {
         setMarked(true);

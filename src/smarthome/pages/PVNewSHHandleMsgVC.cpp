@@ -19,6 +19,7 @@
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/PVSHDevice.h"
 #include "store/UserDefaultsKeys.h"
+#include "ui/StatusMessage.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -151,7 +152,7 @@ void PVNewSHHandleMsgVC::homeEndRefreshing() {
 void PVNewSHHandleMsgVC::loadMore() {
     if (!paging()->hasMoreRecords) {
         m_tableViewOutlet->refreshFooter()->endRefreshing();
-        PVSHCommonMSg::share()->showStutaMsg(kNoMore);
+        StatusMessage::show(kNoMore);
         return;
     }
     refreshData(++paging()->recordPageNo, kPageSize.toInt());
@@ -191,7 +192,7 @@ void PVNewSHHandleMsgVC::handleReply(int pageNo, const QVariant& reply, const QS
     const QString message = Foundation::textOf(envelope.value(ReplyEnvelope::Msg));
     if (code == ReplyEnvelope::Message) {
         showFailure(0, kNoRecordTip);
-        PVSHCommonMSg::share()->showStutaMsg(message);
+        StatusMessage::show(message);
         return;
     }
     if (code != ReplyEnvelope::Success) {
@@ -199,7 +200,7 @@ void PVNewSHHandleMsgVC::handleReply(int pageNo, const QVariant& reply, const QS
         if (message.isEmpty())
             ProgressHUD::dismiss();
         else
-            PVSHCommonMSg::share()->showStutaMsg(message);
+            StatusMessage::show(message);
         return;
     }
     ProgressHUD::dismiss();

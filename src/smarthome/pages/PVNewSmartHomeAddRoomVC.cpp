@@ -12,6 +12,7 @@
 #include "platform/ui/TextInputMode.h"
 #include "smarthome/link/PVNewAPSetHomePageVC.h"
 #include "smarthome/link/PVSHCommonMSg.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -117,7 +118,7 @@ void PVNewSmartHomeAddRoomVC::addRoomBtnListen(QPushButton* sender) {
     const QString refusal = SmartHomeNameRule::refusal(name, kEnterName);
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     if (!refusal.isEmpty()) {
-        codec->showStutaMsg(refusal);
+        StatusMessage::show(refusal);
         return;
     }
     showCommandWait();
@@ -141,7 +142,7 @@ void PVNewSmartHomeAddRoomVC::mqttAndLocal(const Notification& notification) {
         }
     } else if (PVSHCommonMSg::endsWait(notification, m_saveWait)) {
         // The room was not saved: say so, as the gateway pages do for the same event.
-        PVSHCommonMSg::share()->showStutaMsg(PVNewAPSetHomePageVC::kCheckNetwork);
+        StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
     } else {
         ProgressHUD::dismiss();
     }

@@ -33,6 +33,7 @@
 #include "smarthome/link/SmartHomeTypes.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
+#include "ui/StatusMessage.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -400,7 +401,7 @@ void PVNewSmartHomeFirstPageVC::didNoAPReplyWithDic(const QVariantMap& dic) {
     fillRoomsFromStore();
     fillShortCutsFromStore();
     if (sharedRoomArr().isEmpty())
-        PVSHCommonMSg::share()->showStutaMsg(kCheckGateway);
+        StatusMessage::show(kCheckGateway);
     else
         ProgressHUD::dismiss();
     showRoomCount();

@@ -12,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/PVDoorShortKeyAPI.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
 #include <QEvent>
@@ -164,7 +165,7 @@ void PVSmartHomeRoomListVC::didConnectApWithDic(const QVariantMap& dic) {
     if (text(dic, "TT").isEmpty())
         ProgressHUD::dismiss();
     else
-        PVSHCommonMSg::share()->showStutaMsg(text(dic, "TT"));
+        StatusMessage::show(text(dic, "TT"));
     m_roomArrMsg.clear();
     const QString rs = text(dic, "RS");
     const QVariantMap da = dic.value(QStringLiteral("DA")).toMap();
@@ -218,7 +219,7 @@ void PVSmartHomeRoomListVC::editRoomBtnL(QPushButton* sender) {
     roomListMarkedCount() = 0;
     const QString title = sender ? sender->text() : QString();
     if (m_roomNumLblOutlet->text() == QStringLiteral("共有0间房") && title == kEditTitle) {
-        PVSHCommonMSg::share()->showStutaMsg(kNoRooms);
+        StatusMessage::show(kNoRooms);
         return;
     }
     if (title == kEditTitle) {
@@ -243,13 +244,13 @@ void PVSmartHomeRoomListVC::editBtnListern(QPushButton* sender) {
     if (roomListMarkedCount() == 1)
         StoryboardSegue::performSegueWithIdentifier(this, kToAddRoom, this);
     else
-        PVSHCommonMSg::share()->showStutaMsg(kChooseOneToEdit);
+        StatusMessage::show(kChooseOneToEdit);
 }
 
 void PVSmartHomeRoomListVC::deleteBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
     if (roomListMarkedCount() == 0) {
-        PVSHCommonMSg::share()->showStutaMsg(kChooseToDelete);
+        StatusMessage::show(kChooseToDelete);
         return;
     }
     QPointer<PVSmartHomeRoomListVC> self(this);

@@ -6,6 +6,7 @@
 #include "platform/ui/TextInputMode.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/StatusMessage.h"
 
 #include <QLineEdit>
 
@@ -17,7 +18,7 @@ void textFiledEditChanged(QLineEdit* field, Notice notice) {
         if (notice == Notice::DeleteImage)
             ProgressHUD::showImage(QStringLiteral("SH_deleteImg"), message, 0.5);
         else
-            PVSHCommonMSg::share()->showStutaMsg(message);
+            StatusMessage::show(message);
     };
     if (PVValidatieTool::stringContainsEmoji(text)) {
         show(kInvalidName);

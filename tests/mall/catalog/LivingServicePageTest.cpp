@@ -4,6 +4,7 @@
 #include "mall/catalog/LivingServiceCollectionViewCell.h"
 #include "mall/catalog/LivingServiceTableViewCell.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/ImageData.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
@@ -122,7 +123,7 @@ private Q_SLOTS:
         images->route("GET", "/m/a.png", [](const SimRequest&) {
             QImage red(4, 4, QImage::Format_RGB32);
             red.fill(Qt::red);
-            return SimResponse::bytes(Image::pngData(red), "image/png");
+            return SimResponse::bytes(ImageData::pngData(red), "image/png");
         });
         l.open();
         l.waitForMerchants(3);

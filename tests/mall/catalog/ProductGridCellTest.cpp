@@ -5,6 +5,7 @@
 #include "mall/order/LSCartButton.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/ImageData.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Nib.h"
@@ -208,7 +209,7 @@ private Q_SLOTS:
         QImage red(4, 4, QImage::Format_RGB32);
         red.fill(Qt::red);
         images->route("GET", "/a.png", [red](const SimRequest&) {
-            return SimResponse::bytes(Image::pngData(red), "image/png");
+            return SimResponse::bytes(ImageData::pngData(red), "image/png");
         });
         auto cell = shownGridCell();
         cell->showWithDatas({{"listImg", "/a.png;/b.png|/c.png"}, {"stock", 1}}, false);

@@ -1,6 +1,7 @@
 #include "CatalogFixture.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/ImageData.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Nib.h"
 #include "support/SimFixture.h"
@@ -147,7 +148,7 @@ private Q_SLOTS:
         QImage red(4, 4, QImage::Format_RGB32);
         red.fill(Qt::red);
         images->route("GET", "/a.png", [red](const SimRequest&) {
-            return SimResponse::bytes(Image::pngData(red), "image/png");
+            return SimResponse::bytes(ImageData::pngData(red), "image/png");
         });
         std::unique_ptr<LSShopCell> cell(shownCell({{"listImg", "/a.png;/b.png|/c.png"}, {"stock", 1}}));
         QTRY_COMPARE(cell->imageView1()->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));

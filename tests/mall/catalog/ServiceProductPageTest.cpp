@@ -9,8 +9,8 @@
 #include "mall/order/newSubmitOrderViewController.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/ImageData.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/ImageBrowser.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
@@ -26,7 +26,7 @@ const QString kProductDetail = CS_productDetViewController::kDetailPath;
 QByteArray pngPicture(QSize size) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::green);
-    return Image::pngData(image);
+    return ImageData::pngData(image);
 }
 
 // Product 102 of merchant m1 as the detail request gives it.

@@ -4,6 +4,7 @@
 #include "mall/home/LSPVTryViewController.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/ImageData.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Image.h"
 #include "shell/LSRequestObj.h"
@@ -55,7 +56,7 @@ class MallBannerTest final : public QObject {
         images->setFallback([](const SimRequest& request) {
             QImage image(4, 4, QImage::Format_RGB32);
             image.fill(colourOf(request.path));
-            return SimResponse::bytes(Image::pngData(image), "image/png");
+            return SimResponse::bytes(ImageData::pngData(image), "image/png");
         });
     }
 

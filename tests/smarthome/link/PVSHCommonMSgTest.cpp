@@ -1,9 +1,6 @@
 #include "smarthome/link/PVSHCommonMSg.h"
-#include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Window.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "support/TestSupport.h"
@@ -64,21 +61,6 @@ private Q_SLOTS:
         QFETCH(QString, state);
         Reachability::setSimulatedNetwork(Reachability::NetworkStatus(status), "net", "b", internet);
         QCOMPARE(PVSHCommonMSg::share()->GetCurrntNet(), state);
-    }
-
-    // The status message replaces what the busy indicator showed and goes after 1 s.
-    void statusMessage() {
-        Window window;
-        window.makeKeyAndVisible();
-        Timer::setRate(20);
-        ProgressHUD::show(QString(), QStringLiteral("请稍后..."), [] {});
-        PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("请输入正确的手机号"));
-        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Image);
-        QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
-        QCOMPARE(ProgressHUD::status(), QStringLiteral("请输入正确的手机号"));
-        QCOMPARE(ProgressHUD::title(), QString());
-        QVERIFY(!ProgressHUD::hasCancel());
-        QTRY_VERIFY(!ProgressHUD::isVisible());
     }
 
     void userRecordIsTheStoredOne() {

@@ -13,6 +13,15 @@ QByteArray jpegData(const QImage& image, double quality) {
     return jpeg;
 }
 
+QByteArray pngData(const QImage& image) {
+    if (image.isNull()) return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
 QImage imageWithData(const QByteArray& data) {
     return QImage::fromData(data);
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QPointer>
+
+class RequestManager;
+
+// The busy indicator of a base-server request the resident waits for: "请稍后..." without a title
+// and with a cancel button that cancels the request (its callback then gets the cancellation
+// error), in place of whatever the indicator showed. It stays until the page that started the
+// request takes it down. Requests that run in the background (the door list, the unread counts,
+// the nearby villages) show none.
+class RequestIndicator final {
+public:
+    static void show(const QPointer<RequestManager>& request);
+};

@@ -1,0 +1,7 @@
+#include "StatusMessage.h"
+
+#include "platform/ui/ProgressHUD.h"
+
+void StatusMessage::show(const QString& text) {
+    ProgressHUD::showImage(QStringLiteral("public_showInfo"), text, 1.0);
+}
