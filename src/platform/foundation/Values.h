@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+// Reading the members of a dictionary that a server or the gateway sent. A member may hold a
+// value, a JSON null (Foundation::null()) or be missing (an invalid QVariant); each reader says
+// what the last two give. Texts are the values' "%@" texts (Foundation::describe): 12 -> "12",
+// 12.0 -> "12", 12.5 -> "12.5", true -> "1".
+namespace Values {
+
+// The member's text, or nothing (a null text) when it is missing or null.
+QString text(const QVariantMap& record, const QString& key);
+QString text(const QVariantMap& record, const char* key);
+
+// The member's text, or "" when it is missing or null: never a null text, so that a request
+// field built from it is sent as "key=" and not as a bare "key".
+QString textOrEmpty(const QVariantMap& record, const QString& key);
+QString textOrEmpty(const QVariantMap& record, const char* key);
+QString textOrEmpty(const QVariant& value);
+
+// The member as a whole number (Numbers::saturatedInteger: numeric texts by their value, booleans
+// 1 and 0, anything else 0), in qint64 or stopped at int's limits.
+qint64 integer(const QVariantMap& record, const QString& key);
+qint64 integer(const QVariantMap& record, const char* key);
+int intValue(const QVariantMap& record, const QString& key);
+int intValue(const QVariantMap& record, const char* key);
+
+// The member as a real number (Numbers::realValue: numbers and numeric texts, anything else 0).
+double decimal(const QVariantMap& record, const QString& key);
+double decimal(const QVariantMap& record, const char* key);
+
+// The phone's reading of a boolean member: numbers and booleans by their value; a text that
+// begins (after spaces) with Y, y, T or t, or that is a number other than 0; false for anything
+// else, null and a missing member included.
+bool boolean(const QVariantMap& record, const QString& key);
+bool boolean(const QVariantMap& record, const char* key);
+bool boolean(const QVariant& value);
+
+// The member when it is a list (or a map), else an empty one.
+QVariantList list(const QVariantMap& record, const QString& key);
+QVariantList list(const QVariantMap& record, const char* key);
+QVariantMap map(const QVariantMap& record, const QString& key);
+QVariantMap map(const QVariantMap& record, const char* key);
+
+} // namespace Values
