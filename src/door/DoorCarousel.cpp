@@ -45,9 +45,9 @@ void DoorCarousel::layOutExistingItem(int index, QWidget* view) {
     const QVariantMap& row = rows.at(index);
     if (name) {
         name->setTextFormat(Qt::PlainText); // a server's door name, never markup
-        name->setText(Values::text(row, QStringLiteral("devDes")));
+        name->setText(Values::text(row, "devDes"));
     }
-    const QString openTime = Values::text(row, QStringLiteral("openTime"));
+    const QString openTime = Values::text(row, "openTime");
     if (!openTime.isEmpty()) {
         if (time) time->setText(openTime);
         return;

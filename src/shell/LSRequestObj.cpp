@@ -170,9 +170,9 @@ std::optional<LSRequestObj::Records> LSRequestObj::getMutableArray(const QString
         const QVariantMap fields =
             element.typeId() == QMetaType::QVariantMap ? element.toMap() : QVariantMap();
         auto record = std::make_shared<LSRequestObj>();
-        record->setSerarea(Values::text(fields, QStringLiteral("serarea")));
-        record->setServerName(Values::text(fields, QStringLiteral("serverName")));
-        record->setServerType(Values::text(fields, QStringLiteral("serverType")));
+        record->setSerarea(Values::text(fields, "serarea"));
+        record->setServerName(Values::text(fields, "serverName"));
+        record->setServerType(Values::text(fields, "serverType"));
         records.append(record);
     }
     return records;
