@@ -3,6 +3,7 @@
 #include "NSStringStatus.h"
 #include "OrderRowSupport.h"
 #include "platform/app/Dialer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "smarthome/link/PVSHCommonMSg.h"
@@ -113,14 +114,14 @@ void Mall_customizeOrderMessViewController::setViewInfos() {
     m_phoneBtn->setStyleSheet(
         QStringLiteral("QPushButton { border: 1px solid rgb(255,192,0); border-radius: 4px; "
                        "background: white; color: rgb(255,192,0); }"));
-    m_orderNumLable->setText(text(m_orderDic, QStringLiteral("orderCode")));
-    m_storeNameLable->setText(text(m_orderDic, QStringLiteral("merchantName")));
-    m_qusetionLable->setText(text(m_orderDic, QStringLiteral("extraMsg")));
+    m_orderNumLable->setText(Values::textOrEmpty(m_orderDic, "orderCode"));
+    m_storeNameLable->setText(Values::textOrEmpty(m_orderDic, "merchantName"));
+    m_qusetionLable->setText(Values::textOrEmpty(m_orderDic, "extraMsg"));
     m_severUserNameLable->setText(textField(m_orderDic, QStringLiteral("serviceWorker")));
     const QString workerPhone = textField(m_orderDic, QStringLiteral("servicePhone"));
     m_workerPhone->setText(workerPhone.isEmpty() ? QString()
                                                  : QStringLiteral("服务电话:%1").arg(workerPhone));
-    m_creatTimeLable->setText(text(m_orderDic, QStringLiteral("rawTime")));
+    m_creatTimeLable->setText(Values::textOrEmpty(m_orderDic, "rawTime"));
     m_endTimeLable->setText(textField(m_orderDic, QStringLiteral("serviceTime")));
     m_orderStatusLable->setText(
         getOrderStatusWithType(NSStringStatus::statusValue(m_orderDic.value(QStringLiteral("orderStatus")))));
@@ -130,7 +131,7 @@ QString Mall_customizeOrderMessViewController::getOrderStatusWithType(qint64 typ
     using namespace OrderRowSupport;
     const NSStringStatus::CustomStatus status = NSStringStatus::customStatus(type);
     if (!status.known) return status.text;
-    m_creatTimeLable->setText(text(m_orderDic, QStringLiteral("rawTime")));
+    m_creatTimeLable->setText(Values::textOrEmpty(m_orderDic, "rawTime"));
     const bool waiting = type == 1;
     m_secondTimeNameLabel->setVisible(!waiting);
     m_endTimeLable->setVisible(!waiting);
@@ -178,7 +179,7 @@ void Mall_customizeOrderMessViewController::useAction() {
 
 void Mall_customizeOrderMessViewController::cacleOrderRequest() {
     using namespace OrderRowSupport;
-    postOrderCall(QStringLiteral("ci/order/cancel"), text(m_orderDic, QStringLiteral("id")),
+    postOrderCall(QStringLiteral("ci/order/cancel"), Values::textOrEmpty(m_orderDic, "id"),
                   QStringLiteral("取消成功"), this, this, [this] {
                       if (!m_changeResult) return;
                       QVariantMap cancelled = m_orderDic;
@@ -191,7 +192,7 @@ void Mall_customizeOrderMessViewController::cacleOrderRequest() {
 
 void Mall_customizeOrderMessViewController::deleteOrderRequest() {
     using namespace OrderRowSupport;
-    postOrderCall(QStringLiteral("ci/order/delete"), text(m_orderDic, QStringLiteral("id")),
+    postOrderCall(QStringLiteral("ci/order/delete"), Values::textOrEmpty(m_orderDic, "id"),
                   QStringLiteral("删除成功"), this, this, [this] {
                       if (!m_changeResult) return;
                       m_changeResult({{QStringLiteral("index"), m_index},
