@@ -4,11 +4,10 @@
 #include "AccountSupport.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "smarthome/link/PVSHCommonMSg.h"
-
-using AccountSupport::textOf;
 
 namespace {
 const QString kBadOwnerPhone = QStringLiteral("请输入正确的手机号码！");
@@ -20,7 +19,7 @@ const AccountReply::Rules kSilentStructureRules{.failure = AccountReply::Tell::N
                                                 .refusalWithoutMsg = AccountReply::Tell::Nothing};
 
 QString idOf(const QVariantMap& entry) {
-    return textOf(entry.value(QStringLiteral("id")));
+    return Values::textOrEmpty(entry, "id");
 }
 } // namespace
 

@@ -123,13 +123,13 @@ void O2O_editAddressViewController::viewDidLoad() {
 void O2O_editAddressViewController::prefillFromSelectedVillage() {
     UserInfoHelper* user = UserInfoHelper::share();
     m_villageId = user->getSelectVillageId();
-    m_quYu_Lable->setText(AccountSupport::textOf(user->getSelectVillageInfo().value(QStringLiteral("des"))));
+    m_quYu_Lable->setText(Values::textOrEmpty(user->getSelectVillageInfo(), "des"));
     const std::optional<qint64> selected = Numbers::exactInteger(m_villageId);
     if (!selected) return;
     const QVariant binds = PVSHCommonMSg::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind"));
     for (const QVariant& house : binds.toList()) {
         if (Numbers::exactInteger(house.toMap().value(QStringLiteral("vid"))) != selected) continue;
-        m_messAddress_Lable->setText(AccountSupport::textOf(house.toMap().value(QStringLiteral("det"))));
+        m_messAddress_Lable->setText(Values::textOrEmpty(house.toMap(), "det"));
         m_phone_Lable->setText(user->getPhoneNum());
         return;
     }
