@@ -223,7 +223,7 @@ void PVNewSceneListTVC::mqttAndLocal(const Notification& notification) {
     } else if (QStringList{"SDC", "HDT", "HDS", "SNC", "HAL", "ALO", "ALN", "OKU", "OKA"}.contains(type)) {
         showAnswerText(message);
     } else if (type == QLatin1String("DSC")) {
-        const QString ct = text(message.value(QStringLiteral("DA")).toMap(), "CT");
+        const QString ct = Values::text(message.value(QStringLiteral("DA")).toMap(), "CT");
         if (ct == ControlType::TimedScene || ct == ControlType::LinkageScene)
             later([this, message] { defineAndLinkageDevstatechange(message); });
     } else {
