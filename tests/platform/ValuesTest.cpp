@@ -25,43 +25,48 @@ private Q_SLOTS:
     void init() { TestSupport::freshState(); }
 
     // Texts: the value's "%@" text; missing and null give a null text from text() and "" from
-    // textOrEmpty(), never "(null)" or "<null>".
+    // textOrEmpty(), never "(null)" or "<null>"; textOnly() gives only what was sent as a text.
     void texts_data() {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("text"); // a null QString: nothing
-        QTest::newRow("missing") << QVariant() << QString();
-        QTest::newRow("null") << Foundation::null() << QString();
-        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << QStringLiteral("");
-        QTest::newRow("text") << QVariant(QStringLiteral(" 暂无 ")) << QStringLiteral(" 暂无 ");
-        QTest::newRow("text of a number") << QVariant(QStringLiteral("012")) << QStringLiteral("012");
-        QTest::newRow("the word null") << QVariant(QStringLiteral("<null>")) << QStringLiteral("<null>");
-        QTest::newRow("int") << QVariant(12) << QStringLiteral("12");
-        QTest::newRow("whole double") << QVariant(12.0) << QStringLiteral("12");
-        QTest::newRow("fraction") << QVariant(12.5) << QStringLiteral("12.5");
-        QTest::newRow("negative fraction") << QVariant(-0.01) << QStringLiteral("-0.01");
+        QTest::addColumn<bool>("sentAsText");
+        QTest::newRow("missing") << QVariant() << QString() << false;
+        QTest::newRow("null") << Foundation::null() << QString() << false;
+        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << QStringLiteral("") << true;
+        QTest::newRow("text") << QVariant(QStringLiteral(" 暂无 ")) << QStringLiteral(" 暂无 ") << true;
+        QTest::newRow("text of a number") << QVariant(QStringLiteral("012")) << QStringLiteral("012") << true;
+        QTest::newRow("the word null")
+            << QVariant(QStringLiteral("<null>")) << QStringLiteral("<null>") << true;
+        QTest::newRow("int") << QVariant(12) << QStringLiteral("12") << false;
+        QTest::newRow("whole double") << QVariant(12.0) << QStringLiteral("12") << false;
+        QTest::newRow("fraction") << QVariant(12.5) << QStringLiteral("12.5") << false;
+        QTest::newRow("negative fraction") << QVariant(-0.01) << QStringLiteral("-0.01") << false;
         QTest::newRow("long long") << QVariant(qlonglong(9007199254740993))
-                                   << QStringLiteral("9007199254740993");
-        QTest::newRow("very long number") << QVariant(1e300) << QStringLiteral("1e+300");
-        QTest::newRow("unsigned beyond qint64")
-            << QVariant(std::numeric_limits<qulonglong>::max()) << QStringLiteral("18446744073709551615");
-        QTest::newRow("true") << QVariant(true) << QStringLiteral("1");
-        QTest::newRow("false") << QVariant(false) << QStringLiteral("0");
-        QTest::newRow("list") << QVariant(QVariantList{1, QStringLiteral("a")})
-                              << QStringLiteral("[1,\"a\"]");
-        QTest::newRow("map") << QVariant(QVariantMap{{QStringLiteral("k"), 2}})
-                             << QStringLiteral("{\"k\":2}");
+                                   << QStringLiteral("9007199254740993") << false;
+        QTest::newRow("very long number") << QVariant(1e300) << QStringLiteral("1e+300") << false;
+        QTest::newRow("unsigned beyond qint64") << QVariant(std::numeric_limits<qulonglong>::max())
+                                                << QStringLiteral("18446744073709551615") << false;
+        QTest::newRow("true") << QVariant(true) << QStringLiteral("1") << false;
+        QTest::newRow("false") << QVariant(false) << QStringLiteral("0") << false;
+        QTest::newRow("list") << QVariant(QVariantList{1, QStringLiteral("a")}) << QStringLiteral("[1,\"a\"]")
+                              << false;
+        QTest::newRow("map") << QVariant(QVariantMap{{QStringLiteral("k"), 2}}) << QStringLiteral("{\"k\":2}")
+                             << false;
     }
     void texts() {
         QFETCH(QVariant, value);
         QFETCH(QString, text);
+        QFETCH(bool, sentAsText);
         const QVariantMap record = holding(value);
         QCOMPARE(Values::text(record, "v"), text);
-        QCOMPARE(Values::text(record, QStringLiteral("v")).isNull(), text.isNull());
-        QCOMPARE(Values::text(record, QStringLiteral("v")), text);
+        QCOMPARE(Values::textOnly(record, "v"), sentAsText ? text : QString());
+        QCOMPARE(Values::textOnly(record, "v").isNull(), !sentAsText);
+        QCOMPARE(Values::text(record, "v").isNull(), text.isNull());
+        QCOMPARE(Values::text(record, "v"), text);
         const QString orEmpty = Values::textOrEmpty(record, "v");
         QVERIFY(!orEmpty.isNull());
         QCOMPARE(orEmpty, text.isNull() ? QStringLiteral("") : text);
-        QCOMPARE(Values::textOrEmpty(record, QStringLiteral("v")), orEmpty);
+        QCOMPARE(Values::textOrEmpty(record, "v"), orEmpty);
         QCOMPARE(Values::textOrEmpty(record.value(QStringLiteral("v"))), orEmpty);
     }
 
@@ -110,11 +115,11 @@ private Q_SLOTS:
         QFETCH(double, decimal);
         const QVariantMap record = holding(value);
         QCOMPARE(Values::integer(record, "v"), integer);
-        QCOMPARE(Values::integer(record, QStringLiteral("v")), integer);
+        QCOMPARE(Values::integer(record, "v"), integer);
         QCOMPARE(Values::intValue(record, "v"), intValue);
-        QCOMPARE(Values::intValue(record, QStringLiteral("v")), intValue);
+        QCOMPARE(Values::intValue(record, "v"), intValue);
         QCOMPARE(Values::decimal(record, "v"), decimal);
-        QCOMPARE(Values::decimal(record, QStringLiteral("v")), decimal);
+        QCOMPARE(Values::decimal(record, "v"), decimal);
     }
 
     void booleans_data() {
@@ -147,7 +152,7 @@ private Q_SLOTS:
         QFETCH(bool, boolean);
         const QVariantMap record = holding(value);
         QCOMPARE(Values::boolean(record, "v"), boolean);
-        QCOMPARE(Values::boolean(record, QStringLiteral("v")), boolean);
+        QCOMPARE(Values::boolean(record, "v"), boolean);
         QCOMPARE(Values::boolean(value), boolean);
     }
 
@@ -160,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 2);
         const QVariantMap first = rows.at(0).toMap();
         QCOMPARE(Values::integer(first, "id"), qint64(1));
-        const QVariantList tags = Values::list(first, QStringLiteral("tags"));
+        const QVariantList tags = Values::list(first, "tags");
         QCOMPARE(tags.size(), 2);
         QVERIFY(Foundation::isNull(tags.at(1)));
         const QVariantMap shop = Values::map(reply, "shop");

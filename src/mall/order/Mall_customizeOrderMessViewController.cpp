@@ -15,12 +15,6 @@ namespace {
 const QString kCancelTitle = QStringLiteral("取消订单");
 const QString kDeleteTitle = QStringLiteral("删除订单");
 
-// A field shown only when it is a text; anything else (missing, null, a number) shows empty.
-QString textField(const QVariantMap& order, const QString& key) {
-    const QVariant value = order.value(key);
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
-
 QLabel* namedCaption(QWidget* parent, const char* name, const QString& text, const QRect& frame) {
     using namespace OrderRowSupport;
     QLabel* shown = label(parent, name, 13, kGreyText);
@@ -117,12 +111,12 @@ void Mall_customizeOrderMessViewController::setViewInfos() {
     m_orderNumLable->setText(Values::textOrEmpty(m_orderDic, "orderCode"));
     m_storeNameLable->setText(Values::textOrEmpty(m_orderDic, "merchantName"));
     m_qusetionLable->setText(Values::textOrEmpty(m_orderDic, "extraMsg"));
-    m_severUserNameLable->setText(textField(m_orderDic, QStringLiteral("serviceWorker")));
-    const QString workerPhone = textField(m_orderDic, QStringLiteral("servicePhone"));
+    m_severUserNameLable->setText(Values::textOnly(m_orderDic, "serviceWorker"));
+    const QString workerPhone = Values::textOnly(m_orderDic, "servicePhone");
     m_workerPhone->setText(workerPhone.isEmpty() ? QString()
                                                  : QStringLiteral("服务电话:%1").arg(workerPhone));
     m_creatTimeLable->setText(Values::textOrEmpty(m_orderDic, "rawTime"));
-    m_endTimeLable->setText(textField(m_orderDic, QStringLiteral("serviceTime")));
+    m_endTimeLable->setText(Values::textOnly(m_orderDic, "serviceTime"));
     m_orderStatusLable->setText(
         getOrderStatusWithType(NSStringStatus::statusValue(m_orderDic.value(QStringLiteral("orderStatus")))));
 }
@@ -135,7 +129,7 @@ QString Mall_customizeOrderMessViewController::getOrderStatusWithType(qint64 typ
     const bool waiting = type == 1;
     m_secondTimeNameLabel->setVisible(!waiting);
     m_endTimeLable->setVisible(!waiting);
-    m_endTimeLable->setText(waiting ? QString() : textField(m_orderDic, status.secondTimeField));
+    m_endTimeLable->setText(waiting ? QString() : Values::textOnly(m_orderDic, status.secondTimeField));
     if (type == 2) m_secondTimeNameLabel->setText(status.secondTimeCaption);
     m_timeView->resize(m_timeView->width(), waiting ? kOneLineTimeViewHeight : kTimeViewHeight);
     m_useBtn->move(m_useBtn->x(), m_timeView->geometry().bottom() + 1 + 15);
@@ -149,12 +143,12 @@ QString Mall_customizeOrderMessViewController::getOrderStatusWithType(qint64 typ
 }
 
 void Mall_customizeOrderMessViewController::tellAction() {
-    const QString phone = textField(m_orderDic, QStringLiteral("merchantPhone"));
+    const QString phone = Values::textOnly(m_orderDic, "merchantPhone");
     if (!phone.isEmpty()) Dialer::shared()->openURL(QStringLiteral("tel:%1").arg(phone));
 }
 
 void Mall_customizeOrderMessViewController::workerPhoneAction() {
-    const QString phone = textField(m_orderDic, QStringLiteral("servicePhone"));
+    const QString phone = Values::textOnly(m_orderDic, "servicePhone");
     if (phone.isEmpty()) {
         PVSHCommonMSg::share()->showStutaMsg(QStringLiteral("商家没有预留电话"));
         return;

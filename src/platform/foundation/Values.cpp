@@ -15,6 +15,15 @@ QString text(const QVariantMap& record, const char* key) {
     return text(record, QString(QLatin1String(key)));
 }
 
+QString textOnly(const QVariantMap& record, const QString& key) {
+    const QVariant value = record.value(key);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+QString textOnly(const QVariantMap& record, const char* key) {
+    return textOnly(record, QString(QLatin1String(key)));
+}
+
 QString textOrEmpty(const QVariant& value) {
     const QString shown = Foundation::textOf(value);
     return shown.isNull() ? QString(QLatin1String("")) : shown;

@@ -15,6 +15,11 @@ namespace Values {
 QString text(const QVariantMap& record, const QString& key);
 QString text(const QVariantMap& record, const char* key);
 
+// The member only when the server sent a text; nothing (a null text) for a number, a boolean or
+// anything else, as for a missing or null member.
+QString textOnly(const QVariantMap& record, const QString& key);
+QString textOnly(const QVariantMap& record, const char* key);
+
 // The member's text, or "" when it is missing or null: never a null text, so that a request
 // field built from it is sent as "key=" and not as a bare "key".
 QString textOrEmpty(const QVariantMap& record, const QString& key);
