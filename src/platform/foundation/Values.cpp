@@ -3,25 +3,21 @@
 #include "Foundation.h"
 #include "Numbers.h"
 
-#include <QLatin1String>
-
 namespace Values {
 
-QString text(const QVariantMap& record, const QString& key) {
-    return Foundation::textOf(record.value(key));
+namespace {
+QVariant member(const QVariantMap& record, QAnyStringView key) {
+    return record.value(key.toString());
+}
+} // namespace
+
+QString text(const QVariantMap& record, QAnyStringView key) {
+    return Foundation::textOf(member(record, key));
 }
 
-QString text(const QVariantMap& record, const char* key) {
-    return text(record, QString(QLatin1String(key)));
-}
-
-QString textOnly(const QVariantMap& record, const QString& key) {
-    const QVariant value = record.value(key);
+QString textOnly(const QVariantMap& record, QAnyStringView key) {
+    const QVariant value = member(record, key);
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
-
-QString textOnly(const QVariantMap& record, const char* key) {
-    return textOnly(record, QString(QLatin1String(key)));
 }
 
 QString textOrEmpty(const QVariant& value) {
@@ -29,36 +25,20 @@ QString textOrEmpty(const QVariant& value) {
     return shown.isNull() ? QString(QLatin1String("")) : shown;
 }
 
-QString textOrEmpty(const QVariantMap& record, const QString& key) {
-    return textOrEmpty(record.value(key));
+QString textOrEmpty(const QVariantMap& record, QAnyStringView key) {
+    return textOrEmpty(member(record, key));
 }
 
-QString textOrEmpty(const QVariantMap& record, const char* key) {
-    return textOrEmpty(record, QString(QLatin1String(key)));
+qint64 integer(const QVariantMap& record, QAnyStringView key) {
+    return Numbers::saturatedInteger(member(record, key));
 }
 
-qint64 integer(const QVariantMap& record, const QString& key) {
-    return Numbers::saturatedInteger(record.value(key));
+int intValue(const QVariantMap& record, QAnyStringView key) {
+    return Numbers::saturatedInt(member(record, key));
 }
 
-qint64 integer(const QVariantMap& record, const char* key) {
-    return integer(record, QString(QLatin1String(key)));
-}
-
-int intValue(const QVariantMap& record, const QString& key) {
-    return Numbers::saturatedInt(record.value(key));
-}
-
-int intValue(const QVariantMap& record, const char* key) {
-    return intValue(record, QString(QLatin1String(key)));
-}
-
-double decimal(const QVariantMap& record, const QString& key) {
-    return Numbers::realValue(record.value(key));
-}
-
-double decimal(const QVariantMap& record, const char* key) {
-    return decimal(record, QString(QLatin1String(key)));
+double decimal(const QVariantMap& record, QAnyStringView key) {
+    return Numbers::realValue(member(record, key));
 }
 
 bool boolean(const QVariant& value) {
@@ -72,16 +52,12 @@ bool boolean(const QVariant& value) {
     return isNumber && number != 0;
 }
 
-bool boolean(const QVariantMap& record, const QString& key) {
-    return boolean(record.value(key));
+bool boolean(const QVariantMap& record, QAnyStringView key) {
+    return boolean(member(record, key));
 }
 
-bool boolean(const QVariantMap& record, const char* key) {
-    return boolean(record, QString(QLatin1String(key)));
-}
-
-QVariantList list(const QVariantMap& record, const QString& key) {
-    const QVariant value = record.value(key);
+QVariantList list(const QVariantMap& record, QAnyStringView key) {
+    const QVariant value = member(record, key);
     switch (value.typeId()) {
     case QMetaType::QVariantList:
     case QMetaType::QStringList:
@@ -91,17 +67,9 @@ QVariantList list(const QVariantMap& record, const QString& key) {
     }
 }
 
-QVariantList list(const QVariantMap& record, const char* key) {
-    return list(record, QString(QLatin1String(key)));
-}
-
-QVariantMap map(const QVariantMap& record, const QString& key) {
-    const QVariant value = record.value(key);
+QVariantMap map(const QVariantMap& record, QAnyStringView key) {
+    const QVariant value = member(record, key);
     return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
-}
-
-QVariantMap map(const QVariantMap& record, const char* key) {
-    return map(record, QString(QLatin1String(key)));
 }
 
 } // namespace Values
