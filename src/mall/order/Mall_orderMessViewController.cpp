@@ -243,7 +243,6 @@ void Mall_orderMessViewController::handleLoad(const QVariant& reply) {
 }
 
 void Mall_orderMessViewController::loadDataForView(const QVariantMap& record) {
-    using OrderRowSupport::text;
     m_orderMessDic = record;
     m_shown = true;
     m_userNameLable->setText(Values::textOrEmpty(record, "receiptName"));
@@ -430,7 +429,6 @@ void Mall_orderMessViewController::selectedGoods(int index) {
     NavigationController* navigation = navigationController();
     if (!navigation || index < 0 || index >= items.size()) return;
     if (!ServiceOrderLinks::inSelectedVillage(this, m_orderMessDic)) return;
-    using OrderRowSupport::text;
     const QVariantMap item = items.at(index).toMap();
     auto goods = std::make_shared<GoodsModel>();
     goods->goodsID = Values::textOrEmpty(item, "productId");
