@@ -6,6 +6,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
@@ -23,11 +24,6 @@
 
 namespace AccountSupport {
 
-QString textOf(const QVariant& value) {
-    if (Foundation::isNil(value)) return QString(QLatin1String(""));
-    return Foundation::describe(value);
-}
-
 QVariantMap withoutNulls(const QVariantMap& record) {
     QVariantMap clean = record;
     for (auto it = clean.begin(); it != clean.end(); ++it)
@@ -36,7 +32,7 @@ QVariantMap withoutNulls(const QVariantMap& record) {
 }
 
 QVariant fieldOf(const QVariant& value) {
-    return Foundation::isNil(value) ? QVariant() : QVariant(textOf(value));
+    return Foundation::isNil(value) ? QVariant() : QVariant(Values::textOrEmpty(value));
 }
 
 QString replyMessage(const QVariantMap& reply) {
@@ -68,9 +64,9 @@ void resetLocalDoorMsg() {
 QVariantList lastHousePerVillage(const QVariantList& houses) {
     QVariantList kept;
     for (qsizetype i = 0; i < houses.size(); ++i) {
-        const QString vid = textOf(houses.at(i).toMap().value(QStringLiteral("vid")));
+        const QString vid = Values::textOrEmpty(houses.at(i).toMap(), "vid");
         const bool later = std::any_of(houses.cbegin() + i + 1, houses.cend(), [&vid](const QVariant& house) {
-            return textOf(house.toMap().value(QStringLiteral("vid"))) == vid;
+            return Values::textOrEmpty(house.toMap(), "vid") == vid;
         });
         if (!later) kept.append(houses.at(i));
     }
@@ -87,9 +83,9 @@ void addRecentVillage(const QVariantMap& village) {
     const QVariantMap record = withoutNulls(village);
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     QVariantList recent = defaults->arrayForKey(UserDefaultsKeys::UserCommonInfo);
-    const QString id = textOf(record.value(QStringLiteral("id")));
+    const QString id = Values::textOrEmpty(record, "id");
     const bool known = std::any_of(recent.cbegin(), recent.cend(), [&id](const QVariant& stored) {
-        return textOf(stored.toMap().value(QStringLiteral("id"))) == id;
+        return Values::textOrEmpty(stored.toMap(), "id") == id;
     });
     if (known) return;
     recent.append(record);

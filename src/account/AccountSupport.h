@@ -24,8 +24,6 @@ inline const QString kNoNetwork = QStringLiteral("网络异常，请稍后再试
 inline const QString kNoData = QStringLiteral("亲，还没有你要的数据哦");
 inline const QString kBadData = QStringLiteral("数据异常");
 
-// A value as the pages show and send it: its "%@" text, or "" when it is missing or null.
-QString textOf(const QVariant& value);
 // The record with every null (or missing-type) member replaced by "", so that it can be kept in
 // user defaults as the phone keeps them (which hold no nulls).
 QVariantMap withoutNulls(const QVariantMap& record);

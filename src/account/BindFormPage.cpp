@@ -5,6 +5,7 @@
 #include "PVBindHouseChooseViewController.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/KeyboardManager.h"
@@ -16,8 +17,6 @@
 #include "ui/RequestIndicator.h"
 
 #include <QEvent>
-
-using AccountSupport::textOf;
 
 namespace {
 constexpr int kButtonHeight = 36;
@@ -52,7 +51,7 @@ QVariantMap BindFormPage::chosenEntry(int tag) const {
 }
 
 QVariant BindFormPage::roomId() const {
-    return isRoomChosen() ? QVariant(textOf(m_chosen[Room].value(QStringLiteral("id")))) : QVariant();
+    return isRoomChosen() ? QVariant(Values::textOrEmpty(m_chosen[Room], "id")) : QVariant();
 }
 
 // --- the layout the storyboard gives ---
@@ -182,8 +181,8 @@ void BindFormPage::viewDidLoad() {
 
     // The page always works on the selected village.
     m_selectVillage = UserInfoHelper::share()->getSelectVillageInfo();
-    m_villageId = textOf(m_selectVillage.value(QStringLiteral("vid")));
-    m_nowVillageNameLabel->setText(textOf(m_selectVillage.value(QStringLiteral("des"))));
+    m_villageId = Values::textOrEmpty(m_selectVillage, "vid");
+    m_nowVillageNameLabel->setText(Values::textOrEmpty(m_selectVillage, "des"));
 
     m_chooseViewController = new PVBindHouseChooseViewController(this);
     m_chooseViewController->setDelegate(this);
@@ -241,7 +240,7 @@ void BindFormPage::getbuildingListWithVillageId(const QString& villageId, const 
 
 void BindFormPage::structureLoaded(const QVariantMap& envelope) {
     const QVariant childLevel = envelope.value(ReplyEnvelope::Result).toMap().value(QStringLiteral("type"));
-    if (textOf(childLevel) == QLatin1String("3")) {
+    if (Values::textOrEmpty(childLevel) == QLatin1String("3")) {
         // The village's children are buildings: it has no phase level.
         m_fenqiViewHeight = 0;
         m_noPhase = true;
@@ -271,23 +270,23 @@ void BindFormPage::structureFieldTapped(QLineEdit* field) {
             type = QStringLiteral("1");
         } else {
             if (m_chosen[Phase].isEmpty()) return showFieldAlert(QStringLiteral("请先选择分期！"));
-            parentId = textOf(m_chosen[Phase].value(QStringLiteral("id")));
+            parentId = Values::textOrEmpty(m_chosen[Phase], "id");
             type = QStringLiteral("2");
         }
         break;
     case Unit:
         if (m_chosen[Building].isEmpty()) return showFieldAlert(QStringLiteral("请先选择楼栋！"));
-        parentId = textOf(m_chosen[Building].value(QStringLiteral("id")));
+        parentId = Values::textOrEmpty(m_chosen[Building], "id");
         type = QStringLiteral("3");
         break;
     case Floor:
         if (m_chosen[Unit].isEmpty()) return showFieldAlert(QStringLiteral("请先选择单元！"));
-        parentId = textOf(m_chosen[Unit].value(QStringLiteral("id")));
+        parentId = Values::textOrEmpty(m_chosen[Unit], "id");
         type = QStringLiteral("4");
         break;
     case Room:
         if (m_chosen[Floor].isEmpty()) return showFieldAlert(QStringLiteral("请先选择楼层！"));
-        parentId = textOf(m_chosen[Floor].value(QStringLiteral("id")));
+        parentId = Values::textOrEmpty(m_chosen[Floor], "id");
         type = QStringLiteral("5");
         break;
     default:
@@ -299,7 +298,7 @@ void BindFormPage::structureFieldTapped(QLineEdit* field) {
 void BindFormPage::getSelectValue(QLineEdit* textField, const QVariantMap& value) {
     const int level = textField ? levelOf(Tag::of(textField)) : -1;
     if (level < 0) return;
-    textField->setText(textOf(value.value(QStringLiteral("des"))));
+    textField->setText(Values::textOrEmpty(value, "des"));
     if (m_chosen[level] == value) return;
     const bool hadChoice = !m_chosen[level].isEmpty();
     m_chosen[level] = value;

@@ -3,6 +3,7 @@
 #include "AccountSupport.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/UrlReader.h"
 #include "platform/ui/CircularProgressImageView.h"
 #include "platform/ui/Image.h"
@@ -21,7 +22,7 @@ QUrl HeadImage::url(const QString& name) {
 
 void HeadImage::show(const QVariant& name, CircularProgressImageView* view) {
     if (!view || Foundation::isNil(name)) return;
-    const QString path = AccountSupport::textOf(name);
+    const QString path = Values::textOrEmpty(name);
     view->setProperty(kNameProperty, path);
     // An account without a head picture has nothing to fetch.
     if (path.isEmpty()) {

@@ -10,6 +10,7 @@
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/CircularProgressImageView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -26,7 +27,6 @@
 #include <QPushButton>
 
 using AccountSupport::kNoNetwork;
-using AccountSupport::textOf;
 
 namespace {
 const QString kNoAccounts = QStringLiteral("暂无子账户");
@@ -86,7 +86,7 @@ QVariantList PVAccountManageTVC::houseList(const QVariantList& result, const QSt
         if (users.size() == 1) continue;
         QVariantList members;
         for (const QVariant& user : users)
-            if (textOf(user.toMap().value(QStringLiteral("rid"))) != userId) members.append(user);
+            if (Values::textOrEmpty(user.toMap(), "rid") != userId) members.append(user);
         if (members.size() == users.size()) {
             others.append(entry);
             continue;
@@ -180,17 +180,16 @@ TableViewCell* PVAccountManageTVC::cellForRowAtIndexPath(TableView* tableView, c
         auto* cell =
             static_cast<TaggedCell*>(tableView->dequeueReusableCellWithIdentifier(kSectionCell, indexPath));
         if (auto* label = cell->tagged<QLabel>(kHouseTag))
-            label->setText(QStringLiteral("%1 %2").arg(textOf(house.value(QStringLiteral("des"))),
-                                                       textOf(house.value(QStringLiteral("det")))));
+            label->setText(QStringLiteral("%1 %2").arg(Values::textOrEmpty(house, "des"),
+                                                       Values::textOrEmpty(house, "det")));
         return cell;
     }
     auto* cell =
         static_cast<TaggedCell*>(tableView->dequeueReusableCellWithIdentifier(kAccountCell, indexPath));
     const QVariantMap member = membersOf(indexPath.section).value(indexPath.row - 1).toMap();
-    if (auto* alias = cell->tagged<QLabel>(kAliasTag))
-        alias->setText(textOf(member.value(QStringLiteral("alias"))));
+    if (auto* alias = cell->tagged<QLabel>(kAliasTag)) alias->setText(Values::textOrEmpty(member, "alias"));
     if (auto* name = cell->tagged<QLabel>(kUserNameTag))
-        name->setText(textOf(member.value(QStringLiteral("username"))));
+        name->setText(Values::textOrEmpty(member, "username"));
     if (auto* head = cell->tagged<CircularProgressImageView>(kHeadTag)) {
         head->setRingBackgroundColor(Qt::transparent);
         head->setProgressColor(Qt::transparent);

@@ -5,6 +5,7 @@
 #include "AccountSupport.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Layer.h"
@@ -184,8 +185,7 @@ TableViewCell* PVBindHouseChooseViewController::cellForRowAtIndexPath(TableView*
         palette.setColor(QPalette::Window, AccountLook::kLineColor);
         line->setPalette(palette);
     }
-    cell->textLabel()->setText(
-        AccountSupport::textOf(m_mData.value(indexPath.row).toMap().value(QStringLiteral("des"))));
+    cell->textLabel()->setText(Values::textOrEmpty(m_mData.value(indexPath.row).toMap(), "des"));
     if (QWidget* line = Tag::find(cell->contentView(), kLineTag))
         line->setGeometry(0, 40, tableView->width(), 1);
     return cell;

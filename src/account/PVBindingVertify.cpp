@@ -6,6 +6,7 @@
 #include "PVVillageManagerVC.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -16,8 +17,6 @@
 #include "ui/StatusMessage.h"
 
 #include <QEvent>
-
-using AccountSupport::textOf;
 
 namespace {
 
@@ -96,8 +95,8 @@ bool PVBindingVertify::eventFilter(QObject* watched, QEvent* event) {
 void PVBindingVertify::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
     setTitle(QStringLiteral("绑定房间"));
-    m_villageLabel->setText(textOf(m_houseDic.value(QStringLiteral("des"))));
-    m_houseLabel->setText(textOf(m_houseDic.value(QStringLiteral("det"))));
+    m_villageLabel->setText(Values::textOrEmpty(m_houseDic, "des"));
+    m_houseLabel->setText(Values::textOrEmpty(m_houseDic, "det"));
     Bootstrap::addDefaultStyleWithHighlighted(m_sendMsgBtn, false, 4, QColor::fromRgbF(0.6f, 0.6f, 0.6f));
     Bootstrap::addDefaultStyleWithHighlighted(m_bindBtn, true, 18);
 

@@ -9,6 +9,7 @@
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -25,7 +26,6 @@
 using AccountSupport::kBadData;
 using AccountSupport::kNoData;
 using AccountSupport::kNoNetwork;
-using AccountSupport::textOf;
 
 namespace {
 const QColor kDetailColor(0x66, 0x66, 0x66);
@@ -64,7 +64,7 @@ QVariantList ownRooms(const QVariantList& houses, const QString& userId) {
         const QVariantMap house = entry.toMap();
         const QVariantList users = house.value(QStringLiteral("users")).toList();
         const auto own = std::find_if(users.cbegin(), users.cend(), [&userId](const QVariant& user) {
-            return textOf(user.toMap().value(QStringLiteral("rid"))) == userId;
+            return Values::textOrEmpty(user.toMap(), "rid") == userId;
         });
         if (own == users.cend()) continue;
         QVariantMap room = own->toMap();
@@ -189,7 +189,7 @@ TableViewCell* PVChooseVillageViewController::cellForRowAtIndexPath(TableView* t
     const std::pair<int, QString> shown[] = {
         {kDesTag, QStringLiteral("des")}, {kDetTag, QStringLiteral("det")}, {kPosTag, QStringLiteral("pos")}};
     for (const auto& [tag, key] : shown)
-        if (auto* label = cell->tagged<QLabel>(tag)) label->setText(textOf(record.value(key)));
+        if (auto* label = cell->tagged<QLabel>(tag)) label->setText(Values::textOrEmpty(record, key));
     return cell;
 }
 

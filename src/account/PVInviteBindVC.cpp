@@ -5,6 +5,7 @@
 #include "AccountSupport.h"
 #include "FormParts.h"
 #include "net/UserAPI.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Layer.h"
@@ -96,8 +97,7 @@ void PVInviteBindVC::submitBind(QAbstractButton*) {
     }
     UserInfoHelper* helper = UserInfoHelper::share();
     const QString userId = helper->getUserId();
-    const QString password =
-        AccountSupport::textOf(helper->getUserInfoAndBindInfo().value(QStringLiteral("pwd")));
+    const QString password = Values::textOrEmpty(helper->getUserInfoAndBindInfo(), "pwd");
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     // A refusal with a message is an alert; one without is the error indicator.
     using Tell = AccountReply::Tell;

@@ -8,6 +8,7 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/ActivationGuard.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
@@ -29,8 +30,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
-
-using AccountSupport::textOf;
 
 namespace {
 constexpr int kCodeBoxSize = 60;
@@ -207,7 +206,7 @@ void PVInviteVC::popAction(QAbstractButton*) {
 // --- the code ---
 
 void PVInviteVC::creatInviteCode(QAbstractButton*) {
-    const QString hid = textOf(m_dic.value(QStringLiteral("hid")));
+    const QString hid = Values::textOrEmpty(m_dic, "hid");
     if (hid.isEmpty()) {
         m_creatInviteCodeBtn->setEnabled(true);
         addloadfaildViewWithYPoint(0, Screen::width(), Screen::height() - 64, 0,
@@ -236,7 +235,7 @@ void PVInviteVC::codeReceived(const QVariantMap& envelope) {
     m_timer = Timer::scheduledTimer(kTickSeconds, true, this, [self] {
         if (self) self->timerUpdate();
     });
-    showCode(textOf(result.value(QStringLiteral("code"))));
+    showCode(Values::textOrEmpty(result, "code"));
 }
 
 void PVInviteVC::timerUpdate() {

@@ -10,6 +10,7 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
@@ -35,7 +36,6 @@
 using AccountSupport::kBadData;
 using AccountSupport::kNoData;
 using AccountSupport::kNoNetwork;
-using AccountSupport::textOf;
 
 namespace {
 const QColor kSectionRowColor(0xF4, 0xF4, 0xF4);
@@ -45,7 +45,7 @@ constexpr int kChangeButtonHeight = 36;
 // The phone's integerValue of a value's text: its leading whole number, 0 when there is none.
 qint64 integerValue(const QVariant& value) {
     static const QRegularExpression leading(QStringLiteral("^\\s*[+-]?\\d+"));
-    const QRegularExpressionMatch match = leading.match(textOf(value));
+    const QRegularExpressionMatch match = leading.match(Values::textOrEmpty(value));
     return match.hasMatch() ? match.captured().trimmed().toLongLong() : 0;
 }
 
@@ -180,12 +180,11 @@ void PVMyResidentialViewController::getUserBindInfoWithUserId(const QString& use
         m_bound = AccountSupport::lastHousePerVillage(envelope.value(ReplyEnvelope::Result).toList());
         QStringList boundIds;
         for (const QVariant& entry : std::as_const(m_bound))
-            boundIds.append(textOf(entry.toMap().value(QStringLiteral("vid"))));
+            boundIds.append(Values::textOrEmpty(entry.toMap(), "vid"));
         m_recent.clear();
         for (const QVariant& record :
              UserDefaults::standardUserDefaults()->arrayForKey(UserDefaultsKeys::UserCommonInfo))
-            if (!boundIds.contains(textOf(record.toMap().value(QStringLiteral("id")))))
-                m_recent.append(record);
+            if (!boundIds.contains(Values::textOrEmpty(record.toMap(), "id"))) m_recent.append(record);
         if (m_bound.isEmpty() && m_recent.isEmpty())
             showLoadFailure(Screen::height() - 131, 0, kNoData);
         else
@@ -257,10 +256,11 @@ void PVMyResidentialViewController::choose(const IndexPath& indexPath) {
     const QVariantMap village = (bound ? m_bound : m_recent).at(indexPath.row - 1).toMap();
     AccountSupport::resetLocalDoorMsg();
 
-    const QString name = textOf(village.value(QStringLiteral("des")));
-    const QString villageId = textOf(village.value(bound ? QStringLiteral("vid") : QStringLiteral("id")));
-    saveSelectVillage(name, villageId, textOf(village.value(QStringLiteral("lat"))),
-                      textOf(village.value(QStringLiteral("lng"))));
+    const QString name = Values::textOrEmpty(village, "des");
+    const QString villageId =
+        Values::textOrEmpty(village.value(bound ? QStringLiteral("vid") : QStringLiteral("id")));
+    saveSelectVillage(name, villageId, Values::textOrEmpty(village, "lat"),
+                      Values::textOrEmpty(village, "lng"));
     if (bound) saveVillage(village);
     // The callback may take the page away: what follows uses copies.
     const QPointer<PVMyResidentialViewController> self(this);
@@ -305,10 +305,9 @@ TableViewCell* PVMyResidentialViewController::cellForRowAtIndexPath(TableView* t
     const bool bound = rowKind(indexPath) == Row::Bound;
     const QVariantMap village = (bound ? m_bound : m_recent).value(indexPath.row - 1).toMap();
     auto* cell = static_cast<TaggedCell*>(tableView->dequeueReusableCellWithIdentifier(kBindCell, indexPath));
-    if (auto* name = cell->tagged<QLabel>(kNameTag))
-        name->setText(textOf(village.value(QStringLiteral("des"))));
+    if (auto* name = cell->tagged<QLabel>(kNameTag)) name->setText(Values::textOrEmpty(village, "des"));
     if (auto* position = cell->tagged<QLabel>(kPositionTag))
-        position->setText(textOf(village.value(QStringLiteral("pos"))));
+        position->setText(Values::textOrEmpty(village, "pos"));
     if (QWidget* mark = cell->tagged<QWidget>(kMarkTag))
         mark->setVisible(isSelected(village.value(bound ? QStringLiteral("vid") : QStringLiteral("id"))));
     return cell;

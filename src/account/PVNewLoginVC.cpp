@@ -10,6 +10,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -310,10 +311,8 @@ void PVNewLoginVC::loggedIn(const QVariantMap& envelope, const QString& uuid) {
     const QVariantList binds = record.value(QStringLiteral("bind")).toList();
     if (!binds.isEmpty()) {
         const QVariantMap first = binds.first().toMap();
-        defaults->setObject(AccountSupport::textOf(first.value(QStringLiteral("hid"))),
-                            UserDefaultsKeys::ChooseRoomID);
-        defaults->setObject(AccountSupport::textOf(first.value(QStringLiteral("vid"))),
-                            UserDefaultsKeys::ChooseRoomVID);
+        defaults->setObject(Values::textOrEmpty(first, "hid"), UserDefaultsKeys::ChooseRoomID);
+        defaults->setObject(Values::textOrEmpty(first, "vid"), UserDefaultsKeys::ChooseRoomVID);
         defaults->synchronize();
     }
 

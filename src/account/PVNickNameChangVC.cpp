@@ -6,6 +6,7 @@
 #include "PVUserInfoTVC.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -56,7 +57,7 @@ void PVNickNameChangVC::viewDidLoad() {
     setTitle(QStringLiteral("修改昵称"));
     Bootstrap::addDefaultStyleWithHighlighted(m_submitBtn, true, 3);
     m_nickName->setText(
-        AccountSupport::textOf(UserInfoHelper::share()->getUserInfo().value(QStringLiteral("alias"))));
+        Values::textOrEmpty(UserInfoHelper::share()->getUserInfo().value(QStringLiteral("alias"))));
     TextChangeFilter::install(m_nickName, [this](QLineEdit* field, const TextChangeFilter::Change& change) {
         return textFieldShouldChangeCharactersInRange(field, change);
     });

@@ -4,12 +4,11 @@
 #include "AccountSupport.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
-
-using AccountSupport::textOf;
 
 namespace {
 const QString kBadOwnerPhone = QStringLiteral("请输入正确的手机号码！");
@@ -21,7 +20,7 @@ const AccountReply::Rules kSilentStructureRules{.failure = AccountReply::Tell::N
                                                 .refusalWithoutMsg = AccountReply::Tell::Nothing};
 
 QString idOf(const QVariantMap& entry) {
-    return textOf(entry.value(QStringLiteral("id")));
+    return Values::textOrEmpty(entry, "id");
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "TaggedCell.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
@@ -22,8 +23,6 @@
 #include "ui/RequestIndicator.h"
 
 #include <QLabel>
-
-using AccountSupport::textOf;
 
 namespace {
 constexpr qreal kReasonFontSize = 13;
@@ -67,7 +66,7 @@ TaggedCell* makeBindingCell() {
 // The audit state as a number, or -1 when it is missing, null or no number.
 int auditOf(const QVariant& audit) {
     bool ok = false;
-    const int state = textOf(audit).toInt(&ok);
+    const int state = Values::textOrEmpty(audit).toInt(&ok);
     return ok ? state : -1;
 }
 } // namespace
@@ -96,7 +95,7 @@ qreal PVSendBindingListViewController::rowHeightOf(const QVariantMap& record) {
     qreal height = kRowHeight;
     if (auditOf(record.value(QStringLiteral("audit"))) == kRejected)
         height = C_lableHight::textHightWithFont(Font::systemFontOfSize(kReasonFontSize),
-                                                 textOf(record.value(QStringLiteral("reason"))),
+                                                 Values::textOrEmpty(record, "reason"),
                                                  QSizeF(Screen::width() - 75, 100)) +
                  kRowHeightAboveReason;
     return NibFontRule::scaled(height);
@@ -164,7 +163,7 @@ void PVSendBindingListViewController::reloadData(QAbstractButton*) {
 
 void PVSendBindingListViewController::inviteAction(QAbstractButton*) {
     const QString villageId =
-        textOf(UserInfoHelper::share()->getSelectVillageInfo().value(QStringLiteral("vid")));
+        Values::textOrEmpty(UserInfoHelper::share()->getSelectVillageInfo().value(QStringLiteral("vid")));
     ViewController* next =
         Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("PVSendBindingHouseVC"));
     if (auto* request = qobject_cast<PVSendBindingHouseVC*>(next)) request->setVillageId(villageId);
@@ -181,7 +180,7 @@ TableViewCell* PVSendBindingListViewController::cellForRowAtIndexPath(TableView*
                                                                       const IndexPath& indexPath) {
     auto* cell = static_cast<TaggedCell*>(tableView->dequeueReusableCellWithIdentifier(kCell, indexPath));
     const QVariantMap record = m_list.value(indexPath.row).toMap();
-    const auto text = [&record](const char* key) { return textOf(record.value(QLatin1String(key))); };
+    const auto text = [&record](const char* key) { return Values::textOrEmpty(record, key); };
     const std::pair<int, QString> texts[] = {
         {kRoomTag,
          QStringLiteral("%1--%2").arg(text("villageName"), text("buildingName") + text("unitName") +

@@ -6,6 +6,7 @@
 #include "SmsCountdown.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -19,7 +20,6 @@
 #include <QEvent>
 
 using AccountSupport::fieldOf;
-using AccountSupport::textOf;
 
 namespace {
 constexpr int kValueX = 70;
@@ -105,8 +105,8 @@ void PVUnbindVillageVC::viewDidLoad() {
     Bootstrap::addDefaultStyleWithHighlighted(m_unbindBtn, true, 18);
     m_firstNameLabel->setText(QStringLiteral("小区:"));
     m_secondNameLabel->setText(QStringLiteral("房间:"));
-    m_firstLabel->setText(textOf(m_unBindInfo.value(QStringLiteral("des"))));
-    m_secondLabel->setText(textOf(m_unBindInfo.value(QStringLiteral("det"))));
+    m_firstLabel->setText(Values::textOrEmpty(m_unBindInfo, "des"));
+    m_secondLabel->setText(Values::textOrEmpty(m_unBindInfo, "det"));
     m_unbindType = QStringLiteral("2");
 
     m_countdown = new SmsCountdown(m_sendMsgBtn, this);

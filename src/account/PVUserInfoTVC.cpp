@@ -9,6 +9,7 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/CircularProgressImageView.h"
 #include "platform/ui/Font.h"
@@ -182,7 +183,7 @@ void PVUserInfoTVC::initUserMessage() {
     m_userPhone->setText(UserInfoHelper::share()->getPhoneNum());
     // A null alias shows as the empty text.
     m_nickNameLblOutlet->setText(
-        AccountSupport::textOf(UserInfoHelper::share()->getUserInfo().value(QStringLiteral("alias"))));
+        Values::textOrEmpty(UserInfoHelper::share()->getUserInfo().value(QStringLiteral("alias"))));
     getHeadIamge();
 }
 

@@ -5,6 +5,7 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/CircularProgressImageView.h"
 #include "platform/ui/ProgressHUD.h"
@@ -94,7 +95,7 @@ void PVUserInfoTVC::sendChangeHeadHttp(const QImage& image) {
     AccountReply::Steps steps;
     // The new head belongs to the account, whether or not the page is still there.
     steps.stored = [image](const QVariantMap& envelope) {
-        const QString path = AccountSupport::textOf(envelope.value(QStringLiteral("result")));
+        const QString path = Values::textOrEmpty(envelope, "result");
         UserInfoHelper::share()->changeUserInfoWithObject(path, QStringLiteral("head"));
         if (!path.isEmpty()) UserAPI::cacheImageIntoFileWithName(path, image);
         NotificationCenter::defaultCenter()->post(NotificationNames::ChangeUserInfo);

@@ -11,6 +11,7 @@
 #include "TaggedCell.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Image.h"
@@ -24,8 +25,6 @@
 #include "ui/RequestIndicator.h"
 
 #include <QLabel>
-
-using AccountSupport::textOf;
 
 namespace {
 const QString kStoryboard = QStringLiteral("MainStoryboard");
@@ -151,7 +150,7 @@ TableViewCell* PVVillageManagerVC::cellForRowAtIndexPath(TableView* tableView, c
     const std::pair<int, QString> texts[] = {
         {kDesTag, QStringLiteral("des")}, {kDetTag, QStringLiteral("det")}, {kPosTag, QStringLiteral("pos")}};
     for (const auto& [tag, key] : texts)
-        if (auto* label = cell->tagged<QLabel>(tag)) label->setText(textOf(house.value(key)));
+        if (auto* label = cell->tagged<QLabel>(tag)) label->setText(Values::textOrEmpty(house, key));
     if (auto* button = cell->tagged<QPushButton>(kButtonTag))
         button->setIcon(QIcon(Image::named(indexPath.section == kWaiting ? kWaitingImage : kBoundImage)));
     return cell;

@@ -7,6 +7,7 @@
 #include "net/UserAPI.h"
 #include "platform/app/UIApplication.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/Geocoder.h"
 #include "platform/services/LocationManager.h"
 #include "platform/ui/Animation.h"
@@ -37,7 +38,6 @@
 using AccountSupport::kBadData;
 using AccountSupport::kNoData;
 using AccountSupport::kNoNetwork;
-using AccountSupport::textOf;
 
 namespace {
 const QString kSearchCell = QStringLiteral("SearchCell");
@@ -330,11 +330,11 @@ TableViewCell* PVchangeResidentialViewController::cellForRowAtIndexPath(TableVie
     const int height = int(scaledHeight(kRowHeight));
     if (auto* name = qobject_cast<QLabel*>(Tag::find(cell->contentView(), kNameTag))) {
         name->setGeometry(15, 8, width - 30, 20);
-        name->setText(textOf(village.value(QStringLiteral("des"))));
+        name->setText(Values::textOrEmpty(village, "des"));
     }
     if (auto* position = qobject_cast<QLabel*>(Tag::find(cell->contentView(), kPositionTag))) {
         position->setGeometry(15, 30, width - 30, 16);
-        position->setText(textOf(village.value(QStringLiteral("pos"))));
+        position->setText(Values::textOrEmpty(village, "pos"));
     }
     if (auto* line = cell->contentView()->findChild<QWidget*>(QStringLiteral("SearchCellLine")))
         line->setGeometry(15, height - 1, width - 15, 1);
@@ -375,15 +375,15 @@ void PVchangeResidentialViewController::saveVillage(const IndexPath& indexPath) 
 void PVchangeResidentialViewController::chooseVillage(const IndexPath& indexPath) {
     if (indexPath.row < 0 || indexPath.row >= m_villages.size()) return;
     const QVariantMap village = m_villages.at(indexPath.row).toMap();
-    const QString name = textOf(village.value(QStringLiteral("des")));
-    const QString villageId = textOf(village.value(QStringLiteral("id")));
+    const QString name = Values::textOrEmpty(village, "des");
+    const QString villageId = Values::textOrEmpty(village, "id");
 
     saveVillage(indexPath);
     UserInfoHelper::share()->saveSelectVillageDic(
         {{QStringLiteral("des"), name},
          {QStringLiteral("vid"), villageId},
-         {QStringLiteral("lat"), textOf(village.value(QStringLiteral("lat")))},
-         {QStringLiteral("lng"), textOf(village.value(QStringLiteral("lng")))}});
+         {QStringLiteral("lat"), Values::textOrEmpty(village, "lat")},
+         {QStringLiteral("lng"), Values::textOrEmpty(village, "lng")}});
 
     // The page may go while this runs (popped and released later): what follows uses copies.
     const QPointer<PVchangeResidentialViewController> self(this);

@@ -6,10 +6,10 @@
 
 #include "net/EndpointTable.h"
 #include "net/OwnUdpPort.h"
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
@@ -25,10 +25,6 @@ constexpr int kAlarmParts = 6;
 const QString kListedAlarm = QStringLiteral("BCM");
 const QString kDeviceAlarmKind = QStringLiteral("9");
 
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
-
 // The current house's entry of the bind list: the first whose "hid" is the chosen house id; none
 // when no entry is.
 QVariantMap currentBindEntry() {
@@ -37,7 +33,7 @@ QVariantMap currentBindEntry() {
     const QVariantList binds =
         PVSHCommonMSg::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList();
     for (const QVariant& bind : binds)
-        if (text(bind.toMap(), "hid") == houseId) return bind.toMap();
+        if (Values::text(bind.toMap(), "hid") == houseId) return bind.toMap();
     return {};
 }
 } // namespace
@@ -63,8 +59,8 @@ void AppDelegate::udpSocketDidReceiveData(const QByteArray& data, const QHostAdd
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     // Another house's broadcast, or one that is no JSON object, is not this app's.
     const QVariantMap details = message ? message->value(QStringLiteral("DA")).toMap() : QVariantMap();
-    if (!message || text(details, "UI") != codec->getSHUserID()) return;
-    const QString type = text(*message, "MT");
+    if (!message || Values::text(details, "UI") != codec->getSHUserID()) return;
+    const QString type = Values::text(*message, "MT");
     if (type == QLatin1String("DSC") || type == QLatin1String("CRE")) {
         NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kMQTT, {}, *message);
         return;
@@ -79,7 +75,7 @@ void AppDelegate::udpSocketDidReceiveData(const QByteArray& data, const QHostAdd
 void AppDelegate::receiveAlarm(const QString& type, const QVariantMap& message) {
     const QVariantMap house = currentBindEntry();
     const QVariantMap details = message.value(QStringLiteral("DA")).toMap();
-    if (text(message, "RS") != QLatin1String("200")) return;
+    if (Values::text(message, "RS") != QLatin1String("200")) return;
     // The time tells repeats apart and the details fill the row: an alarm without them as texts
     // is dropped like one whose details have another number of parts.
     const QVariant time = details.value(QStringLiteral("TM"));
@@ -91,13 +87,13 @@ void AppDelegate::receiveAlarm(const QString& type, const QVariantMap& message) 
     if (store->checkAleam(time)) return;
     // Without a bind entry for the house the room fields stay empty.
     store->saveOneAlarmMsg({{QStringLiteral("alarmTime"), time},
-                            {QStringLiteral("alarmRoomId"), text(house, "des")},
-                            {QStringLiteral("alarmRoom"), text(house, "det")},
+                            {QStringLiteral("alarmRoomId"), Values::text(house, "des")},
+                            {QStringLiteral("alarmRoom"), Values::text(house, "det")},
                             {QStringLiteral("alarmDevId"), parts.at(2)},
                             {QStringLiteral("alarmDevName"), parts.at(3)},
                             {QStringLiteral("alarmDevType"), parts.at(4)},
                             {QStringLiteral("alarmLateTime"), parts.at(5)}});
-    const QString alert = text(message, "TT");
+    const QString alert = Values::text(message, "TT");
     if (type != kListedAlarm) {
         StatusMessage::show(alert);
         return;

@@ -1,7 +1,7 @@
 #include "DoorCarousel.h"
 
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Tag.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
@@ -12,12 +12,6 @@
 namespace {
 const QRect kNameFrame(0, 90, 75, 15);
 const QRect kNameFrameWithoutTime(0, 100, 75, 15);
-
-// A row's text field: "" for a missing or null value.
-QString textOf(const QVariantMap& row, const QString& key) {
-    const QVariant value = row.value(key);
-    return Foundation::isNil(value) ? QString() : Foundation::describe(value);
-}
 
 // The rows the door mode reads: the selected village's doors, or those of the door met last over
 // a door module's Wi-Fi.
@@ -51,9 +45,9 @@ void DoorCarousel::layOutExistingItem(int index, QWidget* view) {
     const QVariantMap& row = rows.at(index);
     if (name) {
         name->setTextFormat(Qt::PlainText); // a server's door name, never markup
-        name->setText(textOf(row, QStringLiteral("devDes")));
+        name->setText(Values::text(row, "devDes"));
     }
-    const QString openTime = textOf(row, QStringLiteral("openTime"));
+    const QString openTime = Values::text(row, "openTime");
     if (!openTime.isEmpty()) {
         if (time) time->setText(openTime);
         return;

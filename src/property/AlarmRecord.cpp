@@ -2,6 +2,7 @@
 
 #include "PropertyLook.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 
 #include <QStringList>
 
@@ -26,11 +27,11 @@ QString roomText(const QString& houseNo, bool* ok) {
 }
 
 std::optional<QVariantMap> fromServerRow(const QVariantMap& row, bool* roomOk) {
-    const QStringList parts = PropertyLook::shownText(row, QStringLiteral("content")).split(kSeparator);
+    const QStringList parts = Values::textOrEmpty(row, "content").split(kSeparator);
     if (parts.size() != kContentParts) return std::nullopt;
-    return QVariantMap{{AlarmTime, PropertyLook::shownText(row, QStringLiteral("time"))},
-                       {AlarmRoomId, PropertyLook::shownText(row, QStringLiteral("villageName"))},
-                       {AlarmRoom, roomText(PropertyLook::shownText(row, QStringLiteral("houseNo")), roomOk)},
+    return QVariantMap{{AlarmTime, Values::textOrEmpty(row, "time")},
+                       {AlarmRoomId, Values::textOrEmpty(row, "villageName")},
+                       {AlarmRoom, roomText(Values::textOrEmpty(row, "houseNo"), roomOk)},
                        {AlarmDevId, parts.at(2)},
                        {AlarmDevName, parts.at(3)},
                        {AlarmDevType, parts.at(4)},
@@ -46,6 +47,6 @@ QString kindText(const QVariant& alarmLateTime) {
 }
 
 QString titleOf(const QVariantMap& alarm) {
-    return PropertyLook::shownText(alarm, AlarmDevName) + kindText(alarm.value(AlarmLateTime));
+    return Values::textOrEmpty(alarm, AlarmDevName) + kindText(alarm.value(AlarmLateTime));
 }
 } // namespace AlarmRecord

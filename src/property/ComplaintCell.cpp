@@ -2,6 +2,7 @@
 
 #include "ComplaintRecord.h"
 #include "PropertyLook.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Tag.h"
 
@@ -39,16 +40,13 @@ void ComplaintCell::setRecord(const QVariantMap& record) {
     PropertyLook::setTextColor(kindLabel, kind.colour);
     PropertyLook::labelWithTag(content, kIconTag)->setPixmap(Image::named(kind.listIcon));
     PropertyLook::setTextColor(PropertyLook::labelWithTag(content, kMarkTag), kind.colour);
-    PropertyLook::labelWithTag(content, kMessageTag)
-        ->setText(ComplaintRecord::text(record, ComplaintRecord::Message));
-    PropertyLook::labelWithTag(content, kVillageTag)
-        ->setText(ComplaintRecord::text(record, ComplaintRecord::Des));
+    PropertyLook::labelWithTag(content, kMessageTag)->setText(Values::text(record, ComplaintRecord::Message));
+    PropertyLook::labelWithTag(content, kVillageTag)->setText(Values::text(record, ComplaintRecord::Des));
     QLabel* reply = PropertyLook::labelWithTag(content, kReplyTag);
     reply->setText(ComplaintRecord::replyStatusText(record));
     PropertyLook::setTextColor(reply, PropertyLook::greyColor());
     Tag::find(content, kArrowTag)->setHidden(true);
-    PropertyLook::labelWithTag(content, kTimeTag)
-        ->setText(ComplaintRecord::text(record, ComplaintRecord::Time));
+    PropertyLook::labelWithTag(content, kTimeTag)->setText(Values::text(record, ComplaintRecord::Time));
 }
 
 void ComplaintCell::layoutSubviews() {

@@ -1,6 +1,5 @@
 #include "ComplaintRecord.h"
 
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 
 namespace ComplaintRecord {
@@ -19,10 +18,6 @@ bool isReplied(const QVariantMap& record) {
 
 QString replyStatusText(const QVariantMap& record) {
     return isReplied(record) ? QStringLiteral("已回复") : QStringLiteral("未回复");
-}
-
-QString text(const QVariantMap& record, const QString& key) {
-    return Foundation::textOf(record.value(key));
 }
 
 } // namespace ComplaintRecord

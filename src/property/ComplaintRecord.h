@@ -34,7 +34,5 @@ Kind kindOf(const QVariantMap& record);
 bool isReplied(const QVariantMap& record);
 // "已回复" or "未回复".
 QString replyStatusText(const QVariantMap& record);
-// A member as shown: its text, "" when missing or null.
-QString text(const QVariantMap& record, const QString& key);
 
 } // namespace ComplaintRecord

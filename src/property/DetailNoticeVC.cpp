@@ -5,6 +5,7 @@
 #include "PropertyLook.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
@@ -32,9 +33,9 @@ DetailNoticeVC::DetailNoticeVC(QObject* parent)
 
 QString DetailNoticeVC::alarmText(const QVariantMap& alarm) {
     return Foundation::formatted(kAlarmFormat,
-                                 {kAlarmGreeting, PropertyLook::shownText(alarm, AlarmRecord::AlarmRoomId),
-                                  PropertyLook::shownText(alarm, AlarmRecord::AlarmRoom),
-                                  PropertyLook::shownText(alarm, AlarmRecord::AlarmDevName)});
+                                 {kAlarmGreeting, Values::textOrEmpty(alarm, AlarmRecord::AlarmRoomId),
+                                  Values::textOrEmpty(alarm, AlarmRecord::AlarmRoom),
+                                  Values::textOrEmpty(alarm, AlarmRecord::AlarmDevName)});
 }
 
 QUrl DetailNoticeVC::imageUrl(const QString& name) {
@@ -78,19 +79,19 @@ void DetailNoticeVC::fillAlarm() {
     m_contentLabel->setTextFormat(Qt::PlainText);
     m_contentLabel->setText(alarmText(m_dic));
     m_contentLabel->resize(Screen::width() - 2 * kNoticeMargin, kAlarmTextHeight);
-    m_dateLb->setText(PropertyLook::shownText(m_dic, AlarmRecord::AlarmTime));
+    m_dateLb->setText(Values::textOrEmpty(m_dic, AlarmRecord::AlarmTime));
     m_viewForImageHeight = 0;
     layOut();
 }
 
 void DetailNoticeVC::fillMessage() {
-    m_titleLb->setText(PropertyLook::shownText(m_dic, QStringLiteral("title")));
-    m_dateLb->setText(PropertyLook::shownText(m_dic, QStringLiteral("time")));
+    m_titleLb->setText(Values::textOrEmpty(m_dic, "title"));
+    m_dateLb->setText(Values::textOrEmpty(m_dic, "time"));
     // The text with 6 points between lines; the label takes the text's height.
     const int width = Screen::width() - 2 * kNoticeMargin;
     QTextDocument document;
     document.setDefaultFont(m_contentLabel->font());
-    document.setPlainText(PropertyLook::shownText(m_dic, QStringLiteral("content")));
+    document.setPlainText(Values::textOrEmpty(m_dic, "content"));
     const qreal height =
         AttributedStringHeight::calculateHeightForString(&document, width, PropertyLook::kDetailLineSpacing);
     m_contentLabel->setTextFormat(Qt::RichText);

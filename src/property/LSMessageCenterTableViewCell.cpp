@@ -2,6 +2,7 @@
 
 #include "PropertyLook.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RichTextLabel.h"
 
@@ -60,8 +61,8 @@ qreal LSMessageCenterTableViewCell::rowHeightForText(const QString& markup) {
 }
 
 QString LSMessageCenterTableViewCell::textOf(const QVariantMap& message) {
-    const QString title = PropertyLook::shownText(message, QStringLiteral("messageTitle"));
-    const QString text = PropertyLook::shownText(message, QStringLiteral("message"));
+    const QString title = Values::textOrEmpty(message, "messageTitle");
+    const QString text = Values::textOrEmpty(message, "message");
     return title.isEmpty() ? text : title + QLatin1Char('\n') + text;
 }
 
@@ -76,7 +77,7 @@ void LSMessageCenterTableViewCell::setMessage(const QVariantMap& message, int ro
     const int dividerTop = m_labelContent->geometry().bottom() + 1 + 4;
     m_labelFenG->setGeometry(kTextLeft, dividerTop, int(kTextWidth), 1);
     m_labelTime->setGeometry(kTextLeft, dividerTop + 4, int(kTextWidth), 14);
-    m_labelTime->setText(PropertyLook::shownText(message, QStringLiteral("rawAddTime")));
+    m_labelTime->setText(Values::textOrEmpty(message, "rawAddTime"));
     const int cardHeight = m_labelTime->y() + m_labelTime->height();
     m_backView->setGeometry(kCardLeft, kCardTop, kCardWidth, cardHeight);
     m_labelDefaultColor->setGeometry(8, kCardTop, 3, m_backView->height());

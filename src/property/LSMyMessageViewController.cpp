@@ -8,6 +8,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
@@ -252,13 +253,13 @@ std::optional<qreal> LSMyMessageViewController::heightForRowAtIndexPath(TableVie
 void LSMyMessageViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, true);
     const QVariantMap message = m_mArray.value(indexPath.row).toMap();
-    const QString address = PropertyLook::shownText(message, QStringLiteral("redirectAddress"));
+    const QString address = Values::textOrEmpty(message, "redirectAddress");
     if (address.isEmpty()) return;
     ViewController* page =
         SceneLink::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LSAdViewController"));
     if (!page) return;
     page->setProperty("advertiseUrl", address);
-    page->setTitle(PropertyLook::shownText(message, QStringLiteral("messageTitle")));
+    page->setTitle(Values::textOrEmpty(message, "messageTitle"));
     if (navigationController()) navigationController()->pushViewController(page, true);
 }
 

@@ -9,6 +9,7 @@
 #include "account/PVChooseVillageViewController.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyboardManager.h"
@@ -146,7 +147,7 @@ void PVAddCompaintViewController::loadUI() {
     m_holderLabel->setEnabled(false);
     m_holderLabel->setText(kPlaceholder);
 
-    m_villageNameLabel->setText(AccountSupport::textOf(m_vInfoDic.value(QStringLiteral("des"))));
+    m_villageNameLabel->setText(Values::textOrEmpty(m_vInfoDic, "des"));
     m_chooseComplaintBtn->setChecked(true);
     m_chooseSuggestionBtn->setChecked(false);
     for (QPushButton* kind : {m_chooseComplaintBtn.data(), m_chooseSuggestionBtn.data()})
@@ -207,7 +208,7 @@ void PVAddCompaintViewController::bindListLoaded(bool ok, const QVariantList& ho
 
 void PVAddCompaintViewController::setVillage(const QVariantMap& village) {
     m_vInfoDic = village;
-    m_villageNameLabel->setText(AccountSupport::textOf(village.value(QStringLiteral("des"))));
+    m_villageNameLabel->setText(Values::textOrEmpty(village, "des"));
 }
 
 void PVAddCompaintViewController::chooseVillageAction(QAbstractButton*) {
@@ -237,8 +238,7 @@ QString PVAddCompaintViewController::firstFailingCheck() const {
     if (text.isEmpty()) return QStringLiteral("请输入投诉或建议内容！");
     if (text.size() < kMinLength || text.size() > kMaxLength)
         return QStringLiteral("内容请输入10～100个字符！");
-    if (AccountSupport::textOf(m_vInfoDic.value(QStringLiteral("vid"))).isEmpty())
-        return QStringLiteral("请先选择小区");
+    if (Values::textOrEmpty(m_vInfoDic, "vid").isEmpty()) return QStringLiteral("请先选择小区");
     return {};
 }
 
@@ -252,8 +252,7 @@ void PVAddCompaintViewController::submitAction(QAbstractButton*) {
                                                            : ComplaintRecord::kSuggestionCode;
     ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
     m_submitBtn->setEnabled(false);
-    submitCompaintOrAdviceWithUserId(m_userId,
-                                     AccountSupport::textOf(m_vInfoDic.value(QStringLiteral("vid"))), type,
+    submitCompaintOrAdviceWithUserId(m_userId, Values::textOrEmpty(m_vInfoDic, "vid"), type,
                                      m_mTextView->toPlainText());
 }
 

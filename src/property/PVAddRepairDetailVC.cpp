@@ -4,6 +4,7 @@
 #include "PropertyLook.h"
 #include "RepairRecord.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
@@ -75,7 +76,7 @@ void PVAddRepairDetailVC::loadUI() {
         m_typeLabel->setText(RepairRecord::typeText(type));
         m_typeImageView->setPixmap(Image::named(RepairRecord::detailIcon(type)));
     }
-    m_timeLabel->setText(RepairRecord::text(m_data, RepairRecord::Time));
+    m_timeLabel->setText(Values::textOrEmpty(m_data, RepairRecord::Time));
     const int status = RepairRecord::statusOf(m_data);
     m_statusLabel->setText(RepairRecord::statusText(status));
     PropertyLook::setTextColor(m_statusLabel, RepairRecord::statusColor(status));
@@ -88,7 +89,7 @@ void PVAddRepairDetailVC::loadUI() {
     const int width = Screen::width() - 2 * kRepairDetailMargin;
     QTextDocument document;
     document.setDefaultFont(m_contentLabel->font());
-    document.setPlainText(QStringLiteral("   ") + RepairRecord::text(m_data, RepairRecord::Cnt));
+    document.setPlainText(QStringLiteral("   ") + Values::textOrEmpty(m_data, RepairRecord::Cnt));
     const qreal height =
         AttributedStringHeight::calculateHeightForString(&document, width, PropertyLook::kDetailLineSpacing);
     m_contentLabel->setText(document.toHtml());

@@ -9,6 +9,7 @@
 #include "account/PVChooseVillageViewController.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyboardManager.h"
@@ -274,8 +275,7 @@ void PVAddRepairVC::bindListLoaded(bool ok, const QVariantList& houses) {
 
 void PVAddRepairVC::setHouse(const QVariantMap& house) {
     m_vInfoDic = house;
-    m_villageLabel->setText(AccountSupport::textOf(house.value(QStringLiteral("des"))) + u' ' +
-                            AccountSupport::textOf(house.value(QStringLiteral("det"))));
+    m_villageLabel->setText(Values::textOrEmpty(house, "des") + u' ' + Values::textOrEmpty(house, "det"));
 }
 
 void PVAddRepairVC::chooseVillageAction(QAbstractButton*) {

@@ -12,6 +12,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Nib.h"
@@ -313,17 +314,15 @@ QWidget* PVAdviceVC::viewForHeaderInSection(TableView*, int section) {
     palette.setColor(QPalette::Window, Qt::white);
     header->setPalette(palette);
     const QVariantMap record = poll(section);
-    auto text = [&record](const char* name) {
-        return Foundation::textOf(record.value(QString::fromLatin1(name)));
-    };
-    PropertyLook::labelWithTag(header, 1001)->setText(text("viides"));
+    PropertyLook::labelWithTag(header, 1001)->setText(Values::text(record, "viides"));
     PropertyLook::labelWithTag(header, 1002)
         ->setText(AdvicePoll::hasEnded(record) ? QStringLiteral("结束") : QStringLiteral("进行中"));
-    PropertyLook::labelWithTag(header, 1003)->setText(text("end"));
-    PropertyLook::labelWithTag(header, 1004)->setText(text("title"));
+    PropertyLook::labelWithTag(header, 1003)->setText(Values::text(record, "end"));
+    PropertyLook::labelWithTag(header, 1004)->setText(Values::text(record, "title"));
     PropertyLook::labelWithTag(header, 1005)
         ->setText(AdvicePoll::isSingleChoice(record) ? QStringLiteral("单选") : QStringLiteral("多选"));
-    PropertyLook::labelWithTag(header, 1006)->setText(QStringLiteral("%1人参加投票").arg(text("num")));
+    PropertyLook::labelWithTag(header, 1006)
+        ->setText(QStringLiteral("%1人参加投票").arg(Values::text(record, "num")));
     return header;
 }
 

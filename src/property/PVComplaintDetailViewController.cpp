@@ -3,6 +3,7 @@
 #include "ComplaintRecord.h"
 #include "PhotoColumn.h"
 #include "PropertyLook.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Screen.h"
@@ -92,7 +93,7 @@ void PVComplaintDetailViewController::viewDidLoad() {
 
 void PVComplaintDetailViewController::loadUI() {
     setTitle(kTitle);
-    m_titleLabel->setText(ComplaintRecord::text(m_data, ComplaintRecord::Des));
+    m_titleLabel->setText(Values::text(m_data, ComplaintRecord::Des));
     Layer* border = Layer::of(m_borderView);
     border->setCornerRadius(3);
     border->setBorderWidth(1);
@@ -108,7 +109,7 @@ void PVComplaintDetailViewController::loadUI() {
     if (ComplaintRecord::isReplied(m_data)) {
         m_repeatStatusLabel->setText(QStringLiteral("已回复"));
         m_repeatContentLanel->setTextFormat(Qt::RichText);
-        showSpaced(m_repeatContentLanel, ComplaintRecord::text(m_data, ComplaintRecord::Reply));
+        showSpaced(m_repeatContentLanel, Values::text(m_data, ComplaintRecord::Reply));
     } else {
         m_repeatStatusLabel->setText(QStringLiteral("未回复"));
         m_repeatContentLanel->setTextFormat(Qt::PlainText);
@@ -116,8 +117,8 @@ void PVComplaintDetailViewController::loadUI() {
         m_repeatContentLanel->resize(m_repeatContentLanel->width(),
                                      m_repeatContentLanel->heightForWidth(m_repeatContentLanel->width()));
     }
-    m_timeLabel->setText(ComplaintRecord::text(m_data, ComplaintRecord::Time));
-    showSpaced(m_contentLabel, ComplaintRecord::text(m_data, ComplaintRecord::Message));
+    m_timeLabel->setText(Values::text(m_data, ComplaintRecord::Time));
+    showSpaced(m_contentLabel, Values::text(m_data, ComplaintRecord::Message));
     m_borderView->setGeometry(kComplaintDetailMargin, 76, Screen::width() - 2 * kComplaintDetailMargin,
                               m_contentLabel->height() + 20);
     loadPhotos();
@@ -126,7 +127,7 @@ void PVComplaintDetailViewController::loadUI() {
 
 void PVComplaintDetailViewController::loadPhotos() {
     QStringList addresses;
-    for (const QString& part : ComplaintRecord::text(m_data, ComplaintRecord::ImgUrl).split(u','))
+    for (const QString& part : Values::text(m_data, ComplaintRecord::ImgUrl).split(u','))
         if (!part.isEmpty()) addresses.append(part);
     if (addresses.isEmpty()) {
         setAnswerViewHeight(0);

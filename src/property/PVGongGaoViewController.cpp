@@ -11,6 +11,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
@@ -306,17 +307,16 @@ TableViewCell* PVGongGaoViewController::cellForRowAtIndexPath(TableView* tableVi
     auto* time = static_cast<QLabel*>(Tag::find(content, PVXQTableViewCell::kTimeTag));
     if (isAlarmList()) {
         title->setText(AlarmRecord::titleOf(row));
-        second->setText(QStringLiteral("位置:") + PropertyLook::shownText(row, AlarmRecord::AlarmRoomId) +
-                        kPlaceTypeSeparator + PropertyLook::shownText(row, AlarmRecord::AlarmRoom));
+        second->setText(QStringLiteral("位置:") + Values::textOrEmpty(row, AlarmRecord::AlarmRoomId) +
+                        kPlaceTypeSeparator + Values::textOrEmpty(row, AlarmRecord::AlarmRoom));
         second->show();
-        time->setText(PropertyLook::shownText(row, AlarmRecord::AlarmTime));
+        time->setText(Values::textOrEmpty(row, AlarmRecord::AlarmTime));
     } else {
-        title->setText(PropertyLook::shownText(row, QStringLiteral("title")));
+        title->setText(Values::textOrEmpty(row, "title"));
         const bool notice = m_type == QLatin1String("0");
-        second->setText(notice ? QStringLiteral("小区:") + PropertyLook::shownText(row, QStringLiteral("des"))
-                               : QString());
+        second->setText(notice ? QStringLiteral("小区:") + Values::textOrEmpty(row, "des") : QString());
         second->setVisible(notice);
-        time->setText(PropertyLook::shownText(row, QStringLiteral("time")));
+        time->setText(Values::textOrEmpty(row, "time"));
     }
     Tag::find(content, PVXQTableViewCell::kDotTag)->setVisible(indexPath.row < unreadCount());
     return cell;

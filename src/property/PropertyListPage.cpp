@@ -5,6 +5,7 @@
 #include "account/PVBindingHouseVC.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
@@ -104,8 +105,7 @@ void loadBindList(ViewController* page, const QString& userId,
 QVariantMap inSelectedVillage(const QVariantList& entries) {
     const QString selected = UserInfoHelper::share()->getSelectVillageId();
     for (const QVariant& entry : entries) {
-        if (AccountSupport::textOf(entry.toMap().value(QStringLiteral("vid"))) == selected)
-            return entry.toMap();
+        if (Values::textOrEmpty(entry.toMap(), "vid") == selected) return entry.toMap();
     }
     return entries.first().toMap();
 }

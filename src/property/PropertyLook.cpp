@@ -1,6 +1,5 @@
 #include "PropertyLook.h"
 
-#include "platform/foundation/Foundation.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
@@ -79,11 +78,6 @@ QWidget* whiteBand(QWidget* parent, int top, int height) {
     QWidget* row = filled(parent, Qt::white);
     row->setGeometry(0, top, Screen::width(), height);
     return row;
-}
-
-QString shownText(const QVariantMap& record, const QString& key) {
-    const QString value = Foundation::textOf(record.value(key));
-    return value.isNull() ? QString(QLatin1String("")) : value;
 }
 
 QPixmap aspectFill(const QImage& image, const QSize& size) {

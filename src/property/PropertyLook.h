@@ -48,9 +48,6 @@ constexpr int kUnreadDotSide = 8;
 // The space between the lines of a detail page's long texts.
 constexpr qreal kDetailLineSpacing = 6;
 
-// A record's field as the pages show it: its text, or "" (an empty text, not a null one) when it
-// is missing or null.
-QString shownText(const QVariantMap& record, const QString& key);
 // A detail page's view (the screen below the navigation bar) filled by a white scroll view that
 // bounces vertically ("scrollView").
 struct DetailPage {

@@ -5,6 +5,7 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/UrlReader.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Tag.h"
@@ -92,13 +93,13 @@ void RepairListCell::prepareForReuse() {
 void RepairListCell::setRecord(const QVariantMap& record) {
     QWidget* content = contentView();
     const int type = RepairRecord::typeOf(record);
-    PropertyLook::labelWithTag(content, kContentTag)->setText(RepairRecord::text(record, RepairRecord::Cnt));
+    PropertyLook::labelWithTag(content, kContentTag)->setText(Values::textOrEmpty(record, RepairRecord::Cnt));
     // A type outside the table shows no text and no icon, also in a cell that showed another row.
     QLabel* typeLabel = PropertyLook::labelWithTag(content, kTypeTag);
     typeLabel->setText(RepairRecord::typeText(type));
     PropertyLook::setTextColor(typeLabel, RepairRecord::typeColor(type));
     PropertyLook::labelWithTag(content, kTypeIconTag)->setPixmap(Image::named(RepairRecord::listIcon(type)));
-    PropertyLook::labelWithTag(content, kTimeTag)->setText(RepairRecord::text(record, RepairRecord::Time));
+    PropertyLook::labelWithTag(content, kTimeTag)->setText(Values::textOrEmpty(record, RepairRecord::Time));
     PropertyLook::labelWithTag(content, kHouseTag)->setText(RepairRecord::houseText(record));
     const int status = RepairRecord::statusOf(record);
     QLabel* statusLabel = PropertyLook::labelWithTag(content, kStatusTag);

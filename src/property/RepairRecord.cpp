@@ -3,6 +3,7 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 
 namespace RepairRecord {
 
@@ -73,13 +74,8 @@ int statusOf(const QVariantMap& record) {
     return Numbers::saturatedInt(record.value(Status));
 }
 
-QString text(const QVariantMap& record, const QString& key) {
-    const QString value = Foundation::textOf(record.value(key));
-    return value.isNull() ? QStringLiteral("") : value;
-}
-
 QString houseText(const QVariantMap& record) {
-    return text(record, Des) + u' ' + text(record, Det);
+    return Values::textOrEmpty(record, Des) + u' ' + Values::textOrEmpty(record, Det);
 }
 
 bool hasNoPhotos(const QVariantMap& record) {

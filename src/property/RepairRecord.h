@@ -33,8 +33,6 @@ constexpr int kStatusDone = 3;
 // "type" and "status" read as integers (a number or its text; 0 when missing or null).
 int typeOf(const QVariantMap& record);
 int statusOf(const QVariantMap& record);
-// A member as shown: its text, "" when missing or null.
-QString text(const QVariantMap& record, const QString& key);
 // The village and the house joined by one blank ("des det").
 QString houseText(const QVariantMap& record);
 // Whether "img" is the empty text (a record without photos); a missing or null "img" is not.

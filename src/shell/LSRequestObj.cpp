@@ -6,6 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/RefreshFooter.h"
@@ -39,12 +40,6 @@ bool isWide(QChar c) {
 
 bool isArray(const QVariant& value) {
     return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
-}
-
-// A record field: texts as they are, other values by their "%@" text, null and missing as none.
-QString fieldText(const QVariantMap& element, const QString& key) {
-    const QVariant value = element.value(key);
-    return Foundation::isNil(value) ? QString() : Foundation::describe(value);
 }
 } // namespace
 
@@ -175,9 +170,9 @@ std::optional<LSRequestObj::Records> LSRequestObj::getMutableArray(const QString
         const QVariantMap fields =
             element.typeId() == QMetaType::QVariantMap ? element.toMap() : QVariantMap();
         auto record = std::make_shared<LSRequestObj>();
-        record->setSerarea(fieldText(fields, QStringLiteral("serarea")));
-        record->setServerName(fieldText(fields, QStringLiteral("serverName")));
-        record->setServerType(fieldText(fields, QStringLiteral("serverType")));
+        record->setSerarea(Values::text(fields, "serarea"));
+        record->setServerName(Values::text(fields, "serverName"));
+        record->setServerType(Values::text(fields, "serverType"));
         records.append(record);
     }
     return records;

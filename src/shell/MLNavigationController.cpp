@@ -2,6 +2,7 @@
 
 #include "LSRequestObj.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -18,19 +19,6 @@
 namespace {
 constexpr int kShadowWidth = 10;
 constexpr double kMaskAlpha = 0.4;
-
-// The phone's reading of a boolean in a dictionary: numbers by their value, texts that begin
-// with Y, y, T, t or a non-zero digit.
-bool boolValue(const QVariant& value) {
-    if (value.metaType().id() != QMetaType::QString) return value.toBool();
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty()) return false;
-    const QChar first = text.at(0).toLower();
-    if (first == QLatin1Char('y') || first == QLatin1Char('t')) return true;
-    bool isNumber = false;
-    const double number = text.toDouble(&isNumber);
-    return isNumber && number != 0;
-}
 
 // The pages' star rating bar (whatever namespace it lives in), or a view derived from it.
 bool isRatingBar(const QWidget* widget) {
@@ -78,7 +66,7 @@ void MLNavigationController::awakeFromNib() {
 }
 
 void MLNavigationController::popShouldAlertNotification(const Notification& notification) {
-    m_popShouldAlert = boolValue(notification.userInfo.value(QStringLiteral("popShouldAlert")));
+    m_popShouldAlert = Values::boolean(notification.userInfo, "popShouldAlert");
     m_alertMessage =
         m_popShouldAlert ? notification.userInfo.value(QStringLiteral("alertMessage")).toString() : QString();
 }

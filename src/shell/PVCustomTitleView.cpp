@@ -1,8 +1,8 @@
 #include "PVCustomTitleView.h"
 
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Tag.h"
 #include "store/NotificationNames.h"
@@ -25,11 +25,6 @@ QPushButton* makeButton(QWidget* parent, const QString& objectName, int tag) {
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     Tag::set(button, tag);
     return button;
-}
-
-// A member of the house record as stored text: a missing or null one becomes "".
-QString memberText(const QVariantMap& house, const char* key) {
-    return Foundation::textOf(house.value(QString::fromLatin1(key)));
 }
 } // namespace
 
@@ -88,7 +83,7 @@ void PVCustomTitleView::isWifiOPenDoorSetTitle(const Notification*) {
     UserInfoHelper* helper = UserInfoHelper::share();
     const QVariantMap selected = helper->getSelectVillageInfo();
     if (!selected.isEmpty()) {
-        setTitleLableText(memberText(selected, "des"));
+        setTitleLableText(Values::text(selected, "des"));
         return;
     }
     const QVariantList houses = helper->getBindInfo();
@@ -97,10 +92,10 @@ void PVCustomTitleView::isWifiOPenDoorSetTitle(const Notification*) {
         return;
     }
     const QVariantMap house = houses.first().toMap();
-    const QVariantMap village{{QStringLiteral("des"), memberText(house, "des")},
-                              {QStringLiteral("vid"), memberText(house, "vid")},
-                              {QStringLiteral("lat"), memberText(house, "lat")},
-                              {QStringLiteral("lng"), memberText(house, "lng")}};
+    const QVariantMap village{{QStringLiteral("des"), Values::text(house, "des")},
+                              {QStringLiteral("vid"), Values::text(house, "vid")},
+                              {QStringLiteral("lat"), Values::text(house, "lat")},
+                              {QStringLiteral("lng"), Values::text(house, "lng")}};
     helper->saveSelectVillageDic(village);
     setTitleLableText(village.value(QStringLiteral("des")).toString());
     NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);

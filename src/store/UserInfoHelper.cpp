@@ -6,19 +6,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 
 namespace {
 const QString kUser = QStringLiteral("user");
 const QString kBind = QStringLiteral("bind");
-
-// The "%@" text of a member, or nothing for a missing or null one.
-using Foundation::textOf;
-
-// Like textOf, and "" (never "(null)" or "<null>") for what is not there.
-QString idText(const QVariant& value) {
-    const QString text = textOf(value);
-    return text.isNull() ? QStringLiteral("") : text;
-}
 } // namespace
 
 UserInfoHelper* UserInfoHelper::share() {
@@ -80,27 +72,27 @@ QVariantList UserInfoHelper::getBindInfo() {
 }
 
 QString UserInfoHelper::getUserName() {
-    return textOf(getUserInfo().value(QStringLiteral("username")));
+    return Values::text(getUserInfo(), "username");
 }
 
 QString UserInfoHelper::getPhoneNum() {
-    return textOf(getUserInfo().value(QStringLiteral("phone")));
+    return Values::text(getUserInfo(), "phone");
 }
 
 QString UserInfoHelper::getUserSex() {
-    return textOf(getUserInfo().value(QStringLiteral("sex")));
+    return Values::text(getUserInfo(), "sex");
 }
 
 QString UserInfoHelper::getUserId() {
-    return idText(getUserInfo().value(QStringLiteral("id")));
+    return Values::textOrEmpty(getUserInfo(), "id");
 }
 
 QString UserInfoHelper::getPwd() {
-    return textOf(getUserInfoAndBindInfo().value(QStringLiteral("pwd")));
+    return Values::text(getUserInfoAndBindInfo(), "pwd");
 }
 
 QString UserInfoHelper::getToken() {
-    return textOf(getUserInfo().value(QStringLiteral("token")));
+    return Values::text(getUserInfo(), "token");
 }
 
 QVariantMap UserInfoHelper::getSelectVillageInfo() {
@@ -108,15 +100,15 @@ QVariantMap UserInfoHelper::getSelectVillageInfo() {
 }
 
 QString UserInfoHelper::getSelectVillageId() {
-    return idText(getSelectVillageInfo().value(QStringLiteral("vid")));
+    return Values::textOrEmpty(getSelectVillageInfo(), "vid");
 }
 
 QString UserInfoHelper::getLatitude() {
-    return textOf(getSelectVillageInfo().value(QStringLiteral("lat")));
+    return Values::text(getSelectVillageInfo(), "lat");
 }
 
 QString UserInfoHelper::getLongitude() {
-    return textOf(getSelectVillageInfo().value(QStringLiteral("lng")));
+    return Values::text(getSelectVillageInfo(), "lng");
 }
 
 void UserInfoHelper::saveSelectVillageDic(const QVariantMap& village) {

@@ -85,12 +85,13 @@ private Q_SLOTS:
         // At home the gateway answers the link choice's probe, however slowly the machine runs.
         std::optional<ProbeHold> hold;
         if (atHome) hold.emplace();
+        // Watched from before the tap: the login page may be gone by the time the link is chosen.
+        const QPointer<NavigationController> loginPage(login);
         ShellTest::tapInWindow(form->findChild<QPushButton*>("loginBtn"));
         QTRY_COMPARE_WITH_TIMEOUT(
             UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist),
             QStringLiteral("1"), 10000);
         // The login page goes once the login is through.
-        const QPointer<NavigationController> loginPage(login);
         QTRY_VERIFY_WITH_TIMEOUT(!loginPage || !loginPage->presentingViewController(), 10000);
         // At home the gateway's demo alarm follows its first discovery answer; its status message
         // covers the window for a while.

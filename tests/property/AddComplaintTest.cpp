@@ -1,10 +1,10 @@
 #include "RepairFixture.h"
-#include "account/AccountSupport.h"
 #include "account/HudRecorder.h"
 #include "account/PVChooseVillageViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Machine.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/ScrollView.h"
 #include "property/PVAddCompaintViewController.h"
 #include "property/PVComplaintViewController.h"
@@ -100,7 +100,7 @@ private Q_SLOTS:
         PVAddCompaintViewController* form = openForm();
         QCOMPARE(form->title(), QStringLiteral("添加投诉建议"));
         QTRY_COMPARE(villageText(form), shown);
-        QCOMPARE(AccountSupport::textOf(form->vInfoDic().value("vid")), vid);
+        QCOMPARE(Values::textOrEmpty(form->vInfoDic(), "vid"), vid);
         if (reply != "two") return;
         QCOMPARE(form->mData().size(), 2);
         QCOMPARE(form->mData().at(0).toMap().value("hid").toString(), QStringLiteral("6031"));

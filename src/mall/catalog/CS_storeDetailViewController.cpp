@@ -7,6 +7,7 @@
 #include "platform/app/Dialer.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/AttributedText.h"
 #include "platform/ui/Font.h"
@@ -35,12 +36,6 @@ constexpr int kTypeViewY = 222;
 constexpr int kCategoryWidth = 260;
 constexpr int kCategoryMaxHeight = 200;
 constexpr double kIntroductionSpacing = 11;
-
-// A member that must be a text: anything else counts as the empty text.
-QString textMember(const QVariantMap& map, const char* key) {
-    const QVariant value = map.value(QLatin1String(key));
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
 
 QLabel* storeLabel(QWidget* parent, const char* name, qreal fontSize, const QColor& colour = Qt::black) {
     auto* label = new QLabel(parent);
@@ -215,7 +210,7 @@ void CS_storeDetailViewController::reply(const QVariant& reply) {
     for (const QVariant& category : categories.toList())
         if (category.typeId() == QMetaType::QVariantMap)
             m_categoryArr << Foundation::textOf(category.toMap().value(QStringLiteral("categoryName")));
-    const QStringList notices = textMember(m_mDic, "notices").split(QLatin1Char(','));
+    const QStringList notices = Values::textOnly(m_mDic, "notices").split(QLatin1Char(','));
     setUpStoreInfoWithArr(m_imageArr);
     if (m_block) m_block(true, notices);
 }
@@ -247,7 +242,7 @@ void CS_storeDetailViewController::setUpStoreInfoWithArr(const QStringList& imag
     m_padgeControll->setPageIndicatorTintColor(Qt::lightGray);
     m_padgeControll->raise();
 
-    m_storeNameLabel->setText(textMember(m_mDic, "merchantName"));
+    m_storeNameLabel->setText(Values::textOnly(m_mDic, "merchantName"));
 
     if (!m_categoryArr.isEmpty()) {
         QString text = m_categoryArr.first();
@@ -263,12 +258,12 @@ void CS_storeDetailViewController::setUpStoreInfoWithArr(const QStringList& imag
     }
 
     drawCommentStare(Numbers::realValue(m_mDic.value(QStringLiteral("averageComment"))));
-    m_phoneLabel->setText(textMember(m_mDic, "phone"));
+    m_phoneLabel->setText(Values::textOnly(m_mDic, "phone"));
     m_makeTimeLable->setText(
         QStringLiteral("%1-%2").arg(Foundation::textOf(m_mDic.value(QStringLiteral("serviceStartTime"))),
                                     Foundation::textOf(m_mDic.value(QStringLiteral("serviceEndTime")))));
     m_storeNoticeLabel->setText(
-        AttributedText::lineSpaced(textMember(m_mDic, "introduction"), kIntroductionSpacing));
+        AttributedText::lineSpaced(Values::textOnly(m_mDic, "introduction"), kIntroductionSpacing));
     layoutBelowTypeView();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Animation.h"
@@ -232,7 +233,7 @@ int LSSelectTypeView::buildGroups(QWidget* content, bool inList) {
         m_buttons.append(QList<QPointer<QPushButton>>());
         if (!Choice::takesPart(groups.at(group))) continue;
         QLabel* name = framedLabel(content, QRect(firstX, y, 280, 20), systemFont(12, true), kInk);
-        name->setText(MallPageSupport::textField(groups.at(group).toMap(), MallProductFields::kGroupName) +
+        name->setText(Values::text(groups.at(group).toMap(), MallProductFields::kGroupName) +
                       QLatin1Char(':'));
         const QVariantList values = Choice::values(groups.at(group));
         QRect previous;
@@ -356,69 +357,59 @@ void LSSelectTypeView::buildDetailBar(bool isTimeLimit) {
 // --- content ---
 
 void LSSelectTypeView::configViewWithData(const QVariantMap& data) {
-    showPicture(MallPageSupport::textField(data, QStringLiteral("productImgUrl")));
-    const qint64 limit = MallPageSupport::integerField(data, QStringLiteral("limitCount"));
+    showPicture(Values::text(data, "productImgUrl"));
+    const qint64 limit = Values::integer(data, "limitCount");
     if (!m_isEdit) {
-        m_addCartedProductPrice = MallPageSupport::integerField(data, QStringLiteral("productPrice"));
+        m_addCartedProductPrice = Values::integer(data, "productPrice");
         m_priceLabel->setText(MallPageSupport::money(m_addCartedProductPrice));
         m_stockLabel->setText(QString());
         QString choose = kChoosePrefix;
         for (const QVariant& group : Choice::groups(data))
-            choose +=
-                QLatin1Char(' ') + MallPageSupport::textField(group.toMap(), MallProductFields::kGroupName);
+            choose += QLatin1Char(' ') + Values::text(group.toMap(), MallProductFields::kGroupName);
         m_choiceLabel->setText(choose);
         setQuantity(1);
     } else {
-        const QString code = MallPageSupport::textField(data, QStringLiteral("specificationsCode"));
+        const QString code = Values::text(data, "specificationsCode");
         for (const QVariant& entry : data.value(Choice::kEntries).toList())
-            if (MallPageSupport::textField(entry.toMap(), QStringLiteral("skuCode")) == code) {
+            if (Values::text(entry.toMap(), "skuCode") == code) {
                 m_selectedSp = entry.toMap();
                 break;
             }
         m_lastSelectSp = m_selectedSp;
-        const qint64 selling = MallPageSupport::integerField(m_selectedSp, QStringLiteral("sellingPrice"));
-        const qint64 base = MallPageSupport::integerField(data, QStringLiteral("productPrice"));
-        m_addCartedProductPrice = MallPageSupport::textField(data, QStringLiteral("activitiesId")).isEmpty()
-                                      ? Numbers::saturatedAdd(selling, base)
-                                      : base;
+        const qint64 selling = Values::integer(m_selectedSp, "sellingPrice");
+        const qint64 base = Values::integer(data, "productPrice");
+        m_addCartedProductPrice =
+            Values::text(data, "activitiesId").isEmpty() ? Numbers::saturatedAdd(selling, base) : base;
         m_priceLabel->setText(MallPageSupport::money(m_addCartedProductPrice));
-        m_stockLabel->setText(QStringLiteral("剩余: ") +
-                              MallPageSupport::textField(m_selectedSp, QStringLiteral("stock")));
-        m_stockLabel->setVisible(MallPageSupport::integerField(m_selectedSp, QStringLiteral("stock")) <= 9);
-        m_choiceLabel->setText(
-            QStringLiteral("已选择: ") +
-            MallPageSupport::textField(data, QStringLiteral("productSpecificationsGroupName")));
-        const QStringList codes =
-            MallPageSupport::textField(m_selectedSp, QStringLiteral("groupInfo")).split(QLatin1Char(','));
+        m_stockLabel->setText(QStringLiteral("剩余: ") + Values::text(m_selectedSp, "stock"));
+        m_stockLabel->setVisible(Values::integer(m_selectedSp, "stock") <= 9);
+        m_choiceLabel->setText(QStringLiteral("已选择: ") +
+                               Values::text(data, "productSpecificationsGroupName"));
+        const QStringList codes = Values::text(m_selectedSp, "groupInfo").split(QLatin1Char(','));
         const QVariantList groups = Choice::groups(data);
         for (int group = 0; group < m_buttons.size(); ++group)
             for (int value = 0; value < m_buttons.at(group).size(); ++value)
                 if (codes.contains(Choice::valueCode(Choice::values(groups.at(group)).at(value))))
                     m_buttons[group][value]->setChecked(true);
-        m_productCountTf->setText(MallPageSupport::textField(data, QStringLiteral("productQuantity")));
+        m_productCountTf->setText(Values::text(data, "productQuantity"));
     }
     m_limitLabel->setVisible(limit >= 1);
-    m_limitLabel->setText(
-        QStringLiteral("限购%1件").arg(MallPageSupport::textField(data, QStringLiteral("limitCount"))));
+    m_limitLabel->setText(QStringLiteral("限购%1件").arg(Values::text(data, "limitCount")));
 }
 
 void LSSelectTypeView::configViewWithData(const QVariantMap& data, bool isTimeLimit) {
     SelectTypeDetailPage* page = detailPage();
     const QVariantMap attribute = page ? page->attribute() : QVariantMap();
-    const QString stored = MallPageSupport::textField(attribute, kSpecificationImg);
-    showPicture(attribute.contains(kSpecificationImg)
-                    ? stored
-                    : MallPageSupport::textField(data, QStringLiteral("listImg")));
+    const QString stored = Values::text(attribute, kSpecificationImg);
+    showPicture(attribute.contains(kSpecificationImg) ? stored : Values::text(data, "listImg"));
     m_priceLabel->setText(page && page->saleValue() ? page->saleValue()->text() : QString());
-    m_stockLabel->setText(QStringLiteral("剩余: ") +
-                          MallPageSupport::textField(data, QStringLiteral("stock")));
-    m_stockLabel->setVisible(MallPageSupport::integerField(data, QStringLiteral("stock")) <= 9);
+    m_stockLabel->setText(QStringLiteral("剩余: ") + Values::text(data, "stock"));
+    m_stockLabel->setVisible(Values::integer(data, "stock") <= 9);
     const QString chosen = page && page->attributeLabel() ? page->attributeLabel()->text() : QString();
     if (!page || chosen == SelectTypeDetailPage::kChooseHint) {
         QString choose = kChoosePrefix;
         for (const QVariant& group : Choice::groups(data))
-            choose +=
-                QLatin1Char(' ') + MallPageSupport::textField(group.toMap(), MallProductFields::kGroupName);
+            choose += QLatin1Char(' ') + Values::text(group.toMap(), MallProductFields::kGroupName);
         m_choiceLabel->setText(choose);
     } else {
         m_choiceLabel->setText(chosen);
@@ -429,13 +420,10 @@ void LSSelectTypeView::configViewWithData(const QVariantMap& data, bool isTimeLi
         m_lastSelectSp = m_selectedSp;
     }
     restoreStoredButtons();
-    setQuantity(attribute.contains(kProductCount) ? MallPageSupport::integerField(attribute, kProductCount)
-                                                  : 1);
-    if (attribute.contains(kProductCount))
-        m_productCountTf->setText(MallPageSupport::textField(attribute, kProductCount));
-    m_limitLabel->setVisible(MallPageSupport::integerField(data, QStringLiteral("limitCount")) >= 1);
-    m_limitLabel->setText(
-        QStringLiteral("限购%1件").arg(MallPageSupport::textField(data, QStringLiteral("limitCount"))));
+    setQuantity(attribute.contains(kProductCount) ? Values::integer(attribute, kProductCount) : 1);
+    if (attribute.contains(kProductCount)) m_productCountTf->setText(Values::text(attribute, kProductCount));
+    m_limitLabel->setVisible(Values::integer(data, "limitCount") >= 1);
+    m_limitLabel->setText(QStringLiteral("限购%1件").arg(Values::text(data, "limitCount")));
     buildDetailBar(isTimeLimit);
 }
 
@@ -443,7 +431,7 @@ void LSSelectTypeView::restoreStoredButtons() {
     SelectTypeDetailPage* page = detailPage();
     if (!page) return;
     for (const QVariant& stored : page->attribute().value(kAttributes).toList()) {
-        const int tag = int(MallPageSupport::integerField(stored.toMap(), QStringLiteral("btnTag")));
+        const int tag = int(Values::integer(stored.toMap(), "btnTag"));
         if (QPushButton* button = valueButton((tag - 10) / 100, (tag - 10) % 100)) button->setChecked(true);
     }
 }
@@ -509,11 +497,11 @@ void LSSelectTypeView::choose(QPushButton* button) {
 
 void LSSelectTypeView::showMatch(const QVariantMap& entry, const QString& chosenText) {
     const QString stockKey = m_isShowInList ? QStringLiteral("stock") : MallProductFields::kEntryStock;
-    m_stockLabel->setText(QStringLiteral("剩余: ") + MallPageSupport::textField(entry, stockKey));
-    m_stockLabel->setVisible(MallPageSupport::integerField(entry, stockKey) <= 9);
+    m_stockLabel->setText(QStringLiteral("剩余: ") + Values::text(entry, stockKey));
+    m_stockLabel->setVisible(Values::integer(entry, stockKey) <= 9);
     m_addCartedProductPrice = Choice::shownPrice(m_data, entry);
     m_priceLabel->setText(MallPageSupport::money(m_addCartedProductPrice));
-    if (!Foundation::isNil(entry.value(kImageUrl))) showPicture(MallPageSupport::textField(entry, kImageUrl));
+    if (!Foundation::isNil(entry.value(kImageUrl))) showPicture(Values::text(entry, kImageUrl));
     m_lastSelectSp = m_selectedSp;
     m_choiceLabel->setText(chosenText);
     if (!m_isShowInList) storeDatas();
@@ -535,7 +523,7 @@ void LSSelectTypeView::reduceProdcutCount() {
 }
 
 void LSSelectTypeView::plusProdcutCount() {
-    const qint64 limit = MallPageSupport::integerField(m_data, QStringLiteral("limitCount"));
+    const qint64 limit = Values::integer(m_data, "limitCount");
     const qint64 cap = limit < 1 ? kMaxQuantity : limit;
     const qint64 now = quantity();
     setQuantity(now >= cap ? cap : now + 1);
@@ -578,15 +566,14 @@ void LSSelectTypeView::closeSlectView() {
         if (attributes.size() < Choice::groups(m_data).size()) return;
         QString chosen = kChosenCaption;
         for (const QVariant& each : attributes)
-            chosen += QLatin1Char(' ') + MallPageSupport::textField(each.toMap(), QStringLiteral("attrName"));
+            chosen += QLatin1Char(' ') + Values::text(each.toMap(), "attrName");
         if (page->attributeLabel()) page->attributeLabel()->setText(chosen);
     }
     if (page->saleValue()) page->saleValue()->setText(m_priceLabel->text());
     if (attribute.contains(Choice::kEntries) && page->oldValue()) {
-        const qint64 market =
-            Numbers::saturatedAdd(MallPageSupport::integerField(attribute.value(Choice::kEntries).toMap(),
-                                                                QStringLiteral("sellingPrice")),
-                                  MallPageSupport::integerField(m_data, QStringLiteral("marketPrice")));
+        const qint64 market = Numbers::saturatedAdd(
+            Values::integer(attribute.value(Choice::kEntries).toMap(), QStringLiteral("sellingPrice")),
+            Values::integer(m_data, "marketPrice"));
         page->oldValue()->setText(QString::asprintf("超市价:￥%.2f", double(market) / 100));
     }
 }
@@ -724,7 +711,7 @@ void LSSelectTypeView::clickBuy() {
     }
     closeSlectView();
     const qint64 count = quantity();
-    if (MallPageSupport::integerField(m_selectedSp, MallProductFields::kEntryStock) < count) {
+    if (Values::integer(m_selectedSp, MallProductFields::kEntryStock) < count) {
         toast(kNoStock);
         return;
     }
@@ -757,20 +744,18 @@ void LSSelectTypeView::modifyProductQuantity(qint64 quantity) {
             if (!self) return;
             ProgressHUD::dismiss();
             const QVariantMap envelope = reply.toMap();
-            if (MallPageSupport::textField(envelope, QStringLiteral("statusCode")) ==
-                QLatin1String("000000")) {
+            if (Values::text(envelope, "statusCode") == QLatin1String("000000")) {
                 self->closeSlectView();
                 if (self->m_selectTypeBlock) {
                     const SelectTypeBlock block = std::exchange(self->m_selectTypeBlock, nullptr);
-                    block(MallPageSupport::integerField(envelope.value(QStringLiteral("data")).toMap(),
-                                                        QStringLiteral("shoppingCartNum")),
+                    block(Values::integer(envelope.value(QStringLiteral("data")).toMap(),
+                                          QStringLiteral("shoppingCartNum")),
                           {{QStringLiteral("productMallNum"), QString()},
                            {QStringLiteral("shoppingCartId"), QString()},
                            {QStringLiteral("addCartedProductPrice"), QString()}});
                 }
             } else {
-                ProgressHUD::showError(MallPageSupport::textField(envelope, QStringLiteral("statusMsg")),
-                                       kErrorSeconds);
+                ProgressHUD::showError(Values::text(envelope, "statusMsg"), kErrorSeconds);
             }
             self->replyArrived();
         },

@@ -5,6 +5,7 @@
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -107,14 +108,11 @@ QString LSShopCell::picturePath(const QVariantMap& record, bool isBuyed) {
 }
 
 std::pair<qint64, qint64> LSShopCell::prices(const QVariantMap& record) {
-    const auto fen = [&record](const char* key) {
-        return Numbers::saturatedInteger(record.value(QLatin1String(key)));
-    };
-    qint64 price = fen("productPrice");
-    qint64 market = fen("marketPrice");
+    qint64 price = Values::integer(record, "productPrice");
+    qint64 market = Values::integer(record, "marketPrice");
     if (Foundation::textOf(record.value(QStringLiteral("isSingle"))) == QLatin1String("Y")) {
-        price = Numbers::saturatedAdd(price, fen("sellingPrice"));
-        market = Numbers::saturatedAdd(market, fen("sellingPrice"));
+        price = Numbers::saturatedAdd(price, Values::integer(record, "sellingPrice"));
+        market = Numbers::saturatedAdd(market, Values::integer(record, "sellingPrice"));
     }
     return {price, market};
 }

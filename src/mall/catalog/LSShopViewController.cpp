@@ -9,6 +9,7 @@
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/HttpTask.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Image.h"
@@ -63,14 +64,14 @@ QLabel* LSShopViewController::oldValue() const {
 }
 
 qint64 LSShopViewController::remainTime(const QVariantMap& entity, const QString& serverTime) {
-    if (MallPageSupport::textField(entity, "ifPlatformActivities") != QLatin1String("Y")) return 0;
-    const QString state = MallPageSupport::textField(entity, "activitiesState");
+    if (Values::text(entity, "ifPlatformActivities") != QLatin1String("Y")) return 0;
+    const QString state = Values::text(entity, "activitiesState");
     const char* until = state == QLatin1String("has_begun")   ? "activitiesEndTime"
                         : state == QLatin1String("not_start") ? "activitiesStartTime"
                                                               : nullptr;
     if (!until) return 0;
     const QDateTime now = QDateTime::fromString(serverTime, kTimeFormat);
-    const QDateTime then = QDateTime::fromString(MallPageSupport::textField(entity, until), kTimeFormat);
+    const QDateTime then = QDateTime::fromString(Values::text(entity, until), kTimeFormat);
     if (!now.isValid() || !then.isValid()) return 0;
     return qMax<qint64>(0, now.secsTo(then));
 }
@@ -202,10 +203,9 @@ void LSShopViewController::productReply(const QVariant& reply, const FailedReque
     }
     m_footerViewNoare->setEnabled(true);
     QVariantMap record = entity.toMap();
-    m_isSingle = MallPageSupport::textField(record, "isSingle");
-    m_phoneStr = MallPageSupport::textField(result, "phone");
-    record.insert(QStringLiteral("remainTime"),
-                  remainTime(record, MallPageSupport::textField(result, "serverTime")));
+    m_isSingle = Values::text(record, "isSingle");
+    m_phoneStr = Values::text(result, "phone");
+    record.insert(QStringLiteral("remainTime"), remainTime(record, Values::text(result, "serverTime")));
     m_productSpecificationsDic = entity.toMap();
     reloadViewDatas(record);
 }
@@ -225,12 +225,12 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     // 3.
     m_labelFindPoints->setText(lookText(record.value(QStringLiteral("lookNumber"))));
     // 4.
-    const QString activity = MallPageSupport::textField(record, "activitiesType");
+    const QString activity = Values::text(record, "activitiesType");
     m_shopType = activity == QLatin1String("ht")    ? kGroupBuy
                  : activity == QLatin1String("wbd") ? kEightPm
                                                     : kNormalProduct;
     // 5.
-    const bool toCart = MallPageSupport::textField(record, "ifAddShoppingCart") == QLatin1String("Y");
+    const bool toCart = Values::text(record, "ifAddShoppingCart") == QLatin1String("Y");
     m_cartBtn->setVisible(toCart);
     if (!toCart) {
         m_addShopCarView->hide();
@@ -240,29 +240,27 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     }
     // 6. The purchase state: without an activity quota to ask, the first kind's platform number.
     const QVariantMap first = ShopDetailOrderLines::firstEntry(record);
-    const bool quotaApplies =
-        !UserInfoHelper::share()->getUserId().isEmpty() &&
-        MallPageSupport::textField(record, "ifPlatformActivities") == QLatin1String("Y");
+    const bool quotaApplies = !UserInfoHelper::share()->getUserId().isEmpty() &&
+                              Values::text(record, "ifPlatformActivities") == QLatin1String("Y");
     if (quotaApplies) {
-        getProductLimitCount(MallPageSupport::textField(first, "skuCode"),
-                             MallPageSupport::textField(record, "activitiesId"));
+        getProductLimitCount(Values::text(first, "skuCode"), Values::text(record, "activitiesId"));
     } else {
         m_dataDic.insert(QStringLiteral("limitCount"), first.value(QStringLiteral("defaultPlatformNumber")));
         layoutProductView(record);
         ProgressHUD::dismiss();
     }
     // 7.
-    LSRequestObj::defaultHelper()->setShopUrl(MallPageSupport::textField(record, "listImg"));
+    LSRequestObj::defaultHelper()->setShopUrl(Values::text(record, "listImg"));
     // 8.
-    m_commentNum->setText(QStringLiteral("(%1%)").arg(MallPageSupport::integerField(record, "productAvg")));
+    m_commentNum->setText(QStringLiteral("(%1%)").arg(Values::integer(record, "productAvg")));
     // 9.
-    m_labelGoodsName->setText(MallPageSupport::textField(record, "productName"));
+    m_labelGoodsName->setText(Values::text(record, "productName"));
     // 10. and 12.
     const QVariantMap chosen = m_attribute.value(MallProductFields::kEntries).toMap();
-    const qint64 chosenExtra = chosen.isEmpty() ? 0 : MallPageSupport::integerField(chosen, "sellingPrice");
-    qint64 price = Numbers::saturatedAdd(MallPageSupport::integerField(record, "productPrice"), chosenExtra);
+    const qint64 chosenExtra = chosen.isEmpty() ? 0 : Values::integer(chosen, "sellingPrice");
+    qint64 price = Numbers::saturatedAdd(Values::integer(record, "productPrice"), chosenExtra);
     if (m_isSingle == QLatin1String("Y"))
-        price = Numbers::saturatedAdd(price, MallPageSupport::integerField(record, "sellingPrice"));
+        price = Numbers::saturatedAdd(price, Values::integer(record, "sellingPrice"));
     m_saleValue->setText(MallPageSupport::money(price));
     // 11.
     if (m_shopType == kEightPm || m_shopType == kGroupBuy) {
@@ -272,11 +270,11 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
         const QString sku = Foundation::textOf(m_skuCode);
         QVariantList shown;
         for (const QVariant& entry : entries)
-            if (!sku.isEmpty() && MallPageSupport::textField(entry.toMap(), "skuCode") == sku) shown << entry;
+            if (!sku.isEmpty() && Values::text(entry.toMap(), "skuCode") == sku) shown << entry;
         if (shown.isEmpty()) shown = entries;
         QString names = kChosenPrefix;
         for (const QVariant& entry : shown)
-            names += QStringLiteral(" ") + MallPageSupport::textField(entry.toMap(), "groupName");
+            names += QStringLiteral(" ") + Values::text(entry.toMap(), "groupName");
         m_attributeLabel->setText(names);
     }
     const QVariant market = record.value(QStringLiteral("marketPrice"));
@@ -286,21 +284,20 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     } else {
         m_oldValue->setStrikeThroughEnabled(true);
         const qint64 old = Numbers::saturatedAdd(
-            Numbers::saturatedAdd(Numbers::saturatedInteger(market),
-                                  MallPageSupport::integerField(record, "sellingPrice")),
+            Numbers::saturatedAdd(Numbers::saturatedInteger(market), Values::integer(record, "sellingPrice")),
             chosenExtra);
         m_oldValue->setText(QStringLiteral("超市价:") + MallPageSupport::money(old));
     }
     // 13.
-    m_imageArray = paths(MallPageSupport::textField(record, "detailImg"));
-    m_titleImgArray = paths(MallPageSupport::textField(record, "displayImg"));
+    m_imageArray = paths(Values::text(record, "detailImg"));
+    m_titleImgArray = paths(Values::text(record, "displayImg"));
     // 14.
-    const qint64 stock = MallPageSupport::integerField(record, "stock");
+    const qint64 stock = Values::integer(record, "stock");
     m_remainLab->setVisible(stock <= 9);
     m_remainCountLab->setVisible(stock <= 9);
-    if (stock <= 9) m_remainCountLab->setText(MallPageSupport::textField(record, "stock"));
+    if (stock <= 9) m_remainCountLab->setText(Values::text(record, "stock"));
     // 15.
-    const QString sales = MallPageSupport::textField(record, "monthlySales");
+    const QString sales = Values::text(record, "monthlySales");
     m_saleNumber->setText(sales.isEmpty() ? QStringLiteral("0") : sales);
     // 16.
     showPictures();
@@ -353,10 +350,9 @@ void LSShopViewController::pagerStopped() {
 // --- guess you like ---
 
 void LSShopViewController::getNeedData() {
-    const QVariantMap fields{
-        {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-        {QStringLiteral("recommendType"), QStringLiteral("interested")},
-        {QStringLiteral("productType"), MallPageSupport::textField(m_dataDic, "productTypeCode")}};
+    const QVariantMap fields{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
+                             {QStringLiteral("recommendType"), QStringLiteral("interested")},
+                             {QStringLiteral("productType"), Values::text(m_dataDic, "productTypeCode")}};
     const QPointer<LSShopViewController> self(this);
     LSGetHotClass::getAllActivity(fields, [self](const QVariant& reply, const FailedRequest& failure) {
         if (!self) return;

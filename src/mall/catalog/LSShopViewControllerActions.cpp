@@ -17,6 +17,7 @@
 #include "platform/app/Dialer.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/HttpTask.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -99,19 +100,17 @@ void LSShopViewController::clickToSelectType() {
 
 void LSShopViewController::addSingleDirectly() {
     if (m_adding) return;
-    const QVariantMap fields{
-        {QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
-        {QStringLiteral("productId"), MallPageSupport::textField(m_dataDic, "productId")},
-        {QStringLiteral("productName"), MallPageSupport::textField(m_dataDic, "productName")},
-        {QStringLiteral("productQuantity"), QString::number(1)},
-        {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-        {QStringLiteral("specificationsCode"), QString()},
-        {QStringLiteral("shoppingCartId"), QString()},
-        {QStringLiteral("activitiesId"), MallPageSupport::textField(m_dataDic, "activitiesId")}};
-    const QString price =
-        QString::number(Numbers::saturatedAdd(MallPageSupport::integerField(m_dataDic, "productPrice"),
-                                              MallPageSupport::integerField(m_dataDic, "sellingPrice")));
-    const QString productId = MallPageSupport::textField(m_dataDic, "productId");
+    const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
+                             {QStringLiteral("productId"), Values::text(m_dataDic, "productId")},
+                             {QStringLiteral("productName"), Values::text(m_dataDic, "productName")},
+                             {QStringLiteral("productQuantity"), QString::number(1)},
+                             {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
+                             {QStringLiteral("specificationsCode"), QString()},
+                             {QStringLiteral("shoppingCartId"), QString()},
+                             {QStringLiteral("activitiesId"), Values::text(m_dataDic, "activitiesId")}};
+    const QString price = QString::number(Numbers::saturatedAdd(Values::integer(m_dataDic, "productPrice"),
+                                                                Values::integer(m_dataDic, "sellingPrice")));
+    const QString productId = Values::text(m_dataDic, "productId");
     const QPointer<LSShopViewController> self(this);
     m_adding = true;
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
@@ -152,22 +151,21 @@ void LSShopViewController::addToCart(QAbstractButton*) {
         clickToSelectType();
         return;
     }
-    if (entry.isEmpty() || MallPageSupport::integerField(entry, "specificationsNumber") <= 0) {
+    if (entry.isEmpty() || Values::integer(entry, "specificationsNumber") <= 0) {
         toast(kNoStock);
         return;
     }
     if (m_adding) return;
-    const QString count = MallPageSupport::textField(m_attribute, "productCount");
-    const QVariantMap fields{
-        {QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
-        {QStringLiteral("productId"), MallPageSupport::textField(m_dataDic, "productId")},
-        {QStringLiteral("productName"), MallPageSupport::textField(m_dataDic, "productName")},
-        {QStringLiteral("productQuantity"), count},
-        {QStringLiteral("shoppingCartId"), m_cartId},
-        {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-        {QStringLiteral("specificationsCode"), MallPageSupport::textField(entry, "skuCode")},
-        {QStringLiteral("activitiesId"), MallPageSupport::textField(m_dataDic, "activitiesId")}};
-    const QString productId = MallPageSupport::textField(m_dataDic, "productId");
+    const QString count = Values::text(m_attribute, "productCount");
+    const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
+                             {QStringLiteral("productId"), Values::text(m_dataDic, "productId")},
+                             {QStringLiteral("productName"), Values::text(m_dataDic, "productName")},
+                             {QStringLiteral("productQuantity"), count},
+                             {QStringLiteral("shoppingCartId"), m_cartId},
+                             {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
+                             {QStringLiteral("specificationsCode"), Values::text(entry, "skuCode")},
+                             {QStringLiteral("activitiesId"), Values::text(m_dataDic, "activitiesId")}};
+    const QString productId = Values::text(m_dataDic, "productId");
     const QVariant price = m_dataDic.value(QStringLiteral("productPrice"));
     const qint64 added = Numbers::saturatedInteger(count);
     const QPointer<LSShopViewController> self(this);
@@ -197,16 +195,15 @@ void LSShopViewController::addToCart(QAbstractButton*) {
 void LSShopViewController::addActivityProduct() {
     if (m_adding) return;
     const QVariantMap& product = m_productSpecificationsDic;
-    const QVariantMap fields{
-        {QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
-        {QStringLiteral("productId"), MallPageSupport::textField(product, "productId")},
-        {QStringLiteral("productName"), MallPageSupport::textField(product, "productName")},
-        {QStringLiteral("productQuantity"), QStringLiteral("1")},
-        {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-        {QStringLiteral("specificationsCode"),
-         MallPageSupport::textField(ShopDetailOrderLines::firstEntry(product), "skuCode")},
-        {QStringLiteral("shoppingCartId"), QString()},
-        {QStringLiteral("activitiesId"), MallPageSupport::textField(product, "activitiesId")}};
+    const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
+                             {QStringLiteral("productId"), Values::text(product, "productId")},
+                             {QStringLiteral("productName"), Values::text(product, "productName")},
+                             {QStringLiteral("productQuantity"), QStringLiteral("1")},
+                             {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
+                             {QStringLiteral("specificationsCode"),
+                              Values::text(ShopDetailOrderLines::firstEntry(product), "skuCode")},
+                             {QStringLiteral("shoppingCartId"), QString()},
+                             {QStringLiteral("activitiesId"), Values::text(product, "activitiesId")}};
     const QPointer<LSShopViewController> self(this);
     m_adding = true;
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
@@ -233,13 +230,13 @@ void LSShopViewController::click(QAbstractButton*) {
     if (m_shopType == kEightPm || m_shopType == kGroupBuy) {
         // Nobody logged in: nothing happens (no login page).
         if (UserInfoHelper::share()->getUserId().isEmpty()) return;
-        if (MallPageSupport::integerField(ShopDetailOrderLines::firstEntry(m_productSpecificationsDic),
-                                          "specificationsNumber") < 1) {
+        if (Values::integer(ShopDetailOrderLines::firstEntry(m_productSpecificationsDic),
+                            "specificationsNumber") < 1) {
             toast(kNoStock);
             return;
         }
         pushCheckout(ShopDetailOrderLines::activityLine(m_productSpecificationsDic, m_dataDic),
-                     double(MallPageSupport::integerField(m_productSpecificationsDic, "productPrice")));
+                     double(Values::integer(m_productSpecificationsDic, "productPrice")));
         return;
     }
     if (isGoToLoginVC()) return;
@@ -250,8 +247,7 @@ void LSShopViewController::click(QAbstractButton*) {
         clickToSelectType();
         return;
     }
-    if (MallPageSupport::integerField(entry, "specificationsNumber") <
-        MallPageSupport::integerField(m_attribute, "productCount")) {
+    if (Values::integer(entry, "specificationsNumber") < Values::integer(m_attribute, "productCount")) {
         toast(kNoStock);
         return;
     }
@@ -300,7 +296,7 @@ void LSShopViewController::showDetailView() {
     pictures->setImageUrls(m_imageArray);
     pictures->setTelNum(m_phoneStr);
     pictures->setShopDetail(this);
-    pictures->setProductId(MallPageSupport::textField(m_dataDic, "productId"));
+    pictures->setProductId(Values::text(m_dataDic, "productId"));
     pictures->setActivitId(Foundation::textOf(m_activitiesId));
     nav->pushViewController(pictures, true);
 }

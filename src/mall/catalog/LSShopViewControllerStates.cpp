@@ -10,6 +10,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/ProgressHUD.h"
@@ -65,9 +66,8 @@ void LSShopViewController::getProductLimitCount(const QString& skuCode, const QS
             if (list.typeId() != QMetaType::QVariantList || list.toList().isEmpty()) return;
             const QVariantMap first = list.toList().constFirst().toMap();
             const QVariant perUser = first.value(QStringLiteral("activitiesPreferentialNumber"));
-            const bool limited =
-                Numbers::saturatedInteger(perUser) != -1 &&
-                MallPageSupport::textField(first, "ifPlatformActivities") == QLatin1String("Y");
+            const bool limited = Numbers::saturatedInteger(perUser) != -1 &&
+                                 Values::text(first, "ifPlatformActivities") == QLatin1String("Y");
             const qint64 left = Numbers::saturatedSubtract(
                 Numbers::saturatedInteger(perUser),
                 Numbers::saturatedInteger(first.value(QStringLiteral("userBuyNumber"))));
@@ -144,10 +144,10 @@ void LSShopViewController::startCountdown(qint64 seconds) {
 void LSShopViewController::layoutProductView(const QVariantMap& record) {
     paintBackground(m_activityOverView, kStripBackground);
     paintBackground(m_showTimeView, kStripBackground);
-    const QString state = MallPageSupport::textField(record, "activitiesState");
+    const QString state = Values::text(record, "activitiesState");
     const qint64 stock = Numbers::saturatedInteger(record.value(QStringLiteral("stock")));
     const bool usedUp = quotaUsedUp(m_dataDic.value(QStringLiteral("limitCount")));
-    const bool down = MallPageSupport::textField(record, "productStatus") == QLatin1String("down");
+    const bool down = Values::text(record, "productStatus") == QLatin1String("down");
     if (m_shopType == kEightPm) {
         layoutEightPm(record, state, stock, usedUp);
     } else if (m_shopType == kGroupBuy) {
@@ -175,7 +175,7 @@ void LSShopViewController::layoutEightPm(const QVariantMap& record, const QStrin
     m_juEndImg->show();
     setPicture(m_juEndImg, "shopDetail_wanBawillbeginimg");
     const qint64 remain = Numbers::saturatedInteger(record.value(QStringLiteral("remainTime")));
-    if (MallPageSupport::textField(record, "productStatus") == QLatin1String("down")) {
+    if (Values::text(record, "productStatus") == QLatin1String("down")) {
         reloadDown();
         startCountdown(0);
     } else if (state == kNotStart) {
@@ -210,10 +210,10 @@ void LSShopViewController::layoutGroupBuy(const QVariantMap& record, const QStri
     m_willBeginTimeLabel->show();
     m_juEndImg->show();
     setPicture(m_juEndImg, "shopDetail_clock");
-    onSaleConfig(MallPageSupport::textField(record, "productDiscount"));
+    onSaleConfig(Values::text(record, "productDiscount"));
     Layer::of(m_threeZheImg)->setRotation(kDiscountTurn);
     const qint64 remain = Numbers::saturatedInteger(record.value(QStringLiteral("remainTime")));
-    if (MallPageSupport::textField(record, "productStatus") == QLatin1String("down")) {
+    if (Values::text(record, "productStatus") == QLatin1String("down")) {
         reloadDown();
         startCountdown(0);
     } else if (state == kHasBegun) {

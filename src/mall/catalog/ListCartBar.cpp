@@ -9,6 +9,7 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/HttpTask.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -35,8 +36,7 @@ const QString kEmptyImage = QStringLiteral("mallNoChooseShopCall");
 
 // A row's unit price in fen: "productPrice" + "sellingPrice" (a missing key counts 0).
 qint64 unitPrice(const QVariantMap& row) {
-    return Numbers::saturatedAdd(MallPageSupport::integerField(row, kPrice),
-                                 MallPageSupport::integerField(row, QStringLiteral("sellingPrice")));
+    return Numbers::saturatedAdd(Values::integer(row, kPrice), Values::integer(row, "sellingPrice"));
 }
 
 QVariantMap cartLine(const QVariant& productId, const QVariant& quantity, const QVariant& price,
@@ -189,8 +189,8 @@ void ListCartBar::calculateFreight(qint64 total) {
         return;
     }
     m_allPriceLbl->setText(QStringLiteral("￥") + cartYuan(total));
-    const qint64 freight = MallPageSupport::integerField(m_freightDic, QStringLiteral("freight"));
-    const qint64 freeFrom = MallPageSupport::integerField(m_freightDic, QStringLiteral("freightAmount"));
+    const qint64 freight = Values::integer(m_freightDic, "freight");
+    const qint64 freeFrom = Values::integer(m_freightDic, "freightAmount");
     if (!m_freightDic.isEmpty() && freight != 0 && freeFrom != 0 && freeFrom > total)
         m_noFareLbl->setText(QStringLiteral("满%1元免%2元配送费").arg(cartYuan(freeFrom), cartYuan(freight)));
     else
@@ -223,7 +223,7 @@ void ListCartBar::takeCartList(const QVariantList& cartlist) {
         const QVariantMap line = element.toMap();
         m_cartLines << cartLine(line.value(kProductId), line.value(kQuantity), line.value(kPrice),
                                 line.value(kCartId));
-        count = Numbers::saturatedAdd(count, MallPageSupport::integerField(line, kQuantity));
+        count = Numbers::saturatedAdd(count, Values::integer(line, kQuantity));
     }
     updateShoppingCartNum(count, true);
 }
@@ -284,13 +284,12 @@ void ListCartBar::ReflushMallData(const QVariantList& lines) {
                           // No cart from the server: what the page handed back is the best we know.
                           for (const QVariant& handed : lines) {
                               const QVariantMap line = handed.toMap();
-                              const QString productId = MallPageSupport::textField(line, kProductId);
+                              const QString productId = Values::text(line, kProductId);
                               const QVariantMap kept = cartLine(line.value(kProductId), line.value(kQuantity),
                                                                 line.value(kPrice), line.value(kCartId));
                               bool replaced = false;
                               for (QVariant& mirrored : self->m_cartLines) {
-                                  if (MallPageSupport::textField(mirrored.toMap(), kProductId) != productId)
-                                      continue;
+                                  if (Values::text(mirrored.toMap(), kProductId) != productId) continue;
                                   mirrored = kept;
                                   replaced = true;
                                   break;
@@ -308,9 +307,8 @@ qint64 ListCartBar::mirrorTotal() const {
     qint64 total = 0;
     for (const QVariant& line : m_cartLines) {
         const QVariantMap cart = line.toMap();
-        total = Numbers::saturatedAdd(
-            total, Numbers::clampToInt64(double(MallPageSupport::integerField(cart, kQuantity)) *
-                                         double(MallPageSupport::integerField(cart, kPrice))));
+        total = Numbers::saturatedAdd(total, Numbers::clampToInt64(double(Values::integer(cart, kQuantity)) *
+                                                                   double(Values::integer(cart, kPrice))));
     }
     return total;
 }
@@ -320,12 +318,12 @@ QVariantMap ListCartBar::enriched(const QVariantMap& product) const {
     QVariantMap row = product;
     qint64 count = 0;
     QString cartId = QStringLiteral("0");
-    const QString productId = MallPageSupport::textField(product, kProductId);
+    const QString productId = Values::text(product, kProductId);
     for (const QVariant& line : m_cartLines) {
         const QVariantMap cart = line.toMap();
-        if (MallPageSupport::textField(cart, kProductId) != productId) continue;
-        count = Numbers::saturatedAdd(count, MallPageSupport::integerField(cart, kQuantity));
-        cartId = MallPageSupport::textField(cart, kCartId);
+        if (Values::text(cart, kProductId) != productId) continue;
+        count = Numbers::saturatedAdd(count, Values::integer(cart, kQuantity));
+        cartId = Values::text(cart, kCartId);
     }
     row.insert(kMallNum, QString::number(count));
     row.insert(kCartId, cartId);
@@ -350,7 +348,7 @@ void ListCartBar::rebuildRows() {
 qsizetype ListCartBar::rowOfProduct(const QString& productId) const {
     const QVariantList& rows = m_host->cartRows();
     for (qsizetype i = 0; i < rows.size(); ++i)
-        if (MallPageSupport::textField(rows.at(i).toMap(), kProductId) == productId) return i;
+        if (Values::text(rows.at(i).toMap(), kProductId) == productId) return i;
     return -1;
 }
 
@@ -403,17 +401,17 @@ void ListCartBar::chickOneShopCall(QPushButton* button, bool addShopCallFlag) {
     const QVariantMap row = getCellData(button);
     if (row.isEmpty()) return;
     const qint64 delta = addShopCallFlag ? 1 : -1;
-    if (MallPageSupport::integerField(row, kMallNum) + delta <= 0) {
+    if (Values::integer(row, kMallNum) + delta <= 0) {
         deleteProduct(row);
         return;
     }
     const QVariantMap fields{
         {QStringLiteral("userId"), MallRequest::text(UserInfoHelper::share()->getUserId())},
-        {kProductId, MallPageSupport::textField(row, kProductId)},
-        {QStringLiteral("productName"), MallPageSupport::textField(row, QStringLiteral("productName"))},
+        {kProductId, Values::text(row, kProductId)},
+        {QStringLiteral("productName"), Values::text(row, "productName")},
         {kQuantity, QString::number(delta)},
         {QStringLiteral("villageId"), MallRequest::text(UserInfoHelper::share()->getSelectVillageId())},
-        {QStringLiteral("activitiesId"), MallPageSupport::textField(row, QStringLiteral("activitiesId"))},
+        {QStringLiteral("activitiesId"), Values::text(row, "activitiesId")},
         {QStringLiteral("specificationsCode"), QString()},
         {kCartId, QString()}};
     const QPointer<ListCartBar> self(this);
@@ -438,21 +436,20 @@ void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QVariant&
     const QString cartId = Foundation::textOf(
         reply.toMap().value(ReplyEnvelope::Data).toMap().value(ReplyEnvelope::Result).toMap().value(kCartId));
     const qint64 price = unitPrice(row);
-    const QString productId = MallPageSupport::textField(row, kProductId);
+    const QString productId = Values::text(row, kProductId);
     // The row as it stands now (a reload may have changed it since the tap).
     const qsizetype index = rowOfProduct(productId);
     const qint64 count = Numbers::saturatedAdd(
-        MallPageSupport::integerField(index >= 0 ? m_host->cartRows().at(index).toMap() : row, kMallNum),
-        delta);
+        Values::integer(index >= 0 ? m_host->cartRows().at(index).toMap() : row, kMallNum), delta);
     // The line the reply names changes by one; else the product's first line; else it is new.
     qsizetype at = -1;
     for (qsizetype i = 0; i < m_cartLines.size() && at < 0 && !cartId.isEmpty(); ++i)
-        if (MallPageSupport::textField(m_cartLines.at(i).toMap(), kCartId) == cartId) at = i;
+        if (Values::text(m_cartLines.at(i).toMap(), kCartId) == cartId) at = i;
     for (qsizetype i = 0; i < m_cartLines.size() && at < 0; ++i)
-        if (MallPageSupport::textField(m_cartLines.at(i).toMap(), kProductId) == productId) at = i;
+        if (Values::text(m_cartLines.at(i).toMap(), kProductId) == productId) at = i;
     if (at >= 0) {
         QVariantMap line = m_cartLines.at(at).toMap();
-        line.insert(kQuantity, Numbers::saturatedAdd(MallPageSupport::integerField(line, kQuantity), delta));
+        line.insert(kQuantity, Numbers::saturatedAdd(Values::integer(line, kQuantity), delta));
         line.insert(kPrice, price);
         line.insert(kCartId, cartId);
         m_cartLines[at] = line;
@@ -472,25 +469,23 @@ void ListCartBar::deleteProduct(const QVariantMap& row) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
     const QPointer<ListCartBar> self(this);
     MallRequest::send(client, QStringLiteral("POST"), kDeletePath,
-                      QVariantMap{{kCartId, MallPageSupport::textField(row, kCartId)}},
+                      QVariantMap{{kCartId, Values::text(row, kCartId)}},
                       [self, row](const QVariant& reply, const FailedRequest& failure) {
                           if (failure.isFailure()) LSCartCount::resync();            // it may have been made
                           if (!self || !self->m_page) return ProgressHUD::dismiss(); // the page went
                           if (failure.isFailure()) return changeFailed(failure);
                           if (!changeAccepted(self->m_page, reply)) return;
-                          const QString cartId = MallPageSupport::textField(row, kCartId);
+                          const QString cartId = Values::text(row, kCartId);
                           QVariantList& lines = self->m_cartLines;
                           for (qsizetype i = 0; i < lines.size(); ++i) {
-                              if (MallPageSupport::textField(lines.at(i).toMap(), kCartId) != cartId)
-                                  continue;
+                              if (Values::text(lines.at(i).toMap(), kCartId) != cartId) continue;
                               lines.removeAt(i);
                               break;
                           }
-                          self->changeRow(MallPageSupport::textField(row, kProductId),
-                                          [](QVariantMap& current) {
-                                              current.insert(kMallNum, QStringLiteral("0"));
-                                              current.insert(kCartId, QStringLiteral("0"));
-                                          });
+                          self->changeRow(Values::text(row, kProductId), [](QVariantMap& current) {
+                              current.insert(kMallNum, QStringLiteral("0"));
+                              current.insert(kCartId, QStringLiteral("0"));
+                          });
                           self->m_allPrice = Numbers::saturatedSubtract(self->m_allPrice, unitPrice(row));
                           self->calculateFreight(self->m_allPrice);
                           updateShoppingCartNum(-1, false);
@@ -511,7 +506,7 @@ void ListCartBar::getSpecificationData(const QVariantMap& row) {
     if (m_manager) m_manager->cancel();
     const QPointer<ListCartBar> self(this);
     AppHTTPClient* client = LSClassIfication::getSkuOptions(
-        MallPageSupport::textField(row, kProductId), QString(), QString(),
+        Values::text(row, kProductId), QString(), QString(),
         [self, row](const QVariant& reply) {
             if (!self || !self->m_page) return;
             const QVariantMap envelope = reply.toMap();
@@ -548,20 +543,20 @@ void ListCartBar::getSpecificationData(const QVariantMap& row) {
 }
 
 void ListCartBar::sheetAdded(const QVariantMap& row, qint64 cartCount, const QVariantMap& result) {
-    const qint64 added = MallPageSupport::integerField(result, kMallNum);
-    const qint64 price = MallPageSupport::integerField(result, QStringLiteral("addCartedProductPrice"));
-    const QString cartId = MallPageSupport::textField(result, kCartId);
-    changeRow(MallPageSupport::textField(row, kProductId), [&](QVariantMap& current) {
-        current.insert(kMallNum, QString::number(Numbers::saturatedAdd(
-                                     MallPageSupport::integerField(current, kMallNum), added)));
+    const qint64 added = Values::integer(result, kMallNum);
+    const qint64 price = Values::integer(result, "addCartedProductPrice");
+    const QString cartId = Values::text(result, kCartId);
+    changeRow(Values::text(row, kProductId), [&](QVariantMap& current) {
+        current.insert(kMallNum,
+                       QString::number(Numbers::saturatedAdd(Values::integer(current, kMallNum), added)));
         current.insert(kCartId, cartId);
     });
     // The line of the kind added grows; a kind not yet in the cart gets a line of its own.
     bool grown = false;
     for (QVariant& line : m_cartLines) {
         QVariantMap cart = line.toMap();
-        if (cartId.isEmpty() || MallPageSupport::textField(cart, kCartId) != cartId) continue;
-        cart.insert(kQuantity, Numbers::saturatedAdd(MallPageSupport::integerField(cart, kQuantity), added));
+        if (cartId.isEmpty() || Values::text(cart, kCartId) != cartId) continue;
+        cart.insert(kQuantity, Numbers::saturatedAdd(Values::integer(cart, kQuantity), added));
         line = cart;
         grown = true;
         break;

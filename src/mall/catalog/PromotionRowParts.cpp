@@ -1,8 +1,8 @@
 #include "PromotionRowParts.h"
 
 #include "net/ServerAddress.h"
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/ButtonStateImages.h"
 #include "platform/ui/Image.h"
@@ -15,7 +15,7 @@
 namespace PromotionRowParts {
 
 QString firstHeadImage(const QVariantMap& record) {
-    return Foundation::textOf(record.value(QStringLiteral("headImg"))).section(QLatin1Char(','), 0, 0);
+    return Values::text(record, "headImg").section(QLatin1Char(','), 0, 0);
 }
 
 void loadPicture(QLabel* view, const QVariantMap& record) {
@@ -27,13 +27,12 @@ void loadPicture(QLabel* view, const QVariantMap& record) {
 }
 
 qint64 piecesLeft(const QVariantMap& record) {
-    return Numbers::saturatedSubtract(
-        Numbers::saturatedInteger(record.value(QStringLiteral("activitiesAllNumber"))),
-        Numbers::saturatedInteger(record.value(QStringLiteral("activitiesBuyNumber"))));
+    return Numbers::saturatedSubtract(Values::integer(record, "activitiesAllNumber"),
+                                      Values::integer(record, "activitiesBuyNumber"));
 }
 
 QString yuan(const QVariantMap& record, const char* key) {
-    const int fen = Numbers::clampToInt(Numbers::saturatedInteger(record.value(QLatin1String(key))));
+    const int fen = Values::intValue(record, key);
     return QString::number(fen / 100.0, 'f', 2);
 }
 

@@ -4,6 +4,7 @@
 #include "mall/member/MallPageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "store/UserInfoHelper.h"
 
 namespace {
@@ -40,8 +41,7 @@ QString SpecificationChoice::valueName(const QVariant& value) {
 QVariantList SpecificationChoice::matching(const QVariantList& entries, const QStringList& codes) {
     QVariantList found;
     for (const QVariant& entry : entries) {
-        const QStringList info =
-            MallPageSupport::textField(entry.toMap(), QStringLiteral("groupInfo")).split(QLatin1Char(','));
+        const QStringList info = Values::text(entry.toMap(), "groupInfo").split(QLatin1Char(','));
         bool all = true;
         for (const QString& code : codes)
             all = all && info.contains(code);
@@ -51,16 +51,15 @@ QVariantList SpecificationChoice::matching(const QVariantList& entries, const QS
 }
 
 qint64 SpecificationChoice::stockForCart(const QVariantMap& entry) {
-    return entry.contains(QStringLiteral("stock"))
-               ? MallPageSupport::integerField(entry, QStringLiteral("stock"))
-               : MallPageSupport::integerField(entry, MallProductFields::kEntryStock);
+    return entry.contains(QStringLiteral("stock")) ? Values::integer(entry, "stock")
+                                                   : Values::integer(entry, MallProductFields::kEntryStock);
 }
 
 qint64 SpecificationChoice::shownPrice(const QVariantMap& data, const QVariantMap& entry) {
-    const bool activity = !MallPageSupport::textField(data, kActivitiesId).isEmpty();
-    const qint64 base = MallPageSupport::integerField(
-        data, activity ? QStringLiteral("activitiesProductPrice") : QStringLiteral("productPrice"));
-    return Numbers::saturatedAdd(MallPageSupport::integerField(entry, kSellingPrice), base);
+    const bool activity = !Values::text(data, kActivitiesId).isEmpty();
+    const qint64 base = Values::integer(data, activity ? QStringLiteral("activitiesProductPrice")
+                                                       : QStringLiteral("productPrice"));
+    return Numbers::saturatedAdd(Values::integer(entry, kSellingPrice), base);
 }
 
 bool SpecificationChoice::barShowsActivity(const QVariantMap& data) {
@@ -71,17 +70,15 @@ bool SpecificationChoice::barShowsActivity(const QVariantMap& data) {
 SpecificationChoice::BottomBar SpecificationChoice::bottomBar(const QVariantMap& data, bool isTimeLimit) {
     BottomBar bar;
     const bool activity = barShowsActivity(data);
-    const qint64 stock = MallPageSupport::integerField(data, QStringLiteral("stock"));
+    const qint64 stock = Values::integer(data, "stock");
     bar.rightShown = true;
-    if (isTimeLimit ||
-        MallPageSupport::textField(data, QStringLiteral("ifAddShoppingCart")) != QLatin1String("Y")) {
+    if (isTimeLimit || Values::text(data, "ifAddShoppingCart") != QLatin1String("Y")) {
         bar.right = RightAction::Buy;
     } else {
         bar.leftShown = true;
         if (!activity && stock < 1) {
             bar.right = RightAction::SameType;
-        } else if (!activity && MallPageSupport::textField(data, QStringLiteral("productStatus")) ==
-                                    QLatin1String("down")) {
+        } else if (!activity && Values::text(data, "productStatus") == QLatin1String("down")) {
             bar.leftEnabled = false;
             bar.right = RightAction::SameType;
         }
@@ -92,13 +89,13 @@ SpecificationChoice::BottomBar SpecificationChoice::bottomBar(const QVariantMap&
         bar.look = look;
         bar.status = status;
     };
-    const QString state = MallPageSupport::textField(data, QStringLiteral("activitiesState"));
+    const QString state = Values::text(data, "activitiesState");
     if (state == QLatin1String("not_start"))
         hideHalves(StatusLook::NotStarted, kNotStarted);
     else if (stock < 1)
         hideHalves(StatusLook::Black, kSoldOut);
-    else if (MallPageSupport::textField(data, QStringLiteral("limitCount")) != QLatin1String("-1") &&
-             MallPageSupport::integerField(data, QStringLiteral("limitCount")) < 1)
+    else if (Values::text(data, "limitCount") != QLatin1String("-1") &&
+             Values::integer(data, "limitCount") < 1)
         hideHalves(StatusLook::Black, kTakenPart);
     else if (state == QLatin1String("has_ended"))
         hideHalves(StatusLook::Ended, kEnded);
@@ -121,8 +118,8 @@ QVariantMap SpecificationChoice::addCartFields(const QVariantMap& data, const QV
 }
 
 qint64 SpecificationChoice::checkoutUnitPrice(const QVariantMap& data, const QVariantMap& entry) {
-    return Numbers::saturatedAdd(MallPageSupport::integerField(entry, kSellingPrice),
-                                 MallPageSupport::integerField(data, QStringLiteral("productPrice")));
+    return Numbers::saturatedAdd(Values::integer(entry, kSellingPrice),
+                                 Values::integer(data, "productPrice"));
 }
 
 QVariantMap SpecificationChoice::checkoutLine(const QVariantMap& data, const QVariantMap& entry,
@@ -138,7 +135,7 @@ QVariantMap SpecificationChoice::checkoutLine(const QVariantMap& data, const QVa
     copyGiven(line, QStringLiteral("productSpecificationsGroupName"), entry, QStringLiteral("groupName"));
     copyGiven(line, QStringLiteral("productSpecificationsCode"), entry, QStringLiteral("skuCode"));
     copyGiven(line, QStringLiteral("stock"), entry, MallProductFields::kEntryStock);
-    const QString type = MallPageSupport::textField(data, QStringLiteral("activitiesType"));
+    const QString type = Values::text(data, "activitiesType");
     const bool zx = type == QLatin1String("zx") || type == QLatin1String("zxqc");
     line.insert(QStringLiteral("isZXActivitie"), zx ? QStringLiteral("Y") : QStringLiteral("N"));
     return line;

@@ -2,8 +2,8 @@
 
 #include "mall/catalog/CS_containerViewController.h"
 #include "net/ServerAddress.h"
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -14,12 +14,6 @@
 
 #include <QLabel>
 #include <QUrl>
-
-namespace {
-QString merchantText(const QVariantMap& merchant, const char* key) {
-    return Foundation::textOf(merchant.value(QLatin1String(key)));
-}
-} // namespace
 
 AutoShowView::AutoShowView(ViewController* owner, const QRect& frame, QWidget* parent)
     : QWidget(parent)
@@ -58,7 +52,7 @@ void AutoShowView::reload() {
 }
 
 QString AutoShowView::nameOf(int index) const {
-    return merchantText(m_imageArray.value(index).toMap(), "merchantName");
+    return Values::text(m_imageArray.value(index).toMap(), "merchantName");
 }
 
 int AutoShowView::numberOfPagesInFlowView(PagedFlowView*) {
@@ -79,7 +73,7 @@ PagedFlowViewCell* AutoShowView::cellForPageAtIndex(PagedFlowView* flowView, int
     }
     // The picture path follows the image server's address directly; an empty path keeps the
     // placeholder.
-    const QString path = merchantText(m_imageArray.value(index).toMap(), "img");
+    const QString path = Values::text(m_imageArray.value(index).toMap(), "img");
     const QPixmap placeholder = Image::named(kPlaceholder);
     if (path.isEmpty())
         cell->mainImageView()->setPixmap(placeholder);
@@ -104,7 +98,7 @@ void AutoShowView::openMerchant(ViewController* owner, const QVariantMap& mercha
         QStringLiteral("CommunityService"), QStringLiteral("CS_containerViewController")));
     if (!page) return;
     page->setStoreId(merchant.value(QStringLiteral("merchantId")));
-    page->setTitleStr(merchantText(merchant, "merchantName"));
+    page->setTitleStr(Values::text(merchant, "merchantName"));
     page->setCategoryId(QStringLiteral(""));
     page->setStoreStatus(merchant.value(QStringLiteral("status")));
     if (owner && owner->navigationController())

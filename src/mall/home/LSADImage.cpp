@@ -1,6 +1,7 @@
 #include "LSADImage.h"
 
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 
 const QStringList& LSADImage::otherFieldNames() {
     static const QStringList names{
@@ -16,17 +17,14 @@ const QStringList& LSADImage::otherFieldNames() {
 }
 
 LSADImage LSADImage::fromDictionary(const QVariantMap& dictionary) {
-    auto text = [&dictionary](const char* key) {
-        return Foundation::textOf(dictionary.value(QLatin1String(key)));
-    };
     LSADImage record;
-    record.channelNum = text("channelNum");
-    record.contentImage = text("contentImage");
-    record.url = text("url");
-    record.contentName = text("contentName");
-    record.redirectType = text("redirectType");
-    record.redirectpath = text("redirectpath");
-    record.templateNum = text("templateNum");
+    record.channelNum = Values::text(dictionary, "channelNum");
+    record.contentImage = Values::text(dictionary, "contentImage");
+    record.url = Values::text(dictionary, "url");
+    record.contentName = Values::text(dictionary, "contentName");
+    record.redirectType = Values::text(dictionary, "redirectType");
+    record.redirectpath = Values::text(dictionary, "redirectpath");
+    record.templateNum = Values::text(dictionary, "templateNum");
     const QVariant tiles = dictionary.value(QStringLiteral("channelTemplateContentList"));
     if (tiles.typeId() == QMetaType::QVariantList || tiles.typeId() == QMetaType::QStringList)
         record.channelTemplateContentList = tiles.toList();

@@ -8,6 +8,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/WebView.h"
 #include "platform/services/WebViewBridge.h"
@@ -36,10 +37,6 @@ const QString kProductDetail = QStringLiteral("toProductDetailPage");
 const QString kOrder = QStringLiteral("toOrderPage");
 constexpr int kMallTab = 1;
 const QRect kBackButtonFrame(8, 24, 36, 36);
-
-qint64 wholeNumber(const QVariantMap& fields, const char* key) {
-    return Numbers::saturatedInteger(fields.value(QLatin1String(key)));
-}
 
 // The pages whose messages the bridge takes: the operator's own web and advert servers, never a
 // page an advert links or redirects to.
@@ -226,12 +223,12 @@ std::optional<QVariantMap> LSAdViewController::orderLine(const QVariantMap& mess
         if (message.contains(key)) line.insert(QLatin1String(to), message.value(key));
     };
     copy("activitiesId", "activitiesId");
-    const qint64 preferential = wholeNumber(message, "activitiesPreferentialNumber");
+    const qint64 preferential = Values::integer(message, "activitiesPreferentialNumber");
     if (preferential == -1) {
         line.insert(QStringLiteral("limitCount"), QStringLiteral("-1"));
     } else {
         const qint64 allowance =
-            Numbers::saturatedSubtract(preferential, wholeNumber(message, "userBuyNumber"));
+            Numbers::saturatedSubtract(preferential, Values::integer(message, "userBuyNumber"));
         if (allowance < 1) return std::nullopt;
         line.insert(QStringLiteral("limitCount"), QString::number(allowance));
     }
@@ -246,8 +243,8 @@ std::optional<QVariantMap> LSAdViewController::orderLine(const QVariantMap& mess
     copy("groupName", "productSpecificationsGroupName");
     line.insert(QStringLiteral("productStatus"), QStringLiteral("up"));
     line.insert(QStringLiteral("shoppingCartId"), QStringLiteral(""));
-    const qint64 stock = Numbers::saturatedSubtract(wholeNumber(message, "activitiesAllNumber"),
-                                                    wholeNumber(message, "activitiesBuyNumber"));
+    const qint64 stock = Numbers::saturatedSubtract(Values::integer(message, "activitiesAllNumber"),
+                                                    Values::integer(message, "activitiesBuyNumber"));
     if (stock > 0) {
         line.insert(QStringLiteral("stock"), QString::number(stock));
         line.insert(QStringLiteral("shakeData"), QStringLiteral(""));
@@ -261,7 +258,7 @@ void LSAdViewController::openOrder(const QVariantMap& fields) {
     if (!navigation || !line) return;
     auto* page = new LSCurrentBuyViewController;
     page->setProducts({*line});
-    page->setOrderPrice(static_cast<double>(wholeNumber(fields, "activitiesProductPrice")));
+    page->setOrderPrice(static_cast<double>(Values::integer(fields, "activitiesProductPrice")));
     page->setIsZxLimit(true);
     navigation->pushViewController(page, true);
 }

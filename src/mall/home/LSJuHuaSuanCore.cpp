@@ -16,6 +16,7 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
@@ -56,11 +57,6 @@ bool isMap(const QVariant& value) {
 
 bool isList(const QVariant& value) {
     return value.typeId() == QMetaType::QVariantList;
-}
-
-// A field the requests and order lines send as text: a missing or null value as "".
-QString text(const QVariantMap& record, const QString& key) {
-    return MallRequest::text(Foundation::textOf(record.value(key)));
 }
 
 // Seconds from `from` to `to` (texts of the reply); 0 when either cannot be read.
@@ -691,16 +687,16 @@ void LSJuHuaSuanCore::pushOrderLine(const QVariantMap& product, const QVariant& 
         Numbers::saturatedInteger(product.value(QStringLiteral("activitiesBuyNumber"))));
     const QVariant price = product.value(QStringLiteral("activitiesProductPrice"));
     const QVariantMap line{
-        {kActivitiesId, MallRequest::text(Foundation::textOf(activitiesId))},
+        {kActivitiesId, Values::textOrEmpty(activitiesId)},
         {QStringLiteral("limitCount"), -1},
         {QStringLiteral("isZXActivitie"), QStringLiteral("N")},
-        {QStringLiteral("mobileUrl"), text(product, QStringLiteral("listImg"))},
+        {QStringLiteral("mobileUrl"), Values::textOrEmpty(product, "listImg")},
         {QStringLiteral("productId"), product.value(QStringLiteral("productId"))},
-        {QStringLiteral("productName"), text(product, QStringLiteral("activitiesProductName"))},
+        {QStringLiteral("productName"), Values::textOrEmpty(product, "activitiesProductName")},
         {QStringLiteral("productPrice"), price},
         {QStringLiteral("productQuantity"), 1},
-        {QStringLiteral("productSpecificationsCode"), text(product, QStringLiteral("skuCode"))},
-        {QStringLiteral("productSpecificationsGroupName"), text(product, QStringLiteral("groupName"))},
+        {QStringLiteral("productSpecificationsCode"), Values::textOrEmpty(product, "skuCode")},
+        {QStringLiteral("productSpecificationsGroupName"), Values::textOrEmpty(product, "groupName")},
         {QStringLiteral("productStatus"), QStringLiteral("up")},
         {QStringLiteral("shoppingCartId"), QString()},
         {QStringLiteral("stock"), stock},
@@ -727,11 +723,11 @@ void LSJuHuaSuanCore::addCart(QAbstractButton* button, const TouchEvent& event) 
     UserInfoHelper* user = UserInfoHelper::share();
     const QVariantMap fields{
         {QStringLiteral("villageId"), MallRequest::text(user->getSelectVillageId())},
-        {QStringLiteral("productId"), text(product, QStringLiteral("productId"))},
-        {QStringLiteral("productName"), text(product, QStringLiteral("activitiesProductName"))},
+        {QStringLiteral("productId"), Values::textOrEmpty(product, "productId")},
+        {QStringLiteral("productName"), Values::textOrEmpty(product, "activitiesProductName")},
         {QStringLiteral("productQuantity"), 1},
-        {QStringLiteral("specificationsCode"), text(product, QStringLiteral("skuCode"))},
-        {kActivitiesId, MallRequest::text(Foundation::textOf(activitiesId))},
+        {QStringLiteral("specificationsCode"), Values::textOrEmpty(product, "skuCode")},
+        {kActivitiesId, Values::textOrEmpty(activitiesId)},
         {QStringLiteral("shoppingCartId"), QString()},
         {QStringLiteral("userId"), MallRequest::text(user->getUserId())}};
     m_adding = true;

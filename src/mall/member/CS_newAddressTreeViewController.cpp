@@ -6,6 +6,7 @@
 #include "account/FormParts.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
@@ -137,8 +138,8 @@ void CS_newAddressTreeViewController::request(const QString& path, const QVarian
 
 QString CS_newAddressTreeViewController::userFromSectionAndLevel(int row, int level) const {
     const QVariant item = listOfLevel(level).value(row);
-    return AccountSupport::textOf(item.toMap().value(level >= kVillageLevel ? QStringLiteral("villageName")
-                                                                            : QStringLiteral("description")));
+    return Values::textOrEmpty(item.toMap().value(level >= kVillageLevel ? QStringLiteral("villageName")
+                                                                         : QStringLiteral("description")));
 }
 
 int CS_newAddressTreeViewController::numberOfRowsInSection(PushTreeView*, int, int level) {
@@ -169,22 +170,22 @@ std::optional<double> CS_newAddressTreeViewController::heightForHeaderInSection(
 void CS_newAddressTreeViewController::didSelectRowAtIndexPath(PushTreeView*, const IndexPath& indexPath,
                                                               int level) {
     const QVariant item = listOfLevel(level).value(indexPath.row);
-    const QString id = AccountSupport::textOf(item.toMap().value(QStringLiteral("id")));
+    const QString id = Values::textOrEmpty(item.toMap(), "id");
     switch (level) {
     case 0:
-        m_provinceStr = AccountSupport::textOf(item.toMap().value(QStringLiteral("description")));
+        m_provinceStr = Values::textOrEmpty(item.toMap(), "description");
         getAddressListWith(id, 2);
         break;
     case 1:
-        m_cityStr = AccountSupport::textOf(item.toMap().value(QStringLiteral("description")));
+        m_cityStr = Values::textOrEmpty(item.toMap(), "description");
         getAddressListWith(id, 3);
         break;
     case 2:
-        m_countyStr = AccountSupport::textOf(item.toMap().value(QStringLiteral("description")));
+        m_countyStr = Values::textOrEmpty(item.toMap(), "description");
         getVillageInfoWithPid(id);
         break;
     default:
-        m_villageStr = AccountSupport::textOf(item.toMap().value(QStringLiteral("villageName")));
+        m_villageStr = Values::textOrEmpty(item.toMap(), "villageName");
         m_villageId = id;
         if (!m_resultVillage) return;
         m_resultVillage(m_villageId, m_villageStr);

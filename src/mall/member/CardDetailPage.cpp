@@ -9,6 +9,7 @@
 #include "net/UserAPI.h"
 #include "platform/app/Dialer.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/HttpError.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/AlertController.h"
@@ -172,15 +173,15 @@ void CardDetailPage::fillCommon(const QVariantMap& card) {
     logo->setMasksToBounds(true);
     logo->setBorderWidth(1.5);
     logo->setBorderColor(QColor::fromRgbF(0.933f, 0.933f, 0.933f));
-    RemoteImageLoader::shared()->setImageWithURL(m_logoImage, QUrl(CardRecord::text(card, "logo")),
+    RemoteImageLoader::shared()->setImageWithURL(m_logoImage, QUrl(Values::textOrEmpty(card, "logo")),
                                                  Image::named(QStringLiteral("PVKheadImage")));
-    m_commpanyBtn->setText(kCompanyPrefix + CardRecord::text(card, "companyname"));
-    m_phoneBtn->setText(CardRecord::text(card, "phone"));
-    const QString instructions = CardRecord::text(card, "instructions");
+    m_commpanyBtn->setText(kCompanyPrefix + Values::textOrEmpty(card, "companyname"));
+    m_phoneBtn->setText(Values::textOrEmpty(card, "phone"));
+    const QString instructions = Values::textOrEmpty(card, "instructions");
     m_useMessLable->setText(instructions.isEmpty() ? kNoInstructions : instructions);
-    showRule(m_isWeakUseLable, CardRecord::text(card, "weekUse") == QLatin1String("1"),
+    showRule(m_isWeakUseLable, Values::textOrEmpty(card, "weekUse") == QLatin1String("1"),
              {QStringLiteral("允许周末使用"), QStringLiteral("不允许周末使用")});
-    showRule(m_isFeastLable, CardRecord::text(card, "feastUse") == QLatin1String("1"), feastTexts());
+    showRule(m_isFeastLable, Values::textOrEmpty(card, "feastUse") == QLatin1String("1"), feastTexts());
 }
 
 void CardDetailPage::tellPhoneAction() {
@@ -192,14 +193,14 @@ void CardDetailPage::tellPhoneAction() {
 void CardDetailPage::commpanyMessAction() {
     if (!navigationController()) return;
     auto* merchant = new PVSJXiangViewController;
-    merchant->setAduidStr(CardRecord::text(m_resultDic, "aduid"));
+    merchant->setAduidStr(Values::textOrEmpty(m_resultDic, "aduid"));
     navigationController()->pushViewController(merchant, true);
 }
 
 void CardDetailPage::carMessAction() {
     if (!navigationController()) return;
     auto* introduction = new PVSJJieShaoViewController;
-    introduction->setAduidStr(CardRecord::text(m_resultDic, "introduction"));
+    introduction->setAduidStr(Values::textOrEmpty(m_resultDic, "introduction"));
     navigationController()->pushViewController(introduction, true);
 }
 
@@ -236,7 +237,7 @@ void CardDetailPage::deleteUserdCardMsg() {
                                     }
                                     // The text shows even when the page has gone; only the page
                                     // that is still there leaves.
-                                    const QString message = CardRecord::text(reply.toMap(), "msg");
+                                    const QString message = Values::textOrEmpty(reply.toMap(), "msg");
                                     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
                                         ProgressHUD::showError(message);
                                         return;

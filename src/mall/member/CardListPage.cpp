@@ -9,6 +9,7 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
@@ -243,7 +244,7 @@ std::optional<QVariantMap> CardListPage::cardAt(int tag) const {
 void CardListPage::buttonClickWeb(int tag) {
     const std::optional<QVariantMap> card = cardAt(tag);
     if (!card) return;
-    const QString url = CardRecord::text(*card, "url");
+    const QString url = Values::textOrEmpty(*card, "url");
     if (!url.isEmpty()) {
         auto* web = new PVKQWebViewController;
         web->setUrlSt(url);

@@ -1,6 +1,6 @@
 #include "CardRecord.h"
 
-#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -8,13 +8,8 @@
 
 namespace CardRecord {
 
-QString text(const QVariantMap& card, const char* key) {
-    const QString value = Foundation::textOf(card.value(QLatin1String(key)));
-    return value.isNull() ? QString(QLatin1String("")) : value;
-}
-
 Kind kindOf(const QVariantMap& card) {
-    const QString code = text(card, "code");
+    const QString code = Values::textOrEmpty(card, "code");
     if (code == kGiftCode) return Kind::Gift;
     if (code == kReductionCode) return Kind::Reduction;
     if (code == kDiscountCode) return Kind::Discount;
@@ -39,30 +34,32 @@ QString kindText(const QVariantMap& card) {
     switch (kindOf(card)) {
     case Kind::Gift:
         return QStringLiteral("%1%2%3 礼品券")
-            .arg(text(card, "gifName"), text(card, "giftNum"), text(card, "giftUnit"));
+            .arg(Values::textOrEmpty(card, "gifName"), Values::textOrEmpty(card, "giftNum"),
+                 Values::textOrEmpty(card, "giftUnit"));
     case Kind::Reduction:
-        return QStringLiteral("%1元满减券").arg(text(card, "lessPrice"));
+        return QStringLiteral("%1元满减券").arg(Values::textOrEmpty(card, "lessPrice"));
     case Kind::Discount:
         return discountText(card) + QStringLiteral("折打折券");
     case Kind::Cash:
         break;
     }
-    return QStringLiteral("%1元代金券").arg(text(card, "lessPrice"));
+    return QStringLiteral("%1元代金券").arg(Values::textOrEmpty(card, "lessPrice"));
 }
 
 QString discountText(const QVariantMap& card) {
-    const QString discount = text(card, "discount");
+    const QString discount = Values::textOrEmpty(card, "discount");
     if (discount.size() < 2) return discount;
     return QString::asprintf("%.1f", double(discount.toFloat()));
 }
 
 QString thresholdText(const QVariantMap& card, const QString& none) {
-    const QString prerequisite = text(card, "prerequisite");
+    const QString prerequisite = Values::textOrEmpty(card, "prerequisite");
     return prerequisite == QLatin1String("0") ? none : QStringLiteral("满%1可用").arg(prerequisite);
 }
 
 QString validityText(const QVariantMap& card) {
-    return QStringLiteral("%1至%2").arg(text(card, "startDate"), text(card, "lastDate"));
+    return QStringLiteral("%1至%2").arg(Values::textOrEmpty(card, "startDate"),
+                                        Values::textOrEmpty(card, "lastDate"));
 }
 
 namespace {
@@ -84,9 +81,9 @@ QString intervalSinceNow(const QString& last, const QString& now) {
 }
 
 QString expiryTag(const QVariantMap& card, const QString& today) {
-    const QString last = text(card, "lastDate");
-    if (text(card, "nowTime") == last) return today;
-    const QString count = intervalSinceNow(last, text(card, "nowTime"));
+    const QString last = Values::textOrEmpty(card, "lastDate");
+    if (Values::textOrEmpty(card, "nowTime") == last) return today;
+    const QString count = intervalSinceNow(last, Values::textOrEmpty(card, "nowTime"));
     return count.isEmpty() ? QString() : QStringLiteral("(%1天后过期)").arg(count);
 }
 

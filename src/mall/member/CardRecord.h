@@ -18,8 +18,6 @@ inline const QString kNoThreshold = QStringLiteral("无使用限制");
 inline const QString kToday = QStringLiteral("(今天过期)");
 inline const QString kTodayFullWidth = QStringLiteral("（今天过期）");
 
-// "%@" of a field; empty for a missing or null one.
-QString text(const QVariantMap& card, const char* key);
 // By exact "code": anything but the three known codes is a cash voucher.
 Kind kindOf(const QVariantMap& card);
 // "礼品券", "满减券", "打折券", "代金券".

@@ -5,6 +5,7 @@
 #include "PVKDaiJTableViewCell.h"
 #include "PVKJLipinTableViewCell.h"
 #include "PVMineViewCell.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -48,7 +49,7 @@ void showLogo(QLabel* logo, const QVariantMap& card) {
     layer->setBackgroundColor(Qt::white);
     layer->setCornerRadius(3);
     layer->setMasksToBounds(true);
-    RemoteImageLoader::shared()->setImageWithURL(logo, QUrl(CardRecord::text(card, "logo")),
+    RemoteImageLoader::shared()->setImageWithURL(logo, QUrl(Values::textOrEmpty(card, "logo")),
                                                  Image::named(kLogoPlaceholder));
 }
 
@@ -64,8 +65,8 @@ void greyBadge(QLabel* badge) {
 
 QString giftOffer(const QVariantMap& card) {
     return QStringLiteral("可兑换%1%2%3")
-        .arg(CardRecord::text(card, "gifName"), CardRecord::text(card, "giftNum"),
-             CardRecord::text(card, "giftUnit"));
+        .arg(Values::textOrEmpty(card, "gifName"), Values::textOrEmpty(card, "giftNum"),
+             Values::textOrEmpty(card, "giftUnit"));
 }
 
 // The unit right after the value, whatever the value's width.
@@ -99,10 +100,10 @@ TableViewCell* validRow(TableView* table, const IndexPath& indexPath, const QVar
         cell->tapyLable()->setStyleSheet(QString());
         cell->tapyLable()->setText(CardRecord::badgeText(kind));
         MallPageSupport::setTextColour(cell->tapyLable(), look.badge);
-        cell->businessLblOutlet()->setText(CardRecord::text(card, "companyname"));
+        cell->businessLblOutlet()->setText(Values::textOrEmpty(card, "companyname"));
         if (kind == Kind::Gift) {
-            const QString unit = CardRecord::text(card, "giftUnit");
-            cell->numLblOutlet()->setText(CardRecord::text(card, "giftNum"));
+            const QString unit = Values::textOrEmpty(card, "giftUnit");
+            cell->numLblOutlet()->setText(Values::textOrEmpty(card, "giftNum"));
             cell->unitLblOutlet()->setText(unit == QLatin1String("0") ? QStringLiteral("无") : unit);
             setFontSize(cell->cardMsgLblOutlet(), 7);
             cell->cardMsgLblOutlet()->setText(giftOffer(card));
@@ -129,11 +130,11 @@ TableViewCell* validRow(TableView* table, const IndexPath& indexPath, const QVar
     cell->tapyLable()->setStyleSheet(QString());
     cell->tapyLable()->setText(CardRecord::badgeText(kind));
     MallPageSupport::setTextColour(cell->tapyLable(), look.badge);
-    cell->shangJiaLable()->setText(CardRecord::text(card, "companyname"));
+    cell->shangJiaLable()->setText(Values::textOrEmpty(card, "companyname"));
     setFontSize(cell->jinLable(), 22);
     cell->jinLable()->setGeometry(PVMineViewCell::kAmountFrame);
     cell->jinLable()->setTextFormat(Qt::PlainText);
-    cell->jinLable()->setText(CardRecord::text(card, "lessPrice"));
+    cell->jinLable()->setText(Values::textOrEmpty(card, "lessPrice"));
     cell->youhuiLable()->setText(CardRecord::thresholdText(card));
     cell->timeLable()->setText(CardRecord::validityText(card));
     cell->qiDayLable()->setText(rowTag(card, CardRecord::kToday));
@@ -145,9 +146,9 @@ TableViewCell* validRow(TableView* table, const IndexPath& indexPath, const QVar
 
 TableViewCell* expiredRow(TableView* table, const IndexPath& indexPath, const QVariantMap& card) {
     const Kind kind = CardRecord::kindOf(card);
-    const QPixmap background =
-        Image::named(CardRecord::text(card, "status") == QLatin1String("1") ? QStringLiteral("PVKSXlinpin")
-                                                                            : QStringLiteral("PVKSXdaijin"));
+    const QPixmap background = Image::named(Values::textOrEmpty(card, "status") == QLatin1String("1")
+                                                ? QStringLiteral("PVKSXlinpin")
+                                                : QStringLiteral("PVKSXdaijin"));
     if (kind == Kind::Gift) {
         auto* cell = static_cast<PVKJLipinTableViewCell*>(
             table->dequeueReusableCellWithIdentifier(PVKJLipinTableViewCell::kIdentifier, indexPath));
@@ -156,11 +157,11 @@ TableViewCell* expiredRow(TableView* table, const IndexPath& indexPath, const QV
         greyBadge(cell->tapyLable());
         setFontSize(cell->cardMsgLblOutlet(), 7);
         cell->cardMsgLblOutlet()->setText(giftOffer(card));
-        cell->numLblOutlet()->setText(CardRecord::text(card, "giftNum"));
-        cell->unitLblOutlet()->setText(CardRecord::text(card, "giftUnit"));
+        cell->numLblOutlet()->setText(Values::textOrEmpty(card, "giftNum"));
+        cell->unitLblOutlet()->setText(Values::textOrEmpty(card, "giftUnit"));
         placeUnit(cell->numLblOutlet(), cell->unitLblOutlet());
         cell->useTimeLblOutlet()->setText(CardRecord::validityText(card));
-        cell->businessLblOutlet()->setText(CardRecord::text(card, "companyname"));
+        cell->businessLblOutlet()->setText(Values::textOrEmpty(card, "companyname"));
         showLogo(cell->logoImgOutlet(), card);
         cell->userEdImgOutlet()->setVisible(false);
         cell->userEdTimeLblOutlet()->setVisible(false);
@@ -189,9 +190,9 @@ TableViewCell* expiredRow(TableView* table, const IndexPath& indexPath, const QV
         setFontSize(cell->jinLable(), 22);
         cell->jinLable()->setGeometry(PVMineViewCell::kAmountFrame);
         cell->jinLable()->setTextFormat(Qt::PlainText);
-        cell->jinLable()->setText(CardRecord::text(card, "lessPrice"));
+        cell->jinLable()->setText(Values::textOrEmpty(card, "lessPrice"));
     }
-    cell->shangJiaLable()->setText(CardRecord::text(card, "companyname"));
+    cell->shangJiaLable()->setText(Values::textOrEmpty(card, "companyname"));
     cell->qiDayLable()->setText(QString());
     cell->youhuiLable()->setText(CardRecord::thresholdText(card));
     return cell;

@@ -1,16 +1,12 @@
 #include "DeliveryAddress.h"
 
-#include "account/AccountSupport.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 
 namespace DeliveryAddress {
 
-QString text(const QVariantMap& address, const QString& key) {
-    return AccountSupport::textOf(address.value(key));
-}
-
 QString idOf(const QVariantMap& address) {
-    return text(address, Id);
+    return Values::textOrEmpty(address, Id);
 }
 
 bool isDefault(const QVariantMap& address) {

@@ -24,8 +24,6 @@ inline const QString NotDefault = QStringLiteral("-1");
 inline const QString GroupData = QStringLiteral("data");
 inline const QString GroupVid = QStringLiteral("vid");
 
-// The "%@" text of a member; "" for a missing or null one (never "(null)" or "<null>").
-QString text(const QVariantMap& address, const QString& key);
 // The record's "id" as text, "" when it has none.
 QString idOf(const QVariantMap& address);
 // The integer value of "isDefault" is 1.

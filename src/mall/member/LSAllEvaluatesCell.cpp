@@ -3,7 +3,7 @@
 #include "MallPageSupport.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -34,13 +34,8 @@ QSizeF measured(const QString& text) {
     return C_lableHight::sizeWith(Font::systemFontOfSize(kTextFontSize), text, QSizeF(textWidth(), 1e6));
 }
 
-QString reviewText(const QVariantMap& review, const char* key) {
-    const QVariant value = review.value(QLatin1String(key));
-    return value.typeId() == QMetaType::QString ? value.toString() : Foundation::textOf(value);
-}
-
 bool hasReply(const QVariantMap& review) {
-    return reviewText(review, "isReply") == QLatin1String("Y");
+    return Values::text(review, "isReply") == QLatin1String("Y");
 }
 } // namespace
 
@@ -76,18 +71,18 @@ LSAllEvaluatesCell::LSAllEvaluatesCell(QWidget* parent)
 void LSAllEvaluatesCell::setContentDict(const QVariantMap& review) {
     m_review = review;
     RemoteImageLoader::shared()->setImageWithURL(
-        m_headImageView, QUrl(ServerAddress::imageServer() + reviewText(review, "headImg")),
+        m_headImageView, QUrl(ServerAddress::imageServer() + Values::text(review, "headImg")),
         Image::named(kDefaultHead), {}, RemoteImageLoader::RetryFailed);
-    m_nameLabel->setText(reviewText(review, "userName"));
-    m_contentLabel->setText(reviewText(review, "description"));
-    m_orderTimeLabel->setText(QStringLiteral("下单时间:%1").arg(reviewText(review, "rowAddTime")));
+    m_nameLabel->setText(Values::text(review, "userName"));
+    m_contentLabel->setText(Values::text(review, "description"));
+    m_orderTimeLabel->setText(QStringLiteral("下单时间:%1").arg(Values::text(review, "rowAddTime")));
     const QVariant sku = review.value(QStringLiteral("skuName"));
     const bool hasSku = sku.typeId() == QMetaType::QString && !sku.toString().isEmpty();
     m_skuLabel->setText(hasSku ? QStringLiteral("规格:%1").arg(sku.toString()) : QStringLiteral(" "));
-    m_timeLabel->setText(stringForEvaluateTimeLabel(reviewText(review, "appraisalTime")));
+    m_timeLabel->setText(stringForEvaluateTimeLabel(Values::text(review, "appraisalTime")));
     const bool reply = hasReply(review);
     m_staffNameLabel->setText(kStaffName);
-    m_staffAnswerLabel->setText(reviewText(review, "comment"));
+    m_staffAnswerLabel->setText(Values::text(review, "comment"));
     m_staffNameLabel->setVisible(reply);
     m_staffAnswerLabel->setVisible(reply);
     layoutLabels();
@@ -118,10 +113,10 @@ void LSAllEvaluatesCell::layoutLabels() {
 }
 
 qreal LSAllEvaluatesCell::rowHeightWithContentDict(const QVariantMap& review) {
-    const QSizeF text = measured(reviewText(review, "description"));
+    const QSizeF text = measured(Values::text(review, "description"));
     const qreal base = text.width() > 0 ? kBaseHeight + text.height() : kBaseHeight;
     if (!hasReply(review)) return base + kBottomGap;
-    return base + kReplyGap + measured(reviewText(review, "comment")).height() + kBottomGap;
+    return base + kReplyGap + measured(Values::text(review, "comment")).height() + kBottomGap;
 }
 
 QString LSAllEvaluatesCell::stringForEvaluateTimeLabel(const QString& time) {

@@ -5,6 +5,7 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Layer.h"
@@ -30,11 +31,6 @@ const QColor kSelectedTitle = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
 // The tab's entry of m_dicForFooterHidden: "Y" shows the list's footer, "N" hides it.
 const QString kShowFooter = QStringLiteral("Y");
 const QString kHideFooter = QStringLiteral("N");
-
-// A count of the reply: a number, or 0 for a null or missing one.
-qint64 countOf(const QVariantMap& data, const char* key) {
-    return Numbers::saturatedInteger(data.value(QLatin1String(key)));
-}
 
 void styleGradeTab(QPushButton* button) {
     button->setFlat(true);
@@ -222,7 +218,8 @@ void LSEvaluateController::handleReply(const QVariant& reply, int tag, bool fres
     }
     ProgressHUD::dismiss();
     const QVariantMap data = envelope.value(ReplyEnvelope::Data).toMap();
-    const qint64 counts[] = {countOf(data, "GOOD"), countOf(data, "middleNum"), countOf(data, "BAD")};
+    const qint64 counts[] = {Values::integer(data, "GOOD"), Values::integer(data, "middleNum"),
+                             Values::integer(data, "BAD")};
     for (int each = 1; each <= 3; ++each)
         m_tabs.value(each)->setText(tabTitle(each, counts[each - 1]));
     setframeForscorllerLabel();

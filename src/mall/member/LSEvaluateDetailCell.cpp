@@ -4,6 +4,7 @@
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/TextUnits.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -132,16 +133,15 @@ void LSEvaluateDetailCell::setContentDic(const QVariantMap& item, const QVariant
 }
 
 void LSEvaluateDetailCell::setContentDic(const QVariantMap& item, const QString& orderType) {
-    const bool reviewed = MallPageSupport::textField(item, "productAppraisalStatus") == MallPageSupport::kYes;
+    const bool reviewed = Values::text(item, "productAppraisalStatus") == MallPageSupport::kYes;
     m_evaluateBtn->setVisible(!reviewed);
     m_evaluatedLabel->setVisible(reviewed);
     setAttribute(Qt::WA_TransparentForMouseEvents, reviewed);
-    const QString name = MallPageSupport::textField(item, "productName");
+    const QString name = Values::text(item, "productName");
     if (orderType == kGoodsType) {
         m_productDescLabel->setText(name);
         RemoteImageLoader::shared()->setImageWithURL(
-            m_productImageView,
-            QUrl(ServerAddress::imageServer() + MallPageSupport::textField(item, "productImg")),
+            m_productImageView, QUrl(ServerAddress::imageServer() + Values::text(item, "productImg")),
             Image::named(kPlaceholderImage), {}, RemoteImageLoader::RetryFailed);
     } else {
         const QString label = serviceName(name);

@@ -6,6 +6,7 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/KeyboardManager.h"
 #include "platform/ui/Layer.h"
@@ -115,8 +116,7 @@ void LSEvaluateDetailControllor::viewWillDisappear(bool animated) {
 }
 
 bool LSEvaluateDetailControllor::isReviewed(int row) const {
-    return MallPageSupport::textField(m_dataArr.value(row).toMap(), "productAppraisalStatus") ==
-           MallPageSupport::kYes;
+    return Values::text(m_dataArr.value(row).toMap(), "productAppraisalStatus") == MallPageSupport::kYes;
 }
 
 void LSEvaluateDetailControllor::setRowState(int row, const QString& key, const QVariant& value) {

@@ -4,6 +4,7 @@
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -52,15 +53,14 @@ void LSEvaluateForProductCell::setcontentDic(const QVariantMap& item, const QStr
                                              const QString& time) {
     m_timeLabel->setText(time);
     if (type == kGoodsType)
-        m_specLabel->setText(MallPageSupport::textField(item, "skuCodeName"));
+        m_specLabel->setText(Values::text(item, "skuCodeName"));
     else
-        m_specLabel->setText(Foundation::formatted(
-            QStringLiteral("单位：%@   数量：%@"),
-            {MallPageSupport::textField(item, "unit"), MallPageSupport::textField(item, "buyNumber")}));
-    m_productNameLabel->setText(MallPageSupport::textField(item, "productName"));
+        m_specLabel->setText(
+            Foundation::formatted(QStringLiteral("单位：%@   数量：%@"),
+                                  {Values::text(item, "unit"), Values::text(item, "buyNumber")}));
+    m_productNameLabel->setText(Values::text(item, "productName"));
     RemoteImageLoader::shared()->setImageWithURL(
-        m_productImageView,
-        QUrl(ServerAddress::imageServer() + MallPageSupport::textField(item, "productImg")),
+        m_productImageView, QUrl(ServerAddress::imageServer() + Values::text(item, "productImg")),
         Image::named(QStringLiteral("moren_list80W80H")), {}, RemoteImageLoader::RetryFailed);
     m_priceLabel->setText(priceText(item.value(QStringLiteral("amount"))));
 }

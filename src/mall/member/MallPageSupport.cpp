@@ -1,8 +1,6 @@
 #include "MallPageSupport.h"
 
 #include "net/AppHTTPClient.h"
-#include "platform/foundation/Foundation.h"
-#include "platform/foundation/Numbers.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ProgressHUD.h"
@@ -20,22 +18,6 @@ void showBusy(AppHTTPClient* client) {
 
 void showFormBusy() {
     ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
-}
-
-QString textField(const QVariantMap& record, const char* key) {
-    return Foundation::textOf(record.value(QLatin1String(key)));
-}
-
-QString textField(const QVariantMap& record, const QString& key) {
-    return Foundation::textOf(record.value(key));
-}
-
-qint64 integerField(const QVariantMap& record, const char* key) {
-    return Numbers::saturatedInteger(record.value(QLatin1String(key)));
-}
-
-qint64 integerField(const QVariantMap& record, const QString& key) {
-    return Numbers::saturatedInteger(record.value(key));
 }
 
 QString money(qint64 fen) {

@@ -51,12 +51,6 @@ void showBusy(AppHTTPClient* client);
 // when it comes.
 void showFormBusy();
 
-// A field of a record as its "%@" text; a null text when it is missing or null.
-QString textField(const QVariantMap& record, const char* key);
-QString textField(const QVariantMap& record, const QString& key);
-// A field of a record as a whole number (Numbers::saturatedInteger: missing, null or no number 0).
-qint64 integerField(const QVariantMap& record, const char* key);
-qint64 integerField(const QVariantMap& record, const QString& key);
 // An amount in fen as "￥" and yuan with two decimals ("￥%.2f").
 QString money(qint64 fen);
 

@@ -8,6 +8,7 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
@@ -79,8 +80,7 @@ bool Mall_MyEvaluateViewController::isReviewed(const QVariantMap& order, bool pr
     if (!productTab)
         return Numbers::saturatedInteger(order.value(QStringLiteral("orderStatus"))) != kWaitingStatus;
     for (const QVariant& item : order.value(kProductItems).toList())
-        if (MallPageSupport::textField(item.toMap(), "productAppraisalStatus") != MallPageSupport::kYes)
-            return false;
+        if (Values::text(item.toMap(), "productAppraisalStatus") != MallPageSupport::kYes) return false;
     return true;
 }
 
@@ -323,13 +323,12 @@ TableViewCell* Mall_MyEvaluateViewController::cellForRowAtIndexPath(TableView* t
         tableView->dequeueReusableCellWithIdentifier(LSEvaluateForProductCell::kIdentifier, indexPath));
     const QVariantMap item = items.value(indexPath.row - 1).toMap();
     if (m_isShangPin) {
-        const bool goods = MallPageSupport::textField(order, "orderType") == QLatin1String("01");
+        const bool goods = Values::text(order, "orderType") == QLatin1String("01");
         cell->setcontentDic(
             item, goods ? LSEvaluateForProductCell::kGoodsType : LSEvaluateForProductCell::kServiceType,
-            MallPageSupport::textField(order, "rowAddTime"));
+            Values::text(order, "rowAddTime"));
     } else {
-        cell->setcontentDic(item, LSEvaluateForProductCell::kServiceType,
-                            MallPageSupport::textField(item, "rawTime"));
+        cell->setcontentDic(item, LSEvaluateForProductCell::kServiceType, Values::text(item, "rawTime"));
     }
     return cell;
 }
@@ -343,7 +342,7 @@ TableViewCell* Mall_MyEvaluateViewController::headerRow(TableView* tableView, co
         QLabel* label = rowLabel(cell->contentView(), "orderNoLabel", 12);
         label->setGeometry(10, 0, Screen::width() - 20, int(kOrderRowHeight));
     }
-    const QString number = MallPageSupport::textField(order, m_isShangPin ? "orderId" : "orderCode");
+    const QString number = Values::text(order, m_isShangPin ? "orderId" : "orderCode");
     cell->findChild<QLabel*>(QStringLiteral("orderNoLabel"))
         ->setText(Foundation::formatted(QStringLiteral("订单编号:%@"), {number}));
     return cell;
@@ -387,9 +386,9 @@ void Mall_MyEvaluateViewController::goToEvaluate(int section) {
     if (!nav) return;
     const QPointer<Mall_MyEvaluateViewController> self(this);
     if (m_isShangPin) {
-        const bool goods = MallPageSupport::textField(order, "orderType") == QLatin1String("01");
+        const bool goods = Values::text(order, "orderType") == QLatin1String("01");
         auto* writer = LSEvaluateDetailControllor::controllerWithData(
-            order.value(kProductItems).toList(), MallPageSupport::textField(order, "orderId"),
+            order.value(kProductItems).toList(), Values::text(order, "orderId"),
             goods ? LSEvaluateForProductCell::kGoodsType : LSEvaluateForProductCell::kServiceType);
         writer->setEvaluteALL([self](const QString& orderId) {
             if (self) self->commitSuccessWithOrderId(orderId);
@@ -400,7 +399,7 @@ void Mall_MyEvaluateViewController::goToEvaluate(int section) {
     auto* comment = new Mall_SubmitCommentViewController;
     comment->setOrderDic(order);
     comment->setIsFromEvaluate(true);
-    const QString orderId = MallPageSupport::textField(order, "orderId");
+    const QString orderId = Values::text(order, "orderId");
     comment->setChangeResult([self, orderId](const QVariantMap& changed) {
         if (!self || self->m_isShangPin) return;
         const int at = self->sectionOfOrder(QStringLiteral("orderId"), orderId);

@@ -3,6 +3,7 @@
 #include "MallPageSupport.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -30,10 +31,9 @@ Mall_SubmitCommentCell::Mall_SubmitCommentCell(QWidget* parent)
 void Mall_SubmitCommentCell::setGoodsDic(const QVariantMap& goodsDic) {
     m_goodsDic = goodsDic;
     RemoteImageLoader::shared()->setImageWithURL(
-        m_goodsImageView,
-        QUrl(ServerAddress::imageServer() + MallPageSupport::textField(goodsDic, "productImg")),
+        m_goodsImageView, QUrl(ServerAddress::imageServer() + Values::text(goodsDic, "productImg")),
         Image::named(QStringLiteral("moren_list80W80H")), {}, RemoteImageLoader::RetryFailed);
-    m_goodsNameLabel->setText(MallPageSupport::textField(goodsDic, "productName"));
-    m_goodsCountLabel->setText(MallPageSupport::textField(goodsDic, "buyNumber"));
-    m_goodsUnitLabel->setText(MallPageSupport::textField(goodsDic, "unit"));
+    m_goodsNameLabel->setText(Values::text(goodsDic, "productName"));
+    m_goodsCountLabel->setText(Values::text(goodsDic, "buyNumber"));
+    m_goodsUnitLabel->setText(Values::text(goodsDic, "unit"));
 }

@@ -6,6 +6,7 @@
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
@@ -359,7 +360,7 @@ QWidget* O2O_addressListViewController::viewForHeaderInSection(TableView*, int s
     auto* name = new QLabel(header);
     name->setObjectName(QStringLiteral("villageNameLabel"));
     name->setFont(Font::systemFontOfSize(14));
-    name->setText(DeliveryAddress::text(m_mData.value(section).toMap(), DeliveryAddress::VillageName));
+    name->setText(Values::textOrEmpty(m_mData.value(section).toMap(), DeliveryAddress::VillageName));
     name->setGeometry(38, 0, Screen::width() - 53, kHeaderHeight);
     return header;
 }

@@ -10,6 +10,7 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationBar.h"
@@ -110,11 +111,11 @@ void O2O_editAddressViewController::viewDidLoad() {
     setTitle(kTitle);
     m_villageViewHeight = m_addNewAddress && !m_isFromOrder ? kRowHeight : 0;
     layoutRows();
-    m_messAddress_Lable->setText(DeliveryAddress::text(m_addressDic, DeliveryAddress::HouseNumber));
-    m_nameLable->setText(DeliveryAddress::text(m_addressDic, DeliveryAddress::Consignee));
-    m_phone_Lable->setText(DeliveryAddress::text(m_addressDic, DeliveryAddress::Phone));
-    m_villageId = DeliveryAddress::text(m_addressDic, DeliveryAddress::VillageId);
-    m_quYu_Lable->setText(DeliveryAddress::text(m_addressDic, DeliveryAddress::VillageName));
+    m_messAddress_Lable->setText(Values::textOrEmpty(m_addressDic, DeliveryAddress::HouseNumber));
+    m_nameLable->setText(Values::textOrEmpty(m_addressDic, DeliveryAddress::Consignee));
+    m_phone_Lable->setText(Values::textOrEmpty(m_addressDic, DeliveryAddress::Phone));
+    m_villageId = Values::textOrEmpty(m_addressDic, DeliveryAddress::VillageId);
+    m_quYu_Lable->setText(Values::textOrEmpty(m_addressDic, DeliveryAddress::VillageName));
     if (m_isFromOrder && m_addNewAddress) prefillFromSelectedVillage();
     initAddressDisColor();
     connect(m_saveButton, &QPushButton::clicked, this, [this] { saveAddressAction(m_saveButton); });
@@ -123,13 +124,13 @@ void O2O_editAddressViewController::viewDidLoad() {
 void O2O_editAddressViewController::prefillFromSelectedVillage() {
     UserInfoHelper* user = UserInfoHelper::share();
     m_villageId = user->getSelectVillageId();
-    m_quYu_Lable->setText(AccountSupport::textOf(user->getSelectVillageInfo().value(QStringLiteral("des"))));
+    m_quYu_Lable->setText(Values::textOrEmpty(user->getSelectVillageInfo(), "des"));
     const std::optional<qint64> selected = Numbers::exactInteger(m_villageId);
     if (!selected) return;
     const QVariant binds = PVSHCommonMSg::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind"));
     for (const QVariant& house : binds.toList()) {
         if (Numbers::exactInteger(house.toMap().value(QStringLiteral("vid"))) != selected) continue;
-        m_messAddress_Lable->setText(AccountSupport::textOf(house.toMap().value(QStringLiteral("det"))));
+        m_messAddress_Lable->setText(Values::textOrEmpty(house.toMap(), "det"));
         m_phone_Lable->setText(user->getPhoneNum());
         return;
     }

@@ -4,6 +4,7 @@
 #include "MallPageSupport.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Layer.h"
@@ -124,9 +125,9 @@ TableViewCell* PVKShangjiaViewController::cellForRowAtIndexPath(TableView* table
                                                                 const IndexPath& indexPath) {
     TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier, indexPath);
     const QVariantMap merchant = m_nameArr.value(indexPath.row).toMap();
-    const QString name = CardRecord::text(merchant, "companyname");
+    const QString name = Values::textOrEmpty(merchant, "companyname");
     cell->textLabel()->setText(
-        indexPath.row == 0 ? name : QStringLiteral("%1(%2)").arg(name, CardRecord::text(merchant, "num")));
+        indexPath.row == 0 ? name : QStringLiteral("%1(%2)").arg(name, Values::textOrEmpty(merchant, "num")));
     return cell;
 }
 
@@ -137,6 +138,6 @@ std::optional<qreal> PVKShangjiaViewController::heightForRowAtIndexPath(TableVie
 void PVKShangjiaViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, false);
     if (!m_block) return;
-    m_block(CardRecord::text(m_nameArr.value(indexPath.row).toMap(), "companyname"));
+    m_block(Values::textOrEmpty(m_nameArr.value(indexPath.row).toMap(), "companyname"));
     if (navigationController()) navigationController()->popViewControllerAnimated(true);
 }

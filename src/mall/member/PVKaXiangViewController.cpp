@@ -1,6 +1,7 @@
 #include "PVKaXiangViewController.h"
 
 #include "CardRecord.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Screen.h"
 
 PVKaXiangViewController::PVKaXiangViewController(QObject* parent)
@@ -28,15 +29,15 @@ std::pair<QString, QString> PVKaXiangViewController::feastTexts() const {
 
 void PVKaXiangViewController::fillCard(const QVariantMap& card) {
     m_nameStr = CardRecord::kindText(card);
-    m_shangJiaLable->setText(CardRecord::text(card, "companyname") + m_nameStr);
+    m_shangJiaLable->setText(Values::textOrEmpty(card, "companyname") + m_nameStr);
     m_timeLable->setText(CardRecord::validityText(card));
     m_gouQiTime->setText(m_qixStr);
     m_gouQiTime->setVisible(!m_qixStr.isNull());
-    const QString pwd = CardRecord::text(card, "pwd");
+    const QString pwd = Values::textOrEmpty(card, "pwd");
     m_kaquanMimmLable->setText(getPaymentStr(pwd));
     m_QRCodeImageView->setPixmap(qrPicture(pwd));
     m_mianELable->setText(CardRecord::kindOf(card) == CardRecord::Kind::Discount
                               ? CardRecord::discountText(card) + QStringLiteral("折")
-                              : QStringLiteral("%1元").arg(CardRecord::text(card, "lessPrice")));
+                              : QStringLiteral("%1元").arg(Values::textOrEmpty(card, "lessPrice")));
     m_xianZhiLable->setText(CardRecord::thresholdText(card, QStringLiteral("无")));
 }

@@ -1,6 +1,7 @@
 #include "PVKashixiaoViewController.h"
 
 #include "CardRecord.h"
+#include "platform/foundation/Values.h"
 
 PVKashixiaoViewController::PVKashixiaoViewController(QObject* parent)
     : CardDetailPage(parent) {}
@@ -22,18 +23,19 @@ int PVKashixiaoViewController::buildCard(QWidget* card, int top) {
 void PVKashixiaoViewController::fillCard(const QVariantMap& card) {
     const CardRecord::Kind kind = CardRecord::kindOf(card);
     m_nameStr = CardRecord::kindText(card);
-    m_businessLblOutlet->setText(CardRecord::text(card, "companyname") + m_nameStr);
+    m_businessLblOutlet->setText(Values::textOrEmpty(card, "companyname") + m_nameStr);
     m_userTimeLblOutlet->setText(CardRecord::validityText(card));
     m_cardPasswdLblOutlet->setText(QStringLiteral("卡券密码"));
-    const QString prerequisite = CardRecord::text(card, "prerequisite");
+    const QString prerequisite = Values::textOrEmpty(card, "prerequisite");
     switch (kind) {
     case CardRecord::Kind::Discount:
         m_cardMoneyLblOutlet->setText(CardRecord::discountText(card) + QStringLiteral("折"));
         m_cardMsgLblOutlet->setText(CardRecord::thresholdText(card));
         break;
     case CardRecord::Kind::Gift:
-        m_cardMoneyLblOutlet->setText(CardRecord::text(card, "gifName") + CardRecord::text(card, "giftNum") +
-                                      CardRecord::text(card, "giftUnit"));
+        m_cardMoneyLblOutlet->setText(Values::textOrEmpty(card, "gifName") +
+                                      Values::textOrEmpty(card, "giftNum") +
+                                      Values::textOrEmpty(card, "giftUnit"));
         m_mianELable->setText(QStringLiteral("礼品名称"));
         // Only an empty text counts as no condition for a gift.
         m_cardMsgLblOutlet->setText(prerequisite.isEmpty() ? CardRecord::kNoThreshold
@@ -41,13 +43,13 @@ void PVKashixiaoViewController::fillCard(const QVariantMap& card) {
         break;
     case CardRecord::Kind::Reduction:
     case CardRecord::Kind::Cash:
-        m_cardMoneyLblOutlet->setText(QStringLiteral("%1元").arg(CardRecord::text(card, "lessPrice")));
+        m_cardMoneyLblOutlet->setText(QStringLiteral("%1元").arg(Values::textOrEmpty(card, "lessPrice")));
         m_cardMsgLblOutlet->setText(CardRecord::thresholdText(card, QStringLiteral("无")));
         break;
     }
-    const bool used = CardRecord::text(card, "status") == QLatin1String("1");
+    const bool used = Values::textOrEmpty(card, "status") == QLatin1String("1");
     m_userEdTimeLblOutlet->setText(
-        used ? QStringLiteral("卡券已于%1使用").arg(CardRecord::text(card, "time"))
-             : QStringLiteral("卡券于%1过期").arg(CardRecord::text(card, "lastDate")));
+        used ? QStringLiteral("卡券已于%1使用").arg(Values::textOrEmpty(card, "time"))
+             : QStringLiteral("卡券于%1过期").arg(Values::textOrEmpty(card, "lastDate")));
     m_cardStatusLblOutlet->setText(used ? QStringLiteral("已使用") : QStringLiteral("已过期"));
 }

@@ -5,6 +5,7 @@
 #include "PVKaXiangViewController.h"
 #include "PVLKSXViewController.h"
 #include "PVSXiaoTableController.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationItem.h"
@@ -66,7 +67,7 @@ void PVKatableViewController::buttonClickIndex(int tag) {
     const std::optional<QVariantMap> card = cardAt(tag);
     if (!card) return;
     const QString expiry = CardRecord::expiryTag(*card);
-    const QString cid = CardRecord::text(*card, "id");
+    const QString cid = Values::textOrEmpty(*card, "id");
     if (CardRecord::kindOf(*card) == CardRecord::Kind::Gift) {
         auto* detail = new PVLKSXViewController;
         detail->setQixTime(expiry);

@@ -1,6 +1,7 @@
 #include "PVLKSXViewController.h"
 
 #include "CardRecord.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Screen.h"
 
@@ -30,21 +31,21 @@ int PVLKSXViewController::buildCard(QWidget* card, int top) {
 
 void PVLKSXViewController::fillCard(const QVariantMap& card) {
     const QString gift = QStringLiteral("%1%2%3 礼品券")
-                             .arg(CardRecord::text(card, "gifName"), CardRecord::text(card, "giftNum"),
-                                  CardRecord::text(card, "giftUnit"));
-    m_shangjiaLable->setText(QStringLiteral("%1 %2").arg(CardRecord::text(card, "companyname"), gift));
+                             .arg(Values::textOrEmpty(card, "gifName"), Values::textOrEmpty(card, "giftNum"),
+                                  Values::textOrEmpty(card, "giftUnit"));
+    m_shangjiaLable->setText(QStringLiteral("%1 %2").arg(Values::textOrEmpty(card, "companyname"), gift));
     m_qiXianLable->setText(CardRecord::validityText(card));
     m_guoQiTime->setText(m_qixTime);
     m_guoQiTime->setVisible(!m_qixTime.isNull());
-    const QString pwd = CardRecord::text(card, "pwd");
+    const QString pwd = Values::textOrEmpty(card, "pwd");
     m_kaPassLable->setText(getPaymentStr(pwd));
     m_QRCodeImageView->setPixmap(qrPicture(pwd));
-    m_LiNameLable->setText(CardRecord::text(card, "gifName"));
-    m_liNumLblOutlet->setText(CardRecord::text(card, "giftNum") + CardRecord::text(card, "giftUnit"));
-    RemoteImageLoader::shared()->setImageWithURL(m_liPinImage, QUrl(CardRecord::text(card, "icon")),
+    m_LiNameLable->setText(Values::textOrEmpty(card, "gifName"));
+    m_liNumLblOutlet->setText(Values::textOrEmpty(card, "giftNum") + Values::textOrEmpty(card, "giftUnit"));
+    RemoteImageLoader::shared()->setImageWithURL(m_liPinImage, QUrl(Values::textOrEmpty(card, "icon")),
                                                  QPixmap());
     // Only an empty text counts as no condition for a gift.
-    const QString prerequisite = CardRecord::text(card, "prerequisite");
+    const QString prerequisite = Values::textOrEmpty(card, "prerequisite");
     m_quanXianLable->setText(prerequisite.isEmpty() ? QStringLiteral("无")
                                                     : QStringLiteral("满%1可兑换").arg(prerequisite));
 }

@@ -7,6 +7,7 @@
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/app/Dialer.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
@@ -34,7 +35,7 @@ PVSJXiangViewController::~PVSJXiangViewController() {
 }
 
 QString PVSJXiangViewController::introductionText(const QVariantMap& merchant) {
-    const QString text = CardRecord::text(merchant, "introduce");
+    const QString text = Values::textOrEmpty(merchant, "introduce");
     return text.isEmpty() ? kEmptyField : text;
 }
 
@@ -88,7 +89,7 @@ void PVSJXiangViewController::reloadData(QAbstractButton*) {
 }
 
 void PVSJXiangViewController::phoneClick(QAbstractButton* sender) {
-    const QString phone = CardRecord::text(m_dataArr.value(Tag::of(sender)).toMap(), "phone");
+    const QString phone = Values::textOrEmpty(m_dataArr.value(Tag::of(sender)).toMap(), "phone");
     if (phone.isEmpty()) return;
     Dialer::shared()->openURL(QStringLiteral("tel:%1").arg(phone));
 }
@@ -107,7 +108,7 @@ TableViewCell* PVSJXiangViewController::cellForRowAtIndexPath(TableView* tableVi
         auto* heading = static_cast<PVSJDTableViewCell*>(
             tableView->dequeueReusableCellWithIdentifier(PVSJDTableViewCell::kIdentifier, indexPath));
         const bool name = indexPath.section == 0;
-        heading->nameLable()->setText(name ? CardRecord::text(m_dataMode, "sname") : kIntroductionHeading);
+        heading->nameLable()->setText(name ? Values::textOrEmpty(m_dataMode, "sname") : kIntroductionHeading);
         heading->blueTextLable()->setVisible(name);
         return heading;
     }
@@ -115,8 +116,8 @@ TableViewCell* PVSJXiangViewController::cellForRowAtIndexPath(TableView* tableVi
         auto* store = static_cast<PVShangXTableViewCell*>(
             tableView->dequeueReusableCellWithIdentifier(PVShangXTableViewCell::kIdentifier, indexPath));
         const QVariantMap record = m_dataArr.value(indexPath.row - 1).toMap();
-        store->dressNameLable()->setText(CardRecord::text(record, "storeName"));
-        store->dressLable()->setText(CardRecord::text(record, "address"));
+        store->dressNameLable()->setText(Values::textOrEmpty(record, "storeName"));
+        store->dressLable()->setText(Values::textOrEmpty(record, "address"));
         QPushButton* call = store->phoneButton();
         Tag::set(call, indexPath.row - 1);
         disconnect(call, &QPushButton::clicked, this, nullptr);

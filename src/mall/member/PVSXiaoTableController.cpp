@@ -4,6 +4,7 @@
 #include "CardRows.h"
 #include "PVKashixiaoViewController.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/ProgressHUD.h"
 
 PVSXiaoTableController::PVSXiaoTableController(QObject* parent)
@@ -42,7 +43,7 @@ void PVSXiaoTableController::buttonClickIndex(int tag) {
     const std::optional<QVariantMap> card = cardAt(tag);
     if (!card) return;
     auto* detail = new PVKashixiaoViewController;
-    detail->setCardCidStr(CardRecord::text(*card, "id"));
+    detail->setCardCidStr(Values::textOrEmpty(*card, "id"));
     pushAnimated(detail);
 }
 

@@ -2,6 +2,7 @@
 
 #include "DeliveryAddress.h"
 #include "MallPageSupport.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/RowStrip.h"
 #include "platform/ui/Tag.h"
@@ -74,9 +75,9 @@ QPushButton* addressListCell::actionButton(int tag) const {
 }
 
 void addressListCell::setAddress(const QVariantMap& address) {
-    m_addressLable->setText(DeliveryAddress::text(address, DeliveryAddress::HouseNumber));
-    m_nameLable->setText(DeliveryAddress::text(address, DeliveryAddress::Consignee));
-    m_phoneLable->setText(DeliveryAddress::text(address, DeliveryAddress::Phone));
+    m_addressLable->setText(Values::textOrEmpty(address, DeliveryAddress::HouseNumber));
+    m_nameLable->setText(Values::textOrEmpty(address, DeliveryAddress::Consignee));
+    m_phoneLable->setText(Values::textOrEmpty(address, DeliveryAddress::Phone));
     m_smbleLable->setVisible(DeliveryAddress::isDefault(address));
 }
 

@@ -1,15 +1,9 @@
 #include "integtalMessCell.h"
 
-#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Font.h"
 
 #include <QLabel>
-
-namespace {
-QString text(const QVariantMap& movement, const char* key) {
-    return Foundation::textOf(movement.value(QLatin1String(key)));
-}
-} // namespace
 
 integtalMessCell::integtalMessCell(QWidget* parent)
     : TableViewCell(TableViewCell::Style::Default, kIdentifier, parent) {
@@ -26,9 +20,9 @@ integtalMessCell::integtalMessCell(QWidget* parent)
 }
 
 void integtalMessCell::setMovement(const QVariantMap& movement) {
-    m_integtalDesLable->setText(text(movement, "rdesc"));
-    m_integtalTimeLable->setText(text(movement, "optime"));
-    m_integtalCountLable->setText(text(movement, "genre") + text(movement, "integral"));
+    m_integtalDesLable->setText(Values::text(movement, "rdesc"));
+    m_integtalTimeLable->setText(Values::text(movement, "optime"));
+    m_integtalCountLable->setText(Values::text(movement, "genre") + Values::text(movement, "integral"));
 }
 
 void integtalMessCell::resizeEvent(QResizeEvent* event) {

@@ -1,44 +1,37 @@
 #include "GoodsModel.h"
 
-#include "platform/foundation/Foundation.h"
-#include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 
 namespace {
-QString fieldText(const QVariantMap& dictionary, const QString& key) {
-    return Foundation::textOf(dictionary.value(key));
-}
-
-qint32 int32(const QVariantMap& dictionary, const QString& key) {
-    return Numbers::clampToInt(Numbers::saturatedInteger(dictionary.value(key)));
-}
-
-bool boolean(const QVariantMap& dictionary, const QString& key) {
+// The selection flag as a cart line holds it: "true" or "yes" (any case), or a number other than
+// 0 after it is read as a whole number (so 0.5 and "0.5" are not selected).
+bool selectionFlag(const QVariantMap& dictionary, const QString& key) {
     const QVariant value = dictionary.value(key);
     if (value.typeId() == QMetaType::QString) {
         const QString word = value.toString().trimmed().toLower();
         if (word == QLatin1String("true") || word == QLatin1String("yes")) return true;
     }
-    return Numbers::saturatedInteger(value) != 0;
+    return Values::integer(dictionary, key) != 0;
 }
 } // namespace
 
 GoodsModel GoodsModel::fromDictionary(const QVariantMap& dictionary) {
     GoodsModel goods;
-    goods.goodsID = fieldText(dictionary, kIdKey);
-    goods.cartID = fieldText(dictionary, kCartIdKey);
-    goods.goodsIcon = fieldText(dictionary, kIconKey);
-    goods.goodsName = fieldText(dictionary, kNameKey);
-    goods.goodsOriginalPrice = Numbers::realValue(dictionary.value(kOriginalPriceKey));
-    goods.goodsSalePrice = Numbers::realValue(dictionary.value(kSalePriceKey));
-    goods.goodsStock = int32(dictionary, kStockKey);
-    goods.orderCount = int32(dictionary, kOrderCountKey);
-    goods.goodsDesc = fieldText(dictionary, kDescKey);
-    goods.goodsUnit = fieldText(dictionary, kUnitKey);
-    goods.isSelected = boolean(dictionary, kSelectedKey);
-    goods.productCode = fieldText(dictionary, kProductCodeKey);
-    goods.productType = fieldText(dictionary, kProductTypeKey);
-    goods.specificationsCode = fieldText(dictionary, kSpecificationsCodeKey);
-    goods.activitiesId = fieldText(dictionary, kActivitiesIdKey);
+    goods.goodsID = Values::text(dictionary, kIdKey);
+    goods.cartID = Values::text(dictionary, kCartIdKey);
+    goods.goodsIcon = Values::text(dictionary, kIconKey);
+    goods.goodsName = Values::text(dictionary, kNameKey);
+    goods.goodsOriginalPrice = Values::decimal(dictionary, kOriginalPriceKey);
+    goods.goodsSalePrice = Values::decimal(dictionary, kSalePriceKey);
+    goods.goodsStock = Values::intValue(dictionary, kStockKey);
+    goods.orderCount = Values::intValue(dictionary, kOrderCountKey);
+    goods.goodsDesc = Values::text(dictionary, kDescKey);
+    goods.goodsUnit = Values::text(dictionary, kUnitKey);
+    goods.isSelected = selectionFlag(dictionary, kSelectedKey);
+    goods.productCode = Values::text(dictionary, kProductCodeKey);
+    goods.productType = Values::text(dictionary, kProductTypeKey);
+    goods.specificationsCode = Values::text(dictionary, kSpecificationsCodeKey);
+    goods.activitiesId = Values::text(dictionary, kActivitiesIdKey);
     return goods;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/foundation/Decimal.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -96,9 +97,6 @@ void LSCurrentBuyViewController::exchangeProductData(const QVariantMap& record, 
         if (record.contains(from)) line.insert(to, record.value(from));
     };
     const auto has = [&record](const char* key) { return record.contains(QLatin1String(key)); };
-    const auto integer = [&record](const char* key) {
-        return Numbers::saturatedInteger(record.value(QLatin1String(key)));
-    };
     for (QVariant& value : m_products) {
         QVariantMap line = value.toMap();
         if (Foundation::describe(line.value(OrderFields::kProductId)) !=
@@ -118,17 +116,18 @@ void LSCurrentBuyViewController::exchangeProductData(const QVariantMap& record, 
                 Foundation::describe(record.value(QStringLiteral("activitiesPreferentialNumber"))) ==
                 QLatin1String("-1");
             if (unlimited && has("activitiesAllNumber") && has("activitiesBuyNumber"))
-                line.insert(QStringLiteral("stock"),
-                            QString::number(Numbers::saturatedSubtract(integer("activitiesAllNumber"),
-                                                                       integer("activitiesBuyNumber"))));
+                line.insert(QStringLiteral("stock"), QString::number(Numbers::saturatedSubtract(
+                                                         Values::integer(record, "activitiesAllNumber"),
+                                                         Values::integer(record, "activitiesBuyNumber"))));
             else if (!unlimited)
                 copy(line, QStringLiteral("stock"), QStringLiteral("stock"));
-            if (integer("activitiesPreferentialNumber") == -1)
+            if (Values::integer(record, "activitiesPreferentialNumber") == -1)
                 line.insert(QStringLiteral("limitCount"), QStringLiteral("-1"));
             else if (has("activitiesPreferentialNumber") && has("activitiesRecordUserNum"))
-                line.insert(QStringLiteral("limitCount"),
-                            Numbers::saturatedSubtract(integer("activitiesPreferentialNumber"),
-                                                       integer("activitiesRecordUserNum")));
+                line.insert(
+                    QStringLiteral("limitCount"),
+                    Numbers::saturatedSubtract(Values::integer(record, "activitiesPreferentialNumber"),
+                                               Values::integer(record, "activitiesRecordUserNum")));
             if (has("activitiesType")) {
                 const QString type = Foundation::describe(record.value(QStringLiteral("activitiesType")));
                 line.insert(QStringLiteral("activitiesType"), record.value(QStringLiteral("activitiesType")));

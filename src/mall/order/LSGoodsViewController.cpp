@@ -6,6 +6,7 @@
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -261,10 +262,11 @@ void LSGoodsViewController::setAddressValueForUI() {
     m_addDressLable->setVisible(!known);
     m_addDressLable->setText(known ? QString() : QStringLiteral("添加收货地址"));
     using namespace DeliveryAddress;
-    m_houseNumberText->setText(known ? text(m_addressDic, VillageName) + text(m_addressDic, HouseNumber)
+    m_houseNumberText->setText(known ? Values::textOrEmpty(m_addressDic, VillageName) +
+                                           Values::textOrEmpty(m_addressDic, HouseNumber)
                                      : QString());
-    m_userText->setText(known ? text(m_addressDic, Consignee) : QString());
-    m_phoneNumText->setText(known ? text(m_addressDic, Phone) : QString());
+    m_userText->setText(known ? Values::textOrEmpty(m_addressDic, Consignee) : QString());
+    m_phoneNumText->setText(known ? Values::textOrEmpty(m_addressDic, Phone) : QString());
 }
 
 void LSGoodsViewController::pushDressVC() {

@@ -5,6 +5,7 @@
 #include "NSStringStatus.h"
 #include "OrderRowSupport.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
@@ -103,11 +104,11 @@ void LSProductOrderCell::showWithDic(const QVariantMap& order) {
     qDeleteAll(m_imgscrollView->contentView()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
     qDeleteAll(m_bottomContentView->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly));
 
-    m_qualityName->setText(text(order, QStringLiteral("skuCodeName")));
-    m_orderNumber->setText(text(order, QStringLiteral("orderId")));
-    const QString status = text(order, QStringLiteral("appStatus"));
+    m_qualityName->setText(Values::textOrEmpty(order, "skuCodeName"));
+    m_orderNumber->setText(Values::textOrEmpty(order, "orderId"));
+    const QString status = Values::textOrEmpty(order, "appStatus");
     m_orderStatus->setText(convertStatuString(status));
-    m_createTime->setText(text(order, QStringLiteral("rowAddTime")));
+    m_createTime->setText(Values::textOrEmpty(order, "rowAddTime"));
     m_productNum->setText(QStringLiteral("共%1件商品")
                               .arg(Numbers::clampToInt(Numbers::saturatedInteger(order.value("sumNumber")))));
     m_orderValue->setText(money(Numbers::clampToInt(Numbers::saturatedInteger(order.value("payAmount")))));
@@ -118,13 +119,12 @@ void LSProductOrderCell::showWithDic(const QVariantMap& order) {
         m_imgscrollView->hide();
         m_productName->show();
         m_qualityName->show();
-        m_productName->setText(text(item, QStringLiteral("productName")));
-        m_qualityName->setText(text(item, QStringLiteral("skuCodeName")));
+        m_productName->setText(Values::textOrEmpty(item, "productName"));
+        m_qualityName->setText(Values::textOrEmpty(item, "skuCodeName"));
         QLabel* picture = pictureView(m_bottomContentView);
         picture->setGeometry(16, 10, kPictureSize, kPictureSize);
         picture->show();
-        loadPicture(picture, directImageUrl(text(item, QStringLiteral("productImg"))), kListPlaceholder,
-                    true);
+        loadPicture(picture, directImageUrl(Values::textOrEmpty(item, "productImg")), kListPlaceholder, true);
     } else if (items.size() >= 2) {
         m_imgscrollView->show();
         m_productName->hide();
@@ -135,7 +135,7 @@ void LSProductOrderCell::showWithDic(const QVariantMap& order) {
             QLabel* picture = pictureView(m_imgscrollView->contentView());
             picture->setGeometry(i * kPicturePitch + 14, 0, kPictureSize, kPictureSize);
             picture->show();
-            loadPicture(picture, directImageUrl(text(items.at(i).toMap(), QStringLiteral("productImg"))),
+            loadPicture(picture, directImageUrl(Values::textOrEmpty(items.at(i).toMap(), "productImg")),
                         kListPlaceholder);
         }
     }
@@ -181,7 +181,7 @@ void LSProductOrderCell::loadBtn(const QString& status) {
 void LSProductOrderCell::onceClick(QPushButton* button) {
     using namespace OrderRowSupport;
     const QString title = button->text();
-    const QString orderId = text(m_order, QStringLiteral("orderId"));
+    const QString orderId = Values::textOrEmpty(m_order, "orderId");
     if (title == kCancelOrder) {
         const QPointer<LSProductOrderCell> self(this);
         confirm(m_presentViewController, QStringLiteral("确认取消此订单？"), kConfirmTitle, [self, orderId] {
@@ -202,7 +202,7 @@ void LSProductOrderCell::onceClick(QPushButton* button) {
 void LSProductOrderCell::pushRefundPage(const QString& kind) {
     using namespace OrderRowSupport;
     if (!m_presentViewController || !m_presentViewController->navigationController()) return;
-    const QString orderId = text(m_order, QStringLiteral("orderId"));
+    const QString orderId = Values::textOrEmpty(m_order, "orderId");
     ViewController* page = nullptr;
     if (kind == QLatin1String("reason")) {
         auto* reason = new Mall_refoundReasonViewController;
@@ -220,7 +220,7 @@ void LSProductOrderCell::pushRefundPage(const QString& kind) {
 
 void LSProductOrderCell::deleteClicked() {
     using namespace OrderRowSupport;
-    const QString orderId = text(m_order, QStringLiteral("orderId"));
+    const QString orderId = Values::textOrEmpty(m_order, "orderId");
     const QPointer<LSProductOrderCell> self(this);
     confirm(m_presentViewController, QStringLiteral("确认删除此订单？"), kConfirmTitle, [self, orderId] {
         if (self) self->deleteOrderWithId(orderId);

@@ -1,6 +1,7 @@
 #include "LSShopOrderDetaiCell.h"
 
 #include "OrderRowSupport.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Screen.h"
 
 #include <QLabel>
@@ -32,12 +33,12 @@ LSShopOrderDetaiCell::LSShopOrderDetaiCell(QWidget* parent)
 
 void LSShopOrderDetaiCell::showWithDic(const QVariantMap& line) {
     using namespace OrderRowSupport;
-    m_productNameLabel->setText(text(line, QStringLiteral("productName")));
-    m_qualityName->setText(text(line, QStringLiteral("skuCodeName")));
+    m_productNameLabel->setText(Values::textOrEmpty(line, "productName"));
+    m_qualityName->setText(Values::textOrEmpty(line, "skuCodeName"));
     const qint64 quantity = line.value(QStringLiteral("quantity")).toLongLong();
     const qint64 amount = line.value(QStringLiteral("amount")).toLongLong();
     m_countLabel->setText(QStringLiteral("共%1件").arg(quantity));
     m_valueLabel->setText(money(double(quantity * amount)));
-    loadPicture(m_productImageView, directImageUrl(text(line, QStringLiteral("productImg"))),
+    loadPicture(m_productImageView, directImageUrl(Values::textOrEmpty(line, "productImg")),
                 kListPlaceholder);
 }

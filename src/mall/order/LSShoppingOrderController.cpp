@@ -18,6 +18,7 @@
 #include "platform/app/Dialer.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -68,12 +69,6 @@ void bordered(QWidget* view, qreal radius = 0) {
     layer->setBorderWidth(0.5);
     layer->setBorderColor(kBlockBorder);
     if (radius > 0) layer->setCornerRadius(radius);
-}
-
-// Reply fields shown as text: "" for a missing or null one.
-QString shownText(const QVariantMap& record, const QString& key) {
-    using namespace OrderRowSupport;
-    return text(record, key);
 }
 
 QString fen(const char* format, double fenAmount) {
@@ -261,7 +256,7 @@ void LSShoppingOrderController::initView() {
     m_deleteBtn->setText(kDeleteTitle);
     m_moreBtn->setText(kBuyAgainTitle);
     labelNamed(QStringLiteral("orderIdLabel"))->setText(m_orderId);
-    const QString status = text(m_infoDic, kAppStatus);
+    const QString status = Values::textOrEmpty(m_infoDic, kAppStatus);
     labelNamed(QStringLiteral("statusLabel"))->setText(NSStringStatus::convertStatuString(status));
 
     const int w = Screen::width();
@@ -286,7 +281,8 @@ void LSShoppingOrderController::initView() {
         if (status == QLatin1String("S") || status == QLatin1String("SD")) {
             bool unreviewed = false;
             for (const QVariant& item : listOf(m_infoDic.value(OrderFields::kProductItems)))
-                unreviewed = unreviewed || text(item.toMap(), kAppraised) != QLatin1String("Y");
+                unreviewed =
+                    unreviewed || Values::textOrEmpty(item.toMap(), kAppraised) != QLatin1String("Y");
             m_commentView->setVisible(unreviewed);
         }
         if (status == QLatin1String("SD") || status == QLatin1String("CD"))
@@ -352,15 +348,14 @@ void LSShoppingOrderController::handleOrder(const QVariant& reply) {
 void LSShoppingOrderController::fillOrder(const QVariantMap& data) {
     using namespace OrderRowSupport;
     m_dataDic = data;
-    labelNamed(QStringLiteral("personLabel"))->setText(shownText(data, QStringLiteral("buyerUserName")));
-    labelNamed(QStringLiteral("phoneLabel"))->setText(shownText(data, QStringLiteral("phone")));
+    labelNamed(QStringLiteral("personLabel"))->setText(Values::textOrEmpty(data, "buyerUserName"));
+    labelNamed(QStringLiteral("phoneLabel"))->setText(Values::textOrEmpty(data, "phone"));
     const QVariantMap village = UserInfoHelper::share()->getSelectVillageInfo();
     labelNamed(QStringLiteral("addressInfo"))
-        ->setText(shownText(village, QStringLiteral("des")) +
-                  shownText(data, QStringLiteral("deliveryAddress")));
-    labelNamed(QStringLiteral("orderTimeLabel"))->setText(shownText(data, QStringLiteral("rowAddTime")));
-    labelNamed(QStringLiteral("payTimeLabel"))->setText(shownText(data, QStringLiteral("payTime")));
-    labelNamed(QStringLiteral("receiveTimeLabel"))->setText(shownText(data, QStringLiteral("orderEndTime")));
+        ->setText(Values::textOrEmpty(village, "des") + Values::textOrEmpty(data, "deliveryAddress"));
+    labelNamed(QStringLiteral("orderTimeLabel"))->setText(Values::textOrEmpty(data, "rowAddTime"));
+    labelNamed(QStringLiteral("payTimeLabel"))->setText(Values::textOrEmpty(data, "payTime"));
+    labelNamed(QStringLiteral("receiveTimeLabel"))->setText(Values::textOrEmpty(data, "orderEndTime"));
     m_payAmount = data.value(QStringLiteral("payAmount")).toLongLong();
     labelNamed(QStringLiteral("finalAmountLabel"))->setText(fen("%.2f元", double(m_payAmount)));
     labelNamed(QStringLiteral("transportValue"))
@@ -408,8 +403,8 @@ void LSShoppingOrderController::didSelectRowAtIndexPath(TableView*, const IndexP
         SceneLink::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LSShopViewController"));
     if (!product) return;
     product->setProperty("productId", line.value(QStringLiteral("productId")));
-    product->setProperty("skuCode", text(line, QStringLiteral("skuCode")));
-    product->setProperty("activitiesId", text(line, QStringLiteral("activitiesId")));
+    product->setProperty("skuCode", Values::textOrEmpty(line, "skuCode"));
+    product->setProperty("activitiesId", Values::textOrEmpty(line, "activitiesId"));
     pushPage(product);
 }
 
@@ -599,11 +594,11 @@ void LSShoppingOrderController::commentSuccedd(const Notification& notification)
     bool all = true;
     for (QVariant& line : m_productArray) {
         QVariantMap record = line.toMap();
-        if (!itemId.isEmpty() && text(record, QStringLiteral("orderItemId")) == itemId) {
+        if (!itemId.isEmpty() && Values::textOrEmpty(record, "orderItemId") == itemId) {
             record.insert(kAppraised, QStringLiteral("Y"));
             line = record;
         }
-        all = all && text(record, kAppraised) == QLatin1String("Y");
+        all = all && Values::textOrEmpty(record, kAppraised) == QLatin1String("Y");
     }
     if (!all) return;
     m_infoDic.insert(QStringLiteral("appraisalStatus"), QStringLiteral("Y"));
@@ -624,7 +619,7 @@ void LSShoppingOrderController::alertViewClickedButtonAtIndex(int buttonIndex) {
 
 void LSShoppingOrderController::callAction() {
     using namespace OrderRowSupport;
-    const QString phone = text(m_dataDic, QStringLiteral("businessPhone"));
+    const QString phone = Values::textOrEmpty(m_dataDic, "businessPhone");
     if (phone.isEmpty()) {
         StatusMessage::show(kNoPhone);
         return;

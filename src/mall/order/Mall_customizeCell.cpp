@@ -2,6 +2,7 @@
 
 #include "NSStringStatus.h"
 #include "OrderRowSupport.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Screen.h"
 
 #include <QLabel>
@@ -47,9 +48,9 @@ Mall_customizeCell::Mall_customizeCell(QWidget* parent)
 void Mall_customizeCell::setOrderDic(const QVariantMap& order) {
     using namespace OrderRowSupport;
     m_order = order;
-    m_orderNumLable->setText(text(order, QStringLiteral("orderCode")));
-    m_procutNameLable->setText(text(order, QStringLiteral("merchantName")));
-    loadPicture(m_productImageView, directImageUrl(text(order, QStringLiteral("listImg"))), kListPlaceholder);
+    m_orderNumLable->setText(Values::textOrEmpty(order, "orderCode"));
+    m_procutNameLable->setText(Values::textOrEmpty(order, "merchantName"));
+    loadPicture(m_productImageView, directImageUrl(Values::textOrEmpty(order, "listImg")), kListPlaceholder);
     m_orderStatusLable->setText(
         getOrderStatusWithType(NSStringStatus::statusValue(order.value(QStringLiteral("orderStatus")))));
 }
@@ -64,7 +65,7 @@ QString Mall_customizeCell::getOrderStatusWithType(qint64 type) {
         m_deletedBtn->hide();
         return status.text;
     }
-    m_creatTimeLable->setText(text(m_order, QStringLiteral("rawTime")));
+    m_creatTimeLable->setText(Values::textOrEmpty(m_order, "rawTime"));
     m_secondTimeNameLabel->setVisible(status.showsSecondTime);
     m_endTimeLable->setVisible(status.showsSecondTime);
     m_secondTimeNameLabel->setText(status.secondTimeCaption);
@@ -85,7 +86,7 @@ void Mall_customizeCell::deletedOrderAction() {
 
 void Mall_customizeCell::deleteOrderRequest() {
     using namespace OrderRowSupport;
-    postOrderCall(QStringLiteral("ci/order/delete"), text(m_order, QStringLiteral("id")),
+    postOrderCall(QStringLiteral("ci/order/delete"), Values::textOrEmpty(m_order, "id"),
                   QStringLiteral("删除成功"), m_presentViewController, this, [this] {
                       if (m_changeResult)
                           m_changeResult({{QStringLiteral("index"), m_tag},

@@ -3,6 +3,7 @@
 #include "NSStringStatus.h"
 #include "OrderRowSupport.h"
 #include "platform/app/Dialer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "ui/StatusMessage.h"
@@ -13,12 +14,6 @@
 namespace {
 const QString kCancelTitle = QStringLiteral("取消订单");
 const QString kDeleteTitle = QStringLiteral("删除订单");
-
-// A field shown only when it is a text; anything else (missing, null, a number) shows empty.
-QString textField(const QVariantMap& order, const QString& key) {
-    const QVariant value = order.value(key);
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
 
 QLabel* namedCaption(QWidget* parent, const char* name, const QString& text, const QRect& frame) {
     using namespace OrderRowSupport;
@@ -113,15 +108,15 @@ void Mall_customizeOrderMessViewController::setViewInfos() {
     m_phoneBtn->setStyleSheet(
         QStringLiteral("QPushButton { border: 1px solid rgb(255,192,0); border-radius: 4px; "
                        "background: white; color: rgb(255,192,0); }"));
-    m_orderNumLable->setText(text(m_orderDic, QStringLiteral("orderCode")));
-    m_storeNameLable->setText(text(m_orderDic, QStringLiteral("merchantName")));
-    m_qusetionLable->setText(text(m_orderDic, QStringLiteral("extraMsg")));
-    m_severUserNameLable->setText(textField(m_orderDic, QStringLiteral("serviceWorker")));
-    const QString workerPhone = textField(m_orderDic, QStringLiteral("servicePhone"));
+    m_orderNumLable->setText(Values::textOrEmpty(m_orderDic, "orderCode"));
+    m_storeNameLable->setText(Values::textOrEmpty(m_orderDic, "merchantName"));
+    m_qusetionLable->setText(Values::textOrEmpty(m_orderDic, "extraMsg"));
+    m_severUserNameLable->setText(Values::textOnly(m_orderDic, "serviceWorker"));
+    const QString workerPhone = Values::textOnly(m_orderDic, "servicePhone");
     m_workerPhone->setText(workerPhone.isEmpty() ? QString()
                                                  : QStringLiteral("服务电话:%1").arg(workerPhone));
-    m_creatTimeLable->setText(text(m_orderDic, QStringLiteral("rawTime")));
-    m_endTimeLable->setText(textField(m_orderDic, QStringLiteral("serviceTime")));
+    m_creatTimeLable->setText(Values::textOrEmpty(m_orderDic, "rawTime"));
+    m_endTimeLable->setText(Values::textOnly(m_orderDic, "serviceTime"));
     m_orderStatusLable->setText(
         getOrderStatusWithType(NSStringStatus::statusValue(m_orderDic.value(QStringLiteral("orderStatus")))));
 }
@@ -130,11 +125,11 @@ QString Mall_customizeOrderMessViewController::getOrderStatusWithType(qint64 typ
     using namespace OrderRowSupport;
     const NSStringStatus::CustomStatus status = NSStringStatus::customStatus(type);
     if (!status.known) return status.text;
-    m_creatTimeLable->setText(text(m_orderDic, QStringLiteral("rawTime")));
+    m_creatTimeLable->setText(Values::textOrEmpty(m_orderDic, "rawTime"));
     const bool waiting = type == 1;
     m_secondTimeNameLabel->setVisible(!waiting);
     m_endTimeLable->setVisible(!waiting);
-    m_endTimeLable->setText(waiting ? QString() : textField(m_orderDic, status.secondTimeField));
+    m_endTimeLable->setText(waiting ? QString() : Values::textOnly(m_orderDic, status.secondTimeField));
     if (type == 2) m_secondTimeNameLabel->setText(status.secondTimeCaption);
     m_timeView->resize(m_timeView->width(), waiting ? kOneLineTimeViewHeight : kTimeViewHeight);
     m_useBtn->move(m_useBtn->x(), m_timeView->geometry().bottom() + 1 + 15);
@@ -148,12 +143,12 @@ QString Mall_customizeOrderMessViewController::getOrderStatusWithType(qint64 typ
 }
 
 void Mall_customizeOrderMessViewController::tellAction() {
-    const QString phone = textField(m_orderDic, QStringLiteral("merchantPhone"));
+    const QString phone = Values::textOnly(m_orderDic, "merchantPhone");
     if (!phone.isEmpty()) Dialer::shared()->openURL(QStringLiteral("tel:%1").arg(phone));
 }
 
 void Mall_customizeOrderMessViewController::workerPhoneAction() {
-    const QString phone = textField(m_orderDic, QStringLiteral("servicePhone"));
+    const QString phone = Values::textOnly(m_orderDic, "servicePhone");
     if (phone.isEmpty()) {
         StatusMessage::show(QStringLiteral("商家没有预留电话"));
         return;
@@ -178,7 +173,7 @@ void Mall_customizeOrderMessViewController::useAction() {
 
 void Mall_customizeOrderMessViewController::cacleOrderRequest() {
     using namespace OrderRowSupport;
-    postOrderCall(QStringLiteral("ci/order/cancel"), text(m_orderDic, QStringLiteral("id")),
+    postOrderCall(QStringLiteral("ci/order/cancel"), Values::textOrEmpty(m_orderDic, "id"),
                   QStringLiteral("取消成功"), this, this, [this] {
                       if (!m_changeResult) return;
                       QVariantMap cancelled = m_orderDic;
@@ -191,7 +186,7 @@ void Mall_customizeOrderMessViewController::cacleOrderRequest() {
 
 void Mall_customizeOrderMessViewController::deleteOrderRequest() {
     using namespace OrderRowSupport;
-    postOrderCall(QStringLiteral("ci/order/delete"), text(m_orderDic, QStringLiteral("id")),
+    postOrderCall(QStringLiteral("ci/order/delete"), Values::textOrEmpty(m_orderDic, "id"),
                   QStringLiteral("删除成功"), this, this, [this] {
                       if (!m_changeResult) return;
                       m_changeResult({{QStringLiteral("index"), m_index},

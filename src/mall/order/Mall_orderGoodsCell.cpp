@@ -1,6 +1,7 @@
 #include "Mall_orderGoodsCell.h"
 
 #include "OrderRowSupport.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Screen.h"
 
 #include <QLabel>
@@ -25,9 +26,9 @@ Mall_orderGoodsCell::Mall_orderGoodsCell(QWidget* parent)
 void Mall_orderGoodsCell::setGoodsDic(const QVariantMap& goods) {
     using namespace OrderRowSupport;
     m_goods = goods;
-    m_goodsNameLable->setText(text(goods, QStringLiteral("productName")));
-    m_goodsNuitLable->setText(QStringLiteral("单位:") + text(goods, QStringLiteral("unit")));
-    m_buyCountLable->setText(QStringLiteral("x") + text(goods, QStringLiteral("buyNumber")));
-    loadPicture(m_goodsImageView, componentImageUrl(text(goods, QStringLiteral("productImg"))),
+    m_goodsNameLable->setText(Values::textOrEmpty(goods, "productName"));
+    m_goodsNuitLable->setText(QStringLiteral("单位:") + Values::textOrEmpty(goods, "unit"));
+    m_buyCountLable->setText(QStringLiteral("x") + Values::textOrEmpty(goods, "buyNumber"));
+    loadPicture(m_goodsImageView, componentImageUrl(Values::textOrEmpty(goods, "productImg")),
                 kServicePlaceholder);
 }

@@ -3,6 +3,7 @@
 #include "NSStringStatus.h"
 #include "OrderRowSupport.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Screen.h"
 
 #include <QLabel>
@@ -50,7 +51,7 @@ QString Mall_orderLastCell::getOrderStatu(qint64 status) {
 void Mall_orderLastCell::setOrederMessDic(const QVariantMap& order) {
     using namespace OrderRowSupport;
     m_order = order;
-    m_orderTimeLable->setText(text(order, QStringLiteral("rawTime")));
+    m_orderTimeLable->setText(Values::textOrEmpty(order, "rawTime"));
     m_orderGoodsCountLable->setText(QStringLiteral("共%1件商品")
                                         .arg(Numbers::clampToInt(Numbers::saturatedInteger(
                                             order.value(QStringLiteral("productTotal"))))));
@@ -127,7 +128,7 @@ void Mall_orderLastCell::touchAction(QPushButton* button) {
 
 void Mall_orderLastCell::cancelledOrder(int tag) {
     using namespace OrderRowSupport;
-    postOrderCall(QStringLiteral("ci/order/standard/cancel"), text(m_order, QStringLiteral("id")), QString(),
+    postOrderCall(QStringLiteral("ci/order/standard/cancel"), Values::textOrEmpty(m_order, "id"), QString(),
                   m_presentViewController, this, [this, tag] { report(tag, 0); });
 }
 

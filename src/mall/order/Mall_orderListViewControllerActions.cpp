@@ -17,6 +17,7 @@
 #include "payOrderViewController.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/NavigationController.h"
 
 #include <QPushButton>
@@ -48,11 +49,11 @@ int statusOf(const QVariant& value) {
 
 int Mall_orderListViewController::placeOf(int index, const QString& idKey, const QString& id) const {
     if (index >= 0 && index < m_orderList.size() &&
-        OrderRowSupport::text(m_orderList.at(index).toMap(), idKey) == id)
+        Values::textOrEmpty(m_orderList.at(index).toMap(), idKey) == id)
         return index;
     if (id.isEmpty()) return -1;
     for (int i = 0; i < m_orderList.size(); ++i)
-        if (OrderRowSupport::text(m_orderList.at(i).toMap(), idKey) == id) return i;
+        if (Values::textOrEmpty(m_orderList.at(i).toMap(), idKey) == id) return i;
     return -1;
 }
 
@@ -95,7 +96,7 @@ std::function<void(const QVariantMap&)> Mall_orderListViewController::deleteResu
 void Mall_orderListViewController::removeOrderWithId(const QString& orderId) {
     if (orderId.isEmpty()) return;
     for (int i = 0; i < m_orderList.size(); ++i) {
-        if (OrderRowSupport::text(m_orderList.at(i).toMap(), OrderFields::kOrderId) == orderId) {
+        if (Values::textOrEmpty(m_orderList.at(i).toMap(), OrderFields::kOrderId) == orderId) {
             removeAt(i);
             return;
         }
@@ -140,7 +141,7 @@ void Mall_orderListViewController::mallOrderChangeResultDic(const QVariantMap& r
     } else if (useStatus == QLatin1String("evaluation")) {
         LSEvaluateDetailControllor* review = LSEvaluateDetailControllor::controllerWithData(
             OrderRowSupport::listOf(order.value(OrderFields::kProductItems)),
-            OrderRowSupport::text(order, OrderFields::kOrderId), titleOfKind(Product));
+            Values::textOrEmpty(order, OrderFields::kOrderId), titleOfKind(Product));
         const QPointer<Mall_orderListViewController> self(this);
         review->setEvaluteALL([self](const QString& orderId) {
             if (self) self->commitSuccessWithOrderId(orderId);
@@ -187,7 +188,7 @@ void Mall_orderListViewController::getChangeResultDic(const QVariantMap& result)
     const QVariantMap order = m_orderList.at(section).toMap();
     const int tag = wholeNumber(result, QStringLiteral("tag")).value_or(0);
     const int status = statusOf(result.value(OrderFields::kStatus));
-    const QString id = OrderRowSupport::text(order, kId);
+    const QString id = Values::textOrEmpty(order, kId);
     if (tag == 5) {
         if (status == 0)
             changeServiceStatus(section, id, -1, true);
@@ -249,7 +250,7 @@ void Mall_orderListViewController::getChangeResultDic(const QVariantMap& result)
 
 void Mall_orderListViewController::sureServerEnd(int section) {
     if (section < 0 || section >= m_orderList.size()) return;
-    const QString id = OrderRowSupport::text(m_orderList.at(section).toMap(), kId);
+    const QString id = Values::textOrEmpty(m_orderList.at(section).toMap(), kId);
     const QPointer<Mall_orderListViewController> self(this);
     OrderRowSupport::postOrderCall(QStringLiteral("ci/order/standard/confirm"), id, QString(), this, this,
                                    [self, section, id] {
@@ -260,7 +261,7 @@ void Mall_orderListViewController::sureServerEnd(int section) {
 void Mall_orderListViewController::applyForRefundWithSection(int section) {
     NavigationController* nav = navigationController();
     if (!nav || section < 0 || section >= m_orderList.size()) return;
-    const QString id = OrderRowSupport::text(m_orderList.at(section).toMap(), kId);
+    const QString id = Values::textOrEmpty(m_orderList.at(section).toMap(), kId);
     auto* reason = new Mall_refoundReasonViewController;
     reason->setOrderId(id);
     reason->setIsFromMall(false);
@@ -290,7 +291,7 @@ void Mall_orderListViewController::didSelectRowAtIndexPath(TableView*, const Ind
         auto* detail = new Mall_customizeOrderMessViewController;
         detail->setIndex(place);
         detail->setOrderDic(order);
-        const QString id = OrderRowSupport::text(order, kId);
+        const QString id = Values::textOrEmpty(order, kId);
         detail->setChangeResult([self, place, id](const QVariantMap& result) {
             if (!self) return;
             if (Foundation::textOf(result.value(kUseStatus)) == kDeletedUse) {
@@ -310,7 +311,7 @@ void Mall_orderListViewController::didSelectRowAtIndexPath(TableView*, const Ind
     }
     if (m_typeOrder == Standard) {
         auto* detail = new Mall_orderMessViewController;
-        const QString id = OrderRowSupport::text(order, kId);
+        const QString id = Values::textOrEmpty(order, kId);
         detail->setOrderId(id);
         detail->setSection(place);
         detail->setChangeResult([self, place, id](const QVariantMap& result) {
@@ -347,10 +348,10 @@ void Mall_orderListViewController::selectProductRow(int row) {
     auto* cell = qobject_cast<LSProductOrderCell*>(m_tableView->cellForRowAtIndexPath(IndexPath{0, row}));
     const bool mainButtonShown = cell && !cell->productBtn()->isHidden();
     auto* detail = new LSShoppingOrderController;
-    detail->setOrderId(OrderRowSupport::text(order, OrderFields::kOrderId));
+    detail->setOrderId(Values::textOrEmpty(order, OrderFields::kOrderId));
     detail->setInfoDic(order);
     detail->setShouldShowCommentBtn(history && mainButtonShown);
-    detail->setShouldShowPayAndCancelBtn(!history && OrderRowSupport::text(order, OrderFields::kStatus) ==
+    detail->setShouldShowPayAndCancelBtn(!history && Values::textOrEmpty(order, OrderFields::kStatus) ==
                                                          QLatin1String("W"));
     detail->setMallVC(this);
     nav->pushViewController(detail, true);

@@ -3,6 +3,7 @@
 #include "Mall_orderMessViewController.h"
 #include "OrderRowSupport.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Tag.h"
@@ -45,10 +46,9 @@ void Mall_orderMessGoodsView::loadDataWithGoodsMess(const QVariantMap& goods,
                                                     Mall_orderMessViewController* page) {
     using namespace OrderRowSupport;
     m_page = page;
-    loadPicture(m_goodsImageView, directImageUrl(text(goods, QStringLiteral("productImg"))),
-                kListPlaceholder);
-    m_goodsNameLable->setText(text(goods, QStringLiteral("productName")));
-    m_goodsUnitLable->setText(QStringLiteral("单位:") + text(goods, QStringLiteral("unit")));
+    loadPicture(m_goodsImageView, directImageUrl(Values::textOrEmpty(goods, "productImg")), kListPlaceholder);
+    m_goodsNameLable->setText(Values::textOrEmpty(goods, "productName"));
+    m_goodsUnitLable->setText(QStringLiteral("单位:") + Values::textOrEmpty(goods, "unit"));
     m_goodsPriceLable->setText(money(Numbers::realValue(goods.value(QStringLiteral("amount")))));
-    m_goodsBuyCountLable->setText(QStringLiteral("x") + text(goods, QStringLiteral("buyNumber")));
+    m_goodsBuyCountLable->setText(QStringLiteral("x") + Values::textOrEmpty(goods, "buyNumber"));
 }

@@ -15,6 +15,7 @@
 #include "payOrderViewController.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -242,24 +243,23 @@ void Mall_orderMessViewController::handleLoad(const QVariant& reply) {
 }
 
 void Mall_orderMessViewController::loadDataForView(const QVariantMap& record) {
-    using OrderRowSupport::text;
     m_orderMessDic = record;
     m_shown = true;
-    m_userNameLable->setText(text(record, QStringLiteral("receiptName")));
-    m_phoneLable->setText(text(record, QStringLiteral("phone")));
-    m_addressLable->setText(text(record, QStringLiteral("village")) +
-                            text(record, QStringLiteral("receiptPlace")));
-    m_merchantLable->setText(text(record, QStringLiteral("merchantName")));
+    m_userNameLable->setText(Values::textOrEmpty(record, "receiptName"));
+    m_phoneLable->setText(Values::textOrEmpty(record, "phone"));
+    m_addressLable->setText(Values::textOrEmpty(record, "village") +
+                            Values::textOrEmpty(record, "receiptPlace"));
+    m_merchantLable->setText(Values::textOrEmpty(record, "merchantName"));
     m_orderStatus = NSStringStatus::statusValue(record.value(OrderFields::kStatus));
     fromOrderStatus(m_orderStatus);
     m_allBuyCountLable->setText(
-        QStringLiteral("共%1件商品").arg(text(record, QStringLiteral("productTotal"))));
+        QStringLiteral("共%1件商品").arg(Values::textOrEmpty(record, "productTotal")));
     m_orderAmountLable->setText(
         OrderRowSupport::money(Numbers::realValue(record.value(QStringLiteral("rawAmount")))));
     m_realOrderAmountLable->setText(
         OrderRowSupport::money(Numbers::realValue(record.value(QStringLiteral("payAmount")))));
-    m_orderNumLable->setText(text(record, QStringLiteral("orderCode")));
-    m_orderStarTimeLable->setText(text(record, QStringLiteral("rawTime")));
+    m_orderNumLable->setText(Values::textOrEmpty(record, "orderCode"));
+    m_orderStarTimeLable->setText(Values::textOrEmpty(record, "rawTime"));
     loadGoodsViewForm(OrderRowSupport::listOf(record.value(QStringLiteral("items"))));
 }
 
@@ -354,7 +354,7 @@ void Mall_orderMessViewController::runAction(Action action) {
     case Action::RefundStatus: {
         if (!navigation) return;
         auto* refund = new Mall_refundStatusViewController;
-        refund->setOrderId(OrderRowSupport::text(m_orderMessDic, QStringLiteral("id")));
+        refund->setOrderId(Values::textOrEmpty(m_orderMessDic, "id"));
         refund->setIsFromMall(false);
         navigation->pushViewController(refund, true);
         return;
@@ -429,27 +429,26 @@ void Mall_orderMessViewController::selectedGoods(int index) {
     NavigationController* navigation = navigationController();
     if (!navigation || index < 0 || index >= items.size()) return;
     if (!ServiceOrderLinks::inSelectedVillage(this, m_orderMessDic)) return;
-    using OrderRowSupport::text;
     const QVariantMap item = items.at(index).toMap();
     auto goods = std::make_shared<GoodsModel>();
-    goods->goodsID = text(item, QStringLiteral("productId"));
-    goods->goodsIcon = text(item, QStringLiteral("productImg"));
-    goods->goodsName = text(item, QStringLiteral("productName"));
+    goods->goodsID = Values::textOrEmpty(item, "productId");
+    goods->goodsIcon = Values::textOrEmpty(item, "productImg");
+    goods->goodsName = Values::textOrEmpty(item, "productName");
     goods->goodsSalePrice = Numbers::realValue(item.value(QStringLiteral("amount")));
     goods->goodsStock = 10000000;
     goods->orderCount = 0;
-    goods->goodsUnit = text(item, QStringLiteral("unit"));
+    goods->goodsUnit = Values::textOrEmpty(item, "unit");
     goods->isSelected = false;
-    goods->productCode = text(item, QStringLiteral("productCode"));
+    goods->productCode = Values::textOrEmpty(item, "productCode");
     ViewController* product =
         SceneLink::instantiate(QStringLiteral("CommunityService"), ServiceOrderLinks::kServiceProductPage);
     if (!product) return;
     product->setProperty("pidStr", goods->goodsID);
     product->setProperty("pNameStr", goods->goodsName);
-    product->setProperty("mNameStr", text(m_orderMessDic, QStringLiteral("merchantName")));
+    product->setProperty("mNameStr", Values::textOrEmpty(m_orderMessDic, "merchantName"));
     product->setProperty("goods", QVariant::fromValue(GoodsModelPtr(goods)));
     product->setProperty("orderArray", QVariant::fromValue(GoodsModelList()));
-    product->setProperty("merchID", text(m_orderMessDic, QStringLiteral("merchantId")));
+    product->setProperty("merchID", Values::textOrEmpty(m_orderMessDic, "merchantId"));
     product->setProperty("fromStr", QStringLiteral("orderMess"));
     product->setProperty("totalPrice", 0.0);
     product->setProperty("totalOrders", qint64(0));

@@ -2,6 +2,7 @@
 
 #include "NSStringStatus.h"
 #include "OrderRowSupport.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Screen.h"
 
 #include <QLabel>
@@ -29,7 +30,7 @@ Mall_orderTitleCell::Mall_orderTitleCell(QWidget* parent)
 void Mall_orderTitleCell::setTitleMessDic(const QVariantMap& order) {
     using namespace OrderRowSupport;
     m_order = order;
-    m_orderNumLable->setText(text(order, QStringLiteral("orderCode")));
+    m_orderNumLable->setText(Values::textOrEmpty(order, "orderCode"));
     const qint64 status = NSStringStatus::statusValue(order.value(QStringLiteral("status")));
     m_deleteOrderBtn->setVisible(status == -1 || status == 12 || status == 13);
 }
@@ -45,7 +46,7 @@ void Mall_orderTitleCell::deleteOrderAction() {
 void Mall_orderTitleCell::alertViewClickedButtonAtIndex(int index) {
     using namespace OrderRowSupport;
     if (index != 1) return;
-    postOrderCall(QStringLiteral("ci/order/standard/delete"), text(m_order, QStringLiteral("id")), QString(),
+    postOrderCall(QStringLiteral("ci/order/standard/delete"), Values::textOrEmpty(m_order, "id"), QString(),
                   m_presentViewController, this, [this] {
                       if (m_changeResult) m_changeResult({{QStringLiteral("index"), m_tag}});
                   });

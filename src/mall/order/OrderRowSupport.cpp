@@ -4,7 +4,6 @@
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
-#include "platform/foundation/Foundation.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -41,11 +40,6 @@ void showButton(QPushButton* button, const QString& title, bool accentLook) {
     else
         outline(button);
     button->show();
-}
-
-QString text(const QVariantMap& order, const QString& key) {
-    const QString value = Foundation::textOf(order.value(key));
-    return value.isNull() ? QStringLiteral("") : value;
 }
 
 QVariantList listOf(const QVariant& value) {

@@ -2,6 +2,7 @@
 
 #include "OrderRowSupport.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/SceneLink.h"
 #include "store/UserInfoHelper.h"
@@ -32,7 +33,7 @@ void openMerchant(NavigationController* navigation, const QVariantMap& order) {
     if (!navigation) return;
     auto setUp = [&order](ViewController* merchant) {
         merchant->setProperty("storeId", order.value(QStringLiteral("merchantId")));
-        merchant->setProperty("titleStr", OrderRowSupport::text(order, QStringLiteral("merchantName")));
+        merchant->setProperty("titleStr", Values::textOrEmpty(order, "merchantName"));
         merchant->setProperty("categoryId", QString(""));
     };
     for (ViewController* page : navigation->viewControllers()) {

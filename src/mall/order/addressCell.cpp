@@ -2,6 +2,7 @@
 
 #include "OrderRowSupport.h"
 #include "mall/member/DeliveryAddress.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 
@@ -58,8 +59,9 @@ void addressCell::setAddressMessDic(const QVariantMap& addressMessDic) {
         return;
     }
     using namespace DeliveryAddress;
-    m_userNameLable->setText(text(addressMessDic, Consignee));
-    m_phoneLable->setText(text(addressMessDic, Phone));
-    m_addressLable->setText(text(addressMessDic, VillageName) + text(addressMessDic, HouseNumber));
+    m_userNameLable->setText(Values::textOrEmpty(addressMessDic, Consignee));
+    m_phoneLable->setText(Values::textOrEmpty(addressMessDic, Phone));
+    m_addressLable->setText(Values::textOrEmpty(addressMessDic, VillageName) +
+                            Values::textOrEmpty(addressMessDic, HouseNumber));
     m_addressView->show();
 }

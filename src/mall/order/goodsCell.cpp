@@ -1,7 +1,7 @@
 #include "goodsCell.h"
 
 #include "OrderRowSupport.h"
-#include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Screen.h"
 
 #include <QLabel>
@@ -38,10 +38,9 @@ void goodsCell::show(const QString& picture, const QString& name, const QString&
 }
 
 void goodsCell::setLine(const QVariantMap& line) {
-    const auto text = [&line](const char* key) { return OrderRowSupport::text(line, QLatin1String(key)); };
-    show(text("mobileUrl"), text("productName"), text("productSpecificationsGroupName"),
-         Numbers::realValue(line.value(QStringLiteral("productPrice"))),
-         Numbers::clampToInt(Numbers::saturatedInteger(line.value(QStringLiteral("productQuantity")))));
+    show(Values::textOrEmpty(line, "mobileUrl"), Values::textOrEmpty(line, "productName"),
+         Values::textOrEmpty(line, "productSpecificationsGroupName"), Values::decimal(line, "productPrice"),
+         Values::intValue(line, "productQuantity"));
 }
 
 void goodsCell::setGoods(const GoodsModelPtr& goods) {

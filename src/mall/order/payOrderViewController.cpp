@@ -7,6 +7,7 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/AlipayClient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
@@ -164,8 +165,8 @@ void payOrderViewController::surePayAction() {
 QString payOrderViewController::orderId() const {
     // The text of the order's id ("orderId" for a product order, "id" for a service order); ""
     // when the order has none, which the server refuses.
-    return OrderRowSupport::text(m_orderMessDic,
-                                 m_isFromMall ? QStringLiteral("orderId") : QStringLiteral("id"));
+    return Values::textOrEmpty(m_orderMessDic,
+                               m_isFromMall ? QStringLiteral("orderId") : QStringLiteral("id"));
 }
 
 void payOrderViewController::postSigning(const QString& path, const QVariantMap& fields,
@@ -287,15 +288,13 @@ void payOrderViewController::paymentEnded(bool paid) {
 void payOrderViewController::mallPayAction() {
     if (m_paying || m_closed) return;
     const QPointer<payOrderViewController> self(this);
-    postSigning(
-        kPayAlipayPath,
-        {{QStringLiteral("orderId"), OrderRowSupport::text(m_orderMessDic, QStringLiteral("orderId"))}},
-        [self](const QVariant& data) {
-            // "payOrderUrl" is the order string itself.
-            if (self)
-                self->aliPayFoundtionWith(
-                    Foundation::textOf(data.toMap().value(QStringLiteral("payOrderUrl"))));
-        });
+    postSigning(kPayAlipayPath, {{QStringLiteral("orderId"), Values::textOrEmpty(m_orderMessDic, "orderId")}},
+                [self](const QVariant& data) {
+                    // "payOrderUrl" is the order string itself.
+                    if (self)
+                        self->aliPayFoundtionWith(
+                            Foundation::textOf(data.toMap().value(QStringLiteral("payOrderUrl"))));
+                });
 }
 
 void payOrderViewController::closeVC() {

@@ -1,6 +1,7 @@
 #include "shopTitleCell.h"
 
 #include "OrderRowSupport.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Screen.h"
 #include "store/UserInfoHelper.h"
 
@@ -21,6 +22,6 @@ shopTitleCell::shopTitleCell(QWidget* parent)
 
 void shopTitleCell::setStoreDic(const QVariantMap& storeDic) {
     const QVariantMap village = UserInfoHelper::share()->getSelectVillageInfo();
-    m_villageNameLable->setText(OrderRowSupport::text(village, QStringLiteral("des")) + QLatin1Char('>'));
-    m_storeNameLable->setText(OrderRowSupport::text(storeDic, QStringLiteral("storeName")));
+    m_villageNameLable->setText(Values::textOrEmpty(village, "des") + QLatin1Char('>'));
+    m_storeNameLable->setText(Values::textOrEmpty(storeDic, "storeName"));
 }

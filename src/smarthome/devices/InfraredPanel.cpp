@@ -3,6 +3,7 @@
 #include "PVNewSensorSetCodeVC.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/ProgressHUD.h"
@@ -145,7 +146,7 @@ void InfraredPanel::actionSheetClickedButtonAtIndex(AlertController* sheet, int 
 }
 
 void InfraredPanel::mqttAndLocal(const Notification& notification) {
-    const QString type = SmartHomePageSupport::text(notification.userInfo, "MT");
+    const QString type = Values::text(notification.userInfo, "MT");
     if (type == QLatin1String("HDD") || type == QLatin1String("DIC"))
         SmartHomePageSupport::showAnswerText(notification.userInfo);
     else

@@ -4,6 +4,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Slider.h"
@@ -126,7 +127,7 @@ void PVCurtainVC::act(const QString& value, const QStringList& pairWith) {
 }
 
 void PVCurtainVC::mqttAndLocal(const Notification& notification) {
-    const QString type = SmartHomePageSupport::text(notification.userInfo, "MT");
+    const QString type = Values::text(notification.userInfo, "MT");
     // Without an answer the wait, which the resident cannot cancel, ends all the same.
     if (type == QLatin1String("NoAPReply")) {
         ProgressHUD::dismiss();
@@ -142,7 +143,7 @@ void PVCurtainVC::mqttAndLocal(const Notification& notification) {
 
 void PVCurtainVC::answered(const QVariantMap& message) {
     SmartHomePageSupport::showAnswerText(message);
-    const QString rs = SmartHomePageSupport::text(message, "RS");
+    const QString rs = Values::text(message, "RS");
     const bool accepted = rs == QLatin1String("200") || rs == QLatin1String("201");
     // A button action ("1" to "3"), not the slider's own value.
     if (accepted && m_sliderValueStr.toInt() <= 9 && m_slider)

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshHeader.h"
@@ -85,7 +86,7 @@ void PVNewAnFangDeviceListVC::loadView() {
 void PVNewAnFangDeviceListVC::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
     setTitle(QStringLiteral("安防"));
-    m_idStr = text(m_selectRoomMsg, "class_id");
+    m_idStr = Values::text(m_selectRoomMsg, "class_id");
     QPushButton* add = setRightBarButton(this, QStringLiteral("添加"));
     QObject::connect(add, &QPushButton::clicked, this, [this, add] { addDevice(add); });
     if (NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false);
@@ -138,7 +139,7 @@ void PVNewAnFangDeviceListVC::refreshData() {
 
 void PVNewAnFangDeviceListVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap message = notification.userInfo;
-    const QString type = text(message, "MT");
+    const QString type = Values::text(message, "MT");
     QPointer<PVNewAnFangDeviceListVC> self(this);
     // A state change and a missing answer are handled after the notification has gone round.
     if (type == QLatin1String("DSC")) {
@@ -160,7 +161,7 @@ void PVNewAnFangDeviceListVC::mqttAndLocal(const Notification& notification) {
             Qt::QueuedConnection);
         return;
     }
-    const QString rs = text(message, "RS");
+    const QString rs = Values::text(message, "RS");
     if (isSuccess(rs)) {
         if (type == QLatin1String("LCD"))
             showFreshList(message);

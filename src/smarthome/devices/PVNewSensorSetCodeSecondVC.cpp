@@ -6,6 +6,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/AnimatedImageView.h"
 #include "platform/ui/ProgressHUD.h"
 #include "smarthome/link/PVSHCommonMSg.h"
@@ -59,9 +60,9 @@ void PVNewSensorSetCodeSecondVC::viewWillDisappear(bool animated) {
 
 void PVNewSensorSetCodeSecondVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
-    if (!SmartHomePageSupport::text(message, "TT").isEmpty()) SmartHomePageSupport::showAnswerText(message);
-    const QString rs = SmartHomePageSupport::text(message, "RS");
-    const QString type = SmartHomePageSupport::text(message, "MT");
+    if (!Values::text(message, "TT").isEmpty()) SmartHomePageSupport::showAnswerText(message);
+    const QString rs = Values::text(message, "RS");
+    const QString type = Values::text(message, "MT");
     const bool success = rs == QLatin1String("200") || rs == QLatin1String("201");
     if (!success || (type != QLatin1String("CRE") && type != QLatin1String("NTC"))) return;
     m_isDuimaFlag = QStringLiteral("1");

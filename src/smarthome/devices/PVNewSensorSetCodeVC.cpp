@@ -5,6 +5,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Storyboard.h"
@@ -159,7 +160,7 @@ void PVNewSensorSetCodeVC::helpBtnListern(QAbstractButton* sender) {
 
 void PVNewSensorSetCodeVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
-    const QString type = SmartHomePageSupport::text(message, "MT");
+    const QString type = Values::text(message, "MT");
     if (PVSHCommonMSg::endsWait(notification, m_commandWait)) {
         // The gateway did not answer the page's own command.
         StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
@@ -180,7 +181,7 @@ void PVNewSensorSetCodeVC::mqttAndLocal(const Notification& notification) {
         Timer::after(kMoveOnDelay, this, [this] { back(nullptr); });
         return;
     }
-    if (!SmartHomePageSupport::isSuccess(SmartHomePageSupport::text(message, "RS"))) return;
+    if (!SmartHomePageSupport::isSuccess(Values::text(message, "RS"))) return;
     const QString kindNow = kind();
     if (kindNow == ControlType::Sensor || kindNow == ControlType::CommonScene ||
         kindNow == ControlType::Infrared) {

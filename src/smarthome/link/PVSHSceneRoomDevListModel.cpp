@@ -10,6 +10,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/ProgressHUD.h"
 #include "shell/PVAppDelegate.h"
 #include "store/PVDoorShortKeyAPI.h"
@@ -22,10 +23,6 @@ const QString kSceneRoomName = QStringLiteral("场景");
 const QString kYes = QStringLiteral("1");
 const QString kNo = QStringLiteral("0");
 const QString kCurrent = QStringLiteral("600");
-
-QString text(const QVariantMap& map, const char* key) {
-    return Foundation::textOf(map.value(QLatin1String(key)));
-}
 
 bool isScene(const QString& controlType) {
     return controlType == ControlType::CommonScene || controlType == ControlType::TimedScene ||
@@ -74,7 +71,7 @@ void PVSHSceneRoomDevListModel::getAllRoomDevice(const QVariantList& rooms, bool
 }
 
 void PVSHSceneRoomDevListModel::getRoomData(const QVariantMap& room) {
-    const QString type = text(room, "RT");
+    const QString type = Values::text(room, "RT");
     m_isRoom = type == RoomType::SceneRoom ? kNo : kYes;
     const bool skip = m_isWhoSceneAddDevice == QLatin1String("2")
                           ? (type == RoomType::SceneRoom || type == RoomType::SecurityRoom)
@@ -87,7 +84,7 @@ void PVSHSceneRoomDevListModel::getRoomData(const QVariantMap& room) {
 }
 
 void PVSHSceneRoomDevListModel::getRoomDevsWith(const QVariantMap& room) {
-    m_currentRoomID = text(room, "RI");
+    m_currentRoomID = Values::text(room, "RI");
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     sendDataWith(codec->roomListCommand(m_currentRoomID), m_currentRoomID.toLong(), codec->getServerTimeOut(),
                  kWifiTimeout);
@@ -134,7 +131,7 @@ void PVSHSceneRoomDevListModel::sendAsyncWithMsg(const QString& text, long tag, 
 
 void PVSHSceneRoomDevListModel::reSendTimeMsg(const QVariantMap& userInfo) {
     PVSHCommonMSg::share()->timeOutWait(m_wait);
-    const long roomId = text(userInfo, "tag").toLong();
+    const long roomId = Values::text(userInfo, "tag").toLong();
     if (m_isRoom == kYes)
         didGetRoom(roomId, userInfo);
     else
@@ -166,10 +163,10 @@ void PVSHSceneRoomDevListModel::socketDidReadData(TcpClient* sock, const QByteAr
 }
 
 void PVSHSceneRoomDevListModel::handOnRoomAnswer(const QVariantMap& message) {
-    const QString rs = text(message, "RS");
+    const QString rs = Values::text(message, "RS");
     const long roomId = m_currentRoomID.toLong();
     if (rs == QLatin1String("200")) {
-        if (text(message.value(QStringLiteral("DA")).toMap(), "RI") == RoomType::SceneRoom)
+        if (Values::text(message.value(QStringLiteral("DA")).toMap(), "RI") == RoomType::SceneRoom)
             didGetScene(roomId, message);
         else
             didGetRoom(roomId, message);
@@ -208,7 +205,7 @@ void PVSHSceneRoomDevListModel::didGetRoom(long roomId, const QVariantMap& answe
     const PVSHRoom::Ptr room = PVSHRoom::initWithDic(m_roomArr.value(m_currentIndex).toMap());
     const QString roomKey = room->class_id();
     PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
-    const QString rs = text(answer, "RS");
+    const QString rs = Values::text(answer, "RS");
     QList<QVariantMap> rows;
     if (rs == QLatin1String("200")) {
         const QVariantMap da = answer.value(QStringLiteral("DA")).toMap();
@@ -224,8 +221,8 @@ void PVSHSceneRoomDevListModel::didGetRoom(long roomId, const QVariantMap& answe
         const QVariantMap dic = StoredRows::deviceDictionary(row);
         if (m_isEverAnfangEquipment) {
             // Sensors already triggering a linkage scene are offered only when one is changed.
-            if (m_isChangeLinkageScene != kYes && text(dic, "O3") == kYes) continue;
-        } else if (text(dic, "O1") == kYes) {
+            if (m_isChangeLinkageScene != kYes && Values::text(dic, "O3") == kYes) continue;
+        } else if (Values::text(dic, "O1") == kYes) {
             continue; // a permanent zone cannot be switched
         }
         offered << dic;
@@ -247,7 +244,7 @@ void PVSHSceneRoomDevListModel::didGetScene(long roomId, const QVariantMap& answ
     const PVSHRoom::Ptr room = PVSHRoom::initWithDic(m_roomArr.value(m_currentIndex).toMap());
     const QString roomKey = room->class_id();
     PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
-    const QString rs = text(answer, "RS");
+    const QString rs = Values::text(answer, "RS");
     QList<QVariantMap> rows;
     if (rs == QLatin1String("200")) {
         const QVariantMap da = answer.value(QStringLiteral("DA")).toMap();
@@ -265,7 +262,7 @@ void PVSHSceneRoomDevListModel::didGetScene(long roomId, const QVariantMap& answ
     PVSHScene::List linkage;
     for (const QVariantMap& row : std::as_const(rows)) {
         const QVariantMap dic = sceneDictionary(row);
-        const QString type = text(dic, "sceneType");
+        const QString type = Values::text(dic, "sceneType");
         if (type == ControlType::CommonScene)
             common << PVSHScene::initWithDic(dic);
         else if (type == ControlType::TimedScene)

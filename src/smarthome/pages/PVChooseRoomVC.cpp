@@ -6,6 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshHeader.h"
@@ -148,10 +149,10 @@ TableViewCell* PVChooseRoomVC::cellForRowAtIndexPath(TableView* tableView, const
     auto* cell =
         static_cast<TaggedCell*>(tableView->dequeueReusableCellWithIdentifier(kHouseCell, indexPath));
     const QVariantMap entry = m_bindingInfo.value(indexPath.row - 1).toMap();
-    cell->tagged<QLabel>(kDesTag)->setText(text(entry, "des"));
-    cell->tagged<QLabel>(kDetTag)->setText(text(entry, "det"));
+    cell->tagged<QLabel>(kDesTag)->setText(Values::text(entry, "des"));
+    cell->tagged<QLabel>(kDetTag)->setText(Values::text(entry, "det"));
     Tag::find(cell->contentView(), kCheckTag)
-        ->setVisible(m_isChooseRoomStr == text(entry, "des") + text(entry, "det"));
+        ->setVisible(m_isChooseRoomStr == Values::text(entry, "des") + Values::text(entry, "det"));
     return cell;
 }
 
@@ -179,8 +180,8 @@ void PVChooseRoomVC::choose(const QVariantMap& house) {
     // The smart-home pages of the new house refresh for it when they appear.
     app->setChangRoomFlag(true);
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
-    defaults->setObject(text(house, "hid"), UserDefaultsKeys::ChooseRoomID);
-    defaults->setObject(text(house, "vid"), UserDefaultsKeys::ChooseRoomVID);
+    defaults->setObject(Values::text(house, "hid"), UserDefaultsKeys::ChooseRoomID);
+    defaults->setObject(Values::text(house, "vid"), UserDefaultsKeys::ChooseRoomVID);
     defaults->setObject(QStringLiteral("0"), UserDefaultsKeys::IsAPExist);
     defaults->synchronize();
     NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);

@@ -8,6 +8,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -352,10 +353,10 @@ bool PVNewAddSceneVC::saveLinkageScene() {
 
 void PVNewAddSceneVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
-    const QString type = text(message, "MT");
+    const QString type = Values::text(message, "MT");
     if (kSaveAnswers.contains(type)) {
         showAnswerText(message);
-        const QString rs = text(message, "RS");
+        const QString rs = Values::text(message, "RS");
         if (rs == QLatin1String("200") || rs == QLatin1String("201")) {
             m_saved = true;
             Timer::after(kBackDelay, this, [this] { back(nullptr); });

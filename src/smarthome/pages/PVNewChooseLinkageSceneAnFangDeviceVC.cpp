@@ -5,6 +5,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -97,14 +98,14 @@ void PVNewChooseLinkageSceneAnFangDeviceVC::loadAnFangDevice() {
 
 void PVNewChooseLinkageSceneAnFangDeviceVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
-    const QString type = text(message, "MT");
+    const QString type = Values::text(message, "MT");
     if (type == QLatin1String("NoAPReply")) {
         buildOfferedList(true);
         m_collectionView->reloadData();
         ProgressHUD::dismiss();
         return;
     }
-    const QString rs = text(message, "RS");
+    const QString rs = Values::text(message, "RS");
     if ((rs == QLatin1String("200") || rs == QLatin1String("201")) && type == QLatin1String("LCD")) {
         const QVariantMap da = message.value(QStringLiteral("DA")).toMap();
         PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();

@@ -5,6 +5,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/ProgressHUD.h"
 #include "smarthome/link/GatewayCommand.h"
 #include "smarthome/link/PVSHCommonMSg.h"
@@ -124,7 +125,7 @@ void PVNewSHAddShortCutListVC::saveDevice() {
 
 void PVNewSHAddShortCutListVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
-    const QString type = text(message, "MT");
+    const QString type = Values::text(message, "MT");
     if (type == QLatin1String("ASC")) {
         didSaveShortCutReturnWith(message);
     } else if (type == QLatin1String("LCD")) {
@@ -139,7 +140,7 @@ void PVNewSHAddShortCutListVC::mqttAndLocal(const Notification& notification) {
 void PVNewSHAddShortCutListVC::didSaveShortCutReturnWith(const QVariantMap& message) {
     m_saving = false;
     showAnswerText(message);
-    const QString rs = text(message, "RS");
+    const QString rs = Values::text(message, "RS");
     if (rs == QLatin1String("200") || rs == QLatin1String("201")) {
         m_saved = true;
         Timer::after(kBackDelay, this, [this] { back(nullptr); });

@@ -10,6 +10,7 @@
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshFooter.h"
@@ -80,13 +81,13 @@ QString PVNewSHHandleMsgVC::smartHomeHandleContent(int code) {
 }
 
 QString PVNewSHHandleMsgVC::iconNameFor(const QVariantMap& record) {
-    const QString referencedId = text(record, "referencedId");
-    const QString picId = text(record, "picId");
-    if (!houseWideIcons().contains(referencedId) && text(record, "type") == QLatin1String("0"))
+    const QString referencedId = Values::text(record, "referencedId");
+    const QString picId = Values::text(record, "picId");
+    if (!houseWideIcons().contains(referencedId) && Values::text(record, "type") == QLatin1String("0"))
         return QStringLiteral("SH_Class_HandleRoom%1.png").arg(picId);
     PVSHDevice device;
-    device.setDev_type(text(record, "deviceType"));
-    device.setContrl_type(text(record, "type"));
+    device.setDev_type(Values::text(record, "deviceType"));
+    device.setContrl_type(Values::text(record, "type"));
     device.setDev_status(QStringLiteral("2"));
     device.setDev_id(referencedId);
     const QString houseIcon = houseWideIcons().value(referencedId);
@@ -250,14 +251,15 @@ TableViewCell* PVNewSHHandleMsgVC::cellForRowAtIndexPath(TableView* tableView, c
         smartHomeHandleContent(Numbers::saturatedInt(record.value(QStringLiteral("handleType"))));
     cell->tagged<QLabel>(kActionTag)->setText(action);
     QString title;
-    if (houseWideIcons().contains(text(record, "referencedId")))
+    if (houseWideIcons().contains(Values::text(record, "referencedId")))
         title = action;
-    else if (text(record, "type") == QLatin1String("0"))
-        title = QStringLiteral("房间%1").arg(text(record, "deviceName"));
+    else if (Values::text(record, "type") == QLatin1String("0"))
+        title = QStringLiteral("房间%1").arg(Values::text(record, "deviceName"));
     else
-        title = QStringLiteral("%1中的%2").arg(text(record, "roomName"), text(record, "deviceName"));
+        title = QStringLiteral("%1中的%2")
+                    .arg(Values::text(record, "roomName"), Values::text(record, "deviceName"));
     cell->tagged<QLabel>(kTitleTag)->setText(title);
-    cell->tagged<QLabel>(kTimeTag)->setText(QStringLiteral("操作时间:%1").arg(text(record, "time")));
+    cell->tagged<QLabel>(kTimeTag)->setText(QStringLiteral("操作时间:%1").arg(Values::text(record, "time")));
     cell->tagged<QLabel>(kIconTag)->setPixmap(Image::named(iconNameFor(record)));
     return cell;
 }

@@ -6,6 +6,7 @@
 #include "SmartHomePageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHUD.h"
@@ -77,8 +78,8 @@ void PVNewSHRoomDeviceListTVC::loadView() {
 
 void PVNewSHRoomDeviceListTVC::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
-    m_idStr = text(m_selectRoomMsg, "class_id");
-    setTitle(text(m_selectRoomMsg, "class_name"));
+    m_idStr = Values::text(m_selectRoomMsg, "class_id");
+    setTitle(Values::text(m_selectRoomMsg, "class_name"));
     QPushButton* add = setRightBarButton(this, QStringLiteral("添加"));
     QObject::connect(add, &QPushButton::clicked, this, [this, add] { addDevice(add); });
     if (NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false);
@@ -133,7 +134,7 @@ void PVNewSHRoomDeviceListTVC::refreshData() {
 
 void PVNewSHRoomDeviceListTVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
-    const QString type = text(message, "MT");
+    const QString type = Values::text(message, "MT");
     if (type == QLatin1String("DSC")) {
         deviceStateDidChange(message);
         return;
@@ -145,7 +146,7 @@ void PVNewSHRoomDeviceListTVC::mqttAndLocal(const Notification& notification) {
         return;
     }
     endRefreshing();
-    const QString rs = text(message, "RS");
+    const QString rs = Values::text(message, "RS");
     if (isSuccess(rs)) {
         if (type == QLatin1String("LCD"))
             showFreshList(message);

@@ -7,6 +7,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -204,7 +205,7 @@ void PVNewSceneListTVC::refreshData() {
 
 void PVNewSceneListTVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
-    const QString type = text(message, "MT");
+    const QString type = Values::text(message, "MT");
     const auto later = [this](std::function<void()> call) {
         QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
     };
@@ -218,11 +219,11 @@ void PVNewSceneListTVC::mqttAndLocal(const Notification& notification) {
         later([this, message] { didGetSceneDeviceArr(message); });
     } else if (type == QLatin1String("DSS") || type == QLatin1String("DAL") || type == QLatin1String("DTL")) {
         showAnswerText(message);
-        if (isSuccess(text(message, "RS"))) refreshData();
+        if (isSuccess(Values::text(message, "RS"))) refreshData();
     } else if (QStringList{"SDC", "HDT", "HDS", "SNC", "HAL", "ALO", "ALN", "OKU", "OKA"}.contains(type)) {
         showAnswerText(message);
     } else if (type == QLatin1String("DSC")) {
-        const QString ct = text(message.value(QStringLiteral("DA")).toMap(), "CT");
+        const QString ct = Values::text(message.value(QStringLiteral("DA")).toMap(), "CT");
         if (ct == ControlType::TimedScene || ct == ControlType::LinkageScene)
             later([this, message] { defineAndLinkageDevstatechange(message); });
     } else {
@@ -231,7 +232,7 @@ void PVNewSceneListTVC::mqttAndLocal(const Notification& notification) {
 }
 
 void PVNewSceneListTVC::didGetSceneListWith(const QVariantMap& message) {
-    const QString rs = text(message, "RS");
+    const QString rs = Values::text(message, "RS");
     if (rs == QLatin1String("200")) {
         ProgressHUD::dismiss();
         const QVariantMap da = message.value(QStringLiteral("DA")).toMap();
@@ -276,14 +277,14 @@ void PVNewSceneListTVC::showStoredList() {
 
 void PVNewSceneListTVC::defineAndLinkageDevstatechange(const QVariantMap& message) {
     const QVariantMap da = message.value(QStringLiteral("DA")).toMap();
-    const QString type = text(da, "CT");
-    const QString id = text(da, "DI");
+    const QString type = Values::text(da, "CT");
+    const QString id = Values::text(da, "DI");
     for (const PVSHGroup& group : std::as_const(m_groups)) {
         if (group.typeId() != type) continue;
         for (qsizetype i = 0; i < group.count(); ++i) {
             const PVSHScene::Ptr scene = group.scene(i);
             if (!scene || scene->scene_id() != id) continue;
-            scene->setScene_status(text(da, "DS"));
+            scene->setScene_status(Values::text(da, "DS"));
             m_tableViewOutlet->reloadData();
             return;
         }
@@ -449,18 +450,18 @@ void PVNewSceneListTVC::editSceneAt(const PVSHScene::Ptr& scene) {
 
 void PVNewSceneListTVC::didGetSceneDeviceArr(const QVariantMap& message) {
     ProgressHUD::dismiss();
-    if (text(message, "RS") != QLatin1String("200") || !m_editScene) return;
+    if (Values::text(message, "RS") != QLatin1String("200") || !m_editScene) return;
     PVSHDevice::List members;
     for (const QVariant& entry : message.value(QStringLiteral("DA")).toList()) {
         const QVariantMap item = entry.toMap();
         auto device = std::make_shared<PVSHDevice>();
-        const QString ct = text(item, "CT");
+        const QString ct = Values::text(item, "CT");
         device->setContrl_type(ct);
-        device->setDev_id(text(item, "DI"));
-        device->setDev_name(text(item, "DN"));
-        device->setDev_type(text(item, "DT"));
-        device->setIcon_id(text(item, "II"));
-        device->setDev_status(text(item, "DH"));
+        device->setDev_id(Values::text(item, "DI"));
+        device->setDev_name(Values::text(item, "DN"));
+        device->setDev_type(Values::text(item, "DT"));
+        device->setIcon_id(Values::text(item, "II"));
+        device->setDev_status(Values::text(item, "DH"));
         const bool scene = ct == ControlType::CommonScene || ct == ControlType::TimedScene ||
                            ct == ControlType::LinkageScene;
         device->setIsScene(scene ? QStringLiteral("1") : QStringLiteral("0"));

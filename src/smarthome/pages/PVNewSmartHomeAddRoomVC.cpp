@@ -6,6 +6,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/ProgressHUD.h"
@@ -132,10 +133,10 @@ void PVNewSmartHomeAddRoomVC::addRoomBtnListen(QPushButton* sender) {
 
 void PVNewSmartHomeAddRoomVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
-    const QString type = text(message, "MT");
+    const QString type = Values::text(message, "MT");
     if (type == QLatin1String("ADC") || type == QLatin1String("MDC")) {
         showAnswerText(message);
-        const QString rs = text(message, "RS");
+        const QString rs = Values::text(message, "RS");
         if (rs == QLatin1String("200") || rs == QLatin1String("201")) {
             m_saved = true;
             Timer::after(kBackDelay, this, [this] { back(nullptr); });

@@ -9,6 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -417,10 +418,10 @@ void PVNewSmartHomeFirstPageVC::deviceStateDidChange(const QVariantMap& message)
     const bool allSwitches = ct == ControlType::AllOn || ct == ControlType::AllOff;
     for (QVariant& entry : m_shortCutArr) {
         QVariantMap row = entry.toMap();
-        const QString rowCt = text(row, "CT");
+        const QString rowCt = Values::text(row, "CT");
         const bool hit = security      ? rowCt == ControlType::Sensor
                          : allSwitches ? rowCt == ControlType::Switch
-                                       : rowCt == ct && text(row, "DI") == di;
+                                       : rowCt == ct && Values::text(row, "DI") == di;
         if (!hit) continue;
         row.insert(QStringLiteral("DS"), state);
         entry = row;
@@ -451,16 +452,16 @@ void PVNewSmartHomeFirstPageVC::refreshShortCut() {
     for (const QVariant& entry : std::as_const(m_shortCutArr)) {
         const QVariantMap row = entry.toMap();
         auto device = std::make_shared<PVSHDevice>();
-        const QString ct = text(row, "CT");
-        device->setDev_type(text(row, "DT"));
-        device->setIcon_id(text(row, "II"));
-        device->setDev_id(text(row, "DI"));
-        device->setDev_name(text(row, "DN"));
+        const QString ct = Values::text(row, "CT");
+        device->setDev_type(Values::text(row, "DT"));
+        device->setIcon_id(Values::text(row, "II"));
+        device->setDev_id(Values::text(row, "DI"));
+        device->setDev_name(Values::text(row, "DN"));
         device->setIsScene(houseAction(ct) ? QStringLiteral("2") : QStringLiteral("0"));
         device->setShortCut(true);
         device->setContrl_type(ct);
-        device->setDev_status(text(row, "DS"));
-        device->setCodeType(ct + text(row, "DT"));
+        device->setDev_status(Values::text(row, "DS"));
+        device->setCodeType(ct + Values::text(row, "DT"));
         m_shortCutCollectionDataArr.append(device);
     }
     m_shortCutCollectionViewOutlet->reloadData();

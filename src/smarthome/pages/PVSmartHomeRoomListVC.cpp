@@ -5,6 +5,7 @@
 #include "SmartHomePageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -148,7 +149,7 @@ void PVSmartHomeRoomListVC::refreshData() {
 
 void PVSmartHomeRoomListVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap message = notification.userInfo;
-    const QString type = text(message, "MT");
+    const QString type = Values::text(message, "MT");
     if (type == QLatin1String("CNT")) {
         QMetaObject::invokeMethod(
             this, [this, message] { didConnectApWithDic(message); }, Qt::QueuedConnection);
@@ -162,12 +163,12 @@ void PVSmartHomeRoomListVC::mqttAndLocal(const Notification& notification) {
 }
 
 void PVSmartHomeRoomListVC::didConnectApWithDic(const QVariantMap& dic) {
-    if (text(dic, "TT").isEmpty())
+    if (Values::text(dic, "TT").isEmpty())
         ProgressHUD::dismiss();
     else
-        StatusMessage::show(text(dic, "TT"));
+        StatusMessage::show(Values::text(dic, "TT"));
     m_roomArrMsg.clear();
-    const QString rs = text(dic, "RS");
+    const QString rs = Values::text(dic, "RS");
     const QVariantMap da = dic.value(QStringLiteral("DA")).toMap();
     PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
     if (rs == QLatin1String("200") || rs == QLatin1String("201")) {

@@ -1,6 +1,5 @@
 #include "SmartHomePageSupport.h"
 
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/BarButtonItem.h"
@@ -126,10 +125,6 @@ void showAnswerText(const QVariantMap& message) {
         ProgressHUD::showError(text, 1.0);
     else
         ProgressHUD::showSuccess(text, 1.0);
-}
-
-QString text(const QVariantMap& record, const char* key) {
-    return Foundation::textOf(record.value(QLatin1String(key)));
 }
 
 bool isSuccess(const QString& rs) {

@@ -40,8 +40,6 @@ inline const QString kNotPairedMac = QStringLiteral("0");
 // The screen width that the pages' proportional layouts were drawn for.
 constexpr qreal kDesignWidth = 375;
 
-// A record's field as text: its "%@" text, or a null text when it is missing or null.
-QString text(const QVariantMap& record, const char* key);
 // Whether a gateway answer's "RS" is a success ("200" or "201").
 bool isSuccess(const QString& rs);
 
