@@ -20,6 +20,7 @@
 #include "store/UserInfoHelper.h"
 #include "ui/EntityClass.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/SharedScenes.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,8 +113,7 @@ void PVResurePwdVC::changePassword() {
 }
 
 void PVResurePwdVC::loginOut() {
-    ViewController* login =
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi"));
+    ViewController* login = Storyboard::instantiate(SharedScenes::kLoginNavi);
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     defaults->setBool(false, UserDefaultsKeys::IsLogin);
     defaults->synchronize();

@@ -26,6 +26,7 @@
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
 #include "ui/NibFontRule.h"
+#include "ui/SharedScenes.h"
 #include "ui/UIAlertTool.h"
 
 #include <QEvent>
@@ -390,8 +391,7 @@ void PVchangeResidentialViewController::chooseVillage(const IndexPath& indexPath
         return;
     }
     if (m_toVc == kBindVC) {
-        ViewController* next =
-            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("BindingHouseVC"));
+        ViewController* next = Storyboard::instantiate(SharedScenes::kBindingHouse);
         if (auto* bind = qobject_cast<PVBindingHouseVC*>(next)) bind->setVillageId(villageId);
         if (next && navigationController()) navigationController()->pushViewController(next, true);
     } else if (m_toVc == kLivingServiceVC) {

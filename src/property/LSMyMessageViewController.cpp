@@ -22,6 +22,7 @@
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
+#include "ui/SharedScenes.h"
 #include "ui/UIAlertTool.h"
 
 #include <QPushButton>
@@ -254,8 +255,7 @@ void LSMyMessageViewController::didSelectRowAtIndexPath(TableView* tableView, co
     const QVariantMap message = m_mArray.value(indexPath.row).toMap();
     const QString address = PropertyLook::shownText(message, QStringLiteral("redirectAddress"));
     if (address.isEmpty()) return;
-    ViewController* page =
-        SceneLink::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LSAdViewController"));
+    ViewController* page = SceneLink::instantiate(SharedScenes::kAdvert);
     if (!page) return;
     page->setProperty("advertiseUrl", address);
     page->setTitle(PropertyLook::shownText(message, QStringLiteral("messageTitle")));

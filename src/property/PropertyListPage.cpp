@@ -15,6 +15,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "store/UserInfoHelper.h"
+#include "ui/SharedScenes.h"
 #include "ui/UIAlertTool.h"
 
 #include <QPointer>
@@ -59,8 +60,7 @@ void takePage(TableView* table, QVariantList& rows, const QVariantList& received
 }
 
 void goToBind(ViewController* page) {
-    ViewController* binding =
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("BindingHouseVC"));
+    ViewController* binding = Storyboard::instantiate(SharedScenes::kBindingHouse);
     if (!binding || !page->navigationController()) return;
     if (auto* bind = qobject_cast<PVBindingHouseVC*>(binding))
         bind->setVillageId(UserInfoHelper::share()->getSelectVillageId());

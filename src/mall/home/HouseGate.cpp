@@ -4,11 +4,12 @@
 #include "platform/ui/ViewController.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
+#include "ui/SharedScenes.h"
 
 namespace HouseGate {
 
 void presentLogin(ViewController* page) {
-    if (ViewController* login = Storyboard::instantiate(kStoryboard, QStringLiteral("LoginNavi")))
+    if (ViewController* login = Storyboard::instantiate(SharedScenes::kLoginNavi))
         page->presentViewController(login, true);
 }
 

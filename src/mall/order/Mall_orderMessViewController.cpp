@@ -23,6 +23,7 @@
 #include "platform/ui/Tag.h"
 #include "shell/SceneLink.h"
 #include "smarthome/link/PVSHCommonMSg.h"
+#include "ui/SharedScenes.h"
 #include "ui/UIAlertTool.h"
 
 #include <QIcon>
@@ -441,8 +442,7 @@ void Mall_orderMessViewController::selectedGoods(int index) {
     goods->goodsUnit = text(item, QStringLiteral("unit"));
     goods->isSelected = false;
     goods->productCode = text(item, QStringLiteral("productCode"));
-    ViewController* product =
-        SceneLink::instantiate(QStringLiteral("CommunityService"), ServiceOrderLinks::kServiceProductPage);
+    ViewController* product = SceneLink::instantiate(SharedScenes::kServiceProduct);
     if (!product) return;
     product->setProperty("pidStr", goods->goodsID);
     product->setProperty("pNameStr", goods->goodsName);

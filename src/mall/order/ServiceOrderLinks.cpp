@@ -1,6 +1,7 @@
 #include "ServiceOrderLinks.h"
 
 #include "OrderRowSupport.h"
+#include "account/AccountScenes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/SceneLink.h"
@@ -20,8 +21,7 @@ bool inSelectedVillage(ViewController* page, const QVariantMap& order) {
         page, kVillageAlertTitle, kOtherVillage, QStringLiteral("取消"), kSwitchTitle,
         [asker] {
             if (!asker || !asker->navigationController()) return;
-            if (ViewController* villages = SceneLink::instantiate(
-                    QStringLiteral("MainStoryboard"), QStringLiteral("MyResidentialViewController")))
+            if (ViewController* villages = SceneLink::instantiate(AccountScenes::kMyResidential))
                 asker->navigationController()->pushViewController(villages, true);
         },
         {});
@@ -36,13 +36,14 @@ void openMerchant(NavigationController* navigation, const QVariantMap& order) {
         merchant->setProperty("categoryId", QString(""));
     };
     for (ViewController* page : navigation->viewControllers()) {
-        if (QString::fromLatin1(page->metaObject()->className()) == kMerchantPage) {
+        // The merchant page's class name is its scene's identifier.
+        if (QString::fromLatin1(page->metaObject()->className()) == SharedScenes::kMerchant.identifier) {
             setUp(page);
             navigation->popToViewController(page, true);
             return;
         }
     }
-    ViewController* merchant = SceneLink::instantiate(QStringLiteral("CommunityService"), kMerchantPage);
+    ViewController* merchant = SceneLink::instantiate(SharedScenes::kMerchant);
     if (!merchant) return;
     setUp(merchant);
     navigation->pushViewController(merchant, true);
