@@ -240,6 +240,7 @@ bool PVNewLoginVC::isPhoneAccount(const QString& account) {
 }
 
 void PVNewLoginVC::login(QAbstractButton*) {
+    if (m_loginSent) return;
     const QString account = m_userNameTfd->text();
     const QString password = m_pwdTfd->text();
     QString refusal;
@@ -263,6 +264,7 @@ void PVNewLoginVC::login(QAbstractButton*) {
     auto completion = [self, uuid](const QVariant& reply, const HttpError& error) {
         if (self) self->loginResultWith(reply, error, uuid);
     };
+    m_loginSent = true;
     if (isPhoneAccount(account))
         UserAPI::loginNewWithPhone(account, passwordHash, uuid, completion);
     else
@@ -273,6 +275,8 @@ void PVNewLoginVC::loginResultWith(const QVariant& reply, const HttpError& error
     // Every refusal is told with its message, code 400 too; one without a message only closes
     // the busy indicator.
     static const AccountReply::Rules rules{.refusalWithoutMsg = AccountReply::Tell::Nothing};
+    // Until a login is accepted the person may try again.
+    m_loginSent = false;
     AccountReply::completion(
         this, rules, [this, uuid](const QVariantMap& envelope) { loggedIn(envelope, uuid); })(reply, error);
 }
@@ -281,6 +285,7 @@ void PVNewLoginVC::loggedIn(const QVariantMap& envelope, const QString& uuid) {
     ProgressHUD::dismiss();
     const QVariant result = envelope.value(ReplyEnvelope::Result);
     if (result.typeId() != QMetaType::QVariantMap) return;
+    m_loginSent = true; // the pages close
 
     // 1. The record: the reply's result with the account as typed and the password's MD5.
     QVariantMap record = result.toMap();

@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTimer>
 #include <chrono>
 #include <memory>
 
@@ -235,6 +236,39 @@ private Q_SLOTS:
         QCOMPARE(record.value("pwd").toString(), md5(QStringLiteral("123456")));
         QCOMPARE(UserInfoHelper::share()->getToken(), QStringLiteral("t-1"));
         QCOMPARE(UserInfoHelper::share()->getBindInfo().size(), 2);
+    }
+
+    // A second tap on 登录 while the reply is awaited or while the accepted login's pages close
+    // sends no second login (each login makes a new device id and a new session).
+    void secondTapSendsNothing_data() {
+        QTest::addColumn<bool>("whileClosing");
+        QTest::newRow("while the reply is awaited") << false;
+        QTest::newRow("while the pages close") << true;
+    }
+    void secondTapSendsNothing() {
+        QFETCH(bool, whileClosing);
+        base().setPayload(kLoginPath, loginResult(kTwoHouses));
+        base().setPayload(kDoorsPath, QVariantList());
+        LoginPages login;
+        QPushButton* loginButton = login.control(QStringLiteral("loginBtn"));
+        const QPointer<PVNewLoginVC> page(login.page);
+        bool tappedWhileShown = false;
+        QObject observer;
+        NotificationCenter::defaultCenter()->addObserver(&observer, NotificationNames::LoginOk,
+                                                         [&](const Notification&) {
+            if (!whileClosing) return;
+            QTimer::singleShot(0, &observer, [&] {
+                if (tappedWhileShown || !page || !page->view()->isVisible()) return;
+                tappedWhileShown = true;
+                tap(loginButton);
+            });
+        });
+        login.logIn(QStringLiteral("13800000001"), QStringLiteral("123456"));
+        if (!whileClosing) tap(loginButton);
+        QTRY_VERIFY(!login.isPresented());
+        QTRY_COMPARE(base().requestsTo(kDoorsPath).size(), 2); // what follows the login has run
+        QCOMPARE(tappedWhileShown, whileClosing);
+        QCOMPARE(base().requestsTo(kLoginPath).size(), 1);
     }
 
     // Without a bound house the current house stays what it was; a login by user name with its
