@@ -29,41 +29,35 @@
 #include "shell/MLNavigationController.h"
 
 void registerAccountScenes() {
-    const QString main = QStringLiteral("MainStoryboard");
+    using namespace AccountScenes;
     // The login pages: a navigation controller with the login page at its root.
-    Storyboard::registerScene(main, QStringLiteral("LoginNavi"),
+    Storyboard::registerScene(SharedScenes::kLoginNavi,
                               [] { return new MLNavigationController(new PVNewLoginVC); });
-    Storyboard::registerSceneClass<FEPopupMenuController>(UserCenterDrawer::kStoryboard,
-                                                          UserCenterDrawer::kScene);
-    Storyboard::registerSceneClass<PVchangeResidentialViewController>(
-        main, QStringLiteral("ChangeResidentialViewController"));
-    Storyboard::registerSceneClass<PVBindingHouseVC>(main, QStringLiteral("BindingHouseVC"));
-    Storyboard::registerSceneClass<PVInviteVC>(main, QStringLiteral("InviteVC"));
-    Storyboard::registerSceneClass<PVInviteBindVC>(main, QStringLiteral("InviteBindVC"));
-    Storyboard::registerSceneClass<PVChooseVillageViewController>(
-        main, QStringLiteral("PVChooseVillageViewController"));
-    Storyboard::registerSceneClass<PVMyResidentialViewController>(
-        main, QStringLiteral("MyResidentialViewController"));
-    Storyboard::registerSceneClass<PVAccountManageTVC>(main, QStringLiteral("AccountManageTVC"));
-    Storyboard::registerSceneClass<PVUnbindVillageVC>(main, QStringLiteral("UnbindVillageVC"));
-    Storyboard::registerSceneClass<PVVillageManagerVC>(main, QStringLiteral("VillageManagerVC"));
-    Storyboard::registerSceneClass<PVBindingVertify>(main, QStringLiteral("PVBindingVertify"));
-    Storyboard::registerSceneClass<PVSendBindingListViewController>(
-        main, QStringLiteral("PVSendBindingListViewController"));
-    Storyboard::registerSceneClass<PVSendBindingHouseVC>(main, QStringLiteral("PVSendBindingHouseVC"));
+    Storyboard::registerSceneClass<FEPopupMenuController>(SharedScenes::kUserCenterDrawer);
+    Storyboard::registerSceneClass<PVchangeResidentialViewController>(kChangeResidential);
+    Storyboard::registerSceneClass<PVBindingHouseVC>(SharedScenes::kBindingHouse);
+    Storyboard::registerSceneClass<PVInviteVC>(kInvite);
+    Storyboard::registerSceneClass<PVInviteBindVC>(kInviteBind);
+    Storyboard::registerSceneClass<PVChooseVillageViewController>(kChooseVillage);
+    Storyboard::registerSceneClass<PVMyResidentialViewController>(kMyResidential);
+    Storyboard::registerSceneClass<PVAccountManageTVC>(kAccountManage);
+    Storyboard::registerSceneClass<PVUnbindVillageVC>(kUnbindVillage);
+    Storyboard::registerSceneClass<PVVillageManagerVC>(kVillageManager);
+    Storyboard::registerSceneClass<PVBindingVertify>(kBindingVerify);
+    Storyboard::registerSceneClass<PVSendBindingListViewController>(kSendBindingList);
+    Storyboard::registerSceneClass<PVSendBindingHouseVC>(kSendBindingHouse);
     // Registration, password and phone number.
-    Storyboard::registerSceneClass<PVRegPhoneVC>(main, PVNewLoginVC::kRegisterScene);
-    Storyboard::registerSceneClass<PVForgetPassWd>(main, PVNewLoginVC::kForgotPasswordScene);
-    Storyboard::registerSceneClass<PVResurePwdVC>(main, QStringLiteral("ResurePwdVC"));
-    Storyboard::registerSceneClass<ChangePhoneNumberVC>(main, QStringLiteral("ChangePhoneNumberVC"));
+    Storyboard::registerSceneClass<PVRegPhoneVC>(kRegister);
+    Storyboard::registerSceneClass<PVForgetPassWd>(kForgotPassword);
+    Storyboard::registerSceneClass<PVResurePwdVC>(kResetPassword);
+    Storyboard::registerSceneClass<ChangePhoneNumberVC>(kChangePhoneNumber);
     // The profile, the nickname editor and the settings page.
-    Storyboard::registerSceneClass<PVUserInfoTVC>(main, QStringLiteral("UserInfoTVC"));
-    Storyboard::registerSceneClass<PVNickNameChangVC>(main, QStringLiteral("NickNameChangVC"));
-    Storyboard::registerSceneClass<PVSettingTVC>(main, QStringLiteral("SettingTVC"));
-    Storyboard::registerSceneClass<PVTestViewController>(main, QStringLiteral("PVTestViewController"));
+    Storyboard::registerSceneClass<PVUserInfoTVC>(kUserInfo);
+    Storyboard::registerSceneClass<PVNickNameChangVC>(kNickName);
+    Storyboard::registerSceneClass<PVSettingTVC>(kSetting);
+    Storyboard::registerSceneClass<PVTestViewController>(kTest);
     // The smart-home tab's root.
-    Storyboard::registerSceneClass<myVillageViewController>(QStringLiteral("Main"),
-                                                            QStringLiteral("myVillageViewController"));
+    Storyboard::registerSceneClass<myVillageViewController>(SharedScenes::kVillageTab);
     Nib::registerNib(QLatin1String(logOutAlertViewController::kNibName),
                      &logOutAlertViewController::loadNibView);
 }

@@ -1,5 +1,6 @@
 #include "FEPopupMenuController.h"
 
+#include "AccountScenes.h"
 #include "FEPopView.h"
 #include "HeadImage.h"
 #include "PVChooseVillageViewController.h"
@@ -29,24 +30,26 @@
 #include <QPainterPath>
 
 namespace {
-// The menu's pages, by section and row: (storyboard, scene, behind the login gate). The pages the
-// drawer makes by class live in folders above this one; they are reached by their class names.
+// The menu's pages, by section and row: (scene, behind the login gate). Most of them live in
+// folders above this one; they are reached by their scene names.
 struct RowPage {
-    const char* storyboard;
-    const char* scene;
+    SceneName scene;
     bool gated;
 };
-const QList<QList<RowPage>> kRowPages = {
-    {{"MainStoryboard", "PVNewPaymentDetailVC", true}},
-    {{"MainStoryboard", "Mall_orderListViewController", true},
-     {"MainStoryboard", "Mall_ShopCarViewController", true},
-     {"MainStoryboard", "Mall_MyEvaluateViewController", true},
-     {"MainStoryboard", "PVKatableViewController", true},
-     {"CommunityService", "O2O_addressListViewController", true}},
-    {{"MainStoryboard", "PVMyMessageViewController", true},
-     {"MainStoryboard", "SettingTVC", false},
-     {"MainStoryboard", "PVChooseVillageViewController", true}},
-};
+const QList<QList<RowPage>>& rowPages() {
+    static const QList<QList<RowPage>> pages = {
+        {{SharedScenes::kPaymentDetail, true}},
+        {{SharedScenes::kOrderList, true},
+         {SharedScenes::kShoppingCart, true},
+         {SharedScenes::kMyEvaluations, true},
+         {SharedScenes::kCards, true},
+         {SharedScenes::kAddressList, true}},
+        {{SharedScenes::kMyMessages, true},
+         {AccountScenes::kSetting, false},
+         {AccountScenes::kChooseVillage, true}},
+    };
+    return pages;
+}
 const QString kInviteVC = QStringLiteral("inviteVC");
 
 QRect panelFrame(qreal offset) {
@@ -324,17 +327,16 @@ void FEPopupMenuController::tapHeadActionForFEPopView(FEPopView* view) {
 
 void FEPopupMenuController::openRow(const IndexPath& indexPath) {
     dismiss();
-    if (indexPath.section < 0 || indexPath.section >= kRowPages.size()) return;
-    const QList<RowPage>& rows = kRowPages.at(indexPath.section);
+    if (indexPath.section < 0 || indexPath.section >= rowPages().size()) return;
+    const QList<RowPage>& rows = rowPages().at(indexPath.section);
     if (indexPath.row < 0 || indexPath.row >= rows.size()) return;
     if (rows.at(indexPath.row).gated && isGoToLoginVC()) return;
     pushOnHost(makeRowPage(indexPath));
 }
 
 ViewController* FEPopupMenuController::makeRowPage(const IndexPath& indexPath) {
-    const RowPage& row = kRowPages.at(indexPath.section).at(indexPath.row);
-    ViewController* page =
-        SceneLink::instantiate(QString::fromLatin1(row.storyboard), QString::fromLatin1(row.scene));
+    const RowPage& row = rowPages().at(indexPath.section).at(indexPath.row);
+    ViewController* page = SceneLink::instantiate(row.scene);
     if (auto* picker = qobject_cast<PVChooseVillageViewController*>(page)) picker->setToVcName(kInviteVC);
     return page;
 }
@@ -352,10 +354,9 @@ void FEPopupMenuController::pushOnHost(ViewController* page) {
 void FEPopupMenuController::tapHead() {
     dismiss();
     if (m_isLogin) {
-        pushOnHost(Storyboard::instantiate(kMainStoryboard, QStringLiteral("UserInfoTVC")));
+        pushOnHost(Storyboard::instantiate(AccountScenes::kUserInfo));
         return;
     }
     if (m_fatherVC)
-        m_fatherVC->presentViewController(
-            Storyboard::instantiate(kMainStoryboard, QStringLiteral("LoginNavi")), true);
+        m_fatherVC->presentViewController(Storyboard::instantiate(SharedScenes::kLoginNavi), true);
 }

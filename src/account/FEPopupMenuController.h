@@ -39,7 +39,6 @@ public:
     static constexpr qreal kShadowOpacity = 0.8;
     static inline const QString kCountersPath = QStringLiteral("member/userCenterData");
     static inline const QString kWalletPath = QStringLiteral("cash/total");
-    static inline const QString kMainStoryboard = QStringLiteral("MainStoryboard");
 
     explicit FEPopupMenuController(QObject* parent = nullptr);
     ~FEPopupMenuController() override;

@@ -2,6 +2,7 @@
 
 #include "AccountLook.h"
 #include "AccountReply.h"
+#include "AccountScenes.h"
 #include "AccountSupport.h"
 #include "HeadImage.h"
 #include "ListPage.h"
@@ -235,8 +236,7 @@ void PVAccountManageTVC::unBindAction(QAbstractButton* sender) {
     for (const auto& [key, value] : fields)
         if (value.isValid()) info.insert(key, value);
 
-    ViewController* next =
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("UnbindVillageVC"));
+    ViewController* next = Storyboard::instantiate(AccountScenes::kUnbindVillage);
     if (auto* unbind = qobject_cast<PVUnbindVillageVC*>(next)) {
         unbind->setVcId(kVcId);
         unbind->setUnBindInfo(info);

@@ -1,6 +1,7 @@
 #include "PVBindingHouseVC.h"
 
 #include "AccountReply.h"
+#include "AccountScenes.h"
 #include "AccountSupport.h"
 #include "FormParts.h"
 #include "net/UserAPI.h"
@@ -118,8 +119,7 @@ void PVBindingHouseVC::popView() {
 }
 
 void PVBindingHouseVC::inviteAction(QAbstractButton*) {
-    ViewController* invite =
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("InviteBindVC"));
+    ViewController* invite = Storyboard::instantiate(AccountScenes::kInviteBind);
     if (invite && navigationController()) navigationController()->pushViewController(invite, true);
 }
 

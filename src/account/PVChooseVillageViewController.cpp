@@ -2,6 +2,7 @@
 
 #include "AccountLook.h"
 #include "AccountReply.h"
+#include "AccountScenes.h"
 #include "AccountSupport.h"
 #include "ListPage.h"
 #include "PVInviteVC.h"
@@ -209,8 +210,7 @@ void PVChooseVillageViewController::didSelectRowAtIndexPath(TableView* tableView
         if (block) block(record);
         if (self && nav) nav->popViewControllerAnimated(true);
     } else if (m_toVcName == kInviteVC) {
-        ViewController* next =
-            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("InviteVC"));
+        ViewController* next = Storyboard::instantiate(AccountScenes::kInvite);
         if (auto* invite = qobject_cast<PVInviteVC*>(next)) invite->setDic(record);
         if (next && nav) nav->pushViewController(next, true);
     }

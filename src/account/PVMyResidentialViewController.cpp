@@ -2,6 +2,7 @@
 
 #include "AccountLook.h"
 #include "AccountReply.h"
+#include "AccountScenes.h"
 #include "AccountSupport.h"
 #include "ListPage.h"
 #include "PVchangeResidentialViewController.h"
@@ -200,8 +201,7 @@ void PVMyResidentialViewController::getUserBindInfoWithUserId(const QString& use
 // --- the bar's and the page's buttons ---
 
 void PVMyResidentialViewController::chageResAction(QAbstractButton*) {
-    ViewController* next = Storyboard::instantiate(QStringLiteral("MainStoryboard"),
-                                                   QStringLiteral("ChangeResidentialViewController"));
+    ViewController* next = Storyboard::instantiate(AccountScenes::kChangeResidential);
     if (auto* picker = qobject_cast<PVchangeResidentialViewController*>(next))
         picker->setToVc(PVchangeResidentialViewController::kFirstVC);
     if (next && navigationController()) navigationController()->pushViewController(next, true);

@@ -2,6 +2,7 @@
 
 #include "AccountLook.h"
 #include "AccountReply.h"
+#include "AccountScenes.h"
 #include "AccountSupport.h"
 #include "door/PVSavePhoneNumHelper.h"
 #include "net/ReplyEnvelope.h"
@@ -166,11 +167,11 @@ void PVNewLoginVC::viewDidLoad() {
     connect(m_notLoginButton, &QPushButton::clicked, this, [this] { notLoginAction(m_notLoginButton); });
     connect(m_forgotPwdBtn, &QPushButton::clicked, this, [this] {
         forgotPwd(m_forgotPwdBtn);
-        pushScene(kForgotPasswordScene);
+        pushScene(AccountScenes::kForgotPassword);
     });
     connect(m_regisBtn, &QPushButton::clicked, this, [this] {
         registerUser(m_regisBtn);
-        pushScene(kRegisterScene);
+        pushScene(AccountScenes::kRegister);
     });
     for (QLineEdit* field : {m_userNameTfd.data(), m_pwdTfd.data()}) {
         field->installEventFilter(this);
@@ -351,12 +352,12 @@ void PVNewLoginVC::registerUser(QAbstractButton* sender) {
     setTouchesEnabled(sender, false);
 }
 
-void PVNewLoginVC::pushScene(const QString& identifier) {
+void PVNewLoginVC::pushScene(const SceneName& scene) {
     NavigationController* nav = navigationController();
     if (!nav) return;
-    ViewController* page = Storyboard::instantiate(BasePageSupport::kMainStoryboard, identifier);
+    ViewController* page = Storyboard::instantiate(scene);
     if (!page) {
-        Log::write(QStringLiteral("login page: no page \"%1\" to push").arg(identifier));
+        Log::write(QStringLiteral("login page: no page \"%1\" to push").arg(scene.identifier));
         return;
     }
     nav->pushViewController(page, true);

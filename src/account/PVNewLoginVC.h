@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct SceneName;
 
 // The login page, root of the login navigation controller (scene "LoginNavi" of "MainStoryboard"),
 // which every page that needs a login presents. The resident types an account (an 11-digit phone
@@ -37,9 +38,6 @@ public:
     static inline const QString kSelectedFieldImage = QStringLiteral("publicBasic_selectedTexBg");
     static inline const QString kDefaultFieldImage = QStringLiteral("publicBasic_defaultTextBg");
     static inline const QString kLogoImage = QStringLiteral("login_logo");
-    // The pages the register and forgotten-password buttons push.
-    static inline const QString kRegisterScene = QStringLiteral("PVRegPhoneVC");
-    static inline const QString kForgotPasswordScene = QStringLiteral("PVForgetPassWd");
 
     static inline const QString kNoAccountText = QStringLiteral("请输入手机号码");
     static inline const QString kNoPasswordText = QStringLiteral("请输入密码");
@@ -93,7 +91,7 @@ private:
     void loggedIn(const QVariantMap& envelope, const QString& uuid);
     QWidget* makeFieldBox(QWidget* parent, const QString& name, QLineEdit* field);
     void layoutContent();
-    void pushScene(const QString& identifier);
+    void pushScene(const SceneName& scene);
 
     QPointer<PVAppDelegate> m_delegate;
     QPointer<QLabel> m_lastImageView;

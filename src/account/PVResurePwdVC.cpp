@@ -20,6 +20,7 @@
 #include "ui/EntityClass.h"
 #include "ui/PVValidatieTool.h"
 #include "ui/RequestIndicator.h"
+#include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 
 #include <QLineEdit>
@@ -113,8 +114,7 @@ void PVResurePwdVC::changePassword() {
 }
 
 void PVResurePwdVC::loginOut() {
-    ViewController* login =
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi"));
+    ViewController* login = Storyboard::instantiate(SharedScenes::kLoginNavi);
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     defaults->setBool(false, UserDefaultsKeys::IsLogin);
     defaults->synchronize();

@@ -2,6 +2,7 @@
 
 #include "AccountLook.h"
 #include "AccountReply.h"
+#include "AccountScenes.h"
 #include "AccountSupport.h"
 #include "FormParts.h"
 #include "ListPage.h"
@@ -164,8 +165,7 @@ void PVSendBindingListViewController::reloadData(QAbstractButton*) {
 void PVSendBindingListViewController::inviteAction(QAbstractButton*) {
     const QString villageId =
         Values::textOrEmpty(UserInfoHelper::share()->getSelectVillageInfo().value(QStringLiteral("vid")));
-    ViewController* next =
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("PVSendBindingHouseVC"));
+    ViewController* next = Storyboard::instantiate(AccountScenes::kSendBindingHouse);
     if (auto* request = qobject_cast<PVSendBindingHouseVC*>(next)) request->setVillageId(villageId);
     if (next && navigationController()) navigationController()->pushViewController(next, true);
 }

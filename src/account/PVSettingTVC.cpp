@@ -1,5 +1,6 @@
 #include "PVSettingTVC.h"
 
+#include "AccountScenes.h"
 #include "AccountSupport.h"
 #include "ListPage.h"
 #include "platform/foundation/UserDefaults.h"
@@ -22,7 +23,6 @@
 
 namespace {
 const QString kCell = QStringLiteral("settingCell");
-const QString kAboutScene = QStringLiteral("PVAboutPelvarnViewController");
 const QColor kSettingsBackground = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
 const QColor kSeparator = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
 const QColor kTitleColor(0x33, 0x33, 0x33);
@@ -150,20 +150,17 @@ bool PVSettingTVC::runRow(const IndexPath& indexPath) {
     const bool aboutRow = (section == 3 || section == 4) && row == 1;
     if (aboutRow) {
         // The nib of the about page and its scene make the same page.
-        pushScene(BasePageSupport::kMainStoryboard, kAboutScene);
+        pushScene(SharedScenes::kAbout);
         return true;
     }
     if (section == 0 && row == 0) {
         clearCacheRow();
         return true;
     }
-    static const QHash<IndexPath, QString> gatedScenes{
-        {{1, 0}, QStringLiteral("AccountManageTVC")},
-        {{1, 1}, QStringLiteral("VillageManagerVC")},
-        {{2, 0}, QStringLiteral("ResurePwdVC")},
-        {{2, 1}, QStringLiteral("ChangePhoneNumberVC")},
-        {{4, 0}, QStringLiteral("PVFeedbackListViewController")},
-        {{4, 2}, QStringLiteral("PVSendBindingListViewController")},
+    static const QHash<IndexPath, SceneName> gatedScenes{
+        {{1, 0}, AccountScenes::kAccountManage}, {{1, 1}, AccountScenes::kVillageManager},
+        {{2, 0}, AccountScenes::kResetPassword}, {{2, 1}, AccountScenes::kChangePhoneNumber},
+        {{4, 0}, SharedScenes::kFeedbackList},   {{4, 2}, AccountScenes::kSendBindingList},
     };
     const auto scene = gatedScenes.constFind(indexPath);
     const bool gatewayRow = section == 3 && row == 0;
@@ -172,12 +169,12 @@ bool PVSettingTVC::runRow(const IndexPath& indexPath) {
     if (gatewayRow)
         scanForGateway();
     else
-        pushScene(BasePageSupport::kMainStoryboard, scene.value());
+        pushScene(scene.value());
     return true;
 }
 
-void PVSettingTVC::pushScene(const QString& storyboard, const QString& identifier) {
-    ViewController* page = SceneLink::instantiate(storyboard, identifier);
+void PVSettingTVC::pushScene(const SceneName& scene) {
+    ViewController* page = SceneLink::instantiate(scene);
     if (!page) return;
     if (NavigationController* nav = navigationController())
         nav->pushViewController(page, true);

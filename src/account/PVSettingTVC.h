@@ -10,6 +10,7 @@
 #include <QTimer>
 
 class QUdpSocket;
+struct SceneName;
 
 // The settings page "设置" (scene "SettingTVC" of "MainStoryboard"): a list of fixed rows, by
 // section and row:
@@ -40,8 +41,6 @@ public:
     static inline const QString kNoGateway = QStringLiteral("网关异常或者还未添加智能无线网关，请检查");
     static inline const QString kConnectGatewayWifi = QStringLiteral("请连接家庭网关的WiFi");
     static inline const QString kCleared = QStringLiteral("清除成功！");
-    static inline const QString kGatewayStoryboard = QStringLiteral("NewSmartHomeStoryboard");
-    static inline const QString kGatewayScene = QStringLiteral("PVAPSetingVC");
 
     explicit PVSettingTVC(QObject* parent = nullptr);
     ~PVSettingTVC() override;
@@ -82,7 +81,7 @@ private:
     // The row's action; false when a login gate presented the login pages.
     bool runRow(const IndexPath& indexPath);
     // Pushes a new page of the scene (animated); a scene not in this build is told.
-    void pushScene(const QString& storyboard, const QString& identifier);
+    void pushScene(const SceneName& scene);
     void clearCacheRow();
     void scanForGateway();
     void stopWifiTimer();

@@ -9,6 +9,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "shell/SceneLink.h"
 #include "smarthome/link/PVSHCommonMSg.h"
+#include "smarthome/link/SmartHomeLinkScenes.h"
 #include "ui/StatusMessage.h"
 
 #include <QCoreApplication>
@@ -101,7 +102,7 @@ void PVSettingTVC::udpSocketDidCloseWithError(QUdpSocket* socket) {
 }
 
 void PVSettingTVC::openGatewaySettings() {
-    ViewController* page = SceneLink::instantiate(kGatewayStoryboard, kGatewayScene);
+    ViewController* page = SceneLink::instantiate(SmartHomeLinkScenes::kApSetting);
     if (!page) return; // told in the busy indicator's place
     page->setProperty("serverIP", m_serverIP);
     NavigationController* nav = navigationController();

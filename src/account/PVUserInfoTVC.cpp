@@ -2,6 +2,7 @@
 
 #include "AccountLook.h"
 #include "AccountReply.h"
+#include "AccountScenes.h"
 #include "AccountSupport.h"
 #include "FormParts.h"
 #include "HeadImage.h"
@@ -211,8 +212,7 @@ std::optional<qreal> PVUserInfoTVC::heightForHeaderInSection(TableView*, int) {
 void PVUserInfoTVC::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath != IndexPath{0, 0}) return;
-    ViewController* editor =
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("NickNameChangVC"));
+    ViewController* editor = Storyboard::instantiate(AccountScenes::kNickName);
     if (editor && navigationController())
         navigationController()->pushViewController(editor, true);
     else
@@ -271,8 +271,7 @@ void PVUserInfoTVC::loginOut(QAbstractButton*) {
     defaults->synchronize();
     app->logoutToRoot();
     center->post(NotificationNames::LoginOut);
-    ViewController* login =
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi"));
+    ViewController* login = Storyboard::instantiate(SharedScenes::kLoginNavi);
     if (!login) return;
     const QPointer<PVUserInfoTVC> self(this);
     presentViewController(login, true, [self] {

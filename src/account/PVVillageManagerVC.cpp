@@ -2,6 +2,7 @@
 
 #include "AccountLook.h"
 #include "AccountReply.h"
+#include "AccountScenes.h"
 #include "AccountSupport.h"
 #include "FormParts.h"
 #include "ListPage.h"
@@ -27,7 +28,6 @@
 #include <QLabel>
 
 namespace {
-const QString kStoryboard = QStringLiteral("MainStoryboard");
 const QString kWaitingImage = QStringLiteral("accountManage_bindBtn");
 const QString kBoundImage = QStringLiteral("accountManage_unBind");
 const QColor kHeaderColor = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
@@ -183,13 +183,13 @@ void PVVillageManagerVC::unBindAction(QAbstractButton* sender) {
     const QVariantMap house = rowsOf(indexPath.section).value(indexPath.row).toMap();
     ViewController* next = nullptr;
     if (indexPath.section == kBound) {
-        next = Storyboard::instantiate(kStoryboard, QStringLiteral("UnbindVillageVC"));
+        next = Storyboard::instantiate(AccountScenes::kUnbindVillage);
         if (auto* unbind = qobject_cast<PVUnbindVillageVC*>(next)) {
             unbind->setVcId(PVUnbindVillageVC::kVillageManage);
             unbind->setUnBindInfo(house);
         }
     } else {
-        next = Storyboard::instantiate(kStoryboard, QStringLiteral("PVBindingVertify"));
+        next = Storyboard::instantiate(AccountScenes::kBindingVerify);
         if (auto* bind = qobject_cast<PVBindingVertify*>(next)) bind->setHouseDic(house);
     }
     if (next && navigationController()) navigationController()->pushViewController(next, true);
@@ -199,9 +199,9 @@ void PVVillageManagerVC::bindAction() {
     ViewController* next = nullptr;
     if (!UserInfoHelper::share()->getSelectVillageInfo().isEmpty()) {
         // The bind page works on the selected village.
-        next = Storyboard::instantiate(kStoryboard, QStringLiteral("BindingHouseVC"));
+        next = Storyboard::instantiate(SharedScenes::kBindingHouse);
     } else {
-        next = Storyboard::instantiate(kStoryboard, QStringLiteral("ChangeResidentialViewController"));
+        next = Storyboard::instantiate(AccountScenes::kChangeResidential);
         if (auto* picker = qobject_cast<PVchangeResidentialViewController*>(next))
             picker->setToVc(PVchangeResidentialViewController::kBindVC);
     }

@@ -27,6 +27,7 @@
 #include "store/UserInfoHelper.h"
 #include "ui/NibFontRule.h"
 #include "ui/RequestIndicator.h"
+#include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
@@ -392,8 +393,7 @@ void PVchangeResidentialViewController::chooseVillage(const IndexPath& indexPath
         return;
     }
     if (m_toVc == kBindVC) {
-        ViewController* next =
-            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("BindingHouseVC"));
+        ViewController* next = Storyboard::instantiate(SharedScenes::kBindingHouse);
         if (auto* bind = qobject_cast<PVBindingHouseVC*>(next)) bind->setVillageId(villageId);
         if (next && navigationController()) navigationController()->pushViewController(next, true);
     } else if (m_toVc == kLivingServiceVC) {

@@ -1,5 +1,6 @@
 #include "UserCenterHost.h"
 
+#include "AccountScenes.h"
 #include "AccountSupport.h"
 #include "FEPopupMenuController.h"
 #include "PVMyResidentialViewController.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Tag.h"
 #include "shell/BasePageSupport.h"
 #include "shell/SceneLink.h"
+#include "smarthome/link/SmartHomeLinkScenes.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 
@@ -72,14 +74,14 @@ void openSmartHome(ViewController* host) {
     if (UserInfoHelper::share()->getSelectVillageId().isEmpty()) return;
     const bool hasGateway =
         UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist) == QLatin1String("1");
-    push(host,
-         SceneLink::instantiate(kSmartHomeStoryboard, hasGateway ? kSmartHomeFirstPage : kAddGatewayPage));
+    push(host, SceneLink::instantiate(hasGateway ? SharedScenes::kSmartHomeFirstPage
+                                                 : SmartHomeLinkScenes::kAddGateway));
 }
 
 void openVillageChoice(ViewController* host, std::function<void(const QString& name)> chosen) {
     if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
-        auto* page = qobject_cast<PVMyResidentialViewController*>(Storyboard::instantiate(
-            BasePageSupport::kMainStoryboard, QStringLiteral("MyResidentialViewController")));
+        auto* page = qobject_cast<PVMyResidentialViewController*>(
+            Storyboard::instantiate(AccountScenes::kMyResidential));
         if (!page) return;
         push(host, page);
         page->setBlock([chosen](const QString& name, const QString&) {
@@ -87,8 +89,8 @@ void openVillageChoice(ViewController* host, std::function<void(const QString& n
         });
         return;
     }
-    auto* picker = qobject_cast<PVchangeResidentialViewController*>(Storyboard::instantiate(
-        BasePageSupport::kMainStoryboard, QStringLiteral("ChangeResidentialViewController")));
+    auto* picker = qobject_cast<PVchangeResidentialViewController*>(
+        Storyboard::instantiate(AccountScenes::kChangeResidential));
     if (!picker) return;
     picker->setToVc(QStringLiteral("firstVC"));
     picker->setBlock([](const QString&, const QString&) {});

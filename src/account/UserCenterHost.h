@@ -13,9 +13,6 @@ class ViewController;
 // (the smart-home pages and the village choice).
 namespace UserCenterHost {
 
-inline const QString kSmartHomeStoryboard = QStringLiteral("NewSmartHomeStoryboard");
-inline const QString kSmartHomeFirstPage = QStringLiteral("PVNewSmartHomeFirstPageVC");
-inline const QString kAddGatewayPage = QStringLiteral("PVMainAddAPVC");
 constexpr qreal kTitleHeight = 44;
 // The home, mall and life-services tabs start forwarding a pan that begins this near the left edge.
 constexpr qreal kTabEdge = 30;

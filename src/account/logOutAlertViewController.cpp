@@ -8,6 +8,7 @@
 #include "platform/ui/PopupPresenter.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Tag.h"
+#include "ui/SharedScenes.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -135,8 +136,7 @@ void logOutAlertViewController::touchUpInAction(QAbstractButton* sender) {
     const bool back = m_isBack;
     PopupPresenter::dismissPopupViewController(page);
     if (Tag::of(sender) != 0) {
-        if (ViewController* login =
-                Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi")))
+        if (ViewController* login = Storyboard::instantiate(SharedScenes::kLoginNavi))
             page->presentViewController(login, true);
     }
     if (back && page->navigationController()) page->navigationController()->popViewControllerAnimated(true);

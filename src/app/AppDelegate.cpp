@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "door/DoorListViewController.h"
+#include "door/DoorScenes.h"
 #include "door/PVFirstPageHelper.h"
 #include "door/PVNewOpenDoorRedVC.h"
 #include "net/UserAPI.h"
@@ -202,8 +203,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     // 17. The map service's manager, the door-key pop-up and the Wi-Fi open-door page.
     m_mapManager = MapManager::shared();
     m_doorListVC = new DoorListViewController(this);
-    ViewController* wifiOpenDoor =
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("shortCutOpenDoorVC"));
+    ViewController* wifiOpenDoor = Storyboard::instantiate(DoorScenes::kOpenDoor);
     m_wifiOpenDoor = qobject_cast<PVOpenDoorVC*>(wifiOpenDoor);
     if (!m_wifiOpenDoor) delete wifiOpenDoor;
     if (m_wifiOpenDoor) m_wifiOpenDoor->setParent(this); // kept and shown again

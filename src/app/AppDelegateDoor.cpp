@@ -14,13 +14,13 @@
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "ui/SharedScenes.h"
 
 void AppDelegate::appPushCart(const Notification& notification) {
     Q_UNUSED(notification);
     ViewController* root = m_window ? m_window->rootViewController() : nullptr;
     if (!UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
-        if (ViewController* login =
-                Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi"))) {
+        if (ViewController* login = Storyboard::instantiate(SharedScenes::kLoginNavi)) {
             if (root)
                 root->presentViewController(login, true);
             else

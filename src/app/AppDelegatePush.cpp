@@ -20,12 +20,13 @@
 #include "platform/ui/TabBarController.h"
 #include "property/PVGongGaoViewController.h"
 #include "property/PVKQWebViewController.h"
-#include "shell/PlaceholderPage.h"
+#include "property/PropertyScenes.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 
 #include <QDir>
 #include <QLabel>
+#include <optional>
 
 namespace {
 
@@ -45,13 +46,13 @@ QString noticeListType(const QString& kind) {
     return {};
 }
 
-QString sceneForKind(const QString& kind) {
-    if (kind == QLatin1String("1")) return QStringLiteral("AdviceVC");
-    if (kind == QLatin1String("2")) return QStringLiteral("RepairVC");
-    if (kind == QLatin1String("3")) return QStringLiteral("PVComplaintViewController");
-    if (kind == QLatin1String("4")) return QStringLiteral("PVFeedbackListViewController");
-    if (kind == QLatin1String("10")) return QStringLiteral("LSMyMessageViewController");
-    return {};
+std::optional<SceneName> sceneForKind(const QString& kind) {
+    if (kind == QLatin1String("1")) return PropertyScenes::kAdvice;
+    if (kind == QLatin1String("2")) return PropertyScenes::kRepairList;
+    if (kind == QLatin1String("3")) return PropertyScenes::kComplaintList;
+    if (kind == QLatin1String("4")) return SharedScenes::kFeedbackList;
+    if (kind == QLatin1String("10")) return PropertyScenes::kMessageCenter;
+    return std::nullopt;
 }
 
 UIApplication::NotificationTypes allTypes() {
@@ -166,8 +167,8 @@ void AppDelegate::openMessagePage(const QString& kind, const QPointer<Navigation
         auto* list = new PVGongGaoViewController;
         list->setTypeNum(typeNum);
         page = list;
-    } else if (const QString scene = sceneForKind(kind); !scene.isEmpty()) {
-        page = Storyboard::instantiate(QStringLiteral("MainStoryboard"), scene);
+    } else if (const std::optional<SceneName> scene = sceneForKind(kind)) {
+        page = Storyboard::instantiate(*scene);
     }
     if (!page) return; // a kind that opens nothing
     page->setHidesBottomBarWhenPushed(true);
@@ -190,13 +191,11 @@ bool AppDelegate::isCruuentViewController(NavigationController* navigationContro
                                           ViewController* page) const {
     if (!navigationController || !page) return false;
     const auto* list = qobject_cast<PVGongGaoViewController*>(page);
-    const auto* standIn = qobject_cast<PlaceholderPage*>(page);
     for (ViewController* open : navigationController->viewControllers()) {
         if (!open || !open->metaObject()->inherits(page->metaObject())) continue;
         // The notice, system-message and alarm lists are one class: a list is open only when the
         // same list is.
         if (list && qobject_cast<PVGongGaoViewController*>(open)->typeNum() != list->typeNum()) continue;
-        if (standIn && qobject_cast<PlaceholderPage*>(open)->identifier() != standIn->identifier()) continue;
         return true;
     }
     return false;

@@ -1,6 +1,5 @@
 #include "AppScenes.h"
 
-#include "PlaceholderScenes.h"
 #include "account/AccountScenes.h"
 #include "door/DoorScenes.h"
 #include "mall/catalog/MallCatalogScenes.h"
@@ -16,7 +15,6 @@
 
 void registerAllScenes() {
     registerUiNibs();
-    registerPlaceholderScenes();
     registerShellScenes();
     registerMallOrderScenes();
     registerMallCatalogScenes();

@@ -27,7 +27,7 @@ void endWithUnknownScene(const QString& text) {
 
 QString registeredSceneList() {
     QStringList names;
-    for (const Storyboard::Scene& scene : Storyboard::registeredScenes())
+    for (const SceneName& scene : Storyboard::registeredScenes())
         names << SceneOpener::name(scene.storyboard, scene.identifier);
     return names.join(QStringLiteral(", "));
 }

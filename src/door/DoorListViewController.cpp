@@ -32,6 +32,7 @@
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 #include "ui/c_testRunTime.h"
@@ -365,8 +366,7 @@ void DoorListViewController::didSelectedDoorWith(QWidget* control) {
     const QString key =
         Foundation::textOf(c_testRunTime::testRunTimeDic(control).value(QStringLiteral("key")));
     if (key == DoorView::kGoBing) {
-        ViewController* bind =
-            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("BindingHouseVC"));
+        ViewController* bind = Storyboard::instantiate(SharedScenes::kBindingHouse);
         auto* tabs = qobject_cast<TabBarController*>(m_fatherVC.data());
         auto* navigation =
             tabs ? qobject_cast<NavigationController*>(tabs->viewControllers().value(tabs->selectedIndex()))

@@ -10,6 +10,5 @@ void registerDoorScenes() {
     Nib::registerNib(QLatin1String(DoorView::kNibName), [] { return DoorView::loadFromNib(); });
     Nib::registerNib(QLatin1String(PVNewOpenDoorRedView::kNibName),
                      [] { return PVNewOpenDoorRedView::loadFromNib(); });
-    Storyboard::registerSceneClass<PVOpenDoorVC>(QStringLiteral("MainStoryboard"),
-                                                 QStringLiteral("shortCutOpenDoorVC"));
+    Storyboard::registerSceneClass<PVOpenDoorVC>(DoorScenes::kOpenDoor);
 }

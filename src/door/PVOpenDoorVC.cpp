@@ -15,6 +15,7 @@
 #include "platform/ui/Window.h"
 #include "shell/LSTabBarViewController.h"
 #include "shell/PVAppDelegate.h"
+#include "shell/ShellScenes.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/StatusMessage.h"
 
@@ -346,8 +347,7 @@ void PVOpenDoorVC::showFirstPage() {
     const QPointer<LSTabBarViewController> old = app->tabbarVC();
     app->setTabbarVC(nullptr);
     if (old && (!window || window->rootViewController() != old)) old->deleteLater();
-    auto* tabbar = qobject_cast<LSTabBarViewController*>(
-        Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("TableBar")));
+    auto* tabbar = qobject_cast<LSTabBarViewController*>(Storyboard::instantiate(ShellScenes::kTableBar));
     if (!tabbar || !window) {
         delete tabbar;
         return;

@@ -25,7 +25,6 @@ class ScrollView;
 class DetailNoticeVC final : public PVBaseViewController {
     Q_OBJECT
 public:
-    static inline const QString kIdentifier = QStringLiteral("DetailNoticeVC");
     static inline const QString kWarnMessage = QStringLiteral("warnMessage");
     static inline const QString kPlaceholder = QStringLiteral("complaint_defaultImage");
     static constexpr int kWidestImage = 300;

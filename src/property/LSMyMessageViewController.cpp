@@ -22,6 +22,7 @@
 #include "shell/SceneLink.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
+#include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
@@ -255,8 +256,7 @@ void LSMyMessageViewController::didSelectRowAtIndexPath(TableView* tableView, co
     const QVariantMap message = m_mArray.value(indexPath.row).toMap();
     const QString address = Values::textOrEmpty(message, "redirectAddress");
     if (address.isEmpty()) return;
-    ViewController* page =
-        SceneLink::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LSAdViewController"));
+    ViewController* page = SceneLink::instantiate(SharedScenes::kAdvert);
     if (!page) return;
     page->setProperty("advertiseUrl", address);
     page->setTitle(Values::textOrEmpty(message, "messageTitle"));

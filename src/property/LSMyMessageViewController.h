@@ -28,7 +28,6 @@ class LSMyMessageViewController final : public LSBaseViewController,
                                         public RichTextLabelDelegate {
     Q_OBJECT
 public:
-    static inline const QString kIdentifier = QStringLiteral("LSMyMessageViewController");
     static inline const QString kTitle = QStringLiteral("商城消息");
     static inline const QString kNoMoreData = QStringLiteral("暂无更多数据");
     static inline const QString kBadData = QStringLiteral("数据异常");

@@ -5,6 +5,7 @@
 #include "PropertyListPage.h"
 #include "PropertyLook.h"
 #include "account/AccountReply.h"
+#include "account/AccountScenes.h"
 #include "account/AccountSupport.h"
 #include "account/PVChooseVillageViewController.h"
 #include "net/UserAPI.h"
@@ -212,8 +213,8 @@ void PVAddCompaintViewController::setVillage(const QVariantMap& village) {
 }
 
 void PVAddCompaintViewController::chooseVillageAction(QAbstractButton*) {
-    auto* picker = qobject_cast<PVChooseVillageViewController*>(Storyboard::instantiate(
-        BasePageSupport::kMainStoryboard, QStringLiteral("PVChooseVillageViewController")));
+    auto* picker =
+        qobject_cast<PVChooseVillageViewController*>(Storyboard::instantiate(AccountScenes::kChooseVillage));
     if (!picker) return;
     picker->setToVcName(PVChooseVillageViewController::kAddComVC);
     picker->setVillages(m_mData);

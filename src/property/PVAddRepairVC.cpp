@@ -5,6 +5,7 @@
 #include "PropertyListPage.h"
 #include "PropertyLook.h"
 #include "account/AccountReply.h"
+#include "account/AccountScenes.h"
 #include "account/AccountSupport.h"
 #include "account/PVChooseVillageViewController.h"
 #include "net/UserAPI.h"
@@ -34,7 +35,6 @@
 
 namespace {
 constexpr int kRepairFormMargin = 12;
-const QString kPickerScene = QStringLiteral("PVChooseVillageViewController");
 const QColor kTextBoxBorder = QColor::fromRgbF(0.933f, 0.933f, 0.933f);
 
 // Blanks and tabs off both ends; line breaks stay.
@@ -279,8 +279,8 @@ void PVAddRepairVC::setHouse(const QVariantMap& house) {
 }
 
 void PVAddRepairVC::chooseVillageAction(QAbstractButton*) {
-    auto* picker = qobject_cast<PVChooseVillageViewController*>(
-        Storyboard::instantiate(BasePageSupport::kMainStoryboard, kPickerScene));
+    auto* picker =
+        qobject_cast<PVChooseVillageViewController*>(Storyboard::instantiate(AccountScenes::kChooseVillage));
     if (!picker) return;
     picker->setToVcName(PVChooseVillageViewController::kRepairVC);
     const QPointer<PVAddRepairVC> self(this);

@@ -5,6 +5,7 @@
 #include "PVUnreadService.h"
 #include "PropertyListPage.h"
 #include "PropertyLook.h"
+#include "PropertyScenes.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
@@ -157,8 +158,7 @@ void PVComplaintViewController::addAction(QAbstractButton*) {
         goToBind();
         return;
     }
-    if (ViewController* form = Storyboard::instantiate(BasePageSupport::kMainStoryboard,
-                                                       QStringLiteral("PVAddCompaintViewController")))
+    if (ViewController* form = Storyboard::instantiate(PropertyScenes::kAddComplaint))
         navigationController()->pushViewController(form, true);
 }
 
@@ -195,8 +195,8 @@ std::optional<qreal> PVComplaintViewController::heightForRowAtIndexPath(TableVie
 
 void PVComplaintViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    auto* detail = qobject_cast<PVComplaintDetailViewController*>(Storyboard::instantiate(
-        BasePageSupport::kMainStoryboard, QStringLiteral("PVComplaintDetailViewController")));
+    auto* detail = qobject_cast<PVComplaintDetailViewController*>(
+        Storyboard::instantiate(PropertyScenes::kComplaintDetail));
     if (!detail) return;
     detail->setData(m_mData.value(indexPath.row).toMap());
     navigationController()->pushViewController(detail, true);

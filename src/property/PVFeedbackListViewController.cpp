@@ -4,6 +4,7 @@
 #include "PVFeedbackDetailViewController.h"
 #include "PVUnreadService.h"
 #include "PropertyLook.h"
+#include "PropertyScenes.h"
 #include "WebPageSupport.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
@@ -115,8 +116,7 @@ void PVFeedbackListViewController::reloadData(QAbstractButton*) {
 }
 
 void PVFeedbackListViewController::tooFeedbackAddVC(QAbstractButton*) {
-    if (ViewController* form = Storyboard::instantiate(BasePageSupport::kMainStoryboard,
-                                                       QStringLiteral("PVFeedbackViewController")))
+    if (ViewController* form = Storyboard::instantiate(PropertyScenes::kFeedback))
         navigationController()->pushViewController(form, true);
 }
 
@@ -180,8 +180,8 @@ std::optional<qreal> PVFeedbackListViewController::heightForFooterInSection(Tabl
 
 void PVFeedbackListViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    auto* detail = qobject_cast<PVFeedbackDetailViewController*>(Storyboard::instantiate(
-        BasePageSupport::kMainStoryboard, QStringLiteral("PVFeedbackDetailViewController")));
+    auto* detail = qobject_cast<PVFeedbackDetailViewController*>(
+        Storyboard::instantiate(PropertyScenes::kFeedbackDetail));
     if (!detail) return;
     detail->setMDic(m_mData.value(indexPath.row).toMap());
     navigationController()->pushViewController(detail, true);

@@ -6,6 +6,7 @@
 #include "PVXQTableViewCell.h"
 #include "PropertyListPage.h"
 #include "PropertyLook.h"
+#include "PropertyScenes.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
@@ -329,8 +330,7 @@ std::optional<qreal> PVGongGaoViewController::heightForRowAtIndexPath(TableView*
 void PVGongGaoViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     const QVariantList& rows = isAlarmList() ? m_warnMsgData : m_mData;
     if (indexPath.row < 0 || indexPath.row >= rows.size()) return;
-    auto* detail = qobject_cast<DetailNoticeVC*>(
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), DetailNoticeVC::kIdentifier));
+    auto* detail = qobject_cast<DetailNoticeVC*>(Storyboard::instantiate(PropertyScenes::kNoticeDetail));
     if (!detail) return;
     detail->setDic(rows.at(indexPath.row).toMap());
     detail->setMessageType(QString::fromLatin1(kindOf(m_type) ? kindOf(m_type)->messageType : ""));

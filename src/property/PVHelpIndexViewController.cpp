@@ -4,6 +4,7 @@
 #include "PVHelpDefaultViewController.h"
 #include "PVHelpImageDetailViewController.h"
 #include "PropertyLook.h"
+#include "PropertyScenes.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -117,8 +118,7 @@ void PVHelpIndexViewController::didSelectRowAtIndexPath(TableView* tableView, co
     case 2:
         return openPicture(QStringLiteral("superBind.jpg"), 6752);
     case 3:
-        if (ViewController* page = Storyboard::instantiate(BasePageSupport::kMainStoryboard,
-                                                           QStringLiteral("PVHelpSubAccessBindVC")))
+        if (ViewController* page = Storyboard::instantiate(PropertyScenes::kHelpSubAccessBind))
             navigationController()->pushViewController(page, true);
         return;
     case 4:
@@ -139,8 +139,8 @@ void PVHelpIndexViewController::didSelectRowAtIndexPath(TableView* tableView, co
 }
 
 void PVHelpIndexViewController::openText(const QString& title, const QString& content) {
-    auto* page = qobject_cast<PVHelpDefaultViewController*>(Storyboard::instantiate(
-        BasePageSupport::kMainStoryboard, QStringLiteral("PVHelpDefaultViewController")));
+    auto* page =
+        qobject_cast<PVHelpDefaultViewController*>(Storyboard::instantiate(PropertyScenes::kHelpText));
     if (!page) return;
     page->setTitleStr(title);
     page->setContentStr(content);
@@ -148,8 +148,8 @@ void PVHelpIndexViewController::openText(const QString& title, const QString& co
 }
 
 void PVHelpIndexViewController::openPicture(const QString& imageName, int imageHeight) {
-    auto* page = qobject_cast<PVHelpImageDetailViewController*>(Storyboard::instantiate(
-        BasePageSupport::kMainStoryboard, QStringLiteral("PVHelpImageDetailViewController")));
+    auto* page =
+        qobject_cast<PVHelpImageDetailViewController*>(Storyboard::instantiate(PropertyScenes::kHelpPicture));
     if (!page) return;
     page->setImageName(imageName);
     page->setImageHeight(imageHeight);

@@ -2,6 +2,7 @@
 
 #include "LSMyMessageViewController.h"
 #include "PVGongGaoViewController.h"
+#include "PropertyScenes.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
@@ -178,8 +179,7 @@ void PVMyMessageViewController::reloadTableList(QAbstractButton* sender) {
         list->setTypeNum(QString::number(tag - 5));
         page = list;
     } else if (tag == 8) {
-        page =
-            Storyboard::instantiate(QStringLiteral("MainStoryboard"), LSMyMessageViewController::kIdentifier);
+        page = Storyboard::instantiate(PropertyScenes::kMessageCenter);
     }
     if (!page) return;
     if (!navigationController()) {

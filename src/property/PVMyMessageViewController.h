@@ -21,7 +21,6 @@ class QPushButton;
 class PVMyMessageViewController final : public PVBaseViewController {
     Q_OBJECT
 public:
-    static inline const QString kIdentifier = QStringLiteral("PVMyMessageViewController");
     static inline const QString kTitle = QStringLiteral("我的消息");
     static inline const QString kCountersPath = QStringLiteral("member/userCenterData");
 

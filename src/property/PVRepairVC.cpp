@@ -4,6 +4,7 @@
 #include "PVUnreadService.h"
 #include "PropertyListPage.h"
 #include "PropertyLook.h"
+#include "PropertyScenes.h"
 #include "RepairListCell.h"
 #include "RepairRecord.h"
 #include "net/ReplyEnvelope.h"
@@ -143,8 +144,7 @@ void PVRepairVC::addRepair(QAbstractButton*) {
         goToBind();
         return;
     }
-    if (ViewController* form =
-            Storyboard::instantiate(BasePageSupport::kMainStoryboard, QStringLiteral("PVAddRepairVC")))
+    if (ViewController* form = Storyboard::instantiate(PropertyScenes::kAddRepair))
         navigationController()->pushViewController(form, true);
 }
 
@@ -182,8 +182,7 @@ std::optional<qreal> PVRepairVC::heightForRowAtIndexPath(TableView*, const Index
 }
 
 void PVRepairVC::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath) {
-    auto* detail = qobject_cast<PVAddRepairDetailVC*>(
-        Storyboard::instantiate(BasePageSupport::kMainStoryboard, QStringLiteral("AddRepairDetailVC")));
+    auto* detail = qobject_cast<PVAddRepairDetailVC*>(Storyboard::instantiate(PropertyScenes::kRepairDetail));
     if (!detail) return;
     detail->setData(m_arryData.value(indexPath.row).toMap());
     navigationController()->pushViewController(detail, true);

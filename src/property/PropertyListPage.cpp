@@ -17,6 +17,7 @@
 #include "platform/ui/TableView.h"
 #include "store/UserInfoHelper.h"
 #include "ui/RequestIndicator.h"
+#include "ui/SharedScenes.h"
 #include "ui/UIAlertTool.h"
 
 #include <QPointer>
@@ -61,8 +62,7 @@ void takePage(TableView* table, QVariantList& rows, const QVariantList& received
 }
 
 void goToBind(ViewController* page) {
-    ViewController* binding =
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("BindingHouseVC"));
+    ViewController* binding = Storyboard::instantiate(SharedScenes::kBindingHouse);
     if (!binding || !page->navigationController()) return;
     if (auto* bind = qobject_cast<PVBindingHouseVC*>(binding))
         bind->setVillageId(UserInfoHelper::share()->getSelectVillageId());

@@ -22,34 +22,24 @@
 #include "platform/ui/Storyboard.h"
 
 void registerPropertyScenes() {
-    const QString main = QStringLiteral("MainStoryboard");
-    Storyboard::registerSceneClass<PVRepairVC>(main, QStringLiteral("RepairVC"));
-    Storyboard::registerSceneClass<PVAddRepairVC>(main, QStringLiteral("PVAddRepairVC"));
-    Storyboard::registerSceneClass<PVAddRepairDetailVC>(main, QStringLiteral("AddRepairDetailVC"));
-    Storyboard::registerSceneClass<PVComplaintViewController>(main,
-                                                              QStringLiteral("PVComplaintViewController"));
-    Storyboard::registerSceneClass<PVAddCompaintViewController>(
-        main, QStringLiteral("PVAddCompaintViewController"));
-    Storyboard::registerSceneClass<PVComplaintDetailViewController>(
-        main, QStringLiteral("PVComplaintDetailViewController"));
-    Storyboard::registerSceneClass<PVAdviceVC>(main, QStringLiteral("AdviceVC"));
+    using namespace PropertyScenes;
+    Storyboard::registerSceneClass<PVRepairVC>(kRepairList);
+    Storyboard::registerSceneClass<PVAddRepairVC>(kAddRepair);
+    Storyboard::registerSceneClass<PVAddRepairDetailVC>(kRepairDetail);
+    Storyboard::registerSceneClass<PVComplaintViewController>(kComplaintList);
+    Storyboard::registerSceneClass<PVAddCompaintViewController>(kAddComplaint);
+    Storyboard::registerSceneClass<PVComplaintDetailViewController>(kComplaintDetail);
+    Storyboard::registerSceneClass<PVAdviceVC>(kAdvice);
     AdviceCells::registerNibs();
-    Storyboard::registerSceneClass<PVFeedbackListViewController>(
-        main, QStringLiteral("PVFeedbackListViewController"));
-    Storyboard::registerSceneClass<PVFeedbackViewController>(main,
-                                                             QStringLiteral("PVFeedbackViewController"));
-    Storyboard::registerSceneClass<PVFeedbackDetailViewController>(
-        main, QStringLiteral("PVFeedbackDetailViewController"));
-    Storyboard::registerSceneClass<PVAboutPelvarnViewController>(
-        main, QStringLiteral("PVAboutPelvarnViewController"));
-    Storyboard::registerSceneClass<PVHelpIndexViewController>(main,
-                                                              QStringLiteral("PVHelpIndexViewController"));
-    Storyboard::registerSceneClass<PVHelpDefaultViewController>(
-        main, QStringLiteral("PVHelpDefaultViewController"));
-    Storyboard::registerSceneClass<PVHelpImageDetailViewController>(
-        main, QStringLiteral("PVHelpImageDetailViewController"));
-    Storyboard::registerSceneClass<PVHelpSubAccessBindVC>(main, QStringLiteral("PVHelpSubAccessBindVC"));
-    Storyboard::registerSceneClass<PVMyMessageViewController>(main, PVMyMessageViewController::kIdentifier);
-    Storyboard::registerSceneClass<DetailNoticeVC>(main, DetailNoticeVC::kIdentifier);
-    Storyboard::registerSceneClass<LSMyMessageViewController>(main, LSMyMessageViewController::kIdentifier);
+    Storyboard::registerSceneClass<PVFeedbackListViewController>(SharedScenes::kFeedbackList);
+    Storyboard::registerSceneClass<PVFeedbackViewController>(kFeedback);
+    Storyboard::registerSceneClass<PVFeedbackDetailViewController>(kFeedbackDetail);
+    Storyboard::registerSceneClass<PVAboutPelvarnViewController>(SharedScenes::kAbout);
+    Storyboard::registerSceneClass<PVHelpIndexViewController>(kHelpIndex);
+    Storyboard::registerSceneClass<PVHelpDefaultViewController>(kHelpText);
+    Storyboard::registerSceneClass<PVHelpImageDetailViewController>(kHelpPicture);
+    Storyboard::registerSceneClass<PVHelpSubAccessBindVC>(kHelpSubAccessBind);
+    Storyboard::registerSceneClass<PVMyMessageViewController>(SharedScenes::kMyMessages);
+    Storyboard::registerSceneClass<DetailNoticeVC>(kNoticeDetail);
+    Storyboard::registerSceneClass<LSMyMessageViewController>(kMessageCenter);
 }

@@ -13,8 +13,6 @@ class ViewController;
 namespace BasePageSupport {
 
 inline const QString kDefaultReloadTitle = QStringLiteral("重新加载");
-// The storyboard of the login pages and of most feature pages.
-inline const QString kMainStoryboard = QStringLiteral("MainStoryboard");
 
 // Shows the page's one load-failure view in `frame` (page coordinates), made on first use (kept in
 // `slot`, its reload button wired to `reload`) and reconfigured in place on later calls. Status 0

@@ -1,6 +1,7 @@
 #include "PVAppDelegate.h"
 
 #include "LSTabBarViewController.h"
+#include "ShellScenes.h"
 #include "platform/app/UIApplication.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/DateFormatter.h"
@@ -95,8 +96,7 @@ void PVAppDelegate::ensureWindow() {
 
 void PVAppDelegate::setTabbarcontrollerAsRoot() {
     ensureWindow();
-    auto* tabbar = qobject_cast<LSTabBarViewController*>(
-        Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("TableBar")));
+    auto* tabbar = qobject_cast<LSTabBarViewController*>(Storyboard::instantiate(ShellScenes::kTableBar));
     if (!tabbar) {
         Log::write(
             QStringLiteral("setTabbarcontrollerAsRoot: the \"TableBar\" scene of \"Main\" made no tab bar"));

@@ -6,9 +6,9 @@
 
 namespace SceneLink {
 
-ViewController* instantiate(const QString& storyboard, const QString& identifier) {
-    if (Storyboard::hasScene(storyboard, identifier)) return Storyboard::instantiate(storyboard, identifier);
-    Log::write(QStringLiteral("scene %1/%2 is not in this build").arg(storyboard, identifier));
+ViewController* instantiate(const SceneName& scene) {
+    if (Storyboard::hasScene(scene)) return Storyboard::instantiate(scene);
+    Log::write(QStringLiteral("scene %1/%2 is not in this build").arg(scene.storyboard, scene.identifier));
     // The app's status message (picture "public_showInfo", 1 s).
     ProgressHUD::showImage(QStringLiteral("public_showInfo"), kNotAvailable, 1.0);
     return nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "platform/ui/Storyboard.h"
 
-class ViewController;
+#include <QString>
 
 // A page opens a page of a folder above its own by scene name through the Storyboard registry.
 // Where this build has no such scene yet (its pages are not built), the resident is told so, as
@@ -12,6 +12,6 @@ namespace SceneLink {
 inline const QString kNotAvailable = QStringLiteral("该功能暂未开放，敬请期待");
 
 // A new page of the scene, or nullptr after telling the resident kNotAvailable.
-ViewController* instantiate(const QString& storyboard, const QString& identifier);
+ViewController* instantiate(const SceneName& scene);
 
 } // namespace SceneLink

@@ -9,18 +9,16 @@
 #include "platform/ui/Storyboard.h"
 
 namespace {
-const QString kMain = QStringLiteral("Main");
-
 ViewController* makeTableBar() {
     auto* tabs = new LSTabBarViewController;
     QList<ViewController*> pages;
-    const QStringList roots = tabRootIdentifiers();
-    for (const QString& identifier : roots) {
-        ViewController* root = Storyboard::instantiate(kMain, identifier);
-        if (!root) Log::write(QStringLiteral("TableBar: tab \"%1\" has no root page").arg(identifier));
-        if (identifier == roots.last() && Storyboard::hasScene(kMain, kSmartHomeTabNavigation)) {
-            auto* nav =
-                qobject_cast<NavigationController*>(Storyboard::instantiate(kMain, kSmartHomeTabNavigation));
+    const QList<SceneName> roots = ShellScenes::tabRoots();
+    for (const SceneName& scene : roots) {
+        ViewController* root = Storyboard::instantiate(scene);
+        if (!root) Log::write(QStringLiteral("TableBar: tab \"%1\" has no root page").arg(scene.identifier));
+        if (scene == roots.last() && Storyboard::hasScene(SharedScenes::kSmartHomeTabNavigation)) {
+            auto* nav = qobject_cast<NavigationController*>(
+                Storyboard::instantiate(SharedScenes::kSmartHomeTabNavigation));
             if (nav) {
                 if (root) nav->setViewControllers({root});
                 pages.append(nav);
@@ -34,13 +32,8 @@ ViewController* makeTableBar() {
 }
 } // namespace
 
-QStringList tabRootIdentifiers() {
-    return {QStringLiteral("LSViewController"), QStringLiteral("LSShopGoodsViewController"),
-            QStringLiteral("LSLivingViewController"), QStringLiteral("myVillageViewController")};
-}
-
 void registerShellScenes() {
-    Storyboard::registerScene(kMain, QStringLiteral("TableBar"), makeTableBar);
+    Storyboard::registerScene(ShellScenes::kTableBar, makeTableBar);
     Nib::registerNib(QLatin1String(LSTabbar::kNibName),
                      [] { return static_cast<QWidget*>(LSTabbar::loadFromNib()); });
     PVFirstViewController::registerNibs();

@@ -1,16 +1,29 @@
 #pragma once
 
-#include <QStringList>
+#include "ui/SharedScenes.h"
 
-// The app core's scenes and nibs: the root tab bar ("TableBar" of "Main") and the bottom bar's nib
-// ("LSTabbar"). Call once at start-up, after registerPlaceholderScenes (tests call it before using
-// the scenes).
+#include <QList>
+
+// The app core's scenes and nibs: the root tab bar (kTableBar) and the bottom bar's nib
+// ("LSTabbar"). Call once at start-up (tests call it before using the scenes).
 void registerShellScenes();
 
-// The smart-home tab's navigation controller in "Main": when a folder above registers it, the root
-// tab bar uses it for the smart-home tab (the last), else a plain MLNavigationController.
-inline const QString kSmartHomeTabNavigation = QStringLiteral("ChangeRootNavigationController");
+namespace ShellScenes {
 
-// The identifiers, in "Main", of the tabs' root pages, in tab order: home, mall, life services,
-// smart home (the village tab root).
-QStringList tabRootIdentifiers();
+// The root tab bar: a tab per root page of tabRoots(), each in a navigation controller.
+inline const SceneName kTableBar{SharedScenes::kMain, QStringLiteral("TableBar")};
+
+// The tabs' root pages, in tab order: home, mall, life services, smart home (the village tab
+// root). When a folder above registers SharedScenes::kSmartHomeTabNavigation, the root tab bar
+// uses it for the smart-home tab (the last), else a plain MLNavigationController.
+inline QList<SceneName> tabRoots() {
+    return {SharedScenes::kHomeTab, SharedScenes::kMallTab, SharedScenes::kLivingTab,
+            SharedScenes::kVillageTab};
+}
+
+// Every scene named here.
+inline QList<SceneName> all() {
+    return {kTableBar};
+}
+
+} // namespace ShellScenes

@@ -6,13 +6,10 @@ class PanGestureRecognizer;
 class ViewController;
 
 // The user-centre drawer as pages below the account folder see it. The drawer page registers
-// under kScene of kStoryboard; a page makes one by that name, finds this interface on it
+// as SharedScenes::kUserCenterDrawer; a page makes one by that name, finds this interface on it
 // (dynamic_cast) and attaches it to itself.
 class UserCenterDrawer {
 public:
-    static inline const QString kStoryboard = QStringLiteral("MainStoryboard");
-    static inline const QString kScene = QStringLiteral("FEPopupMenuController");
-
     virtual ~UserCenterDrawer() = default;
 
     // Attaches the drawer to `host` once (the host becomes its parent and keeps it).

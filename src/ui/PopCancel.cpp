@@ -1,5 +1,6 @@
 #include "PopCancel.h"
 
+#include "SharedScenes.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/BarButtonItem.h"
@@ -112,8 +113,7 @@ void PopCancel::showLoginOrCart(ViewController* page, std::function<void()> push
 void PopCancel::pushToCart(ViewController*, QObject*) {}
 
 void PopCancel::login(ViewController* page) {
-    ViewController* loginPages =
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi"));
+    ViewController* loginPages = Storyboard::instantiate(SharedScenes::kLoginNavi);
     if (loginPages)
         page->presentViewController(loginPages, true);
     else

@@ -1,5 +1,6 @@
 #include "UIAlertTool.h"
 
+#include "SharedScenes.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/UserDefaults.h"
@@ -50,8 +51,7 @@ void UIAlertTool::showLoginOutAlertView(ViewController* page, Block confirmBlock
     if (!confirmBlock) {
         confirmBlock = [weakPage, back, leavePage] {
             if (!weakPage) return;
-            ViewController* login =
-                Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi"));
+            ViewController* login = Storyboard::instantiate(SharedScenes::kLoginNavi);
             if (!login) return;
             weakPage->presentViewController(login, true, [back, leavePage] {
                 UserDefaults* defaults = UserDefaults::standardUserDefaults();

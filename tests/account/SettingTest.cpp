@@ -10,7 +10,6 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Tag.h"
-#include "shell/PlaceholderPage.h"
 #include "smarthome/link/PVAPSetingVC.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
@@ -91,7 +90,6 @@ class SettingTest final : public QObject {
     std::unique_ptr<PageFixture> m_f;
 
     static QString shownPage(ViewController* page) {
-        if (auto* placeholder = qobject_cast<PlaceholderPage*>(page)) return placeholder->identifier();
         return QString::fromLatin1(page->metaObject()->className());
     }
 

@@ -5,7 +5,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "shell/PVCustomTitleView.h"
-#include "shell/PlaceholderPage.h"
 #include "store/NotificationNames.h"
 
 #include <memory>
@@ -122,12 +121,9 @@ private Q_SLOTS:
         if (pushed.isEmpty()) {
             QCOMPARE(f->stack.top(), static_cast<ViewController*>(f->host.data()));
         } else {
-            // The scene's page, or its stand-in while the page is not built.
+            // The scene's page.
             QTRY_VERIFY(f->stack.top() != static_cast<ViewController*>(f->host.data()));
-            auto* standIn = qobject_cast<PlaceholderPage*>(f->stack.top());
-            QCOMPARE(standIn ? standIn->identifier()
-                             : QString::fromLatin1(f->stack.top()->metaObject()->className()),
-                     pushed);
+            QCOMPARE(QString::fromLatin1(f->stack.top()->metaObject()->className()), pushed);
         }
         QCOMPARE(bool(f->host->presentedViewController()), login);
     }

@@ -7,7 +7,6 @@
 #include "account/UserCenterLook.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/NavigationController.h"
-#include "shell/PlaceholderPage.h"
 #include "store/NotificationNames.h"
 
 #include <memory>
@@ -25,10 +24,9 @@ QVariantMap counters(const QVariant& proCount, const QVariant& orderCount, const
             {QStringLiteral("base"), base}};
 }
 
-// The page a stack or a presentation shows: a stand-in's scene, else the class name.
+// The class name of the page a stack or a presentation shows.
 QString pageName(ViewController* page) {
     if (!page) return QString();
-    if (auto* stand = qobject_cast<PlaceholderPage*>(page)) return stand->identifier();
     return QString::fromLatin1(page->metaObject()->className());
 }
 } // namespace

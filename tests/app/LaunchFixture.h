@@ -7,7 +7,6 @@
 #include "platform/net/MQTTClient.h"
 #include "platform/ui/Storyboard.h"
 #include "property/PVGongGaoViewController.h"
-#include "shell/PlaceholderPage.h"
 #include "shell/ShellFixture.h"
 
 #include <QLineEdit>
@@ -97,10 +96,9 @@ inline MLNavigationController* selectedNav(PVAppDelegate* delegate) {
 }
 
 // What a page is, for the pages that push messages open: "list <typeNum>" for a message list,
-// the scene a stand-in stands for, or the class name.
+// else the class name.
 inline QString describePage(ViewController* page) {
     if (auto* list = qobject_cast<PVGongGaoViewController*>(page)) return "list " + list->typeNum();
-    if (auto* standIn = qobject_cast<PlaceholderPage*>(page)) return standIn->identifier();
     return page ? QString::fromLatin1(page->metaObject()->className()) : QString();
 }
 

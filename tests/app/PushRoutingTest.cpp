@@ -8,7 +8,6 @@
 #include "platform/ui/Storyboard.h"
 #include "property/PVGongGaoViewController.h"
 #include "property/PVKQWebViewController.h"
-#include "shell/PlaceholderPage.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -82,7 +82,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("storyboard");
         QTest::addColumn<QString>("identifier");
         ShellTest::registerScenes();
-        for (const Storyboard::Scene& scene : Storyboard::registeredScenes())
+        for (const SceneName& scene : Storyboard::registeredScenes())
             QTest::newRow(qPrintable(SceneOpener::name(scene.storyboard, scene.identifier)))
                 << scene.storyboard << scene.identifier;
     }

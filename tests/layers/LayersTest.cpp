@@ -1,48 +1,56 @@
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTest>
 
-// The folders of src/ from the bottom up. A file may include a file of its own folder or of a
-// folder with a lower rank; folders of one rank do not use each other. Feature folders use each
-// other in one direction only, which their order here fixes.
+// The folders of src/ and sim/ from the bottom up. A file may include a file of its own folder or
+// of a folder with a lower rank; folders of one rank do not use each other. Feature folders use
+// each other in one direction only, which their order here fixes. The same order holds for the
+// scene names a file uses: a folder names a scene by a constant of its own folder's XxxScenes.h
+// or of one below it (ui/SharedScenes.h names those that folders below their owner open).
 namespace {
 struct FolderRank {
-    const char* folder;
+    const char* folder; // relative to the project's root
     int rank;
 };
 
 const FolderRank kLayers[] = {
-    {"platform/foundation", 0},
-    {"platform/ui", 1},
-    {"platform/net", 1},
-    {"platform/app", 2},
-    {"platform/services", 3},
+    {"src/platform/foundation", 0},
+    {"src/platform/ui", 1},
+    {"src/platform/net", 1},
+    {"src/platform/app", 2},
+    {"src/platform/services", 3},
     // The web engine's module, loaded at run time: it serves the web view's interface in services.
-    {"platform/webengine", 4},
-    {"store", 4},
-    {"net", 5},
-    {"ui", 6},
-    {"shell", 7},
+    {"src/platform/webengine", 4},
+    {"src/store", 4},
+    {"src/net", 5},
+    {"src/ui", 6},
+    // The simulators of the operator's servers and the gateway: they speak the wire formats of
+    // net and below, and nothing of the app uses them (whyNot).
+    {"sim", 6},
+    {"src/shell", 7},
     // Shared components that are pages themselves (they derive from the base pages).
-    {"components", 8},
+    {"src/components", 8},
     // The feature folders.
-    {"smarthome/link", 10},
-    {"door", 11},
-    {"account", 12},
-    {"property", 13},
-    {"smarthome/pages", 14},
-    {"smarthome/devices", 15},
-    {"mall/member", 16},
-    {"mall/order", 17},
-    {"mall/catalog", 18},
-    {"mall/home", 19},
+    {"src/smarthome/link", 10},
+    {"src/door", 11},
+    {"src/account", 12},
+    {"src/property", 13},
+    {"src/smarthome/pages", 14},
+    {"src/smarthome/devices", 15},
+    {"src/mall/member", 16},
+    {"src/mall/order", 17},
+    {"src/mall/catalog", 18},
+    {"src/mall/home", 19},
     // Launch, life cycle, push routing and scene registration: the one place that knows every
-    // feature; then the program's entry.
-    {"app", 30},
-    {"", 40},
+    // feature; then the program's entry (the files directly in src/).
+    {"src/app", 30},
+    {"src", 40},
 };
 
 // Folders that keep away from one below them: the network layer and the store know no widgets.
@@ -52,20 +60,21 @@ struct Apart {
 };
 
 const Apart kApart[] = {
-    {"net", "platform/ui"},
-    {"store", "platform/ui"},
+    {"src/net", "src/platform/ui"},
+    {"src/store", "src/platform/ui"},
 };
 
-const QString kSourceDir = QStringLiteral(NESTWICK_SOURCE_DIR);
+const QString kProjectDir = QStringLiteral(NESTWICK_PROJECT_DIR);
 
-// The layer of a path relative to src/ ("shell/PVAppDelegate.h"): the longest folder that
-// holds it.
+// The layer of a path relative to the project's root ("src/shell/PVAppDelegate.h"): the longest
+// folder that holds it; "src" holds only the files directly in it.
 const FolderRank* layerOf(const QString& path) {
     const FolderRank* found = nullptr;
     int foundLength = -1;
     for (const FolderRank& layer : kLayers) {
         const QString folder = QString::fromLatin1(layer.folder);
-        const bool holds = folder.isEmpty() ? !path.contains(u'/') : path.startsWith(folder + u'/');
+        const bool holds = folder == QLatin1String("src") ? path.section(u'/', 0, -2) == folder
+                                                          : path.startsWith(folder + u'/');
         if (holds && folder.size() > foundLength) {
             found = &layer;
             foundLength = int(folder.size());
@@ -74,57 +83,117 @@ const FolderRank* layerOf(const QString& path) {
     return found;
 }
 
-// Why a file of layer `own` may not include one of layer `other`; nothing (a null text) when it
-// may.
-QString refusal(const FolderRank* own, const FolderRank* other) {
-    const QString ownFolder = QString::fromLatin1(own->folder);
-    const QString otherFolder = QString::fromLatin1(other->folder);
+// Why `other` may not be used from `own`, or an empty text when it may.
+QString whyNot(const FolderRank* own, const FolderRank* other) {
+    const auto isSim = [](const FolderRank* layer) {
+        return QLatin1String(layer->folder) == QLatin1String("sim");
+    };
+    if (isSim(other) && !isSim(own))
+        return QStringLiteral("%1 is of the app, which does not use the simulators")
+            .arg(QString::fromLatin1(own->folder));
     for (const Apart& apart : kApart)
         if (own->folder == QLatin1String(apart.folder) && other->folder == QLatin1String(apart.from))
-            return QStringLiteral("%1 keeps away from %2").arg(ownFolder, otherFolder);
+            return QStringLiteral("%1 keeps away from %2")
+                .arg(QString::fromLatin1(own->folder), QString::fromLatin1(other->folder));
     if (other == own || other->rank < own->rank) return {};
     if (other->rank == own->rank)
         return QStringLiteral("%1 and %2 are one layer and do not use each other")
-            .arg(ownFolder, otherFolder);
-    return QStringLiteral("%1 stands above %2").arg(otherFolder, ownFolder);
+            .arg(QString::fromLatin1(own->folder), QString::fromLatin1(other->folder));
+    return QStringLiteral("%1 stands above %2")
+        .arg(QString::fromLatin1(other->folder), QString::fromLatin1(own->folder));
+}
+
+QString readText(const QString& relative) {
+    QFile file(kProjectDir + u'/' + relative);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// The file an include of `relative` names, relative to the project's root, as the compiler finds
+// it: beside the including file, then under src/ (every target's include folder), then, for the
+// simulators, under the project's root. Empty for a file not of ours.
+QString resolveInclude(const QString& relative, const QString& target) {
+    QStringList candidates{relative.section(u'/', 0, -2) + u'/' + target, QStringLiteral("src/") + target};
+    if (relative.startsWith(QLatin1String("sim/"))) candidates << target;
+    for (const QString& candidate : std::as_const(candidates))
+        if (QFileInfo(kProjectDir + u'/' + candidate).isFile()) return QDir::cleanPath(candidate);
+    return {};
 }
 
 // The includes of one file that go against the order, as "file: include (why)".
-QStringList offences(const QString& relative) {
-    QFile file(kSourceDir + u'/' + relative);
-    if (!file.open(QIODevice::ReadOnly)) return {relative + QStringLiteral(": cannot be read")};
+QStringList includeOffences(const QString& relative, const QString& text) {
     const FolderRank* own = layerOf(relative);
     if (!own) return {relative + QStringLiteral(": in no layer (add its folder to the layer table)")};
     static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"),
                                             QRegularExpression::MultilineOption);
     QStringList found;
-    const QString text = QString::fromUtf8(file.readAll());
     for (auto it = include.globalMatch(text); it.hasNext();) {
         const QString target = it.next().captured(1);
         if (target.endsWith(QLatin1String(".moc"))) continue;
-        // A bare name is a file of the same folder.
-        const QString resolved =
-            target.contains(u'/') ? target : relative.left(relative.lastIndexOf(u'/') + 1) + target;
-        if (!QFile::exists(kSourceDir + u'/' + resolved)) continue; // not one of ours
+        const QString resolved = resolveInclude(relative, target);
+        if (resolved.isEmpty()) continue; // not one of ours
         const FolderRank* other = layerOf(resolved);
         if (!other) {
             found << QStringLiteral("%1: #include \"%2\" (in no layer)").arg(relative, target);
             continue;
         }
-        const QString why = refusal(own, other);
-        if (!why.isNull()) found << QStringLiteral("%1: #include \"%2\" (%3)").arg(relative, target, why);
+        if (const QString why = whyNot(own, other); !why.isEmpty())
+            found << QStringLiteral("%1: #include \"%2\" (%3)").arg(relative, target, why);
     }
     return found;
 }
 
+// The folder (relative to the project's root) of each namespace of scene names: the folder of the
+// header that opens "namespace XxxScenes {".
+using SceneOwners = QHash<QString, QString>;
+
+// The scene names of one file that belong to a folder it may not use, as "file: name (why)".
+QStringList sceneOffences(const QString& relative, const QString& text, const SceneOwners& owners) {
+    const FolderRank* own = layerOf(relative);
+    if (!own) return {};
+    static const QRegularExpression use(
+        QStringLiteral(R"re(\b([A-Z]\w*Scenes)\s*::\s*(\w+)|\busing\s+namespace\s+([A-Z]\w*Scenes)\b)re"));
+    QStringList found;
+    for (auto it = use.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString space = match.hasCaptured(1) ? match.captured(1) : match.captured(3);
+        const QString name = match.hasCaptured(1) ? space + QStringLiteral("::") + match.captured(2) : space;
+        const auto owner = owners.constFind(space);
+        if (owner == owners.constEnd()) continue; // not a namespace of scene names
+        const FolderRank* other = layerOf(*owner + QStringLiteral("/x.h"));
+        if (!other) continue;
+        if (const QString why = whyNot(own, other); !why.isEmpty())
+            found << QStringLiteral("%1: %2 (%3)").arg(relative, name, why);
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+// The files of src/ and sim/, relative to the project's root.
 QStringList sourceFiles() {
     QStringList files;
-    QDirIterator it(kSourceDir, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next().mid(kSourceDir.size() + 1);
+    for (const char* root : {"src", "sim"}) {
+        const QString folder = kProjectDir + u'/' + QLatin1String(root);
+        QDirIterator it(folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next().mid(kProjectDir.size() + 1);
+    }
     files.sort();
     return files;
+}
+
+SceneOwners sceneOwners(const QStringList& files) {
+    static const QRegularExpression opens(QStringLiteral(R"re(^namespace\s+([A-Z]\w*Scenes)\s*\{)re"),
+                                          QRegularExpression::MultilineOption);
+    SceneOwners owners;
+    for (const QString& file : files) {
+        if (!file.endsWith(QLatin1String(".h"))) continue;
+        const QString text = readText(file);
+        for (auto it = opens.globalMatch(text); it.hasNext();)
+            owners.insert(it.next().captured(1), file.section(u'/', 0, -2));
+    }
+    return owners;
 }
 } // namespace
 
@@ -134,47 +203,108 @@ private Q_SLOTS:
     void everyIncludeGoesDown() {
         const QStringList files = sourceFiles();
         QVERIFY2(files.size() > 100,
-                 qPrintable(QStringLiteral("only %1 files under %2").arg(files.size()).arg(kSourceDir)));
+                 qPrintable(QStringLiteral("only %1 files under %2").arg(files.size()).arg(kProjectDir)));
+        QVERIFY2(files.contains(QStringLiteral("sim/Sandbox.cpp")), "the simulators are not read");
         QStringList all;
         for (const QString& file : files)
-            all << offences(file);
+            all << includeOffences(file, readText(file));
         QVERIFY2(all.isEmpty(), qPrintable(QStringLiteral("\n") + all.join(u'\n')));
     }
 
-    // The checker itself: an include upwards, one across a layer, one of the same folder, and one
-    // of a folder kept apart.
+    // No folder names a scene by a constant of a folder above it (which it could only reach by an
+    // include upwards, or by a name of the same layer).
+    void everySceneNameGoesDown() {
+        const QStringList files = sourceFiles();
+        const SceneOwners owners = sceneOwners(files);
+        QCOMPARE(owners.value(QStringLiteral("SharedScenes")), QStringLiteral("src/ui"));
+        QCOMPARE(owners.value(QStringLiteral("AccountScenes")), QStringLiteral("src/account"));
+        QStringList all;
+        for (const QString& file : files)
+            all << sceneOffences(file, readText(file), owners);
+        QVERIFY2(all.isEmpty(), qPrintable(QStringLiteral("\n") + all.join(u'\n')));
+    }
+
+    // The scene checker itself: a name of a folder above, of the same layer, of a folder below and
+    // of the shared names, as a constant and in a using-directive.
+    void theSceneCheckerNamesTheFileAndTheName_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("offence");
+        QTest::newRow("door opens an account page")
+            << "src/door/x.cpp"
+            << "Storyboard::instantiate(AccountScenes::kInvite);"
+            << "src/door/x.cpp: AccountScenes::kInvite (src/account stands above src/door)";
+        QTest::newRow("ui uses the account names")
+            << "src/ui/x.cpp"
+            << "using namespace AccountScenes;"
+            << "src/ui/x.cpp: AccountScenes (src/account stands above src/ui)";
+        QTest::newRow("mall order and catalog") << "src/mall/order/x.cpp"
+                                                << "SceneLink::instantiate(MallCatalogScenes :: kTypes);"
+                                                << "src/mall/order/x.cpp: MallCatalogScenes::kTypes "
+                                                   "(src/mall/catalog stands above src/mall/order)";
+        QTest::newRow("mall home opens an account page")
+            << "src/mall/home/x.cpp"
+            << "Storyboard::instantiate(AccountScenes::kInvite);" << QString();
+        QTest::newRow("ui opens the login pages")
+            << "src/ui/x.cpp"
+            << "Storyboard::instantiate(SharedScenes::kLoginNavi);" << QString();
+        QTest::newRow("a registration function") << "src/account/x.cpp"
+                                                 << "void registerAccountScenes();" << QString();
+    }
+    void theSceneCheckerNamesTheFileAndTheName() {
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        QFETCH(QString, offence);
+        const SceneOwners owners{{QStringLiteral("SharedScenes"), QStringLiteral("src/ui")},
+                                 {QStringLiteral("AccountScenes"), QStringLiteral("src/account")},
+                                 {QStringLiteral("MallCatalogScenes"), QStringLiteral("src/mall/catalog")}};
+        QCOMPARE(sceneOffences(file, text, owners), offence.isEmpty() ? QStringList() : QStringList{offence});
+    }
+
+    // The checker itself: an include upwards, one across a layer, one of the same folder, one of
+    // a folder kept apart, and the simulators.
     void theCheckerNamesTheFileAndTheInclude_data() {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("shell uses platform") << "shell/x.cpp"
-                                             << "platform/ui/ViewController.h" << true;
-        QTest::newRow("shell uses app") << "shell/x.cpp"
-                                        << "app/AppDelegate.h" << false;
-        QTest::newRow("ui and net of the platform") << "platform/ui/x.cpp"
-                                                    << "platform/net/HttpClient.h" << false;
-        QTest::newRow("door uses account") << "door/x.cpp"
-                                           << "account/PVNewLoginVC.h" << false;
-        QTest::newRow("account uses door") << "account/x.cpp"
-                                           << "door/PVSavePhoneNumHelper.h" << true;
-        QTest::newRow("main uses app") << "main.cpp"
-                                       << "app/AppDelegate.h" << true;
-        QTest::newRow("same folder") << "store/x.cpp"
-                                     << "store/ObjectStore.h" << true;
-        QTest::newRow("net uses platform net") << "net/x.cpp"
-                                               << "platform/net/HttpClient.h" << true;
-        QTest::newRow("net uses platform foundation") << "net/x.cpp"
-                                                      << "platform/foundation/ImageData.h" << true;
-        QTest::newRow("net uses platform ui") << "net/x.cpp"
-                                              << "platform/ui/ProgressHUD.h" << false;
-        QTest::newRow("net uses ui") << "net/x.cpp"
-                                     << "ui/StatusMessage.h" << false;
-        QTest::newRow("store uses platform ui") << "store/x.cpp"
-                                                << "platform/ui/Image.h" << false;
-        QTest::newRow("store uses ui") << "store/x.cpp"
-                                       << "ui/StatusMessage.h" << false;
-        QTest::newRow("ui uses platform ui") << "ui/x.cpp"
-                                             << "platform/ui/ProgressHUD.h" << true;
+        QTest::newRow("shell uses platform") << "src/shell/x.cpp"
+                                             << "src/platform/ui/ViewController.h" << true;
+        QTest::newRow("shell uses app") << "src/shell/x.cpp"
+                                        << "src/app/AppDelegate.h" << false;
+        QTest::newRow("ui and net of the platform") << "src/platform/ui/x.cpp"
+                                                    << "src/platform/net/HttpClient.h" << false;
+        QTest::newRow("door uses account") << "src/door/x.cpp"
+                                           << "src/account/PVNewLoginVC.h" << false;
+        QTest::newRow("account uses door") << "src/account/x.cpp"
+                                           << "src/door/PVSavePhoneNumHelper.h" << true;
+        QTest::newRow("main uses app") << "src/main.cpp"
+                                       << "src/app/AppDelegate.h" << true;
+        QTest::newRow("same folder") << "src/store/x.cpp"
+                                     << "src/store/ObjectStore.h" << true;
+        QTest::newRow("sim uses net") << "sim/x.cpp"
+                                      << "src/net/ReplyEnvelope.h" << true;
+        QTest::newRow("sim uses its own") << "sim/x.cpp"
+                                          << "sim/SimHttpServer.h" << true;
+        QTest::newRow("sim uses ui") << "sim/x.cpp"
+                                     << "src/ui/UIAlertTool.h" << false;
+        QTest::newRow("shell uses sim") << "src/shell/x.cpp"
+                                        << "sim/Sandbox.h" << false;
+        QTest::newRow("app uses sim") << "src/app/x.cpp"
+                                      << "sim/Sandbox.h" << false;
+        QTest::newRow("net uses platform net") << "src/net/x.cpp"
+                                               << "src/platform/net/HttpClient.h" << true;
+        QTest::newRow("net uses platform foundation") << "src/net/x.cpp"
+                                                      << "src/platform/foundation/ImageData.h" << true;
+        QTest::newRow("net uses platform ui") << "src/net/x.cpp"
+                                              << "src/platform/ui/ProgressHUD.h" << false;
+        QTest::newRow("net uses ui") << "src/net/x.cpp"
+                                     << "src/ui/StatusMessage.h" << false;
+        QTest::newRow("store uses platform ui") << "src/store/x.cpp"
+                                                << "src/platform/ui/Image.h" << false;
+        QTest::newRow("store uses ui") << "src/store/x.cpp"
+                                       << "src/ui/StatusMessage.h" << false;
+        QTest::newRow("ui uses platform ui") << "src/ui/x.cpp"
+                                             << "src/platform/ui/ProgressHUD.h" << true;
     }
     void theCheckerNamesTheFileAndTheInclude() {
         QFETCH(QString, from);
@@ -183,7 +313,40 @@ private Q_SLOTS:
         const FolderRank* own = layerOf(from);
         const FolderRank* other = layerOf(to);
         QVERIFY(own && other);
-        QCOMPARE(refusal(own, other).isNull(), allowed);
+        QCOMPARE(whyNot(own, other).isEmpty(), allowed);
+    }
+
+    // Includes resolve as the compiler finds them: beside the file first, then under src/, and
+    // for the simulators under the project's root.
+    void includesResolveLikeTheCompiler_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("include");
+        QTest::addColumn<QString>("resolved");
+        QTest::newRow("same folder") << "src/shell/x.cpp"
+                                     << "SceneLink.h"
+                                     << "src/shell/SceneLink.h";
+        QTest::newRow("under src") << "src/door/x.cpp"
+                                   << "shell/SceneLink.h"
+                                   << "src/shell/SceneLink.h";
+        QTest::newRow("sim, own") << "sim/x.cpp"
+                                  << "Sandbox.h"
+                                  << "sim/Sandbox.h";
+        QTest::newRow("sim, under src") << "sim/x.cpp"
+                                        << "net/ReplyEnvelope.h"
+                                        << "src/net/ReplyEnvelope.h";
+        QTest::newRow("sim, from the root") << "sim/x.cpp"
+                                            << "sim/Sandbox.h"
+                                            << "sim/Sandbox.h";
+        QTest::newRow("src does not see the root") << "src/app/x.cpp"
+                                                   << "sim/Sandbox.h" << QString();
+        QTest::newRow("not ours") << "src/app/x.cpp"
+                                  << "QString" << QString();
+    }
+    void includesResolveLikeTheCompiler() {
+        QFETCH(QString, from);
+        QFETCH(QString, include);
+        QFETCH(QString, resolved);
+        QCOMPARE(resolveInclude(from, include), resolved);
     }
 };
 

@@ -119,7 +119,7 @@ private Q_SLOTS:
         Storyboard::registerSceneClass<ScenePage>(QStringLiteral("StoryboardTestAardvark"),
                                                   QStringLiteral("Zebra"));
         QStringList listed;
-        for (const Storyboard::Scene& scene : Storyboard::registeredScenes())
+        for (const SceneName& scene : Storyboard::registeredScenes())
             if (scene.storyboard.startsWith(QLatin1String("StoryboardTest")))
                 listed << scene.storyboard + QLatin1Char('/') + scene.identifier;
         QCOMPARE(listed, QStringList({"StoryboardTestAardvark/Zebra", kBoard + "/NavOfScene",

@@ -21,12 +21,12 @@ private Q_SLOTS:
             return page;
         });
         const std::unique_ptr<ViewController> built(
-            SceneLink::instantiate(QStringLiteral("SceneLinkTest"), QStringLiteral("Built")));
+            SceneLink::instantiate({QStringLiteral("SceneLinkTest"), QStringLiteral("Built")}));
         QVERIFY(built);
         QCOMPARE(built->title(), QStringLiteral("built"));
         QVERIFY(!ProgressHUD::isVisible());
 
-        QVERIFY(!SceneLink::instantiate(QStringLiteral("SceneLinkTest"), QStringLiteral("NotBuilt")));
+        QVERIFY(!SceneLink::instantiate({QStringLiteral("SceneLinkTest"), QStringLiteral("NotBuilt")}));
         QCOMPARE(ProgressHUD::status(), SceneLink::kNotAvailable);
         QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
     }

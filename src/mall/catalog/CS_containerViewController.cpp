@@ -23,6 +23,7 @@
 #include "platform/ui/Tag.h"
 #include "store/UserInfoHelper.h"
 #include "ui/CycleNotificationView.h"
+#include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
@@ -57,8 +58,7 @@ void CS_containerViewController::pushMerchant(NavigationController* navigation, 
                                               const QString& categoryId, const QVariant& storeId,
                                               const QVariant& storeStatus, const QVariant& titleStr) {
     if (!navigation) return;
-    auto* page = qobject_cast<CS_containerViewController*>(Storyboard::instantiate(
-        QStringLiteral("CommunityService"), QStringLiteral("CS_containerViewController")));
+    auto* page = qobject_cast<CS_containerViewController*>(Storyboard::instantiate(SharedScenes::kMerchant));
     if (!page) return;
     page->setVillageId(villageId);
     page->setCategoryId(categoryId);

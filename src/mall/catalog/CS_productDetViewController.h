@@ -59,7 +59,6 @@ class CS_productDetViewController final : public PVBaseViewController,
     Q_PROPERTY(qint64 totalOrders READ totalOrders WRITE setTotalOrders)
     Q_PROPERTY(QString storeStatus READ storeStatus WRITE setStoreStatus)
 public:
-    static inline const QString kScene = QStringLiteral("CS_productDetViewController");
     static inline const QString kDetailPath = QStringLiteral("ci/standard/service/product/load/one");
     static inline const QString kBuyAgain = QStringLiteral("orderMess");
     static inline const QString kRemarkIdentifier = QStringLiteral("remarkCell");

@@ -29,7 +29,6 @@ class CS_storeDetailViewController final : public PVBaseViewController,
                                            public ImageBrowserDelegate {
     Q_OBJECT
 public:
-    static inline const QString kScene = QStringLiteral("CS_storeDetailViewController");
     static inline const QString kPath = QStringLiteral("ci/merchant/servicemerchant/api/load/one");
     static inline const QString kPlaceholder = QStringLiteral("shanghuXiangPlayHImg");
     static inline const QString kNoCategory = QStringLiteral("没有类别信息");

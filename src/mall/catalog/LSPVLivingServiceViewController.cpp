@@ -3,6 +3,7 @@
 #include "CS_containerViewController.h"
 #include "LivingServiceCollectionViewCell.h"
 #include "LivingServiceTableViewCell.h"
+#include "account/AccountScenes.h"
 #include "account/PVchangeResidentialViewController.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
@@ -198,8 +199,7 @@ void LSPVLivingServiceViewController::reloadData(QAbstractButton* sender) {
         getAllFuWuType();
         return;
     }
-    ViewController* next = Storyboard::instantiate(QStringLiteral("MainStoryboard"),
-                                                   QStringLiteral("ChangeResidentialViewController"));
+    ViewController* next = Storyboard::instantiate(AccountScenes::kChangeResidential);
     auto* picker = qobject_cast<PVchangeResidentialViewController*>(next);
     if (!picker || !navigationController()) {
         delete next;

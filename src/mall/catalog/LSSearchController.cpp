@@ -2,6 +2,7 @@
 
 #include "LSSearchNoResultController.h"
 #include "LSSecondViewController.h"
+#include "MallCatalogScenes.h"
 #include "SearchRecord.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
@@ -333,7 +334,7 @@ void LSSearchController::probeReply(const QString& keyword, const QVariant& repl
         ViewController* next = nullptr;
         if (hit) {
             auto* list = qobject_cast<LSSecondViewController*>(
-                Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Second")));
+                Storyboard::instantiate(MallCatalogScenes::kProductList));
             if (list) {
                 list->setKeyWord(keyword);
                 list->setIsSearchResult(true);

@@ -60,7 +60,6 @@ class LSShopViewController final : public NLMainTableViewController,
     Q_PROPERTY(QVariant activitiesId READ activitiesId WRITE setActivitiesId)
     Q_PROPERTY(QVariant skuCode READ skuCode WRITE setSkuCode)
 public:
-    static inline const QString kScene = QStringLiteral("LSShopViewController");
     static inline const QString kProductPath = QStringLiteral("products/productId");
     static inline const QString kLoadFailed = QStringLiteral("加载失败");
     static inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");

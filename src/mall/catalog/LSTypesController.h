@@ -41,7 +41,6 @@ public:
     static constexpr int kSnapDistance = 60;
     static constexpr double kSecondSlideSeconds = 0.25;
     static constexpr double kThirdSlideSeconds = 0.3;
-    static inline const QString kScene = QStringLiteral("LSTypesController");
     static inline const QString kFirstLevelCode = QStringLiteral("01");
     static inline const QString kAllName = QStringLiteral("全部");
 

@@ -36,15 +36,11 @@
 #include "platform/ui/StoryboardSegue.h"
 
 void registerMallCatalogScenes() {
-    Storyboard::registerSceneClass<LSSecondViewController>(QStringLiteral("Main"), QStringLiteral("Second"));
-    Storyboard::registerSceneClass<CS_containerViewController>(QStringLiteral("CommunityService"),
-                                                               QStringLiteral("CS_containerViewController"));
-    Storyboard::registerSceneClass<CS_productDetViewController>(QStringLiteral("CommunityService"),
-                                                                CS_productDetViewController::kScene);
-    Storyboard::registerSceneClass<CS_storeDetailViewController>(QStringLiteral("CommunityService"),
-                                                                 CS_storeDetailViewController::kScene);
-    StoryboardSegue::registerSegue(CS_containerViewController::kSegue, QStringLiteral("CommunityService"),
-                                   CS_storeDetailViewController::kScene);
+    Storyboard::registerSceneClass<LSSecondViewController>(MallCatalogScenes::kProductList);
+    Storyboard::registerSceneClass<CS_containerViewController>(SharedScenes::kMerchant);
+    Storyboard::registerSceneClass<CS_productDetViewController>(SharedScenes::kServiceProduct);
+    Storyboard::registerSceneClass<CS_storeDetailViewController>(MallCatalogScenes::kStoreDetail);
+    StoryboardSegue::registerSegue(CS_containerViewController::kSegue, MallCatalogScenes::kStoreDetail);
     Nib::registerNib(QLatin1String(MenuItemCell::kNibName), [] { return new MenuItemCell; });
     Nib::registerNib(QLatin1String(DetailListCell::kNibName), [] { return new DetailListCell; });
     // The service product page's rows, the life-service page's and the brands' cells.
@@ -60,12 +56,11 @@ void registerMallCatalogScenes() {
                      [] { return LivingServiceCollectionViewCell::loadFromNib(); });
     Nib::registerNib(QLatin1String(PinPaiCollectionViewCell::kNibName),
                      [] { return PinPaiCollectionViewCell::loadFromNib(); });
-    Storyboard::registerSceneClass<LSShopViewController>(QStringLiteral("MainStoryboard"),
-                                                         LSShopViewController::kScene);
+    Storyboard::registerSceneClass<LSShopViewController>(SharedScenes::kProduct);
     Nib::registerNib(QLatin1String(LSViewBottomCell::kNibName),
                      [] { return LSViewBottomCell::loadFromNib(); });
     Nib::registerNib(QLatin1String(LSShopCell::kNibName), [] { return LSShopCell::loadFromNib(); });
-    Storyboard::registerSceneClass<LSTypesController>(QStringLiteral("Main"), LSTypesController::kScene);
+    Storyboard::registerSceneClass<LSTypesController>(MallCatalogScenes::kTypes);
     Nib::registerNib(QLatin1String(LSTypeCell::kNibName), [] { return LSTypeCell::loadFromNib(); });
     Nib::registerNib(QLatin1String(LSSecTypeCell::kNibName), [] { return LSSecTypeCell::loadFromNib(); });
     Nib::registerNib(QLatin1String(LSThirdTypeCell::kNibName), [] { return LSThirdTypeCell::loadFromNib(); });

@@ -1,6 +1,7 @@
 #include "ProductListLink.h"
 #include "LSSecondViewController.h"
 
+#include "MallCatalogScenes.h"
 #include "platform/foundation/Foundation.h"
 #include "shell/LSRequestObj.h"
 
@@ -11,7 +12,7 @@
 void ProductListLink::push(ViewController* page) {
     NavigationController* nav = page ? page->navigationController() : nullptr;
     if (!nav) return;
-    ViewController* list = Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Second"));
+    ViewController* list = Storyboard::instantiate(MallCatalogScenes::kProductList);
     if (!list) return;
     list->setHidesBottomBarWhenPushed(true);
     nav->pushViewController(list, true);
@@ -22,8 +23,8 @@ void ProductListLink::showSameType(ViewController* page, const QVariantMap& prod
     if (!nav) return;
     LSRequestObj::defaultHelper()->setProductType(
         Foundation::textOf(product.value(QStringLiteral("productTypeCode"))));
-    auto* list = qobject_cast<LSSecondViewController*>(
-        Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Second")));
+    auto* list =
+        qobject_cast<LSSecondViewController*>(Storyboard::instantiate(MallCatalogScenes::kProductList));
     if (!list) return;
     list->setIsShowOtherProducts(true);
     list->setTitle(Foundation::textOf(product.value(QStringLiteral("productTypeName"))));

@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
+#include "ui/SharedScenes.h"
 
 #include <QLabel>
 #include <QUrl>
@@ -94,8 +95,7 @@ void AutoShowView::didSelectCell(PagedFlowViewCell*, int pageIndex) {
 }
 
 void AutoShowView::openMerchant(ViewController* owner, const QVariantMap& merchant) {
-    auto* page = qobject_cast<CS_containerViewController*>(Storyboard::instantiate(
-        QStringLiteral("CommunityService"), QStringLiteral("CS_containerViewController")));
+    auto* page = qobject_cast<CS_containerViewController*>(Storyboard::instantiate(SharedScenes::kMerchant));
     if (!page) return;
     page->setStoreId(merchant.value(QStringLiteral("merchantId")));
     page->setTitleStr(Values::text(merchant, "merchantName"));

@@ -3,12 +3,13 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "store/UserInfoHelper.h"
+#include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 
 namespace HouseGate {
 
 void presentLogin(ViewController* page) {
-    if (ViewController* login = Storyboard::instantiate(kStoryboard, QStringLiteral("LoginNavi")))
+    if (ViewController* login = Storyboard::instantiate(SharedScenes::kLoginNavi))
         page->presentViewController(login, true);
 }
 

@@ -9,11 +9,9 @@ class ViewController;
 // status message "请先绑定小区" shows; otherwise the shortcut's page may open.
 namespace HouseGate {
 
-// The storyboard of the login page and of the pages the estate shortcuts open.
-inline const QString kStoryboard = QStringLiteral("MainStoryboard");
 inline const QString kBindFirst = QStringLiteral("请先绑定小区");
 
-// Presents the login page ("LoginNavi" of "MainStoryboard") over the page, animated.
+// Presents the login pages (SharedScenes::kLoginNavi) over the page, animated.
 void presentLogin(ViewController* page);
 // True when the page may open; otherwise tells the resident why (see above).
 bool passes(ViewController* page, bool isLogin);

@@ -31,6 +31,7 @@
 #include "property/LA_ContactTubeViewController.h"
 #include "property/PVKQWebViewController.h"
 #include "property/PropertyLook.h"
+#include "property/PropertyScenes.h"
 #include "shell/BasePageSupport.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
@@ -257,20 +258,20 @@ void LSLivingViewController::navTabarTouchAction(QAbstractButton* sender) {
 // --- the shortcuts ---
 
 void LSLivingViewController::clickCompliant(QAbstractButton*) {
-    openEstatePage(QStringLiteral("PVComplaintViewController"));
+    openEstatePage(PropertyScenes::kComplaintList);
 }
 
 void LSLivingViewController::clickRepair(QAbstractButton*) {
-    openEstatePage(QStringLiteral("RepairVC"));
+    openEstatePage(PropertyScenes::kRepairList);
 }
 
 void LSLivingViewController::clickAdvice(QAbstractButton*) {
-    openEstatePage(QStringLiteral("AdviceVC"));
+    openEstatePage(PropertyScenes::kAdvice);
 }
 
-void LSLivingViewController::openEstatePage(const QString& scene) {
+void LSLivingViewController::openEstatePage(const SceneName& scene) {
     if (!HouseGate::passes(this, m_isLogin)) return;
-    push(Storyboard::instantiate(HouseGate::kStoryboard, scene));
+    push(Storyboard::instantiate(scene));
 }
 
 void LSLivingViewController::clickLifePay(QAbstractButton*) {

@@ -11,6 +11,7 @@
 
 class QAbstractButton;
 class QPushButton;
+struct SceneName;
 
 // The life-services tab's root page ("LSLivingViewController" of "Main"), one scrolling page under
 // the village title bar:
@@ -106,7 +107,7 @@ private:
     void pullToRefresh();
     void endRefreshing();
     // Pushes the estate page of "MainStoryboard" when the gate passes.
-    void openEstatePage(const QString& scene);
+    void openEstatePage(const SceneName& scene);
     void push(ViewController* page);
     QPushButton* shortcut(const char* name, const QString& icon, const QString& title, int column);
     // A panel's white header strip with its title and "更多>>".

@@ -19,6 +19,7 @@
 #include "mall/catalog/LSSearchController.h"
 #include "mall/catalog/LSSecondViewController.h"
 #include "mall/catalog/LSShopViewController.h"
+#include "mall/catalog/MallCatalogScenes.h"
 #include "mall/catalog/PVMallTypeVC.h"
 #include "net/FailedRequest.h"
 #include "net/ServerAddress.h"
@@ -475,8 +476,8 @@ void LSShopGoodsViewController::redirect(const QString& type, const QString& pat
         LSRequestObj::defaultHelper()->setProductType(path);
         pushToShopList(title);
     } else if (type == kList) {
-        auto* page = qobject_cast<LSSecondViewController*>(
-            Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Second")));
+        auto* page =
+            qobject_cast<LSSecondViewController*>(Storyboard::instantiate(MallCatalogScenes::kProductList));
         if (!page) return;
         page->setIsSearchResult(true);
         page->setKeyWord(path);
@@ -491,7 +492,7 @@ void LSShopGoodsViewController::redirect(const QString& type, const QString& pat
 }
 
 void LSShopGoodsViewController::pushToShopList(const QString& title) {
-    ViewController* page = Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Second"));
+    ViewController* page = Storyboard::instantiate(MallCatalogScenes::kProductList);
     if (!page) return;
     page->setTitle(title);
     push(page, true);

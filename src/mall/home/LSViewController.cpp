@@ -7,11 +7,13 @@
 #include "LSAdvertiseNetHelper.h"
 #include "LS_Home_JuHuaSuanControllerViewController.h"
 #include "MallBarLook.h"
+#include "account/AccountScenes.h"
 #include "account/PVchangeResidentialViewController.h"
 #include "account/UserCenterHost.h"
 #include "door/PVSavePhoneNumHelper.h"
 #include "mall/catalog/LSPVLivingServiceViewController.h"
 #include "mall/catalog/LSSearchController.h"
+#include "mall/catalog/MallCatalogScenes.h"
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/LSCartCount.h"
 #include "net/AppHTTPClient.h"
@@ -44,6 +46,7 @@
 #include "property/PVGongGaoViewController.h"
 #include "property/PVKQWebViewController.h"
 #include "property/PVWebViewVC.h"
+#include "property/PropertyScenes.h"
 #include "shell/LSRequestObj.h"
 #include "shell/LSTabBarViewController.h"
 #include "shell/LSTabbarButton.h"
@@ -477,9 +480,9 @@ void LSViewController::btnPressed(int tag) {
     case 1001:
     case 1002: {
         if (!HouseGate::passes(this, m_isLogin)) return;
-        static const QStringList scenes{QStringLiteral("PVComplaintViewController"),
-                                        QStringLiteral("RepairVC"), QStringLiteral("AdviceVC")};
-        push(Storyboard::instantiate(HouseGate::kStoryboard, scenes.at(tag - 1000)));
+        static const QList<SceneName> scenes{PropertyScenes::kComplaintList, PropertyScenes::kRepairList,
+                                             PropertyScenes::kAdvice};
+        push(Storyboard::instantiate(scenes.at(tag - 1000)));
         return;
     }
     case 1003: {
@@ -494,7 +497,7 @@ void LSViewController::btnPressed(int tag) {
         return;
     case 1005:
         LSRequestObj::defaultHelper()->setProductType(QStringLiteral("0101"));
-        push(Storyboard::instantiate(QStringLiteral("Main"), QStringLiteral("Second")), true);
+        push(Storyboard::instantiate(MallCatalogScenes::kProductList), true);
         return;
     case 1006: {
         auto* page = new LSPVLivingServiceViewController;
@@ -580,13 +583,13 @@ void LSViewController::chickNotificationView(int index) {
         page->setTypeNum(messageLists.value(type));
         push(page);
     } else if (type == QLatin1String("3")) {
-        push(Storyboard::instantiate(HouseGate::kStoryboard, QStringLiteral("PVComplaintViewController")));
+        push(Storyboard::instantiate(PropertyScenes::kComplaintList));
     } else if (type == QLatin1String("2")) {
-        push(Storyboard::instantiate(HouseGate::kStoryboard, QStringLiteral("RepairVC")), true);
+        push(Storyboard::instantiate(PropertyScenes::kRepairList), true);
     } else if (type == QLatin1String("1")) {
-        push(Storyboard::instantiate(HouseGate::kStoryboard, QStringLiteral("AdviceVC")), true);
+        push(Storyboard::instantiate(PropertyScenes::kAdvice), true);
     } else if (type == QLatin1String("10")) {
-        push(Storyboard::instantiate(HouseGate::kStoryboard, QStringLiteral("LSMyMessageViewController")));
+        push(Storyboard::instantiate(PropertyScenes::kMessageCenter));
     }
 }
 
@@ -809,8 +812,7 @@ void LSViewController::registerSucess(const Notification& notification) {
     Q_UNUSED(notification);
     if (!navigationController()) return;
     if (UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid()) {
-        ViewController* bind =
-            Storyboard::instantiate(HouseGate::kStoryboard, QStringLiteral("BindingHouseVC"));
+        ViewController* bind = Storyboard::instantiate(SharedScenes::kBindingHouse);
         if (bind) navigationController()->pushViewController(bind, true);
         return;
     }
@@ -820,7 +822,7 @@ void LSViewController::registerSucess(const Notification& notification) {
 void LSViewController::pushVillagePicker(const QString& mode) {
     if (!navigationController()) return;
     auto* picker = qobject_cast<PVchangeResidentialViewController*>(
-        Storyboard::instantiate(HouseGate::kStoryboard, QStringLiteral("ChangeResidentialViewController")));
+        Storyboard::instantiate(AccountScenes::kChangeResidential));
     if (!picker) return;
     picker->setToVc(mode);
     picker->setBlock([](const QString&, const QString&) {});

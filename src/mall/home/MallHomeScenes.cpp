@@ -16,22 +16,14 @@
 #include "platform/ui/Storyboard.h"
 
 void registerMallHomeScenes() {
-    Storyboard::registerSceneClass<LSViewController>(QStringLiteral("Main"),
-                                                     QStringLiteral("LSViewController"));
-    Storyboard::registerSceneClass<LSShopGoodsViewController>(QStringLiteral("Main"),
-                                                              QStringLiteral("LSShopGoodsViewController"));
-    Storyboard::registerSceneClass<LSLivingViewController>(QStringLiteral("Main"),
-                                                           QStringLiteral("LSLivingViewController"));
+    Storyboard::registerSceneClass<LSViewController>(SharedScenes::kHomeTab);
+    Storyboard::registerSceneClass<LSShopGoodsViewController>(SharedScenes::kMallTab);
+    Storyboard::registerSceneClass<LSLivingViewController>(SharedScenes::kLivingTab);
     // Made by name by the pages below the mall, which set "advertiseUrl" and the title.
-    Storyboard::registerSceneClass<LSAdViewController>(QStringLiteral("MainStoryboard"),
-                                                       QStringLiteral("LSAdViewController"));
-    // Made with no arguments by the mall home's tiles; named here so that they can be opened alone.
-    Storyboard::registerSceneClass<LSHeRecommendsViewController>(
-        QStringLiteral("MainStoryboard"), QStringLiteral("LSHeRecommendsViewController"));
-    Storyboard::registerSceneClass<LSAwayWeakViewController>(QStringLiteral("MainStoryboard"),
-                                                             QStringLiteral("LSAwayWeakViewController"));
-    Storyboard::registerSceneClass<LSTop10ViewController>(QStringLiteral("MainStoryboard"),
-                                                          QStringLiteral("LSTop10ViewController"));
+    Storyboard::registerSceneClass<LSAdViewController>(SharedScenes::kAdvert);
+    Storyboard::registerSceneClass<LSHeRecommendsViewController>(MallHomeScenes::kRecommends);
+    Storyboard::registerSceneClass<LSAwayWeakViewController>(MallHomeScenes::kWeekly);
+    Storyboard::registerSceneClass<LSTop10ViewController>(MallHomeScenes::kTop10);
     // The mall home's template views.
     Nib::registerNib(QLatin1String(LSTemplateViewA::kNibName), [] { return LSTemplateViewA::loadFromNib(); });
     Nib::registerNib(QLatin1String(LSTemplateViewB::kNibName), [] { return LSTemplateViewB::loadFromNib(); });

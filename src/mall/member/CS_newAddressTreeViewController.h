@@ -27,7 +27,6 @@ class CS_newAddressTreeViewController final : public PVBaseViewController,
 public:
     using ResultVillage = std::function<void(const QString& villageId, const QString& villageName)>;
 
-    static inline const QString kIdentifier = QStringLiteral("CS_newAddressTreeViewController");
     static inline const QString kRegionPath = QStringLiteral("ci/region/load/kids");
     static inline const QString kVillagePath = QStringLiteral("ci/village/loadbycounty");
     static inline const QString kTitle = QStringLiteral("选择小区");

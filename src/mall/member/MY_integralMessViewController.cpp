@@ -1,6 +1,7 @@
 #include "MY_integralMessViewController.h"
 
 #include "MY_integralRuleViewController.h"
+#include "MallMemberScenes.h"
 #include "account/logOutAlertViewController.h"
 #include "integtalMessCell.h"
 #include "platform/ui/Font.h"
@@ -96,8 +97,7 @@ void MY_integralMessViewController::loadMore() {
 }
 
 void MY_integralMessViewController::toIntegralRuleAction() {
-    ViewController* rules =
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), MY_integralRuleViewController::kIdentifier);
+    ViewController* rules = Storyboard::instantiate(MallMemberScenes::kPointsRules);
     if (!rules) return;
     if (!navigationController()) {
         delete rules;

@@ -23,7 +23,6 @@ class MY_integralMessViewController final : public PVBaseViewController,
                                             public TableViewDelegate {
     Q_OBJECT
 public:
-    static inline const QString kIdentifier = QStringLiteral("MY_integralMessViewController");
     static inline const QString kTitle = QStringLiteral("我的积分");
     static constexpr int kRowHeight = 60;
 

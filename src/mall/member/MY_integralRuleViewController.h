@@ -7,7 +7,6 @@
 class MY_integralRuleViewController final : public PVBaseViewController {
     Q_OBJECT
 public:
-    static inline const QString kIdentifier = QStringLiteral("MY_integralRuleViewController");
     static inline const QString kTitle = QStringLiteral("积分规则");
 
     explicit MY_integralRuleViewController(QObject* parent = nullptr);

@@ -13,25 +13,17 @@
 #include "platform/ui/Storyboard.h"
 
 void registerMallMemberScenes() {
-    const QString storyboard = QStringLiteral("MainStoryboard");
-    Storyboard::registerSceneClass<MY_integralMessViewController>(storyboard,
-                                                                  MY_integralMessViewController::kIdentifier);
-    Storyboard::registerSceneClass<MY_integralRuleViewController>(storyboard,
-                                                                  MY_integralRuleViewController::kIdentifier);
-    Storyboard::registerSceneClass<PVKatableViewController>(storyboard, PVKatableViewController::kIdentifier);
-    Storyboard::registerSceneClass<PVNewPaymentDetailVC>(storyboard, QStringLiteral("PVNewPaymentDetailVC"));
-    Storyboard::registerSceneClass<PVNewPaymentVC>(storyboard, PVNewPaymentVC::kScene);
-    Storyboard::registerSceneClass<Mall_MyEvaluateViewController>(storyboard,
-                                                                  Mall_MyEvaluateViewController::kIdentifier);
+    using namespace MallMemberScenes;
+    Storyboard::registerSceneClass<MY_integralMessViewController>(kPoints);
+    Storyboard::registerSceneClass<MY_integralRuleViewController>(kPointsRules);
+    Storyboard::registerSceneClass<PVKatableViewController>(SharedScenes::kCards);
+    Storyboard::registerSceneClass<PVNewPaymentDetailVC>(SharedScenes::kPaymentDetail);
+    Storyboard::registerSceneClass<PVNewPaymentVC>(kPayment);
+    Storyboard::registerSceneClass<Mall_MyEvaluateViewController>(SharedScenes::kMyEvaluations);
 
     // The delivery addresses.
-    const QString community = O2O_addressListViewController::kStoryboard;
-    Storyboard::registerSceneClass<O2O_addressListViewController>(community,
-                                                                  O2O_addressListViewController::kIdentifier);
-    Storyboard::registerSceneClass<O2O_editAddressViewController>(community,
-                                                                  O2O_editAddressViewController::kIdentifier);
-    Storyboard::registerSceneClass<O2O_editAdressTextViewController>(
-        community, O2O_editAdressTextViewController::kIdentifier);
-    Storyboard::registerSceneClass<CS_newAddressTreeViewController>(
-        community, CS_newAddressTreeViewController::kIdentifier);
+    Storyboard::registerSceneClass<O2O_addressListViewController>(SharedScenes::kAddressList);
+    Storyboard::registerSceneClass<O2O_editAddressViewController>(kEditAddress);
+    Storyboard::registerSceneClass<O2O_editAdressTextViewController>(kEditAddressText);
+    Storyboard::registerSceneClass<CS_newAddressTreeViewController>(kAddressTree);
 }

@@ -24,7 +24,6 @@ class Mall_MyEvaluateViewController final : public PVBaseViewController,
                                             public TableViewDelegate {
     Q_OBJECT
 public:
-    static inline const QString kIdentifier = QStringLiteral("Mall_MyEvaluateViewController");
     static inline const QString kTitle = QStringLiteral("我的评价");
     static inline const QString kProductPath = QStringLiteral("appraisal/user/page");
     static inline const QString kServicePath = QStringLiteral("service/servicemerchant/user/comments");

@@ -1,6 +1,7 @@
 #include "O2O_addressListViewController.h"
 
 #include "DeliveryAddress.h"
+#include "MallMemberScenes.h"
 #include "MallPageSupport.h"
 #include "O2O_editAddressViewController.h"
 #include "net/AppHTTPClient.h"
@@ -174,8 +175,8 @@ void O2O_addressListViewController::changeState(QAbstractButton*) {
 }
 
 void O2O_addressListViewController::addAddressAction(QAbstractButton*) {
-    auto* editor = qobject_cast<O2O_editAddressViewController*>(
-        Storyboard::instantiate(kStoryboard, O2O_editAddressViewController::kIdentifier));
+    auto* editor =
+        qobject_cast<O2O_editAddressViewController*>(Storyboard::instantiate(MallMemberScenes::kEditAddress));
     if (!editor) return;
     editor->setAddressDic({});
     editor->setAddNewAddress(true);
@@ -296,8 +297,8 @@ void O2O_addressListViewController::removeAddress(const IndexPath& found) {
 }
 
 void O2O_addressListViewController::openEditor(const QVariantMap& address) {
-    auto* editor = qobject_cast<O2O_editAddressViewController*>(
-        Storyboard::instantiate(kStoryboard, O2O_editAddressViewController::kIdentifier));
+    auto* editor =
+        qobject_cast<O2O_editAddressViewController*>(Storyboard::instantiate(MallMemberScenes::kEditAddress));
     if (!editor) return;
     editor->setAddressDic(address);
     const QString id = DeliveryAddress::idOf(address);
@@ -373,7 +374,7 @@ void O2O_addressListViewController::openForOrder(NavigationController* navigatio
     ViewController* page = nullptr;
     if (hasAddresses) {
         auto* list =
-            qobject_cast<O2O_addressListViewController*>(Storyboard::instantiate(kStoryboard, kIdentifier));
+            qobject_cast<O2O_addressListViewController*>(Storyboard::instantiate(SharedScenes::kAddressList));
         if (!list) return;
         list->setIsFromOrder(true);
         list->setVillageId(villageId);
@@ -381,7 +382,7 @@ void O2O_addressListViewController::openForOrder(NavigationController* navigatio
         page = list;
     } else {
         auto* editor = qobject_cast<O2O_editAddressViewController*>(
-            Storyboard::instantiate(kStoryboard, O2O_editAddressViewController::kIdentifier));
+            Storyboard::instantiate(MallMemberScenes::kEditAddress));
         if (!editor) return;
         editor->setAddressDic({});
         editor->setAddNewAddress(true);

@@ -33,8 +33,6 @@ class O2O_addressListViewController final : public PVBaseViewController,
 public:
     using ChooseResult = std::function<void(const QVariantMap& address)>;
 
-    static inline const QString kStoryboard = QStringLiteral("CommunityService");
-    static inline const QString kIdentifier = QStringLiteral("O2O_addressListViewController");
     static inline const QString kVillagePath =
         QStringLiteral("delivery/address/delivery/address/village/addresses");
     static inline const QString kAllPath = QStringLiteral("delivery/address/load/addresses");

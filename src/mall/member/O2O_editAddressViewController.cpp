@@ -2,6 +2,7 @@
 
 #include "CS_newAddressTreeViewController.h"
 #include "DeliveryAddress.h"
+#include "MallMemberScenes.h"
 #include "O2O_addressListViewController.h"
 #include "O2O_editAdressTextViewController.h"
 #include "account/AccountSupport.h"
@@ -172,8 +173,8 @@ void O2O_editAddressViewController::editAction(QAbstractButton* sender) {
     const int tag = Tag::of(sender);
     const QPointer<O2O_editAddressViewController> self(this);
     if (tag == kVillageTag) {
-        auto* picker = qobject_cast<CS_newAddressTreeViewController*>(Storyboard::instantiate(
-            O2O_addressListViewController::kStoryboard, CS_newAddressTreeViewController::kIdentifier));
+        auto* picker = qobject_cast<CS_newAddressTreeViewController*>(
+            Storyboard::instantiate(MallMemberScenes::kAddressTree));
         if (!picker) return;
         picker->setResultVillage([self](const QString& villageId, const QString& villageName) {
             if (!self) return;
@@ -184,8 +185,8 @@ void O2O_editAddressViewController::editAction(QAbstractButton* sender) {
         if (nav) nav->pushViewController(picker, true);
         return;
     }
-    auto* editor = qobject_cast<O2O_editAdressTextViewController*>(Storyboard::instantiate(
-        O2O_addressListViewController::kStoryboard, O2O_editAdressTextViewController::kIdentifier));
+    auto* editor = qobject_cast<O2O_editAdressTextViewController*>(
+        Storyboard::instantiate(MallMemberScenes::kEditAddressText));
     if (!editor) return;
     static const QHash<int, QString> titles{
         {2, QStringLiteral("门牌号")}, {3, QStringLiteral("收货人姓名")}, {4, QStringLiteral("电话号码")}};

@@ -26,7 +26,6 @@ class O2O_editAddressViewController final : public PVBaseViewController {
 public:
     using CompleteBlock = std::function<void(const QVariantMap& saved)>;
 
-    static inline const QString kIdentifier = QStringLiteral("O2O_editAddressViewController");
     static inline const QString kAddPath = QStringLiteral("delivery/address/add/address");
     static inline const QString kUpdatePath = QStringLiteral("delivery/address/update/one");
     static inline const QString kTitle = QStringLiteral("编辑收货地址");

@@ -18,7 +18,6 @@ class O2O_editAdressTextViewController final : public PVBaseViewController {
 public:
     using ReturnText = std::function<void(const QString& text)>;
 
-    static inline const QString kIdentifier = QStringLiteral("O2O_editAdressTextViewController");
     static inline const QString kBadPhone = QStringLiteral("请输入正确电话号码");
     static inline const QString kBadPostCode = QStringLiteral("请输入正确的邮编");
     static inline const QString kEmoji = QStringLiteral("不能含有特殊表情");

@@ -10,7 +10,6 @@
 class PVKatableViewController final : public CardListPage {
     Q_OBJECT
 public:
-    static inline const QString kIdentifier = QStringLiteral("PVKatableViewController");
     static inline const QString kTitle = QStringLiteral("我的卡券");
     static inline const QString kNoCards =
         QStringLiteral("对不起，您还没有获得卡券！使用手机开门，就有机会获得附近商户的优惠券哦！");

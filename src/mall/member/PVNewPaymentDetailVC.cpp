@@ -1,5 +1,6 @@
 #include "PVNewPaymentDetailVC.h"
 
+#include "MallMemberScenes.h"
 #include "PVNewPaymentVC.h"
 #include "PVNewPaymnetDetailCell.h"
 #include "WalletLook.h"
@@ -28,7 +29,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kStoryboard = QStringLiteral("MainStoryboard");
 constexpr int kFilterBarHeight = 44;
 constexpr int kFilterLineHeight = 2;
 constexpr qreal kRowHeight = 60;
@@ -292,7 +292,7 @@ void PVNewPaymentDetailVC::paymentBtnListern() {
                 return;
             }
             auto* payment =
-                qobject_cast<PVNewPaymentVC*>(Storyboard::instantiate(kStoryboard, PVNewPaymentVC::kScene));
+                qobject_cast<PVNewPaymentVC*>(Storyboard::instantiate(MallMemberScenes::kPayment));
             if (!payment) return;
             payment->setDataDic(reply.toMap().value(ReplyEnvelope::Result).toMap());
             self->navigationController()->pushViewController(payment, true);

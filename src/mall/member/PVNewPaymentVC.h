@@ -18,7 +18,6 @@
 class PVNewPaymentVC final : public PVBaseViewController {
     Q_OBJECT
 public:
-    static inline const QString kScene = QStringLiteral("PVNewPaymentVC");
     static inline const QString kTitle = QStringLiteral("付款码支付");
     static constexpr double kPaymentSeconds = 60;
     static constexpr double kUpdateSeconds = 2;

@@ -22,7 +22,6 @@
 class LSReceiptController final : public LSBaseViewController {
     Q_OBJECT
 public:
-    static inline const QString kIdentifier = QStringLiteral("LSReceiptController");
     static inline const QString kTitle = QStringLiteral("发票信息");
     static inline const QString kPath = QStringLiteral("invoiceCategories");
     static inline const QString kChooseCategory = QStringLiteral("请选择发票类目");

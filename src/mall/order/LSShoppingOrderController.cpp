@@ -27,6 +27,7 @@
 #include "shell/SceneLink.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
+#include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
@@ -399,8 +400,7 @@ void LSShoppingOrderController::didSelectRowAtIndexPath(TableView*, const IndexP
     using namespace OrderRowSupport;
     if (indexPath.row < 0 || indexPath.row >= m_productArray.size()) return;
     const QVariantMap line = m_productArray.at(indexPath.row).toMap();
-    ViewController* product =
-        SceneLink::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("LSShopViewController"));
+    ViewController* product = SceneLink::instantiate(SharedScenes::kProduct);
     if (!product) return;
     product->setProperty("productId", line.value(QStringLiteral("productId")));
     product->setProperty("skuCode", Values::textOrEmpty(line, "skuCode"));

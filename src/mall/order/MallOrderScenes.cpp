@@ -8,14 +8,9 @@
 #include "platform/ui/Storyboard.h"
 
 void registerMallOrderScenes() {
-    const QString main = QStringLiteral("MainStoryboard");
-    Storyboard::registerSceneClass<Mall_orderListViewController>(main,
-                                                                 Mall_orderListViewController::kIdentifier);
-    Storyboard::registerSceneClass<LSReceiptController>(QStringLiteral("Main"),
-                                                        LSReceiptController::kIdentifier);
-    Storyboard::registerSceneClass<Mall_ShopCarViewController>(main, Mall_ShopCarViewController::kIdentifier);
-    Storyboard::registerSceneClass<LSCurrentBuyViewController>(main,
-                                                               QStringLiteral("LSCurrentBuyViewController"));
-    Storyboard::registerSceneClass<newSubmitOrderViewController>(
-        main, QStringLiteral("newSubmitOrderViewController"));
+    Storyboard::registerSceneClass<Mall_orderListViewController>(SharedScenes::kOrderList);
+    Storyboard::registerSceneClass<LSReceiptController>(MallOrderScenes::kReceipt);
+    Storyboard::registerSceneClass<Mall_ShopCarViewController>(SharedScenes::kShoppingCart);
+    Storyboard::registerSceneClass<LSCurrentBuyViewController>(MallOrderScenes::kCurrentBuy);
+    Storyboard::registerSceneClass<newSubmitOrderViewController>(MallOrderScenes::kSubmitOrder);
 }

@@ -23,6 +23,7 @@
 #include "shell/SceneLink.h"
 #include "store/NotificationNames.h"
 #include "store/UserInfoHelper.h"
+#include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
@@ -38,7 +39,6 @@ const QStringList kMallListPages{
     QStringLiteral("LSHeRecommendsViewController"), QStringLiteral("LSAwayWeakViewController"),
     QStringLiteral("LSTop10ViewController"), QStringLiteral("LSJuHuaSuanController"),
     QStringLiteral("LSSecondViewController")};
-const QString kProductPage = QStringLiteral("LSShopViewController");
 
 QString classOf(const ViewController* page) {
     return QString::fromLatin1(page->metaObject()->className());
@@ -425,12 +425,12 @@ void Mall_ShopCarViewController::openProduct(const GoodsModel& goods) {
     if (!navigation) return;
     const QList<ViewController*> stack = navigation->viewControllers();
     for (auto page = stack.crbegin(); page != stack.crend(); ++page) {
-        if (classOf(*page) == kProductPage) {
+        if (classOf(*page) == SharedScenes::kProduct.identifier) {
             navigation->popToViewController(*page, true);
             return;
         }
     }
-    ViewController* product = SceneLink::instantiate(QStringLiteral("MainStoryboard"), kProductPage);
+    ViewController* product = SceneLink::instantiate(SharedScenes::kProduct);
     if (!product) return;
     product->setProperty("productId", goods.goodsID);
     product->setProperty("activitiesId", goods.activitiesId);
@@ -442,13 +442,12 @@ void Mall_ShopCarViewController::openMerchant(const GoodsCategory& group) {
     NavigationController* navigation = navigationController();
     if (!navigation) return;
     for (ViewController* page : navigation->viewControllers()) {
-        if (classOf(page) == ServiceOrderLinks::kMerchantPage) {
+        if (classOf(page) == SharedScenes::kMerchant.identifier) {
             navigation->popToViewController(page, true);
             return;
         }
     }
-    ViewController* merchant =
-        SceneLink::instantiate(QStringLiteral("CommunityService"), ServiceOrderLinks::kMerchantPage);
+    ViewController* merchant = SceneLink::instantiate(SharedScenes::kMerchant);
     if (!merchant) return;
     merchant->setProperty("villageId", UserInfoHelper::share()->getSelectVillageId());
     merchant->setProperty("storeId", group.goodsCategoryId);
@@ -461,13 +460,12 @@ void Mall_ShopCarViewController::openServiceProduct(const GoodsCategory& group, 
     NavigationController* navigation = navigationController();
     if (!navigation) return;
     for (ViewController* page : navigation->viewControllers()) {
-        if (classOf(page) == ServiceOrderLinks::kServiceProductPage) {
+        if (classOf(page) == SharedScenes::kServiceProduct.identifier) {
             navigation->popToViewController(page, true);
             return;
         }
     }
-    ViewController* product =
-        SceneLink::instantiate(QStringLiteral("CommunityService"), ServiceOrderLinks::kServiceProductPage);
+    ViewController* product = SceneLink::instantiate(SharedScenes::kServiceProduct);
     if (!product) return;
     product->setProperty("goods", QVariant::fromValue(goods));
     product->setProperty("orderArray", QVariant::fromValue(group.selectedGoods()));

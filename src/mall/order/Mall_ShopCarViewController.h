@@ -31,7 +31,6 @@ class Mall_ShopCarViewController final : public PVBaseViewController,
                                          public TableViewDelegate {
     Q_OBJECT
 public:
-    static inline const QString kIdentifier = QStringLiteral("Mall_ShopCarViewController");
     static inline const QString kTitle = QStringLiteral("购物车");
     static inline const QString kMallName = QStringLiteral("社区超市");
     static inline const QString kDataError = QStringLiteral("数据异常");

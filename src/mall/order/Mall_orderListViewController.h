@@ -37,7 +37,6 @@ class Mall_orderListViewController final : public PVBaseViewController,
                                            public LSProductOrderCellDelegate {
     Q_OBJECT
 public:
-    static inline const QString kIdentifier = QStringLiteral("Mall_orderListViewController");
     static inline const QString kNoOrders = QStringLiteral("该分类暂无订单");
     static inline const QString kNoMoreData = QStringLiteral("暂无更多数据");
     static inline const QString kUpdating = QStringLiteral("业务更新中");

@@ -23,6 +23,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Tag.h"
 #include "shell/SceneLink.h"
+#include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
@@ -440,8 +441,7 @@ void Mall_orderMessViewController::selectedGoods(int index) {
     goods->goodsUnit = Values::textOrEmpty(item, "unit");
     goods->isSelected = false;
     goods->productCode = Values::textOrEmpty(item, "productCode");
-    ViewController* product =
-        SceneLink::instantiate(QStringLiteral("CommunityService"), ServiceOrderLinks::kServiceProductPage);
+    ViewController* product = SceneLink::instantiate(SharedScenes::kServiceProduct);
     if (!product) return;
     product->setProperty("pidStr", goods->goodsID);
     product->setProperty("pNameStr", goods->goodsName);

@@ -1,6 +1,7 @@
 #include "ServiceOrderLinks.h"
 
 #include "OrderRowSupport.h"
+#include "account/AccountScenes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/NavigationController.h"
@@ -21,8 +22,7 @@ bool inSelectedVillage(ViewController* page, const QVariantMap& order) {
         page, kVillageAlertTitle, kOtherVillage, QStringLiteral("取消"), kSwitchTitle,
         [asker] {
             if (!asker || !asker->navigationController()) return;
-            if (ViewController* villages = SceneLink::instantiate(
-                    QStringLiteral("MainStoryboard"), QStringLiteral("MyResidentialViewController")))
+            if (ViewController* villages = SceneLink::instantiate(AccountScenes::kMyResidential))
                 asker->navigationController()->pushViewController(villages, true);
         },
         {});
@@ -37,13 +37,14 @@ void openMerchant(NavigationController* navigation, const QVariantMap& order) {
         merchant->setProperty("categoryId", QString(""));
     };
     for (ViewController* page : navigation->viewControllers()) {
-        if (QString::fromLatin1(page->metaObject()->className()) == kMerchantPage) {
+        // The merchant page's class name is its scene's identifier.
+        if (QString::fromLatin1(page->metaObject()->className()) == SharedScenes::kMerchant.identifier) {
             setUp(page);
             navigation->popToViewController(page, true);
             return;
         }
     }
-    ViewController* merchant = SceneLink::instantiate(QStringLiteral("CommunityService"), kMerchantPage);
+    ViewController* merchant = SceneLink::instantiate(SharedScenes::kMerchant);
     if (!merchant) return;
     setUp(merchant);
     navigation->pushViewController(merchant, true);

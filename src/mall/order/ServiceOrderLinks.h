@@ -14,10 +14,6 @@ namespace ServiceOrderLinks {
 inline const QString kVillageAlertTitle = QStringLiteral("温馨提示");
 inline const QString kOtherVillage = QStringLiteral("该商品不属于本小区，是否进行小区切换?");
 inline const QString kSwitchTitle = QStringLiteral("切换");
-// The catalogue's merchant and service product pages ("CommunityService" scenes, whose names are
-// their class names).
-inline const QString kMerchantPage = QStringLiteral("CS_containerViewController");
-inline const QString kServiceProductPage = QStringLiteral("CS_productDetViewController");
 
 // True when "%@" of the order's "villageId" is the selected village. Otherwise `page` asks
 // whether to switch ("取消" does nothing, "切换" pushes the village chooser

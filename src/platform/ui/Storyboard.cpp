@@ -48,12 +48,12 @@ bool Storyboard::hasScene(const QString& storyboard, const QString& identifier) 
     return it != storyboardScenes().constEnd() && it->factories.contains(identifier);
 }
 
-QList<Storyboard::Scene> Storyboard::registeredScenes() {
-    QList<Scene> scenes;
+QList<SceneName> Storyboard::registeredScenes() {
+    QList<SceneName> scenes;
     for (auto it = storyboardScenes().constBegin(); it != storyboardScenes().constEnd(); ++it)
         for (auto scene = it->factories.constBegin(); scene != it->factories.constEnd(); ++scene)
             scenes.append({it.key(), scene.key()});
-    std::sort(scenes.begin(), scenes.end(), [](const Scene& a, const Scene& b) {
+    std::sort(scenes.begin(), scenes.end(), [](const SceneName& a, const SceneName& b) {
         return std::tie(a.storyboard, a.identifier) < std::tie(b.storyboard, b.identifier);
     });
     return scenes;

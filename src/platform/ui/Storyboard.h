@@ -7,6 +7,15 @@
 class QWidget;
 class ViewController;
 
+// A scene's name: the storyboard and the scene's identifier in it. The folder that owns a scene
+// names it once, as a constant, and registers and opens it by that constant.
+struct SceneName {
+    QString storyboard;
+    QString identifier;
+
+    friend bool operator==(const SceneName&, const SceneName&) = default;
+};
+
 // The app's storyboards: a registry from (storyboard name, scene identifier) to a factory that
 // makes the scene's page, with its embedded pages (a tab bar controller's tabs, a navigation
 // controller's root), so that
@@ -45,21 +54,26 @@ public:
         registerScene(
             storyboard, identifier, [] { return new Page(); }, initial);
     }
+    static void registerScene(const SceneName& scene, Factory factory, bool initial = false) {
+        registerScene(scene.storyboard, scene.identifier, std::move(factory), initial);
+    }
+    template <class Page> static void registerSceneClass(const SceneName& scene, bool initial = false) {
+        registerSceneClass<Page>(scene.storyboard, scene.identifier, initial);
+    }
     static bool hasScene(const QString& storyboard, const QString& identifier);
+    static bool hasScene(const SceneName& scene) { return hasScene(scene.storyboard, scene.identifier); }
 
-    // One registered scene.
-    struct Scene {
-        QString storyboard;
-        QString identifier;
-    };
     // Every registered scene, by storyboard name and then identifier (for tools and tests that go
     // through all of them).
-    static QList<Scene> registeredScenes();
+    static QList<SceneName> registeredScenes();
 
     // The storyboard of that name (one object per name, kept for the process).
     static Storyboard* storyboardWithName(const QString& name);
     // Shorthand for storyboardWithName(storyboard)->instantiateViewControllerWithIdentifier(identifier).
     static ViewController* instantiate(const QString& storyboard, const QString& identifier);
+    static ViewController* instantiate(const SceneName& scene) {
+        return instantiate(scene.storyboard, scene.identifier);
+    }
 
     QString name() const { return m_name; }
     ViewController* instantiateViewControllerWithIdentifier(const QString& identifier) const;

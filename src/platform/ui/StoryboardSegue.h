@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Storyboard.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,6 +30,9 @@ public:
 
     static void registerSegue(const QString& identifier, const QString& storyboard,
                               const QString& destinationIdentifier);
+    static void registerSegue(const QString& identifier, const SceneName& destination) {
+        registerSegue(identifier, destination.storyboard, destination.identifier);
+    }
     static bool hasSegue(const QString& identifier);
 
     StoryboardSegue(const QString& identifier, ViewController* source, ViewController* destination)

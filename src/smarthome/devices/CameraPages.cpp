@@ -12,10 +12,9 @@
 
 namespace CameraPages {
 
-void push(ViewController* from, const QString& identifier,
-          const std::function<void(ViewController*)>& setUp) {
+void push(ViewController* from, const SceneName& scene, const std::function<void(ViewController*)>& setUp) {
     NavigationController* nav = from ? from->navigationController() : nullptr;
-    ViewController* page = Storyboard::instantiate(SmartHomePageSupport::kStoryboard, identifier);
+    ViewController* page = Storyboard::instantiate(scene);
     if (!page || !nav) {
         delete page;
         return;

@@ -9,6 +9,7 @@
 
 class QPushButton;
 class ViewController;
+struct SceneName;
 
 // What the camera's screens share: opening the next screen, the add flow's leaving question, the
 // rows of their lists and the labels of their pickers. The screens reach no camera: nothing here
@@ -22,7 +23,7 @@ constexpr double kPanelSlide = 0.3;
 
 // Makes the screen from the smart-home storyboard, lets `setUp` fill it in and pushes it,
 // animated; nothing without a navigation stack.
-void push(ViewController* from, const QString& identifier,
+void push(ViewController* from, const SceneName& scene,
           const std::function<void(ViewController*)>& setUp = {});
 
 // Goes back to the lowest page of that class on the stack, dropping what lies above it, or one

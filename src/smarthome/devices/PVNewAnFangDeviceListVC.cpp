@@ -1,5 +1,6 @@
 #include "PVNewAnFangDeviceListVC.h"
 
+#include "SmartHomeDeviceScenes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
@@ -16,6 +17,7 @@
 #include "smarthome/pages/MoreContentCell.h"
 #include "smarthome/pages/RoomContentCell.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
+#include "smarthome/pages/SmartHomePagesScenes.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/LoadFailView.h"
 #include "ui/StatusMessage.h"
@@ -28,8 +30,6 @@
 using namespace SmartHomePageSupport;
 
 namespace {
-const QString kEditor = QStringLiteral("PVNewSHAddAnFangDeviceVC");
-const QString kSceneEditor = QStringLiteral("PVNewAddSceneVC");
 const QString kNoLinkage = QStringLiteral("0");
 const QString kLinkageMark = QStringLiteral("linkageMark");
 constexpr int kCountX = 100;
@@ -49,8 +49,8 @@ PVNewAnFangDeviceListVC::~PVNewAnFangDeviceListVC() {
 }
 
 void PVNewAnFangDeviceListVC::registerSegues() {
-    StoryboardSegue::registerSegue(kToEditor, kStoryboard, kEditor);
-    StoryboardSegue::registerSegue(kToPairing, kStoryboard, kPairingPage);
+    StoryboardSegue::registerSegue(kToEditor, SmartHomeDeviceScenes::kAnFangEditor);
+    StoryboardSegue::registerSegue(kToPairing, SharedScenes::kPairing);
 }
 
 void PVNewAnFangDeviceListVC::loadView() {
@@ -335,7 +335,7 @@ void PVNewAnFangDeviceListVC::linkSensor(const PVSHDevice::Ptr& device) {
         return;
     }
     NavigationController* nav = navigationController();
-    ViewController* page = Storyboard::instantiate(kStoryboard, kSceneEditor);
+    ViewController* page = Storyboard::instantiate(SmartHomePagesScenes::kAddScene);
     if (!page || !nav) {
         delete page;
         return;

@@ -5,6 +5,7 @@
 #include "platform/ui/Screen.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/pages/PVNewDefineTimeSceneRepeatVC.h"
+#include "smarthome/pages/SmartHomePagesScenes.h"
 #include "ui/Bootstrap.h"
 
 namespace {
@@ -151,7 +152,7 @@ void PVNewCamaraSecurityAlarmTimeVC::chooseRepretBtnListern(QPushButton* sender)
     QPointer<PVNewCamaraSecurityAlarmTimeVC> self(this);
     const Flags flags = m_timePriodArr;
     CameraPages::push(
-        this, QStringLiteral("PVNewDefineTimeSceneRepeatVC"), [self, flags](ViewController* page) {
+        this, SmartHomePagesScenes::kRepeatDays, [self, flags](ViewController* page) {
             auto* days = qobject_cast<PVNewDefineTimeSceneRepeatVC*>(page);
             if (!days) return;
             days->setTimePriodArr(flags);

@@ -3,6 +3,7 @@
 #include "CameraPages.h"
 #include "PVNewCamaraSecurityAlarmTimeVC.h"
 #include "PVNewCamaraSecurityLingminDuVC.h"
+#include "SmartHomeDeviceScenes.h"
 #include "platform/ui/Screen.h"
 
 PVNewCamaraSecurityVC::PVNewCamaraSecurityVC(QObject* parent)
@@ -73,11 +74,10 @@ void PVNewCamaraSecurityVC::switchBtnListern(Switch* sender) {
 }
 
 void PVNewCamaraSecurityVC::openChoices(const QString& pageContent) {
-    CameraPages::push(this, QStringLiteral("PVNewCamaraSecurityLingminDuVC"),
-                      [pageContent](ViewController* page) {
-                          if (auto* choices = qobject_cast<PVNewCamaraSecurityLingminDuVC*>(page))
-                              choices->setPageContentStr(pageContent);
-                      });
+    CameraPages::push(this, SmartHomeDeviceScenes::kCameraSensitivity, [pageContent](ViewController* page) {
+        if (auto* choices = qobject_cast<PVNewCamaraSecurityLingminDuVC*>(page))
+            choices->setPageContentStr(pageContent);
+    });
 }
 
 void PVNewCamaraSecurityVC::lingminduBtnListern(QPushButton* sender) {
@@ -93,7 +93,7 @@ void PVNewCamaraSecurityVC::noSoundBtnListern(QPushButton* sender) {
 void PVNewCamaraSecurityVC::alarmTimeBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
     const Flags flags = m_timePriodArr;
-    CameraPages::push(this, QStringLiteral("PVNewCamaraSecurityAlarmTimeVC"), [flags](ViewController* page) {
+    CameraPages::push(this, SmartHomeDeviceScenes::kCameraAlarmTime, [flags](ViewController* page) {
         if (auto* period = qobject_cast<PVNewCamaraSecurityAlarmTimeVC*>(page))
             period->setTimePriodArr(flags);
     });

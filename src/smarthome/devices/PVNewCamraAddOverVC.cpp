@@ -1,6 +1,7 @@
 #include "PVNewCamraAddOverVC.h"
 
 #include "CameraPages.h"
+#include "SmartHomeDeviceScenes.h"
 #include "platform/ui/Screen.h"
 
 PVNewCamraAddOverVC::PVNewCamraAddOverVC(QObject* parent)
@@ -34,5 +35,5 @@ void PVNewCamraAddOverVC::viewDidLoad() {
 
 void PVNewCamraAddOverVC::helpBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
-    CameraPages::push(this, QStringLiteral("PVNewCamraShowVC"));
+    CameraPages::push(this, SmartHomeDeviceScenes::kCameraShow);
 }

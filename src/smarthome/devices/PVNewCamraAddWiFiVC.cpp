@@ -1,6 +1,7 @@
 #include "PVNewCamraAddWiFiVC.h"
 
 #include "CameraPages.h"
+#include "SmartHomeDeviceScenes.h"
 #include "platform/ui/Screen.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "ui/Bootstrap.h"
@@ -72,7 +73,7 @@ void PVNewCamraAddWiFiVC::viewTapped() {
 
 void PVNewCamraAddWiFiVC::nextBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
-    CameraPages::push(this, QStringLiteral("PVNewCamraAddOverVC"));
+    CameraPages::push(this, SmartHomeDeviceScenes::kCameraAdded);
 }
 
 void PVNewCamraAddWiFiVC::back(QAbstractButton* sender) {

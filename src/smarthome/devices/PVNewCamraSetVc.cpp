@@ -1,6 +1,7 @@
 #include "PVNewCamraSetVc.h"
 
 #include "CameraPages.h"
+#include "SmartHomeDeviceScenes.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "ui/Bootstrap.h"
@@ -62,15 +63,15 @@ void PVNewCamraSetVc::viewDidLoad() {
 
 void PVNewCamraSetVc::deviceNameBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
-    CameraPages::push(this, QStringLiteral("PVNewCamaraSetDeviceNameVC"));
+    CameraPages::push(this, SmartHomeDeviceScenes::kCameraDeviceName);
 }
 
 void PVNewCamraSetVc::deviceMsgBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
-    CameraPages::push(this, QStringLiteral("PVNewCamaraSetDeviceMsgVC"));
+    CameraPages::push(this, SmartHomeDeviceScenes::kCameraDeviceInfo);
 }
 
 void PVNewCamraSetVc::deviceLuxiangBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
-    CameraPages::push(this, QStringLiteral("PVNewCamaraSetAutoVC"));
+    CameraPages::push(this, SmartHomeDeviceScenes::kCameraAuto);
 }

@@ -1,6 +1,7 @@
 #include "PVNewCamraShowVC.h"
 
 #include "CameraPages.h"
+#include "SmartHomeDeviceScenes.h"
 #include "platform/ui/Screen.h"
 
 #include <QLabel>
@@ -51,12 +52,12 @@ void PVNewCamraShowVC::historyBtnListern(QPushButton* sender) {
 
 void PVNewCamraShowVC::setBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
-    CameraPages::push(this, QStringLiteral("PVNewCamraSetVc"));
+    CameraPages::push(this, SmartHomeDeviceScenes::kCameraSettings);
 }
 
 void PVNewCamraShowVC::securityBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
-    CameraPages::push(this, QStringLiteral("PVNewCamaraSecurityVC"));
+    CameraPages::push(this, SmartHomeDeviceScenes::kCameraSecurity);
 }
 
 void PVNewCamraShowVC::back(QAbstractButton* sender) {

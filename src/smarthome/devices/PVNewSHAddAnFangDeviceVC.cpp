@@ -18,6 +18,7 @@
 #include "smarthome/pages/ZoneDelayRule.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVEnlargeTouchArea.h"
+#include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 
 #include <QEvent>
@@ -583,7 +584,7 @@ void PVNewSHAddAnFangDeviceVC::mqttAndLocal(const Notification& notification) {
 
 void PVNewSHAddAnFangDeviceVC::openPairing() {
     NavigationController* nav = navigationController();
-    ViewController* page = Storyboard::instantiate(kStoryboard, kPairingPage);
+    ViewController* page = Storyboard::instantiate(SharedScenes::kPairing);
     if (!page || !nav) {
         delete page;
         return;

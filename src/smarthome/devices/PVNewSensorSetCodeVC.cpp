@@ -2,6 +2,7 @@
 
 #include "PairingGuideView.h"
 #include "PairingReturn.h"
+#include "SmartHomeDeviceScenes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -20,8 +21,6 @@
 #include <QTimer>
 
 namespace {
-const QString kCameraAddPage = QStringLiteral("PVVNewCamraAddGetDeviceVC");
-const QString kCameraHelpPage = QStringLiteral("PVNewCamaraMesageVC");
 const QString kPairedFlag = QStringLiteral("1");
 constexpr int kGuideMargin = 20;
 constexpr int kButtonHeight = 44;
@@ -49,8 +48,7 @@ PVNewSensorSetCodeVC::~PVNewSensorSetCodeVC() = default;
 void PVNewSensorSetCodeVC::openFromPanel(ViewController* panel, const PVSHDevice::Ptr& device, Block block,
                                          const std::function<void(PVNewSensorSetCodeVC*)>& setUp) {
     NavigationController* nav = panel->navigationController();
-    auto* page = qobject_cast<PVNewSensorSetCodeVC*>(
-        Storyboard::instantiate(SmartHomePageSupport::kStoryboard, QStringLiteral("PVNewSensorSetCodeVC")));
+    auto* page = qobject_cast<PVNewSensorSetCodeVC*>(Storyboard::instantiate(SharedScenes::kPairing));
     if (!page || !nav) {
         delete page;
         return;
@@ -119,7 +117,7 @@ void PVNewSensorSetCodeVC::sureBtnListern(QAbstractButton* sender) {
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     if (type == PairingKind::Camera) {
         NavigationController* nav = navigationController();
-        ViewController* page = Storyboard::instantiate(SmartHomePageSupport::kStoryboard, kCameraAddPage);
+        ViewController* page = Storyboard::instantiate(SmartHomeDeviceScenes::kCameraAdd);
         if (!page || !nav) {
             delete page;
             return;
@@ -150,7 +148,7 @@ void PVNewSensorSetCodeVC::helpBtnListern(QAbstractButton* sender) {
     Q_UNUSED(sender);
     if (kind() != PairingKind::Camera) return;
     NavigationController* nav = navigationController();
-    ViewController* page = Storyboard::instantiate(SmartHomePageSupport::kStoryboard, kCameraHelpPage);
+    ViewController* page = Storyboard::instantiate(SmartHomeDeviceScenes::kCameraMessages);
     if (!page || !nav) {
         delete page;
         return;

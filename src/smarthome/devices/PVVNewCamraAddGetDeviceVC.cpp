@@ -1,6 +1,7 @@
 #include "PVVNewCamraAddGetDeviceVC.h"
 
 #include "CameraPages.h"
+#include "SmartHomeDeviceScenes.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Screen.h"
 #include "smarthome/link/PVSHCommonMSg.h"
@@ -59,14 +60,14 @@ void PVVNewCamraAddGetDeviceVC::viewWillAppear(bool animated) {
 void PVVNewCamraAddGetDeviceVC::nextBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
     const QString name = m_deviceName;
-    CameraPages::push(this, QStringLiteral("PVNewCamraAddWiFiVC"), [name](ViewController* page) {
+    CameraPages::push(this, SmartHomeDeviceScenes::kCameraWifi, [name](ViewController* page) {
         if (auto* inputs = dynamic_cast<SmartHomePageInputs*>(page)) inputs->setDeviceName(name);
     });
 }
 
 void PVVNewCamraAddGetDeviceVC::helpBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
-    CameraPages::push(this, QStringLiteral("PVNewCamaraHelpVC"));
+    CameraPages::push(this, SmartHomeDeviceScenes::kCameraHelp);
 }
 
 void PVVNewCamraAddGetDeviceVC::back(QAbstractButton* sender) {

@@ -24,54 +24,32 @@
 #include "PVVNewCamraAddGetDeviceVC.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardSegue.h"
-#include "smarthome/link/SmartHomeNames.h"
 
 void registerSmartHomeDeviceScenes() {
-    Storyboard::registerSceneClass<PVNewAirConditionVC>(SmartHomeNames::kStoryboard,
-                                                        QStringLiteral("PVNewAirConditionVC"));
-    Storyboard::registerSceneClass<PVNewTVControlVC>(SmartHomeNames::kStoryboard,
-                                                     QStringLiteral("PVNewTVControlVC"));
-    Storyboard::registerSceneClass<PVNewJidingBoxVC>(SmartHomeNames::kStoryboard,
-                                                     QStringLiteral("PVNewJidingBoxVC"));
-    Storyboard::registerSceneClass<PVNewInfradeDeviceVC>(SmartHomeNames::kStoryboard,
-                                                         QStringLiteral("PVNewInfradeDeviceVC"));
-    Storyboard::registerSceneClass<PVCurtainVC>(SmartHomeNames::kStoryboard, QStringLiteral("PVCurtainVC"));
-    Storyboard::registerSceneClass<PVNewSensorSetCodeVC>(SmartHomeNames::kStoryboard,
-                                                         QStringLiteral("PVNewSensorSetCodeVC"));
-    Storyboard::registerSceneClass<PVNewSensorSetCodeSecondVC>(SmartHomeNames::kStoryboard,
-                                                               QStringLiteral("PVNewSensorSetCodeSecondVC"));
-    StoryboardSegue::registerSegue(PVNewSensorSetCodeVC::kSecondStepSegue, SmartHomeNames::kStoryboard,
-                                   QStringLiteral("PVNewSensorSetCodeSecondVC"));
-    Storyboard::registerSceneClass<PVNewAnFangDeviceListVC>(SmartHomeNames::kStoryboard,
-                                                            QStringLiteral("PVNewAnFangDeviceListVC"));
-    Storyboard::registerSceneClass<PVNewSHAddAnFangDeviceVC>(SmartHomeNames::kStoryboard,
-                                                             QStringLiteral("PVNewSHAddAnFangDeviceVC"));
+    using namespace SmartHomeDeviceScenes;
+    Storyboard::registerSceneClass<PVNewAirConditionVC>(SharedScenes::kAirConditionPanel);
+    Storyboard::registerSceneClass<PVNewTVControlVC>(SharedScenes::kTvPanel);
+    Storyboard::registerSceneClass<PVNewJidingBoxVC>(SharedScenes::kSetTopBoxPanel);
+    Storyboard::registerSceneClass<PVNewInfradeDeviceVC>(SharedScenes::kInfraredPanel);
+    Storyboard::registerSceneClass<PVCurtainVC>(SharedScenes::kCurtainPanel);
+    Storyboard::registerSceneClass<PVNewSensorSetCodeVC>(SharedScenes::kPairing);
+    Storyboard::registerSceneClass<PVNewSensorSetCodeSecondVC>(kPairingSecondStep);
+    StoryboardSegue::registerSegue(PVNewSensorSetCodeVC::kSecondStepSegue, kPairingSecondStep);
+    Storyboard::registerSceneClass<PVNewAnFangDeviceListVC>(SharedScenes::kAnFangDeviceList);
+    Storyboard::registerSceneClass<PVNewSHAddAnFangDeviceVC>(kAnFangEditor);
     PVNewAnFangDeviceListVC::registerSegues();
     // The camera's screens.
-    Storyboard::registerSceneClass<PVVNewCamraAddGetDeviceVC>(SmartHomeNames::kStoryboard,
-                                                              QStringLiteral("PVVNewCamraAddGetDeviceVC"));
-    Storyboard::registerSceneClass<PVNewCamraAddWiFiVC>(SmartHomeNames::kStoryboard,
-                                                        QStringLiteral("PVNewCamraAddWiFiVC"));
-    Storyboard::registerSceneClass<PVNewCamraAddOverVC>(SmartHomeNames::kStoryboard,
-                                                        QStringLiteral("PVNewCamraAddOverVC"));
-    Storyboard::registerSceneClass<PVNewCamaraHelpVC>(SmartHomeNames::kStoryboard,
-                                                      QStringLiteral("PVNewCamaraHelpVC"));
-    Storyboard::registerSceneClass<PVNewCamraShowVC>(SmartHomeNames::kStoryboard,
-                                                     QStringLiteral("PVNewCamraShowVC"));
-    Storyboard::registerSceneClass<PVNewCamraSetVc>(SmartHomeNames::kStoryboard,
-                                                    QStringLiteral("PVNewCamraSetVc"));
-    Storyboard::registerSceneClass<PVNewCamaraSecurityVC>(SmartHomeNames::kStoryboard,
-                                                          QStringLiteral("PVNewCamaraSecurityVC"));
-    Storyboard::registerSceneClass<PVNewCamaraSecurityLingminDuVC>(
-        SmartHomeNames::kStoryboard, QStringLiteral("PVNewCamaraSecurityLingminDuVC"));
-    Storyboard::registerSceneClass<PVNewCamaraSecurityAlarmTimeVC>(
-        SmartHomeNames::kStoryboard, QStringLiteral("PVNewCamaraSecurityAlarmTimeVC"));
-    Storyboard::registerSceneClass<PVNewCamaraSetAutoVC>(SmartHomeNames::kStoryboard,
-                                                         QStringLiteral("PVNewCamaraSetAutoVC"));
-    Storyboard::registerSceneClass<PVNewCamaraSetDeviceMsgVC>(SmartHomeNames::kStoryboard,
-                                                              QStringLiteral("PVNewCamaraSetDeviceMsgVC"));
-    Storyboard::registerSceneClass<PVNewCamaraSetDeviceNameVC>(SmartHomeNames::kStoryboard,
-                                                               QStringLiteral("PVNewCamaraSetDeviceNameVC"));
-    Storyboard::registerSceneClass<PVNewCamaraMesageVC>(SmartHomeNames::kStoryboard,
-                                                        QStringLiteral("PVNewCamaraMesageVC"));
+    Storyboard::registerSceneClass<PVVNewCamraAddGetDeviceVC>(kCameraAdd);
+    Storyboard::registerSceneClass<PVNewCamraAddWiFiVC>(kCameraWifi);
+    Storyboard::registerSceneClass<PVNewCamraAddOverVC>(kCameraAdded);
+    Storyboard::registerSceneClass<PVNewCamaraHelpVC>(kCameraHelp);
+    Storyboard::registerSceneClass<PVNewCamraShowVC>(kCameraShow);
+    Storyboard::registerSceneClass<PVNewCamraSetVc>(kCameraSettings);
+    Storyboard::registerSceneClass<PVNewCamaraSecurityVC>(kCameraSecurity);
+    Storyboard::registerSceneClass<PVNewCamaraSecurityLingminDuVC>(kCameraSensitivity);
+    Storyboard::registerSceneClass<PVNewCamaraSecurityAlarmTimeVC>(kCameraAlarmTime);
+    Storyboard::registerSceneClass<PVNewCamaraSetAutoVC>(kCameraAuto);
+    Storyboard::registerSceneClass<PVNewCamaraSetDeviceMsgVC>(kCameraDeviceInfo);
+    Storyboard::registerSceneClass<PVNewCamaraSetDeviceNameVC>(kCameraDeviceName);
+    Storyboard::registerSceneClass<PVNewCamaraMesageVC>(kCameraMessages);
 }

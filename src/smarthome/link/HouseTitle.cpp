@@ -8,13 +8,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "store/UserDefaultsKeys.h"
+#include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
-
-namespace {
-const QString kChooserPage = QStringLiteral("PVChooseRoomVC");
-const QString kLoginStoryboard = QStringLiteral("MainStoryboard");
-const QString kLoginNavi = QStringLiteral("LoginNavi");
-} // namespace
 
 namespace HouseTitle {
 
@@ -41,7 +36,7 @@ void openChooser(ViewController* page, const QString& chooserText, const QString
     if (chooserText == kChooseVillage) {
         const QVariantMap user = PVSHCommonMSg::share()->getUserInfoAndBindInfo();
         if (user.isEmpty()) {
-            if (ViewController* login = Storyboard::instantiate(kLoginStoryboard, kLoginNavi))
+            if (ViewController* login = Storyboard::instantiate(SharedScenes::kLoginNavi))
                 page->presentViewController(login, true);
             return;
         }
@@ -51,7 +46,7 @@ void openChooser(ViewController* page, const QString& chooserText, const QString
         }
     }
     NavigationController* nav = page->navigationController();
-    ViewController* chooser = Storyboard::instantiate(SmartHomeNames::kStoryboard, kChooserPage);
+    ViewController* chooser = Storyboard::instantiate(SharedScenes::kChooseRoom);
     if (!chooser || !nav) {
         delete chooser;
         return;

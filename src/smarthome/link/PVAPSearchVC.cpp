@@ -1,6 +1,7 @@
 #include "PVAPSearchVC.h"
 
 #include "GatewayPageParts.h"
+#include "SmartHomeLinkScenes.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -37,8 +38,7 @@ void PVAPSearchVC::cancelBtnListern(QAbstractButton*) {
 }
 
 void PVAPSearchVC::searchBtnListern(QAbstractButton*) {
-    ViewController* login =
-        Storyboard::instantiate(QStringLiteral("NewSmartHomeStoryboard"), QStringLiteral("PVAPSetingVC"));
+    ViewController* login = Storyboard::instantiate(SmartHomeLinkScenes::kApSetting);
     if (login && navigationController())
         navigationController()->pushViewController(login, true);
     else

@@ -4,6 +4,7 @@
 #include "PVAPSetHelper.h"
 #include "PVNewAPSetHomePageVC.h"
 #include "PVSHCommonMSg.h"
+#include "SmartHomeLinkScenes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
@@ -98,8 +99,8 @@ void PVAPSetingVC::didSetAPWith(const QVariantMap& message) {
         ProgressHUD::showError(kLoginFailed, 1.0);
         return;
     }
-    auto* menu = qobject_cast<PVNewAPSetHomePageVC*>(Storyboard::instantiate(
-        QStringLiteral("NewSmartHomeStoryboard"), QStringLiteral("PVNewAPSetHomePageVC")));
+    auto* menu =
+        qobject_cast<PVNewAPSetHomePageVC*>(Storyboard::instantiate(SmartHomeLinkScenes::kApSetHome));
     if (!menu || !navigationController()) {
         delete menu;
         return;

@@ -11,9 +11,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "shell/PVAppDelegate.h"
-#include "shell/PlaceholderPage.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/Bootstrap.h"
+#include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 
 #include <QLabel>
@@ -25,12 +25,10 @@ constexpr QSize kBackButtonSize(11, 20);
 constexpr int kSide = 20;
 constexpr int kRowHeight = 44;
 
-// The home page lives in a folder above this one: it is found by its class name (or, not built
-// into this program, by its stand-in's scene name) and made by its scene name.
+// The home page lives in a folder above this one: it is found by its class name, which is its
+// scene's identifier, and made by its scene name.
 bool isHomePage(ViewController* page) {
-    if (auto* standIn = qobject_cast<PlaceholderPage*>(page))
-        return standIn->identifier() == SmartHomeNames::kFirstPage;
-    return QLatin1String(page->metaObject()->className()) == SmartHomeNames::kFirstPage;
+    return QLatin1String(page->metaObject()->className()) == SharedScenes::kSmartHomeFirstPage.identifier;
 }
 } // namespace
 
@@ -150,7 +148,6 @@ void PVFirstApPwdVC::didConnectApWithDic(const QVariantMap& dic) {
             return;
         }
     }
-    if (ViewController* home =
-            Storyboard::instantiate(SmartHomeNames::kStoryboard, SmartHomeNames::kFirstPage))
+    if (ViewController* home = Storyboard::instantiate(SharedScenes::kSmartHomeFirstPage))
         nav->pushViewController(home, true);
 }

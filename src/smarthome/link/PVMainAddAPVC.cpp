@@ -6,6 +6,7 @@
 #include "PVSHAPHelper.h"
 #include "PVSHCommonMSg.h"
 #include "SmartHomeBottomBar.h"
+#include "SmartHomeLinkScenes.h"
 #include "SmartHomeNames.h"
 #include "net/AppHTTPClient.h"
 #include "platform/foundation/Foundation.h"
@@ -32,7 +33,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kFirstLoginPage = QStringLiteral("PVFirstApPwdVC");
 // The page's layout around the content: the navigation bar and status bar (64) with the bottom
 // bar (62) above and below, and the content's own height.
 constexpr qreal kScreenChrome = 126;
@@ -62,8 +62,8 @@ PVMainAddAPVC::~PVMainAddAPVC() {
 
 void PVMainAddAPVC::registerNibAndSegues() {
     Nib::registerNib(PVSHMainTitleView::kNibName, [] { return new PVSHMainTitleView; });
-    StoryboardSegue::registerSegue(kToHomePage, SmartHomeNames::kStoryboard, SmartHomeNames::kFirstPage);
-    StoryboardSegue::registerSegue(kToFirstLogin, SmartHomeNames::kStoryboard, kFirstLoginPage);
+    StoryboardSegue::registerSegue(kToHomePage, SharedScenes::kSmartHomeFirstPage);
+    StoryboardSegue::registerSegue(kToFirstLogin, SmartHomeLinkScenes::kFirstLogin);
 }
 
 ViewController* PVMainAddAPVC::drawer() {
@@ -119,8 +119,7 @@ bool PVMainAddAPVC::eventFilter(QObject* watched, QEvent* event) {
 
 void PVMainAddAPVC::viewDidLoad() {
     ViewController::viewDidLoad();
-    if (ViewController* made =
-            Storyboard::instantiate(UserCenterDrawer::kStoryboard, UserCenterDrawer::kScene)) {
+    if (ViewController* made = Storyboard::instantiate(SharedScenes::kUserCenterDrawer)) {
         if (auto* drawer = dynamic_cast<UserCenterDrawer*>(made)) {
             drawer->showInViewController(this);
             drawerSlot() = made;

@@ -5,6 +5,7 @@
 #include "PVNewChangeAPLoginPassWdVC.h"
 #include "PVNewChangeAPSetWiFiVC.h"
 #include "PVSHCommonMSg.h"
+#include "SmartHomeLinkScenes.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -139,8 +140,8 @@ void PVNewAPSetHomePageVC::didSelectRowAtIndexPath(TableView* tableView, const I
         openConfigPage(new PVNewChangeAPLoginPassWdVC);
         break;
     case 1:
-        openConfigPage(qobject_cast<PVNewChangeAPSetWiFiVC*>(Storyboard::instantiate(
-            QStringLiteral("NewSmartHomeStoryboard"), QStringLiteral("PVNewChangeAPSetWiFiVC"))));
+        openConfigPage(qobject_cast<PVNewChangeAPSetWiFiVC*>(
+            Storyboard::instantiate(SmartHomeLinkScenes::kApChangeWifi)));
         break;
     case 2:
         showConfirmation(UploadUserMsg);

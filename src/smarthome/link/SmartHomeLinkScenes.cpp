@@ -9,13 +9,12 @@
 #include "platform/ui/Storyboard.h"
 
 void registerSmartHomeLinkScenes() {
-    const QString storyboard = QStringLiteral("NewSmartHomeStoryboard");
-    Storyboard::registerSceneClass<PVAPSearchVC>(storyboard, QStringLiteral("PVAPSearchVC"));
-    Storyboard::registerSceneClass<PVAPSetingVC>(storyboard, QStringLiteral("PVAPSetingVC"));
-    Storyboard::registerSceneClass<PVNewAPSetHomePageVC>(storyboard, QStringLiteral("PVNewAPSetHomePageVC"));
-    Storyboard::registerSceneClass<PVNewChangeAPSetWiFiVC>(storyboard,
-                                                           QStringLiteral("PVNewChangeAPSetWiFiVC"));
-    Storyboard::registerSceneClass<PVMainAddAPVC>(storyboard, QStringLiteral("PVMainAddAPVC"));
-    Storyboard::registerSceneClass<PVFirstApPwdVC>(storyboard, QStringLiteral("PVFirstApPwdVC"));
+    using namespace SmartHomeLinkScenes;
+    Storyboard::registerSceneClass<PVAPSearchVC>(kApSearch);
+    Storyboard::registerSceneClass<PVAPSetingVC>(kApSetting);
+    Storyboard::registerSceneClass<PVNewAPSetHomePageVC>(kApSetHome);
+    Storyboard::registerSceneClass<PVNewChangeAPSetWiFiVC>(kApChangeWifi);
+    Storyboard::registerSceneClass<PVMainAddAPVC>(kAddGateway);
+    Storyboard::registerSceneClass<PVFirstApPwdVC>(kFirstLogin);
     PVMainAddAPVC::registerNibAndSegues();
 }

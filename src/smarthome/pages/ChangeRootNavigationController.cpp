@@ -4,9 +4,11 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Storyboard.h"
+#include "smarthome/link/SmartHomeLinkScenes.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "ui/SharedScenes.h"
 
 ChangeRootNavigationController::ChangeRootNavigationController(QObject* parent)
     : MLNavigationController(parent) {}
@@ -27,28 +29,26 @@ void ChangeRootNavigationController::viewWillAppear(bool animated) {
     showFreshPageIfChanged();
 }
 
-QString ChangeRootNavigationController::freshPageIdentifier() {
-    if (UserInfoHelper::share()->getSelectVillageId().isEmpty()) return {};
+std::optional<SceneName> ChangeRootNavigationController::freshPageScene() {
+    if (UserInfoHelper::share()->getSelectVillageId().isEmpty()) return std::nullopt;
     const bool hasGateway =
         UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist) == QLatin1String("1");
-    return hasGateway ? SmartHomePageSupport::kFirstPage : SmartHomePageSupport::kAddGatewayPage;
+    return hasGateway ? SharedScenes::kSmartHomeFirstPage : SmartHomeLinkScenes::kAddGateway;
 }
 
 void ChangeRootNavigationController::showFreshPage() {
     m_shownForUser = UserInfoHelper::share()->getUserId();
-    m_freshPageIdentifier = freshPageIdentifier();
+    m_freshPageScene = freshPageScene();
     if (viewControllers().size() > 1) popToRootViewControllerAnimated(false);
-    m_freshPage = m_freshPageIdentifier.isEmpty()
-                      ? nullptr
-                      : Storyboard::instantiate(SmartHomePageSupport::kStoryboard, m_freshPageIdentifier);
+    m_freshPage = m_freshPageScene ? Storyboard::instantiate(*m_freshPageScene) : nullptr;
     if (m_freshPage) pushViewController(m_freshPage, false);
 }
 
 void ChangeRootNavigationController::showFreshPageIfChanged() {
     const QList<ViewController*> stack = viewControllers();
     const bool accountChanged = UserInfoHelper::share()->getUserId() != m_shownForUser;
-    const bool leftAtRoot = stack.size() == 1 && !freshPageIdentifier().isEmpty();
+    const bool leftAtRoot = stack.size() == 1 && freshPageScene().has_value();
     const bool onlyTheFreshPage = stack.size() == 2 && m_freshPage && stack.at(1) == m_freshPage.data();
-    const bool gatewayChanged = onlyTheFreshPage && freshPageIdentifier() != m_freshPageIdentifier;
+    const bool gatewayChanged = onlyTheFreshPage && freshPageScene() != m_freshPageScene;
     if (accountChanged || leftAtRoot || gatewayChanged) showFreshPage();
 }

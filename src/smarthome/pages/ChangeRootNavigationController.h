@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/ui/Storyboard.h"
 #include "shell/MLNavigationController.h"
 
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 // The smart-home tab's navigation controller ("ChangeRootNavigationController" of "Main", used by
 // the root tab bar for that tab) with the village tab root at its bottom. When its view loads (the
@@ -24,14 +26,14 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    // The scene a fresh load puts over the tab root; empty for none.
-    static QString freshPageIdentifier();
+    // The scene a fresh load puts over the tab root; none without a selected village.
+    static std::optional<SceneName> freshPageScene();
     // Makes the stack what a fresh load makes: the tab root, with the fresh page over it.
     void showFreshPage();
     // Shows what a fresh load would, when the account or its gateway changed since.
     void showFreshPageIfChanged();
 
     QPointer<ViewController> m_freshPage;
-    QString m_freshPageIdentifier;
+    std::optional<SceneName> m_freshPageScene;
     QString m_shownForUser;
 };

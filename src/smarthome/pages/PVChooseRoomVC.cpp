@@ -15,10 +15,11 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Tag.h"
 #include "shell/PVAppDelegate.h"
-#include "shell/PlaceholderPage.h"
 #include "smarthome/link/PVSHCommonMSg.h"
+#include "smarthome/link/SmartHomeLinkScenes.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
+#include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 
 #include <QEvent>
@@ -45,10 +46,9 @@ template <class Test> ViewController* firstOnStack(NavigationController* nav, Te
     return nullptr;
 }
 
-bool isScene(ViewController* page, const QString& identifier) {
-    // A page of the scene: its class carries the scene's name, a stand-in knows its scene.
-    if (auto* standIn = qobject_cast<PlaceholderPage*>(page)) return standIn->identifier() == identifier;
-    return QLatin1String(page->metaObject()->className()) == identifier;
+bool isScene(ViewController* page, const SceneName& scene) {
+    // A page of the scene: its class carries the scene's identifier.
+    return QLatin1String(page->metaObject()->className()) == scene.identifier;
 }
 } // namespace
 
@@ -60,7 +60,7 @@ PVChooseRoomVC::PVChooseRoomVC(QObject* parent)
 PVChooseRoomVC* PVChooseRoomVC::openFrom(ViewController* page, const QString& isChooseRoomStr,
                                          const QString& isFisrtPage) {
     NavigationController* nav = page ? page->navigationController() : nullptr;
-    auto* chooser = qobject_cast<PVChooseRoomVC*>(Storyboard::instantiate(kStoryboard, kChooseRoomPage));
+    auto* chooser = qobject_cast<PVChooseRoomVC*>(Storyboard::instantiate(SharedScenes::kChooseRoom));
     if (!chooser || !nav) {
         delete chooser;
         return nullptr;
@@ -201,14 +201,14 @@ void PVChooseRoomVC::yanshi(const QVariantMap& unused) {
     const bool nullAP = PVAppDelegate::shared()->serverOrWifi() == PVAppDelegate::kLinkNullAP;
     const bool hasGateway =
         UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist) == QLatin1String("1");
-    const QString target = !nullAP && hasGateway ? kFirstPage : kAddGatewayPage;
+    const SceneName& target =
+        !nullAP && hasGateway ? SharedScenes::kSmartHomeFirstPage : SmartHomeLinkScenes::kAddGateway;
     if (ViewController* found =
             firstOnStack(nav, [&target](ViewController* page) { return isScene(page, target); })) {
         nav->popToViewController(found, true);
         return;
     }
-    if (ViewController* page = Storyboard::instantiate(kStoryboard, target))
-        nav->pushViewController(page, true);
+    if (ViewController* page = Storyboard::instantiate(target)) nav->pushViewController(page, true);
 }
 
 void PVChooseRoomVC::back(QAbstractButton* sender) {

@@ -5,6 +5,7 @@
 #include "PVNewSceneListTVC.h"
 #include "SmartHomeNameRule.h"
 #include "SmartHomePageSupport.h"
+#include "SmartHomePagesScenes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -51,10 +52,9 @@ PVNewAddSceneVC::~PVNewAddSceneVC() {
 }
 
 void PVNewAddSceneVC::registerSegues() {
-    StoryboardSegue::registerSegue(kToRepeat, kStoryboard, QStringLiteral("PVNewDefineTimeSceneRepeatVC"));
-    StoryboardSegue::registerSegue(kToTrigger, kStoryboard,
-                                   QStringLiteral("PVNewChooseLinkageSceneAnFangDeviceVC"));
-    StoryboardSegue::registerSegue(kToMembers, kStoryboard, QStringLiteral("PVNewAddSceneDeviceListVC"));
+    StoryboardSegue::registerSegue(kToRepeat, SmartHomePagesScenes::kRepeatDays);
+    StoryboardSegue::registerSegue(kToTrigger, SmartHomePagesScenes::kLinkageSensor);
+    StoryboardSegue::registerSegue(kToMembers, SmartHomePagesScenes::kSceneMembers);
 }
 
 // --- loading ---------------------------------------------------------------------------------------

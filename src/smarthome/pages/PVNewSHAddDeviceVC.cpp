@@ -15,6 +15,7 @@
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/SmartHomeTypes.h"
 #include "ui/Bootstrap.h"
+#include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 
 #include <QEvent>
@@ -161,7 +162,7 @@ PVNewSHAddDeviceVC::~PVNewSHAddDeviceVC() {
 }
 
 void PVNewSHAddDeviceVC::registerSegues() {
-    StoryboardSegue::registerSegue(kToPairing, kStoryboard, QStringLiteral("PVNewSensorSetCodeVC"));
+    StoryboardSegue::registerSegue(kToPairing, SharedScenes::kPairing);
 }
 
 // --- view --------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "MoreContentCell.h"
 #include "RoomContentCell.h"
 #include "SmartHomePageSupport.h"
+#include "SmartHomePagesScenes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
@@ -20,25 +21,26 @@
 #include "smarthome/link/SmartHomeTypes.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/LoadFailView.h"
+#include "ui/SharedScenes.h"
 #include "ui/UIAlertTool.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
 
 using namespace SmartHomePageSupport;
 
 namespace {
-const QString kDeviceEditor = QStringLiteral("PVNewSHAddDeviceVC");
-const QString kCurtainPanel = QStringLiteral("PVCurtainVC");
-
-// The panel of an infrared device by its device type; "" for a type without one.
-QString infraredPanel(const QString& deviceType) {
-    static const QHash<QString, QString> panels{{"0", "PVNewAirConditionVC"},
-                                                {"1", "PVNewTVControlVC"},
-                                                {"2", "PVNewJidingBoxVC"},
-                                                {"3", "PVNewInfradeDeviceVC"}};
-    return panels.value(deviceType);
+// The panel of an infrared device by its device type; none for a type without one.
+std::optional<SceneName> infraredPanel(const QString& deviceType) {
+    static const QHash<QString, SceneName> panels{{"0", SharedScenes::kAirConditionPanel},
+                                                  {"1", SharedScenes::kTvPanel},
+                                                  {"2", SharedScenes::kSetTopBoxPanel},
+                                                  {"3", SharedScenes::kInfraredPanel}};
+    const auto panel = panels.constFind(deviceType);
+    if (panel == panels.constEnd()) return std::nullopt;
+    return *panel;
 }
 } // namespace
 
@@ -52,7 +54,7 @@ PVNewSHRoomDeviceListTVC::~PVNewSHRoomDeviceListTVC() {
 }
 
 void PVNewSHRoomDeviceListTVC::registerSegues() {
-    StoryboardSegue::registerSegue(kToAddDevice, kStoryboard, kDeviceEditor);
+    StoryboardSegue::registerSegue(kToAddDevice, SmartHomePagesScenes::kAddDevice);
 }
 
 void PVNewSHRoomDeviceListTVC::loadView() {
@@ -280,14 +282,15 @@ void PVNewSHRoomDeviceListTVC::didSelectRowAtIndexPath(TableView* tableView, con
 void PVNewSHRoomDeviceListTVC::tapDevice(const PVSHDevice::Ptr& device) {
     const QString ct = device->contrl_type();
     const QString paired = device->dev_mac() == kNotPairedMac ? QStringLiteral("0") : QStringLiteral("1");
-    QString panel;
+    SceneName panel;
     if (ct == ControlType::Infrared) {
-        panel = infraredPanel(device->dev_type());
-        if (panel.isEmpty()) return; // a type without a panel opens nothing
+        const std::optional<SceneName> infrared = infraredPanel(device->dev_type());
+        if (!infrared) return; // a type without a panel opens nothing
+        panel = *infrared;
     } else if (ct == ControlType::Curtain) {
-        panel = kCurtainPanel;
+        panel = SharedScenes::kCurtainPanel;
     } else if (device->dev_mac() == kNotPairedMac) {
-        panel = kPairingPage;
+        panel = SharedScenes::kPairing;
     } else {
         showCommandWait();
         PVSHCommonMSg::share()->handleAllDevice(
@@ -295,13 +298,13 @@ void PVNewSHRoomDeviceListTVC::tapDevice(const PVSHDevice::Ptr& device) {
         return;
     }
     NavigationController* nav = navigationController();
-    ViewController* page = Storyboard::instantiate(kStoryboard, panel);
+    ViewController* page = Storyboard::instantiate(panel);
     if (!page || !nav) {
         delete page;
         return;
     }
     if (auto* inputs = dynamic_cast<SmartHomePageInputs*>(page)) {
-        if (panel == kPairingPage) {
+        if (panel == SharedScenes::kPairing) {
             inputs->setDeviceMsg(device);
             inputs->setDuimaType(QStringLiteral("1"));
         } else {

@@ -4,6 +4,7 @@
 #include "MoreContentCell.h"
 #include "RoomContentCell.h"
 #include "SmartHomePageSupport.h"
+#include "SmartHomePagesScenes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -28,7 +29,6 @@
 using namespace SmartHomePageSupport;
 
 namespace {
-const QString kSceneEditor = QStringLiteral("PVNewAddSceneVC");
 const QString kSceneRoom = RoomType::SceneRoom;
 const QString kCommonCell = QStringLiteral("commonSceneCell");
 const QString kTimedCell = QStringLiteral("defineTimeSceneCell");
@@ -75,7 +75,7 @@ PVNewSceneListTVC::~PVNewSceneListTVC() {
 }
 
 void PVNewSceneListTVC::registerSegues() {
-    StoryboardSegue::registerSegue(kToAddScene, kStoryboard, kSceneEditor);
+    StoryboardSegue::registerSegue(kToAddScene, SmartHomePagesScenes::kAddScene);
 }
 
 // --- view --------------------------------------------------------------------------------------------
@@ -491,7 +491,7 @@ void PVNewSceneListTVC::pairScene(const PVSHScene::Ptr& scene) {
     device->setDev_id(scene->scene_id());
     device->setDev_name(scene->scene_name());
     NavigationController* nav = navigationController();
-    ViewController* page = Storyboard::instantiate(kStoryboard, kPairingPage);
+    ViewController* page = Storyboard::instantiate(SharedScenes::kPairing);
     if (!page || !nav) {
         delete page;
         return;

@@ -3,6 +3,7 @@
 #include "FirstPageTileCell.h"
 #include "PVSHFirstPageTitleView.h"
 #include "SmartHomePageSupport.h"
+#include "SmartHomePagesScenes.h"
 #include "account/FEPopupMenuController.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
@@ -30,6 +31,7 @@
 #include "smarthome/link/HouseTitle.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/PVSHScene.h"
+#include "smarthome/link/SmartHomeLinkScenes.h"
 #include "smarthome/link/SmartHomePageInputs.h"
 #include "smarthome/link/SmartHomeTypes.h"
 #include "store/PVDoorShortKeyAPI.h"
@@ -39,14 +41,12 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
 
 using namespace SmartHomePageSupport;
 
 namespace {
 const QString kRemoteConnectError = QStringLiteral("REMOTECONNECTERROR");
-const QString kRoomDeviceList = QStringLiteral("PVNewSHRoomDeviceListTVC");
-const QString kRecordsPage = QStringLiteral("PVNewSHHandleMsgVC");
-const QString kAddRoomPage = QStringLiteral("PVNewSmartHomeAddRoomVC");
 const QString kAddTileText = QStringLiteral("添加");
 
 constexpr int kStateHeight = 36;
@@ -101,14 +101,17 @@ bool isCommandAnswer(const QString& type) {
     return types.contains(type);
 }
 
-// The panel of an infrared device by its code type ("CT" followed by "DT").
-QString panelFor(const PVSHDevice& device) {
-    if (device.contrl_type() == ControlType::Curtain) return QStringLiteral("PVCurtainVC");
-    static const QHash<QString, QString> panels{{"20", "PVNewAirConditionVC"},
-                                                {"21", "PVNewTVControlVC"},
-                                                {"22", "PVNewJidingBoxVC"},
-                                                {"23", "PVNewInfradeDeviceVC"}};
-    return panels.value(device.codeType());
+// The panel of an infrared device by its code type ("CT" followed by "DT"); none for a device
+// without one.
+std::optional<SceneName> panelFor(const PVSHDevice& device) {
+    if (device.contrl_type() == ControlType::Curtain) return SharedScenes::kCurtainPanel;
+    static const QHash<QString, SceneName> panels{{"20", SharedScenes::kAirConditionPanel},
+                                                  {"21", SharedScenes::kTvPanel},
+                                                  {"22", SharedScenes::kSetTopBoxPanel},
+                                                  {"23", SharedScenes::kInfraredPanel}};
+    const auto panel = panels.constFind(device.codeType());
+    if (panel == panels.constEnd()) return std::nullopt;
+    return *panel;
 }
 
 QString defaultsText(const QString& key) {
@@ -127,16 +130,16 @@ PVNewSmartHomeFirstPageVC::~PVNewSmartHomeFirstPageVC() {
 
 void PVNewSmartHomeFirstPageVC::registerNibAndSegues() {
     Nib::registerNib(PVSHFirstPageTitleView::kNibName, [] { return new PVSHFirstPageTitleView; });
-    const std::pair<QString, QString> segues[] = {
-        {kToAddGateway, kAddGatewayPage},
-        {kToRoomList, QStringLiteral("PVSmartHomeRoomListVC")},
-        {kToRoomDevices, kRoomDeviceList},
-        {kToSceneList, QStringLiteral("PVNewSceneListTVC")},
-        {kToAnFang, QStringLiteral("PVNewAnFangDeviceListVC")},
-        {kToAddShortCut, QStringLiteral("PVNewSHAddShortCutListVC")},
+    const std::pair<QString, SceneName> segues[] = {
+        {kToAddGateway, SmartHomeLinkScenes::kAddGateway},
+        {kToRoomList, SmartHomePagesScenes::kRoomList},
+        {kToRoomDevices, SmartHomePagesScenes::kRoomDevices},
+        {kToSceneList, SmartHomePagesScenes::kSceneList},
+        {kToAnFang, SharedScenes::kAnFangDeviceList},
+        {kToAddShortCut, SmartHomePagesScenes::kAddShortcut},
     };
     for (const auto& [segue, scene] : segues)
-        StoryboardSegue::registerSegue(segue, kStoryboard, scene);
+        StoryboardSegue::registerSegue(segue, scene);
 }
 
 // --- view ------------------------------------------------------------------------------------------
@@ -575,9 +578,8 @@ void PVNewSmartHomeFirstPageVC::tapShortCut(int index) {
             return;
         }
     }
-    const QString panel = panelFor(*copy);
-    if (!panel.isEmpty()) {
-        pushFromStoryboard(panel, copy);
+    if (const std::optional<SceneName> panel = panelFor(*copy)) {
+        pushFromStoryboard(*panel, copy);
         return;
     }
     const QString ct = copy->contrl_type();
@@ -601,7 +603,7 @@ void PVNewSmartHomeFirstPageVC::tapShortCut(int index) {
 
 void PVNewSmartHomeFirstPageVC::tapRoom(int index) {
     if (isRoomAddTile(index)) {
-        pushFromStoryboard(kAddRoomPage);
+        pushFromStoryboard(SmartHomePagesScenes::kAddRoom);
         return;
     }
     const PVSHRoom::Ptr room = m_roomArrMsg.value(index);
@@ -612,9 +614,9 @@ void PVNewSmartHomeFirstPageVC::tapRoom(int index) {
     StoryboardSegue::performSegueWithIdentifier(this, kToRoomDevices, this);
 }
 
-void PVNewSmartHomeFirstPageVC::pushFromStoryboard(const QString& identifier, const PVSHDevice::Ptr& device) {
+void PVNewSmartHomeFirstPageVC::pushFromStoryboard(const SceneName& scene, const PVSHDevice::Ptr& device) {
     NavigationController* nav = navigationController();
-    ViewController* page = Storyboard::instantiate(kStoryboard, identifier);
+    ViewController* page = Storyboard::instantiate(scene);
     if (!page || !nav) {
         delete page;
         return;
@@ -645,7 +647,7 @@ void PVNewSmartHomeFirstPageVC::roomTitleViewTap() {
 }
 
 void PVNewSmartHomeFirstPageVC::handleViewListern() {
-    pushFromStoryboard(kRecordsPage);
+    pushFromStoryboard(SmartHomePagesScenes::kRecords);
 }
 
 void PVNewSmartHomeFirstPageVC::backViewListern() {

@@ -19,6 +19,7 @@
 class PanGestureRecognizer;
 class QPushButton;
 struct Notification;
+struct SceneName;
 
 // The smart-home tab's home page ("PVNewSmartHomeFirstPageVC" of "NewSmartHomeStoryboard"): the
 // current house's name in the title view, the link's state, a grid of at most seven rooms and a
@@ -128,7 +129,7 @@ private:
     void tapShortCut(int index);
     void tapRoom(int index);
     bool isRoomAddTile(int index) const;
-    void pushFromStoryboard(const QString& identifier, const PVSHDevice::Ptr& device = {});
+    void pushFromStoryboard(const SceneName& scene, const PVSHDevice::Ptr& device = {});
 
     QPointer<PVSHFirstPageTitleView> m_customTitleView;
     QPointer<FEPopupMenuController> m_drawer;

@@ -3,6 +3,7 @@
 #include "PVNewSmartHomeAddRoomVC.h"
 #include "RoomListCell.h"
 #include "SmartHomePageSupport.h"
+#include "SmartHomePagesScenes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
@@ -60,8 +61,8 @@ PVSmartHomeRoomListVC::~PVSmartHomeRoomListVC() {
 }
 
 void PVSmartHomeRoomListVC::registerSegues() {
-    StoryboardSegue::registerSegue(kToDeviceList, kStoryboard, QStringLiteral("PVNewSHRoomDeviceListTVC"));
-    StoryboardSegue::registerSegue(kToAddRoom, kStoryboard, QStringLiteral("PVNewSmartHomeAddRoomVC"));
+    StoryboardSegue::registerSegue(kToDeviceList, SmartHomePagesScenes::kRoomDevices);
+    StoryboardSegue::registerSegue(kToAddRoom, SmartHomePagesScenes::kAddRoom);
 }
 
 void PVSmartHomeRoomListVC::loadView() {

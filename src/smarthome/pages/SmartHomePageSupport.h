@@ -19,16 +19,10 @@
 class QPushButton;
 class ViewController;
 
-// What the smart-home pages share: the storyboard and its scene names, the values shared by all
-// of them for the run of the app, the status text of a command and the bottom bar's slide.
+// What the smart-home pages share: the values shared by all of them for the run of the app, the
+// status text of a command and the bottom bar's slide.
 namespace SmartHomePageSupport {
 
-using SmartHomeNames::kFirstPage;
-using SmartHomeNames::kStoryboard;
-inline const QString kAddGatewayPage = QStringLiteral("PVMainAddAPVC");
-inline const QString kChooseRoomPage = QStringLiteral("PVChooseRoomVC");
-// The page that pairs a sensor or a panel with the gateway.
-inline const QString kPairingPage = QStringLiteral("PVNewSensorSetCodeVC");
 using SmartHomeNames::kWaitStatus;
 inline const QString kChooseVillage = HouseTitle::kChooseVillage;
 inline const QString kBindVillageFirst = HouseTitle::kBindVillageFirst;

@@ -14,34 +14,24 @@
 #include "PVNewSmartHomeAddRoomVC.h"
 #include "PVNewSmartHomeFirstPageVC.h"
 #include "PVSmartHomeRoomListVC.h"
-#include "SmartHomePageSupport.h"
 #include "platform/ui/Storyboard.h"
-#include "shell/ShellScenes.h"
 
 void registerSmartHomePagesScenes() {
-    using namespace SmartHomePageSupport;
-    Storyboard::registerSceneClass<PVNewSmartHomeFirstPageVC>(kStoryboard, kFirstPage);
-    Storyboard::registerSceneClass<PVChooseRoomVC>(kStoryboard, kChooseRoomPage);
-    Storyboard::registerSceneClass<PVNewSHHandleMsgVC>(kStoryboard, QStringLiteral("PVNewSHHandleMsgVC"));
-    Storyboard::registerSceneClass<ChangeRootNavigationController>(QStringLiteral("Main"),
-                                                                   kSmartHomeTabNavigation);
-    Storyboard::registerSceneClass<PVSmartHomeRoomListVC>(kStoryboard,
-                                                          QStringLiteral("PVSmartHomeRoomListVC"));
-    Storyboard::registerSceneClass<PVNewSmartHomeAddRoomVC>(kStoryboard,
-                                                            QStringLiteral("PVNewSmartHomeAddRoomVC"));
-    Storyboard::registerSceneClass<PVNewSHRoomDeviceListTVC>(kStoryboard,
-                                                             QStringLiteral("PVNewSHRoomDeviceListTVC"));
-    Storyboard::registerSceneClass<PVNewSHAddDeviceVC>(kStoryboard, QStringLiteral("PVNewSHAddDeviceVC"));
-    Storyboard::registerSceneClass<PVNewSHAddShortCutListVC>(kStoryboard,
-                                                             QStringLiteral("PVNewSHAddShortCutListVC"));
-    Storyboard::registerSceneClass<PVNewSceneListTVC>(kStoryboard, QStringLiteral("PVNewSceneListTVC"));
-    Storyboard::registerSceneClass<PVNewAddSceneVC>(kStoryboard, QStringLiteral("PVNewAddSceneVC"));
-    Storyboard::registerSceneClass<PVNewAddSceneDeviceListVC>(kStoryboard,
-                                                              QStringLiteral("PVNewAddSceneDeviceListVC"));
-    Storyboard::registerSceneClass<PVNewChooseLinkageSceneAnFangDeviceVC>(
-        kStoryboard, QStringLiteral("PVNewChooseLinkageSceneAnFangDeviceVC"));
-    Storyboard::registerSceneClass<PVNewDefineTimeSceneRepeatVC>(
-        kStoryboard, QStringLiteral("PVNewDefineTimeSceneRepeatVC"));
+    using namespace SmartHomePagesScenes;
+    Storyboard::registerSceneClass<PVNewSmartHomeFirstPageVC>(SharedScenes::kSmartHomeFirstPage);
+    Storyboard::registerSceneClass<PVChooseRoomVC>(SharedScenes::kChooseRoom);
+    Storyboard::registerSceneClass<PVNewSHHandleMsgVC>(kRecords);
+    Storyboard::registerSceneClass<ChangeRootNavigationController>(SharedScenes::kSmartHomeTabNavigation);
+    Storyboard::registerSceneClass<PVSmartHomeRoomListVC>(kRoomList);
+    Storyboard::registerSceneClass<PVNewSmartHomeAddRoomVC>(kAddRoom);
+    Storyboard::registerSceneClass<PVNewSHRoomDeviceListTVC>(kRoomDevices);
+    Storyboard::registerSceneClass<PVNewSHAddDeviceVC>(kAddDevice);
+    Storyboard::registerSceneClass<PVNewSHAddShortCutListVC>(kAddShortcut);
+    Storyboard::registerSceneClass<PVNewSceneListTVC>(kSceneList);
+    Storyboard::registerSceneClass<PVNewAddSceneVC>(kAddScene);
+    Storyboard::registerSceneClass<PVNewAddSceneDeviceListVC>(kSceneMembers);
+    Storyboard::registerSceneClass<PVNewChooseLinkageSceneAnFangDeviceVC>(kLinkageSensor);
+    Storyboard::registerSceneClass<PVNewDefineTimeSceneRepeatVC>(kRepeatDays);
     PVNewSmartHomeFirstPageVC::registerNibAndSegues();
     PVSmartHomeRoomListVC::registerSegues();
     PVNewSHRoomDeviceListTVC::registerSegues();

@@ -3,6 +3,7 @@
 #include "mall/catalog/LSThirdTypeCell.h"
 #include "mall/catalog/LSTypeCell.h"
 #include "mall/catalog/LSTypesController.h"
+#include "mall/catalog/MallCatalogScenes.h"
 #include "mall/catalog/MallSearchBox.h"
 #include "net/AppHTTPClient.h"
 #include "net/EndpointTable.h"
@@ -69,8 +70,7 @@ class CategoryChooserTest final : public QObject {
     }
 
     LSTypesController* open() {
-        auto* page =
-            qobject_cast<LSTypesController*>(Storyboard::instantiate("Main", LSTypesController::kScene));
+        auto* page = qobject_cast<LSTypesController*>(Storyboard::instantiate(MallCatalogScenes::kTypes));
         m_stack->push(page);
         // Callers check what they need; this only waits for the first level.
         [[maybe_unused]] const bool shown =
@@ -138,8 +138,7 @@ private Q_SLOTS:
 
     void emptyFirstLevelMakesNoPanel() {
         m_tree.insert("01", {});
-        auto* page =
-            qobject_cast<LSTypesController*>(Storyboard::instantiate("Main", LSTypesController::kScene));
+        auto* page = qobject_cast<LSTypesController*>(Storyboard::instantiate(MallCatalogScenes::kTypes));
         m_stack->push(page);
         QTRY_COMPARE(server().requestsTo(kCategoriesPath).size(), 1);
         QTRY_VERIFY(!ProgressHUD::isVisible());

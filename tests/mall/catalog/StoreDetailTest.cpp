@@ -1,4 +1,5 @@
 #include "MerchantFixture.h"
+#include "mall/catalog/MallCatalogScenes.h"
 #include "net/ServerAddress.h"
 #include "platform/app/Dialer.h"
 #include "platform/ui/Font.h"
@@ -45,7 +46,7 @@ class StoreDetailTest final : public QObject {
     // The detail page of m1 pushed on the stack; its answers counted in `answer`.
     static CS_storeDetailViewController* open(Merchant& m, LoadAnswer& answer) {
         auto* page = qobject_cast<CS_storeDetailViewController*>(
-            Storyboard::instantiate("CommunityService", CS_storeDetailViewController::kScene));
+            Storyboard::instantiate(MallCatalogScenes::kStoreDetail));
         page->setStoreId(QStringLiteral("m1"));
         page->setBlock([&answer](bool success, const std::optional<QStringList>& notices) {
             ++answer.calls;

@@ -13,6 +13,7 @@
 #include "platform/ui/Storyboard.h"
 #include "sim/Sandbox.h"
 #include "support/TestSupport.h"
+#include "ui/SharedScenes.h"
 
 using namespace AccountTest;
 using AddressList = O2O_addressListViewController;
@@ -53,8 +54,7 @@ class AddressDemoMallTest final : public QObject {
     }
 
     static AddressList* openList(Stack& stack) {
-        auto* list = qobject_cast<AddressList*>(
-            Storyboard::instantiate(AddressList::kStoryboard, AddressList::kIdentifier));
+        auto* list = qobject_cast<AddressList*>(Storyboard::instantiate(SharedScenes::kAddressList));
         stack.push(list);
         return waitFor<AddressList>(stack);
     }

@@ -1,6 +1,7 @@
 #include "account/AccountFixture.h"
 #include "account/HudRecorder.h"
 #include "mall/member/CS_newAddressTreeViewController.h"
+#include "mall/member/MallMemberScenes.h"
 #include "mall/member/O2O_addressListViewController.h"
 #include "mall/member/O2O_editAddressViewController.h"
 #include "mall/member/O2O_editAdressTextViewController.h"
@@ -21,7 +22,6 @@ using FieldEditor = O2O_editAdressTextViewController;
 
 namespace {
 const QString kAddressOwner = QStringLiteral("10001");
-const QString kStoryboard = O2O_addressListViewController::kStoryboard;
 
 QVariantMap existing() {
     return {{"id", "a7"},
@@ -59,8 +59,7 @@ class AddressEditorTest final : public QObject {
 
     AddressEditor* open(const QVariantMap& address, bool addNew, bool fromOrder,
                         QList<QVariantMap>* completed = nullptr) {
-        auto* editor =
-            qobject_cast<AddressEditor*>(Storyboard::instantiate(kStoryboard, AddressEditor::kIdentifier));
+        auto* editor = qobject_cast<AddressEditor*>(Storyboard::instantiate(MallMemberScenes::kEditAddress));
         editor->setAddressDic(address);
         editor->setAddNewAddress(addNew);
         editor->setIsFromOrder(fromOrder);
@@ -70,8 +69,7 @@ class AddressEditorTest final : public QObject {
     }
 
     FieldEditor* openField(int tag, const QString& text, QStringList* returned) {
-        auto* field =
-            qobject_cast<FieldEditor*>(Storyboard::instantiate(kStoryboard, FieldEditor::kIdentifier));
+        auto* field = qobject_cast<FieldEditor*>(Storyboard::instantiate(MallMemberScenes::kEditAddressText));
         field->setSuperTag(tag);
         field->setMorenStr(text);
         field->returnAddressTest([returned](const QString& value) { *returned << value; });

@@ -11,6 +11,7 @@
 #include "sim/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
+#include "ui/SharedScenes.h"
 
 using namespace AccountTest;
 using AddressList = O2O_addressListViewController;
@@ -58,8 +59,7 @@ class AddressListTest final : public QObject {
 
     // Opens the list in a mode (choose mode for village 101, with a chooseResult) and waits for its load.
     AddressList* open(bool fromOrder, bool withChooseResult = true) {
-        auto* page = qobject_cast<AddressList*>(
-            Storyboard::instantiate(AddressList::kStoryboard, AddressList::kIdentifier));
+        auto* page = qobject_cast<AddressList*>(Storyboard::instantiate(SharedScenes::kAddressList));
         if (!page) return nullptr;
         page->setIsFromOrder(fromOrder);
         if (fromOrder) page->setVillageId("101");

@@ -5,6 +5,7 @@
 #include "mall/member/PVKatableViewController.h"
 #include "platform/ui/Storyboard.h"
 #include "sim/Sandbox.h"
+#include "ui/SharedScenes.h"
 
 #include <QVariantList>
 #include <QVariantMap>
@@ -47,8 +48,7 @@ inline PVKatableViewController* openDemoCards(Sandbox& sandbox, std::unique_ptr<
         !sandbox.seedLoggedInUser(QStringLiteral("demo"), QStringLiteral("123456"), &error))
         return nullptr;
     stack = std::make_unique<AccountTest::Stack>();
-    auto* page = qobject_cast<PVKatableViewController*>(
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), PVKatableViewController::kIdentifier));
+    auto* page = qobject_cast<PVKatableViewController*>(Storyboard::instantiate(SharedScenes::kCards));
     stack->push(page);
     if (!QTest::qWaitFor([&] { return page->mData().size() == 10 && !ProgressHUD::isVisible(); }))
         return nullptr;

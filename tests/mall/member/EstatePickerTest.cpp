@@ -1,6 +1,7 @@
 #include "account/AccountFixture.h"
 #include "account/HudRecorder.h"
 #include "mall/member/CS_newAddressTreeViewController.h"
+#include "mall/member/MallMemberScenes.h"
 #include "mall/member/O2O_addressListViewController.h"
 #include "mall/member/UserInfoCell.h"
 #include "net/EndpointTable.h"
@@ -50,8 +51,7 @@ class EstatePickerTest final : public QObject {
     }
 
     EstatePicker* open() {
-        auto* picker = qobject_cast<EstatePicker*>(
-            Storyboard::instantiate(O2O_addressListViewController::kStoryboard, EstatePicker::kIdentifier));
+        auto* picker = qobject_cast<EstatePicker*>(Storyboard::instantiate(MallMemberScenes::kAddressTree));
         picker->setResultVillage([this](const QString& id, const QString& name) {
             m_results << QStringList{id, name};
         });

@@ -17,6 +17,7 @@
 #include "sim/Sandbox.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
+#include "ui/SharedScenes.h"
 
 using namespace AccountTest;
 
@@ -43,8 +44,7 @@ class MyCardsTest final : public QObject {
                 m_replies.isEmpty() ? cardPage(QVariantList(), 1, 1) : m_replies.takeFirst();
             return SimResponse::json(server().successEnvelope(next));
         });
-        auto* page = qobject_cast<PVKatableViewController*>(
-            Storyboard::instantiate("MainStoryboard", PVKatableViewController::kIdentifier));
+        auto* page = qobject_cast<PVKatableViewController*>(Storyboard::instantiate(SharedScenes::kCards));
         m_stack->push(page);
         if (!waitForReplies(1)) return nullptr;
         return page;

@@ -1,6 +1,7 @@
 #include "account/AccountFixture.h"
 #include "mall/member/MY_integralMessViewController.h"
 #include "mall/member/MY_integralRuleViewController.h"
+#include "mall/member/MallMemberScenes.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/Storyboard.h"
@@ -13,8 +14,8 @@ class PointsPagesTest final : public QObject {
     Q_OBJECT
 
     MY_integralMessViewController* open(Stack& stack) {
-        return stack.push(qobject_cast<MY_integralMessViewController*>(
-            Storyboard::instantiate("MainStoryboard", MY_integralMessViewController::kIdentifier)));
+        return stack.push(
+            qobject_cast<MY_integralMessViewController*>(Storyboard::instantiate(MallMemberScenes::kPoints)));
     }
 
 private Q_SLOTS:

@@ -1,5 +1,6 @@
 #include "OrderFixture.h"
 #include "mall/order/LSReceiptController.h"
+#include "mall/order/MallOrderScenes.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Storyboard.h"
@@ -43,8 +44,7 @@ class InvoiceFormTest final : public QObject {
     QString m_text;
 
     LSReceiptController* open(const QVariantMap& data = {}) {
-        auto* page = qobject_cast<LSReceiptController*>(
-            Storyboard::instantiate("Main", LSReceiptController::kIdentifier));
+        auto* page = qobject_cast<LSReceiptController*>(Storyboard::instantiate(MallOrderScenes::kReceipt));
         page->setData(data);
         page->setReceiptResult([this](const QVariantMap& invoice, const QString& text) {
             ++m_results;

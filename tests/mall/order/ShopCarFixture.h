@@ -6,6 +6,7 @@
 #include "mall/order/Mall_ShopCarTitleCell.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "platform/ui/Storyboard.h"
+#include "ui/SharedScenes.h"
 
 // What the cart tests share: cart replies as the mall API server sends them and the cart page's
 // rows as a person sees them.
@@ -58,8 +59,7 @@ inline QVariantMap cartData(const QVariantList& service, const QVariantList& mal
 }
 
 inline Mall_ShopCarViewController* newCartPage() {
-    return qobject_cast<Mall_ShopCarViewController*>(
-        Storyboard::instantiate(QStringLiteral("MainStoryboard"), Mall_ShopCarViewController::kIdentifier));
+    return qobject_cast<Mall_ShopCarViewController*>(Storyboard::instantiate(SharedScenes::kShoppingCart));
 }
 
 template <class Cell> Cell* row(Mall_ShopCarViewController* page, int section, int row) {

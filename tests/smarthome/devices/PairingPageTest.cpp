@@ -1,6 +1,5 @@
 #include "DevicePageFixture.h"
 #include "platform/services/AnimatedImageView.h"
-#include "shell/PlaceholderPage.h"
 #include "smarthome/devices/PVNewAnFangDeviceListVC.h"
 #include "smarthome/devices/PVNewSensorSetCodeSecondVC.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"

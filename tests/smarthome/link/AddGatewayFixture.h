@@ -9,7 +9,6 @@
 #include "platform/ui/Window.h"
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
-#include "shell/PlaceholderPage.h"
 #include "sim/CloudServerSim.h"
 #include "sim/GatewayCommandSim.h"
 #include "sim/GatewayUdpSim.h"
@@ -84,7 +83,6 @@ struct AddGatewayFixture : SmartHomePageTest::FreshState {
     }
     QString topScene() const {
         ViewController* top = nav->topViewController();
-        if (auto* standIn = qobject_cast<PlaceholderPage*>(top)) return standIn->identifier();
         return QString::fromLatin1(top->metaObject()->className());
     }
     QList<QVariantMap> commands() const {

@@ -8,6 +8,7 @@
 #include "smarthome/pages/PVChooseRoomVC.h"
 #include "store/NotificationNames.h"
 #include "ui/Finger.h"
+#include "ui/SharedScenes.h"
 
 using namespace SmartHomePageTest;
 
@@ -214,7 +215,7 @@ private Q_SLOTS:
             UserInfoHelper::share()->saveSelectVillageDic({{"vid", village}, {"des", "青松小区"}});
         UserDefaults::standardUserDefaults()->setObject(apExist, UserDefaultsKeys::IsAPExist);
         auto* nav = qobject_cast<NavigationController*>(
-            Storyboard::instantiate(QStringLiteral("Main"), kSmartHomeTabNavigation));
+            Storyboard::instantiate(SharedScenes::kSmartHomeTabNavigation));
         QVERIFY(nav);
         nav->setViewControllers({new ViewController});
         f->window->setRootViewController(nav);
@@ -225,9 +226,7 @@ private Q_SLOTS:
         }
         QCOMPARE(nav->viewControllers().size(), 2);
         ViewController* top = nav->topViewController();
-        auto* standIn = qobject_cast<PlaceholderPage*>(top);
-        QCOMPARE(standIn ? standIn->identifier() : QString::fromLatin1(top->metaObject()->className()),
-                 pushed);
+        QCOMPARE(QString::fromLatin1(top->metaObject()->className()), pushed);
     }
 };
 

@@ -11,7 +11,6 @@
 #include "platform/ui/Window.h"
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
-#include "shell/PlaceholderPage.h"
 #include "shell/ShellFixture.h"
 #include "sim/GatewayCommandSim.h"
 #include "smarthome/link/PVSHAPHelper.h"
@@ -103,7 +102,6 @@ struct Fixture : FreshState {
     }
     QString topScene() const {
         ViewController* top = nav->topViewController();
-        if (auto* standIn = qobject_cast<PlaceholderPage*>(top)) return standIn->identifier();
         return QString::fromLatin1(top->metaObject()->className());
     }
 };
