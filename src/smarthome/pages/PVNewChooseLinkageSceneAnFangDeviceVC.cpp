@@ -1,11 +1,11 @@
 #include "PVNewChooseLinkageSceneAnFangDeviceVC.h"
 
 #include "ChooseDeviceCell.h"
+#include "SmartHomeForm.h"
 #include "SmartHomePageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/RefreshHeader.h"
@@ -36,15 +36,8 @@ PVNewChooseLinkageSceneAnFangDeviceVC::~PVNewChooseLinkageSceneAnFangDeviceVC() 
 void PVNewChooseLinkageSceneAnFangDeviceVC::loadView() {
     PVBaseViewController::loadView();
     QWidget* root = view();
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(244, 244, 244));
-    root->setPalette(palette);
-    root->setAutoFillBackground(true);
-    auto* layout = new CollectionViewFlowLayout;
-    layout->setMinimumInteritemSpacing(0);
-    layout->setMinimumLineSpacing(0);
-    m_collectionView = new CollectionView(layout, root);
-    m_collectionView->setObjectName(QStringLiteral("chooseLinkageDeviceCollectionViewOutlet"));
+    SmartHomeForm::paintPageGrey(root);
+    m_collectionView = SmartHomeForm::grid(root, QStringLiteral("chooseLinkageDeviceCollectionViewOutlet"));
     m_collectionView->registerCellFactory(kSensorCell, [] { return new ChooseDeviceCell; });
 }
 

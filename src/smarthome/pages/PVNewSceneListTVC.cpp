@@ -3,6 +3,7 @@
 #include "GroupedTableRows.h"
 #include "MoreContentCell.h"
 #include "RoomContentCell.h"
+#include "SmartHomeForm.h"
 #include "SmartHomePageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
@@ -75,11 +76,7 @@ void PVNewSceneListTVC::registerSegues() {
 void PVNewSceneListTVC::loadView() {
     PVBaseViewController::loadView();
     QWidget* root = view();
-    // The page's grey by palette: a style sheet here would paint every child grey as well.
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(244, 244, 244));
-    root->setPalette(palette);
-    root->setAutoFillBackground(true);
+    SmartHomeForm::paintPageGrey(root);
     makeTable(root);
     auto moreButton = [this](RoomContentCell* cell) {
         QPushButton* more = cell->moreButton();
