@@ -17,8 +17,8 @@
 #include "ui/UIAlertTool.h"
 
 #include <QEvent>
-#include <QLabel>
 #include <QPushButton>
+#include <functional>
 
 using namespace SmartHomePageSupport;
 

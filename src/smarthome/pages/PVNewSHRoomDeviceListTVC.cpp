@@ -2,6 +2,7 @@
 
 #include "GroupedTableRows.h"
 #include "MoreContentCell.h"
+#include "RoomContentCell.h"
 #include "SmartHomePageSupport.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
