@@ -3,7 +3,6 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -13,6 +12,7 @@
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/SmartHomeTypes.h"
 #include "smarthome/pages/RoomIconCell.h"
+#include "smarthome/pages/SmartHomeForm.h"
 #include "smarthome/pages/SmartHomeNameRule.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 #include "smarthome/pages/ZoneDelayRule.h"
@@ -52,14 +52,10 @@ bool isForced(int type) {
     return type == 1 || type == 2 || type == 6;
 }
 
-void setInk(QLabel* label, const QColor& ink) {
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ink.name()));
-}
-
 QLabel* caption(QWidget* parent, const QString& text, const QRect& frame) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(frame);
-    setInk(label, kInk);
+    SmartHomeForm::setInk(label, kInk);
     return label;
 }
 
@@ -106,20 +102,12 @@ QPushButton* PVNewSHAddAnFangDeviceVC::baojinOtherBtnOutlet() const {
 void PVNewSHAddAnFangDeviceVC::loadView() {
     PVBaseViewController::loadView();
     QWidget* root = view();
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(244, 244, 244));
-    root->setPalette(palette);
-    root->setAutoFillBackground(true);
-    m_contentView = new ScrollView(root);
-    m_contentView->setObjectName(QStringLiteral("contentScrollView"));
+    SmartHomeForm::paintPageGrey(root);
+    m_contentView = SmartHomeForm::scrollForm(root, QStringLiteral("contentScrollView"), this);
     QWidget* content = m_contentView->contentView();
-    content->installEventFilter(this);
 
-    m_deviceNameTextFiledOutlet = new QLineEdit(content);
-    m_deviceNameTextFiledOutlet->setObjectName(QStringLiteral("deviceNameTextFiledOutlet"));
-    m_deviceNameTextFiledOutlet->setPlaceholderText(kEnterName);
-    m_deviceNameTextFiledOutlet->setStyleSheet(
-        QStringLiteral("background-color: white; border: none; padding: 0 15px;"));
+    m_deviceNameTextFiledOutlet =
+        SmartHomeForm::nameField(content, QStringLiteral("deviceNameTextFiledOutlet"), kEnterName);
     QWidget* typeLine = whiteView(content, "deviceTypeLine");
     caption(typeLine, QStringLiteral("探头类型"), QRect(kMargin, 0, 90, kLineHeight));
     m_deviceTypeOutlet = new QLabel(kChooseSensor, typeLine);
@@ -130,11 +118,8 @@ void PVNewSHAddAnFangDeviceVC::loadView() {
     m_chooseDeviceTypeBtnOutlet->setFlat(true);
     m_chooseDeviceTypeBtnOutlet->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     caption(content, QStringLiteral("选择图片"), QRect())->setObjectName(QStringLiteral("imageCaption"));
-    auto* layout = new CollectionViewFlowLayout;
-    layout->setMinimumInteritemSpacing(0);
-    layout->setMinimumLineSpacing(0);
-    m_chooseImgCollectionViewOutlet = new CollectionView(layout, content);
-    m_chooseImgCollectionViewOutlet->setObjectName(QStringLiteral("chooseImgCollectionViewOutlet"));
+    m_chooseImgCollectionViewOutlet =
+        SmartHomeForm::grid(content, QStringLiteral("chooseImgCollectionViewOutlet"));
     m_chooseImgCollectionViewOutlet->registerCellFactory(kImageCell, [] { return new RoomIconCell; });
 
     // The options: the always-armed switch, then the delay choices.
@@ -158,10 +143,7 @@ void PVNewSHAddAnFangDeviceVC::loadView() {
     m_baojinChooseOtherBtnOutlet->setObjectName(QStringLiteral("baojinChooseOtherBtnOutlet"));
     m_baojinChooseOtherBtnOutlet->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102);"));
 
-    m_addBtnOutlet = new QPushButton(content);
-    m_addBtnOutlet->setObjectName(QStringLiteral("addBtnOutlet"));
-    m_addBtnOutlet->setStyleSheet(QStringLiteral(
-        "color: white; background-color: rgb(240, 131, 51); border: none; border-radius: 4px;"));
+    m_addBtnOutlet = SmartHomeForm::saveButton(content, QStringLiteral("addBtnOutlet"));
 
     m_chooseDeviceView = whiteView(root, "chooseDeviceView");
     m_chooseDevicePickerViewOutlet = new PickerView(m_chooseDeviceView);
@@ -231,9 +213,7 @@ void PVNewSHAddAnFangDeviceVC::layoutContent() {
 bool PVNewSHAddAnFangDeviceVC::eventFilter(QObject* watched, QEvent* event) {
     if (watched == viewIfLoaded() && event->type() == QEvent::Resize) layoutContent();
     // A tap on the page ends editing of the name; the tap goes on to what lies under it.
-    if (m_contentView && watched == m_contentView->contentView() &&
-        event->type() == QEvent::MouseButtonPress && m_deviceNameTextFiledOutlet)
-        m_deviceNameTextFiledOutlet->clearFocus();
+    SmartHomeForm::endEditingOnTap(m_contentView, watched, event, m_deviceNameTextFiledOutlet);
     return PVBaseViewController::eventFilter(watched, event);
 }
 
@@ -305,11 +285,11 @@ void PVNewSHAddAnFangDeviceVC::initDeviceImgArr(int type) {
     const SensorType& sensor = kTypes[type];
     m_deviceTypeOutlet->setText(QString::fromUtf8(sensor.name));
     if (!sensor.stem) {
-        setInk(m_deviceTypeOutlet, kCameraInk);
+        SmartHomeForm::setInk(m_deviceTypeOutlet, kCameraInk);
         m_deviceImgArr = {QStringLiteral("SH_camarLogo.png")};
         return;
     }
-    setInk(m_deviceTypeOutlet, kInk);
+    SmartHomeForm::setInk(m_deviceTypeOutlet, kInk);
     m_deviceImgArr.clear();
     for (int icon = 0; icon < 2; ++icon)
         m_deviceImgArr
@@ -569,16 +549,12 @@ void PVNewSHAddAnFangDeviceVC::mqttAndLocal(const Notification& notification) {
         return;
     }
     showAnswerText(message);
-    const QString rs = Foundation::textOf(message.value(QStringLiteral("RS")));
-    if ((rs != QLatin1String("200") && rs != QLatin1String("201")) || !m_pendingDevice) return;
+    if (!isSuccess(Foundation::textOf(message.value(QStringLiteral("RS")))) || !m_pendingDevice) return;
     if (m_deviceMsg && m_deviceMsg->dev_mac() != QLatin1String("0")) {
         back(nullptr);
         return;
     }
-    // An answer without an id keeps the one the sensor has (an edited sensor's own).
-    const QString id =
-        Foundation::textOf(message.value(QStringLiteral("DA")).toMap().value(QStringLiteral("DI")));
-    if (!id.isEmpty()) m_pendingDevice->setDev_id(id);
+    SmartHomeForm::takeAnsweredId(message, m_pendingDevice);
     openPairing();
 }
 

@@ -4,8 +4,8 @@
 #include "ChooseDeviceCell.h"
 #include "PVNewAddSceneVC.h"
 #include "RoomIconCell.h"
+#include "SmartHomeForm.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Tag.h"
 #include "ui/Bootstrap.h"
@@ -59,12 +59,8 @@ QPushButton* panelCancel(QWidget* panel, const char* name) {
     return button;
 }
 
-CollectionView* grid(QWidget* parent, const char* name) {
-    auto* layout = new CollectionViewFlowLayout;
-    layout->setMinimumInteritemSpacing(0);
-    layout->setMinimumLineSpacing(0);
-    auto* view = new CollectionView(layout, parent);
-    view->setObjectName(QLatin1String(name));
+CollectionView* fixedGrid(QWidget* parent, const char* name) {
+    CollectionView* view = SmartHomeForm::grid(parent, QLatin1String(name));
     view->setScrollEnabled(false);
     return view;
 }
@@ -73,14 +69,8 @@ CollectionView* grid(QWidget* parent, const char* name) {
 void PVNewAddSceneVC::loadView() {
     PVBaseViewController::loadView();
     QWidget* root = view();
-    // The page's grey by palette: a style sheet here would paint every child grey as well.
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(244, 244, 244));
-    root->setPalette(palette);
-    root->setAutoFillBackground(true);
-    m_scrollView = new ScrollView(root);
-    m_scrollView->setObjectName(QStringLiteral("contentScrollViewOutlet"));
-    m_scrollView->contentView()->installEventFilter(this);
+    SmartHomeForm::paintPageGrey(root);
+    m_scrollView = SmartHomeForm::scrollForm(root, QStringLiteral("contentScrollViewOutlet"), this);
     buildForm(m_scrollView->contentView());
     buildPanels(root);
 }
@@ -120,11 +110,11 @@ void PVNewAddSceneVC::buildForm(QWidget* content) {
                      [this] { linkageSceneBtnListern(m_kindButtons.at(2)); });
 
     label(content, QStringLiteral("场景图标"), "iconCaption", kCaptionInk);
-    m_iconGrid = grid(content, "chooseSceneImgCollectionViewOutlet");
+    m_iconGrid = fixedGrid(content, "chooseSceneImgCollectionViewOutlet");
     for (const char* identifier : {"sceneCell00", "sceneCell01", "sceneCell02"})
         m_iconGrid->registerCellFactory(QLatin1String(identifier), [] { return new RoomIconCell; });
     label(content, QStringLiteral("场景设备"), "memberCaption", kCaptionInk);
-    m_memberGrid = grid(content, "chooseSceneDeviceCollectionViewOutlet");
+    m_memberGrid = fixedGrid(content, "chooseSceneDeviceCollectionViewOutlet");
     Tag::set(m_memberGrid, kMemberGridTag);
     m_memberGrid->registerCellFactory(QStringLiteral("addSceneDeviceCell"),
                                       [] { return new ChooseDeviceCell; });
@@ -163,10 +153,7 @@ void PVNewAddSceneVC::buildForm(QWidget* content) {
     QObject::connect(m_sensorButton, &QPushButton::clicked, this,
                      [this] { linkageChooseDeviceBtnListern(m_sensorButton); });
 
-    m_addSceneBtnOutlet = new QPushButton(content);
-    m_addSceneBtnOutlet->setObjectName(QStringLiteral("addSceneBtnOutlet"));
-    m_addSceneBtnOutlet->setStyleSheet(QStringLiteral(
-        "color: white; background-color: rgb(240, 131, 51); border: none; border-radius: 4px;"));
+    m_addSceneBtnOutlet = SmartHomeForm::saveButton(content, QStringLiteral("addSceneBtnOutlet"));
     QObject::connect(m_addSceneBtnOutlet, &QPushButton::clicked, this,
                      [this] { addSceneBtnListern(m_addSceneBtnOutlet); });
 }
@@ -280,8 +267,6 @@ void PVNewAddSceneVC::layoutContent() {
 bool PVNewAddSceneVC::eventFilter(QObject* watched, QEvent* event) {
     if (watched == viewIfLoaded() && event->type() == QEvent::Resize) layoutContent();
     // viewTapped: a tap on the form's background ends editing of the name.
-    if (m_scrollView && watched == m_scrollView->contentView() && event->type() == QEvent::MouseButtonPress &&
-        m_nameField)
-        m_nameField->clearFocus();
+    SmartHomeForm::endEditingOnTap(m_scrollView, watched, event, m_nameField);
     return PVBaseViewController::eventFilter(watched, event);
 }

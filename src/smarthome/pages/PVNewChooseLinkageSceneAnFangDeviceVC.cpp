@@ -1,6 +1,7 @@
 #include "PVNewChooseLinkageSceneAnFangDeviceVC.h"
 
 #include "ChooseDeviceCell.h"
+#include "SmartHomeForm.h"
 #include "SmartHomePageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -37,15 +38,8 @@ PVNewChooseLinkageSceneAnFangDeviceVC::~PVNewChooseLinkageSceneAnFangDeviceVC() 
 void PVNewChooseLinkageSceneAnFangDeviceVC::loadView() {
     PVBaseViewController::loadView();
     QWidget* root = view();
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(244, 244, 244));
-    root->setPalette(palette);
-    root->setAutoFillBackground(true);
-    auto* layout = new CollectionViewFlowLayout;
-    layout->setMinimumInteritemSpacing(0);
-    layout->setMinimumLineSpacing(0);
-    m_collectionView = new CollectionView(layout, root);
-    m_collectionView->setObjectName(QStringLiteral("chooseLinkageDeviceCollectionViewOutlet"));
+    SmartHomeForm::paintPageGrey(root);
+    m_collectionView = SmartHomeForm::grid(root, QStringLiteral("chooseLinkageDeviceCollectionViewOutlet"));
     m_collectionView->registerCellFactory(kSensorCell, [] { return new ChooseDeviceCell; });
 }
 

@@ -1,5 +1,6 @@
 #include "PVNewDefineTimeSceneRepeatVC.h"
 
+#include "SmartHomeForm.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Tag.h"
@@ -78,10 +79,7 @@ PVNewDefineTimeSceneRepeatVC::PVNewDefineTimeSceneRepeatVC(QObject* parent)
 void PVNewDefineTimeSceneRepeatVC::loadView() {
     PVBaseViewController::loadView();
     QWidget* root = view();
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(244, 244, 244));
-    root->setPalette(palette);
-    root->setAutoFillBackground(true);
+    SmartHomeForm::paintPageGrey(root);
     m_tableViewOutlet = new TableView(root);
     m_tableViewOutlet->setObjectName(QStringLiteral("tableViewOutlet"));
     m_tableViewOutlet->registerCellFactory(kTitleCell, [] { return new TitleRow; });

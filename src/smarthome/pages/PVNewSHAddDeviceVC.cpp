@@ -1,12 +1,12 @@
 #include "PVNewSHAddDeviceVC.h"
 
 #include "RoomIconCell.h"
+#include "SmartHomeForm.h"
 #include "SmartHomeNameRule.h"
 #include "SmartHomePageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Tag.h"
@@ -87,14 +87,10 @@ QStringList iconsOf(const Kind& kind) {
     return icons;
 }
 
-void setInk(QLabel* label, const QColor& ink) {
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ink.name()));
-}
-
 QLabel* caption(QWidget* parent, const QString& text, const QRect& frame) {
     auto* label = new QLabel(text, parent);
     label->setGeometry(frame);
-    setInk(label, kDeviceInk);
+    SmartHomeForm::setInk(label, kDeviceInk);
     return label;
 }
 
@@ -170,21 +166,13 @@ void PVNewSHAddDeviceVC::registerSegues() {
 void PVNewSHAddDeviceVC::loadView() {
     PVBaseViewController::loadView();
     QWidget* root = view();
-    // The page's grey by palette: a style sheet here would paint every child grey as well.
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(244, 244, 244));
-    root->setPalette(palette);
-    root->setAutoFillBackground(true);
-    m_contentScrollViewOutlet = new ScrollView(root);
-    m_contentScrollViewOutlet->setObjectName(QStringLiteral("contentScrollViewOutlet"));
+    SmartHomeForm::paintPageGrey(root);
+    m_contentScrollViewOutlet =
+        SmartHomeForm::scrollForm(root, QStringLiteral("contentScrollViewOutlet"), this);
     QWidget* content = m_contentScrollViewOutlet->contentView();
-    content->installEventFilter(this);
 
-    m_deviceNameTextFiledOutelt = new QLineEdit(content);
-    m_deviceNameTextFiledOutelt->setObjectName(QStringLiteral("deviceNameTextFiledOutelt"));
-    m_deviceNameTextFiledOutelt->setPlaceholderText(kEnterName);
-    m_deviceNameTextFiledOutelt->setStyleSheet(
-        QStringLiteral("background-color: white; border: none; padding: 0 15px;"));
+    m_deviceNameTextFiledOutelt =
+        SmartHomeForm::nameField(content, QStringLiteral("deviceNameTextFiledOutelt"), kEnterName);
     QLabel* value = nullptr;
     QPushButton* button = nullptr;
     formLine(content, QStringLiteral("设备类型"), &value, &button, "deviceTypeLblOutlet",
@@ -199,16 +187,10 @@ void PVNewSHAddDeviceVC::loadView() {
     m_chooseDeviceBtnOutlet = button;
     caption(content, QStringLiteral("选择图标"), QRect())->setObjectName(QStringLiteral("iconCaption"));
 
-    auto* layout = new CollectionViewFlowLayout;
-    layout->setMinimumInteritemSpacing(0);
-    layout->setMinimumLineSpacing(0);
-    m_chooseImgCollectionViewOutlet = new CollectionView(layout, content);
-    m_chooseImgCollectionViewOutlet->setObjectName(QStringLiteral("chooseImgCollectionViewOutlet"));
+    m_chooseImgCollectionViewOutlet =
+        SmartHomeForm::grid(content, QStringLiteral("chooseImgCollectionViewOutlet"));
     m_chooseImgCollectionViewOutlet->registerCellFactory(kDeviceIconCell, [] { return new RoomIconCell; });
-    m_addBtnOutlet = new QPushButton(content);
-    m_addBtnOutlet->setObjectName(QStringLiteral("addBtnOutlet"));
-    m_addBtnOutlet->setStyleSheet(QStringLiteral(
-        "color: white; background-color: rgb(240, 131, 51); border: none; border-radius: 4px;"));
+    m_addBtnOutlet = SmartHomeForm::saveButton(content, QStringLiteral("addBtnOutlet"));
 
     m_classPanel = new QWidget(root);
     m_classPanel->setObjectName(QStringLiteral("chooseDeviceTypeView"));
@@ -277,9 +259,7 @@ void PVNewSHAddDeviceVC::layoutContent() {
 bool PVNewSHAddDeviceVC::eventFilter(QObject* watched, QEvent* event) {
     if (watched == viewIfLoaded() && event->type() == QEvent::Resize) layoutContent();
     // A tap on the form's background ends editing of the name.
-    if (m_contentScrollViewOutlet && watched == m_contentScrollViewOutlet->contentView() &&
-        event->type() == QEvent::MouseButtonPress && m_deviceNameTextFiledOutelt)
-        m_deviceNameTextFiledOutelt->clearFocus();
+    SmartHomeForm::endEditingOnTap(m_contentScrollViewOutlet, watched, event, m_deviceNameTextFiledOutelt);
     return PVBaseViewController::eventFilter(watched, event);
 }
 
@@ -299,8 +279,8 @@ void PVNewSHAddDeviceVC::viewDidLoad() {
     m_addBtnOutlet->setText(QStringLiteral("保存"));
     m_deviceTypeLblOutlet->setText(kChooseClass);
     m_chooseDeviceLblOutlet->setText(kChooseKind);
-    setInk(m_deviceTypeLblOutlet, kPlaceholderInk);
-    setInk(m_chooseDeviceLblOutlet, kPlaceholderInk);
+    SmartHomeForm::setInk(m_deviceTypeLblOutlet, kPlaceholderInk);
+    SmartHomeForm::setInk(m_chooseDeviceLblOutlet, kPlaceholderInk);
     if (m_deviceMsg) {
         setTitle(QStringLiteral("%1[修改]").arg(m_deviceMsg->dev_name()));
         const int controlType = m_deviceMsg->contrl_type().toInt();
@@ -312,7 +292,7 @@ void PVNewSHAddDeviceVC::viewDidLoad() {
         m_deviceNameTextFiledOutelt->setText(m_deviceMsg->dev_name());
     } else {
         initDeviceImgArr(3, 2);
-        setInk(m_deviceTypeLblOutlet, kDeviceInk);
+        SmartHomeForm::setInk(m_deviceTypeLblOutlet, kDeviceInk);
         setTitle(QStringLiteral("%1[添加设备]")
                      .arg(Foundation::textOf(m_selectRoomMsg.value(QStringLiteral("class_name")))));
     }
@@ -347,7 +327,7 @@ void PVNewSHAddDeviceVC::back(QAbstractButton* sender) {
 // --- classes, kinds and icons ---------------------------------------------------------------------
 
 void PVNewSHAddDeviceVC::initDeviceImgArr(int controlType, int deviceType) {
-    setInk(m_chooseDeviceLblOutlet, kDeviceInk);
+    SmartHomeForm::setInk(m_chooseDeviceLblOutlet, kDeviceInk);
     const QList<Kind> kinds = kindsOf(controlType);
     if (kinds.isEmpty()) return;
     m_kindList.clear();
@@ -374,7 +354,7 @@ void PVNewSHAddDeviceVC::reloadIcons() {
 
 void PVNewSHAddDeviceVC::chooseClass(int row) {
     m_deviceTypeLblOutlet->setText(m_classList.value(row));
-    setInk(m_deviceTypeLblOutlet, kDeviceInk);
+    SmartHomeForm::setInk(m_deviceTypeLblOutlet, kDeviceInk);
     slidePanel(m_classPanel, &m_classPanelLocation, kPanelHidden);
     switch (row) {
     case 0:
@@ -403,7 +383,7 @@ void PVNewSHAddDeviceVC::chooseClass(int row) {
 
 void PVNewSHAddDeviceVC::chooseKind(int row) {
     m_chooseDeviceLblOutlet->setText(m_kindList.value(row));
-    setInk(m_chooseDeviceLblOutlet, kDeviceInk);
+    SmartHomeForm::setInk(m_chooseDeviceLblOutlet, kDeviceInk);
     slidePanel(m_kindPanel, &m_kindPanelLocation, kPanelHidden);
     const QString className = m_deviceTypeLblOutlet->text();
     int controlType = 5;
@@ -565,13 +545,8 @@ void PVNewSHAddDeviceVC::mqttAndLocal(const Notification& notification) {
 
 void PVNewSHAddDeviceVC::didAnswer(const QVariantMap& message) {
     showAnswerText(message);
-    const QString rs = Foundation::textOf(message.value(QStringLiteral("RS")));
-    if (rs != QLatin1String("200") && rs != QLatin1String("201")) return;
-    if (!m_sendingDevice) return;
-    // An answer without an id keeps the one the device has (an edited device's own).
-    const QString id =
-        Foundation::textOf(message.value(QStringLiteral("DA")).toMap().value(QStringLiteral("DI")));
-    if (!id.isEmpty()) m_sendingDevice->setDev_id(id);
+    if (!isSuccess(Foundation::textOf(message.value(QStringLiteral("RS")))) || !m_sendingDevice) return;
+    SmartHomeForm::takeAnsweredId(message, m_sendingDevice);
     const bool neverPaired = !m_deviceMsg || m_deviceMsg->dev_mac() == QLatin1String("0");
     if (m_sendingDevice->contrl_type() == ControlType::Switch && neverPaired)
         StoryboardSegue::performSegueWithIdentifier(this, kToPairing, this);

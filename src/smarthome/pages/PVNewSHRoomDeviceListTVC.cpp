@@ -9,13 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/RefreshHeader.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/TableView.h"
 #include "platform/ui/Tag.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/SmartHomeTypes.h"
@@ -24,8 +18,6 @@
 #include "ui/SharedScenes.h"
 #include "ui/UIAlertTool.h"
 
-#include <QEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <optional>
 
@@ -45,173 +37,24 @@ std::optional<SceneName> infraredPanel(const QString& deviceType) {
 } // namespace
 
 PVNewSHRoomDeviceListTVC::PVNewSHRoomDeviceListTVC(QObject* parent)
-    : PVBaseViewController(parent) {
-    setHidesBottomBarWhenPushed(true);
-}
-
-PVNewSHRoomDeviceListTVC::~PVNewSHRoomDeviceListTVC() {
-    NotificationCenter::defaultCenter()->removeObserver(this);
-}
+    : GroupedDeviceListPage(kToAddDevice, Delivery::AtOnce, parent) {}
 
 void PVNewSHRoomDeviceListTVC::registerSegues() {
     StoryboardSegue::registerSegue(kToAddDevice, SmartHomePagesScenes::kAddDevice);
 }
 
-void PVNewSHRoomDeviceListTVC::loadView() {
-    PVBaseViewController::loadView();
-    m_tableViewOutlet = new TableView(view());
-    m_tableViewOutlet->setObjectName(QStringLiteral("tableViewOutlet"));
-    m_tableViewOutlet->setBackgroundColor(Qt::transparent);
-    m_tableViewOutlet->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_tableViewOutlet->registerCellFactory(GroupedTableRows::kDeviceCell, [this] {
-        auto* cell = new RoomContentCell;
-        QPushButton* more = cell->moreButton();
-        QObject::connect(more, &QPushButton::clicked, this, [this, more] { tableViewBtnChick(more); });
-        return cell;
-    });
-    m_tableViewOutlet->registerCellFactory(GroupedTableRows::kMoreCell, [this] {
-        auto* cell = new MoreContentCell;
-        for (QPushButton* button : {cell->editButton(), cell->deleteButton()})
-            QObject::connect(button, &QPushButton::clicked, this,
-                             [this, button] { tableViewBtnChick(button); });
-        return cell;
-    });
-}
-
 void PVNewSHRoomDeviceListTVC::viewDidLoad() {
-    PVBaseViewController::viewDidLoad();
-    m_idStr = Values::text(m_selectRoomMsg, "class_id");
+    GroupedDeviceListPage::viewDidLoad();
     setTitle(Values::text(m_selectRoomMsg, "class_name"));
-    QPushButton* add = setRightBarButton(this, QStringLiteral("添加"));
-    QObject::connect(add, &QPushButton::clicked, this, [this, add] { addDevice(add); });
-    if (NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false);
-    m_devices.reserve(10);
-    m_groups.reserve(5);
-    m_tableViewOutlet->setRefreshHeader(new RefreshHeader([this] {
-        refreshData();
-        if (m_tableViewOutlet) m_tableViewOutlet->reloadData();
-        endRefreshing();
-    }));
-    GroupedTableRows::initCellManagerArr({});
-    m_tableViewOutlet->setGeometry(view()->rect());
-    m_tableViewOutlet->setDataSource(this);
-    m_tableViewOutlet->setDelegate(this);
-}
-
-bool PVNewSHRoomDeviceListTVC::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == viewIfLoaded() && event->type() == QEvent::Resize && m_tableViewOutlet)
-        m_tableViewOutlet->setGeometry(view()->rect());
-    return PVBaseViewController::eventFilter(watched, event);
-}
-
-void PVNewSHRoomDeviceListTVC::viewWillAppear(bool animated) {
-    PVBaseViewController::viewWillAppear(animated);
-    if (TabBarController* tabs = tabBarController()) tabs->tabBar()->setHidden(true);
-    slideBottomBar(this, false);
-    refreshData();
-    NotificationCenter* center = NotificationCenter::defaultCenter();
-    center->addObserver(this, PVSHCommonMSg::kMQTT, [this](const Notification& n) { mqttAndLocal(n); });
-    center->addObserver(this, PVSHCommonMSg::kLocal, [this](const Notification& n) { mqttAndLocal(n); });
-}
-
-void PVNewSHRoomDeviceListTVC::viewWillDisappear(bool animated) {
-    PVBaseViewController::viewWillDisappear(animated);
-    NotificationCenter::defaultCenter()->removeObserver(this);
-}
-
-void PVNewSHRoomDeviceListTVC::endRefreshing() {
-    if (m_tableViewOutlet && m_tableViewOutlet->refreshHeader())
-        m_tableViewOutlet->refreshHeader()->endRefreshing();
-}
-
-// --- loading --------------------------------------------------------------------------------------
-
-void PVNewSHRoomDeviceListTVC::refreshData() {
-    showCommandWait();
-    // The open more-row goes from the table too: left there, the rows under it would stand for
-    // the wrong devices once the bookkeeping forgot it.
-    GroupedTableRows::closeOpenMoreRow(m_tableViewOutlet);
-    PVSHCommonMSg::share()->getRoomDveListWithRoomId(m_idStr);
-}
-
-void PVNewSHRoomDeviceListTVC::mqttAndLocal(const Notification& notification) {
-    const QVariantMap& message = notification.userInfo;
-    const QString type = Values::text(message, "MT");
-    if (type == QLatin1String("DSC")) {
-        deviceStateDidChange(message);
-        return;
-    }
-    if (type == QLatin1String("NoAPReply")) {
-        endRefreshing();
-        showStoredList();
-        ProgressHUD::dismiss();
-        return;
-    }
-    endRefreshing();
-    const QString rs = Values::text(message, "RS");
-    if (isSuccess(rs)) {
-        if (type == QLatin1String("LCD"))
-            showFreshList(message);
-        else if (type == QLatin1String("DSD") || type == QLatin1String("DCD"))
-            refreshData();
-    } else if (rs == QLatin1String("600")) {
-        showStoredList();
-    }
-    showAnswerText(message);
-}
-
-void PVNewSHRoomDeviceListTVC::showFreshList(const QVariantMap& message) {
-    const QVariantMap da = message.value(QStringLiteral("DA")).toMap();
-    PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
-    store->saveRoomEquipmentData(da.value(QStringLiteral("DL")).toList(), m_idStr);
-    showStoredList();
-    store->updateRoomDataUpdataFlag(m_idStr, da.value(QStringLiteral("UF")));
-}
-
-void PVNewSHRoomDeviceListTVC::showStoredList() {
-    m_groups = GroupedTableRows::groupStoredDevices(m_idStr, &m_devices);
-    if (!m_groups.isEmpty()) {
-        if (loadFaildView()) loadFaildView()->hide();
-        m_tableViewOutlet->reloadData();
-    } else {
-        m_tableViewOutlet->reloadData();
-        addloadfaildViewWithYPoint(0, Screen::width(), Screen::height(), 0, kEmptyTip, kAddDeviceTitle);
-    }
-}
-
-void PVNewSHRoomDeviceListTVC::deviceStateDidChange(const QVariantMap& message) {
-    if (!GroupedTableRows::applyDeviceState(m_groups, message)) return;
-    ProgressHUD::dismiss();
-    m_tableViewOutlet->reloadData();
 }
 
 // --- table ------------------------------------------------------------------------------------------
-
-PVSHDevice::Ptr PVNewSHRoomDeviceListTVC::deviceAt(const IndexPath& indexPath) const {
-    return GroupedTableRows::deviceAt(m_groups, indexPath);
-}
-
-int PVNewSHRoomDeviceListTVC::numberOfSections(TableView* tableView) {
-    Q_UNUSED(tableView);
-    return int(m_groups.size());
-}
-
-int PVNewSHRoomDeviceListTVC::numberOfRowsInSection(TableView* tableView, int section) {
-    Q_UNUSED(tableView);
-    return GroupedTableRows::numberOfRowsInSection(section);
-}
 
 std::optional<qreal> PVNewSHRoomDeviceListTVC::heightForRowAtIndexPath(TableView* tableView,
                                                                        const IndexPath& indexPath) {
     Q_UNUSED(tableView);
     return GroupedTableRows::isMoreRow(indexPath) ? GroupedTableRows::kMoreRowHeight
                                                   : GroupedTableRows::kDeviceRowHeight;
-}
-
-std::optional<qreal> PVNewSHRoomDeviceListTVC::heightForHeaderInSection(TableView* tableView, int section) {
-    Q_UNUSED(tableView);
-    Q_UNUSED(section);
-    return GroupedTableRows::kHeaderHeight;
 }
 
 TableViewCell* PVNewSHRoomDeviceListTVC::cellForRowAtIndexPath(TableView* tableView,
@@ -223,17 +66,7 @@ TableViewCell* PVNewSHRoomDeviceListTVC::cellForRowAtIndexPath(TableView* tableV
         Tag::set(cell->deleteButton(), GroupedTableRows::kDeleteButtonTag);
         return cell;
     }
-    auto* cell = static_cast<RoomContentCell*>(
-        tableView->dequeueReusableCellWithIdentifier(GroupedTableRows::kDeviceCell, indexPath));
-    const PVSHGroup* group = indexPath.section < m_groups.size() ? &m_groups.at(indexPath.section) : nullptr;
-    const int count = group ? int(group->count()) : 0;
-    if (const PVSHDevice::Ptr device = deviceAt(indexPath)) {
-        cell->setIconName(device->iconImgName());
-        cell->nameLabel()->setText(device->dev_name());
-        cell->timeLabel()->setText(QStringLiteral("操作时间：%1").arg(device->handleTime()));
-    }
-    GroupedTableRows::finishItemRow(cell, indexPath, count, int(m_groups.size()));
-    return cell;
+    return deviceRowCell(tableView, indexPath);
 }
 
 QWidget* PVNewSHRoomDeviceListTVC::viewForHeaderInSection(TableView* tableView, int section) {
@@ -245,10 +78,6 @@ QWidget* PVNewSHRoomDeviceListTVC::viewForHeaderInSection(TableView* tableView, 
                                         [this](QPushButton* button) { chickBtnListern(button); });
 }
 
-void PVNewSHRoomDeviceListTVC::chickBtnListern(QPushButton* button) {
-    GroupedTableRows::headerTapped(m_tableViewOutlet, Tag::of(button) - GroupedTableRows::kHeaderTagBase);
-}
-
 void PVNewSHRoomDeviceListTVC::tableViewBtnChick(QPushButton* button) {
     const IndexPath row = GroupedTableRows::rowOfButton(m_tableViewOutlet, button);
     if (!row.isValid()) return;
@@ -257,7 +86,7 @@ void PVNewSHRoomDeviceListTVC::tableViewBtnChick(QPushButton* button) {
         GroupedTableRows::moreButtonTapped(m_tableViewOutlet, row);
         break;
     case GroupedTableRows::kEditButtonTag:
-        if (const PVSHDevice::Ptr device = deviceAt(row)) editDevice(device);
+        if (const PVSHDevice::Ptr device = deviceAt(row)) openEditor(device);
         break;
     case GroupedTableRows::kDeleteButtonTag:
         if (const PVSHDevice::Ptr device = deviceAt(row)) confirmDelete(device);
@@ -265,10 +94,6 @@ void PVNewSHRoomDeviceListTVC::tableViewBtnChick(QPushButton* button) {
     default:
         break;
     }
-}
-
-void PVNewSHRoomDeviceListTVC::scrollViewDidScroll(ScrollView* scrollView) {
-    if (scrollView == m_tableViewOutlet) GroupedTableRows::keepHeadersScrolling(scrollView);
 }
 
 void PVNewSHRoomDeviceListTVC::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
@@ -313,32 +138,6 @@ void PVNewSHRoomDeviceListTVC::tapDevice(const PVSHDevice::Ptr& device) {
         }
     }
     nav->pushViewController(page, true);
-}
-
-void PVNewSHRoomDeviceListTVC::addDevice(QPushButton* button) {
-    Q_UNUSED(button);
-    editDevice(nullptr);
-}
-
-void PVNewSHRoomDeviceListTVC::reloadData(QAbstractButton* sender) {
-    if (sender && sender->text() == kAddDeviceTitle) editDevice(nullptr);
-}
-
-void PVNewSHRoomDeviceListTVC::editDevice(const PVSHDevice::Ptr& device) {
-    m_segueDevice = device;
-    StoryboardSegue::performSegueWithIdentifier(this, kToAddDevice, this);
-}
-
-void PVNewSHRoomDeviceListTVC::confirmDelete(const PVSHDevice::Ptr& device) {
-    m_editDevice = device;
-    const QString question = QString(kDeleteQuestion).replace(QLatin1String("%@"), device->dev_name());
-    QPointer<PVNewSHRoomDeviceListTVC> self(this);
-    UIAlertTool::shared()->showAlertView(
-        this, QString(), question, QStringLiteral("取消"), QStringLiteral("确认"),
-        [self] {
-            if (self && self->m_editDevice) PVSHCommonMSg::share()->DeleteDev(self->m_editDevice->dev_id());
-        },
-        {});
 }
 
 void PVNewSHRoomDeviceListTVC::prepareForSegue(StoryboardSegue& segue, QObject* sender) {

@@ -3,10 +3,10 @@
 #include "GroupedTableRows.h"
 #include "MoreContentCell.h"
 #include "RoomContentCell.h"
+#include "SmartHomeForm.h"
 #include "SmartHomePageSupport.h"
 #include "SmartHomePagesScenes.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Image.h"
@@ -66,13 +66,7 @@ QString clockText(const QString& minutes) {
 } // namespace
 
 PVNewSceneListTVC::PVNewSceneListTVC(QObject* parent)
-    : PVBaseViewController(parent) {
-    setHidesBottomBarWhenPushed(true);
-}
-
-PVNewSceneListTVC::~PVNewSceneListTVC() {
-    NotificationCenter::defaultCenter()->removeObserver(this);
-}
+    : GroupedListPage(parent) {}
 
 void PVNewSceneListTVC::registerSegues() {
     StoryboardSegue::registerSegue(kToAddScene, SmartHomePagesScenes::kAddScene);
@@ -83,13 +77,8 @@ void PVNewSceneListTVC::registerSegues() {
 void PVNewSceneListTVC::loadView() {
     PVBaseViewController::loadView();
     QWidget* root = view();
-    // The page's grey by palette: a style sheet here would paint every child grey as well.
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(244, 244, 244));
-    root->setPalette(palette);
-    root->setAutoFillBackground(true);
-    m_tableViewOutlet = new TableView(root);
-    m_tableViewOutlet->setObjectName(QStringLiteral("tableViewOutlet"));
+    SmartHomeForm::paintPageGrey(root);
+    makeTable(root);
     auto moreButton = [this](RoomContentCell* cell) {
         QPushButton* more = cell->moreButton();
         QObject::connect(more, &QPushButton::clicked, this, [this, more] { tableViewBtnChick(more); });
@@ -175,21 +164,9 @@ void PVNewSceneListTVC::viewWillAppear(bool animated) {
     // The open detail row stays (its place keeps the rows below it mapped) until the list is
     // built again; only its button is forgotten.
     m_detailButtonKnown = false;
-    NotificationCenter* center = NotificationCenter::defaultCenter();
-    center->addObserver(this, PVSHCommonMSg::kMQTT, [this](const Notification& n) { mqttAndLocal(n); });
-    center->addObserver(this, PVSHCommonMSg::kLocal, [this](const Notification& n) { mqttAndLocal(n); });
+    listenToGateway();
     showCommandWait();
     refreshData();
-}
-
-void PVNewSceneListTVC::viewWillDisappear(bool animated) {
-    PVBaseViewController::viewWillDisappear(animated);
-    NotificationCenter::defaultCenter()->removeObserver(this);
-}
-
-void PVNewSceneListTVC::endRefreshing() {
-    if (m_tableViewOutlet && m_tableViewOutlet->refreshHeader())
-        m_tableViewOutlet->refreshHeader()->endRefreshing();
 }
 
 QPushButton* PVNewSceneListTVC::fixedButton(int tag) const {
@@ -300,16 +277,6 @@ PVSHScene::Ptr PVNewSceneListTVC::sceneAt(const IndexPath& indexPath) const {
     return item >= 0 && item < group.count() ? group.scene(item) : nullptr;
 }
 
-int PVNewSceneListTVC::numberOfSections(TableView* tableView) {
-    Q_UNUSED(tableView);
-    return int(m_groups.size());
-}
-
-int PVNewSceneListTVC::numberOfRowsInSection(TableView* tableView, int section) {
-    Q_UNUSED(tableView);
-    return GroupedTableRows::numberOfRowsInSection(section);
-}
-
 std::optional<qreal> PVNewSceneListTVC::heightForRowAtIndexPath(TableView* tableView,
                                                                 const IndexPath& indexPath) {
     Q_UNUSED(tableView);
@@ -317,12 +284,6 @@ std::optional<qreal> PVNewSceneListTVC::heightForRowAtIndexPath(TableView* table
     const bool common = indexPath.section < m_groups.size() &&
                         m_groups.at(indexPath.section).typeId() == ControlType::CommonScene;
     return common ? kCommonRowHeight : kTimedRowHeight;
-}
-
-std::optional<qreal> PVNewSceneListTVC::heightForHeaderInSection(TableView* tableView, int section) {
-    Q_UNUSED(tableView);
-    Q_UNUSED(section);
-    return GroupedTableRows::kHeaderHeight;
 }
 
 TableViewCell* PVNewSceneListTVC::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
@@ -376,11 +337,7 @@ QWidget* PVNewSceneListTVC::viewForHeaderInSection(TableView* tableView, int sec
 
 void PVNewSceneListTVC::chickBtnListern(QPushButton* button) {
     m_detailButtonKnown = false;
-    GroupedTableRows::headerTapped(m_tableViewOutlet, Tag::of(button) - GroupedTableRows::kHeaderTagBase);
-}
-
-void PVNewSceneListTVC::scrollViewDidScroll(ScrollView* scrollView) {
-    if (scrollView == m_tableViewOutlet) GroupedTableRows::keepHeadersScrolling(scrollView);
+    GroupedListPage::chickBtnListern(button);
 }
 
 void PVNewSceneListTVC::closeDetailRow() {

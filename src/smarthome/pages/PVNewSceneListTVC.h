@@ -1,24 +1,14 @@
 #pragma once
 
-#include "platform/ui/StoryboardSegue.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
-#include "shell/PVBaseViewController.h"
-#include "smarthome/link/PVSHGroup.h"
+#include "GroupedListPage.h"
 #include "smarthome/link/PVSHScene.h"
-#include "smarthome/link/SmartHomePageInputs.h"
 
-#include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
 
-class QPushButton;
-struct Notification;
-
 // The current house's scenes ("PVNewSceneListTVC" of "NewSmartHomeStoryboard", opened from the
 // home page's 场景): common, timed and linkage scenes in the grouped accordion table
-// (GroupedTableRows), one group open at a time, a detail row with edit, delete (and for a common
+// (GroupedListPage), one group open at a time, a detail row with edit, delete (and for a common
 // scene pair) under at most one scene; under the list the four house-wide buttons 全开, 全关, 布防
 // and 撤防 (ALO, ALN, OKA, OKU).
 //
@@ -31,11 +21,7 @@ struct Notification;
 // Object names: "tableViewOutlet", "rightBarButton" ("添加"), the fixed buttons
 // "sceneGuDingBtn3000" to "sceneGuDingBtn3003"; rows and headers are RoomContentCell,
 // MoreContentCell and GroupedTableRows::headerView.
-class PVNewSceneListTVC final : public PVBaseViewController,
-                                public SmartHomePageInputs,
-                                public TableViewDataSource,
-                                public TableViewDelegate,
-                                public StoryboardSegue::Source {
+class PVNewSceneListTVC final : public GroupedListPage {
     Q_OBJECT
 public:
     static inline const QString kToAddScene = QStringLiteral("newSceneListVCToNewAddSceneVC");
@@ -52,37 +38,30 @@ public:
     static constexpr int kTimedRowHeight = 60;
 
     explicit PVNewSceneListTVC(QObject* parent = nullptr);
-    ~PVNewSceneListTVC() override;
 
     static void registerSegues();
 
     void setRoomArr(const QVariantList& rooms) override { m_roomArr = rooms; }
     void setSelectRoomMsg(const QVariantMap& room) override { m_selectRoomMsg = room; }
-    TableView* tableViewOutlet() const { return m_tableViewOutlet; }
     int tableViewHeight() const { return m_tableViewHeight; }
-    const QList<PVSHGroup>& groups() const { return m_groups; }
     PVSHScene::Ptr editScene() const { return m_editScene; }
     // The scene a table row stands for (a detail row: the scene above it), or nullptr.
     PVSHScene::Ptr sceneAt(const IndexPath& indexPath) const;
     QPushButton* fixedButton(int tag) const;
 
     void refreshData();
-    void mqttAndLocal(const Notification& notification);
+    void mqttAndLocal(const Notification& notification) override;
     void tableViewBtnChick(QPushButton* button);
-    void chickBtnListern(QPushButton* button);
+    void chickBtnListern(QPushButton* button) override;
     void sceneGuDingBtnListern(QPushButton* button);
     void addScene(QPushButton* button);
     void reloadData(QAbstractButton* sender) override;
 
     // TableViewDataSource / TableViewDelegate.
-    int numberOfSections(TableView* tableView) override;
-    int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
     std::optional<qreal> heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
-    std::optional<qreal> heightForHeaderInSection(TableView* tableView, int section) override;
     QWidget* viewForHeaderInSection(TableView* tableView, int section) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
-    void scrollViewDidScroll(ScrollView* scrollView) override;
 
     void prepareForSegue(StoryboardSegue& segue, QObject* sender) override;
 
@@ -90,7 +69,6 @@ protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -103,18 +81,15 @@ private:
     void editSceneAt(const PVSHScene::Ptr& scene);
     void confirmDelete(const PVSHScene::Ptr& scene);
     void pairScene(const PVSHScene::Ptr& scene);
-    void endRefreshing();
     void layoutContent();
     void fillSceneRow(TableViewCell* cell, const IndexPath& indexPath);
 
     QVariantList m_roomArr;
     QVariantMap m_selectRoomMsg;
     PVSHScene::Ptr m_editScene;
-    QList<PVSHGroup> m_groups;
     // Whether the detail button of the open detail row is known: an appearance forgets it (the
     // row and its place stay), so a tap on a scene then leaves the detail row open.
     bool m_detailButtonKnown = false;
     int m_tableViewHeight = 0;
-    QPointer<TableView> m_tableViewOutlet;
     QList<QPointer<QPushButton>> m_fixedButtons;
 };

@@ -1,0 +1,69 @@
+#include "SmartHomeForm.h"
+
+#include "platform/foundation/Foundation.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/ScrollView.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace SmartHomeForm {
+
+void paintPageGrey(QWidget* page) {
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, QColor(244, 244, 244));
+    page->setPalette(palette);
+    page->setAutoFillBackground(true);
+}
+
+ScrollView* scrollForm(QWidget* page, const QString& name, QObject* tapWatcher) {
+    auto* form = new ScrollView(page);
+    form->setObjectName(name);
+    form->contentView()->installEventFilter(tapWatcher);
+    return form;
+}
+
+void endEditingOnTap(const ScrollView* form, const QObject* watched, const QEvent* event, QLineEdit* field) {
+    if (form && watched == form->contentView() && event->type() == QEvent::MouseButtonPress && field)
+        field->clearFocus();
+}
+
+QLineEdit* nameField(QWidget* content, const QString& name, const QString& placeholder) {
+    auto* field = new QLineEdit(content);
+    field->setObjectName(name);
+    field->setPlaceholderText(placeholder);
+    field->setStyleSheet(QStringLiteral("background-color: white; border: none; padding: 0 15px;"));
+    return field;
+}
+
+QPushButton* saveButton(QWidget* content, const QString& name) {
+    auto* button = new QPushButton(content);
+    button->setObjectName(name);
+    button->setStyleSheet(QStringLiteral(
+        "color: white; background-color: rgb(240, 131, 51); border: none; border-radius: 4px;"));
+    return button;
+}
+
+CollectionView* grid(QWidget* parent, const QString& name) {
+    auto* layout = new CollectionViewFlowLayout;
+    layout->setMinimumInteritemSpacing(0);
+    layout->setMinimumLineSpacing(0);
+    auto* view = new CollectionView(layout, parent);
+    view->setObjectName(name);
+    return view;
+}
+
+void setInk(QLabel* label, const QColor& ink) {
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ink.name()));
+}
+
+void takeAnsweredId(const QVariantMap& message, const PVSHDevice::Ptr& device) {
+    const QString id =
+        Foundation::textOf(message.value(QStringLiteral("DA")).toMap().value(QStringLiteral("DI")));
+    if (!id.isEmpty()) device->setDev_id(id);
+}
+
+} // namespace SmartHomeForm

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "smarthome/link/PVSHDevice.h"
+
+#include <QColor>
+#include <QString>
+#include <QVariantMap>
+
+class CollectionView;
+class QEvent;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QPushButton;
+class QWidget;
+class ScrollView;
+
+// The pieces the smart-home editor pages (devices, sensors, scenes) build their forms from.
+namespace SmartHomeForm {
+
+// Paints the page light grey (244, 244, 244) by palette: a style sheet would paint every child
+// grey as well.
+void paintPageGrey(QWidget* page);
+// The form's scroll view in `page`, named `name`; `tapWatcher` watches its content for the taps
+// that end editing (endEditingOnTap).
+ScrollView* scrollForm(QWidget* page, const QString& name, QObject* tapWatcher);
+// A tap on the form's content ends editing of `field`; for the page's event filter.
+void endEditingOnTap(const ScrollView* form, const QObject* watched, const QEvent* event, QLineEdit* field);
+
+// The white, borderless name field of a form, 15 points in, with its placeholder.
+QLineEdit* nameField(QWidget* content, const QString& name, const QString& placeholder);
+// The form's orange save button.
+QPushButton* saveButton(QWidget* content, const QString& name);
+// A grid of pictures or devices on a flow layout without spacing.
+CollectionView* grid(QWidget* parent, const QString& name);
+// A label's text colour on a transparent background.
+void setInk(QLabel* label, const QColor& ink);
+
+// After a successful ADD or MDD: the saved device takes the answer's id ("DA" "DI"); an answer
+// without one leaves the device's own (an edited device's).
+void takeAnsweredId(const QVariantMap& message, const PVSHDevice::Ptr& device);
+
+} // namespace SmartHomeForm
