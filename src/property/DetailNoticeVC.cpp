@@ -9,12 +9,9 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
-#include "ui/AttributedStringHeight.h"
 
 #include <QLabel>
-#include <QTextDocument>
 #include <QUrl>
-#include <cmath>
 
 namespace {
 constexpr int kNoticeMargin = 15;
@@ -45,7 +42,7 @@ QUrl DetailNoticeVC::imageUrl(const QString& name) {
 // The scene: the title, the date, a line, the text and the image area, one below the other in a
 // scroll view.
 void DetailNoticeVC::loadView() {
-    const PropertyLook::DetailPage page = PropertyLook::detailPage();
+    const PropertyLook::ScrollPage page = PropertyLook::detailPage();
     QWidget* view = page.view;
     m_scrollView = page.scrollView;
     QWidget* content = m_scrollView->contentView();
@@ -87,15 +84,8 @@ void DetailNoticeVC::fillMessage() {
     m_titleLb->setText(PropertyLook::shownText(m_dic, QStringLiteral("title")));
     m_dateLb->setText(PropertyLook::shownText(m_dic, QStringLiteral("time")));
     // The text with 6 points between lines; the label takes the text's height.
-    const int width = Screen::width() - 2 * kNoticeMargin;
-    QTextDocument document;
-    document.setDefaultFont(m_contentLabel->font());
-    document.setPlainText(PropertyLook::shownText(m_dic, QStringLiteral("content")));
-    const qreal height =
-        AttributedStringHeight::calculateHeightForString(&document, width, PropertyLook::kDetailLineSpacing);
-    m_contentLabel->setTextFormat(Qt::RichText);
-    m_contentLabel->setText(document.toHtml());
-    m_contentLabel->resize(width, int(std::ceil(height)));
+    m_contentLabel->resize(Screen::width() - 2 * kNoticeMargin, m_contentLabel->height());
+    PropertyLook::setSpacedText(m_contentLabel, PropertyLook::shownText(m_dic, QStringLiteral("content")));
     layOut();
     const QVariant adj = m_dic.value(QStringLiteral("adj"));
     // Without "adj" the image area keeps its starting height (none) and nothing is loaded.
