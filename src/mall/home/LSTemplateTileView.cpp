@@ -47,6 +47,17 @@ void LSTemplateTileView::layoutHeader(int width) {
     if (m_moreButton) m_moreButton->setGeometry(width - kMoreWidth, 0, kMoreWidth, kHeaderHeight);
 }
 
+LSTemplateTileView::Frame LSTemplateTileView::layoutFrame(QWidget* header) {
+    Frame frame;
+    frame.width = width();
+    frame.body = qMax(0, height() - kHeaderHeight);
+    frame.left = qRound(scaled(kLeftDesignWidth));
+    frame.right = frame.width - frame.left;
+    header->setGeometry(0, 0, frame.width, kHeaderHeight);
+    layoutHeader(frame.width);
+    return frame;
+}
+
 QWidget* LSTemplateTileView::makeHeaderBand() {
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("headerView"));

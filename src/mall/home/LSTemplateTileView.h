@@ -99,6 +99,17 @@ protected:
     virtual void addLineView() = 0;
     // The header's title and more control across a header `width` points wide.
     void layoutHeader(int width);
+    // The measures a layout starts from: the view's width, the body's height below the header,
+    // tile 1's width at the left and the width right of it.
+    struct Frame {
+        int width = 0;
+        int body = 0;
+        int left = 0;
+        int right = 0;
+    };
+    // Places `header` as the band across the top, lays out its title and more control, and
+    // gives the measures for the rest.
+    Frame layoutFrame(QWidget* header);
 
     // Makes the header (title and more control) in `header`.
     void makeHeader(QWidget* header);

@@ -24,15 +24,10 @@ LSTemplateViewA::LSTemplateViewA(QWidget* parent)
 }
 
 void LSTemplateViewA::layoutDesign() {
-    const int w = width();
-    const int body = qMax(0, height() - kHeaderHeight);
-    const int left = qRound(scaled(kLeftDesignWidth));
-    m_topView->setGeometry(0, 0, w, kHeaderHeight);
-    layoutHeader(w);
+    const auto [w, body, left, rw] = layoutFrame(m_topView);
     const QList<Place> all = places();
     all.at(0).tapView->setGeometry(0, kHeaderHeight, left, body);
-    m_rightView->setGeometry(left, kHeaderHeight, w - left, body);
-    const int rw = w - left;
+    m_rightView->setGeometry(left, kHeaderHeight, rw, body);
     const int half = rw / 2;
     const int row = body / 2;
     all.at(1).tapView->setGeometry(0, 0, half, row);

@@ -27,14 +27,9 @@ LSTemplateViewB::LSTemplateViewB(QWidget* parent)
 }
 
 void LSTemplateViewB::layoutDesign() {
-    const int w = width();
-    const int body = qMax(0, height() - kHeaderHeight);
+    const auto [w, body, left, rw] = layoutFrame(m_headerView);
     const int upper = qRound(body * kUpperShare);
-    const int left = qRound(scaled(kLeftDesignWidth));
-    const int rw = w - left;
     const int row = upper / 2;
-    m_headerView->setGeometry(0, 0, w, kHeaderHeight);
-    layoutHeader(w);
     const QList<Place> all = places();
     all.at(0).tapView->setGeometry(0, kHeaderHeight, left, upper);
     all.at(1).tapView->setGeometry(left, kHeaderHeight, rw, row);

@@ -19,13 +19,8 @@ LSTemplateViewC::LSTemplateViewC(QWidget* parent)
 }
 
 void LSTemplateViewC::layoutDesign() {
-    const int w = width();
-    const int body = qMax(0, height() - kHeaderHeight);
-    const int left = qRound(scaled(kLeftDesignWidth));
-    const int rw = w - left;
+    const auto [w, body, left, rw] = layoutFrame(m_headerView);
     const int row = body / 2;
-    m_headerView->setGeometry(0, 0, w, kHeaderHeight);
-    layoutHeader(w);
     const QList<Place> all = places();
     all.at(0).tapView->setGeometry(0, kHeaderHeight, left, body);
     all.at(1).tapView->setGeometry(left, kHeaderHeight, rw / 2, row);
