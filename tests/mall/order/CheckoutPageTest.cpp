@@ -400,8 +400,10 @@ private Q_SLOTS:
         QVERIFY(list);
         QTRY_COMPARE(list->mData().size(), 1);
         QTRY_VERIFY(!ProgressHUD::isVisible());
+        const int addressLoads = checkout.requests(LSCurrentBuyViewController::kAddressPath);
         checkout.stack->nav->popToViewController(page, false);
-        QTRY_COMPARE(checkout.requests(LSCurrentBuyViewController::kAddressPath), 3);
+        // The indicator shows before the reload is sent: the server's record of it proves it up.
+        QTRY_COMPARE(checkout.requests(LSCurrentBuyViewController::kAddressPath), addressLoads + 1);
         QTRY_VERIFY(!ProgressHUD::isVisible());
 
         page->payAction();
