@@ -10,12 +10,9 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
-#include "ui/AttributedStringHeight.h"
 
 #include <QLabel>
-#include <QTextDocument>
 #include <QUrl>
-#include <cmath>
 
 namespace {
 constexpr int kNoticeMargin = 15;
@@ -46,7 +43,7 @@ QUrl DetailNoticeVC::imageUrl(const QString& name) {
 // The scene: the title, the date, a line, the text and the image area, one below the other in a
 // scroll view.
 void DetailNoticeVC::loadView() {
-    const PropertyLook::DetailPage page = PropertyLook::detailPage();
+    const PropertyLook::ScrollPage page = PropertyLook::detailPage();
     QWidget* view = page.view;
     m_scrollView = page.scrollView;
     QWidget* content = m_scrollView->contentView();
@@ -88,15 +85,8 @@ void DetailNoticeVC::fillMessage() {
     m_titleLb->setText(Values::textOrEmpty(m_dic, "title"));
     m_dateLb->setText(Values::textOrEmpty(m_dic, "time"));
     // The text with 6 points between lines; the label takes the text's height.
-    const int width = Screen::width() - 2 * kNoticeMargin;
-    QTextDocument document;
-    document.setDefaultFont(m_contentLabel->font());
-    document.setPlainText(Values::textOrEmpty(m_dic, "content"));
-    const qreal height =
-        AttributedStringHeight::calculateHeightForString(&document, width, PropertyLook::kDetailLineSpacing);
-    m_contentLabel->setTextFormat(Qt::RichText);
-    m_contentLabel->setText(document.toHtml());
-    m_contentLabel->resize(width, int(std::ceil(height)));
+    m_contentLabel->resize(Screen::width() - 2 * kNoticeMargin, m_contentLabel->height());
+    PropertyLook::setSpacedText(m_contentLabel, Values::textOrEmpty(m_dic, "content"));
     layOut();
     const QVariant adj = m_dic.value(QStringLiteral("adj"));
     // Without "adj" the image area keeps its starting height (none) and nothing is loaded.

@@ -2,6 +2,7 @@
 
 #include "ComplaintRecord.h"
 #include "PVComplaintViewController.h"
+#include "PropertyForm.h"
 #include "PropertyListPage.h"
 #include "PropertyLook.h"
 #include "account/AccountReply.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyboardManager.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
@@ -22,18 +22,14 @@
 #include "platform/ui/Storyboard.h"
 #include "shell/BasePageSupport.h"
 #include "store/UserInfoHelper.h"
-#include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
 #include "ui/StatusMessage.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
-constexpr int kComplaintFormMargin = 12;
-
 // A white band across the form, holding one row.
 
 QPushButton* kindButton(QWidget* parent, const char* name, const QString& title, const QString& image,
@@ -62,38 +58,21 @@ PVAddCompaintViewController::PVAddCompaintViewController(QObject* parent)
 // and the submit button, in a scroll view.
 void PVAddCompaintViewController::loadView() {
     const int width = Screen::width();
-    auto* view = new QWidget;
-    view->resize(width, Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
-    m_baseScrollView = new ScrollView(view);
-    m_baseScrollView->setObjectName(QStringLiteral("baseScrollView"));
-    m_baseScrollView->setGeometry(view->rect());
-    m_baseScrollView->setBackgroundColor(PropertyLook::stripColor());
-    m_baseScrollView->setAlwaysBounceVertical(true);
+    const PropertyLook::ScrollPage page =
+        PropertyLook::scrollPage("baseScrollView", PropertyLook::stripColor());
+    m_baseScrollView = page.scrollView;
     m_bgView = m_baseScrollView->contentView();
     m_bgView->setObjectName(QStringLiteral("bgView"));
 
-    QWidget* villageRow = PropertyLook::whiteBand(m_bgView, 10, 50);
-    QLabel* villageTitle = PropertyLook::label(villageRow, 14, PropertyLook::textColor());
-    villageTitle->setText(QStringLiteral("所在小区"));
-    villageTitle->setGeometry(kComplaintFormMargin, 0, 80, 50);
-    m_villageNameLabel = PropertyLook::label(villageRow, 14, PropertyLook::textColor());
-    m_villageNameLabel->setObjectName(QStringLiteral("villageNameLabel"));
-    m_villageNameLabel->setGeometry(96, 0, width - 96 - 30, 50);
-    QLabel* chevron = PropertyLook::label(villageRow, 16, PropertyLook::greyColor(), Qt::AlignCenter);
-    chevron->setText(QStringLiteral("›"));
-    chevron->setGeometry(width - 28, 0, 20, 50);
-    m_chooseVillageBtn = new QPushButton(villageRow);
-    m_chooseVillageBtn->setObjectName(QStringLiteral("chooseVillageBtn"));
-    m_chooseVillageBtn->setGeometry(villageRow->rect());
-    m_chooseVillageBtn->setFlat(true);
-    m_chooseVillageBtn->setFocusPolicy(Qt::NoFocus);
-    m_chooseVillageBtn->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    const PropertyForm::ChooserRow villageRow =
+        PropertyForm::chooserRow(m_bgView, QStringLiteral("所在小区"), "villageNameLabel");
+    m_villageNameLabel = villageRow.value;
+    m_chooseVillageBtn = villageRow.button;
 
     QWidget* kindRow = PropertyLook::whiteBand(m_bgView, 70, 56);
     QLabel* kindTitle = PropertyLook::label(kindRow, 14, PropertyLook::textColor());
     kindTitle->setText(QStringLiteral("反馈类型"));
-    kindTitle->setGeometry(kComplaintFormMargin, 0, 80, 56);
+    kindTitle->setGeometry(PropertyForm::kMargin, 0, 80, 56);
     m_chooseComplaintBtn =
         kindButton(kindRow, "chooseComplaintBtn", QStringLiteral("投诉"),
                    QStringLiteral("complaint_complaintAdd"), QStringLiteral("complaint_selectedComplaint"));
@@ -107,22 +86,17 @@ void PVAddCompaintViewController::loadView() {
     m_contentView->setObjectName(QStringLiteral("contentView"));
     m_mTextView = new QPlainTextEdit(m_contentView);
     m_mTextView->setObjectName(QStringLiteral("mTextView"));
-    m_mTextView->setGeometry(kComplaintFormMargin, 10, width - 2 * kComplaintFormMargin, 120);
+    m_mTextView->setGeometry(PropertyForm::kMargin, 10, width - 2 * PropertyForm::kMargin, 120);
     m_mTextView->setFont(Font::systemFontOfSize(14));
     m_mTextView->setFrameShape(QFrame::NoFrame);
     m_holderLabel = PropertyLook::placeholder(
         m_contentView, "holderLabel",
-        QRect(kComplaintFormMargin + 6, 16, width - 2 * kComplaintFormMargin - 12, 40));
+        QRect(PropertyForm::kMargin + 6, 16, width - 2 * PropertyForm::kMargin - 12, 40));
 
-    m_submitBtn = new QPushButton(QStringLiteral("提交"), m_contentView);
-    m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
-    m_submitBtn->setGeometry(20, 214, width - 40, 36);
-    m_submitBtn->setFocusPolicy(Qt::NoFocus);
-    m_submitBtn->setFont(Font::systemFontOfSize(16));
-    PropertyLook::setTextColor(m_submitBtn, Qt::white);
+    m_submitBtn = PropertyForm::submitButton(m_contentView, 214);
     m_bgView->resize(width, 420);
     m_baseScrollView->setContentSize(m_bgView->size());
-    setView(view);
+    setView(page.view);
 }
 
 void PVAddCompaintViewController::viewDidLoad() {
@@ -134,16 +108,9 @@ void PVAddCompaintViewController::loadUI() {
     m_userId = UserInfoHelper::share()->getUserId();
     setTitle(kTitle);
 
-    Bootstrap::setBackgroundColor(m_submitBtn, PropertyLook::amberColor(), Bootstrap::StateNormal);
-    Bootstrap::setBackgroundColor(m_submitBtn, QColor::fromRgbF(0.8f, 0.8f, 0.8f), Bootstrap::StateDisabled);
-    Bootstrap::addDefaultStyleWithHighlighted(m_submitBtn, true, 18);
     connect(m_submitBtn, &QPushButton::clicked, this, [this] { submitAction(m_submitBtn); });
 
-    Layer* box = Layer::of(m_mTextView);
-    box->setBorderWidth(1);
-    box->setBorderColor(QColor::fromRgbF(0.933f, 0.933f, 0.933f));
-    box->setCornerRadius(3);
-    box->setMasksToBounds(true);
+    PropertyLook::frame(m_mTextView, 3);
     connect(m_mTextView, &QPlainTextEdit::textChanged, this, &PVAddCompaintViewController::textViewDidChange);
     m_holderLabel->setEnabled(false);
     m_holderLabel->setText(kPlaceholder);
@@ -157,8 +124,7 @@ void PVAddCompaintViewController::loadUI() {
             [this] { chooseVillageAction(m_chooseVillageBtn); });
 
     // A tap anywhere ends editing; the tap still reaches the views below.
-    m_bgView->installEventFilter(this);
-    m_contentView->installEventFilter(this);
+    PropertyForm::endEditingOnTap(this, {m_bgView, m_contentView}, [this] { keyboardHide(); });
     buildPhotoStrip();
     getUserBindInfoWithUserId(m_userId);
 }
@@ -171,12 +137,6 @@ void PVAddCompaintViewController::viewWillAppear(bool animated) {
 void PVAddCompaintViewController::viewWillDisappear(bool animated) {
     PVBaseViewController::viewWillDisappear(animated);
     KeyboardManager::shared()->setEnabled(false);
-}
-
-bool PVAddCompaintViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && (watched == m_bgView || watched == m_contentView))
-        keyboardHide();
-    return PVBaseViewController::eventFilter(watched, event);
 }
 
 void PVAddCompaintViewController::keyboardHide() {
@@ -213,16 +173,8 @@ void PVAddCompaintViewController::setVillage(const QVariantMap& village) {
 }
 
 void PVAddCompaintViewController::chooseVillageAction(QAbstractButton*) {
-    auto* picker =
-        qobject_cast<PVChooseVillageViewController*>(Storyboard::instantiate(AccountScenes::kChooseVillage));
-    if (!picker) return;
-    picker->setToVcName(PVChooseVillageViewController::kAddComVC);
-    picker->setVillages(m_mData);
-    const QPointer<PVAddCompaintViewController> self(this);
-    picker->setBlock([self](const QVariantMap& village) {
-        if (self) self->setVillage(village);
-    });
-    navigationController()->pushViewController(picker, true);
+    PropertyForm::pickHouse(this, PVChooseVillageViewController::kAddComVC, m_mData,
+                            [this](const QVariantMap& village) { setVillage(village); });
 }
 
 void PVAddCompaintViewController::chooseTypeAction(QAbstractButton* sender) {

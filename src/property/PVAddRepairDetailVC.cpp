@@ -9,10 +9,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
-#include "ui/AttributedStringHeight.h"
 
 #include <QLabel>
-#include <QTextDocument>
 
 namespace {
 constexpr int kRepairDetailMargin = 12;
@@ -27,7 +25,7 @@ PVAddRepairDetailVC::PVAddRepairDetailVC(QObject* parent)
 // one below the other in a scroll view.
 void PVAddRepairDetailVC::loadView() {
     const int width = Screen::width();
-    const PropertyLook::DetailPage page = PropertyLook::detailPage();
+    const PropertyLook::ScrollPage page = PropertyLook::detailPage();
     QWidget* view = page.view;
     m_scrollView = page.scrollView;
     QWidget* content = m_scrollView->contentView();
@@ -87,14 +85,9 @@ void PVAddRepairDetailVC::loadUI() {
 
     // Three blanks, then the text, with 6 points between lines; the label takes the text's height.
     const int width = Screen::width() - 2 * kRepairDetailMargin;
-    QTextDocument document;
-    document.setDefaultFont(m_contentLabel->font());
-    document.setPlainText(QStringLiteral("   ") + Values::textOrEmpty(m_data, RepairRecord::Cnt));
-    const qreal height =
-        AttributedStringHeight::calculateHeightForString(&document, width, PropertyLook::kDetailLineSpacing);
-    m_contentLabel->setText(document.toHtml());
-    m_contentLabel->setGeometry(kRepairDetailMargin, m_typeImageView->geometry().bottom() + 1 + 14, width,
-                                qCeil(height));
+    m_contentLabel->setGeometry(kRepairDetailMargin, m_typeImageView->geometry().bottom() + 1 + 14, width, 0);
+    PropertyLook::setSpacedText(m_contentLabel,
+                                QStringLiteral("   ") + Values::textOrEmpty(m_data, RepairRecord::Cnt));
     m_phoneLabel->setGeometry(kRepairDetailMargin, m_contentLabel->geometry().bottom() + 1 + 10, width, 18);
     m_viewForImage->move(0, m_phoneLabel->geometry().bottom() + 1 + 10);
     loadPhotos();

@@ -2,6 +2,7 @@
 
 #include "PVRepairVC.h"
 #include "PhotoSlots.h"
+#include "PropertyForm.h"
 #include "PropertyListPage.h"
 #include "PropertyLook.h"
 #include "account/AccountReply.h"
@@ -14,29 +15,22 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyboardManager.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/Tag.h"
 #include "shell/BasePageSupport.h"
 #include "store/UserInfoHelper.h"
-#include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
 #include "ui/StatusMessage.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
-constexpr int kRepairFormMargin = 12;
-const QColor kTextBoxBorder = QColor::fromRgbF(0.933f, 0.933f, 0.933f);
-
 // Blanks and tabs off both ends; line breaks stay.
 QString trimmedOfBlanks(const QString& text) {
     qsizetype begin = 0;
@@ -78,7 +72,7 @@ QPushButton* typeButton(QWidget* parent, const char* name, const QString& title,
 QLabel* rowTitle(QWidget* row, const QString& text) {
     QLabel* title = PropertyLook::label(row, 14, PropertyLook::textColor());
     title->setText(text);
-    title->setGeometry(kRepairFormMargin, 0, 80, row->height());
+    title->setGeometry(PropertyForm::kMargin, 0, 80, row->height());
     return title;
 }
 
@@ -88,7 +82,7 @@ QLineEdit* rowField(QWidget* row, const char* name, const QString& placeholder) 
     field->setPlaceholderText(placeholder);
     field->setFrame(false);
     field->setFont(Font::systemFontOfSize(14));
-    field->setGeometry(96, 0, Screen::width() - 96 - kRepairFormMargin, row->height());
+    field->setGeometry(96, 0, Screen::width() - 96 - PropertyForm::kMargin, row->height());
     return field;
 }
 } // namespace
@@ -100,35 +94,20 @@ PVAddRepairVC::PVAddRepairVC(QObject* parent)
 // rows and the submit button, in a scroll view.
 void PVAddRepairVC::loadView() {
     const int width = Screen::width();
-    auto* view = new QWidget;
-    view->resize(width, Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
-    m_baseScrollView = new ScrollView(view);
-    m_baseScrollView->setObjectName(QStringLiteral("baseScrollView"));
-    m_baseScrollView->setGeometry(view->rect());
-    m_baseScrollView->setBackgroundColor(PropertyLook::stripColor());
-    m_baseScrollView->setAlwaysBounceVertical(true);
+    const PropertyLook::ScrollPage page =
+        PropertyLook::scrollPage("baseScrollView", PropertyLook::stripColor());
+    m_baseScrollView = page.scrollView;
     QWidget* content = m_baseScrollView->contentView();
 
-    QWidget* houseRow = PropertyLook::whiteBand(content, 10, 50);
-    rowTitle(houseRow, QStringLiteral("报修房间"));
-    m_villageLabel = PropertyLook::label(houseRow, 14, PropertyLook::textColor());
-    m_villageLabel->setObjectName(QStringLiteral("villageLabel"));
-    m_villageLabel->setGeometry(96, 0, width - 96 - 30, 50);
-    QLabel* chevron = PropertyLook::label(houseRow, 16, PropertyLook::greyColor(), Qt::AlignCenter);
-    chevron->setText(QStringLiteral("›"));
-    chevron->setGeometry(width - 28, 0, 20, 50);
-    m_chooseVillageBtn = new QPushButton(houseRow);
-    m_chooseVillageBtn->setObjectName(QStringLiteral("chooseVillageBtn"));
-    m_chooseVillageBtn->setGeometry(houseRow->rect());
-    m_chooseVillageBtn->setFlat(true);
-    m_chooseVillageBtn->setFocusPolicy(Qt::NoFocus);
-    m_chooseVillageBtn->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    const PropertyForm::ChooserRow houseRow =
+        PropertyForm::chooserRow(content, QStringLiteral("报修房间"), "villageLabel");
+    m_villageLabel = houseRow.value;
+    m_chooseVillageBtn = houseRow.button;
 
     QWidget* typeRow = PropertyLook::whiteBand(content, 70, 92);
     QLabel* typeTitle = rowTitle(typeRow, QStringLiteral("报修类型"));
-    typeTitle->setGeometry(kRepairFormMargin, 6, 120, 24);
-    const int typeWidth = (width - 2 * kRepairFormMargin - 2 * 10) / 3;
+    typeTitle->setGeometry(PropertyForm::kMargin, 6, 120, 24);
+    const int typeWidth = (width - 2 * PropertyForm::kMargin - 2 * 10) / 3;
     m_houseRepairBtn =
         typeButton(typeRow, "houseRepairBtn", QStringLiteral("房屋维修"), kTypeTagBase + 3,
                    QStringLiteral("repair_houseRepair"), QStringLiteral("repair_selectedHouseRepair"));
@@ -140,18 +119,18 @@ void PVAddRepairVC::loadView() {
                    QStringLiteral("repair_publicRepair"), QStringLiteral("repair_selectedPublicRepair"));
     const QList<QPushButton*> types = buttonArry();
     for (int i = 0; i < types.size(); ++i)
-        types.at(i)->setGeometry(kRepairFormMargin + i * (typeWidth + 10), 36, typeWidth, 44);
+        types.at(i)->setGeometry(PropertyForm::kMargin + i * (typeWidth + 10), 36, typeWidth, 44);
 
     m_contentView = PropertyLook::whiteBand(content, 172, 188);
     m_contentView->setObjectName(QStringLiteral("contentView"));
     m_contentTextView = new QPlainTextEdit(m_contentView);
     m_contentTextView->setObjectName(QStringLiteral("contentTextView"));
-    m_contentTextView->setGeometry(kRepairFormMargin, 10, width - 2 * kRepairFormMargin, 110);
+    m_contentTextView->setGeometry(PropertyForm::kMargin, 10, width - 2 * PropertyForm::kMargin, 110);
     m_contentTextView->setFont(Font::systemFontOfSize(14));
     m_contentTextView->setFrameShape(QFrame::NoFrame);
-    m_placeholderLabel =
-        PropertyLook::placeholder(m_contentView, "placeholderLabel",
-                                  QRect(kRepairFormMargin + 6, 16, width - 2 * kRepairFormMargin - 12, 40));
+    m_placeholderLabel = PropertyLook::placeholder(
+        m_contentView, "placeholderLabel",
+        QRect(PropertyForm::kMargin + 6, 16, width - 2 * PropertyForm::kMargin - 12, 40));
 
     QWidget* callRow = PropertyLook::whiteBand(content, 370, 44);
     rowTitle(callRow, QStringLiteral("联系人"));
@@ -160,15 +139,10 @@ void PVAddRepairVC::loadView() {
     rowTitle(mobileRow, QStringLiteral("手机号码"));
     m_mobileTextField = rowField(mobileRow, "mobileTextField", QStringLiteral("请输入您的手机号码"));
 
-    m_submitBtn = new QPushButton(QStringLiteral("提交"), content);
-    m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
-    m_submitBtn->setGeometry(20, 480, width - 40, 36);
-    m_submitBtn->setFocusPolicy(Qt::NoFocus);
-    m_submitBtn->setFont(Font::systemFontOfSize(16));
-    PropertyLook::setTextColor(m_submitBtn, Qt::white);
+    m_submitBtn = PropertyForm::submitButton(content, 480);
     content->resize(width, 540);
     m_baseScrollView->setContentSize(content->size());
-    setView(view);
+    setView(page.view);
 }
 
 QList<QPushButton*> PVAddRepairVC::buttonArry() const {
@@ -182,10 +156,6 @@ void PVAddRepairVC::viewDidLoad() {
 }
 
 void PVAddRepairVC::loadUI() {
-
-    Bootstrap::setBackgroundColor(m_submitBtn, PropertyLook::amberColor(), Bootstrap::StateNormal);
-    Bootstrap::setBackgroundColor(m_submitBtn, QColor::fromRgbF(0.8f, 0.8f, 0.8f), Bootstrap::StateDisabled);
-    Bootstrap::addDefaultStyleWithHighlighted(m_submitBtn, true, 18);
     connect(m_submitBtn, &QPushButton::clicked, this, [this] { submitRepair(m_submitBtn); });
 
     m_repairType = QStringLiteral("3");
@@ -196,11 +166,7 @@ void PVAddRepairVC::loadUI() {
 
     m_placeholderLabel->setEnabled(false);
     m_placeholderLabel->setText(kPlaceholder);
-    Layer* box = Layer::of(m_contentTextView);
-    box->setBorderWidth(1);
-    box->setBorderColor(kTextBoxBorder);
-    box->setCornerRadius(5);
-    box->setMasksToBounds(true);
+    PropertyLook::frame(m_contentTextView, 5);
     connect(m_contentTextView, &QPlainTextEdit::textChanged, this, &PVAddRepairVC::textViewDidChange);
 
     m_mobileTextField->setText(UserInfoHelper::share()->getPhoneNum());
@@ -223,8 +189,8 @@ void PVAddRepairVC::loadUI() {
     connect(m_chooseVillageBtn, &QPushButton::clicked, this,
             [this] { chooseVillageAction(m_chooseVillageBtn); });
 
-    m_baseScrollView->contentView()->installEventFilter(this);
-    m_contentView->installEventFilter(this);
+    PropertyForm::endEditingOnTap(this, {m_baseScrollView->contentView(), m_contentView},
+                                  [this] { keyboardHide(); });
     getUserBindInfoWithUserId(UserInfoHelper::share()->getUserId());
 }
 
@@ -238,13 +204,6 @@ void PVAddRepairVC::viewWillDisappear(bool animated) {
     PVBaseViewController::viewWillDisappear(animated);
     KeyboardManager::shared()->setEnabled(false);
     KeyboardManager::shared()->setAutoToolbarEnabled(false);
-}
-
-bool PVAddRepairVC::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && m_baseScrollView &&
-        (watched == m_baseScrollView->contentView() || watched == m_contentView))
-        keyboardHide();
-    return PVBaseViewController::eventFilter(watched, event);
 }
 
 void PVAddRepairVC::keyboardHide() {
@@ -279,15 +238,8 @@ void PVAddRepairVC::setHouse(const QVariantMap& house) {
 }
 
 void PVAddRepairVC::chooseVillageAction(QAbstractButton*) {
-    auto* picker =
-        qobject_cast<PVChooseVillageViewController*>(Storyboard::instantiate(AccountScenes::kChooseVillage));
-    if (!picker) return;
-    picker->setToVcName(PVChooseVillageViewController::kRepairVC);
-    const QPointer<PVAddRepairVC> self(this);
-    picker->setBlock([self](const QVariantMap& house) {
-        if (self) self->setHouse(house);
-    });
-    navigationController()->pushViewController(picker, true);
+    PropertyForm::pickHouse(this, PVChooseVillageViewController::kRepairVC, {},
+                            [this](const QVariantMap& house) { setHouse(house); });
 }
 
 void PVAddRepairVC::chooseType(QAbstractButton* sender) {

@@ -5,30 +5,15 @@
 #include "PropertyLook.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
-#include "ui/AttributedStringHeight.h"
 
 #include <QLabel>
-#include <QTextDocument>
-#include <QtMath>
 
 namespace {
 constexpr int kComplaintDetailMargin = 12;
 constexpr int kFirstPhotoTop = 10;
 constexpr int kSceneAnswerHeight = 120;
-
-// The text with 6 points between its lines, at the label's width; the label takes its height.
-void showSpaced(QLabel* label, const QString& text) {
-    QTextDocument document;
-    document.setDefaultFont(label->font());
-    document.setPlainText(text);
-    const qreal height = AttributedStringHeight::calculateHeightForString(&document, label->width(),
-                                                                          PropertyLook::kDetailLineSpacing);
-    label->setText(document.toHtml());
-    label->resize(label->width(), qCeil(height));
-}
 } // namespace
 
 PVComplaintDetailViewController::PVComplaintDetailViewController(QObject* parent)
@@ -38,7 +23,7 @@ PVComplaintDetailViewController::PVComplaintDetailViewController(QObject* parent
 // below the other in a scroll view.
 void PVComplaintDetailViewController::loadView() {
     const int width = Screen::width();
-    const PropertyLook::DetailPage page = PropertyLook::detailPage();
+    const PropertyLook::ScrollPage page = PropertyLook::detailPage();
     QWidget* view = page.view;
     m_scrollView = page.scrollView;
     QWidget* content = m_scrollView->contentView();
@@ -94,11 +79,7 @@ void PVComplaintDetailViewController::viewDidLoad() {
 void PVComplaintDetailViewController::loadUI() {
     setTitle(kTitle);
     m_titleLabel->setText(Values::text(m_data, ComplaintRecord::Des));
-    Layer* border = Layer::of(m_borderView);
-    border->setCornerRadius(3);
-    border->setBorderWidth(1);
-    border->setBorderColor(QColor::fromRgbF(0.933f, 0.933f, 0.933f));
-    border->setMasksToBounds(true);
+    PropertyLook::frame(m_borderView, 3);
 
     const ComplaintRecord::Kind kind = ComplaintRecord::kindOf(m_data);
     m_typeLabel->setText(kind.text);
@@ -108,8 +89,8 @@ void PVComplaintDetailViewController::loadUI() {
 
     if (ComplaintRecord::isReplied(m_data)) {
         m_repeatStatusLabel->setText(QStringLiteral("已回复"));
-        m_repeatContentLanel->setTextFormat(Qt::RichText);
-        showSpaced(m_repeatContentLanel, Values::text(m_data, ComplaintRecord::Reply));
+        PropertyLook::setSpacedText(m_repeatContentLanel,
+                                    Values::text(m_data, ComplaintRecord::Reply));
     } else {
         m_repeatStatusLabel->setText(QStringLiteral("未回复"));
         m_repeatContentLanel->setTextFormat(Qt::PlainText);
@@ -118,7 +99,7 @@ void PVComplaintDetailViewController::loadUI() {
                                      m_repeatContentLanel->heightForWidth(m_repeatContentLanel->width()));
     }
     m_timeLabel->setText(Values::text(m_data, ComplaintRecord::Time));
-    showSpaced(m_contentLabel, Values::text(m_data, ComplaintRecord::Message));
+    PropertyLook::setSpacedText(m_contentLabel, Values::text(m_data, ComplaintRecord::Message));
     m_borderView->setGeometry(kComplaintDetailMargin, 76, Screen::width() - 2 * kComplaintDetailMargin,
                               m_contentLabel->height() + 20);
     loadPhotos();

@@ -2,14 +2,18 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Tag.h"
+#include "ui/AttributedStringHeight.h"
 
 #include <QLabel>
 #include <QPalette>
+#include <QTextDocument>
 #include <QWidget>
+#include <QtMath>
 
 namespace PropertyLook {
 
@@ -92,15 +96,38 @@ QPixmap aspectFill(const QImage& image, const QSize& size) {
     return pixmap;
 }
 
-DetailPage detailPage() {
+ScrollPage scrollPage(const char* name, const QColor& background) {
     auto* view = new QWidget;
     view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
     auto* scrollView = new ScrollView(view);
-    scrollView->setObjectName(QStringLiteral("scrollView"));
+    scrollView->setObjectName(QString::fromLatin1(name));
     scrollView->setGeometry(view->rect());
-    scrollView->setBackgroundColor(Qt::white);
+    scrollView->setBackgroundColor(background);
     scrollView->setAlwaysBounceVertical(true);
     return {view, scrollView};
+}
+
+ScrollPage detailPage() {
+    return scrollPage("scrollView", Qt::white);
+}
+
+void setSpacedText(QLabel* label, const QString& text) {
+    QTextDocument document;
+    document.setDefaultFont(label->font());
+    document.setPlainText(text);
+    const qreal height =
+        AttributedStringHeight::calculateHeightForString(&document, label->width(), kDetailLineSpacing);
+    label->setTextFormat(Qt::RichText);
+    label->setText(document.toHtml());
+    label->resize(label->width(), qCeil(height));
+}
+
+void frame(QWidget* widget, qreal cornerRadius) {
+    Layer* layer = Layer::of(widget);
+    layer->setBorderWidth(1);
+    layer->setBorderColor(QColor::fromRgbF(0.933f, 0.933f, 0.933f));
+    layer->setCornerRadius(cornerRadius);
+    layer->setMasksToBounds(true);
 }
 
 void fitDetailContent(ScrollView* scrollView, int bottom) {

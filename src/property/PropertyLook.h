@@ -48,13 +48,20 @@ constexpr int kUnreadDotSide = 8;
 // The space between the lines of a detail page's long texts.
 constexpr qreal kDetailLineSpacing = 6;
 
-// A detail page's view (the screen below the navigation bar) filled by a white scroll view that
-// bounces vertically ("scrollView").
-struct DetailPage {
+// A page's view (the screen below the navigation bar) filled by a scroll view of that name and
+// background that bounces vertically.
+struct ScrollPage {
     QWidget* view;
     ScrollView* scrollView;
 };
-DetailPage detailPage();
+ScrollPage scrollPage(const char* name, const QColor& background);
+// A detail page's: white, "scrollView".
+ScrollPage detailPage();
+// The text at the label's width as rich text with kDetailLineSpacing between its lines; the label
+// takes the text's height.
+void setSpacedText(QLabel* label, const QString& text);
+// A 1-point light grey frame (white 0.933) with rounded corners around a text box.
+void frame(QWidget* widget, qreal cornerRadius);
 // The scroll view's content: the screen's width and `bottom` points, at least the page's height.
 void fitDetailContent(ScrollView* scrollView, int bottom);
 // The image scaled to cover `size` and cut to it around its middle (a clipped aspect-fill view).

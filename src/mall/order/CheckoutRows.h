@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QString>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QWidget;
 class TableView;
@@ -22,6 +22,15 @@ QLabel* valueLine(QWidget* content, int y, const QString& caption, const char* v
                   const char* captionName = nullptr, int height = kLineHeight);
 // The remark line "买家留言:" at `y` and its field ("markTextFiled").
 QLineEdit* remarkLine(QWidget* content, int y);
+// Ties a row's remark field (the row may be reused) to the page: edits go to `edited`, return
+// ends editing, and the field shows `remark`, which the page keeps so that a reload never loses
+// what was typed.
+template <class Page>
+void bindRemark(QLineEdit* field, Page* page, void (Page::*edited)(const QString&), const QString& remark) {
+    QObject::connect(field, &QLineEdit::textEdited, page, edited, Qt::UniqueConnection);
+    QObject::connect(field, &QLineEdit::returnPressed, field, &QWidget::clearFocus, Qt::UniqueConnection);
+    if (field->text() != remark) field->setText(remark);
+}
 // The confirmation pages' view, as tall as the screen below the navigation bar: the table
 // ("tableView") over a white bottom bar ("bottomBar", 49 points) with "实付款:", the amount
 // ("shiFuLable") and the submit button "提交订单" (named `buttonName`) at its right end.

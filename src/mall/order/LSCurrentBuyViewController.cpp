@@ -97,7 +97,7 @@ void LSCurrentBuyViewController::viewDidDisappear(bool animated) {
 void LSCurrentBuyViewController::closeLoadIndicatorWhenIdle() {
     // The busy indicator of the loads stays while any of them runs, and no longer: a failed fee
     // call never starts the coupon call whose reply would close it.
-    if (!m_addressRunning && !m_freightRunning && !m_couponRunning && !m_submitting &&
+    if (!m_addressRunning && !m_freightRunning && !m_couponRunning && !m_submission.running() &&
         ProgressHUD::kind() == ProgressHUD::Kind::Busy)
         ProgressHUD::dismiss();
 }
@@ -316,15 +316,11 @@ TableViewCell* LSCurrentBuyViewController::cellForRowAtIndexPath(TableView* tabl
 
 void LSCurrentBuyViewController::fillSummary(TableViewCell* row) {
     auto* cell = static_cast<shopDesCell*>(row);
-    QLineEdit* remark = cell->markTextFiled();
-    m_beiZhuTextField = remark;
-    connect(remark, &QLineEdit::textEdited, this, &LSCurrentBuyViewController::remarkEdited,
-            Qt::UniqueConnection);
-    connect(remark, &QLineEdit::returnPressed, remark, &QWidget::clearFocus, Qt::UniqueConnection);
+    m_beiZhuTextField = cell->markTextFiled();
+    CheckoutRows::bindRemark(cell->markTextFiled(), this, &LSCurrentBuyViewController::remarkEdited,
+                             m_remark);
     connect(cell->chooseCardBtn(), &QPushButton::clicked, this, &LSCurrentBuyViewController::chooseCardAction,
             Qt::UniqueConnection);
-    // The remark lives in the page, so a reload never loses what was typed.
-    if (remark->text() != m_remark) remark->setText(m_remark);
     if (m_stampsList.isEmpty())
         cell->cardNameLable()->setText(kNoCoupons);
     else if (m_selectCardRow == kNoCouponRow)

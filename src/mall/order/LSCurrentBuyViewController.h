@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SingleSubmission.h"
 #include "mall/member/CheckoutCoupon.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -143,8 +144,6 @@ private:
     void submitOrder();
     QVariantMap submitBody() const;
     void handleSubmit(const QVariant& reply);
-    // The submission ended without an order: the button may be used again.
-    void submitEnded(const QString& error = QString());
     // The applied coupon, when there is one.
     std::optional<CheckoutCoupon> appliedCoupon() const;
 
@@ -166,8 +165,7 @@ private:
     bool m_addressRunning = false;
     bool m_freightRunning = false;
     bool m_couponRunning = false;
-    bool m_submitting = false; // from the tap to the final reply
-    bool m_ordered = false;    // an order was accepted: nothing more is sent
+    SingleSubmission m_submission;
     QPointer<TableView> m_tableView;
     QPointer<QLabel> m_shiFuLable;
     QPointer<QPushButton> m_normalPayBtn;

@@ -34,23 +34,15 @@ QVariant lineValue(const QVariantMap& line, const QString& key) {
 void LSCurrentBuyViewController::payAction() {
     // Once an order was accepted nothing more is sent (a way back to this page never orders
     // twice), and one tap runs to its final reply, across the hours check and its alert.
-    if (m_ordered || m_submitting) return;
+    if (!m_submission.mayStart()) return;
     const QVariant id = m_addressMessDic.value(DeliveryAddress::Id);
     if (m_addressMessDic.isEmpty() || Foundation::isNull(id) ||
         DeliveryAddress::idOf(m_addressMessDic).isEmpty()) {
         StatusMessage::show(kFillAddress);
         return;
     }
-    m_submitting = true;
+    m_submission.start();
     serviceTime();
-}
-
-void LSCurrentBuyViewController::submitEnded(const QString& error) {
-    m_submitting = false;
-    if (!error.isEmpty())
-        ProgressHUD::showError(error);
-    else if (ProgressHUD::kind() == ProgressHUD::Kind::Busy)
-        ProgressHUD::dismiss();
 }
 
 void LSCurrentBuyViewController::serviceTime() {
@@ -64,7 +56,7 @@ void LSCurrentBuyViewController::serviceTime() {
             if (self) self->handleHours(reply);
         },
         [self](const QString&) {
-            if (self) self->submitEnded(kNetworkError);
+            if (self) self->m_submission.end(kNetworkError);
         },
         false);
 }
@@ -72,12 +64,12 @@ void LSCurrentBuyViewController::serviceTime() {
 void LSCurrentBuyViewController::handleHours(const QVariant& reply) {
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
         const QString message = ReplyEnvelope::message(reply);
-        submitEnded(message.isEmpty() ? kDataError : message);
+        m_submission.end(message.isEmpty() ? kDataError : message);
         return;
     }
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     if (data.typeId() != QMetaType::QVariantMap || !data.toMap().contains(QStringLiteral("result"))) {
-        submitEnded(kDataError);
+        m_submission.end(kDataError);
         return;
     }
     const QVariantMap result = data.toMap().value(QStringLiteral("result")).toMap();
@@ -88,7 +80,7 @@ void LSCurrentBuyViewController::handleHours(const QVariant& reply) {
     else if (business == QLatin1String("NO"))
         tip = Foundation::textOf(result.value(QStringLiteral("unServiceTips")));
     else {
-        submitEnded(kClosed);
+        m_submission.end(kClosed);
         return;
     }
     if (tip.isEmpty()) {
@@ -103,7 +95,7 @@ void LSCurrentBuyViewController::handleHours(const QVariant& reply) {
             if (self) self->submitOrder();
         },
         [self] {
-            if (self) self->submitEnded();
+            if (self) self->m_submission.end();
         });
 }
 
@@ -146,7 +138,7 @@ void LSCurrentBuyViewController::submitOrder() {
             // The order may have been made although its answer was lost: the page says the
             // submission failed and re-reads what an order would have changed (the coupons, the
             // cart's count) instead of guessing.
-            self->submitEnded(kNetworkError);
+            self->m_submission.end(kNetworkError);
             if (self->m_isFromShopCar) LSCartCount::resync();
             self->reloadCouponsAfterSubmission();
         },
@@ -156,13 +148,13 @@ void LSCurrentBuyViewController::submitOrder() {
 void LSCurrentBuyViewController::handleSubmit(const QVariant& reply) {
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::LoginTakenOver) {
-        submitEnded();
+        m_submission.end();
         UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
         return;
     }
     if (code != ReplyEnvelope::Success) {
         const QString message = ReplyEnvelope::message(reply);
-        submitEnded(message.isEmpty() ? kDataError : message);
+        m_submission.end(message.isEmpty() ? kDataError : message);
         // A refused coupon: the coupons again, without it.
         const std::optional<CheckoutCoupon> coupon = appliedCoupon();
         if (coupon && (message == kCouponUnusable || message == kCouponConditionMissed))
@@ -182,7 +174,7 @@ void LSCurrentBuyViewController::handleSubmit(const QVariant& reply) {
     ProgressHUD::dismiss();
     if (!checkMsg.isEmpty()) {
         // No order came of it: the resident may look at the cart and try again.
-        submitEnded();
+        m_submission.end();
         const QPointer<LSCurrentBuyViewController> self(this);
         UIAlertTool::shared()->showAlertView(
             this, kTipTitle, checkMsg, kCancelTitle, kConfirmTitle,
@@ -193,7 +185,7 @@ void LSCurrentBuyViewController::handleSubmit(const QVariant& reply) {
             {});
         return;
     }
-    m_ordered = true;
+    m_submission.accepted();
     if (Numbers::saturatedInteger(data.value(QStringLiteral("payAmount"))) != 0) {
         auto* sheet = new payOrderViewController;
         sheet->showView(this, data, true);

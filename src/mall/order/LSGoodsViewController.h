@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SingleSubmission.h"
 #include "platform/services/ImagePickerController.h"
 #include "platform/ui/ScrollView.h"
 #include "shell/LSBaseViewController.h"
@@ -135,8 +136,6 @@ private:
     void handleHours(const QVariant& reply);
     void submit();
     void handleSubmit(const QVariant& reply, bool failed);
-    // Ends one tap's run; an error text shows on the busy indicator.
-    void sendEnded(const QString& error = QString());
 
     QString m_merchantId;
     QString m_titleStr;
@@ -147,8 +146,7 @@ private:
     QVariantList m_allDressArr;
     QVariantMap m_addressDic;
     bool m_shouldPostNotification = true;
-    bool m_sending = false; // from the tap to the final reply
-    bool m_sent = false;    // the server took the request
+    SingleSubmission m_submission;
 
     QPointer<QWidget> m_infoView;
     QPointer<QPlainTextEdit> m_textView;

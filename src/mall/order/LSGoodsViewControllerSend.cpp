@@ -40,22 +40,14 @@ QString LSGoodsViewController::refusal() const {
 void LSGoodsViewController::send() {
     // Once the server took the request nothing more is sent (a way back to this page never sends
     // it twice), and one tap runs to its final reply, across the hours check and its alert.
-    if (m_sent || m_sending) return;
+    if (!m_submission.mayStart()) return;
     const QString refused = refusal();
     if (!refused.isEmpty()) {
         StatusMessage::show(refused);
         return;
     }
-    m_sending = true;
+    m_submission.start();
     serviceTime();
-}
-
-void LSGoodsViewController::sendEnded(const QString& error) {
-    m_sending = false;
-    if (!error.isEmpty())
-        ProgressHUD::showError(error);
-    else if (ProgressHUD::kind() == ProgressHUD::Kind::Busy)
-        ProgressHUD::dismiss();
 }
 
 void LSGoodsViewController::serviceTime() {
@@ -70,19 +62,19 @@ void LSGoodsViewController::serviceTime() {
             if (self) self->handleHours(reply);
         },
         [self](const QString&) {
-            if (self) self->sendEnded(QStringLiteral("网络不给力"));
+            if (self) self->m_submission.end(QStringLiteral("网络不给力"));
         },
         false);
 }
 
 void LSGoodsViewController::handleHours(const QVariant& reply) {
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
-        sendEnded(ReplyEnvelope::message(reply));
+        m_submission.end(ReplyEnvelope::message(reply));
         return;
     }
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     if (data.typeId() != QMetaType::QVariantMap) {
-        m_sending = false;
+        m_submission.stop();
         StatusMessage::show(QStringLiteral("业务更新中"));
         return;
     }
@@ -90,7 +82,7 @@ void LSGoodsViewController::handleHours(const QVariant& reply) {
         data.toMap().value(QStringLiteral("result")).toMap().value(QStringLiteral("isBusiness")));
     const QPointer<LSGoodsViewController> self(this);
     const auto release = [self] {
-        if (self) self->m_sending = false;
+        if (self) self->m_submission.stop();
     };
     if (business == QLatin1String("ING")) {
         submit();
@@ -108,13 +100,13 @@ void LSGoodsViewController::handleHours(const QVariant& reply) {
             this, kTipTitle, kClosed, QStringLiteral("取消"), QStringLiteral("确认"),
             [self] {
                 if (!self) return;
-                self->m_sending = false;
+                self->m_submission.stop();
                 if (self->navigationController())
                     self->navigationController()->popViewControllerAnimated(true);
             },
             release);
     } else {
-        sendEnded();
+        m_submission.end();
     }
 }
 
@@ -150,13 +142,13 @@ void LSGoodsViewController::submitCustomInfoWithUserId(const QString& userId, co
 
 void LSGoodsViewController::handleSubmit(const QVariant& reply, bool failed) {
     if (failed) {
-        sendEnded(QStringLiteral("网络异常，请稍后再试"));
+        m_submission.end(QStringLiteral("网络异常，请稍后再试"));
         return;
     }
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::Success) {
-        m_sent = true;
-        sendEnded();
+        m_submission.end();
+        m_submission.accepted();
         if (NavigationController* navigation = navigationController()) {
             auto* list = new Mall_orderListViewController;
             list->setType_order(2);
@@ -165,9 +157,9 @@ void LSGoodsViewController::handleSubmit(const QVariant& reply, bool failed) {
         return;
     }
     if (code == ReplyEnvelope::LoginTakenOver) {
-        sendEnded();
+        m_submission.end();
         UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
         return;
     }
-    sendEnded(QStringLiteral("提交失败！"));
+    m_submission.end(QStringLiteral("提交失败！"));
 }

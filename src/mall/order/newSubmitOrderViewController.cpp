@@ -170,8 +170,8 @@ void newSubmitOrderViewController::chooseFaPiao() {
 
 void newSubmitOrderViewController::submitAction() {
     // Once an order was created nothing more is sent, and one tap runs to its final reply.
-    if (m_ordered || m_submitting) return;
-    m_submitting = true;
+    if (!m_submission.mayStart()) return;
+    m_submission.start();
     chooseFaPiao();
     MallPageSupport::showBusy(AppHTTPClient::sharePravo());
     const QPointer<newSubmitOrderViewController> self(this);
@@ -185,27 +185,19 @@ void newSubmitOrderViewController::submitAction() {
             if (self) self->handleHours(reply);
         },
         [self](const QString&) {
-            if (self) self->submitEnded(kNetworkError);
+            if (self) self->m_submission.end(kNetworkError);
         },
         false);
 }
 
-void newSubmitOrderViewController::submitEnded(const QString& error) {
-    m_submitting = false;
-    if (!error.isEmpty())
-        ProgressHUD::showError(error);
-    else if (ProgressHUD::kind() == ProgressHUD::Kind::Busy)
-        ProgressHUD::dismiss();
-}
-
 void newSubmitOrderViewController::handleHours(const QVariant& reply) {
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
-        submitEnded(ReplyEnvelope::message(reply));
+        m_submission.end(ReplyEnvelope::message(reply));
         return;
     }
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     if (data.typeId() != QMetaType::QVariantMap) {
-        m_submitting = false;
+        m_submission.stop();
         showStatus(kUpdating);
         return;
     }
@@ -224,35 +216,35 @@ void newSubmitOrderViewController::handleHours(const QVariant& reply) {
                 if (self) self->goOnWithOrder();
             },
             [self] {
-                if (self) self->submitEnded();
+                if (self) self->m_submission.end();
             });
     } else if (business == QLatin1String("CLOSURE")) {
         UIAlertTool::shared()->showAlertView(
             this, kTipTitle, kClosed, kCancelTitle, kConfirmTitle,
             [self] {
                 if (!self) return;
-                self->submitEnded();
+                self->m_submission.end();
                 if (NavigationController* navigation = self->navigationController())
                     navigation->popViewControllerAnimated(true);
             },
             [self] {
-                if (self) self->submitEnded();
+                if (self) self->m_submission.end();
             });
     } else {
-        submitEnded();
+        m_submission.end();
     }
 }
 
 void newSubmitOrderViewController::goOnWithOrder() {
     MallPageSupport::showBusy(AppHTTPClient::sharePravoCookie());
     if (m_remark.size() > kRemarkLength) {
-        m_submitting = false;
+        m_submission.stop();
         showStatus(kRemarkTooLong);
         return;
     }
     if (m_addressMessDic.isEmpty() || Foundation::isNil(m_addressMessDic.value(DeliveryAddress::Id)) ||
         DeliveryAddress::idOf(m_addressMessDic).isEmpty()) {
-        m_submitting = false;
+        m_submission.stop();
         showStatus(kFillAddress);
         return;
     }
@@ -274,7 +266,7 @@ void newSubmitOrderViewController::submitOrder() {
             if (self) self->handleSubmit(reply);
         },
         [self](const QString&) {
-            if (self) self->submitEnded(kWeakNetwork);
+            if (self) self->m_submission.end(kWeakNetwork);
         },
         false);
 }
@@ -282,18 +274,17 @@ void newSubmitOrderViewController::submitOrder() {
 void newSubmitOrderViewController::handleSubmit(const QVariant& reply) {
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::LoginTakenOver) {
-        submitEnded();
+        m_submission.end();
         ProgressHUD::dismiss();
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
     }
     if (code != ReplyEnvelope::Success) {
         const QString message = ReplyEnvelope::message(reply);
-        submitEnded(message.isEmpty() ? kDataError : message);
+        m_submission.end(message.isEmpty() ? kDataError : message);
         return;
     }
-    m_ordered = true;
-    m_submitting = false;
+    m_submission.accepted();
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     const QVariantMap order = data.typeId() == QMetaType::QVariantMap ? data.toMap() : QVariantMap();
     if (Numbers::saturatedInteger(order.value(QStringLiteral("payAmount"))) != 0) {
@@ -346,13 +337,9 @@ TableViewCell* newSubmitOrderViewController::cellForRowAtIndexPath(TableView* ta
     }
     auto* cell = static_cast<server_shopDesCell*>(
         tableView->dequeueReusableCellWithIdentifier(server_shopDesCell::kIdentifier, indexPath));
-    QLineEdit* remark = cell->markTextFiled();
-    m_beiZhuTextField = remark;
-    connect(remark, &QLineEdit::textEdited, this, &newSubmitOrderViewController::remarkEdited,
-            Qt::UniqueConnection);
-    connect(remark, &QLineEdit::returnPressed, remark, &QWidget::clearFocus, Qt::UniqueConnection);
-    // The remark lives in the page, so a reload never loses what was typed.
-    if (remark->text() != m_remark) remark->setText(m_remark);
+    m_beiZhuTextField = cell->markTextFiled();
+    CheckoutRows::bindRemark(cell->markTextFiled(), this, &newSubmitOrderViewController::remarkEdited,
+                             m_remark);
     cell->goodsMountLable()->setText(money);
     return cell;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GoodsModel.h"
+#include "SingleSubmission.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -108,9 +109,6 @@ private:
     void goOnWithOrder();
     void submitOrder();
     void handleSubmit(const QVariant& reply);
-    // The submission ended without an order: the button may be used again. With a text, the
-    // indicator closes with it as error text.
-    void submitEnded(const QString& error = QString());
 
     GoodsModelList m_orderArray;
     QVariantMap m_storeDic;
@@ -118,8 +116,7 @@ private:
     QVariantMap m_addressMessDic;
     QVariantList m_allDressArr;
     QString m_remark;
-    bool m_submitting = false; // from the tap to the final reply
-    bool m_ordered = false;    // an order was created: nothing more is sent
+    SingleSubmission m_submission;
     QPointer<TableView> m_mTableView;
     QPointer<QLabel> m_shiFuLable;
     QPointer<QPushButton> m_submitBtn;

@@ -382,6 +382,35 @@ private Q_SLOTS:
         QCOMPARE(checkout.requests(kBuySubmitPath), 1);
     }
 
+    // Back on the page after an order: the address row still works, and the busy indicator of
+    // the address reload closes with its reply; no second order is sent.
+    void addressReloadAfterAnOrder() {
+        Checkout checkout;
+        checkout.server().setPayload(kBuySubmitPath,
+                                     QVariantMap{{"orderId", "2026121390002"}, {"payAmount", 0}});
+        LSCurrentBuyViewController* page = checkout.open({line("p1", 1, 2000)}, 2000);
+        submit(page);
+        QTRY_VERIFY(qobject_cast<Mall_orderListViewController*>(checkout.stack->top()));
+        QTRY_COMPARE(checkout.requests(QStringLiteral("productOrders")), 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        checkout.stack->nav->popToViewController(page, false);
+
+        tapRow(page->tableView(), 0, 0);
+        auto* list = qobject_cast<O2O_addressListViewController*>(checkout.stack->top());
+        QVERIFY(list);
+        QTRY_COMPARE(list->mData().size(), 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        const int addressLoads = checkout.requests(LSCurrentBuyViewController::kAddressPath);
+        checkout.stack->nav->popToViewController(page, false);
+        // The indicator shows before the reload is sent: the server's record of it proves it up.
+        QTRY_COMPARE(checkout.requests(LSCurrentBuyViewController::kAddressPath), addressLoads + 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+
+        page->payAction();
+        QCOMPARE(checkout.requests(kBuyHoursPath), 1);
+        QCOMPARE(checkout.requests(kBuySubmitPath), 1);
+    }
+
     // Product and promotion records rewrite the lines they match; a key a record lacks stays.
     void lineRefresh() {
         Checkout checkout;

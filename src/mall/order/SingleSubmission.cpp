@@ -1,0 +1,11 @@
+#include "SingleSubmission.h"
+
+#include "platform/ui/ProgressHUD.h"
+
+void SingleSubmission::end(const QString& error) {
+    m_running = false;
+    if (!error.isEmpty())
+        ProgressHUD::showError(error);
+    else if (ProgressHUD::kind() == ProgressHUD::Kind::Busy)
+        ProgressHUD::dismiss();
+}
