@@ -8,7 +8,7 @@
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "shell/PVAppDelegate.h"
-#include "sim/GatewayCommandSim.h"
+#include "sim/gateway/GatewayCommandSim.h"
 #include "sim/LoopbackEndpoints.h"
 #include "smarthome/link/PVSHAPHelper.h"
 #include "smarthome/link/PVSHCommonMSg.h"

@@ -10,7 +10,7 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "sim/GatewayScript.h"
+#include "sim/gateway/GatewayScript.h"
 #include "smarthome/link/PVAPTypeTester.h"
 #include "smarthome/link/PVSHAPHelper.h"
 #include "smarthome/link/PVSHCommonMSg.h"

@@ -3,7 +3,7 @@
 // crashes, a whole packet consumes at least its two header bytes and no more than there are, and
 // a packet read back from its own serialization has the same fields.
 #include "FuzzSupport.h"
-#include "sim/MqttPacket.h"
+#include "sim/broker/MqttPacket.h"
 
 NW_FUZZ_SEEDS {
     return {

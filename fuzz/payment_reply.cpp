@@ -11,7 +11,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/services/AlipayClient.h"
 #include "platform/services/WeChatLink.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/controls/ProgressHUD.h"
 
 #include <QCoreApplication>
 #include <QPointer>

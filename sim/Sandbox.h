@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DemoGateway.h"
-#include "DemoGatewayFirstLogin.h"
-#include "DemoGatewayHouses.h"
-#include "DemoGatewayRecords.h"
-#include "DemoMallPayment.h"
+#include "sim/gateway/DemoGateway.h"
+#include "sim/gateway/DemoGatewayFirstLogin.h"
+#include "sim/gateway/DemoGatewayHouses.h"
+#include "sim/gateway/DemoGatewayRecords.h"
+#include "sim/mall/DemoMallPayment.h"
 #include "net/EndpointTable.h"
 
 #include <QSet>

@@ -2,8 +2,8 @@
 
 #include "AccountSupport.h"
 #include "net/ReplyEnvelope.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 

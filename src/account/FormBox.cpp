@@ -1,7 +1,7 @@
 #include "FormBox.h"
 
 #include "FormParts.h"
-#include "platform/ui/Animation.h"
+#include "platform/ui/animation/Animation.h"
 
 #include <QLabel>
 #include <QLineEdit>

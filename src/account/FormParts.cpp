@@ -1,9 +1,9 @@
 #include "FormParts.h"
 
 #include "SmsCountdown.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Layer.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,8 +5,8 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Values.h"
 #include "platform/net/UrlReader.h"
-#include "platform/ui/CircularProgressImageView.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/views/CircularProgressImageView.h"
+#include "platform/ui/views/Image.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/TextChangeFilter.h"
+#include "platform/ui/controls/TextChangeFilter.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QLineEdit>

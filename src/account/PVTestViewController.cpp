@@ -5,9 +5,9 @@
 #include "FormParts.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/views/Screen.h"
 #include "ui/RequestIndicator.h"
 
 #include <QLineEdit>

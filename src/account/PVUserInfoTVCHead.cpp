@@ -6,9 +6,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/CircularProgressImageView.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/controls/AlertController.h"
+#include "platform/ui/views/CircularProgressImageView.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "store/NotificationNames.h"
 #include "store/UserInfoHelper.h"
 

@@ -3,11 +3,11 @@
 #include "platform/services/Geocoder.h"
 #include "platform/services/LocationManager.h"
 #include "platform/services/LocationManagerDelegate.h"
-#include "platform/ui/SearchBar.h"
-#include "platform/ui/SearchBarDelegate.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/controls/SearchBar.h"
+#include "platform/ui/controls/SearchBarDelegate.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/lists/TableViewDataSource.h"
+#include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "TaggedCell.h"
 
-#include "platform/ui/Animation.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Font.h"
 #include "ui/NibFontRule.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/lists/TableViewCell.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QColor>
 #include <QList>

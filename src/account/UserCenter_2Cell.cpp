@@ -1,7 +1,7 @@
 #include "UserCenter_2Cell.h"
 
 #include "UserCenterLook.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/views/Layer.h"
 
 #include <QLabel>
 

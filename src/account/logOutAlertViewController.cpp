@@ -1,13 +1,13 @@
 #include "logOutAlertViewController.h"
 
-#include "platform/ui/Animation.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Nib.h"
-#include "platform/ui/PopupPresenter.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Nib.h"
+#include "platform/ui/navigation/PopupPresenter.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Tag.h"
 #include "ui/SharedScenes.h"
 
 #include <QAbstractButton>

@@ -2,8 +2,8 @@
 
 #include "AppDelegate.h"
 #include "SceneOpener.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

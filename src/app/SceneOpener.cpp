@@ -1,10 +1,10 @@
 #include "SceneOpener.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/navigation/TabBarController.h"
+#include "platform/ui/views/Window.h"
 #include "shell/PVAppDelegate.h"
 
 namespace {

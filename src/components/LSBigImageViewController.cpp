@@ -2,13 +2,13 @@
 
 #include "LSLargeImageViewController.h"
 
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Transition.h"
+#include "platform/ui/controls/AlertController.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/animation/Transition.h"
 #include "shell/LSRequestObj.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "LSCellsHelper.h"
 
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/TableView.h"
 #include "shell/LSRequestObj.h"
 
 LSCellsHelper::LSCellsHelper(QVariantList* datas, CellBlock andBlock, DeleteBlock deleteData, QObject* parent)

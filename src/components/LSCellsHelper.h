@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/lists/TableViewDataSource.h"
 
 #include <QObject>
 #include <QVariant>

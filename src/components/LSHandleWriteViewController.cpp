@@ -1,8 +1,8 @@
 #include "LSHandleWriteViewController.h"
 
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TextFieldNotifications.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/controls/TextFieldNotifications.h"
 
 #include <QLineEdit>
 #include <QTimer>

@@ -3,9 +3,9 @@
 #include "net/ServerAddress.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/RemoteImageLoader.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QPixmap>
 #include <QUrl>

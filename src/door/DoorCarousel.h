@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Carousel.h"
+#include "platform/ui/lists/Carousel.h"
 
 // A paging carousel with a door mode: with chooseOpenDoor 1, the current page shows the name and
 // the last opening time of a stored door in its labels tagged 10000 (name) and 10001 (time). The

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PVFirstPageHelperDelegate.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QColor>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/lists/ScrollViewDelegate.h"
 
 #include <QList>
 #include <QPointer>

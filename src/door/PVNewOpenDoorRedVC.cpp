@@ -2,10 +2,10 @@
 
 #include "PVNewOpenDoorRedView.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Nib.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/StatusBar.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Nib.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/StatusBar.h"
 #include "store/NotificationNames.h"
 
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "PVFirstPageHelperDelegate.h"
 #include "platform/services/SystemSounds.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -2,11 +2,11 @@
 
 #include "PropertyLook.h"
 #include "net/UserAPI.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/Nib.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Nib.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 #include "ComplaintRecord.h"
 #include "PropertyLook.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QLabel>
 

@@ -3,8 +3,8 @@
 #include "PropertyLook.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QLabel>
 

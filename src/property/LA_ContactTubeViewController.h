@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/CollectionViewDataSource.h"
-#include "platform/ui/CollectionViewDelegateFlowLayout.h"
+#include "platform/ui/lists/CollectionViewDataSource.h"
+#include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QList>
@@ -9,7 +9,7 @@
 #include <QVariantMap>
 #include <optional>
 
-#include "platform/ui/CollectionView.h"
+#include "platform/ui/lists/CollectionView.h"
 class HttpError;
 class QLabel;
 

@@ -1,7 +1,7 @@
 #include "LA_lianXiWuYeCell.h"
 
 #include "PropertyLook.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/views/Image.h"
 
 #include <QLabel>
 

@@ -2,9 +2,9 @@
 
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/PropertyList.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QDir>
 #include <QLabel>

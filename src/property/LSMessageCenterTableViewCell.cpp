@@ -3,8 +3,8 @@
 #include "PropertyLook.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/RichTextLabel.h"
 
 #include <QLabel>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "WebPageSupport.h"
 #include "platform/services/WebView.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "ui/PopCancel.h"
 
 #include <QUrl>

@@ -3,8 +3,8 @@
 #include "WebPageSupport.h"
 #include "net/UserAPI.h"
 #include "platform/services/WebView.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/views/Screen.h"
 
 O2O_webVIewController::O2O_webVIewController(QObject* parent)
     : PVBaseViewController(parent) {}

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/ui/ViewController.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QPointer>
 
 class QLabel;
 class QTextBrowser;
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/lists/ScrollView.h"
 
 // "关于栎邻居": the app's picture, name, version (the bundle's short version string, shown as it
 // is) and the operator's introduction in a scroll view. The picture is 864 points high on screens

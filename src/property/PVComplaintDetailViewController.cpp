@@ -4,9 +4,9 @@
 #include "PhotoColumn.h"
 #include "PropertyLook.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/lists/ScrollView.h"
 
 #include <QLabel>
 

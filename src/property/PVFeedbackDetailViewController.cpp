@@ -3,9 +3,9 @@
 #include "FeedbackListCell.h"
 #include "PropertyLook.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QLabel>
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/lists/TableViewDataSource.h"
+#include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QPointer>
 #include <QVariantList>
 
 class HttpError;
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/TableView.h"
 
 // "意见列表": the user's app feedback with its reply state ("feedback/list"), newest as the server
 // orders them. Each successful list reply clears the feedback unread counter and the feedback

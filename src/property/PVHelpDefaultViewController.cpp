@@ -1,8 +1,8 @@
 #include "PVHelpDefaultViewController.h"
 
 #include "PropertyLook.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QLabel>
 #include <QTextBlockFormat>

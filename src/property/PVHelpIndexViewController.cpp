@@ -5,12 +5,12 @@
 #include "PVHelpImageDetailViewController.h"
 #include "PropertyLook.h"
 #include "PropertyScenes.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/views/Tag.h"
 #include "shell/BasePageSupport.h"
 
 #include <QLabel>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/lists/TableViewDataSource.h"
+#include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QPointer>
 #include <QStringList>
 
 class QPushButton;
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/TableView.h"
 
 // "帮助": the questions of one group, binding a house (bindHelpBtn, selected at first) or opening
 // doors (useHelpBtn); a question opens its answer: a text page, a tall picture or the

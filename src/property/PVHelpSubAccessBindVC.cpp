@@ -1,11 +1,11 @@
 #include "PVHelpSubAccessBindVC.h"
 
 #include "PropertyLook.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QLabel>
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/lists/TableViewDataSource.h"
+#include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QPointer>
 
 class QLabel;
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/TableView.h"
 
 // The sub-account binding help: four steps, each with its picture; the selected step (one value
 // for the class, 0 whenever such a page loads) shows its marker and picture. The first picture

@@ -3,9 +3,9 @@
 #include "WebPageSupport.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/WebView.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/views/Screen.h"
 
 namespace {
 constexpr int kNotConnected = -1009;

@@ -1,7 +1,7 @@
 #include "PVXQTableViewCell.h"
 
 #include "PropertyLook.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QLabel>
 #include <QResizeEvent>

@@ -1,8 +1,8 @@
 #include "PhotoColumn.h"
 
 #include "platform/services/RemoteImageLoader.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QLabel>
 

@@ -2,10 +2,10 @@
 
 #include "account/AccountSupport.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Tag.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/AlertController.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Tag.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QLabel>
 #include <QPushButton>

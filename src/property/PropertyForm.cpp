@@ -3,10 +3,10 @@
 #include "PropertyLook.h"
 #include "account/AccountScenes.h"
 #include "account/PVChooseVillageViewController.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "ui/Bootstrap.h"
 
 #include <QEvent>

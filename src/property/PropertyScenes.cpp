@@ -19,7 +19,7 @@
 #include "PVHelpSubAccessBindVC.h"
 #include "PVMyMessageViewController.h"
 #include "PVRepairVC.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/navigation/Storyboard.h"
 
 void registerPropertyScenes() {
     using namespace PropertyScenes;

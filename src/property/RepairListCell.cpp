@@ -7,8 +7,8 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/net/UrlReader.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QFile>
 #include <QLabel>

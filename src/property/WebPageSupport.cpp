@@ -3,9 +3,9 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
 #include "platform/services/WebView.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QUrl>
 

@@ -6,11 +6,11 @@
 #include "LSTabbar.h"
 #include "PVAppDelegate.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/navigation/NavigationBar.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Screen.h"
 #include "ui/LoadFailView.h"
 
 #include <QAbstractAnimation>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "ui/LoadFailView.h"
 
 #include <QColor>

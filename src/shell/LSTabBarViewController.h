@@ -2,7 +2,7 @@
 
 #include "LSTabbar.h"
 #include "LSTabbarButton.h"
-#include "platform/ui/TabBarController.h"
+#include "platform/ui/navigation/TabBarController.h"
 
 #include <QPointer>
 

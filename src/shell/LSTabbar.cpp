@@ -2,11 +2,11 @@
 
 #include "LSTabbarButton.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/Tag.h"
 #include "store/NotificationNames.h"
 #include "ui/NibFontRule.h"
 

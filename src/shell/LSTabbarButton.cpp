@@ -1,6 +1,6 @@
 #include "LSTabbarButton.h"
 
-#include "platform/ui/BadgeButton.h"
+#include "platform/ui/views/BadgeButton.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/navigation/NavigationController.h"
 
 #include <QLabel>
 

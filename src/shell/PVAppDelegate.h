@@ -3,7 +3,7 @@
 #include "LSTabBarViewController.h"
 #include "platform/app/ApplicationDelegate.h"
 #include "platform/net/MQTTClient.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/views/Window.h"
 
 #include <QLabel>
 #include <QObject>

@@ -1,12 +1,12 @@
 #include "PVFirstViewController.h"
 
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/Nib.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/StatusBar.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/views/Nib.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/StatusBar.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/ScrollViewDelegate.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/lists/ScrollViewDelegate.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "SceneLink.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/Storyboard.h"
 
 namespace SceneLink {
 

@@ -5,8 +5,8 @@
 #include "MLNavigationController.h"
 #include "PVFirstViewController.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/Nib.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/views/Nib.h"
+#include "platform/ui/navigation/Storyboard.h"
 
 namespace {
 ViewController* makeTableBar() {

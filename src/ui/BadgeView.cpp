@@ -1,7 +1,7 @@
 #include "BadgeView.h"
 
-#include "platform/ui/Font.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Layer.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #include "Bootstrap.h"
 
-#include "platform/ui/Layer.h"
+#include "platform/ui/views/Layer.h"
 
 #include <QPainter>
 #include <QPushButton>

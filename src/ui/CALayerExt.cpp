@@ -1,6 +1,6 @@
 #include "CALayerExt.h"
 
-#include "platform/ui/Layer.h"
+#include "platform/ui/views/Layer.h"
 
 #include <QVariant>
 #include <QWidget>

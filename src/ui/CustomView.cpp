@@ -1,7 +1,7 @@
 #include "CustomView.h"
 
-#include "platform/ui/Animation.h"
-#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/GestureRecognizer.h"
 
 #include <QAbstractAnimation>
 

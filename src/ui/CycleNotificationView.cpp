@@ -1,10 +1,10 @@
 #include "CycleNotificationView.h"
 
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QLabel>
 #include <QTimer>

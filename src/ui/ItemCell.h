@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Item.h"
-#include "platform/ui/TableViewCell.h"
+#include "platform/ui/lists/TableViewCell.h"
 
 class QLabel;
 

@@ -1,7 +1,7 @@
 #include "LSLightTopView.h"
 
 #include "platform/foundation/Singleton.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/views/Layer.h"
 
 #include <QWidget>
 

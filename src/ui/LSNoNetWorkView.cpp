@@ -2,9 +2,9 @@
 
 #include "Bootstrap.h"
 #include "NibFontRule.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Layer.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,10 +2,10 @@
 
 #include "NibFontRule.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QEasingCurve>
 #include <QLabel>

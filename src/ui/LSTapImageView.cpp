@@ -1,6 +1,6 @@
 #include "LSTapImageView.h"
 
-#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/controls/GestureRecognizer.h"
 
 LSTapImageView::LSTapImageView(QWidget* parent)
     : QLabel(parent) {

@@ -1,6 +1,6 @@
 #include "LSTapView.h"
 
-#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/controls/GestureRecognizer.h"
 
 LSTapView::LSTapView(QWidget* parent)
     : QWidget(parent) {}

@@ -2,7 +2,7 @@
 
 #include "PVValidatieTool.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/TextFieldNotifications.h"
+#include "platform/ui/controls/TextFieldNotifications.h"
 
 LSTextField::LSTextField(QWidget* parent)
     : QLineEdit(parent) {}

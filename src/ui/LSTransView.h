@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Transition.h"
+#include "platform/ui/animation/Transition.h"
 
 // The mall's page transition: 0.25 s, of the type "fromTop" (which the platform shows as a fade)
 // with the subtype "fromLeft".

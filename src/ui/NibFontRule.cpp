@@ -1,8 +1,8 @@
 #include "NibFontRule.h"
 
-#include "platform/ui/Font.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,13 +2,13 @@
 
 #include "DownSheetDelegate.h"
 #include "ItemCell.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/views/Window.h"
 
 #include <QLabel>
 

@@ -1,9 +1,9 @@
 #include "RatingBar.h"
 
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QLabel>
 #include <cmath>

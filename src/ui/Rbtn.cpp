@@ -1,8 +1,8 @@
 #include "Rbtn.h"
 
 #include "NibFontRule.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Layer.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "ReuseScrollViewDelegate.h"
 #include "platform/foundation/InterfacePointer.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/lists/ScrollView.h"
 
 #include <QMap>
 #include <QPointer>

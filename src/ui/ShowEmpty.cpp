@@ -3,7 +3,7 @@
 #include "EmptyStateViews.h"
 #include "LSSorryView.h"
 
-#include "platform/ui/CollectionView.h"
+#include "platform/ui/lists/CollectionView.h"
 
 void ShowEmpty::isEmpty(CollectionView* view, const QString& text) {
     if (!view) return;

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Singleton.h"
-#include "platform/ui/KeyframeAnimation.h"
+#include "platform/ui/animation/KeyframeAnimation.h"
 
 #include <QPainterPath>
 

@@ -1,6 +1,6 @@
 #include "UIViewExtension.h"
 
-#include "platform/ui/TableViewCell.h"
+#include "platform/ui/lists/TableViewCell.h"
 
 #include <QList>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #include "UnderLineLabel.h"
 
 #include "C_lableHight.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/views/Layer.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/TableView.h"
 
 // One page of a slide view: a list that the slide view's delegate fills, told which page it shows.
 class YLSlideCell : public TableView {

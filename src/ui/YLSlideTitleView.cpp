@@ -1,10 +1,10 @@
 #include "YLSlideTitleView.h"
 
 #include "platform/foundation/Foundation.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "YLSlideTitleEntry.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/lists/ScrollView.h"
 
 #include <QList>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "YLSlideTitleEntry.h"
 #include "YLSlideViewDelegate.h"
 #include "platform/foundation/InterfacePointer.h"
-#include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/lists/ScrollViewDelegate.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "waterFlowLayout.h"
 
-#include "platform/ui/CollectionView.h"
+#include "platform/ui/lists/CollectionView.h"
 
 void waterFlowLayout::prepareLayout() {
     CollectionView* view = collectionView();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/foundation/InterfacePointer.h"
-#include "platform/ui/CollectionViewDelegateFlowLayout.h"
-#include "platform/ui/CollectionViewLayout.h"
+#include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
+#include "platform/ui/lists/CollectionViewLayout.h"
 
 // Two staggered columns of fixed cells 148 points wide for the items of section 0: on the left a
 // 50-point cell at the top and then cells 212 high from y 60 on, on the right cells 212 high from

@@ -3,8 +3,8 @@
 #include "AccountFixture.h"
 #include "account/PVBindHouseChooseViewController.h"
 #include "account/PVBindingHouseVC.h"
-#include "platform/ui/PopupPresenter.h"
-#include "sim/DemoEstateServer.h"
+#include "platform/ui/navigation/PopupPresenter.h"
+#include "sim/estate/DemoEstateServer.h"
 
 namespace AccountTest {
 

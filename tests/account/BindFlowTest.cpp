@@ -5,7 +5,7 @@
 #include "account/PVInviteVC.h"
 #include "account/PVchangeResidentialViewController.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/PopupPresenter.h"
+#include "platform/ui/navigation/PopupPresenter.h"
 #include "sim/DemoEstateClient.h"
 #include "store/NotificationNames.h"
 #include "support/TestSupport.h"

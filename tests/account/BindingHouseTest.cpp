@@ -2,7 +2,7 @@
 #include "HudRecorder.h"
 #include "account/SmsCountdown.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/controls/KeyboardManager.h"
 #include "sim/DemoEstateClient.h"
 #include "support/TestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "account/PVBindingVertify.h"
 #include "account/PVVillageManagerVC.h"
 #include "platform/foundation/Timer.h"
-#include "sim/BaseServerSim.h"
+#include "sim/estate/BaseServerSim.h"
 #include "store/NotificationNames.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"

@@ -1,9 +1,9 @@
 #include "LoginFixture.h"
 #include "PageFixture.h"
 #include "account/ChangePhoneNumberVC.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/navigation/Storyboard.h"
 
 #include <memory>
 

@@ -6,9 +6,9 @@
 #include "account/UserCenter_1Cell.h"
 #include "account/UserCenter_2Cell.h"
 #include "account/myVillageViewController.h"
-#include "platform/ui/Screen.h"
-#include "sim/AdvertServerSim.h"
-#include "sim/MallApiServerSim.h"
+#include "platform/ui/views/Screen.h"
+#include "sim/estate/AdvertServerSim.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "ui/Finger.h"
 
 #include <QAbstractAnimation>

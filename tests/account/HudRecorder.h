@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/controls/ProgressHUD.h"
 
 #include <QList>
 #include <QObject>

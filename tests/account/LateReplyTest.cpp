@@ -8,7 +8,7 @@
 #include "platform/net/NetworkActivityIndicator.h"
 #include "platform/services/LocationManager.h"
 #include "platform/services/PushClient.h"
-#include "platform/ui/SearchBar.h"
+#include "platform/ui/controls/SearchBar.h"
 #include "sim/DemoEstateClient.h"
 #include "store/NotificationNames.h"
 #include "support/TestSupport.h"

@@ -11,7 +11,7 @@
 #include "shell/LSRequestObj.h"
 #include "shell/LSTabbar.h"
 #include "shell/LSTabbarButton.h"
-#include "sim/DemoEstateServer.h"
+#include "sim/estate/DemoEstateServer.h"
 #include "store/UserInfoHelper.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"

@@ -2,7 +2,7 @@
 
 #include "AccountFixture.h"
 #include "account/PVNewLoginVC.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/navigation/Storyboard.h"
 
 #include <QCryptographicHash>
 #include <QWindow>

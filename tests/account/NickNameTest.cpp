@@ -2,7 +2,7 @@
 #include "PageFixture.h"
 #include "account/PVNickNameChangVC.h"
 #include "account/PVUserInfoTVC.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "store/NotificationNames.h"
 
 #include <memory>

@@ -6,7 +6,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/services/ContactStore.h"
 #include "shell/LSRequestObj.h"
-#include "sim/BaseServerSim.h"
+#include "sim/estate/BaseServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

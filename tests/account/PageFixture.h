@@ -4,7 +4,7 @@
 #include "HudRecorder.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "sim/BaseServerSim.h"
+#include "sim/estate/BaseServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

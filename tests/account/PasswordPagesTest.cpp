@@ -2,7 +2,7 @@
 #include "PageFixture.h"
 #include "account/PVForgetPassWd.h"
 #include "account/PVResurePwdVC.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "store/NotificationNames.h"
 
 #include <memory>

@@ -6,9 +6,9 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/services/ImagePickerController.h"
 #include "platform/services/PushClient.h"
-#include "platform/ui/CircularProgressImageView.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/views/CircularProgressImageView.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "store/NotificationNames.h"
 
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "account/PVInviteBindVC.h"
 #include "account/PVInviteVC.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/ActivationGuard.h"
+#include "platform/ui/controls/ActivationGuard.h"
 #include "sim/DemoEstateClient.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "account/SmsCountdown.h"
 #include "account/ButtonStateTitles.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/views/Font.h"
 #include "support/TestSupport.h"
 
 #include <QPushButton>

@@ -2,8 +2,8 @@
 #include "LoginFixture.h"
 #include "account/PVMyResidentialViewController.h"
 #include "account/PVchangeResidentialViewController.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/NavigationItem.h"
 #include "shell/PVCustomTitleView.h"
 #include "store/NotificationNames.h"
 

@@ -4,7 +4,7 @@
 #include "account/PVUnbindVillageVC.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
-#include "sim/BaseServerSim.h"
+#include "sim/estate/BaseServerSim.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/RoleSimFixture.h"

@@ -6,7 +6,7 @@
 #include "account/UserCenterHost.h"
 #include "account/UserCenterLook.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "store/NotificationNames.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "account/PVUnbindVillageVC.h"
 #include "account/PVVillageManagerVC.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Tag.h"
 #include "sim/DemoEstateClient.h"
 #include "support/TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/PushClient.h"
 #include "platform/services/WeChatLink.h"
-#include "sim/DoorModuleSim.h"
+#include "sim/door/DoorModuleSim.h"
 #include "store/ObjectStore.h"
 #include "store/StoreModel.h"
 #include "support/TestSupport.h"

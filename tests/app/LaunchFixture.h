@@ -5,7 +5,7 @@
 #include "platform/app/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/MQTTClient.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "property/PVGongGaoViewController.h"
 #include "shell/ShellFixture.h"
 

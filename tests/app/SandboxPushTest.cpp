@@ -3,7 +3,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/services/PushClient.h"
 #include "platform/services/PushServiceLink.h"
-#include "sim/PushServiceSim.h"
+#include "sim/push/PushServiceSim.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>

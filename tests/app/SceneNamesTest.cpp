@@ -5,7 +5,7 @@
 #include "mall/home/MallHomeScenes.h"
 #include "mall/member/MallMemberScenes.h"
 #include "mall/order/MallOrderScenes.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "property/PropertyScenes.h"
 #include "shell/ShellScenes.h"
 #include "smarthome/devices/SmartHomeDeviceScenes.h"

@@ -2,9 +2,9 @@
 #include "app/SceneOpener.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "support/ScreenChecks.h"
 #include "support/TestSupport.h"
 

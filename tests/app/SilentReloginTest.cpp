@@ -6,9 +6,9 @@
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/PushClient.h"
-#include "platform/ui/ProgressHUD.h"
-#include "sim/BaseServerSim.h"
-#include "sim/DemoEstateServer.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "sim/estate/BaseServerSim.h"
+#include "sim/estate/DemoEstateServer.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

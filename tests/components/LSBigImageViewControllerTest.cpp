@@ -1,9 +1,9 @@
 #include "components/LSBigImageViewController.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/controls/AlertController.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Window.h"
 #include "shell/LSRequestObj.h"
 #include "support/TestSupport.h"
 

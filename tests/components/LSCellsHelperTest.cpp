@@ -1,10 +1,10 @@
 #include "components/LSCellsHelper.h"
 #include "platform/Gestures.h"
 #include "platform/net/Reachability.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/controls/AlertController.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/navigation/ViewController.h"
+#include "platform/ui/views/Window.h"
 #include "support/TestSupport.h"
 
 #include <QPushButton>

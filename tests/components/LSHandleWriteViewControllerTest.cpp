@@ -1,6 +1,6 @@
 #include "components/LSHandleWriteViewController.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Window.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "components/LSLargeImageViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/Window.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "door/DoorListViewController.h"
 #include "door/DoorView.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Tag.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/Rbtn.h"
 

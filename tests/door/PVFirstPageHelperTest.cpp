@@ -3,7 +3,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/TcpClient.h"
-#include "sim/DoorModuleSim.h"
+#include "sim/door/DoorModuleSim.h"
 #include "store/ObjectStore.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/StoreModel.h"

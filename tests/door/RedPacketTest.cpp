@@ -4,7 +4,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Screen.h"
 #include "shell/LSTabBarViewController.h"
 #include "shell/PVAppDelegate.h"
 #include "shell/ShellScenes.h"

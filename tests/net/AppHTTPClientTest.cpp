@@ -6,9 +6,9 @@
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpCookieStorage.h"
 #include "platform/net/NetworkActivityIndicator.h"
-#include "sim/BaseServerSim.h"
-#include "sim/CloudServerSim.h"
-#include "sim/MallApiServerSim.h"
+#include "sim/estate/BaseServerSim.h"
+#include "sim/estate/CloudServerSim.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

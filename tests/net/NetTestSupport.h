@@ -2,7 +2,7 @@
 
 #include "net/UserAPI.h"
 #include "platform/foundation/UserDefaults.h"
-#include "sim/SimRequest.h"
+#include "sim/http/SimRequest.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 

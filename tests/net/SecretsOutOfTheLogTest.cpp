@@ -2,7 +2,7 @@
 #include "net/AppHTTPClient.h"
 #include "net/UserAPI.h"
 #include "platform/net/HttpCookieStorage.h"
-#include "sim/BaseServerSim.h"
+#include "sim/estate/BaseServerSim.h"
 #include "support/LogCapture.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"

@@ -3,8 +3,8 @@
 #include "net/UserAPI.h"
 #include "platform/net/HttpCookieStorage.h"
 #include "platform/net/NetworkActivityIndicator.h"
-#include "platform/ui/ProgressHUD.h"
-#include "sim/BaseServerSim.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "sim/estate/BaseServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

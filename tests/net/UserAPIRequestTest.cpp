@@ -3,9 +3,9 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/NetworkActivityIndicator.h"
-#include "platform/ui/ProgressHUD.h"
-#include "sim/AdvertServerSim.h"
-#include "sim/BaseServerSim.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "sim/estate/AdvertServerSim.h"
+#include "sim/estate/BaseServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

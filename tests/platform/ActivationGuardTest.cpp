@@ -1,7 +1,7 @@
-#include "platform/ui/ActivationGuard.h"
+#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
-#include "sim/SimHttpServer.h"
+#include "sim/http/SimHttpServer.h"
 #include "support/TestSupport.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/views/ActivityIndicatorView.h"
 #include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 

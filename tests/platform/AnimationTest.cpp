@@ -1,4 +1,4 @@
-#include "platform/ui/Animation.h"
+#include "platform/ui/animation/Animation.h"
 #include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 

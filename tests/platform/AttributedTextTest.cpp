@@ -1,4 +1,4 @@
-#include "platform/ui/AttributedText.h"
+#include "platform/ui/views/AttributedText.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

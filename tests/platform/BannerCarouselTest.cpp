@@ -1,6 +1,6 @@
-#include "platform/ui/BannerCarousel.h"
+#include "platform/ui/lists/BannerCarousel.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/PageControl.h"
+#include "platform/ui/views/PageControl.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/ui/ButtonStateImages.h"
+#include "platform/ui/views/ButtonStateImages.h"
 #include "support/TestSupport.h"
 
 #include <QPushButton>

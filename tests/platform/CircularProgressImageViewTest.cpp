@@ -1,4 +1,4 @@
-#include "platform/ui/CircularProgressImageView.h"
+#include "platform/ui/views/CircularProgressImageView.h"
 #include "support/TestSupport.h"
 
 #include <QImage>

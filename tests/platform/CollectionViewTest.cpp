@@ -1,8 +1,8 @@
-#include "platform/ui/CollectionView.h"
+#include "platform/ui/lists/CollectionView.h"
 #include "Gestures.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/CollectionViewDelegateFlowLayout.h"
-#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
+#include "platform/ui/lists/CollectionViewFlowLayout.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "platform/ui/EmbedSegue.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/StoryboardSegue.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/navigation/EmbedSegue.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/navigation/StoryboardSegue.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpCookieStorage.h"
-#include "sim/SimHttpServer.h"
+#include "sim/http/SimHttpServer.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>

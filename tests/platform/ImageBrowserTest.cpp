@@ -1,7 +1,7 @@
-#include "platform/ui/ImageBrowser.h"
+#include "platform/ui/views/ImageBrowser.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/views/Window.h"
 #include "support/TestSupport.h"
 #include "ui/Finger.h"
 

@@ -1,6 +1,6 @@
 #include "platform/services/ImagePickerController.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/views/Screen.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/ui/Image.h"
+#include "platform/ui/views/Image.h"
 #include "support/TestSupport.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "platform/ui/KeyframeAnimation.h"
+#include "platform/ui/animation/KeyframeAnimation.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Layer.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractAnimation>

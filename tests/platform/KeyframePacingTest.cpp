@@ -1,6 +1,6 @@
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/KeyframeAnimation.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/animation/KeyframeAnimation.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractAnimation>

@@ -1,5 +1,5 @@
-#include "platform/ui/Layer.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Font.h"
 #include "support/TestSupport.h"
 
 #include <QFontInfo>

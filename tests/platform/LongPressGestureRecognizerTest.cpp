@@ -1,4 +1,4 @@
-#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/controls/LongPressGestureRecognizer.h"
 #include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 

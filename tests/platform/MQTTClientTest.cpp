@@ -1,6 +1,6 @@
 #include "platform/net/MQTTClient.h"
 #include "platform/foundation/Timer.h"
-#include "sim/MqttBrokerSim.h"
+#include "sim/broker/MqttBrokerSim.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>

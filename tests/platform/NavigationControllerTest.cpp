@@ -1,11 +1,11 @@
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationBarAppearance.h"
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/navigation/NavigationBar.h"
+#include "platform/ui/navigation/NavigationBarAppearance.h"
+#include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/views/Window.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/ui/NumberAnimation.h"
+#include "platform/ui/animation/NumberAnimation.h"
 #include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 

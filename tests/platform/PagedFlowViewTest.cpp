@@ -1,4 +1,4 @@
-#include "platform/ui/PagedFlowView.h"
+#include "platform/ui/lists/PagedFlowView.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "platform/ui/PickerView.h"
-#include "platform/ui/PickerViewDataSource.h"
-#include "platform/ui/PickerViewDelegate.h"
+#include "platform/ui/controls/PickerView.h"
+#include "platform/ui/controls/PickerViewDataSource.h"
+#include "platform/ui/controls/PickerViewDelegate.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

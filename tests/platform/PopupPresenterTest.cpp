@@ -1,8 +1,8 @@
-#include "platform/ui/PopupPresenter.h"
+#include "platform/ui/navigation/PopupPresenter.h"
 #include "RecordingPage.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Window.h"
 #include "support/TestSupport.h"
 
 #include <QPushButton>

@@ -1,8 +1,8 @@
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Toast.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/Toast.h"
+#include "platform/ui/views/Window.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/ui/PushTreeView.h"
+#include "platform/ui/lists/PushTreeView.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/ui/QRCode.h"
+#include "platform/ui/views/QRCode.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

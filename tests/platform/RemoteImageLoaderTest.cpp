@@ -1,7 +1,7 @@
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/services/RemoteImageSizes.h"
-#include "sim/SimHttpServer.h"
+#include "sim/http/SimHttpServer.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

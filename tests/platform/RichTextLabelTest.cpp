@@ -1,4 +1,4 @@
-#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/views/RichTextLabel.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/ui/RowStrip.h"
+#include "platform/ui/lists/RowStrip.h"
 #include "Gestures.h"
 #include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "Gestures.h"
 #include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"

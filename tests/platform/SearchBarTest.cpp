@@ -1,4 +1,4 @@
-#include "platform/ui/SearchBar.h"
+#include "platform/ui/controls/SearchBar.h"
 #include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 

@@ -1,10 +1,10 @@
 #include "RecordingPage.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/Toast.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/controls/AlertController.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/lists/TableViewCell.h"
+#include "platform/ui/controls/Toast.h"
+#include "platform/ui/views/Window.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

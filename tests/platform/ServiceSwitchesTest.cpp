@@ -1,5 +1,5 @@
-#include "platform/ui/KeyboardManager.h"
-#include "platform/ui/StatusBar.h"
+#include "platform/ui/controls/KeyboardManager.h"
+#include "platform/ui/views/StatusBar.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "platform/ui/Slider.h"
+#include "platform/ui/controls/Slider.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>

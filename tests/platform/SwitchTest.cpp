@@ -1,4 +1,4 @@
-#include "platform/ui/Switch.h"
+#include "platform/ui/controls/Switch.h"
 #include "support/TestSupport.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/TableView.h"
 #include "Gestures.h"
 #include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"

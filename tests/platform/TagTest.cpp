@@ -1,4 +1,4 @@
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Tag.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

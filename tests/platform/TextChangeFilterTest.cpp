@@ -1,4 +1,4 @@
-#include "platform/ui/TextChangeFilter.h"
+#include "platform/ui/controls/TextChangeFilter.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

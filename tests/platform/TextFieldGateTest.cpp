@@ -1,4 +1,4 @@
-#include "platform/ui/TextFieldGate.h"
+#include "platform/ui/controls/TextFieldGate.h"
 #include "support/TestSupport.h"
 
 #include <QLineEdit>

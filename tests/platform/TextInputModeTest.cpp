@@ -1,4 +1,4 @@
-#include "platform/ui/TextInputMode.h"
+#include "platform/ui/controls/TextInputMode.h"
 #include "support/TestSupport.h"
 
 #include <QInputMethodEvent>

@@ -1,4 +1,4 @@
-#include "platform/ui/TiltFade.h"
+#include "platform/ui/animation/TiltFade.h"
 #include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "platform/net/UrlReader.h"
 #include "platform/foundation/Timer.h"
-#include "sim/SimHttpServer.h"
+#include "sim/http/SimHttpServer.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

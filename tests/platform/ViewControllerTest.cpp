@@ -1,8 +1,8 @@
 #include "RecordingPage.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/TabBarController.h"
+#include "platform/ui/views/Window.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

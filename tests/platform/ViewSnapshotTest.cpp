@@ -1,7 +1,7 @@
-#include "platform/ui/ViewSnapshot.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/ScreenScale.h"
+#include "platform/ui/views/ViewSnapshot.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/ScreenScale.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

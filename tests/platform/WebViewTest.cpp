@@ -2,7 +2,7 @@
 #include "platform/app/Dialer.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/WebEngineModule.h"
-#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/views/ActivityIndicatorView.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>

@@ -5,10 +5,10 @@
 #include "platform/foundation/Machine.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "property/PVAddCompaintViewController.h"
 #include "property/PVComplaintViewController.h"
-#include "sim/BaseServerSim.h"
+#include "sim/estate/BaseServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "property/LSMyMessageViewController.h"
 #include "property/PVGongGaoViewController.h"
 #include "property/PVMyMessageViewController.h"
-#include "sim/MallApiServerSim.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "property/PVAdviceVC.h"
 #include "property/PVComplaintDetailViewController.h"
 #include "property/PVComplaintViewController.h"
-#include "sim/DemoEstateServer.h"
+#include "sim/estate/DemoEstateServer.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

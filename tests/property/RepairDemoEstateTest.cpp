@@ -4,8 +4,8 @@
 #include "platform/foundation/Timer.h"
 #include "platform/services/ImagePickerController.h"
 #include "property/RepairListCell.h"
-#include "sim/DemoEstateServer.h"
-#include "sim/DemoStoredFiles.h"
+#include "sim/estate/DemoEstateServer.h"
+#include "sim/estate/DemoStoredFiles.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

@@ -2,9 +2,9 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/RemoteImageLoader.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
-#include "sim/BaseServerSim.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
+#include "sim/estate/BaseServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

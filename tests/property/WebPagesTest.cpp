@@ -6,12 +6,12 @@
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/WebEngineModule.h"
 #include "platform/services/WebView.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "property/LSShowHTMLViewController.h"
 #include "property/O2O_webVIewController.h"
 #include "property/PVKQWebViewController.h"
 #include "property/PVWebViewVC.h"
-#include "sim/SimHttpServer.h"
+#include "sim/http/SimHttpServer.h"
 #include "support/TestSupport.h"
 
 #include <QTcpServer>

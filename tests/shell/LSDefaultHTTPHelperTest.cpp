@@ -4,7 +4,7 @@
 #include "net/MallRequest.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/net/NetworkActivityIndicator.h"
-#include "sim/MallRestServerSim.h"
+#include "sim/mall/MallRestServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Singleton.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/Window.h"
 #include "shell/LSRequestObj.h"
 #include "support/TestSupport.h"
 

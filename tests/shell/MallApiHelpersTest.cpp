@@ -6,8 +6,8 @@
 #include "shell/LSOrderHelper.h"
 #include "shell/LSRequestObj.h"
 #include "shell/LSShoppingCartNetHelper.h"
-#include "sim/MallApiServerSim.h"
-#include "sim/MallRestServerSim.h"
+#include "sim/mall/MallApiServerSim.h"
+#include "sim/mall/MallRestServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/navigation/NavigationBar.h"
+#include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/views/Window.h"
 #include "shell/PVCustomTitleView.h"
 #include "support/TestSupport.h"
 

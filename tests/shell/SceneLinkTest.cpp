@@ -1,7 +1,7 @@
 #include "shell/SceneLink.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

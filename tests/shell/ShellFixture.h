@@ -2,8 +2,8 @@
 
 #include "app/AppScenes.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "shell/LSTabBarViewController.h"
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"

@@ -3,7 +3,7 @@
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/UserDefaults.h"
-#include "sim/DemoEstateServer.h"
+#include "sim/estate/DemoEstateServer.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "support/RoleSimFixture.h"

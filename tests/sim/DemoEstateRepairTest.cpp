@@ -1,5 +1,5 @@
 #include "DemoEstateClient.h"
-#include "sim/DemoStoredFiles.h"
+#include "sim/estate/DemoStoredFiles.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>

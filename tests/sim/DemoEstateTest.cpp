@@ -1,4 +1,4 @@
-#include "sim/DemoEstate.h"
+#include "sim/estate/DemoEstate.h"
 #include "DemoEstateClient.h"
 #include "SimTestSupport.h"
 #include "support/TestSupport.h"

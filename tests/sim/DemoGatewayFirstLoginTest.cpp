@@ -2,7 +2,7 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
-#include "sim/GatewayUdpSim.h"
+#include "sim/gateway/GatewayUdpSim.h"
 #include "sim/Sandbox.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "sim/DemoGatewayHouses.h"
+#include "sim/gateway/DemoGatewayHouses.h"
 #include "SimTestSupport.h"
-#include "sim/DemoEstate.h"
+#include "sim/estate/DemoEstate.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

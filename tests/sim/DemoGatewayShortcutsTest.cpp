@@ -1,6 +1,6 @@
 #include "SimTestSupport.h"
-#include "sim/DemoEstate.h"
-#include "sim/DemoGatewayHouses.h"
+#include "sim/estate/DemoEstate.h"
+#include "sim/gateway/DemoGatewayHouses.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

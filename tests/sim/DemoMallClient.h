@@ -1,9 +1,9 @@
 #pragma once
 
-#include "sim/DemoEstateServer.h"
-#include "sim/DemoMallAddresses.h"
-#include "sim/DemoMallOrders.h"
-#include "sim/DemoMallServer.h"
+#include "sim/estate/DemoEstateServer.h"
+#include "sim/mall/DemoMallAddresses.h"
+#include "sim/mall/DemoMallOrders.h"
+#include "sim/mall/DemoMallServer.h"
 #include "support/RoleSimFixture.h"
 #include "support/SimFixture.h"
 

@@ -1,9 +1,9 @@
-#include "sim/DemoMallOrders.h"
+#include "sim/mall/DemoMallOrders.h"
 #include "DemoMallClient.h"
 #include "net/EndpointTable.h"
-#include "sim/DemoMallAppraisals.h"
-#include "sim/DemoMallRefunds.h"
-#include "sim/MallApiServerSim.h"
+#include "sim/mall/DemoMallAppraisals.h"
+#include "sim/mall/DemoMallRefunds.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

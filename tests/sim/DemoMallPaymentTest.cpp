@@ -1,4 +1,4 @@
-#include "sim/DemoMallPayment.h"
+#include "sim/mall/DemoMallPayment.h"
 #include "DemoEstateClient.h"
 #include "DemoMallClient.h"
 #include "platform/app/UIApplication.h"
@@ -6,7 +6,7 @@
 #include "platform/services/AlipayClient.h"
 #include "platform/services/PaymentService.h"
 #include "platform/services/WeChatLink.h"
-#include "sim/PaymentServiceSim.h"
+#include "sim/payment/PaymentServiceSim.h"
 #include "support/TestSupport.h"
 
 #include <QHostAddress>

@@ -1,4 +1,4 @@
-#include "sim/DemoMallServices.h"
+#include "sim/mall/DemoMallServices.h"
 #include "DemoMallClient.h"
 #include "support/TestSupport.h"
 

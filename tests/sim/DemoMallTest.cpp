@@ -1,9 +1,9 @@
-#include "sim/DemoMall.h"
+#include "sim/mall/DemoMall.h"
 #include "DemoEstateClient.h"
 #include "DemoMallClient.h"
 #include "platform/foundation/Clock.h"
-#include "sim/DemoMallServer.h"
-#include "sim/SimHttpServer.h"
+#include "sim/mall/DemoMallServer.h"
+#include "sim/http/SimHttpServer.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
 

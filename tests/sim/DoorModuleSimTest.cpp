@@ -1,4 +1,4 @@
-#include "sim/DoorModuleSim.h"
+#include "sim/door/DoorModuleSim.h"
 #include "SimTestSupport.h"
 #include "sim/Sandbox.h"
 #include "support/TestSupport.h"

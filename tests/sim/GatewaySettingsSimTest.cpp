@@ -1,4 +1,4 @@
-#include "sim/GatewaySettings.h"
+#include "sim/gateway/GatewaySettings.h"
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "sim/MqttPacket.h"
+#include "sim/broker/MqttPacket.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

@@ -5,12 +5,12 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
-#include "sim/DemoEstateServer.h"
-#include "sim/DoorModuleSim.h"
-#include "sim/GatewayCommandSim.h"
-#include "sim/GatewayUdpSim.h"
-#include "sim/MqttBrokerSim.h"
-#include "sim/SimHttpServer.h"
+#include "sim/estate/DemoEstateServer.h"
+#include "sim/door/DoorModuleSim.h"
+#include "sim/gateway/GatewayCommandSim.h"
+#include "sim/gateway/GatewayUdpSim.h"
+#include "sim/broker/MqttBrokerSim.h"
+#include "sim/http/SimHttpServer.h"
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>

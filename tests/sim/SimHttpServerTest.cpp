@@ -1,4 +1,4 @@
-#include "sim/SimHttpServer.h"
+#include "sim/http/SimHttpServer.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/DemoEstate.h"
+#include "sim/estate/DemoEstate.h"
 
 #include <QByteArray>
 #include <QFile>

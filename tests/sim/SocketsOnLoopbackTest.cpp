@@ -1,10 +1,10 @@
 #include "net/EndpointTable.h"
-#include "sim/DoorModuleSim.h"
-#include "sim/GatewayCommandSim.h"
-#include "sim/GatewayUdpSim.h"
-#include "sim/MqttBrokerSim.h"
+#include "sim/door/DoorModuleSim.h"
+#include "sim/gateway/GatewayCommandSim.h"
+#include "sim/gateway/GatewayUdpSim.h"
+#include "sim/broker/MqttBrokerSim.h"
 #include "sim/Sandbox.h"
-#include "sim/SimHttpServer.h"
+#include "sim/http/SimHttpServer.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "net/EndpointTable.h"
-#include "sim/SimHttpServer.h"
+#include "sim/http/SimHttpServer.h"
 
 #include <QString>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/PaymentService.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Screen.h"
 #include "sim/LoopbackEndpoints.h"
 
 #include <QBuffer>

@@ -1,6 +1,6 @@
 #include "ui/Bootstrap.h"
 #include "RenderToImage.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/views/Layer.h"
 #include "support/TestSupport.h"
 #include "ui/CALayerExt.h"
 #include "ui/customColor.h"

@@ -1,7 +1,7 @@
 #include "ui/CustomView.h"
 #include "Finger.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Animation.h"
+#include "platform/ui/animation/Animation.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

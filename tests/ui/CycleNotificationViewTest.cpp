@@ -1,7 +1,7 @@
 #include "ui/CycleNotificationView.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/views/Tag.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "ui/EIImagePickerDelegate.h"
 #include "platform/services/ImagePickerController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/views/Window.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ui/NibFontRule.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/Tag.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

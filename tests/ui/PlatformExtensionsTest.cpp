@@ -1,4 +1,4 @@
-#include "platform/ui/TableViewCell.h"
+#include "platform/ui/lists/TableViewCell.h"
 #include "support/TestSupport.h"
 #include "ui/DataStorage.h"
 #include "ui/LSCurrentImage.h"

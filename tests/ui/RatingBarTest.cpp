@@ -1,8 +1,8 @@
 #include "ui/RatingBar.h"
 #include "RenderToImage.h"
 #include "platform/Gestures.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Tag.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "ui/Rbtn.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Screen.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

@@ -2,8 +2,8 @@
 #include "net/EndpointTable.h"
 #include "net/RequestManager.h"
 #include "net/UserAPI.h"
-#include "platform/ui/ProgressHUD.h"
-#include "sim/BaseServerSim.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "sim/estate/BaseServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

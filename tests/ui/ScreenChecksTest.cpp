@@ -1,5 +1,5 @@
 #include "support/ScreenChecks.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/views/Layer.h"
 #include "support/TestSupport.h"
 #include "ui/Bootstrap.h"
 

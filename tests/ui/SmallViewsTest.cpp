@@ -1,6 +1,6 @@
 #include "RenderToImage.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Layer.h"
 #include "support/TestSupport.h"
 #include "ui/BadgeView.h"
 #include "ui/LSLightTopView.h"

@@ -1,7 +1,7 @@
 #include "ui/StatusMessage.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/views/Window.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

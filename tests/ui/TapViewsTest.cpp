@@ -1,5 +1,5 @@
 #include "Finger.h"
-#include "platform/ui/Transition.h"
+#include "platform/ui/animation/Transition.h"
 #include "support/TestSupport.h"
 #include "ui/LSTapImageView.h"
 #include "ui/LSTapView.h"

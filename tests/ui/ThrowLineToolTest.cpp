@@ -1,6 +1,6 @@
 #include "ui/ThrowLineTool.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Animation.h"
+#include "platform/ui/animation/Animation.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractAnimation>

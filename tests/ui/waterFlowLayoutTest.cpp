@@ -1,5 +1,5 @@
 #include "ui/waterFlowLayout.h"
-#include "platform/ui/CollectionView.h"
+#include "platform/ui/lists/CollectionView.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/ImageBrowser.h"
-#include "platform/ui/PageControl.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/views/ImageBrowser.h"
+#include "platform/ui/views/PageControl.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/lists/ScrollViewDelegate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "mall/member/MallPageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/views/Font.h"
 
 #include <QColor>
 #include <QLabel>

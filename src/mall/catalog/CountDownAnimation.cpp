@@ -1,6 +1,6 @@
 #include "CountDownAnimation.h"
 
-#include "platform/ui/NumberAnimation.h"
+#include "platform/ui/animation/NumberAnimation.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,8 +2,8 @@
 
 #include "CountDownAnimation.h"
 
-#include "platform/ui/Font.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Layer.h"
 
 namespace CountDownDigits {
 

@@ -1,7 +1,7 @@
 #include "CountTimerView.h"
 
-#include "platform/ui/Font.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Layer.h"
 
 #include <QFontMetricsF>
 #include <QLabel>

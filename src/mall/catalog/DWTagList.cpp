@@ -1,7 +1,7 @@
 #include "DWTagList.h"
 
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
 #include "ui/c_testRunTime.h"
 
 #include <QFontMetrics>

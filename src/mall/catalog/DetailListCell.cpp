@@ -2,8 +2,8 @@
 
 #include "mall/member/MallPageSupport.h"
 #include "platform/foundation/Numbers.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
 
 DetailListCell::DetailListCell(QWidget* parent)
     : TableViewCell(parent) {

@@ -2,7 +2,7 @@
 
 #include "mall/order/GoodsModel.h"
 #include "platform/foundation/InterfacePointer.h"
-#include "platform/ui/TableViewCell.h"
+#include "platform/ui/lists/TableViewCell.h"
 
 #include <QLabel>
 #include <QPointer>

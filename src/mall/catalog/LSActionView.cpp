@@ -1,12 +1,12 @@
 #include "LSActionView.h"
 
 #include "platform/foundation/Singleton.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/MenuView.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/TiltFade.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/controls/MenuView.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/animation/TiltFade.h"
+#include "platform/ui/views/Window.h"
 
 #include <QLabel>
 #include <QMutex>

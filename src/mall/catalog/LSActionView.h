@@ -1,8 +1,8 @@
 #pragma once
 
 #include "LSSelectTypeView.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/MenuView.h"
+#include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/controls/MenuView.h"
 
 #include <QImage>
 #include <QList>

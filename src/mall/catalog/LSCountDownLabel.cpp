@@ -1,6 +1,6 @@
 #include "LSCountDownLabel.h"
 
-#include "platform/ui/Font.h"
+#include "platform/ui/views/Font.h"
 
 LSCountDownLabel::LSCountDownLabel(QWidget* parent)
     : QLabel(parent) {

@@ -9,12 +9,12 @@
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/ui/CollectionViewFlowLayout.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Nib.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/lists/CollectionViewFlowLayout.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Nib.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/navigation/Storyboard.h"
 
 #include <QAbstractButton>
 

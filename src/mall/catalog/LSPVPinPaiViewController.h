@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/foundation/LatestRequest.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/CollectionViewDataSource.h"
-#include "platform/ui/CollectionViewDelegate.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/lists/CollectionViewDataSource.h"
+#include "platform/ui/lists/CollectionViewDelegate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/lists/CollectionViewCell.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -2,8 +2,8 @@
 
 #include "ListCartBar.h"
 #include "mall/order/CartListPage.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/LSBaseViewController.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/MenuView.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/MenuView.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QLabel>
 #include <QLineEdit>

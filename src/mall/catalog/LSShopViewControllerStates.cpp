@@ -11,9 +11,9 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "shell/LSClassIfication.h"
 #include "store/UserInfoHelper.h"
 

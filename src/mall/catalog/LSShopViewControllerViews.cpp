@@ -4,12 +4,12 @@
 #include "LSShopViewController.h"
 #include "LSTimeLabelWithDay.h"
 #include "mall/order/LSCartButton.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/views/Screen.h"
 #include "ui/StrikeThroughLabel.h"
 
 #include <QLabel>

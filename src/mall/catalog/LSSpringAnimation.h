@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/IndexPath.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TouchEvent.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/lists/IndexPath.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/controls/TouchEvent.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QObject>
 #include <QPainterPath>

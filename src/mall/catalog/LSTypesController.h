@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LSProductCratroyType.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/TableView.h"
 #include "shell/LSBaseViewController.h"
 
 #include <QList>

@@ -3,11 +3,11 @@
 #include "PromotionRowParts.h"
 #include "mall/member/MallPageSupport.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/ui/AttributedText.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/views/AttributedText.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "ui/StrikeThroughLabel.h"
 
 #include <QAbstractButton>

@@ -4,11 +4,11 @@
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/services/RemoteImageLoader.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QLabel>
 #include <QUrl>

@@ -31,9 +31,9 @@
 #include "PVMallTypeHeaderView.h"
 #include "PVMallTypeTableViewCell.h"
 #include "PinPaiCollectionViewCell.h"
-#include "platform/ui/Nib.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/StoryboardSegue.h"
+#include "platform/ui/views/Nib.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/navigation/StoryboardSegue.h"
 
 void registerMallCatalogScenes() {
     Storyboard::registerSceneClass<LSSecondViewController>(MallCatalogScenes::kProductList);

@@ -1,12 +1,12 @@
 #include "MallSearchBox.h"
 
 #include "LSSearchController.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/TextFieldGate.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/controls/TextFieldGate.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QLabel>
 #include <QLineEdit>

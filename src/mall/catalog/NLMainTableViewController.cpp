@@ -2,12 +2,12 @@
 
 #include "LSShopViewController.h"
 #include "LSViewBottomCell.h"
-#include "platform/ui/CollectionViewFlowLayout.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Nib.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Tag.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/lists/CollectionViewFlowLayout.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Nib.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/Tag.h"
+#include "platform/ui/views/Window.h"
 
 #include <QMarginsF>
 #include <cmath>

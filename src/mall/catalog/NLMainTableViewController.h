@@ -1,10 +1,10 @@
 #pragma once
 
 #include "NLPullUpRefreshView.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/CollectionViewDelegateFlowLayout.h"
-#include "platform/ui/LayoutConstraint.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
+#include "platform/ui/views/LayoutConstraint.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "shell/LSBaseViewController.h"
 
 #include <QPointer>

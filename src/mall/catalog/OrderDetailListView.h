@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mall/order/GoodsModel.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/TableView.h"
 
 #include <QPointer>
 #include <QWidget>

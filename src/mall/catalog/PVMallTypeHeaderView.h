@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/CollectionReusableView.h"
+#include "platform/ui/lists/CollectionReusableView.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/lists/TableView.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QPointer>

@@ -5,9 +5,9 @@
 #include "platform/foundation/Foundation.h"
 #include "shell/LSRequestObj.h"
 
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/navigation/ViewController.h"
 
 void ProductListLink::push(ViewController* page) {
     NavigationController* nav = page ? page->navigationController() : nullptr;

@@ -4,9 +4,9 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
-#include "platform/ui/ButtonStateImages.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/views/ButtonStateImages.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Layer.h"
 
 #include <QLabel>
 #include <QPushButton>

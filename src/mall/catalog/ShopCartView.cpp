@@ -2,10 +2,10 @@
 
 #include "OrderDetailListView.h"
 #include "PopOutView.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
 #include "ui/BadgeView.h"
 
 #include <QFontMetrics>

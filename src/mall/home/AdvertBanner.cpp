@@ -2,8 +2,8 @@
 
 #include "net/ServerAddress.h"
 #include "platform/services/RemoteImageLoader.h"
-#include "platform/ui/BannerCarousel.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/lists/BannerCarousel.h"
+#include "platform/ui/views/Image.h"
 #include "ui/LSTapImageView.h"
 
 #include <QLabel>

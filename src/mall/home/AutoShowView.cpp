@@ -5,12 +5,12 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "ui/SharedScenes.h"
 
 #include <QLabel>

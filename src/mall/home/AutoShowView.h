@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/PagedFlowView.h"
+#include "platform/ui/lists/PagedFlowView.h"
 
 #include <QLabel>
 #include <QPointer>

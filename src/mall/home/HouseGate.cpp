@@ -1,7 +1,7 @@
 #include "HouseGate.h"
 
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "store/UserInfoHelper.h"
 #include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"

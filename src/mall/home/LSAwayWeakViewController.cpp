@@ -2,10 +2,10 @@
 
 #include "mall/catalog/LSShopCell.h"
 #include "net/FailedRequest.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/RefreshHeader.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/lists/RefreshHeader.h"
+#include "platform/ui/views/Screen.h"
 #include "shell/LSRequestObj.h"
 
 LSAwayWeakViewController::LSAwayWeakViewController(QObject* parent)

@@ -3,11 +3,11 @@
 #include "mall/catalog/LSHeRecommendsTableViewCell.h"
 #include "net/FailedRequest.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Nib.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/RefreshHeader.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Nib.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/lists/RefreshHeader.h"
+#include "platform/ui/views/Screen.h"
 #include "shell/LSRequestObj.h"
 
 LSHeRecommendsViewController::LSHeRecommendsViewController(QObject* parent)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PromotionListPage.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/TableView.h"
 
 #include <QPointer>
 #include <QVariantMap>

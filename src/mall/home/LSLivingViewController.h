@@ -2,7 +2,7 @@
 
 #include "HouseGate.h"
 #include "account/FEPopupMenuController.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "shell/LSBaseViewController.h"
 #include "shell/PVCustomTitleView.h"
 

@@ -1,8 +1,8 @@
 #include "LSPVTryViewController.h"
 
 #include "LSAdViewController.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QEvent>
 

@@ -4,8 +4,8 @@
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/services/RemoteImageLoader.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
 #include "ui/LSTapView.h"
 
 #include <QLabel>

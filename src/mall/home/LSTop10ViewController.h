@@ -1,8 +1,8 @@
 #pragma once
 
 #include "PromotionListPage.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/lists/TableView.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "PVMallTableViewCell.h"
 
-#include "platform/ui/Font.h"
+#include "platform/ui/views/Font.h"
 
 #include <QLabel>
 

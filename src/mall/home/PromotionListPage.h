@@ -2,9 +2,9 @@
 
 #include "mall/catalog/ListCartBar.h"
 #include "mall/order/CartListPage.h"
-#include "platform/ui/IndexPath.h"
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/lists/IndexPath.h"
+#include "platform/ui/lists/TableViewDataSource.h"
+#include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/LSBaseViewController.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/PushTreeView.h"
+#include "platform/ui/lists/PushTreeView.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "CardFailPanel.h"
 
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
 
 namespace {
 constexpr int kIconSize = 20;

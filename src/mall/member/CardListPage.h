@@ -2,9 +2,9 @@
 
 #include "platform/foundation/LatestRequest.h"
 #include "platform/net/HttpError.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/lists/TableViewDataSource.h"
+#include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QLabel>

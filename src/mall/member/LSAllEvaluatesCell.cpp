@@ -5,10 +5,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Screen.h"
 #include "ui/C_lableHight.h"
 
 #include <QLabel>

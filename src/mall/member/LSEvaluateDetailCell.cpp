@@ -6,11 +6,11 @@
 #include "platform/foundation/TextUnits.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/TapView.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/TapView.h"
 #include "ui/PVValidatieTool.h"
 
 #include <QEvent>

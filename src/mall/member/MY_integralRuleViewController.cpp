@@ -1,8 +1,8 @@
 #include "MY_integralRuleViewController.h"
 
-#include "platform/ui/Font.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QLabel>
 

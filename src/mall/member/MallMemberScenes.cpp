@@ -10,7 +10,7 @@
 #include "PVKatableViewController.h"
 #include "PVNewPaymentDetailVC.h"
 #include "PVNewPaymentVC.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/navigation/Storyboard.h"
 
 void registerMallMemberScenes() {
     using namespace MallMemberScenes;

@@ -1,9 +1,9 @@
 #include "Mall_SubmitCommentFooterView.h"
 
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Tag.h"
 #include "ui/Bootstrap.h"
 
 #include <QLabel>

@@ -6,14 +6,14 @@
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/KeyboardManager.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/controls/KeyboardManager.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QEvent>
 #include <QFontMetrics>

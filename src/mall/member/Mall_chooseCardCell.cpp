@@ -2,9 +2,9 @@
 
 #include "MallPageSupport.h"
 #include "platform/services/RemoteImageLoader.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Layer.h"
 
 #include <QLabel>
 #include <QUrl>

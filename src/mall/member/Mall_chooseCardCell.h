@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CheckoutCoupon.h"
-#include "platform/ui/TableViewCell.h"
+#include "platform/ui/lists/TableViewCell.h"
 
 #include <QLabel>
 #include <QPointer>

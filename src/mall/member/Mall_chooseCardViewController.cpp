@@ -1,13 +1,13 @@
 #include "Mall_chooseCardViewController.h"
 
 #include "Mall_chooseCardCell.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QPushButton>
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "CheckoutCoupon.h"
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/lists/TableViewDataSource.h"
+#include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
 
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/TableView.h"
 #include <QPointer>
 #include <functional>
 

@@ -2,7 +2,7 @@
 
 #include "CardRecord.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Screen.h"
 
 PVKaXiangViewController::PVKaXiangViewController(QObject* parent)
     : CardDetailPage(parent) {}

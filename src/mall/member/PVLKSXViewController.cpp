@@ -3,7 +3,7 @@
 #include "CardRecord.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Screen.h"
 
 PVLKSXViewController::PVLKSXViewController(QObject* parent)
     : CardDetailPage(parent) {}

@@ -3,7 +3,7 @@
 #include "WalletLook.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/views/Font.h"
 
 #include <QLabel>
 

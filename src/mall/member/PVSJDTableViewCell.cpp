@@ -1,6 +1,6 @@
 #include "PVSJDTableViewCell.h"
 
-#include "platform/ui/Font.h"
+#include "platform/ui/views/Font.h"
 
 PVSJDTableViewCell::PVSJDTableViewCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {

@@ -1,8 +1,8 @@
 #include "PVSJJieShaoViewController.h"
 
-#include "platform/ui/Font.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Screen.h"
 #include "ui/C_lableHight.h"
 
 PVSJJieShaoViewController::PVSJJieShaoViewController(QObject* parent)

@@ -9,11 +9,11 @@
 #include "platform/app/Dialer.h"
 #include "platform/foundation/Values.h"
 #include "platform/net/HttpError.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/Tag.h"
 #include "ui/C_lableHight.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "PVSJXqTableViewCell.h"
 
-#include "platform/ui/Font.h"
+#include "platform/ui/views/Font.h"
 
 PVSJXqTableViewCell::PVSJXqTableViewCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {

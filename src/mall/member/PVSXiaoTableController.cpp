@@ -5,7 +5,7 @@
 #include "PVKashixiaoViewController.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/controls/ProgressHUD.h"
 
 PVSXiaoTableController::PVSXiaoTableController(QObject* parent)
     : CardListPage(QStringLiteral("SXtableView"), parent) {}

@@ -1,6 +1,6 @@
 #include "PVShangXTableViewCell.h"
 
-#include "platform/ui/Font.h"
+#include "platform/ui/views/Font.h"
 
 PVShangXTableViewCell::PVShangXTableViewCell(QWidget* parent)
     : TableViewCell(Style::Default, kIdentifier, parent) {

@@ -1,6 +1,6 @@
 #include "UserInfoCell.h"
 
-#include "platform/ui/Font.h"
+#include "platform/ui/views/Font.h"
 
 #include <QLabel>
 

@@ -3,9 +3,9 @@
 #include "DeliveryAddress.h"
 #include "MallPageSupport.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/RowStrip.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/lists/RowStrip.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/IndexPath.h"
-#include "platform/ui/RowStrip.h"
-#include "platform/ui/TableViewCell.h"
+#include "platform/ui/lists/IndexPath.h"
+#include "platform/ui/lists/RowStrip.h"
+#include "platform/ui/lists/TableViewCell.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -1,7 +1,7 @@
 #include "integtalMessCell.h"
 
 #include "platform/foundation/Values.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/views/Font.h"
 
 #include <QLabel>
 

@@ -2,12 +2,12 @@
 
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Singleton.h"
-#include "platform/ui/AlertContainer.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Tag.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/AlertContainer.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/Tag.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QLabel>
 #include <QMutexLocker>

@@ -6,7 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "shell/BasePageSupport.h"
 #include "shell/LSCartBadgeNumber.h"
 #include "shell/PVAppDelegate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/BadgeButton.h"
+#include "platform/ui/views/BadgeButton.h"
 
 #include <QPoint>
 

@@ -2,7 +2,7 @@
 
 #include "SingleSubmission.h"
 #include "platform/services/ImagePickerController.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "shell/LSBaseViewController.h"
 
 #include <QImage>

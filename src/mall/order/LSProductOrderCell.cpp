@@ -6,12 +6,12 @@
 #include "OrderRowSupport.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/IndexPath.h"
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/lists/IndexPath.h"
+#include "platform/ui/lists/TableViewCell.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -5,7 +5,7 @@
 #include "Mall_ShopCarViewController.h"
 #include "Mall_orderListViewController.h"
 #include "newSubmitOrderViewController.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/navigation/Storyboard.h"
 
 void registerMallOrderScenes() {
     Storyboard::registerSceneClass<Mall_orderListViewController>(SharedScenes::kOrderList);

@@ -6,10 +6,10 @@
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Numbers.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Toast.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/controls/Toast.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "store/UserInfoHelper.h"
 
 #include <QLabel>

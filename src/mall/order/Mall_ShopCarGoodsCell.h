@@ -2,8 +2,8 @@
 
 #include "GoodsModel.h"
 #include "ShopCarCalls.h"
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/lists/TableViewCell.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QPointer>
 

@@ -5,7 +5,7 @@
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "platform/foundation/Numbers.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Screen.h"
 #include "store/UserInfoHelper.h"
 
 #include <QLabel>

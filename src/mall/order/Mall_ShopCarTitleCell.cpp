@@ -1,7 +1,7 @@
 #include "Mall_ShopCarTitleCell.h"
 
 #include "OrderRowSupport.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QLabel>
 #include <QPushButton>

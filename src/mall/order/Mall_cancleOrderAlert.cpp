@@ -1,9 +1,9 @@
 #include "Mall_cancleOrderAlert.h"
 
 #include "platform/foundation/Singleton.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QEvent>
 #include <QLabel>

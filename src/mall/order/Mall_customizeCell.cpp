@@ -3,7 +3,7 @@
 #include "NSStringStatus.h"
 #include "OrderRowSupport.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QLabel>
 #include <QPushButton>

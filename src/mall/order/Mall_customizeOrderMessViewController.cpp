@@ -4,8 +4,8 @@
 #include "OrderRowSupport.h"
 #include "platform/app/Dialer.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Screen.h"
 #include "ui/StatusMessage.h"
 
 #include <QLabel>

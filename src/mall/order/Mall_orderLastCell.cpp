@@ -4,7 +4,7 @@
 #include "OrderRowSupport.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QLabel>
 #include <QPushButton>

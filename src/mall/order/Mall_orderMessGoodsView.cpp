@@ -4,9 +4,9 @@
 #include "OrderRowSupport.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/lists/TableViewCell.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -4,7 +4,7 @@
 #include "account/AccountScenes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "shell/SceneLink.h"
 #include "store/UserInfoHelper.h"
 #include "ui/UIAlertTool.h"

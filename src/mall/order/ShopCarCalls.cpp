@@ -2,8 +2,8 @@
 
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "ui/UIAlertTool.h"
 
 namespace ShopCarCalls {

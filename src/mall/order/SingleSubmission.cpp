@@ -1,6 +1,6 @@
 #include "SingleSubmission.h"
 
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/controls/ProgressHUD.h"
 
 void SingleSubmission::end(const QString& error) {
     m_running = false;

@@ -3,8 +3,8 @@
 #include "OrderRowSupport.h"
 #include "mall/member/DeliveryAddress.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QLabel>
 

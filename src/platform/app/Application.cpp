@@ -2,8 +2,8 @@
 
 #include "platform/net/HttpStartObserver.h"
 #include "platform/net/HttpTask.h"
-#include "platform/ui/ActivationGuard.h"
-#include "platform/ui/TextFieldNotifications.h"
+#include "platform/ui/controls/ActivationGuard.h"
+#include "platform/ui/controls/TextFieldNotifications.h"
 
 #include <QLineEdit>
 #include <QPointer>

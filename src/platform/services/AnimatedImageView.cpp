@@ -1,7 +1,7 @@
 #include "AnimatedImageView.h"
 
 #include "RemoteImageLoader.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/views/Image.h"
 
 #include <QMovie>
 

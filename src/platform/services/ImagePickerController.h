@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/InterfacePointer.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QImage>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/Reachability.h"
-#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/views/ActivityIndicatorView.h"
 
 #include <QFileInfo>
 #include <QLabel>

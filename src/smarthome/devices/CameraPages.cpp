@@ -1,11 +1,11 @@
 #include "CameraPages.h"
 
 #include "PairingReturn.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/controls/AlertController.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Tag.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "shell/PVBaseViewController.h"
 #include "smarthome/link/SmartHomePageInputs.h"
 
-#include "platform/ui/Slider.h"
+#include "platform/ui/controls/Slider.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "PVNewCamaraHelpVC.h"
 
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Screen.h"
 #include "ui/Bootstrap.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "PVNewCamaraMesageVC.h"
 
 #include "CameraPages.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/views/Tag.h"
 #include "ui/Bootstrap.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "PVNewCamaraSecurityAlarmTimeVC.h"
 
 #include "CameraPages.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Screen.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/pages/PVNewDefineTimeSceneRepeatVC.h"
 #include "smarthome/pages/SmartHomePagesScenes.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/PickerView.h"
-#include "platform/ui/PickerViewDataSource.h"
-#include "platform/ui/PickerViewDelegate.h"
+#include "platform/ui/controls/PickerView.h"
+#include "platform/ui/controls/PickerViewDataSource.h"
+#include "platform/ui/controls/PickerViewDelegate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "PVNewCamaraSecurityLingminDuVC.h"
 
 #include "CameraPages.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Screen.h"
 #include "ui/Bootstrap.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/ui/PickerView.h"
-#include "platform/ui/PickerViewDataSource.h"
-#include "platform/ui/PickerViewDelegate.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewDataSource.h"
-#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/controls/PickerView.h"
+#include "platform/ui/controls/PickerViewDataSource.h"
+#include "platform/ui/controls/PickerViewDelegate.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/lists/TableViewDataSource.h"
+#include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "PVNewCamaraSecurityAlarmTimeVC.h"
 #include "PVNewCamaraSecurityLingminDuVC.h"
 #include "SmartHomeDeviceScenes.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Screen.h"
 
 PVNewCamaraSecurityVC::PVNewCamaraSecurityVC(QObject* parent)
     : PVBaseViewController(parent) {

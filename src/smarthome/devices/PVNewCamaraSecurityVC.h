@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Switch.h"
+#include "platform/ui/controls/Switch.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "PVNewCamaraSetAutoVC.h"
 
 #include "CameraPages.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QLabel>
 

@@ -1,6 +1,6 @@
 #include "PVNewCamaraSetDeviceNameVC.h"
 
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Screen.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 
 PVNewCamaraSetDeviceNameVC::PVNewCamaraSetDeviceNameVC(QObject* parent)

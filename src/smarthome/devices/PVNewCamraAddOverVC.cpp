@@ -2,7 +2,7 @@
 
 #include "CameraPages.h"
 #include "SmartHomeDeviceScenes.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Screen.h"
 
 PVNewCamraAddOverVC::PVNewCamraAddOverVC(QObject* parent)
     : PVBaseViewController(parent) {

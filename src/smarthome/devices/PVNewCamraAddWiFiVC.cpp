@@ -2,7 +2,7 @@
 
 #include "CameraPages.h"
 #include "SmartHomeDeviceScenes.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Screen.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "ui/Bootstrap.h"
 

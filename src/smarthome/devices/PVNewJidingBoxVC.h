@@ -1,7 +1,7 @@
 #pragma once
 
 #include "InfraredPanel.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/lists/ScrollView.h"
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 #include "smarthome/link/SmartHomePageInputs.h"
 
 #include "PairingGuideView.h"
-#include "platform/ui/StoryboardSegue.h"
+#include "platform/ui/navigation/StoryboardSegue.h"
 
 #include <QPointer>
 #include <QPushButton>

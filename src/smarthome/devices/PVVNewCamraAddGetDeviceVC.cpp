@@ -2,8 +2,8 @@
 
 #include "CameraPages.h"
 #include "SmartHomeDeviceScenes.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Screen.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "ui/Bootstrap.h"
 

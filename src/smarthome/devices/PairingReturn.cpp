@@ -1,6 +1,6 @@
 #include "PairingReturn.h"
 
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/navigation/NavigationController.h"
 
 namespace PairingReturn {
 

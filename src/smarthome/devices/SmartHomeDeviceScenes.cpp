@@ -22,8 +22,8 @@
 #include "PVNewSensorSetCodeVC.h"
 #include "PVNewTVControlVC.h"
 #include "PVVNewCamraAddGetDeviceVC.h"
-#include "platform/ui/Storyboard.h"
-#include "platform/ui/StoryboardSegue.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/navigation/StoryboardSegue.h"
 
 void registerSmartHomeDeviceScenes() {
     using namespace SmartHomeDeviceScenes;

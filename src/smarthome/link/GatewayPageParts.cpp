@@ -1,10 +1,10 @@
 #include "GatewayPageParts.h"
 
-#include "platform/ui/Animation.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,10 +2,10 @@
 
 #include "GatewayPageParts.h"
 #include "SmartHomeLinkScenes.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/navigation/Storyboard.h"
 
 #include <QPushButton>
 

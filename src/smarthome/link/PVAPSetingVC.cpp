@@ -7,12 +7,12 @@
 #include "SmartHomeLinkScenes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "ui/Bootstrap.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "PVSHMainTitleView.h"
-#include "platform/ui/StoryboardSegue.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/navigation/StoryboardSegue.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "PVSHMainTitleView.h"
 
-#include "platform/ui/Image.h"
+#include "platform/ui/views/Image.h"
 
 namespace {
 constexpr int kSideArea = 60;

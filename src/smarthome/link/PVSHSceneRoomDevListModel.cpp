@@ -11,7 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "shell/PVAppDelegate.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/StatusMessage.h"

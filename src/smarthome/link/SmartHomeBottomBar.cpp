@@ -1,7 +1,7 @@
 #include "SmartHomeBottomBar.h"
 
-#include "platform/ui/Animation.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Screen.h"
 #include "shell/LSRequestObj.h"
 #include "shell/LSTabBarViewController.h"
 

@@ -6,7 +6,7 @@
 #include "PVMainAddAPVC.h"
 #include "PVNewAPSetHomePageVC.h"
 #include "PVNewChangeAPSetWiFiVC.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/navigation/Storyboard.h"
 
 void registerSmartHomeLinkScenes() {
     using namespace SmartHomeLinkScenes;

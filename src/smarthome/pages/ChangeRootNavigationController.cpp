@@ -3,7 +3,7 @@
 #include "SmartHomePageSupport.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "smarthome/link/SmartHomeLinkScenes.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"

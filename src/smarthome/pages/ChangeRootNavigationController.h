@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "shell/MLNavigationController.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "ChooseDeviceCell.h"
 
-#include "platform/ui/Image.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Tag.h"
 
 namespace {
 constexpr int kPictureSide = 40;

@@ -2,8 +2,8 @@
 
 #include "GroupedTableRows.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/RefreshHeader.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/lists/RefreshHeader.h"
+#include "platform/ui/views/Tag.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 
 #include <QPushButton>

@@ -3,10 +3,10 @@
 #include "RoomContentCell.h"
 #include "SmartHomePageSupport.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/views/Tag.h"
 #include "store/PVDoorShortKeyAPI.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "MoreContentCell.h"
 
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QPushButton>
 

@@ -5,9 +5,9 @@
 #include "PVNewAddSceneVC.h"
 #include "RoomIconCell.h"
 #include "SmartHomeForm.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Tag.h"
 #include "ui/Bootstrap.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/CollectionViewDataSource.h"
-#include "platform/ui/CollectionViewDelegateFlowLayout.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/lists/CollectionViewDataSource.h"
+#include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
 #include "shell/PVBaseViewController.h"
 #include "smarthome/link/PVSHDevice.h"
 

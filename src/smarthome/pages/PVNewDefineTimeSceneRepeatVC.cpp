@@ -1,9 +1,9 @@
 #include "PVNewDefineTimeSceneRepeatVC.h"
 
 #include "SmartHomeForm.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "smarthome/link/GatewayCommand.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "ui/StatusMessage.h"

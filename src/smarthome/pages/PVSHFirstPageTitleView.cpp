@@ -1,6 +1,6 @@
 #include "PVSHFirstPageTitleView.h"
 
-#include "platform/ui/Image.h"
+#include "platform/ui/views/Image.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

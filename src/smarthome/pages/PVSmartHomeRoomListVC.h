@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/CollectionViewDataSource.h"
-#include "platform/ui/CollectionViewDelegateFlowLayout.h"
-#include "platform/ui/StoryboardSegue.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/lists/CollectionViewDataSource.h"
+#include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
+#include "platform/ui/navigation/StoryboardSegue.h"
 #include "shell/PVBaseViewController.h"
 #include "smarthome/link/PVSHRoom.h"
 #include "smarthome/link/SmartHomePageInputs.h"

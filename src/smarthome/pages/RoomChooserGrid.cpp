@@ -3,8 +3,8 @@
 #include "ChooseDeviceCell.h"
 #include "PVSHGuDingTitleView.h"
 #include "SmartHomePageSupport.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/lists/CollectionViewFlowLayout.h"
 #include "smarthome/link/SmartHomeTypes.h"
 
 #include <QLabel>

@@ -3,9 +3,9 @@
 #include "RoomChooserGrid.h"
 #include "SmartHomePageSupport.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/lists/RefreshHeader.h"
 
 #include <QEvent>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RoomChooserGrid.h"
-#include "platform/ui/IndexPath.h"
+#include "platform/ui/lists/IndexPath.h"
 #include "shell/PVBaseViewController.h"
 #include "smarthome/link/PVSHRoom.h"
 #include "smarthome/link/PVSHSceneRoomDevListModel.h"

@@ -1,7 +1,7 @@
 #include "RoomListCell.h"
 
-#include "platform/ui/Image.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QLabel>
 

@@ -1,9 +1,9 @@
 #include "SmartHomeForm.h"
 
 #include "platform/foundation/Foundation.h"
-#include "platform/ui/CollectionView.h"
-#include "platform/ui/CollectionViewFlowLayout.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/lists/CollectionViewFlowLayout.h"
+#include "platform/ui/lists/ScrollView.h"
 
 #include <QEvent>
 #include <QLabel>

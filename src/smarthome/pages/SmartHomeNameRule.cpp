@@ -2,8 +2,8 @@
 
 #include "SmartHomePageSupport.h"
 #include "platform/foundation/TextUnits.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/TextInputMode.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/controls/TextInputMode.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "ui/PVValidatieTool.h"
 #include "ui/StatusMessage.h"

@@ -4,7 +4,7 @@
 #include "smarthome/link/SmartHomeBottomBar.h"
 #include "smarthome/link/SmartHomeNames.h"
 
-#include "platform/ui/IndexPath.h"
+#include "platform/ui/lists/IndexPath.h"
 #include "smarthome/link/PVSHRoom.h"
 #include "smarthome/link/StoredRows.h"
 

@@ -14,7 +14,7 @@
 #include "PVNewSmartHomeAddRoomVC.h"
 #include "PVNewSmartHomeFirstPageVC.h"
 #include "PVSmartHomeRoomListVC.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/navigation/Storyboard.h"
 
 void registerSmartHomePagesScenes() {
     using namespace SmartHomePagesScenes;

@@ -1,6 +1,6 @@
 #include "ZoneDelayRule.h"
 
-#include "platform/ui/AlertController.h"
+#include "platform/ui/controls/AlertController.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 #include "mall/MallRequestsSettled.h"
 #include "mall/catalog/LSPVPinPaiViewController.h"
 #include "mall/catalog/PinPaiCollectionViewCell.h"
-#include "platform/ui/CollectionViewFlowLayout.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/lists/CollectionViewFlowLayout.h"
+#include "platform/ui/views/Screen.h"
 #include "store/UserInfoHelper.h"
 
 using namespace MerchantTest;

@@ -2,10 +2,10 @@
 #include "mall/catalog/LSShopViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/NavigationBar.h"
+#include "platform/ui/navigation/NavigationBar.h"
 #include "shell/LSRequestObj.h"
-#include "sim/DemoEstateServer.h"
-#include "sim/DemoMallServer.h"
+#include "sim/estate/DemoEstateServer.h"
+#include "sim/mall/DemoMallServer.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
 

@@ -3,10 +3,10 @@
 #include "mall/catalog/LSSearchNoResultController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/SearchBar.h"
+#include "platform/ui/lists/RefreshFooter.h"
+#include "platform/ui/controls/SearchBar.h"
 #include "shell/LSRequestObj.h"
-#include "sim/DemoMallServer.h"
+#include "sim/mall/DemoMallServer.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
 

@@ -6,8 +6,8 @@
 #include "mall/catalog/LSSecondViewController.h"
 #include "mall/catalog/LSShopCell.h"
 #include "mall/order/LSCartCount.h"
-#include "platform/ui/Storyboard.h"
-#include "sim/MallApiServerSim.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "ui/LoadFailView.h"
 

@@ -8,8 +8,8 @@
 #include "mall/catalog/LSWan8Time.h"
 #include "mall/catalog/LSWan8TimeLabel.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/NumberAnimation.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/animation/NumberAnimation.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractAnimation>

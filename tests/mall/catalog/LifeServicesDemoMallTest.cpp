@@ -4,7 +4,7 @@
 #include "mall/catalog/LSPVPinPaiViewController.h"
 #include "mall/catalog/LivingServiceCollectionViewCell.h"
 #include "mall/catalog/PinPaiCollectionViewCell.h"
-#include "platform/ui/PageControl.h"
+#include "platform/ui/views/PageControl.h"
 #include "sim/Sandbox.h"
 
 using namespace MerchantTest;

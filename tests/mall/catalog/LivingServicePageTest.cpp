@@ -5,9 +5,9 @@
 #include "mall/catalog/LivingServiceTableViewCell.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/ImageData.h"
-#include "platform/ui/CollectionViewFlowLayout.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/lists/CollectionViewFlowLayout.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
 
 using namespace MerchantTest;
 

@@ -8,7 +8,7 @@
 #include "net/EndpointTable.h"
 #include "platform/app/Dialer.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Toast.h"
+#include "platform/ui/controls/Toast.h"
 #include "shell/LSRequestObj.h"
 #include "support/TestSupport.h"
 

@@ -6,8 +6,8 @@
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/RefreshHeader.h"
-#include "platform/ui/Toast.h"
+#include "platform/ui/lists/RefreshHeader.h"
+#include "platform/ui/controls/Toast.h"
 #include "shell/LSRequestObj.h"
 #include "support/TestSupport.h"
 

@@ -3,8 +3,8 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Timer.h"
-#include "sim/DemoEstateServer.h"
-#include "sim/DemoMallServer.h"
+#include "sim/estate/DemoEstateServer.h"
+#include "sim/mall/DemoMallServer.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
 

@@ -6,9 +6,9 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/ImageData.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/Nib.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Nib.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "mall/order/LSCartButton.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/NavigationBar.h"
+#include "platform/ui/navigation/NavigationBar.h"
 #include "shell/LSRequestObj.h"
 #include "support/TestSupport.h"
 #include "ui/StrikeThroughLabel.h"

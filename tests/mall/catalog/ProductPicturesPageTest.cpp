@@ -4,7 +4,7 @@
 #include "net/EndpointTable.h"
 #include "platform/app/Dialer.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "shell/LSRequestObj.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 #include "ProductPageFixture.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/views/Layer.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractAnimation>

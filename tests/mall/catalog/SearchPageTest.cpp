@@ -5,7 +5,7 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/SearchBar.h"
+#include "platform/ui/controls/SearchBar.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "mall/order/LSGoodsViewController.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "mall/order/newSubmitOrderViewController.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/lists/RefreshFooter.h"
+#include "platform/ui/lists/RefreshHeader.h"
 #include "ui/CycleNotificationView.h"
 #include "ui/Finger.h"
 

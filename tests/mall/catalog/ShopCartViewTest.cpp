@@ -2,7 +2,7 @@
 #include "mall/catalog/DetailListCell.h"
 #include "mall/catalog/OrderDetailListView.h"
 #include "mall/catalog/PopOutView.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/TableView.h"
 #include "support/TestSupport.h"
 #include "ui/BadgeView.h"
 

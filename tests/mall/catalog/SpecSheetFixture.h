@@ -4,8 +4,8 @@
 #include "mall/catalog/LSActionView.h"
 #include "mall/catalog/LSSelectTypeView.h"
 #include "mall/catalog/SelectTypeDetailPage.h"
-#include "platform/ui/Tag.h"
-#include "platform/ui/Toast.h"
+#include "platform/ui/views/Tag.h"
+#include "platform/ui/controls/Toast.h"
 
 #include <QLabel>
 #include <QLineEdit>

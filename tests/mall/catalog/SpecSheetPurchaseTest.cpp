@@ -6,9 +6,9 @@
 #include "platform/foundation/Timer.h"
 #include "shell/LSCartBadgeNumber.h"
 #include "shell/LSClassIfication.h"
-#include "sim/DemoEstateServer.h"
-#include "sim/DemoMallServer.h"
-#include "sim/MallRestServerSim.h"
+#include "sim/estate/DemoEstateServer.h"
+#include "sim/mall/DemoMallServer.h"
+#include "sim/mall/MallRestServerSim.h"
 #include "store/NotificationNames.h"
 #include "support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "mall/order/LSCartCount.h"
 #include "platform/app/Bundle.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Tag.h"
 #include "sim/Sandbox.h"
 #include "support/TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "mall/home/LS_Home_JuHuaSuanControllerViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "sim/MallApiServerSim.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 
 #include <QDateTime>

@@ -6,9 +6,9 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/ImageData.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/views/Image.h"
 #include "shell/LSRequestObj.h"
-#include "sim/SimRequest.h"
+#include "sim/http/SimRequest.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
 

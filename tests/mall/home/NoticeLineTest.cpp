@@ -4,7 +4,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/views/Window.h"
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
 #include "store/NotificationNames.h"

@@ -4,9 +4,9 @@
 #include "mall/catalog/CatalogFixture.h"
 #include "mall/catalog/LSShopCell.h"
 #include "net/EndpointTable.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/TableView.h"
 #include "shell/LSBaseViewController.h"
-#include "sim/MallApiServerSim.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "ui/LoadFailView.h"
 

@@ -3,8 +3,8 @@
 #include "mall/home/LSPVTryViewController.h"
 #include "mall/home/PVMallTableViewCell.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
 #include "support/TestSupport.h"
 #include "ui/LoadFailView.h"
 

@@ -2,9 +2,9 @@
 #include "mall/catalog/LSShopViewController.h"
 #include "mall/home/LSAwayWeakViewController.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/RefreshHeader.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/lists/RefreshHeader.h"
+#include "platform/ui/views/Screen.h"
 #include "shell/LSRequestObj.h"
 #include "support/TestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "account/AccountFixture.h"
 #include "mall/member/CardRecord.h"
 #include "mall/member/PVKatableViewController.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "sim/Sandbox.h"
 #include "ui/SharedScenes.h"
 

@@ -1,8 +1,8 @@
 #include "account/AccountFixture.h"
 #include "mall/member/Mall_chooseCardCell.h"
 #include "mall/member/Mall_chooseCardViewController.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/NavigationItem.h"
+#include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/navigation/NavigationItem.h"
 #include "support/ScreenChecks.h"
 #include "support/TestSupport.h"
 

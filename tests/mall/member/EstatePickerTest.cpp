@@ -6,9 +6,9 @@
 #include "mall/member/UserInfoCell.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Storyboard.h"
-#include "sim/MallApiServerSim.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

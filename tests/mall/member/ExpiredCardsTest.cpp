@@ -7,9 +7,9 @@
 #include "mall/member/PVSXiaoTableController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RefreshFooter.h"
-#include "sim/AdvertServerSim.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/lists/RefreshFooter.h"
+#include "sim/estate/AdvertServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

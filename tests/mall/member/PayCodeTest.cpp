@@ -3,8 +3,8 @@
 #include "mall/member/PVNewPaymentVC.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Storyboard.h"
-#include "sim/AdvertServerSim.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "sim/estate/AdvertServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

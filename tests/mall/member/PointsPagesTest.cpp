@@ -3,8 +3,8 @@
 #include "mall/member/MY_integralRuleViewController.h"
 #include "mall/member/MallMemberScenes.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/lists/RefreshFooter.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "support/TestSupport.h"
 
 using namespace AccountTest;

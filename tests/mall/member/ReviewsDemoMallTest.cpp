@@ -7,9 +7,9 @@
 #include "mall/member/Mall_SubmitCommentViewController.h"
 #include "mall/order/DemoDrawer.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
-#include "sim/EnvelopeServerSim.h"
+#include "platform/ui/lists/RefreshFooter.h"
+#include "platform/ui/lists/RefreshHeader.h"
+#include "sim/http/EnvelopeServerSim.h"
 #include "support/TestSupport.h"
 
 #include <QPlainTextEdit>

@@ -4,8 +4,8 @@
 #include "mall/member/Mall_SubmitCommentViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Image.h"
-#include "sim/MallApiServerSim.h"
+#include "platform/ui/views/Image.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

@@ -3,8 +3,8 @@
 #include "mall/member/PVNewPaymentVC.h"
 #include "mall/member/PVNewPaymnetDetailCell.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/lists/RefreshFooter.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "sim/Sandbox.h"
 #include "support/TestSupport.h"
 

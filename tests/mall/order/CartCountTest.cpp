@@ -9,7 +9,7 @@
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "shell/LSCartBadgeNumber.h"
 #include "store/NotificationNames.h"
 #include "support/TestSupport.h"

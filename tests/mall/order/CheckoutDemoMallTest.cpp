@@ -6,7 +6,7 @@
 #include "mall/order/LSCartButton.h"
 #include "mall/order/Mall_orderListViewController.h"
 #include "mall/order/payOrderViewController.h"
-#include "sim/DemoMallServer.h"
+#include "sim/mall/DemoMallServer.h"
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>

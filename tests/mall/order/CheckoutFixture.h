@@ -5,7 +5,7 @@
 #include "mall/order/lastMessCell.h"
 #include "mall/order/shopDesCell.h"
 #include "platform/foundation/Timer.h"
-#include "sim/MallApiServerSim.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/SimFixture.h"
 
 #include <memory>

@@ -9,7 +9,7 @@
 #include "mall/order/goodsCell.h"
 #include "mall/order/payOrderViewController.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/controls/KeyboardManager.h"
 #include "store/NotificationNames.h"
 #include "support/TestSupport.h"
 

@@ -3,7 +3,7 @@
 #include "net/EndpointTable.h"
 #include "platform/app/Dialer.h"
 #include "platform/foundation/Timer.h"
-#include "sim/MallApiServerSim.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

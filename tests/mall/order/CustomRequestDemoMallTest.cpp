@@ -4,7 +4,7 @@
 #include "mall/order/Mall_orderListViewController.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/ImagePickerController.h"
-#include "sim/MallApiServerSim.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/TestSupport.h"
 
 #include <QPlainTextEdit>

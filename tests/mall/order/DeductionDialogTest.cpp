@@ -1,8 +1,8 @@
 #include "OrderFixture.h"
 #include "mall/order/LSALertViewHelper.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/PopupPresenter.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/navigation/PopupPresenter.h"
+#include "platform/ui/views/Tag.h"
 #include "support/TestSupport.h"
 
 #include <QTextDocument>

@@ -7,7 +7,7 @@
 #include "account/myVillageViewController.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "mall/order/Mall_ShopCarViewController.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Screen.h"
 #include "sim/Sandbox.h"
 
 #include <memory>

@@ -5,8 +5,8 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
-#include "sim/MallApiServerSim.h"
-#include "sim/MallRestServerSim.h"
+#include "sim/mall/MallApiServerSim.h"
+#include "sim/mall/MallRestServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

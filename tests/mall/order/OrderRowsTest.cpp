@@ -12,8 +12,8 @@
 #include "mall/order/OrderRowSupport.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/ScrollView.h"
-#include "sim/MallApiServerSim.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

@@ -2,9 +2,9 @@
 #include "mall/order/Mall_orderListViewController.h"
 #include "mall/order/Mall_orderTitleCell.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
-#include "sim/MallApiServerSim.h"
+#include "platform/ui/lists/RefreshFooter.h"
+#include "platform/ui/lists/RefreshHeader.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/TestSupport.h"
 
 using namespace OrderTest;

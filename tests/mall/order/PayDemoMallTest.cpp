@@ -8,7 +8,7 @@
 #include "mall/order/Mall_orderListViewController.h"
 #include "mall/order/payOrderViewController.h"
 #include "platform/services/PaymentService.h"
-#include "sim/PaymentServiceSim.h"
+#include "sim/payment/PaymentServiceSim.h"
 #include "support/TestSupport.h"
 
 using namespace ShopCarTest;

@@ -5,7 +5,7 @@
 #include "mall/order/payOrderViewController.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/AlipayClient.h"
-#include "sim/MallApiServerSim.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
 

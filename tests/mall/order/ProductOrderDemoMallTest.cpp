@@ -6,8 +6,8 @@
 #include "mall/order/Mall_orderListViewController.h"
 #include "platform/app/Dialer.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/AlertController.h"
-#include "sim/DemoMallServer.h"
+#include "platform/ui/controls/AlertController.h"
+#include "sim/mall/DemoMallServer.h"
 #include "support/TestSupport.h"
 
 using namespace OrderTest;

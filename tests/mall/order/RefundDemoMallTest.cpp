@@ -5,10 +5,10 @@
 #include "mall/order/Mall_refoundReasonViewController.h"
 #include "mall/order/Mall_refundStatusViewController.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/RefreshFooter.h"
-#include "sim/MallApiServerSim.h"
+#include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/lists/RefreshFooter.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/TestSupport.h"
 
 #include <QPlainTextEdit>

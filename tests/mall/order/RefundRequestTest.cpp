@@ -4,7 +4,7 @@
 #include "mall/order/OrderNotificationNames.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "sim/MallApiServerSim.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

@@ -5,8 +5,8 @@
 #include "mall/order/Mall_refundStatusViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/Storyboard.h"
-#include "sim/MallApiServerSim.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "mall/order/server_lastMessCell.h"
 #include "mall/order/server_shopDesCell.h"
 #include "mall/order/shopTitleCell.h"
-#include "platform/ui/KeyboardManager.h"
+#include "platform/ui/controls/KeyboardManager.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -8,8 +8,8 @@
 #include "mall/order/payOrderViewController.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/PaymentService.h"
-#include "sim/DemoMallServer.h"
-#include "sim/PaymentServiceSim.h"
+#include "sim/mall/DemoMallServer.h"
+#include "sim/payment/PaymentServiceSim.h"
 #include "support/TestSupport.h"
 
 using namespace ShopCarTest;

@@ -5,7 +5,7 @@
 #include "mall/order/Mall_ShopCarLastCell.h"
 #include "mall/order/Mall_ShopCarTitleCell.h"
 #include "mall/order/Mall_ShopCarViewController.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "ui/SharedScenes.h"
 
 // What the cart tests share: cart replies as the mall API server sends them and the cart page's

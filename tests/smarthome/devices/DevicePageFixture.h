@@ -2,7 +2,7 @@
 
 #include "smarthome/pages/SmartHomePageFixture.h"
 
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/PVSHDevice.h"
 

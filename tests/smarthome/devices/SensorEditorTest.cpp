@@ -1,5 +1,5 @@
 #include "DevicePageFixture.h"
-#include "platform/ui/AlertController.h"
+#include "platform/ui/controls/AlertController.h"
 #include "smarthome/devices/PVNewAnFangDeviceListVC.h"
 #include "smarthome/devices/PVNewSHAddAnFangDeviceVC.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"

@@ -1,7 +1,7 @@
 #include "GatewaySettingsFixture.h"
 #include "net/AppHTTPClient.h"
 #include "platform/foundation/Clock.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "smarthome/link/PVAPSetHelper.h"
 
 #include <QTcpSocket>

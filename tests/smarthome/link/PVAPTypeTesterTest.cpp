@@ -5,7 +5,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/MQTTClient.h"
 #include "shell/PVAppDelegate.h"
-#include "sim/GatewayUdpSim.h"
+#include "sim/gateway/GatewayUdpSim.h"
 #include "smarthome/link/PVSHAPHelper.h"
 #include "smarthome/pages/SmartHomePageFixture.h"
 #include "store/UserDefaultsKeys.h"

@@ -3,7 +3,7 @@
 #include "account/FEPopupMenuController.h"
 #include "net/AppHTTPClient.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Screen.h"
 #include "smarthome/link/PVAPTypeTester.h"
 #include "smarthome/link/PVFirstApPwdVC.h"
 #include "smarthome/link/PVSHAPHelper.h"

@@ -3,7 +3,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/PVAppDelegate.h"
-#include "sim/GatewayCommandSim.h"
+#include "sim/gateway/GatewayCommandSim.h"
 #include "smarthome/link/PVSHAPHelper.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/PVSHSceneRoomDevListModel.h"

@@ -1,6 +1,6 @@
 #include "RoomChooserSupport.h"
-#include "sim/DemoEstate.h"
-#include "sim/DemoGatewayHouses.h"
+#include "sim/estate/DemoEstate.h"
+#include "sim/gateway/DemoGatewayHouses.h"
 #include "smarthome/pages/PVNewAddSceneDeviceListVC.h"
 #include "smarthome/pages/PVNewAddSceneVC.h"
 #include "smarthome/pages/PVNewSHAddShortCutListVC.h"

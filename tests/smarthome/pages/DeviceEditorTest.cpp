@@ -1,5 +1,5 @@
 #include "SmartHomePageFixture.h"
-#include "platform/ui/Tag.h"
+#include "platform/ui/views/Tag.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"
 #include "smarthome/link/PVNewAPSetHomePageVC.h"
 #include "smarthome/pages/PVNewSHAddDeviceVC.h"

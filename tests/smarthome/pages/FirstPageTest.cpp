@@ -1,6 +1,6 @@
 #include "SmartHomePageFixture.h"
 #include "account/FEPopupMenuController.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/views/Screen.h"
 #include "smarthome/devices/InfraredPanel.h"
 #include "smarthome/devices/PVCurtainVC.h"
 #include "smarthome/devices/PVNewAnFangDeviceListVC.h"

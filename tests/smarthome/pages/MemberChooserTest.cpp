@@ -1,5 +1,5 @@
 #include "RoomChooserSupport.h"
-#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/lists/RefreshHeader.h"
 #include "smarthome/pages/PVNewAddSceneDeviceListVC.h"
 
 using namespace RoomChooserTest;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "SmartHomePageFixture.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/NavigationItem.h"
+#include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/navigation/NavigationItem.h"
 #include "smarthome/pages/ChooseDeviceCell.h"
 #include "smarthome/pages/PVSHGuDingTitleView.h"
 #include "smarthome/pages/RoomChooserGrid.h"

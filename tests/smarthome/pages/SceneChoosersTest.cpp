@@ -1,5 +1,5 @@
 #include "SmartHomePageFixture.h"
-#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/lists/RefreshHeader.h"
 #include "smarthome/pages/ChooseDeviceCell.h"
 #include "smarthome/pages/PVNewChooseLinkageSceneAnFangDeviceVC.h"
 #include "smarthome/pages/PVNewDefineTimeSceneRepeatVC.h"

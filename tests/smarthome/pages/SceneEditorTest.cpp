@@ -1,5 +1,5 @@
 #include "SmartHomePageFixture.h"
-#include "platform/ui/AlertController.h"
+#include "platform/ui/controls/AlertController.h"
 #include "smarthome/link/PVNewAPSetHomePageVC.h"
 #include "smarthome/pages/ChooseDeviceCell.h"
 #include "smarthome/pages/PVNewAddSceneDeviceListVC.h"

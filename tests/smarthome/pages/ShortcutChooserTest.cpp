@@ -1,6 +1,6 @@
 #include "RoomChooserSupport.h"
-#include "platform/ui/RefreshHeader.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/lists/RefreshHeader.h"
+#include "platform/ui/views/Screen.h"
 #include "smarthome/pages/PVNewSHAddShortCutListVC.h"
 
 using namespace RoomChooserTest;

@@ -1,0 +1,49 @@
+#include "sim/estate/DemoUserCenter.h"
+
+#include "sim/estate/AdvertServerSim.h"
+#include "sim/estate/DemoEstateServer.h"
+#include "sim/estate/DemoWallet.h"
+#include "sim/mall/MallApiServerSim.h"
+
+#include <QPointer>
+
+namespace DemoUserCenter {
+
+namespace {
+const QString kUnknownUser = QStringLiteral("用户不存在");
+
+std::optional<DemoEstate::Account> accountOf(const DemoEstateServer* estate, const QVariant& uid) {
+    bool ok = false;
+    const qint64 id = uid.toString().toLongLong(&ok);
+    if (!ok || !estate) return std::nullopt;
+    return estate->estate().account(id);
+}
+
+int integer(const QVariantMap& figures, const char* key) {
+    return figures.value(QString::fromLatin1(key)).toInt();
+}
+} // namespace
+
+void serve(const DemoEstateServer* estate, MallApiServerSim* mallApi, AdvertServerSim* advert) {
+    QPointer<const DemoEstateServer> source(estate);
+    mallApi->route(QStringLiteral("POST"), mallApi->fullPath(QStringLiteral("member/userCenterData")),
+                   [source, mallApi](const SimRequest& request) {
+                       const auto account = accountOf(source, request.form.value(QStringLiteral("userId")));
+                       if (!account)
+                           return SimResponse::json(mallApi->messageEnvelope(kUnknownUserCode, kUnknownUser));
+                       const QVariantMap& figures = account->userCenter;
+                       // The message counts are the estate's unread counts, which reading the lists lowers.
+                       const DemoMessages& messages = source->messages();
+                       const QVariantMap o2o{
+                           {QStringLiteral("proCount"), integer(figures, "proCount")},
+                           {QStringLiteral("orderCount"), integer(figures, "orderCount")},
+                           {QStringLiteral("messageCount"), messages.mallUnread(account->id)}};
+                       const QVariantMap data{{QStringLiteral("o2o"), o2o},
+                                              {QStringLiteral("base"), messages.unreadText(account->id)}};
+                       return SimResponse::json(mallApi->successEnvelope(data));
+                   });
+    // The wallet's figure and its records come from one source, the demo mall's wallets.
+    if (const std::optional<DemoMall> mall = DemoMall::load()) DemoWallet::serve(estate, *mall, advert);
+}
+
+} // namespace DemoUserCenter

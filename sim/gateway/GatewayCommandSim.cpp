@@ -1,0 +1,161 @@
+#include "sim/gateway/GatewayCommandSim.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Timer.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
+
+GatewayCommandSim::GatewayCommandSim(QObject* parent)
+    : QObject(parent) {}
+
+GatewayCommandSim::~GatewayCommandSim() {
+    for (QTcpSocket* socket : std::as_const(m_connections)) {
+        QObject::disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+    }
+}
+
+bool GatewayCommandSim::listen(quint16 port) {
+    delete m_server;
+    m_server = new QTcpServer(this);
+    connect(m_server, &QTcpServer::newConnection, this, &GatewayCommandSim::accept);
+    if (!m_server->listen(QHostAddress::LocalHost, port)) return false;
+    m_port = m_server->serverPort();
+    return true;
+}
+
+bool GatewayCommandSim::setRefusing(bool refusing) {
+    if (refusing) {
+        if (m_server) m_server->close();
+        return true;
+    }
+    return m_server && (m_server->isListening() || m_server->listen(QHostAddress::LocalHost, m_port));
+}
+
+bool GatewayCommandSim::waitForCommands(int count, int timeoutMs) {
+    if (m_commands.size() >= count) return true;
+    QEventLoop loop;
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection c = connect(this, &GatewayCommandSim::commandReceived, &loop, [&] {
+        if (m_commands.size() >= count) loop.quit();
+    });
+    loop.exec();
+    disconnect(c);
+    return m_commands.size() >= count;
+}
+
+int GatewayCommandSim::connectionsBeforeMarker(int timeoutMs) {
+    // A client's connect to an address starts from a queued call: started first, it comes first.
+    QCoreApplication::sendPostedEvents();
+    QTcpSocket marker;
+    marker.connectToHost(QHostAddress::LocalHost, m_port);
+    if (!marker.waitForConnected(timeoutMs)) return -1;
+    ++m_markers;
+    const quint16 markerPort = marker.localPort();
+    const auto accepted = [this, markerPort] {
+        return std::any_of(
+            m_connections.begin(), m_connections.end(),
+            [markerPort](const QTcpSocket* socket) { return socket->peerPort() == markerPort; });
+    };
+    if (!accepted()) {
+        QEventLoop loop;
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        connect(this, &GatewayCommandSim::connectionAccepted, &loop, [&] {
+            if (accepted()) loop.quit();
+        });
+        loop.exec();
+        if (!accepted()) return -1;
+    }
+    return connectionsAccepted();
+}
+
+void GatewayCommandSim::accept() {
+    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+        ++m_accepted;
+        m_connections.append(socket);
+        m_pending.insert(socket, {});
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            // A connection that ends before its bytes made a command still sent them.
+            readFrom(socket);
+            if (!m_pending.value(socket).isEmpty()) record(socket);
+            m_pending.remove(socket);
+            m_connections.removeOne(socket);
+            socket->deleteLater();
+        });
+        readFrom(socket);
+        Q_EMIT connectionAccepted();
+    }
+}
+
+void GatewayCommandSim::readFrom(QTcpSocket* socket) {
+    if (!m_pending.contains(socket)) {
+        socket->readAll(); // one command per connection: what follows it is not read
+        return;
+    }
+    m_pending[socket] += socket->readAll();
+    const QByteArray text = m_pending.value(socket);
+    if (!GatewayScript::decode(text)) return;
+    record(socket);
+    m_pending.remove(socket);
+    answer(socket, m_script.answerTo(text));
+}
+
+void GatewayCommandSim::record(QTcpSocket* socket) {
+    const QByteArray text = m_pending.value(socket);
+    m_commands.append(text);
+    if (m_logging) {
+        // The administration messages carry the gateway's passwords ("PW", "NP") and the Wi-Fi's
+        // ("KY"): the log shows them masked.
+        static const QRegularExpression secret(QStringLiteral(R"re("(PW|NP|KY)":"(?:[^"\\]|\\.)*")re"));
+        QString shown = QString::fromUtf8(text);
+        shown.replace(secret, QStringLiteral("\"\\1\":\"%1\"").arg(Log::kMask));
+        Log::write(QStringLiteral("gateway: command %1").arg(shown));
+    }
+    Q_EMIT commandReceived(text);
+}
+
+void GatewayCommandSim::answer(QTcpSocket* socket, const GatewayAnswer& answer) {
+    if (answer.kind == GatewayAnswer::Kind::Silent) return;
+    const QPointer<QTcpSocket> target(socket);
+    Timer::afterAnswerTime(answer.delay, socket, [this, target, answer] {
+        if (!target) return;
+        if (answer.kind == GatewayAnswer::Kind::CloseUnanswered) {
+            target->disconnectFromHost();
+            return;
+        }
+        sendPieces(target, answer.pieces(), answer.pause, answer.closeAfter);
+        if (answer.followUpDelay <= 0) {
+            for (const QByteArray& message : answer.followUps)
+                Q_EMIT gatewayMessage(message);
+            return;
+        }
+        // Later messages do not depend on the connection, which may be gone by then.
+        Timer::afterAnswerTime(answer.followUpDelay, this, [this, messages = answer.followUps] {
+            for (const QByteArray& message : messages)
+                Q_EMIT gatewayMessage(message);
+        });
+    });
+}
+
+void GatewayCommandSim::sendPieces(QTcpSocket* socket, QList<QByteArray> pieces, double pause, bool close) {
+    if (pieces.isEmpty()) return;
+    socket->write(pieces.takeFirst());
+    socket->flush();
+    if (pieces.isEmpty()) {
+        if (close) socket->disconnectFromHost();
+        return;
+    }
+    const QPointer<QTcpSocket> target(socket);
+    Timer::afterAnswerTime(pause, socket, [target, pieces, pause, close] {
+        if (target) sendPieces(target, pieces, pause, close);
+    });
+}

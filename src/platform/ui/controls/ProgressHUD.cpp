@@ -1,0 +1,235 @@
+#include "platform/ui/controls/ProgressHUD.h"
+
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Window.h"
+#include "platform/foundation/Singleton.h"
+#include "platform/foundation/Timer.h"
+
+#include <QAbstractAnimation>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// Little drawings for the kinds that have no picture of the app's own.
+QString glyphFor(ProgressHUD::Kind kind) {
+    switch (kind) {
+    case ProgressHUD::Kind::Busy:
+        return QStringLiteral("…");
+    case ProgressHUD::Kind::Success:
+        return QStringLiteral("✓");
+    case ProgressHUD::Kind::Error:
+        return QStringLiteral("✕");
+    case ProgressHUD::Kind::Info:
+        return QStringLiteral("i");
+    default:
+        return {};
+    }
+}
+} // namespace
+
+ProgressHUD* ProgressHUD::shared() {
+    return Singleton<ProgressHUD>::instance();
+}
+
+ProgressHUD::ProgressHUD() = default;
+
+ProgressHUD::~ProgressHUD() {
+    delete m_view;
+}
+
+void ProgressHUD::show(const QString& title, const QString& status, std::function<void()> cancel) {
+    shared()->present(Kind::Busy, title, status, {}, std::move(cancel), 0);
+}
+
+void ProgressHUD::showSuccess(const QString& status, double seconds) {
+    shared()->present(Kind::Success, {}, status, {}, {}, seconds);
+}
+
+void ProgressHUD::showError(const QString& status, double seconds) {
+    shared()->present(Kind::Error, {}, status, {}, {}, seconds);
+}
+
+void ProgressHUD::showInfo(const QString& status, double seconds) {
+    shared()->present(Kind::Info, {}, status, {}, {}, seconds);
+}
+
+void ProgressHUD::showImage(const QString& imageName, const QString& status, double seconds) {
+    shared()->present(Kind::Image, {}, status, imageName, {}, seconds);
+}
+
+void ProgressHUD::dismiss() {
+    shared()->hide();
+}
+
+quint64 ProgressHUD::showing() {
+    return shared()->m_generation;
+}
+
+void ProgressHUD::dismissShowing(quint64 showing) {
+    if (shared()->m_generation == showing) shared()->hide();
+}
+
+void ProgressHUD::dismissAfter(double seconds) {
+    const quint64 now = showing();
+    Timer::after(seconds, shared(), [now] { dismissShowing(now); });
+}
+
+ProgressHUD::PresentationStyle ProgressHUD::presentationStyle() {
+    return shared()->m_style;
+}
+
+void ProgressHUD::setPresentationStyle(PresentationStyle style) {
+    shared()->m_style = style;
+}
+
+ProgressHUD::Kind ProgressHUD::kind() {
+    return shared()->m_kind;
+}
+QString ProgressHUD::title() {
+    return shared()->m_title;
+}
+QString ProgressHUD::status() {
+    return shared()->m_status;
+}
+QString ProgressHUD::imageName() {
+    return shared()->m_image;
+}
+bool ProgressHUD::hasCancel() {
+    return bool(shared()->m_cancel);
+}
+
+bool ProgressHUD::pressCancel() {
+    ProgressHUD* hud = shared();
+    if (hud->m_kind != Kind::Busy || !hud->m_cancel) return false;
+    std::function<void()> cancel = std::move(hud->m_cancel);
+    hud->hide();
+    cancel();
+    return true;
+}
+
+void ProgressHUD::present(Kind kind, const QString& title, const QString& status, const QString& image,
+                          std::function<void()> cancel, double autoDismissSeconds) {
+    ++m_generation;
+    m_kind = kind;
+    m_title = title;
+    m_status = status;
+    m_image = image;
+    m_cancel = std::move(cancel);
+    const bool wasShown = m_view && m_view->isVisible();
+    layoutView();
+    fadeIn(wasShown);
+    Q_EMIT changed();
+    if (autoDismissSeconds > 0) dismissAfter(autoDismissSeconds);
+}
+
+void ProgressHUD::hide() {
+    ++m_generation;
+    const bool wasShown = m_kind != Kind::Hidden;
+    m_kind = Kind::Hidden;
+    m_title.clear();
+    m_status.clear();
+    m_image.clear();
+    m_cancel = nullptr;
+    removeView();
+    if (wasShown) Q_EMIT changed();
+}
+
+void ProgressHUD::fadeIn(bool wasShown) {
+    if (!m_view) return;
+    m_view->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    if (m_style == PresentationStyle::Fade) {
+        if (!wasShown) Animation::setAlpha(m_view, 0);
+        // Also takes a box that is fading out back to full.
+        if (m_fadeOut || Animation::currentAlpha(m_view) < 1)
+            Animation::animate(FadeSeconds, {Animation::alpha(m_view, 1)}, {},
+                               {0, QEasingCurve::InOutQuad, this});
+    } else if (Animation::currentAlpha(m_view) < 1) {
+        Animation::setAlpha(m_view, 1);
+    }
+}
+
+void ProgressHUD::removeView() {
+    if (!m_view || !m_view->isVisible()) return;
+    if (m_style != PresentationStyle::Fade) {
+        m_view->hide();
+        return;
+    }
+    // The box fades out without holding the window's touches; something shown meanwhile keeps it.
+    m_view->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    const quint64 generation = m_generation;
+    m_fadeOut = Animation::animate(FadeSeconds, {Animation::alpha(m_view, 0)},
+                                   [this, generation] {
+                                       if (m_generation != generation || !m_view) return;
+                                       m_view->hide();
+                                       Animation::setAlpha(m_view, 1);
+                                       m_view->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+                                   },
+                                   {0, QEasingCurve::InOutQuad, this});
+}
+
+void ProgressHUD::layoutView() {
+    Window* window = Window::keyWindow();
+    if (!window) return; // nothing to draw on; the state above is still kept
+    if (!m_view || m_view->parentWidget() != window) {
+        delete m_view;
+        m_view = new QWidget;
+        m_view->setObjectName(QStringLiteral("ProgressHUD"));
+        // The cover swallows touches; the box sits in its middle.
+        auto* outer = new QVBoxLayout(m_view);
+        outer->setAlignment(Qt::AlignCenter);
+        auto* box = new QWidget(m_view);
+        box->setObjectName(QStringLiteral("ProgressHUDBox"));
+        box->setStyleSheet(
+            QStringLiteral("#ProgressHUDBox { background: rgba(0,0,0,190); border-radius: 10px; }"
+                           "QLabel { color: white; } QPushButton { color: white; border: 1px solid white;"
+                           " border-radius: 4px; padding: 3px 12px; background: transparent; }"));
+        box->setMaximumWidth(window->width() - 60);
+        auto* inner = new QVBoxLayout(box);
+        inner->setContentsMargins(18, 14, 18, 14);
+        inner->setSpacing(8);
+        m_picture = new QLabel(box);
+        m_picture->setAlignment(Qt::AlignCenter);
+        m_titleLabel = new QLabel(box);
+        m_titleLabel->setObjectName(QStringLiteral("ProgressHUDTitle"));
+        m_statusLabel = new QLabel(box);
+        m_statusLabel->setObjectName(QStringLiteral("ProgressHUDStatus"));
+        for (QLabel* label : {m_titleLabel.data(), m_statusLabel.data()}) {
+            label->setTextFormat(Qt::PlainText); // often a server's text, shown as it is
+            label->setAlignment(Qt::AlignCenter);
+            label->setWordWrap(true);
+        }
+        QFont bold = m_titleLabel->font();
+        bold.setBold(true);
+        m_titleLabel->setFont(bold);
+        m_cancelButton = new QPushButton(QStringLiteral("取消"), box);
+        m_cancelButton->setObjectName(QStringLiteral("ProgressHUDCancel"));
+        QObject::connect(m_cancelButton, &QPushButton::clicked, this, [] { pressCancel(); });
+        inner->addWidget(m_picture);
+        inner->addWidget(m_titleLabel);
+        inner->addWidget(m_statusLabel);
+        inner->addWidget(m_cancelButton, 0, Qt::AlignCenter);
+        outer->addWidget(box);
+        window->addOverlay(m_view);
+    }
+    m_view->setGeometry(window->rect());
+    const QPixmap pixmap = m_kind == Kind::Image ? Image::named(m_image) : QPixmap();
+    if (!pixmap.isNull()) {
+        m_picture->setPixmap(pixmap);
+    } else {
+        m_picture->setPixmap({});
+        m_picture->setText(glyphFor(m_kind));
+        QFont f = m_picture->font();
+        f.setPointSize(22);
+        m_picture->setFont(f);
+    }
+    m_picture->setVisible(!pixmap.isNull() || !glyphFor(m_kind).isEmpty());
+    m_titleLabel->setText(m_title);
+    m_titleLabel->setVisible(!m_title.isEmpty());
+    m_statusLabel->setText(m_status);
+    m_statusLabel->setVisible(!m_status.isEmpty());
+    m_cancelButton->setVisible(m_kind == Kind::Busy && bool(m_cancel));
+    m_view->show();
+    window->raiseOverlays();
+}

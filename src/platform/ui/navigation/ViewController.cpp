@@ -1,0 +1,216 @@
+#include "platform/ui/navigation/ViewController.h"
+
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/navigation/Presentation.h"
+#include "platform/ui/views/Screen.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/navigation/TabBarController.h"
+#include "platform/ui/views/Window.h"
+#include "platform/foundation/Log.h"
+
+#include <QAbstractAnimation>
+#include <QTimer>
+
+ViewController::ViewController(QObject* parent)
+    : QObject(parent) {}
+
+ViewController::~ViewController() {
+    // A page that goes while it presents takes what it presents with it; a page that goes while
+    // presented leaves the chain joined up below it.
+    if (m_presented && m_presented->m_presenting == this) m_presented->m_presenting = nullptr;
+    if (m_presenting && m_presenting->m_presented == this) m_presenting->m_presented = nullptr;
+    for (const QPointer<ViewController>& child : std::as_const(m_children))
+        if (child && child->m_parentViewController == this) child->m_parentViewController = nullptr;
+    delete m_view;
+}
+
+QWidget* ViewController::view() {
+    if (m_view || m_loadingView) return m_view;
+    m_loadingView = true;
+    loadView();
+    if (!m_view) ViewController::loadView();
+    m_loadingView = false;
+    if (m_decoded) Storyboard::applyDecodedWidgetHook(m_view);
+    viewDidLoad();
+    containerViewDidLoad();
+    Q_EMIT viewLoaded();
+    return m_view;
+}
+
+void ViewController::loadView() {
+    auto* view = new QWidget;
+    view->setGeometry(Screen::bounds());
+    Animation::setBackgroundColor(view, Qt::white);
+    setView(view);
+}
+
+void ViewController::setView(QWidget* view) {
+    if (m_view == view) return;
+    QWidget* previous = m_view;
+    m_view = view;
+    if (previous) {
+        // The new view takes the old one's place, if it had one.
+        if (view && previous->parentWidget() && !view->parentWidget()) {
+            view->setParent(previous->parentWidget());
+            view->setGeometry(previous->geometry());
+            view->stackUnder(previous);
+            view->setVisible(previous->isVisible());
+        }
+        previous->deleteLater();
+    }
+}
+
+void ViewController::setTitle(const QString& title) {
+    navigationItem()->setTitle(title);
+    if (m_title == title) return;
+    m_title = title;
+    Q_EMIT titleChanged(title);
+}
+
+NavigationItem* ViewController::navigationItem() {
+    if (!m_navigationItem) m_navigationItem = new NavigationItem(this);
+    return m_navigationItem;
+}
+
+void ViewController::presentViewController(ViewController* viewController, bool animated,
+                                           std::function<void()> completion) {
+    Presentation::present(this, viewController, animated, std::move(completion));
+}
+
+void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion) {
+    Presentation::dismiss(this, animated, std::move(completion));
+}
+
+ViewController* ViewController::presentedViewController() const {
+    return Presentation::contextRoot(const_cast<ViewController*>(this))->m_presented;
+}
+
+ViewController* ViewController::presentingViewController() const {
+    return Presentation::contextRoot(const_cast<ViewController*>(this))->m_presenting;
+}
+
+NavigationController* ViewController::navigationController() const {
+    for (ViewController* p = m_parentViewController; p; p = p->m_parentViewController)
+        if (auto* nav = qobject_cast<NavigationController*>(p)) return nav;
+    return nullptr;
+}
+
+TabBarController* ViewController::tabBarController() const {
+    for (ViewController* p = m_parentViewController; p; p = p->m_parentViewController)
+        if (auto* tab = qobject_cast<TabBarController*>(p)) return tab;
+    return nullptr;
+}
+
+QList<ViewController*> ViewController::childViewControllers() const {
+    QList<ViewController*> children;
+    for (const QPointer<ViewController>& child : m_children)
+        if (child) children.append(child);
+    return children;
+}
+
+void ViewController::addChildViewController(ViewController* child) {
+    attachChild(child);
+}
+
+void ViewController::removeFromParentViewController() {
+    if (m_parentViewController) m_parentViewController->detachChild(this);
+}
+
+void ViewController::attachChild(ViewController* child) {
+    if (!child || child == this || child->m_parentViewController == this) return;
+    if (child->m_parentViewController) child->m_parentViewController->detachChild(child);
+    child->adoptBy(this);
+    child->m_parentViewController = this;
+    m_children.removeAll(nullptr);
+    m_children.append(child);
+}
+
+void ViewController::detachChild(ViewController* child) {
+    if (!child || child->m_parentViewController != this) return;
+    m_children.removeAll(child);
+    child->m_parentViewController = nullptr;
+    releaseLater(child, this);
+}
+
+void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) {
+    if (isAppearing &&
+        (m_appearance == AppearanceState::Appearing || m_appearance == AppearanceState::Appeared))
+        return;
+    if (!isAppearing &&
+        (m_appearance == AppearanceState::Disappearing || m_appearance == AppearanceState::Disappeared))
+        return;
+    m_appearanceAnimated = animated;
+    QPointer<ViewController> guard(this);
+    if (isAppearing) {
+        view();
+        m_appearance = AppearanceState::Appearing;
+        viewWillAppear(animated);
+    } else {
+        m_appearance = AppearanceState::Disappearing;
+        viewWillDisappear(animated);
+    }
+    if (!guard) return;
+    for (ViewController* child : appearanceChildren())
+        child->beginAppearanceTransition(isAppearing, animated);
+}
+
+void ViewController::endAppearanceTransition() {
+    QPointer<ViewController> guard(this);
+    if (m_appearance == AppearanceState::Appearing) {
+        m_appearance = AppearanceState::Appeared;
+        viewDidAppear(m_appearanceAnimated);
+    } else if (m_appearance == AppearanceState::Disappearing) {
+        m_appearance = AppearanceState::Disappeared;
+        viewDidDisappear(m_appearanceAnimated);
+    } else {
+        return;
+    }
+    if (!guard) return;
+    for (ViewController* child : appearanceChildren())
+        child->endAppearanceTransition();
+}
+
+void ViewController::finishTransition() {
+    if (m_transition) Animation::finish(m_transition);
+}
+
+void ViewController::setTransition(QAbstractAnimation* animation) {
+    m_transition = animation;
+}
+
+void ViewController::adoptBy(QObject* owner) {
+    if (!parent() || m_adopted) {
+        setParent(owner);
+        m_adopted = true;
+    }
+}
+
+bool ViewController::isInUse() const {
+    return m_parentViewController || m_presenting || m_window;
+}
+
+void ViewController::releaseLater(ViewController* page, QObject* owner) {
+    if (!page || !page->m_adopted || page->parent() != owner) return;
+    QPointer<ViewController> guard(page);
+    QTimer::singleShot(0, owner, [guard, owner] {
+        if (guard && guard->m_adopted && guard->parent() == owner && !guard->isInUse()) delete guard.data();
+    });
+}
+
+void ViewController::markDecoded() {
+    m_decoded = true;
+    for (ViewController* child : childViewControllers())
+        child->markDecoded();
+}
+
+void ViewController::motionBegan(EventSubtype motion) {
+    if (ViewController* next = m_parentViewController ? m_parentViewController.data() : m_presenting.data())
+        next->motionBegan(motion);
+}
+
+void ViewController::motionEnded(EventSubtype motion) {
+    if (ViewController* next = m_parentViewController ? m_parentViewController.data() : m_presenting.data())
+        next->motionEnded(motion);
+}
