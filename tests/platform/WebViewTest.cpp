@@ -14,6 +14,9 @@
 #include <QTest>
 
 namespace {
+// How long a test waits for a page of its own to load: the engine may start with it, and on a
+// loaded machine that alone can take many seconds. Only an upper bound: nothing here is timed.
+constexpr int kLoadWaitMs = 30000;
 // A port of 127.0.0.1 that nothing listens on (it was free a moment ago).
 quint16 refusingPort() {
     QTcpServer probe;
@@ -116,7 +119,7 @@ private Q_SLOTS:
         view.loadAppPage(file(name));
         QCOMPARE(started.size(), 1);
         QVERIFY(view.isLoading());
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(kLoadWaitMs));
         QVERIFY(!view.isLoading());
         QCOMPARE(view.stringByEvaluatingJavaScriptFromString(QStringLiteral("document.title")), title);
         QCOMPARE(view.stringByEvaluatingJavaScriptFromString(QStringLiteral("location.href")), QString());
@@ -132,7 +135,7 @@ private Q_SLOTS:
         QSignalSpy finished(&view, &WebView::didFinishLoad);
         QSignalSpy failed(&view, &WebView::didFailLoadWithError);
         view.loadResource(QStringLiteral("superBind.jpg"));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(kLoadWaitMs));
         QCOMPARE(failed.size(), 0);
         QCOMPARE(view.url(), QUrl(QStringLiteral("qrc:/images/superBind.jpg")));
     }
@@ -165,7 +168,7 @@ private Q_SLOTS:
         QSignalSpy failed(&view, &WebView::didFailLoadWithError);
         view.loadAppPage(file("untitled.html"));
         view.loadAppPage(file("titled.html"));
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(kLoadWaitMs));
         QCOMPARE(view.plainText().trimmed(), QStringLiteral("停水通知"));
         QCOMPARE(finished.size(), 1);
         QCOMPARE(failed.size(), 0);
@@ -226,7 +229,7 @@ private Q_SLOTS:
             WebView warm;
             QSignalSpy finished(&warm, &WebView::didFinishLoad);
             warm.loadAppPage(file("untitled.html"));
-            QVERIFY(finished.wait(30000));
+            QVERIFY(finished.wait(kLoadWaitMs));
         }
         Timer::setAnswerRate(20); // 60 s in 3 s
         const int timeoutMs = Timer::answerMilliseconds(WebView::kTimeoutSeconds);
@@ -271,7 +274,7 @@ private Q_SLOTS:
         QVERIFY(view.isCovered());
         auto* indicator = view.findChild<ActivityIndicatorView*>();
         QVERIFY(indicator && indicator->isAnimating());
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(kLoadWaitMs));
         QVERIFY(!view.isCovered());
         QVERIFY(!indicator->isAnimating());
     }
