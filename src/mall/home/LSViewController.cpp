@@ -856,11 +856,10 @@ void LSViewController::loadDoorLists() {
     for (const QString& villageId : PVSavePhoneNumHelper::getBindVillageArryWithHouses(user->getBindInfo())) {
         UserAPI::getVillageDeviceWithUserId(
             userId, villageId, [villageId](const QVariant& reply, const HttpError& error) {
-                ProgressHUD::dismiss();
+                // Quiet: its answer leaves whatever busy indicator another wait shows.
                 if (error.isError() || ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
                 PVDoorShortKeyAPI::share()->saveFirstPageClockMsg(
                     reply.toMap().value(ReplyEnvelope::Result).toList(), villageId);
-                ProgressHUD::dismiss();
             });
     }
 }

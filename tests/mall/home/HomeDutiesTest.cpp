@@ -4,12 +4,14 @@
 #include "door/DoorFixture.h"
 #include "mall/home/LSViewController.h"
 #include "net/EndpointTable.h"
+#include "net/UserAPI.h"
 #include "platform/app/Bundle.h"
 #include "platform/app/UIApplication.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/net/MQTTClient.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/PushClient.h"
@@ -232,7 +234,7 @@ private Q_SLOTS:
     // A login (the one-shot flag set) asks once per distinct bound village (three houses in two
     // villages: two requests) and stores a code-200 answer as that village's doors; a code-300
     // answer stores nothing, so the village keeps its rows. A second "LoginOk" without the flag
-    // does nothing.
+    // does nothing. The requests are quiet: their answers leave a wait the person started alone.
     void doorListsAfterLogin() {
         ServedHome home;
         // 102's answer comes after 101's.
@@ -259,7 +261,11 @@ private Q_SLOTS:
         NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
         QVERIFY(!PVAppDelegate::shared()->loginFlag());
         QVERIFY(home.page->isLogin());
+        bool cancelled = false;
+        ProgressHUD::show({}, UserAPI::kBusyStatus, [&cancelled] { cancelled = true; });
         QTRY_COMPARE(doors->getFirstPageClockMsg("102").size(), 1);
+        QVERIFY(ProgressHUD::pressCancel());
+        QVERIFY(cancelled);
         QCOMPARE(doors->getFirstPageClockMsg("102").first().value("devId").toString(), QStringLiteral("9"));
         QCOMPARE(doors->getFirstPageClockMsg("101").size(), 1);
         QCOMPARE(doors->getFirstPageClockMsg("101").first().value("devId").toString(), QStringLiteral("5"));
