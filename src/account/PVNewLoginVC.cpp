@@ -18,6 +18,7 @@
 #include "platform/ui/controls/KeyboardManager.h"
 #include "platform/ui/views/Layer.h"
 #include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/navigation/Storyboard.h"
@@ -242,7 +243,6 @@ bool PVNewLoginVC::isPhoneAccount(const QString& account) {
 }
 
 void PVNewLoginVC::login(QAbstractButton*) {
-    if (m_loginSent) return;
     const QString account = m_userNameTfd->text();
     const QString password = m_pwdTfd->text();
     QString refusal;
@@ -266,7 +266,6 @@ void PVNewLoginVC::login(QAbstractButton*) {
     auto completion = [self, uuid](const QVariant& reply, const HttpError& error) {
         if (self) self->loginResultWith(reply, error, uuid);
     };
-    m_loginSent = true;
     if (isPhoneAccount(account))
         RequestIndicator::show(UserAPI::loginNewWithPhone(account, passwordHash, uuid, completion));
     else
@@ -277,8 +276,6 @@ void PVNewLoginVC::loginResultWith(const QVariant& reply, const HttpError& error
     // Every refusal is told with its message, code 400 too; one without a message only closes
     // the busy indicator.
     static const AccountReply::Rules rules{.refusalWithoutMsg = AccountReply::Tell::Nothing};
-    // Until a login is accepted the person may try again.
-    m_loginSent = false;
     AccountReply::completion(
         this, rules, [this, uuid](const QVariantMap& envelope) { loggedIn(envelope, uuid); })(reply, error);
 }
@@ -287,7 +284,8 @@ void PVNewLoginVC::loggedIn(const QVariantMap& envelope, const QString& uuid) {
     ProgressHUD::dismiss();
     const QVariant result = envelope.value(ReplyEnvelope::Result);
     if (result.typeId() != QMetaType::QVariantMap) return;
-    m_loginSent = true; // the pages close
+    // The pages close: 登录 stays held as it was while the login was out, until they have gone.
+    if (m_loginBtn) ActivationGuard::hold(m_loginBtn, this);
 
     // 1. The record: the reply's result with the account as typed and the password's MD5.
     QVariantMap record = result.toMap();

@@ -97,8 +97,6 @@ private:
     QPointer<QLabel> m_lastImageView;
     int m_accountViewTopLocation = kAccountViewTop;
     int m_loginImgTopLocation = kLoginImgTop;
-    // A login is out or was accepted (the pages are closing): a tap on 登录 sends nothing more.
-    bool m_loginSent = false;
 
     QPointer<QLabel> m_loginLogo;
     QPointer<QWidget> m_accountView;
