@@ -356,6 +356,7 @@ void AppDelegate::showLaunchImage() {
 void AppDelegate::buildRootUnderLaunchImage() {
     if (m_tabbarVC || (m_window && m_window->rootViewController())) return;
     setTabbarcontrollerAsRoot();
+    if (m_tabbarVC) Q_EMIT rootTabBarReady();
 }
 
 void AppDelegate::stopSilentLogin(QTimer* timer) {

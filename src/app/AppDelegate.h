@@ -212,6 +212,8 @@ public:
     void didWiFiRequestReturnWith(const QByteArray& reply) override;
 
 Q_SIGNALS:
+    // The root tab bar has gone into the window under the launch image.
+    void rootTabBarReady();
     // The launch image has gone and tab 0 shows (what the person sees first after a start).
     void launchImageEnded();
 

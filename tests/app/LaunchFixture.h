@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 #include <QUdpSocket>
@@ -67,8 +68,9 @@ inline AppDelegate* launch(const QVariantMap& options = {}, bool withVillage = t
 // image once the image has drawn its first frame. nullptr where it never comes.
 inline AppDelegate* launchToRoot(const QVariantMap& options = {}, bool withVillage = true,
                                  bool guideSeen = true) {
+    QSignalSpy ready(AppDelegate::shared(), &AppDelegate::rootTabBarReady);
     AppDelegate* delegate = launch(options, withVillage, guideSeen);
-    if (QTest::qWaitFor([delegate] { return delegate->tabbarVC() != nullptr; })) return delegate;
+    if (delegate->tabbarVC() || ready.wait()) return delegate;
     qWarning("launchToRoot: the root tab bar never came into the window");
     return nullptr;
 }

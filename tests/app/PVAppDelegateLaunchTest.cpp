@@ -161,7 +161,8 @@ private Q_SLOTS:
         // with tab 1 selected.
         QLabel* image = delegate->launchImaView();
         QVERIFY(image && !delegate->tabbarVC() && !delegate->window()->rootViewController());
-        QTRY_VERIFY(delegate->tabbarVC());
+        QSignalSpy ready(delegate, &AppDelegate::rootTabBarReady);
+        QVERIFY(ready.wait());
         qApp->removeEventFilter(&recorder);
         QVERIFY(recorder.painted.contains(image));
         QCOMPARE(delegate->window()->rootViewController(), delegate->tabbarVC());
@@ -180,6 +181,8 @@ private Q_SLOTS:
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
         defaults->setBool(true, UserDefaultsKeys::IsLogin);
         defaults->setBool(false, UserDefaultsKeys::HasAutoLogin302);
+        QElapsedTimer clock;
+        clock.start();
         AppDelegate* delegate = launchToRoot({}, false);
 
         QCOMPARE(defaults->boolForKey(UserDefaultsKeys::IsLogin), false);
@@ -193,8 +196,6 @@ private Q_SLOTS:
         // Nothing under the launch image reads rows: the store's file waits for its first use.
         QVERIFY(!QFile::exists(ObjectStore::defaultStore()->storePath()));
 
-        QElapsedTimer clock;
-        clock.start();
         QTRY_COMPARE(delegate->tabbarVC()->selectedIndex(), 0);
         QVERIFY(clock.elapsed() >= Timer::milliseconds(AppDelegate::kLaunchImageSeconds) - 10);
         QTRY_VERIFY(!delegate->launchImaView() && !delegate->window()->findChild<QLabel*>("launchImaView"));
