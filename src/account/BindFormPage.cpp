@@ -7,9 +7,9 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/Font.h"
 #include "platform/ui/controls/KeyboardManager.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/views/Font.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "store/UserInfoHelper.h"
@@ -325,7 +325,7 @@ void BindFormPage::keyboardHide() {
 // --- the SMS code ---
 
 void BindFormPage::requestCode(const QString& phone, const AccountReply::Rules& rules) {
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     RequestIndicator::show(UserAPI::getVerifyCodeWithUserId(
         UserAPI::getUserId(), roomId(), phone, QStringLiteral("0"),
         AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {

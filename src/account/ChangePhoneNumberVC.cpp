@@ -8,9 +8,9 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Layer.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "store/UserInfoHelper.h"
@@ -140,7 +140,7 @@ void ChangePhoneNumberVC::sendMsgCode(QAbstractButton*) {
         StatusMessage::show(QStringLiteral("请输入正确的新手机号码"));
         return;
     }
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // Every answer is a status message in the busy indicator's place.
     using Tell = AccountReply::Tell;
     static const AccountReply::Rules rules{.failure = Tell::StatusMessage,
@@ -176,7 +176,7 @@ void ChangePhoneNumberVC::changePhoneNum(QAbstractButton*) {
         StatusMessage::show(refusal);
         return;
     }
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     static const AccountReply::Rules rules{.loginTakenOver = true,
                                            .refusalText = AccountSupport::kTryLaterError};
     RequestIndicator::show(UserAPI::changPhoneNumWith(

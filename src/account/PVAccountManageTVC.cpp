@@ -12,13 +12,13 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/CircularProgressImageView.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 #include "ui/NibFontRule.h"
@@ -134,7 +134,7 @@ void PVAccountManageTVC::showLoadFailure(int status, const QString& tips) {
 
 void PVAccountManageTVC::loadData() {
     m_userId = UserInfoHelper::share()->getUserId();
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
         ProgressHUD::dismiss();

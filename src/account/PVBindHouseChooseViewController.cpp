@@ -7,12 +7,12 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/navigation/PopupPresenter.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/PopupPresenter.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/lists/TableView.h"
 #include "platform/ui/views/Tag.h"
 #include "ui/NibFontRule.h"
 #include "ui/RequestIndicator.h"
@@ -136,7 +136,7 @@ void PVBindHouseChooseViewController::loadData() {
 
 void PVBindHouseChooseViewController::getbuildingListWithVillageId(const QString& parentId,
                                                                    const QString& type) {
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // Every answer but a success is the error indicator, code 400 too.
     static const AccountReply::Rules rules;
     RequestIndicator::show(UserAPI::getPlotMessageWithId(

@@ -5,10 +5,10 @@
 #include "AccountSupport.h"
 #include "FormParts.h"
 #include "net/UserAPI.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
@@ -73,7 +73,7 @@ void PVBindingHouseVC::binding(QAbstractButton*) {
     }
     bindBtn()->setEnabled(false);
     m_userId = UserAPI::getUserId();
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QVariant session = sessionId().isNull() ? QVariant() : QVariant(sessionId());
     const QPointer<PVBindingHouseVC> self(this);
     const QString userId = m_userId;

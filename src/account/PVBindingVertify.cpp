@@ -8,8 +8,8 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVValidatieTool.h"
@@ -119,7 +119,7 @@ void PVBindingVertify::verifyCodeAction(QAbstractButton*) {
         StatusMessage::show(QStringLiteral("请输入正确的手机号码！"));
         return;
     }
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // A refusal with a message is an alert; a failure and one without are the error indicator.
     using Tell = AccountReply::Tell;
     static const AccountReply::Rules rules{.failure = Tell::ErrorIndicator,
@@ -145,7 +145,7 @@ void PVBindingVertify::binding(QAbstractButton*) {
         return;
     }
     m_bindBtn->setEnabled(false);
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountSupport::endEditing();
     Timer::after(kSendDelaySeconds, this, [this] { sendQuest(); });
 }

@@ -12,10 +12,10 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/views/Screen.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Screen.h"
 #include "store/UserInfoHelper.h"
 #include "ui/NibFontRule.h"
 #include "ui/RequestIndicator.h"
@@ -141,7 +141,7 @@ void PVChooseVillageViewController::showList(const QVariantList& records) {
 }
 
 void PVChooseVillageViewController::getUserBindInfoWithUserId(const QString& userId) {
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
         ProgressHUD::dismiss();
@@ -162,7 +162,7 @@ void PVChooseVillageViewController::getUserBindInfoWithUserId(const QString& use
 void PVChooseVillageViewController::getUser() {
     m_userId = UserInfoHelper::share()->getUserId();
     m_mData.clear();
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
         ProgressHUD::dismiss();

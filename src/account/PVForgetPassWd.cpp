@@ -8,8 +8,8 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
 #include "store/UserDefaultsKeys.h"
 #include "ui/Bootstrap.h"
@@ -125,7 +125,7 @@ void PVForgetPassWd::nextBtnListern(QAbstractButton*) {
     }
 
     m_nextBtn->setEnabled(false);
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     static const AccountReply::Rules rules;
     const UserAPI::Block answer = AccountReply::completion(this, rules, [this, phone](const QVariantMap&) {
         ProgressHUD::showSuccess(QStringLiteral("密码修改成功!"), 1.0);

@@ -7,10 +7,10 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Screen.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
@@ -98,7 +98,7 @@ void PVInviteBindVC::submitBind(QAbstractButton*) {
     UserInfoHelper* helper = UserInfoHelper::share();
     const QString userId = helper->getUserId();
     const QString password = Values::textOrEmpty(helper->getUserInfoAndBindInfo(), "pwd");
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // A refusal with a message is an alert; one without is the error indicator.
     using Tell = AccountReply::Tell;
     static const AccountReply::Rules rules{.failure = Tell::ErrorIndicator,

@@ -9,13 +9,13 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ActivationGuard.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/StatusBar.h"
 #include "platform/ui/views/Window.h"
@@ -213,7 +213,7 @@ void PVInviteVC::creatInviteCode(QAbstractButton*) {
                                    QStringLiteral("暂无房间信息"), QString());
         return;
     }
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // Failures and refusals leave the button ready for another try; 400 leaves the page.
     static const AccountReply::Rules rules{.loginTakenOver = true, .reLoginBack = true};
     AccountReply::Steps steps;

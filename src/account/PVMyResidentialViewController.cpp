@@ -13,15 +13,15 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/navigation/NavigationItem.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
@@ -169,7 +169,7 @@ void PVMyResidentialViewController::reloadData(QAbstractButton*) {
 }
 
 void PVMyResidentialViewController::getUserBindInfoWithUserId(const QString& userId) {
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.stored = [](const QVariantMap& envelope) {
         UserInfoHelper::share()->changeUserInfoOrBindInfoWith(envelope.value(ReplyEnvelope::Result),

@@ -8,8 +8,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
 #include "store/NotificationNames.h"
 #include "store/UserInfoHelper.h"
@@ -86,7 +86,7 @@ void PVNickNameChangVC::changNickNameMsg(const QString& text) {
         StatusMessage::show(refusal);
         return;
     }
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     m_submitBtn->setEnabled(false);
     static const AccountReply::Rules rules{.loginTakenOver = true,
                                            .refusalText = AccountSupport::kTryLaterError};

@@ -12,13 +12,13 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/KeyboardManager.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/controls/KeyboardManager.h"
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/views/Tag.h"
 #include "shell/PVAppDelegate.h"
 #include "store/NotificationNames.h"
@@ -281,7 +281,7 @@ void PVRegPhoneVC::regFinal(QAbstractButton*) {
 
 void PVRegPhoneVC::registerAccount() {
     m_regisAndLogBtn->setEnabled(false);
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QString phone = m_phoneTfd->text();
     QString refusal;
     if (!PVValidatieTool::isPhone(phone))

@@ -9,11 +9,11 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/views/Screen.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Screen.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
@@ -75,7 +75,7 @@ void PVResurePwdVC::done(QAbstractButton*) {
         StatusMessage::show(QStringLiteral("请输入6-16数字或字母密码"));
         return;
     }
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // Every refusal but 400 means the password did not match.
     static const QString kWrongPassword = QStringLiteral("当前密码错误");
     static const AccountReply::Rules rules{.loginTakenOver = true,

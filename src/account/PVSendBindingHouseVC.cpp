@@ -5,8 +5,8 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
@@ -81,7 +81,7 @@ void PVSendBindingHouseVC::binding(QAbstractButton*) {
 
     bindBtn()->setEnabled(false);
     m_userId = UserAPI::getUserId();
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QVariantMap phase = chosenEntry(PVBindHouseChooseViewController::kPhaseTag);
     const QVariantMap fields{
         {QStringLiteral("uid"), m_userId},

@@ -11,13 +11,13 @@
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/BarButtonItem.h"
-#include "platform/ui/views/Font.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
-#include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Screen.h"
 #include "store/UserInfoHelper.h"
 #include "ui/C_lableHight.h"
 #include "ui/NibFontRule.h"
@@ -129,7 +129,7 @@ void PVSendBindingListViewController::showLoadFailure(int status, const QString&
 }
 
 void PVSendBindingListViewController::loadData() {
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // Every answer ends the busy indicator; the login taken over brings the re-login alert, which
     // keeps the page; of the other refusals only code 300 shows the load-failure view.
     using Tell = AccountReply::Tell;

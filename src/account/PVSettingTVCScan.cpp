@@ -2,14 +2,14 @@
 #include "PVSettingTVC.h"
 
 #include "net/EndpointTable.h"
-#include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "shell/SceneLink.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/SmartHomeLinkScenes.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 #include <QCoreApplication>
@@ -51,7 +51,7 @@ void PVSettingTVC::scanForGateway() {
         StatusMessage::show(kNoGateway);
         return;
     }
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     stopWifiTimer();
     m_wifiTimer = Timer::answerTimer(kScanSeconds, false, this, [this] { wifiTime(); });
     UDPGetTCPIP();

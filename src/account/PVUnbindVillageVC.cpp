@@ -8,8 +8,8 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
@@ -118,7 +118,7 @@ void PVUnbindVillageVC::viewDidLoad() {
 // --- the SMS code, to the account's own phone ---
 
 void PVUnbindVillageVC::getVerifyAction(QAbstractButton*) {
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     RequestIndicator::show(UserAPI::getVerifyCodeWithUserId(
         UserAPI::getUserId(), fieldOf(m_unBindInfo.value(QStringLiteral("hid"))),
         UserInfoHelper::share()->getPhoneNum(), QStringLiteral("1"),
@@ -141,7 +141,7 @@ void PVUnbindVillageVC::unbindAtion(QAbstractButton*) {
     }
     const QString userId = UserInfoHelper::share()->getUserId();
     const QVariant bindId = fieldOf(m_unBindInfo.value(QStringLiteral("bid")));
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
 
     AccountReply::Steps steps;
     // The binding has ended: the local data follow it even when the page has gone.

@@ -7,10 +7,11 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/AlertController.h"
-#include "platform/ui/views/CircularProgressImageView.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/views/CircularProgressImageView.h"
 #include "store/NotificationNames.h"
 #include "store/UserInfoHelper.h"
+#include "ui/RequestIndicator.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -88,7 +89,7 @@ void PVUserInfoTVC::saveImage(const QImage& image) {
 
 void PVUserInfoTVC::sendChangeHeadHttp(const QImage& image) {
     if (image.isNull()) return;
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // A refusal without a text "msg" only ends the busy indicator.
     static const AccountReply::Rules rules{.refusalWithoutMsg = AccountReply::Tell::Nothing,
                                            .loginTakenOver = true};

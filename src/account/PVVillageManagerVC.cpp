@@ -14,13 +14,13 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/BarButtonItem.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
-#include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
 #include "store/UserInfoHelper.h"
 #include "ui/NibFontRule.h"
 #include "ui/RequestIndicator.h"
@@ -103,7 +103,7 @@ void PVVillageManagerVC::showLoadFailure(int status, const QString& tips) {
 }
 
 void PVVillageManagerVC::loadData() {
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
         ProgressHUD::dismiss();

@@ -11,14 +11,14 @@
 #include "platform/services/Geocoder.h"
 #include "platform/services/LocationManager.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/Font.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/controls/SearchBar.h"
+#include "platform/ui/lists/TableView.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
-#include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/views/Screen.h"
-#include "platform/ui/controls/SearchBar.h"
 #include "platform/ui/navigation/Storyboard.h"
-#include "platform/ui/lists/TableView.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "shell/LSRequestObj.h"
 #include "shell/PVAppDelegate.h"
@@ -261,7 +261,7 @@ void PVchangeResidentialViewController::searchAction(QAbstractButton*) {
 }
 
 void PVchangeResidentialViewController::searchActionWithName(const QString& name) {
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVchangeResidentialViewController> self(this);
     RequestIndicator::show(UserAPI::searchPlotWithName(name, [self](const QVariant& reply,
                                                                     const HttpError& error) {

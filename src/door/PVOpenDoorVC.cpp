@@ -1,22 +1,22 @@
 #include "PVOpenDoorVC.h"
 
 #include "PVFirstPageHelper.h"
-#include "net/UserAPI.h"
 #include "platform/app/Bundle.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Window.h"
 #include "shell/LSTabBarViewController.h"
 #include "shell/PVAppDelegate.h"
 #include "shell/ShellScenes.h"
 #include "store/PVDoorShortKeyAPI.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 #include <QLabel>
@@ -222,7 +222,7 @@ void PVOpenDoorVC::buttonpress(QAbstractButton* sender) {
     if (!shared->openAllowed) return;
     // The press shows as pressed and busy; the door opens on the screen only once the module
     // says it opened (didWiFiReturnWith), so a silent module or a refusal never shows an opening.
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     shared->openAllowed = false;
     shared->shakeAllowed = false;
     m_openDoorBtn->setEnabled(false);

@@ -29,8 +29,6 @@ class UserAPI final {
 public:
     using Block = std::function<void(const QVariant& reply, const HttpError& error)>;
 
-    // The status text of the busy indicator while a base-server request runs (RequestIndicator).
-    static inline const QString kBusyStatus = QStringLiteral("请稍后...");
     static inline const QString kTimedOutText = QStringLiteral("网络连接超时，请稍后再试!");
     static inline const QString kFailedText = QStringLiteral("网络不给力，请稍后再试!");
     // The device id when none is stored.

@@ -1,10 +1,10 @@
 #include "O2O_webVIewController.h"
 
 #include "WebPageSupport.h"
-#include "net/UserAPI.h"
 #include "platform/services/WebView.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Screen.h"
+#include "ui/RequestIndicator.h"
 
 O2O_webVIewController::O2O_webVIewController(QObject* parent)
     : PVBaseViewController(parent) {}
@@ -14,7 +14,7 @@ void O2O_webVIewController::viewDidLoad() {
     m_webView = WebPageSupport::makeWebView(this);
     m_webView->setGeometry(view()->rect());
     connect(m_webView, &WebView::didStartLoad, this,
-            [] { ProgressHUD::show(QString(), UserAPI::kBusyStatus); });
+            [] { ProgressHUD::show(QString(), RequestIndicator::kBusyStatus); });
     connect(m_webView, &WebView::didFinishLoad, this, [this] {
         setTitle(m_webView->stringByEvaluatingJavaScriptFromString(QStringLiteral("document.title")));
         if (LoadFailView* failure = loadFaildView()) failure->hide();

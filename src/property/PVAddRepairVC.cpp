@@ -12,17 +12,18 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/KeyboardManager.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/controls/KeyboardManager.h"
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/views/Tag.h"
 #include "shell/BasePageSupport.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 #include <QLabel>
@@ -270,7 +271,7 @@ void PVAddRepairVC::submitRepair(QAbstractButton*) {
         StatusMessage::show(failing);
         return;
     }
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     m_submitBtn->setEnabled(false);
     send();
 }

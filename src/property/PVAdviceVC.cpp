@@ -13,14 +13,14 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/views/Image.h"
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/views/Nib.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
-#include "platform/ui/views/Screen.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Nib.h"
+#include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "shell/BasePageSupport.h"
 #include "store/UserInfoHelper.h"
@@ -103,7 +103,7 @@ void PVAdviceVC::loadData() {
                     Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
         return;
     }
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVAdviceVC> self(this);
     const int page = m_pageNum;
     const LatestRequest::Ticket ticket = m_listRequest.next();

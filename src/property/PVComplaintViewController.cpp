@@ -10,14 +10,14 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
-#include "platform/ui/navigation/BarButtonItem.h"
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
-#include "platform/ui/views/Screen.h"
+#include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Screen.h"
 #include "shell/BasePageSupport.h"
 #include "store/UserInfoHelper.h"
 #include "ui/RequestIndicator.h"
@@ -92,7 +92,7 @@ void PVComplaintViewController::loadData() {
         return;
     }
     m_pageNum = 1;
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     request();
 }
 

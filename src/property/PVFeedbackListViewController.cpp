@@ -8,14 +8,14 @@
 #include "WebPageSupport.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/lists/TableView.h"
 #include "platform/ui/navigation/BarButtonItem.h"
-#include "platform/ui/views/Font.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
-#include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/navigation/Storyboard.h"
-#include "platform/ui/lists/TableView.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Screen.h"
 #include "shell/BasePageSupport.h"
 #include "ui/RequestIndicator.h"
 
@@ -73,7 +73,7 @@ void PVFeedbackListViewController::viewDidLoad() {
 }
 
 void PVFeedbackListViewController::loadData() {
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVFeedbackListViewController> self(this);
     RequestIndicator::show(UserAPI::getFeedbackListWithUserId(
         UserAPI::getUserId(), [self](const QVariant& reply, const HttpError& error) {
@@ -122,7 +122,7 @@ void PVFeedbackListViewController::tooFeedbackAddVC(QAbstractButton*) {
 
 void PVFeedbackListViewController::deleteFeedbackWithId(const QVariant& feedbackId,
                                                         const IndexPath& indexPath) {
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVFeedbackListViewController> self(this);
     // The record, not its row number, says what leaves the list: a reload may come between.
     const QVariant record = m_mData.value(indexPath.row);

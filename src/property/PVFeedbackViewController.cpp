@@ -6,11 +6,11 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/controls/TextChangeFilter.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Screen.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PVValidatieTool.h"
 #include "ui/RequestIndicator.h"
@@ -119,7 +119,7 @@ void PVFeedbackViewController::submitAction(QAbstractButton*) {
         return;
     }
     m_submitBtn->setEnabled(false);
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVFeedbackViewController> self(this);
     RequestIndicator::show(UserAPI::feedbackWithUserId(UserInfoHelper::share()->getUserId(), text, phone,
                                                        [self](const QVariant& reply, const HttpError& error) {

@@ -13,13 +13,13 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
-#include "platform/ui/views/Screen.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/lists/TableView.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
@@ -154,7 +154,7 @@ void PVGongGaoViewController::loadData() {
 }
 
 void PVGongGaoViewController::loadMessageData() {
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVGongGaoViewController> self(this);
     const PVUnreadService::Kind* unread = kindOf(m_type) ? kindOf(m_type)->unread : nullptr;
     const int page = m_pageNum;

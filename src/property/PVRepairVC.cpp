@@ -11,14 +11,14 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
-#include "platform/ui/navigation/BarButtonItem.h"
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
-#include "platform/ui/views/Screen.h"
+#include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Screen.h"
 #include "shell/BasePageSupport.h"
 #include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
@@ -88,7 +88,7 @@ void PVRepairVC::loadData() {
         showFailure(0, kNoHouseTip, kGoBindTitle);
         return;
     }
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVRepairVC> self(this);
     const int page = m_pageNum;
     const LatestRequest::Ticket ticket = m_listRequest.next();

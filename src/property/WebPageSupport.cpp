@@ -1,11 +1,11 @@
 #include "WebPageSupport.h"
 
-#include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
 #include "platform/services/WebView.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/ViewController.h"
+#include "ui/RequestIndicator.h"
 
 #include <QUrl>
 
@@ -25,7 +25,7 @@ WebView* makeWebView(ViewController* page) {
 
 void load(WebView* webView, const QString& address, std::function<void()> cancel) {
     Log::write(address);
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, std::move(cancel));
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, std::move(cancel));
     webView->loadRequest(QUrl(address));
 }
 

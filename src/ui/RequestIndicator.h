@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 
 class RequestManager;
 
@@ -11,5 +12,8 @@ class RequestManager;
 // the nearby villages) show none.
 class RequestIndicator final {
 public:
+    // The indicator's status text, also where a page waits for something else than a request.
+    static inline const QString kBusyStatus = QStringLiteral("请稍后...");
+
     static void show(const QPointer<RequestManager>& request);
 };

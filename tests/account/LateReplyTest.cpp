@@ -12,6 +12,7 @@
 #include "sim/DemoEstateClient.h"
 #include "store/NotificationNames.h"
 #include "support/TestSupport.h"
+#include "ui/RequestIndicator.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -203,7 +204,8 @@ private Q_SLOTS:
                      QStringLiteral("6025"));
             QCOMPARE(loginOk.count, 1);
             QCOMPARE(defaults->stringForKey(UserDefaultsKeys::LocalDoorMsg), QStringLiteral("0"));
-            QCOMPARE(hud.statuses, QStringList{UserAPI::kBusyStatus}); // the list's own, while it loads
+            QCOMPARE(hud.statuses,
+                     QStringList{RequestIndicator::kBusyStatus}); // the list's own, while it loads
         } else {
             QCOMPARE(UserInfoHelper::share()->getUserInfoAndBindInfo(), recordBefore);
             QCOMPARE(loginOk.count, 0);

@@ -2,17 +2,17 @@
 #include "LoginFixture.h"
 #include "door/DoorFixture.h"
 #include "net/EndpointTable.h"
-#include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/PushClient.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/controls/KeyboardManager.h"
+#include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "sim/estate/BaseServerSim.h"
 #include "store/NotificationNames.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
+#include "ui/RequestIndicator.h"
 
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -144,12 +144,12 @@ private Q_SLOTS:
             QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Image);
             QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
             QCOMPARE(ProgressHUD::status(), refusal);
-            QVERIFY(!hud.statuses.contains(UserAPI::kBusyStatus)); // no request was started
-            QTRY_VERIFY(!ProgressHUD::isVisible());                // gone after 1 s
+            QVERIFY(!hud.statuses.contains(RequestIndicator::kBusyStatus)); // no request was started
+            QTRY_VERIFY(!ProgressHUD::isVisible());                         // gone after 1 s
             QVERIFY(base().requests().isEmpty());
             return;
         }
-        QCOMPARE(ProgressHUD::status(), UserAPI::kBusyStatus);
+        QCOMPARE(ProgressHUD::status(), RequestIndicator::kBusyStatus);
         QVERIFY(base().waitForRequests(1));
         const SimRequest sent = base().requestsTo(kLoginPath).value(0);
         QCOMPARE(sent.method, QStringLiteral("POST"));
@@ -254,15 +254,15 @@ private Q_SLOTS:
         const QPointer<PVNewLoginVC> page(login.page);
         bool tappedWhileShown = false;
         QObject observer;
-        NotificationCenter::defaultCenter()->addObserver(&observer, NotificationNames::LoginOk,
-                                                         [&](const Notification&) {
-            if (!whileClosing) return;
-            QTimer::singleShot(0, &observer, [&] {
-                if (tappedWhileShown || !page || !page->view()->isVisible()) return;
-                tappedWhileShown = true;
-                tap(loginButton);
+        NotificationCenter::defaultCenter()->addObserver(
+            &observer, NotificationNames::LoginOk, [&](const Notification&) {
+                if (!whileClosing) return;
+                QTimer::singleShot(0, &observer, [&] {
+                    if (tappedWhileShown || !page || !page->view()->isVisible()) return;
+                    tappedWhileShown = true;
+                    tap(loginButton);
+                });
             });
-        });
         login.logIn(QStringLiteral("13800000001"), QStringLiteral("123456"));
         if (!whileClosing) tap(loginButton);
         QTRY_VERIFY(!login.isPresented());
@@ -331,13 +331,13 @@ private Q_SLOTS:
         HudRecorder hud;
 
         login.logIn(QStringLiteral("13800000001"), QStringLiteral("123456"));
-        QCOMPARE(ProgressHUD::status(), UserAPI::kBusyStatus);
+        QCOMPARE(ProgressHUD::status(), RequestIndicator::kBusyStatus);
         QTRY_VERIFY_WITH_TIMEOUT(hud.shown.size() > 1 || !ProgressHUD::isVisible(), 5000);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         if (shown.isEmpty()) {
-            QCOMPARE(hud.statuses, QStringList{UserAPI::kBusyStatus});
+            QCOMPARE(hud.statuses, QStringList{RequestIndicator::kBusyStatus});
         } else {
-            QCOMPARE(hud.statuses, (QStringList{UserAPI::kBusyStatus, shown}));
+            QCOMPARE(hud.statuses, (QStringList{RequestIndicator::kBusyStatus, shown}));
             QCOMPARE(hud.find(shown).kind, ProgressHUD::Kind::Error);
         }
         QVERIFY(StoredState::now() == before);

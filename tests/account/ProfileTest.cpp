@@ -6,10 +6,11 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/services/ImagePickerController.h"
 #include "platform/services/PushClient.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/CircularProgressImageView.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "store/NotificationNames.h"
+#include "ui/RequestIndicator.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -206,7 +207,7 @@ private Q_SLOTS:
 
         if (told.isEmpty()) {
             QTRY_VERIFY(!ProgressHUD::isVisible()); // the busy indicator does not stay up
-            QCOMPARE(m_f->hud.shown.last().status, UserAPI::kBusyStatus);
+            QCOMPARE(m_f->hud.shown.last().status, RequestIndicator::kBusyStatus);
         } else {
             QTRY_VERIFY(m_f->told(told));
         }

@@ -2,17 +2,17 @@
 #include "PageFixture.h"
 #include "account/PVSettingTVC.h"
 #include "net/EndpointTable.h"
-#include "net/UserAPI.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationItem.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Tag.h"
 #include "smarthome/link/PVAPSetingVC.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
+#include "ui/RequestIndicator.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -185,7 +185,7 @@ private Q_SLOTS:
         ViewController* feedback = settings.stack.top();
         QCOMPARE(shownPage(feedback), QStringLiteral("PVFeedbackListViewController"));
         QTRY_COMPARE(feedback->appearanceState(), ViewController::AppearanceState::Appeared);
-        QCOMPARE(hudText(), UserAPI::kBusyStatus);
+        QCOMPARE(hudText(), RequestIndicator::kBusyStatus);
 
         tap(feedback->navigationItem()->leftBarButtonItem()->customView());
         QTRY_COMPARE(settings.stack.top(), settings.page.data());
@@ -206,7 +206,7 @@ private Q_SLOTS:
         gateway.answers = answers;
         SettingsPage settings;
         settings.tap(3, 0);
-        QCOMPARE(ProgressHUD::status(), UserAPI::kBusyStatus);
+        QCOMPARE(ProgressHUD::status(), RequestIndicator::kBusyStatus);
         QTRY_VERIFY(qobject_cast<PVAPSetingVC*>(settings.stack.top()));
         QCOMPARE(settings.stack.top()->property("serverIP").toString(), QStringLiteral("127.0.0.1"));
         QCOMPARE(settings.page->serverIP(), QStringLiteral("127.0.0.1"));

@@ -2,7 +2,6 @@
 #include "account/LoginFixture.h"
 #include "mall/home/LSViewController.h"
 #include "net/EndpointTable.h"
-#include "net/UserAPI.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/PushClient.h"
@@ -11,6 +10,7 @@
 #include "sim/estate/DemoEstateServer.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
+#include "ui/RequestIndicator.h"
 
 #include <QTest>
 
@@ -149,7 +149,7 @@ private Q_SLOTS:
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
         QVERIFY2(!defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302), "the login was answered already");
         bool cancelled = false;
-        ProgressHUD::show({}, UserAPI::kBusyStatus, [&cancelled] { cancelled = true; });
+        ProgressHUD::show({}, RequestIndicator::kBusyStatus, [&cancelled] { cancelled = true; });
         QTRY_VERIFY_WITH_TIMEOUT(defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302), 15000);
         QVERIFY(ProgressHUD::pressCancel());
         QVERIFY(cancelled);

@@ -3,7 +3,6 @@
 #include "mall/catalog/LSShopViewController.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/EndpointTable.h"
-#include "net/UserAPI.h"
 #include "platform/app/Bundle.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -12,17 +11,18 @@
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/WebView.h"
 #include "platform/services/WebViewBridge.h"
-#include "platform/ui/views/Image.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/views/Screen.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/TabBarController.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Window.h"
 #include "property/WebPageSupport.h"
 #include "shell/LSRequestObj.h"
 #include "shell/PVAppDelegate.h"
 #include "store/NotificationNames.h"
 #include "ui/PopCancel.h"
+#include "ui/RequestIndicator.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -137,7 +137,7 @@ void LSAdViewController::loadUrl() {
     AnalyticsClient::shared()->event(kAnalyticsEvent, {{QStringLiteral("url"), address}});
     QPointer<LSAdViewController> self(this);
     // Cancelling only hides the indicator: the load goes on.
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [self] {
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [self] {
         if (self) self->m_busyShown = false;
     });
     m_busyShown = true;

@@ -13,16 +13,17 @@
 #include "platform/net/HttpError.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/controls/AlertController.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/navigation/NavigationItem.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/QRCode.h"
 #include "platform/ui/views/Screen.h"
 #include "store/UserInfoHelper.h"
+#include "ui/RequestIndicator.h"
 
 namespace {
 constexpr int kPageMargin = 10;
@@ -142,7 +143,7 @@ void CardDetailPage::viewDidLoad() {
 
 void CardDetailPage::getUserdCardMsg() {
     UserInfoHelper::share()->getUserInfoAndBindInfo();
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus);
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus);
     const QPointer<CardDetailPage> self(this);
     UserAPI::getOrPostOpenRedAD(1, kInfoPath, QVariantMap{{QStringLiteral("cid"), m_cardCidStr}},
                                 [self](const QVariant& reply, const HttpError& error) {
@@ -221,7 +222,7 @@ void CardDetailPage::alertViewClickedButtonAtIndex(int buttonIndex) {
 }
 
 QString CardDetailPage::deleteBusyStatus() const {
-    return UserAPI::kBusyStatus;
+    return RequestIndicator::kBusyStatus;
 }
 
 void CardDetailPage::deleteUserdCardMsg() {

@@ -10,19 +10,20 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/views/Image.h"
-#include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/animation/Transition.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Layer.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/animation/Transition.h"
 #include "property/PVKQWebViewController.h"
 #include "store/UserInfoHelper.h"
 #include "ui/C_lableHight.h"
 #include "ui/PVEnlargeTouchArea.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 namespace {
@@ -129,7 +130,7 @@ void CardListPage::loadMore() {
 void CardListPage::getBusinessCardListMsg(const QString& business, const QString& pageNo) {
     UserInfoHelper::share()->getUserInfoAndBindInfo();
     // Cancelling only closes the indicator: the reply is still handled.
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QVariantMap fields{{QStringLiteral("pageNo"), pageNo},
                              {QStringLiteral("pageSize"), QStringLiteral("10")},
                              {QStringLiteral("cname"), business},

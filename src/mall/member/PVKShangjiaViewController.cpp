@@ -6,14 +6,15 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Values.h"
 #include "platform/net/HttpError.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshHeader.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/lists/TableViewCell.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Screen.h"
 #include "store/UserInfoHelper.h"
+#include "ui/RequestIndicator.h"
 
 namespace {
 const QString kCellIdentifier = QStringLiteral("merchantCell");
@@ -75,7 +76,7 @@ void PVKShangjiaViewController::viewDidLoad() {
 
 void PVKShangjiaViewController::getBusinessListMsg() {
     // Cancelling only closes the indicator: the reply is still handled.
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QVariantMap fields{{QStringLiteral("uid"), UserInfoHelper::share()->getUserId()},
                              {QStringLiteral("status"), m_businessStatus}};
     const QPointer<PVKShangjiaViewController> self(this);

@@ -10,20 +10,21 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/navigation/BarButtonItem.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/navigation/NavigationBar.h"
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
-#include "platform/ui/views/Screen.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/lists/TableView.h"
+#include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/navigation/NavigationBar.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "shell/BasePageSupport.h"
 #include "store/UserInfoHelper.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 #include <QPushButton>
@@ -179,7 +180,7 @@ void PVNewPaymentDetailVC::loadMore() {
 
 void PVNewPaymentDetailVC::getPaymentDetailListWidth(const QString& status, const QString& pageSize,
                                                      const QString& pageNo) {
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus);
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus);
     setFiltersEnabled(false);
     const QPointer<PVNewPaymentDetailVC> self(this);
     const qint64 requestedPage = pageNo.toLongLong();

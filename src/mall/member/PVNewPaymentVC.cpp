@@ -6,11 +6,12 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Font.h"
 #include "platform/ui/views/Screen.h"
 #include "store/UserInfoHelper.h"
+#include "ui/RequestIndicator.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -119,7 +120,7 @@ void PVNewPaymentVC::paymentTime() {
 
 void PVNewPaymentVC::getPaymentMsg() {
     stopPaymentTimer();
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus);
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus);
     const QVariantMap fields{{QStringLiteral("uid"), UserInfoHelper::share()->getUserId()}};
     const QPointer<PVNewPaymentVC> self(this);
     UserAPI::getOrPostOpenRedAD(

@@ -9,12 +9,13 @@
 #include "platform/app/Dialer.h"
 #include "platform/foundation/Values.h"
 #include "platform/net/HttpError.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Font.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "ui/C_lableHight.h"
+#include "ui/RequestIndicator.h"
 
 namespace {
 constexpr int kHeadingHeight = 45;
@@ -66,7 +67,7 @@ void PVSJXiangViewController::viewDidLoad() {
 
 void PVSJXiangViewController::getUserdCardMsgWith(const QString& aduid) {
     // Cancelling only closes the indicator: the reply is still handled.
-    ProgressHUD::show(QString(), UserAPI::kBusyStatus, [] {});
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVSJXiangViewController> self(this);
     UserAPI::getOrPostOpenRedAD(
         1, kPath, QVariantMap{{QStringLiteral("aduid"), aduid}},

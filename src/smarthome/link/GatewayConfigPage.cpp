@@ -3,7 +3,6 @@
 #include "GatewayPageParts.h"
 #include "PVAPSetHelper.h"
 #include "PVSHCommonMSg.h"
-#include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Screen.h"
 #include "ui/Bootstrap.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 #include <QLineEdit>
@@ -79,7 +79,8 @@ void GatewayConfigPage::sureBtnListern(QAbstractButton*) {
         StatusMessage::show(refused);
         return;
     }
-    ProgressHUD::show({}, UserAPI::kBusyStatus, [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
+    ProgressHUD::show({}, RequestIndicator::kBusyStatus,
+                      [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     PVAPSetHelper* channel = PVAPSetHelper::shared();
     if (!channel) channel = PVAPSetHelper::installShared();

@@ -6,21 +6,21 @@
 #include "PVNewChangeAPSetWiFiVC.h"
 #include "PVSHCommonMSg.h"
 #include "SmartHomeLinkScenes.h"
-#include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/controls/AlertController.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/views/Image.h"
-#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/views/Screen.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewCell.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "ui/Bootstrap.h"
+#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 #include <QLabel>
@@ -208,7 +208,8 @@ void PVNewAPSetHomePageVC::alertViewClickedButtonAtIndex(int tag, int buttonInde
 
 namespace {
 void showBusy() {
-    ProgressHUD::show({}, UserAPI::kBusyStatus, [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
+    ProgressHUD::show({}, RequestIndicator::kBusyStatus,
+                      [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
 }
 } // namespace
 

@@ -4,26 +4,25 @@
 #include "door/DoorFixture.h"
 #include "mall/home/LSViewController.h"
 #include "net/EndpointTable.h"
-#include "net/UserAPI.h"
 #include "platform/app/Bundle.h"
 #include "platform/app/UIApplication.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/net/MQTTClient.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/PushClient.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Window.h"
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
 #include "shell/PVCustomTitleView.h"
 #include "shell/PVFirstViewController.h"
+#include "sim/Sandbox.h"
 #include "sim/estate/BaseServerSim.h"
 #include "sim/mall/MallApiServerSim.h"
-#include "sim/Sandbox.h"
 #include "store/NotificationNames.h"
 #include "store/ObjectStore.h"
 #include "store/PVDoorShortKeyAPI.h"
@@ -33,6 +32,7 @@
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 #include "ui/Finger.h"
+#include "ui/RequestIndicator.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -262,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(!PVAppDelegate::shared()->loginFlag());
         QVERIFY(home.page->isLogin());
         bool cancelled = false;
-        ProgressHUD::show({}, UserAPI::kBusyStatus, [&cancelled] { cancelled = true; });
+        ProgressHUD::show({}, RequestIndicator::kBusyStatus, [&cancelled] { cancelled = true; });
         QTRY_COMPARE(doors->getFirstPageClockMsg("102").size(), 1);
         QVERIFY(ProgressHUD::pressCancel());
         QVERIFY(cancelled);
