@@ -1,15 +1,15 @@
 #include "LSHaoTuanCell.h"
 
 #include "CountTimerView.h"
-#include "PromotionRowParts.h"
+#include "mall/catalog/parts/PromotionRowParts.h"
 #include "mall/member/MallPageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/AttributedText.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "ui/StrikeThroughLabel.h"
 
 #include <QAbstractButton>

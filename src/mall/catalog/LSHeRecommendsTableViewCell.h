@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CartControls.h"
+#include "mall/catalog/parts/CartControls.h"
 #include "platform/ui/lists/TableViewCell.h"
 
 #include <QPointer>

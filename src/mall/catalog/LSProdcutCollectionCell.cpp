@@ -1,16 +1,16 @@
 #include "LSProdcutCollectionCell.h"
 
-#include "LSShopCell.h"
-#include "LSViewBottomCell.h"
+#include "mall/catalog/parts/LSShopCell.h"
+#include "mall/catalog/parts/LSViewBottomCell.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/Storyboard.h"
 
 #include <QFontMetricsF>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "LSWanEightCell.h"
 
-#include "PromotionRowParts.h"
+#include "mall/catalog/parts/PromotionRowParts.h"
 #include "mall/member/MallPageSupport.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/AttributedText.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "ui/StrikeThroughLabel.h"
 
 #include <QAbstractButton>

@@ -1,17 +1,17 @@
 #include "LSWeakCollectionViewCell.h"
 
-#include "LSShopCell.h"
-#include "PromotionRowParts.h"
-#include "RecommendPrices.h"
+#include "mall/catalog/parts/LSShopCell.h"
+#include "mall/catalog/parts/PromotionRowParts.h"
+#include "mall/catalog/parts/RecommendPrices.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "ui/StrikeThroughLabel.h"
 
 #include <QLabel>

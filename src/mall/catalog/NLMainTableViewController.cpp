@@ -1,7 +1,7 @@
 #include "NLMainTableViewController.h"
 
 #include "LSShopViewController.h"
-#include "LSViewBottomCell.h"
+#include "mall/catalog/parts/LSViewBottomCell.h"
 #include "platform/ui/lists/CollectionViewFlowLayout.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Nib.h"

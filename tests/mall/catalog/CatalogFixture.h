@@ -4,7 +4,7 @@
 #include "account/HudRecorder.h"
 #include "mall/MallRequestsSettled.h"
 #include "mall/catalog/LSSecondViewController.h"
-#include "mall/catalog/LSShopCell.h"
+#include "mall/catalog/parts/LSShopCell.h"
 #include "mall/order/LSCartCount.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "sim/mall/MallApiServerSim.h"

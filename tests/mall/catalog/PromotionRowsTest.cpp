@@ -2,7 +2,7 @@
 #include "mall/catalog/CountTimerView.h"
 #include "mall/catalog/LSHaoTuanCell.h"
 #include "mall/catalog/LSWanEightCell.h"
-#include "mall/catalog/PromotionRowParts.h"
+#include "mall/catalog/parts/PromotionRowParts.h"
 #include "net/EndpointTable.h"
 #include "platform/ui/views/ButtonStateImages.h"
 #include "platform/ui/views/Image.h"

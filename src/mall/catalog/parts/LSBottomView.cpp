@@ -1,11 +1,11 @@
 #include "LSBottomView.h"
 
 #include "mall/order/LSCartButton.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
 #include "platform/ui/views/Nib.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/navigation/Storyboard.h"
 
 #include <QMouseEvent>
 

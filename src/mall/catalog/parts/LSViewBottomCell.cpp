@@ -5,10 +5,10 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/Storyboard.h"
 
 #include <QLabel>
 #include <QUrl>

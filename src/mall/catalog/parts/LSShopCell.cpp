@@ -7,10 +7,10 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "ui/StrikeThroughLabel.h"
 
 #include <QLabel>
