@@ -1,6 +1,6 @@
 #include "LSHaoTuanCell.h"
 
-#include "CountTimerView.h"
+#include "mall/catalog/countdown/CountTimerView.h"
 #include "mall/catalog/parts/PromotionRowParts.h"
 #include "mall/member/MallPageSupport.h"
 #include "platform/foundation/Foundation.h"

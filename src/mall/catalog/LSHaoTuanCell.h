@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QVariantMap>
 
-#include "CountTimerView.h"
+#include "mall/catalog/countdown/CountTimerView.h"
 #include "ui/StrikeThroughLabel.h"
 
 #include <QAbstractButton>

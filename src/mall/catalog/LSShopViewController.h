@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LSTimeLabelWithDay.h"
 #include "NLMainTableViewController.h"
 #include "SelectTypeDetailPage.h"
+#include "mall/catalog/countdown/LSTimeLabelWithDay.h"
 #include "mall/order/LSCartButton.h"
 #include "ui/DownSheetDelegate.h"
 #include "ui/Item.h"

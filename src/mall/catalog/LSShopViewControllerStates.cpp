@@ -1,7 +1,7 @@
 // The product page's purchase state: the resident's quota of an activity, the bottom bar, the
 // activity strip with its countdown, the activity-over overlay and the badges.
 #include "LSShopViewController.h"
-#include "LSTimeLabelWithDay.h"
+#include "mall/catalog/countdown/LSTimeLabelWithDay.h"
 
 #include "mall/member/MallPageSupport.h"
 #include "net/FailedRequest.h"
@@ -11,9 +11,9 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "shell/LSClassIfication.h"
 #include "store/UserInfoHelper.h"
 

@@ -2,13 +2,13 @@
 // pager, the product panel, the choice row and the container of the "guess you like" grid; the
 // bottom bar; the navigation bar's back and cart buttons.
 #include "LSShopViewController.h"
-#include "LSTimeLabelWithDay.h"
+#include "mall/catalog/countdown/LSTimeLabelWithDay.h"
 #include "mall/order/LSCartButton.h"
 #include "platform/ui/navigation/BarButtonItem.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "ui/StrikeThroughLabel.h"
 

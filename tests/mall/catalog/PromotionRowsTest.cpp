@@ -1,7 +1,7 @@
 #include "CatalogFixture.h"
-#include "mall/catalog/CountTimerView.h"
 #include "mall/catalog/LSHaoTuanCell.h"
 #include "mall/catalog/LSWanEightCell.h"
+#include "mall/catalog/countdown/CountTimerView.h"
 #include "mall/catalog/parts/PromotionRowParts.h"
 #include "net/EndpointTable.h"
 #include "platform/ui/views/ButtonStateImages.h"

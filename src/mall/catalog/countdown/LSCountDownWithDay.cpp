@@ -1,9 +1,9 @@
 #include "LSCountDownWithDay.h"
 
 #include "CountDownDigits.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Nib.h"
-#include "platform/ui/navigation/Storyboard.h"
 
 #include <QLabel>
 

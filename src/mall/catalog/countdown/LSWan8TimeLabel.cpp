@@ -1,9 +1,9 @@
 #include "LSWan8TimeLabel.h"
 
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Nib.h"
-#include "platform/ui/navigation/Storyboard.h"
 
 #include <QLabel>
 

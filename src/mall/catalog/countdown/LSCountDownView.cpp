@@ -1,8 +1,8 @@
 #include "LSCountDownView.h"
 
 #include "CountDownDigits.h"
-#include "platform/ui/views/Nib.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Nib.h"
 
 #include <QLabel>
 
