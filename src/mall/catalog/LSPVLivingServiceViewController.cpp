@@ -1,20 +1,20 @@
 #include "LSPVLivingServiceViewController.h"
 
-#include "CS_containerViewController.h"
 #include "LivingServiceCollectionViewCell.h"
 #include "LivingServiceTableViewCell.h"
 #include "account/AccountScenes.h"
 #include "account/PVchangeResidentialViewController.h"
+#include "mall/catalog/merchant/CS_containerViewController.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/CollectionViewFlowLayout.h"
 #include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/views/Nib.h"
-#include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Nib.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QAbstractButton>
 

@@ -1,14 +1,14 @@
 #include "LivingServiceCollectionViewCell.h"
 
-#include "MenuItemCell.h"
+#include "mall/catalog/merchant/MenuItemCell.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/Storyboard.h"
-#include "platform/ui/navigation/ViewController.h"
 
 #include <QLabel>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "ShopCarFixture.h"
-#include "mall/catalog/CS_containerViewController.h"
-#include "mall/catalog/CS_productDetViewController.h"
+#include "mall/catalog/merchant/CS_containerViewController.h"
+#include "mall/catalog/merchant/CS_productDetViewController.h"
 #include "mall/catalog/LSSecondViewController.h"
 #include "mall/catalog/LSShopViewController.h"
 #include "mall/order/LSCartButton.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/views/ImageBrowser.h"
-#include "platform/ui/views/PageControl.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/lists/ScrollViewDelegate.h"
+#include "platform/ui/views/ImageBrowser.h"
+#include "platform/ui/views/PageControl.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QLabel>

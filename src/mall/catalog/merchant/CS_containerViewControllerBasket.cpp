@@ -9,8 +9,8 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Numbers.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Image.h"
 
 #include <algorithm>
 

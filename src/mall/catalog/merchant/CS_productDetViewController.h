@@ -1,10 +1,10 @@
 #pragma once
 
 #include "mall/order/GoodsModel.h"
-#include "platform/ui/views/ImageBrowser.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
+#include "platform/ui/views/ImageBrowser.h"
 #include "shell/PVBaseViewController.h"
 #include "ui/ThrowLineTool.h"
 

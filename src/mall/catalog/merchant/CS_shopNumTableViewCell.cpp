@@ -1,8 +1,8 @@
 #include "CS_shopNumTableViewCell.h"
 
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "ui/StrikeThroughLabel.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "CS_shangImgViewCell.h"
 
-#include "platform/ui/views/Font.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Font.h"
 
 #include <QLabel>
 
