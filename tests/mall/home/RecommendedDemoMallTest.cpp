@@ -1,7 +1,7 @@
 #include "account/AccountFixture.h"
 #include "mall/catalog/LSActionView.h"
-#include "mall/catalog/LSHeRecommendsTableViewCell.h"
 #include "mall/catalog/LSSelectTypeView.h"
+#include "mall/catalog/promotions/LSHeRecommendsTableViewCell.h"
 #include "mall/home/LSHeRecommendsViewController.h"
 #include "mall/home/LSShopGoodsViewController.h"
 #include "net/EndpointTable.h"

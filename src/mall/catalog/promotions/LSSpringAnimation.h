@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/ui/controls/TouchEvent.h"
 #include "platform/ui/lists/IndexPath.h"
 #include "platform/ui/lists/ScrollView.h"
-#include "platform/ui/controls/TouchEvent.h"
 #include "platform/ui/navigation/ViewController.h"
 
 #include <QObject>
