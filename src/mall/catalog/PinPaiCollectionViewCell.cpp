@@ -1,12 +1,12 @@
 #include "PinPaiCollectionViewCell.h"
 
-#include "LivingServiceCollectionViewCell.h"
+#include "mall/catalog/services/LivingServiceCollectionViewCell.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/Storyboard.h"
 
 #include <QLabel>
 #include <QUrl>

@@ -1,9 +1,9 @@
 #include "MerchantFixture.h"
-#include "mall/catalog/LSPVLivingServiceViewController.h"
 #include "mall/catalog/LSPVPinPaiViewController.h"
-#include "mall/catalog/LivingServiceCollectionViewCell.h"
 #include "mall/catalog/PinPaiCollectionViewCell.h"
 #include "mall/catalog/merchant/CS_productDetViewController.h"
+#include "mall/catalog/services/LSPVLivingServiceViewController.h"
+#include "mall/catalog/services/LivingServiceCollectionViewCell.h"
 #include "platform/ui/views/PageControl.h"
 #include "sim/Sandbox.h"
 
