@@ -9,7 +9,7 @@
 #include "PVMallTypeCollectionCell.h"
 #include "PVMallTypeHeaderView.h"
 #include "PVMallTypeTableViewCell.h"
-#include "PinPaiCollectionViewCell.h"
+#include "mall/catalog/brands/PinPaiCollectionViewCell.h"
 #include "mall/catalog/countdown/LSCountDownView.h"
 #include "mall/catalog/countdown/LSCountDownWithDay.h"
 #include "mall/catalog/countdown/LSWan8TimeLabel.h"

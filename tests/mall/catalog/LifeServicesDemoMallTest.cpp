@@ -1,6 +1,6 @@
 #include "MerchantFixture.h"
-#include "mall/catalog/LSPVPinPaiViewController.h"
-#include "mall/catalog/PinPaiCollectionViewCell.h"
+#include "mall/catalog/brands/LSPVPinPaiViewController.h"
+#include "mall/catalog/brands/PinPaiCollectionViewCell.h"
 #include "mall/catalog/merchant/CS_productDetViewController.h"
 #include "mall/catalog/services/LSPVLivingServiceViewController.h"
 #include "mall/catalog/services/LivingServiceCollectionViewCell.h"

@@ -1,6 +1,6 @@
 #include "account/HudRecorder.h"
 #include "app/AppScenes.h"
-#include "mall/catalog/LSPVPinPaiViewController.h"
+#include "mall/catalog/brands/LSPVPinPaiViewController.h"
 #include "mall/catalog/merchant/CS_containerViewController.h"
 #include "mall/catalog/services/LSPVLivingServiceViewController.h"
 #include "mall/home/LSLivingViewController.h"
