@@ -1,8 +1,6 @@
 #include "MallCatalogScenes.h"
 
 #include "LSSecTypeCell.h"
-#include "LSSecondViewController.h"
-#include "LSShopViewController.h"
 #include "LSThirdTypeCell.h"
 #include "LSTypeCell.h"
 #include "LSTypesController.h"
@@ -24,6 +22,8 @@
 #include "mall/catalog/parts/LSBottomView.h"
 #include "mall/catalog/parts/LSShopCell.h"
 #include "mall/catalog/parts/LSViewBottomCell.h"
+#include "mall/catalog/product/LSSecondViewController.h"
+#include "mall/catalog/product/LSShopViewController.h"
 #include "mall/catalog/promotions/LSHaoTuanCell.h"
 #include "mall/catalog/promotions/LSHeRecommendsTableViewCell.h"
 #include "mall/catalog/promotions/LSProdcutCollectionCell.h"

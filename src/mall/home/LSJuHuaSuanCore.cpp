@@ -1,6 +1,6 @@
 #include "LSJuHuaSuanCore.h"
 
-#include "mall/catalog/LSShopViewController.h"
+#include "mall/catalog/product/LSShopViewController.h"
 #include "mall/catalog/promotions/LSHaoTuanCell.h"
 #include "mall/catalog/promotions/LSSpringAnimation.h"
 #include "mall/catalog/promotions/LSWanEightCell.h"

@@ -1,7 +1,7 @@
 #include "PromotionListPage.h"
 
-#include "mall/catalog/LSShopViewController.h"
 #include "mall/catalog/parts/LSShopCell.h"
+#include "mall/catalog/product/LSShopViewController.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/MallRequest.h"

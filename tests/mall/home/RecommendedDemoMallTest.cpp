@@ -1,6 +1,6 @@
 #include "account/AccountFixture.h"
-#include "mall/catalog/LSActionView.h"
-#include "mall/catalog/LSSelectTypeView.h"
+#include "mall/catalog/product/LSActionView.h"
+#include "mall/catalog/product/LSSelectTypeView.h"
 #include "mall/catalog/promotions/LSHeRecommendsTableViewCell.h"
 #include "mall/home/LSHeRecommendsViewController.h"
 #include "mall/home/LSShopGoodsViewController.h"

@@ -1,9 +1,9 @@
 #include "NLPullUpRefreshView.h"
 
+#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/views/ActivityIndicatorView.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/lists/ScrollView.h"
 
 #include <QLabel>
 

@@ -1,12 +1,12 @@
 #include "MallSearchBox.h"
 
 #include "LSSearchController.h"
+#include "platform/ui/controls/TextFieldGate.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/controls/TextFieldGate.h"
-#include "platform/ui/navigation/ViewController.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "ProductListLink.h"
 #include "LSSecondViewController.h"
 
-#include "MallCatalogScenes.h"
+#include "mall/catalog/MallCatalogScenes.h"
 #include "platform/foundation/Foundation.h"
 #include "shell/LSRequestObj.h"
 

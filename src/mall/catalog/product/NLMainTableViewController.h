@@ -3,8 +3,8 @@
 #include "NLPullUpRefreshView.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
-#include "platform/ui/views/LayoutConstraint.h"
 #include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/views/LayoutConstraint.h"
 #include "shell/LSBaseViewController.h"
 
 #include <QPointer>

@@ -2,10 +2,10 @@
 
 #include "platform/foundation/Singleton.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/animation/TiltFade.h"
 #include "platform/ui/controls/GestureRecognizer.h"
 #include "platform/ui/controls/MenuView.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/animation/TiltFade.h"
 #include "platform/ui/views/Window.h"
 
 #include <QLabel>
