@@ -1,7 +1,7 @@
 #include "CatalogFixture.h"
-#include "mall/catalog/LSProductCratroyType.h"
 #include "mall/catalog/parts/LSBottomView.h"
 #include "mall/catalog/promotions/LSProdcutCollectionCell.h"
+#include "mall/catalog/types/LSProductCratroyType.h"
 #include "mall/order/LSCartButton.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Foundation.h"

@@ -1,7 +1,7 @@
 #include "PVMallTypeHeaderView.h"
 
-#include "platform/ui/views/Font.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Font.h"
 
 #include <QLabel>
 

@@ -3,9 +3,9 @@
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/navigation/Storyboard.h"
 
 #include <QLabel>
 #include <QUrl>

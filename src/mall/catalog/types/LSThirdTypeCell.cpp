@@ -1,8 +1,8 @@
 #include "LSThirdTypeCell.h"
 
 #include "platform/foundation/Foundation.h"
-#include "platform/ui/views/Font.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Font.h"
 
 #include <QLabel>
 

@@ -2,8 +2,8 @@
 
 #include "LSThirdTypeCell.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Image.h"
 
 #include <QLabel>
 

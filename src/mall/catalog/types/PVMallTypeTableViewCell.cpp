@@ -1,8 +1,8 @@
 #include "PVMallTypeTableViewCell.h"
 
 #include "mall/member/MallPageSupport.h"
-#include "platform/ui/views/Font.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Font.h"
 
 #include <QLabel>
 
