@@ -41,8 +41,11 @@
 #include "store/UserInfoHelper.h"
 #include "ui/RequestIndicator.h"
 
+#include <QEvent>
 #include <QUdpSocket>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace {
 // The hosts the two internet watchers are named after (no host is ever probed; see Reachability).
@@ -57,6 +60,26 @@ QString smartHomeLinkOwner() {
     if (codec->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList().isEmpty()) return {};
     return codec->getUserName() + QLatin1Char('@') + codec->getSHUserID();
 }
+// Calls `then` at the first paint of the widget it watches, once; it goes with the widget.
+class FirstPaint final : public QObject {
+public:
+    FirstPaint(QWidget* widget, std::function<void()> then) : QObject(widget), m_then(std::move(then)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && m_then) {
+            watched->removeEventFilter(this);
+            std::exchange(m_then, nullptr)();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
 } // namespace
 
 AppDelegate::AppDelegate() = default;
@@ -251,10 +274,12 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     defaults->setInteger(0, UserDefaultsKeys::Number);
     launchStep(26);
 
-    // 27. The window with the root tab bar.
+    // 27. The window, white, key and visible. Its root tab bar goes in under the launch image
+    // (step 31) once the image's first frame is complete: the first frame never waits for the
+    // pages it hides.
     ensureWindow();
     Animation::setBackgroundColor(m_window, Qt::white);
-    setTabbarcontrollerAsRoot();
+    m_window->makeKeyAndVisible();
     launchStep(27);
 
     // 28. The navigation-bar look (bars made already pick it up).
@@ -314,13 +339,27 @@ void AppDelegate::showLaunchImage() {
     m_window->addOverlay(image);
     image->show();
     m_launchImaView = image;
+    // The frame that first shows the image is complete at the loop's next turn after its paint;
+    // the pages go in under it at the turn after that, so that nothing asked for at the first
+    // frame (a close, a quit) waits for them.
+    new FirstPaint(image, [this] {
+        QTimer::singleShot(0, this, [this] {
+            QTimer::singleShot(0, this, [this] { buildRootUnderLaunchImage(); });
+        });
+    });
 
     delete m_launchTimer.data();
     m_launchTimer =
         Timer::scheduledTimer(kLaunchImageSeconds, false, this, [this] { stopSilentLogin(m_launchTimer); });
 }
 
+void AppDelegate::buildRootUnderLaunchImage() {
+    if (m_tabbarVC || (m_window && m_window->rootViewController())) return;
+    setTabbarcontrollerAsRoot();
+}
+
 void AppDelegate::stopSilentLogin(QTimer* timer) {
+    buildRootUnderLaunchImage(); // where the image never drew a frame
     if (m_tabbarVC) m_tabbarVC->setSelectedIndex(0);
     if (timer) {
         timer->stop();

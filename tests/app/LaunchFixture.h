@@ -63,6 +63,16 @@ inline AppDelegate* launch(const QVariantMap& options = {}, bool withVillage = t
     return delegate;
 }
 
+// launch(), then the loop run until the root tab bar is in the window: it goes in under the launch
+// image once the image has drawn its first frame. nullptr where it never comes.
+inline AppDelegate* launchToRoot(const QVariantMap& options = {}, bool withVillage = true,
+                                 bool guideSeen = true) {
+    AppDelegate* delegate = launch(options, withVillage, guideSeen);
+    if (QTest::qWaitFor([delegate] { return delegate->tabbarVC() != nullptr; })) return delegate;
+    qWarning("launchToRoot: the root tab bar never came into the window");
+    return nullptr;
+}
+
 // The gateway broadcast listener is bound where the endpoint table says: on its listening
 // address, at its port (any port the system picked where the table says 0).
 inline bool broadcastListenerBound(const AppDelegate* delegate) {

@@ -117,11 +117,8 @@ private Q_SLOTS:
             {24, [&] { return delegate->hostReach() != nullptr; }},
             {25, [&] { return center->observerCount("pushDoorVC") == 1; }},
             {26, [&] { return defaults->objectForKey(UserDefaultsKeys::Number).isValid(); }},
-            {27,
-             [&] {
-                 return delegate->window() &&
-                        delegate->window()->rootViewController() == delegate->tabbarVC();
-             }},
+            // The window shows; its root tab bar comes once the launch image has drawn (below).
+            {27, [&] { return delegate->window() && delegate->window()->isVisible(); }},
             {28, [] { return NavigationBarAppearance::shared()->barTintColor().has_value(); }},
             // The home tab cancels local notifications too as it loads (step 27): one scheduled
             // after step 28 shows that step 29 cancels them again.
@@ -152,12 +149,25 @@ private Q_SLOTS:
                                  .arg(mark <= step ? "missing" : "there already");
         });
 
+        LaunchPaintRecorder recorder;
+        qApp->installEventFilter(&recorder);
         QVERIFY(launch() != nullptr);
         QList<int> all;
         for (int step = 1; step <= 31; ++step)
             all << step;
         QCOMPARE(steps, all);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+        // The first frame is the launch image alone: the pages go in under it once it has drawn,
+        // with tab 1 selected.
+        QLabel* image = delegate->launchImaView();
+        QVERIFY(image && !delegate->tabbarVC() && !delegate->window()->rootViewController());
+        QTRY_VERIFY(delegate->tabbarVC());
+        qApp->removeEventFilter(&recorder);
+        QVERIFY(recorder.painted.contains(image));
+        QCOMPARE(delegate->window()->rootViewController(), delegate->tabbarVC());
+        QCOMPARE(delegate->tabbarVC()->selectedIndex(), 1);
+        QCOMPARE(delegate->launchImaView(), image);
+        QCOMPARE(delegate->window()->childAt(delegate->window()->rect().center()), image);
         // The re-login's request reached the base server while the launch image is up (beside the
         // home tab's own requests for the bound house's doors).
         QTRY_COMPARE(base->requests(QStringLiteral("/ci/user/login")).size(), 1);
@@ -170,7 +180,7 @@ private Q_SLOTS:
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
         defaults->setBool(true, UserDefaultsKeys::IsLogin);
         defaults->setBool(false, UserDefaultsKeys::HasAutoLogin302);
-        AppDelegate* delegate = launch({}, false);
+        AppDelegate* delegate = launchToRoot({}, false);
 
         QCOMPARE(defaults->boolForKey(UserDefaultsKeys::IsLogin), false);
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::IsAPExist), QStringLiteral("0"));
@@ -212,7 +222,7 @@ private Q_SLOTS:
         QFETCH(QVariant, stored);
         QFETCH(QString, after);
         UserDefaults::standardUserDefaults()->setObject(stored, UserDefaultsKeys::IsAPExist);
-        launch();
+        launchToRoot();
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist), after);
     }
 
@@ -232,7 +242,7 @@ private Q_SLOTS:
         QFETCH(QString, picture);
         Screen::setProfile(screen);
         Timer::setRate(1); // the image stays while the touch is tried
-        AppDelegate* delegate = launch();
+        AppDelegate* delegate = launchToRoot();
         QLabel* image = delegate->launchImaView();
         QVERIFY(image);
         QCOMPARE(image->geometry(), QRect(QPoint(0, 0), screen));
@@ -260,7 +270,7 @@ private Q_SLOTS:
         Timer::setRate(1); // the image stays for its 2 s
         LaunchPaintRecorder recorder;
         qApp->installEventFilter(&recorder);
-        AppDelegate* delegate = launch();
+        AppDelegate* delegate = launchToRoot();
         QPointer<QLabel> image = delegate->launchImaView();
         QVERIFY(image);
         QTRY_VERIFY(recorder.painted.contains(image));
@@ -279,7 +289,7 @@ private Q_SLOTS:
         QVERIFY(PushClient::shared()->deliver(payload, PushClient::Delivery::Launch));
         QElapsedTimer clock;
         clock.start();
-        AppDelegate* delegate = launch(UIApplication::shared()->launchOptions());
+        AppDelegate* delegate = launchToRoot(UIApplication::shared()->launchOptions());
         UIApplication::shared()->transitionTo(UIApplication::State::Active);
         MLNavigationController* home =
             qobject_cast<MLNavigationController*>(delegate->tabbarVC()->viewControllers().at(0));

@@ -19,6 +19,7 @@
 #include "ui/Rbtn.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 
@@ -79,7 +80,7 @@ private Q_SLOTS:
         if (!storedIn.isEmpty())
             PVDoorShortKeyAPI::share()->saveFirstPageClockMsg({QVariantMap{{"did", 258}, {"des", "东门"}}},
                                                               storedIn);
-        AppDelegate* delegate = launch();
+        AppDelegate* delegate = launchToRoot();
         QVERIFY(delegate->launchImaView());
         LSTabBarViewController* tabs = delegate->tabbarVC();
         if (popupUp) {
@@ -115,12 +116,28 @@ private Q_SLOTS:
         }
     }
 
+    // A door met before the launch image has drawn its first frame: the Wi-Fi page takes the
+    // window and keeps it; no tab bar goes in under it, also when the image's time is up.
+    void doorMetBeforeTheFirstFrame() {
+        storeUser();
+        PVDoorShortKeyAPI::share()->saveFirstPageClockMsg({QVariantMap{{"did", 258}, {"des", "东门"}}}, "12");
+        AppDelegate* delegate = launch();
+        QVERIFY(delegate->launchImaView() && !delegate->tabbarVC());
+        QSignalSpy ended(delegate, &AppDelegate::launchImageEnded);
+
+        delegate->didWiFiRequestReturnWith(moduleDoorReply(12, 258));
+        QVERIFY(ended.wait());
+        QCOMPARE(delegate->window()->rootViewController(),
+                 static_cast<ViewController*>(delegate->wifiOpenDoor()));
+        QVERIFY(!delegate->tabbarVC());
+    }
+
     // The door button: with a door met of another village the pop-up keeps its list; while the
     // Wi-Fi page holds the window nothing is shown.
     void doorButtonWithADoorMet() {
         storeUser();
         PVDoorShortKeyAPI::share()->saveFirstPageClockMsg({QVariantMap{{"did", 258}, {"des", "东门"}}}, "12");
-        AppDelegate* delegate = launch();
+        AppDelegate* delegate = launchToRoot();
         const QList<QVariantMap> stale{{{"commId", "14"}, {"devDes", "旧门"}}};
         delegate->doorListVC()->setDoorListArr(stale);
         delegate->setDoorData({{"commId", "13"}, {"devId", "9011"}});
@@ -150,7 +167,7 @@ private Q_SLOTS:
         module.setDoorId(9003);
         EndpointTable::setPort(EndpointTable::Port::DoorModule, module.port());
         Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, "QIMU-DOOR", "b1");
-        AppDelegate* delegate = launch();
+        AppDelegate* delegate = launchToRoot();
         QTRY_VERIFY(!delegate->launchImaView());
         const QPointer<LSTabBarViewController> before = delegate->tabbarVC();
 
@@ -189,7 +206,7 @@ private Q_SLOTS:
         setAppVersion(QStringLiteral("3.0.2")); // the version that logs the stored user in again
         storeUser();
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "101"}, {"des", "栖木花园"}});
-        AppDelegate* delegate = launch();
+        AppDelegate* delegate = launchToRoot();
         QTRY_VERIFY(!delegate->launchImaView());
         QTRY_VERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::HasAutoLogin302));
         QTest::mouseClick(delegate->tabbarVC()->tabbarView()->buttonCard(), Qt::LeftButton);

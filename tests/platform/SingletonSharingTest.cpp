@@ -3,25 +3,32 @@
 
 #include <QTest>
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <thread>
 #include <vector>
 
 namespace {
-// A singleton that counts how often it is made and destroyed. Its constructor takes a while (it
-// yields the processor many times), so that a second thread asking meanwhile would make a second
-// one if the first access were not guarded.
+// A singleton that counts how often it is made and destroyed. Its constructor stays until every
+// thread of the test has asked (each counts itself just before it asks) and then a moment more,
+// or until a second one is being made: were the first access not guarded, the threads that asked
+// meanwhile would each be making one.
 class Probe final {
 public:
     Probe() {
         ++s_made;
-        for (int i = 0; i < 20000; ++i)
+        while (s_asking.load() < s_askers.load())
+            std::this_thread::yield();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        while (s_made.load() == 1 && std::chrono::steady_clock::now() < end)
             std::this_thread::yield();
     }
     ~Probe() { ++s_destroyed; }
 
     static inline std::atomic<int> s_made{0};
     static inline std::atomic<int> s_destroyed{0};
+    static inline std::atomic<int> s_asking{0};
+    static inline std::atomic<int> s_askers{0};
     int value = 0;
 };
 
@@ -41,17 +48,21 @@ private Q_SLOTS:
         TestSupport::freshState();
         Probe::s_made = 0;
         Probe::s_destroyed = 0;
+        Probe::s_asking = 0;
+        Probe::s_askers = 0;
     }
 
     // Several threads ask first at the same moment: one object is made, and all get it.
     void madeOnceWhenThreadsAskFirstTogether() {
         constexpr int kThreads = 8;
+        Probe::s_askers = kThreads;
         std::latch start(kThreads);
         std::vector<Probe*> seen(kThreads, nullptr);
         std::vector<std::thread> threads;
         for (int i = 0; i < kThreads; ++i) {
             threads.emplace_back([&, i] {
                 start.arrive_and_wait();
+                ++Probe::s_asking;
                 seen[i] = probe();
             });
         }

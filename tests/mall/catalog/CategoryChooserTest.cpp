@@ -377,8 +377,6 @@ private Q_SLOTS:
         LSTypesController* page = open();
         choose(page->firstTableView(), 0);
         QTRY_COMPARE(page->subView()->x(), LSTypesController::kSecondOpenX);
-        // The panel's spring back past the stop must be over between two steps of the drag.
-        Timer::setRate(50);
         QWindow* window = page->view()->window()->windowHandle();
         const QPoint start = Finger::inWindow(page->view(), QPoint(200, 200));
         QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
