@@ -45,8 +45,18 @@ const FolderRank kLayers[] = {
     {"src/smarthome/devices", 15},
     {"src/mall/member", 16},
     {"src/mall/order", 17},
-    {"src/mall/catalog", 18},
-    {"src/mall/home", 19},
+    // The catalogue by page family: the shared parts and the count-downs, then the merchant and
+    // promotion rows, the life services that open a merchant, the brands that show both. product/
+    // names its list's scene in the folder's MallCatalogScenes.h, whose registration includes
+    // every family: it stands in the folder's own layer, and types/, which opens its lists, too.
+    {"src/mall/catalog/parts", 18},
+    {"src/mall/catalog/countdown", 18},
+    {"src/mall/catalog/merchant", 19},
+    {"src/mall/catalog/promotions", 19},
+    {"src/mall/catalog/services", 20},
+    {"src/mall/catalog/brands", 21},
+    {"src/mall/catalog", 22},
+    {"src/mall/home", 23},
     // Launch, life cycle, push routing and scene registration: the one place that knows every
     // feature; then the program's entry (the files directly in src/).
     {"src/app", 30},
@@ -305,6 +315,20 @@ private Q_SLOTS:
                                        << "src/ui/StatusMessage.h" << false;
         QTest::newRow("ui uses platform ui") << "src/ui/x.cpp"
                                              << "src/platform/ui/ProgressHUD.h" << true;
+        QTest::newRow("catalog family uses parts") << "src/mall/catalog/promotions/x.cpp"
+                                                   << "src/mall/catalog/parts/LSShopCell.h" << true;
+        QTest::newRow("catalog parts use a family")
+            << "src/mall/catalog/parts/x.cpp"
+            << "src/mall/catalog/product/LSShopViewController.h" << false;
+        QTest::newRow("catalog families of one layer")
+            << "src/mall/catalog/merchant/x.cpp"
+            << "src/mall/catalog/promotions/LSHaoTuanCell.h" << false;
+        QTest::newRow("merchant uses the life services")
+            << "src/mall/catalog/merchant/x.cpp"
+            << "src/mall/catalog/services/LivingServiceTableViewCell.h" << false;
+        QTest::newRow("catalog scenes register a family")
+            << "src/mall/catalog/x.cpp"
+            << "src/mall/catalog/brands/PinPaiCollectionViewCell.h" << true;
     }
     void theCheckerNamesTheFileAndTheInclude() {
         QFETCH(QString, from);

@@ -1,16 +1,16 @@
 #include "AutoShowView.h"
 
-#include "mall/catalog/CS_containerViewController.h"
+#include "mall/catalog/merchant/CS_containerViewController.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/navigation/ViewController.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
 #include "ui/SharedScenes.h"
 
 #include <QLabel>

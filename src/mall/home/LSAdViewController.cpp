@@ -1,6 +1,6 @@
 #include "LSAdViewController.h"
 
-#include "mall/catalog/LSShopViewController.h"
+#include "mall/catalog/product/LSShopViewController.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/app/Bundle.h"

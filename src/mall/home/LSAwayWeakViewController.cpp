@@ -1,10 +1,10 @@
 #include "LSAwayWeakViewController.h"
 
-#include "mall/catalog/LSShopCell.h"
+#include "mall/catalog/parts/LSShopCell.h"
 #include "net/FailedRequest.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshHeader.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
 #include "shell/LSRequestObj.h"
 

@@ -1,12 +1,12 @@
 #include "LSHeRecommendsViewController.h"
 
-#include "mall/catalog/LSHeRecommendsTableViewCell.h"
+#include "mall/catalog/promotions/LSHeRecommendsTableViewCell.h"
 #include "net/FailedRequest.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/views/Nib.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshHeader.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Nib.h"
 #include "platform/ui/views/Screen.h"
 #include "shell/LSRequestObj.h"
 

@@ -2,10 +2,10 @@
 
 #include "LSADImage.h"
 #include "account/FEPopupMenuController.h"
-#include "mall/catalog/NLMainTableViewController.h"
+#include "mall/catalog/product/NLMainTableViewController.h"
 #include "platform/ui/lists/BannerCarousel.h"
-#include "platform/ui/views/LayoutConstraint.h"
 #include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/views/LayoutConstraint.h"
 #include "shell/PVCustomTitleView.h"
 #include "ui/LSTapImageView.h"
 #include "ui/LSTapView.h"

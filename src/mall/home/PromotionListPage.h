@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mall/catalog/ListCartBar.h"
+#include "mall/catalog/product/ListCartBar.h"
 #include "mall/order/CartListPage.h"
 #include "platform/ui/lists/IndexPath.h"
 #include "platform/ui/lists/TableViewDataSource.h"

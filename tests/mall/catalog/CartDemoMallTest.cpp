@@ -1,5 +1,5 @@
 #include "CatalogFixture.h"
-#include "mall/catalog/LSShopViewController.h"
+#include "mall/catalog/product/LSShopViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/navigation/NavigationBar.h"

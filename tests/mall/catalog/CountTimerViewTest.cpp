@@ -1,4 +1,4 @@
-#include "mall/catalog/CountTimerView.h"
+#include "mall/catalog/countdown/CountTimerView.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

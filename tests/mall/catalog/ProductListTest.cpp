@@ -1,6 +1,6 @@
 #include "CatalogFixture.h"
-#include "mall/catalog/LSSearchController.h"
-#include "mall/catalog/LSShopViewController.h"
+#include "mall/catalog/product/LSSearchController.h"
+#include "mall/catalog/product/LSShopViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Foundation.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CatalogFixture.h"
-#include "mall/catalog/LSShopViewController.h"
+#include "mall/catalog/product/LSShopViewController.h"
 #include "net/MallProductFields.h"
 
 #include <functional>

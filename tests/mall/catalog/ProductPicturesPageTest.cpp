@@ -1,5 +1,5 @@
 #include "ProductPageFixture.h"
-#include "mall/catalog/LSProductDetailController.h"
+#include "mall/catalog/product/LSProductDetailController.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/app/Dialer.h"

@@ -1,6 +1,6 @@
 #include "CatalogFixture.h"
-#include "mall/catalog/LSHeRecommendsTableViewCell.h"
-#include "mall/catalog/LSWeakCollectionViewCell.h"
+#include "mall/catalog/promotions/LSHeRecommendsTableViewCell.h"
+#include "mall/catalog/promotions/LSWeakCollectionViewCell.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/views/Image.h"

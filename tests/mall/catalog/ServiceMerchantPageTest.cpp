@@ -1,6 +1,6 @@
 #include "CatalogFixture.h"
 #include "MerchantFixture.h"
-#include "mall/catalog/CS_productDetViewController.h"
+#include "mall/catalog/merchant/CS_productDetViewController.h"
 #include "mall/order/LSGoodsViewController.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "mall/order/newSubmitOrderViewController.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "CatalogFixture.h"
-#include "mall/catalog/LSActionView.h"
-#include "mall/catalog/LSSelectTypeView.h"
-#include "mall/catalog/SelectTypeDetailPage.h"
-#include "platform/ui/views/Tag.h"
+#include "mall/catalog/product/LSActionView.h"
+#include "mall/catalog/product/LSSelectTypeView.h"
+#include "mall/catalog/product/SelectTypeDetailPage.h"
 #include "platform/ui/controls/Toast.h"
+#include "platform/ui/views/Tag.h"
 
 #include <QLabel>
 #include <QLineEdit>

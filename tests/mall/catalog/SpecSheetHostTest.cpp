@@ -1,9 +1,9 @@
 #include "SpecSheetFixture.h"
-#include "mall/catalog/DWTagList.h"
+#include "mall/catalog/product/DWTagList.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/animation/TiltFade.h"
 #include "platform/ui/controls/MenuView.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/animation/TiltFade.h"
 #include "support/TestSupport.h"
 #include "ui/c_testRunTime.h"
 

@@ -1,5 +1,5 @@
 #include "SpecSheetFixture.h"
-#include "mall/catalog/SpecificationChoice.h"
+#include "mall/catalog/product/SpecificationChoice.h"
 #include "platform/foundation/Timer.h"
 #include "shell/LSRequestObj.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 #include "account/AccountFixture.h"
-#include "mall/catalog/LSHaoTuanCell.h"
+#include "mall/catalog/promotions/LSHaoTuanCell.h"
 #include "mall/home/LSJuHuaSuanController.h"
 #include "mall/home/LSShopGoodsViewController.h"
 #include "mall/order/LSCartCount.h"

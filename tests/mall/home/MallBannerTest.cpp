@@ -1,5 +1,5 @@
 #include "MallHomeFixture.h"
-#include "mall/catalog/LSSecondViewController.h"
+#include "mall/catalog/product/LSSecondViewController.h"
 #include "mall/home/LSAdViewController.h"
 #include "mall/home/LSPVTryViewController.h"
 #include "net/ServerAddress.h"

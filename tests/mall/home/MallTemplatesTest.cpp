@@ -1,6 +1,6 @@
 #include "MallHomeFixture.h"
-#include "mall/catalog/LSSecondViewController.h"
-#include "mall/catalog/LSShopViewController.h"
+#include "mall/catalog/product/LSSecondViewController.h"
+#include "mall/catalog/product/LSShopViewController.h"
 #include "mall/home/LSTemplateViewA.h"
 #include "mall/home/LSTemplateViewB.h"
 #include "mall/home/LSTemplateViewC.h"

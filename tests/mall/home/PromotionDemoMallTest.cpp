@@ -1,5 +1,5 @@
 #include "account/AccountFixture.h"
-#include "mall/catalog/LSShopCell.h"
+#include "mall/catalog/parts/LSShopCell.h"
 #include "mall/home/LSAwayWeakViewController.h"
 #include "mall/home/LSShopGoodsViewController.h"
 #include "mall/home/LSTop10ViewController.h"

@@ -2,7 +2,7 @@
 
 #include "account/AccountFixture.h"
 #include "mall/catalog/CatalogFixture.h"
-#include "mall/catalog/LSShopCell.h"
+#include "mall/catalog/parts/LSShopCell.h"
 #include "net/EndpointTable.h"
 #include "platform/ui/lists/TableView.h"
 #include "shell/LSBaseViewController.h"

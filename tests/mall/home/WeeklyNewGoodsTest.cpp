@@ -1,5 +1,5 @@
 #include "PromotionListFixture.h"
-#include "mall/catalog/LSShopViewController.h"
+#include "mall/catalog/product/LSShopViewController.h"
 #include "mall/home/LSAwayWeakViewController.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/ProgressHUD.h"

@@ -1,6 +1,6 @@
 #include "OrderFixture.h"
-#include "mall/catalog/LSSecondViewController.h"
-#include "mall/catalog/LSShopViewController.h"
+#include "mall/catalog/product/LSSecondViewController.h"
+#include "mall/catalog/product/LSShopViewController.h"
 #include "mall/home/LSJuHuaSuanController.h"
 #include "mall/home/LSTop10ViewController.h"
 #include "mall/order/GoodsModel.h"

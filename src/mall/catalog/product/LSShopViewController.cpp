@@ -1,0 +1,387 @@
+#include "LSShopViewController.h"
+#include "net/MallProductFields.h"
+
+#include "ShopDetailOrderLines.h"
+#include "mall/member/MallPageSupport.h"
+#include "mall/order/LSCartButton.h"
+#include "net/AppHTTPClient.h"
+#include "net/ReplyEnvelope.h"
+#include "net/ServerAddress.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
+#include "platform/net/HttpTask.h"
+#include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationBar.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/StatusBar.h"
+#include "platform/ui/views/Window.h"
+#include "shell/LSClassIfication.h"
+#include "shell/LSGetHotClass.h"
+#include "shell/LSRequestObj.h"
+#include "store/UserInfoHelper.h"
+#include "ui/PicAndTextActionSheet.h"
+#include "ui/StrikeThroughLabel.h"
+
+#include <QDateTime>
+#include <QUrl>
+
+namespace {
+const QString kChosenPrefix = QStringLiteral("已选: ");
+const QColor kShopBarOverlay = QColor(255, 255, 255, int(0.12 * 255 + 0.5));
+
+// The parts of a comma-separated list of paths; none for an empty text.
+QStringList paths(const QString& joined) {
+    return joined.isEmpty() ? QStringList() : joined.split(QLatin1Char(','));
+}
+
+// Whether the page's class or one it derives from is named `name`.
+bool isKindOf(const QObject* page, const QString& name) {
+    for (const QMetaObject* meta = page->metaObject(); meta; meta = meta->superClass())
+        if (QLatin1String(meta->className()) == name) return true;
+    return false;
+}
+
+int windowWidth(const QWidget* view) {
+    const QWidget* window = view->window();
+    return window && window->width() > 0 ? window->width() : view->width();
+}
+} // namespace
+
+LSShopViewController::LSShopViewController(QObject* parent)
+    : NLMainTableViewController(parent) {
+    // The page lays out below the navigation bar, translucent or not.
+    setProperty("extendsUnderTopBar", false);
+}
+
+LSShopViewController::~LSShopViewController() = default;
+
+QLabel* LSShopViewController::oldValue() const {
+    return m_oldValue;
+}
+
+qint64 LSShopViewController::remainTime(const QVariantMap& entity, const QString& serverTime) {
+    if (Values::text(entity, "ifPlatformActivities") != QLatin1String("Y")) return 0;
+    const QString state = Values::text(entity, "activitiesState");
+    const char* until = state == QLatin1String("has_begun")   ? "activitiesEndTime"
+                        : state == QLatin1String("not_start") ? "activitiesStartTime"
+                                                              : nullptr;
+    if (!until) return 0;
+    const QDateTime now = QDateTime::fromString(serverTime, kTimeFormat);
+    const QDateTime then = QDateTime::fromString(Values::text(entity, until), kTimeFormat);
+    if (!now.isValid() || !then.isValid()) return 0;
+    return qMax<qint64>(0, now.secsTo(then));
+}
+
+QString LSShopViewController::lookText(const QVariant& lookNumber) {
+    if (Numbers::saturatedInteger(lookNumber) >= 1000) return QStringLiteral("999+");
+    return Foundation::textOf(lookNumber);
+}
+
+QString LSShopViewController::pageText(int current, int total) {
+    const QString plain = QStringLiteral("%1/%2").arg(current).arg(total);
+    static const int sizes[] = {13, 11, 9};
+    QString rich;
+    for (int i = 0; i < plain.size(); ++i) {
+        const QString character = plain.mid(i, 1).toHtmlEscaped();
+        rich += i < 3 ? QStringLiteral("<b style=\"font-size:%1pt\">%2</b>").arg(sizes[i]).arg(character)
+                      : character;
+    }
+    return rich;
+}
+
+void LSShopViewController::viewDidLoad() {
+    NLMainTableViewController::viewDidLoad();
+    m_selectMutArr.clear();
+    buildBarItems();
+    setIsShopCtrl(true);
+    setScrollView1(m_scrollView);
+    setLikeVew(m_tempContentView);
+    setLikeHeightConstraint(m_heightConstraint);
+    setScrollContentSize(0);
+}
+
+void LSShopViewController::viewWillAppear(bool animated) {
+    NLMainTableViewController::viewWillAppear(animated);
+    if (NavigationController* nav = navigationController()) {
+        NavigationBar* bar = nav->navigationBar();
+        bar->setTranslucent(true);
+        bar->setProperty("shadowHidden", true);
+        bar->setOverlayColor(kShopBarOverlay);
+    }
+    setReflushMallDataNeedBlock(m_reflushMallDataBlock);
+    getSportsDescription();
+    initViews();
+}
+
+void LSShopViewController::viewWillDisappear(bool animated) {
+    NLMainTableViewController::viewWillDisappear(animated);
+    // Left while the product loads: the load is dropped (the page loads again when it shows) and
+    // its busy indicator does not stay over the next page.
+    if (m_loading && m_loading->isRunning()) {
+        ++m_loadSerial;
+        m_loading->cancel();
+        ProgressHUD::dismiss();
+    }
+    StatusBar::shared()->setStyle(StatusBar::Style::Default);
+    // The discount badge is turned again by the next layout.
+    if (m_threeZheImg) Layer::of(m_threeZheImg)->setRotation(0);
+    if (NavigationController* nav = navigationController()) {
+        NavigationBar* bar = nav->navigationBar();
+        bar->setTranslucent(false);
+        bar->setProperty("shadowHidden", QVariant());
+        bar->resetOverlay();
+    }
+}
+
+void LSShopViewController::viewDidDisappear(bool animated) {
+    NLMainTableViewController::viewDidDisappear(animated);
+    // The call menu does not outlive the page on screen.
+    if (m_sheet) m_sheet->deleteLater();
+}
+
+void LSShopViewController::initViews() {
+    if (m_footerViewNoare) m_footerViewNoare->raise();
+    if (m_specificationCode.isEmpty() || !m_attributeLabel) return;
+    QString chosen = kChosenPrefix;
+    for (const QString& name : m_specificationName.split(QLatin1Char(',')))
+        chosen += QStringLiteral(" ") + name;
+    m_attributeLabel->setText(chosen);
+}
+
+// --- loading ---
+
+void LSShopViewController::getSportsDescription() {
+    const QString productId = Foundation::textOf(m_productId);
+    if (productId.isEmpty()) {
+        // Nothing to ask for (the exercise tiles open the page without a product).
+        loadFailed(kLoadFailed);
+        return;
+    }
+    const QVariantMap fields{{QStringLiteral("productId"), productId},
+                             {QStringLiteral("activitiesId"), Foundation::textOf(m_activitiesId)},
+                             {QStringLiteral("skuCode"), Foundation::textOf(m_skuCode)}};
+    // A load still running gives way to this one.
+    const int serial = ++m_loadSerial;
+    if (m_loading) m_loading->cancel();
+    const QPointer<LSShopViewController> self(this);
+    ProgressHUD::show(QString(), MallPageSupport::kBusy, [self] {
+        if (self && self->m_loading) self->m_loading->cancel();
+    });
+    AppHTTPClient* client = LSClassIfication::getSportsDescription(
+        kProductPath, fields, [self, serial](const QVariant& reply, const FailedRequest& failure) {
+            if (self && serial == self->m_loadSerial) self->productReply(reply, failure);
+        });
+    m_loading = client->tasks().isEmpty() ? nullptr : client->tasks().constLast();
+}
+
+void LSShopViewController::loadFailed(const QString& message) {
+    // The bar takes no touches until a load succeeds.
+    if (m_footerViewNoare) m_footerViewNoare->setEnabled(false);
+    ProgressHUD::showError(message, kErrorSeconds);
+}
+
+void LSShopViewController::productReply(const QVariant& reply, const FailedRequest& failure) {
+    if (failure.isFailure()) {
+        loadFailed(kLoadFailed);
+        return;
+    }
+    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+        const QString message = ReplyEnvelope::message(reply);
+        loadFailed(message.isEmpty() ? kLoadFailed : message);
+        return;
+    }
+    const QVariantMap result =
+        reply.toMap().value(ReplyEnvelope::Data).toMap().value(QStringLiteral("resultMapList")).toMap();
+    const QVariant entity = result.value(QStringLiteral("productInfoEntity"));
+    if (!MallPageSupport::isMap(entity)) {
+        loadFailed(kLoadFailed);
+        return;
+    }
+    m_footerViewNoare->setEnabled(true);
+    QVariantMap record = entity.toMap();
+    m_isSingle = Values::text(record, "isSingle");
+    m_phoneStr = Values::text(result, "phone");
+    record.insert(QStringLiteral("remainTime"), remainTime(record, Values::text(result, "serverTime")));
+    m_productSpecificationsDic = entity.toMap();
+    reloadViewDatas(record);
+}
+
+void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
+    // 1. The choice row: only for a product of several kinds.
+    m_classView->hide();
+    if (m_isSingle == QLatin1String("Y")) {
+        m_classViewHeight->setConstant(0);
+    } else {
+        m_classViewHeight->setConstant(31);
+        m_classView->show();
+    }
+    // 2.
+    m_dataDic = record;
+    getNeedData();
+    // 3.
+    m_labelFindPoints->setText(lookText(record.value(QStringLiteral("lookNumber"))));
+    // 4.
+    const QString activity = Values::text(record, "activitiesType");
+    m_shopType = activity == QLatin1String("ht")    ? kGroupBuy
+                 : activity == QLatin1String("wbd") ? kEightPm
+                                                    : kNormalProduct;
+    // 5.
+    const bool toCart = Values::text(record, "ifAddShoppingCart") == QLatin1String("Y");
+    m_cartBtn->setVisible(toCart);
+    if (!toCart) {
+        m_addShopCarView->hide();
+        m_goumaiBtnView->hide();
+        m_lineCallView->hide();
+        m_buyButton->show();
+    }
+    // 6. The purchase state: without an activity quota to ask, the first kind's platform number.
+    const QVariantMap first = ShopDetailOrderLines::firstEntry(record);
+    const bool quotaApplies = !UserInfoHelper::share()->getUserId().isEmpty() &&
+                              Values::text(record, "ifPlatformActivities") == QLatin1String("Y");
+    if (quotaApplies) {
+        getProductLimitCount(Values::text(first, "skuCode"), Values::text(record, "activitiesId"));
+    } else {
+        m_dataDic.insert(QStringLiteral("limitCount"), first.value(QStringLiteral("defaultPlatformNumber")));
+        layoutProductView(record);
+        ProgressHUD::dismiss();
+    }
+    // 7.
+    LSRequestObj::defaultHelper()->setShopUrl(Values::text(record, "listImg"));
+    // 8.
+    m_commentNum->setText(QStringLiteral("(%1%)").arg(Values::integer(record, "productAvg")));
+    // 9.
+    m_labelGoodsName->setText(Values::text(record, "productName"));
+    // 10. and 12.
+    const QVariantMap chosen = m_attribute.value(MallProductFields::kEntries).toMap();
+    const qint64 chosenExtra = chosen.isEmpty() ? 0 : Values::integer(chosen, "sellingPrice");
+    qint64 price = Numbers::saturatedAdd(Values::integer(record, "productPrice"), chosenExtra);
+    if (m_isSingle == QLatin1String("Y"))
+        price = Numbers::saturatedAdd(price, Values::integer(record, "sellingPrice"));
+    m_saleValue->setText(MallPageSupport::money(price));
+    // 11.
+    if (m_shopType == kEightPm || m_shopType == kGroupBuy) {
+        // The activity sells one entry, the one the page was opened with: its choice is the one
+        // shown (not every entry the product has); without such an entry, every entry's.
+        const QVariantList entries = m_productSpecificationsDic.value(MallProductFields::kEntries).toList();
+        const QString sku = Foundation::textOf(m_skuCode);
+        QVariantList shown;
+        for (const QVariant& entry : entries)
+            if (!sku.isEmpty() && Values::text(entry.toMap(), "skuCode") == sku) shown << entry;
+        if (shown.isEmpty()) shown = entries;
+        QString names = kChosenPrefix;
+        for (const QVariant& entry : shown)
+            names += QStringLiteral(" ") + Values::text(entry.toMap(), "groupName");
+        m_attributeLabel->setText(names);
+    }
+    const QVariant market = record.value(QStringLiteral("marketPrice"));
+    if (Foundation::isNull(market) || !market.isValid() || Numbers::saturatedInteger(market) == 0) {
+        m_oldValue->setStrikeThroughEnabled(false);
+        m_oldValue->setText(QStringLiteral("--"));
+    } else {
+        m_oldValue->setStrikeThroughEnabled(true);
+        const qint64 old = Numbers::saturatedAdd(
+            Numbers::saturatedAdd(Numbers::saturatedInteger(market), Values::integer(record, "sellingPrice")),
+            chosenExtra);
+        m_oldValue->setText(QStringLiteral("超市价:") + MallPageSupport::money(old));
+    }
+    // 13.
+    m_imageArray = paths(Values::text(record, "detailImg"));
+    m_titleImgArray = paths(Values::text(record, "displayImg"));
+    // 14.
+    const qint64 stock = Values::integer(record, "stock");
+    m_remainLab->setVisible(stock <= 9);
+    m_remainCountLab->setVisible(stock <= 9);
+    if (stock <= 9) m_remainCountLab->setText(Values::text(record, "stock"));
+    // 15.
+    const QString sales = Values::text(record, "monthlySales");
+    m_saleNumber->setText(sales.isEmpty() ? QStringLiteral("0") : sales);
+    // 16.
+    showPictures();
+}
+
+// --- the pictures ---
+
+void LSShopViewController::pageConfig(int current, int total) {
+    m_pageLabel->setText(pageText(current, total));
+}
+
+void LSShopViewController::showPictures() {
+    const int width = windowWidth(view());
+    const qsizetype count = m_titleImgArray.size();
+    pageConfig(count > 0 ? 1 : 0, int(count));
+    const auto addPicture = [this, width](int index) {
+        auto* picture = new QLabel(m_scrollerContentView);
+        picture->setObjectName(QStringLiteral("pagerPicture"));
+        picture->setGeometry(index * width, 0, width, kPagerHeight);
+        picture->setScaledContents(true);
+        picture->lower();
+        picture->show();
+        return picture;
+    };
+    if (count == 0) {
+        m_scrollerContentView->resize(width, kPagerHeight);
+        m_scrollerView->setContentSize(QSizeF(width, kPagerHeight));
+        addPicture(0)->setPixmap(Image::named(kPlaceholder));
+        return;
+    }
+    const int contentWidth = int(width * count);
+    m_scrollerContentView->resize(contentWidth, kPagerHeight);
+    m_scrollerView->setContentSize(QSizeF(contentWidth, kPagerHeight));
+    qDeleteAll(m_scrollerContentView->findChildren<QLabel*>(QStringLiteral("pagerPicture"),
+                                                            Qt::FindDirectChildrenOnly));
+    for (int i = 0; i < count; ++i) {
+        QLabel* picture = addPicture(i);
+        RemoteImageLoader::shared()->setImageWithURL(
+            picture, QUrl(ServerAddress::imageServer() + m_titleImgArray.at(i)), Image::named(kPlaceholder));
+    }
+}
+
+void LSShopViewController::pagerStopped() {
+    const int width = windowWidth(view());
+    if (width <= 0) return;
+    const int page = int(m_scrollerView->contentOffset().x() / width) + 1;
+    pageConfig(page, int(m_titleImgArray.size()));
+}
+
+// --- guess you like ---
+
+void LSShopViewController::getNeedData() {
+    const QVariantMap fields{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
+                             {QStringLiteral("recommendType"), QStringLiteral("interested")},
+                             {QStringLiteral("productType"), Values::text(m_dataDic, "productTypeCode")}};
+    const QPointer<LSShopViewController> self(this);
+    LSGetHotClass::getAllActivity(fields, [self](const QVariant& reply, const FailedRequest& failure) {
+        if (!self) return;
+        QVariant products = QVariantList();
+        if (!failure.isFailure() && ReplyEnvelope::code(reply) == ReplyEnvelope::Success)
+            products = reply.toMap().value(ReplyEnvelope::Data).toMap().value(QStringLiteral("resultList"));
+        if (products.typeId() == QMetaType::QVariantList) {
+            self->setDatas(products.toList());
+            self->scrollView2()->reloadData();
+        }
+        self->reLayoutViews();
+    });
+}
+
+// --- back ---
+
+void LSShopViewController::popAction() {
+    if (m_reflushMallDataBlock) m_reflushMallDataBlock(m_selectMutArr);
+    if (m_sheet) m_sheet->deleteLater();
+    NavigationController* nav = navigationController();
+    if (!nav) return;
+    const QList<ViewController*> stack = nav->viewControllers();
+    for (auto page = stack.crbegin(); page != stack.crend(); ++page) {
+        if (*page == this) continue;
+        for (const QString& kind : kBackTargets) {
+            if (!isKindOf(*page, kind)) continue;
+            nav->popToViewController(*page, true);
+            return;
+        }
+    }
+    nav->popViewControllerAnimated(true);
+}

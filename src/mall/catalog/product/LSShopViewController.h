@@ -1,0 +1,357 @@
+#pragma once
+
+#include "NLMainTableViewController.h"
+#include "SelectTypeDetailPage.h"
+#include "mall/catalog/countdown/LSTimeLabelWithDay.h"
+#include "mall/order/LSCartButton.h"
+#include "ui/DownSheetDelegate.h"
+#include "ui/Item.h"
+#include "ui/PicAndTextActionSheet.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+class HttpTask;
+struct FailedRequest;
+class StrikeThroughLabel;
+class QAbstractButton;
+class QLineEdit;
+
+// The product page: made directly (or as the scene "LSShopViewController" of "MainStoryboard" by
+// pages below the catalogue, which set its product, activity and SKU as properties), given the
+// product to load, then pushed. Each appearance loads the product ("products/productId") under
+// "请稍后..." and fills the page: the picture pager with its "1/3" indicator, name, price, market
+// price, monthly sales, viewers, good reviews, the low-stock line, the choice row; below them the
+// "guess you like" grid of products of the same type. Activity times count from the reply's
+// "serverTime", never the phone's clock. A failed load says "加载失败" (or the server's message)
+// and keeps the bottom bar from taking touches until a load succeeds. Back pops to the nearest
+// list, promotion, cart or mall home page below, handing the cart lines added here to the
+// opener's refresh callback.
+//
+// The purchase state (LSShopViewControllerStates.cpp): for products in a platform activity the
+// page asks the resident's quota ("activities/quota"), then lays out the bottom bar, the activity
+// strip with its countdown, the activity-over overlay and the badges by shop type, shelf state,
+// activity state, stock and quota. A countdown that runs to its end reloads the product 1 s later
+// (held weakly), so the bar follows the server when an activity opens or closes. The actions
+// (LSShopViewControllerActions.cpp): the choice row, add to cart, buy now, similar goods, the call
+// menu, the pictures page and the reviews.
+//
+// Object names for tests: "scrollView", "scrollerView", "showPageView", "pageLabel",
+// "labelGoodsName", "saleValue", "oldValue", "saleNumber", "labelFindPoints", "commentNum",
+// "remainLab", "remainCountLab", "classView", "attributeLabel", "tempContentView",
+// "footerViewNoare", "addShopCarView", "cartBtn", "goumaiBtnView", "buyButton", "lineCallView",
+// "productStatusLab", "goumaiLable", "willBeginImg", "askOnlineBtn", "showTimeView",
+// "activityTypeImage", "juEndImg", "willBeginTimeLabel", "activityOverView", "activityOverImg",
+// "threeZheImg", "onsaleLab", "detailRow", "commentRow"; the bar items "shopDetailBack" and
+// "shopDetailCart".
+class LSShopViewController final : public NLMainTableViewController,
+                                   public SelectTypeDetailPage,
+                                   public DownSheetDelegate {
+    Q_OBJECT
+    Q_PROPERTY(QVariant productId READ productId WRITE setProductId)
+    Q_PROPERTY(QVariant activitiesId READ activitiesId WRITE setActivitiesId)
+    Q_PROPERTY(QVariant skuCode READ skuCode WRITE setSkuCode)
+public:
+    static inline const QString kProductPath = QStringLiteral("products/productId");
+    static inline const QString kLoadFailed = QStringLiteral("加载失败");
+    static inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    static inline const QString kPlaceholder = QStringLiteral("moren_detail");
+    static constexpr int kPagerHeight = 277;
+    static constexpr int kFooterHeight = 49;
+    static constexpr double kErrorSeconds = 1.5;
+    // The page kinds back pops to, tested in this order on each page from the top down.
+    static inline const QStringList kBackTargets{
+        QStringLiteral("LSSecondViewController"),   QStringLiteral("LSHeRecommendsViewController"),
+        QStringLiteral("LSTop10ViewController"),    QStringLiteral("LSAwayWeakViewController"),
+        QStringLiteral("LSJuHuaSuanController"),    QStringLiteral("LSSearchNoResultController"),
+        QStringLiteral("LSAdViewController"),       QStringLiteral("Mall_ShopCarViewController"),
+        QStringLiteral("LSShopGoodsViewController")};
+
+    // Shop types: a normal product, the 8 pm sale, group buy.
+    static constexpr int kNormalProduct = 0;
+    static constexpr int kEightPm = 1;
+    static constexpr int kGroupBuy = 2;
+
+    static inline const QString kQuotaPath = QStringLiteral("activities/quota");
+    static inline const QString kSameType = QStringLiteral("查看同类商品");
+    static inline const QString kBuyNow = QStringLiteral("立即购买");
+    static inline const QString kNotStarted = QStringLiteral("即将开始");
+    static inline const QString kEnded = QStringLiteral("活动已结束");
+    static inline const QString kSoldOut = QStringLiteral("商品已售罄");
+    static inline const QString kTakenPart = QStringLiteral("已参与");
+    static inline const QString kDone = QStringLiteral("操作成功");
+    static inline const QString kNoStock = QStringLiteral("库存不足");
+    static inline const QString kDataError = QStringLiteral("数据异常");
+    static inline const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
+    static inline const QString kPhoneIcon = QStringLiteral("shopDetail_phone");
+    static inline const QColor kAmber = QColor(255, 192, 0);
+    static inline const QColor kGrey = QColor(128, 128, 128);
+    // The discount badge's turn, in radians (−15°).
+    static constexpr double kDiscountTurn = -0.2617993877991494;
+    static constexpr double kToastSeconds = 0.75;
+    // After a countdown has run out, the page waits this long before it loads the product again.
+    static constexpr double kReloadDelay = 1.0;
+
+    // What the bottom bar shows now, for pages that repeat it (the pictures page): read-only.
+    struct PurchaseBar {
+        bool barTakesTouches = true; // footerViewNoare
+        bool statusShown = false;    // productStatusLab
+        QString statusText;
+        bool willBeginShown = false; // willBeginImg
+        bool cartShown = true;       // cartBtn
+        bool cartTakesTouches = true;
+        bool buyShown = true; // buyButton
+        QString buyLabel;     // goumaiLable
+    };
+    PurchaseBar purchaseBar() const;
+
+    explicit LSShopViewController(QObject* parent = nullptr);
+    ~LSShopViewController() override;
+
+    // The seconds from `serverTime` to the activity's start ("not_start") or end ("has_begun") of
+    // an entity in a platform activity; 0 for any other, and for times that do not parse or lie
+    // behind.
+    static qint64 remainTime(const QVariantMap& entity, const QString& serverTime);
+    // The viewers text: the number below 1000, else "999+".
+    static QString lookText(const QVariant& lookNumber);
+    // The indicator's text "current/total" in rich text, its characters in bold 13, 11 and 9 points.
+    static QString pageText(int current, int total);
+
+    int shopType() const { return m_shopType; }
+    void setShopType(int shopType) { m_shopType = shopType; }
+    // The product, activity and SKU to load, as they came (texts or numbers).
+    QVariant productId() const { return m_productId; }
+    void setProductId(const QVariant& productId) { m_productId = productId; }
+    QVariant activitiesId() const { return m_activitiesId; }
+    void setActivitiesId(const QVariant& activitiesId) { m_activitiesId = activitiesId; }
+    QVariant skuCode() const { return m_skuCode; }
+    void setSkuCode(const QVariant& skuCode) { m_skuCode = skuCode; }
+    QString productTypeCode() const { return m_productTypeCode; }
+    void setProductTypeCode(const QString& code) { m_productTypeCode = code; }
+    // Kept, not read.
+    bool isSports() const { return m_isSports; }
+    void setIsSports(bool isSports) { m_isSports = isSports; }
+    // Told the cart lines added during the visit when the page is left.
+    ReflushMallDataBlock reflushMallDataBlock() const { return m_reflushMallDataBlock; }
+    void setReflushMallDataBlock(ReflushMallDataBlock block) { m_reflushMallDataBlock = std::move(block); }
+    // A preselected choice ("specificationCode", names joined by ",").
+    QString specificationCode() const { return m_specificationCode; }
+    void setSpecificationCode(const QString& code) { m_specificationCode = code; }
+    QString specificationName() const { return m_specificationName; }
+    void setSpecificationName(const QString& name) { m_specificationName = name; }
+
+    // Loaded state.
+    QVariantMap dataDic() const { return m_dataDic; }
+    QVariantMap productSpecificationsDic() const { return m_productSpecificationsDic; }
+    QString isSingle() const { return m_isSingle; }
+    QString phoneStr() const { return m_phoneStr; }
+    QStringList imageArray() const { return m_imageArray; }
+    QStringList titleImgArray() const { return m_titleImgArray; }
+    // The cart lines added on this page, handed back on leaving.
+    QVariantList selectMutArr() const { return m_selectMutArr; }
+    void setSelectMutArr(const QVariantList& lines) { m_selectMutArr = lines; }
+
+    QVariantMap attribute() const override { return m_attribute; }
+    void setAttribute(const QVariantMap& attribute) override { m_attribute = attribute; }
+    QLabel* saleValue() const override { return m_saleValue; }
+    QLabel* attributeLabel() const override { return m_attributeLabel; }
+    QLabel* oldValue() const override;
+    QString cartId() const override { return m_cartId; }
+    void setCartId(const QString& cartId) { m_cartId = cartId; }
+
+    // (Re)loads the product.
+    void getSportsDescription();
+    // Fills the page from the product record (with "remainTime").
+    void reloadViewDatas(const QVariantMap& record);
+    void getNeedData();
+    void pageConfig(int current, int total);
+    void initViews();
+    // The back button.
+    void popAction();
+
+    // --- the purchase state ---
+    // Asks the resident's quota of the activity; lays the bar out when it answers.
+    void getProductLimitCount(const QString& skuCode, const QString& activitiesId);
+    // Lays out the bar, strip, overlay and badges of the record ("limitCount" from dataDic).
+    void layoutProductView(const QVariantMap& record);
+    // The buy button offers similar goods: sold out, or off the shelf (add to cart pale and off).
+    void reloadSell();
+    void reloadDown();
+    // The discount badge's text "%@折".
+    void onSaleConfig(const QString& discount);
+    // The text onSaleConfig shows: the last character smaller.
+    static QString discountText(const QString& discount);
+    // Whether "limitCount" means the quota is used up (a missing one counts as used up).
+    static bool quotaUsedUp(const QVariant& limitCount);
+
+    // --- the actions ---
+    void clickToSelectType();
+    void addToCart(QAbstractButton* sender = nullptr);
+    // Buy now.
+    void click(QAbstractButton* sender = nullptr);
+    void showOtherProducts(QAbstractButton* sender = nullptr);
+    void askOnlineClick();
+    void didSelectIndex(qint64 index) override;
+    void showDetailView();
+    void clickComment();
+    // The quantity field: a replacement is refused while the field holds 2 characters (deleting
+    // always passes); when editing ends, 1 or less reads "1" and 99 or more "99".
+    bool textField(QLineEdit* field, int location, int length, const QString& replacementString);
+    void textFieldDidEndEditing(QLineEdit* field);
+    // "yyyy-MM-dd HH:mm:ss" as "MM月dd日 HH点" ("" for a text that does not parse).
+    static QString dateFormMatChange(const QString& time);
+    // The text with its last 3 characters in dark grey (rich text).
+    static QString configWithAttributeStr(const QString& text);
+    // A hairline: grey (0.925), 0.5 high, moved down by 0.5.
+    static void configLineView(QWidget* line);
+    PicAndTextActionSheet* sheet() const { return m_sheet; }
+
+    ScrollView* scrollView() const { return m_scrollView; }
+    ScrollView* scrollerView() const { return m_scrollerView; }
+    QWidget* scrollerContentView() const { return m_scrollerContentView; }
+    QWidget* showPageView() const { return m_showPageView; }
+    QLabel* pageLabel() const { return m_pageLabel; }
+    QLabel* labelGoodsName() const { return m_labelGoodsName; }
+    QLabel* saleNumber() const { return m_saleNumber; }
+    QLabel* labelFindPoints() const { return m_labelFindPoints; }
+    QLabel* commentNum() const { return m_commentNum; }
+    QLabel* remainLab() const { return m_remainLab; }
+    QLabel* remainCountLab() const { return m_remainCountLab; }
+    QWidget* classView() const { return m_classView; }
+    LayoutConstraint* classViewHeight() const { return m_classViewHeight; }
+    QWidget* tempContentView() const { return m_tempContentView; }
+    LayoutConstraint* heightConstraint() const { return m_heightConstraint; }
+    QWidget* footerViewNoare() const { return m_footerViewNoare; }
+    QWidget* addShopCarView() const { return m_addShopCarView; }
+    QPushButton* cartBtn() const { return m_cartBtn; }
+    QWidget* goumaiBtnView() const { return m_goumaiBtnView; }
+    QPushButton* buyButton() const { return m_buyButton; }
+    QWidget* lineCallView() const { return m_lineCallView; }
+    QLabel* productStatusLab() const { return m_productStatusLab; }
+    QLabel* goumaiLable() const { return m_goumaiLable; }
+    QLabel* addShopCarLable() const { return m_addShopCarLable; }
+    QLabel* willBeginImg() const { return m_willBeginImg; }
+    QWidget* showTimeView() const { return m_showTimeView; }
+    QLabel* activityTypeImage() const { return m_activityTypeImage; }
+    QLabel* juEndImg() const { return m_juEndImg; }
+    LSTimeLabelWithDay* willBeginTimeLabel() const { return m_willBeginTimeLabel; }
+    QWidget* activityOverView() const { return m_activityOverView; }
+    QLabel* activityOverImg() const { return m_activityOverImg; }
+    QLabel* threeZheImg() const { return m_threeZheImg; }
+    QLabel* onsaleLab() const { return m_onsaleLab; }
+    LSCartButton* shopCartButton() const { return m_shopCartButton; }
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+private:
+    enum class BuyRole { Buy, SameType };
+    void buildActivityViews();
+    void placePageIndicator();
+    void buildDetailRows();
+    void buyTapped();
+    void setBuyRole(BuyRole role);
+    void hideFiveButtons();
+    void showAllButtons();
+    void showStatus(const QString& text, const QColor& colour, bool icon);
+    // Starts the countdown (replacing a running one); one that runs out reloads the product.
+    void startCountdown(qint64 seconds);
+    void layoutEightPm(const QVariantMap& record, const QString& state, qint64 stock, bool usedUp);
+    void layoutGroupBuy(const QVariantMap& record, const QString& state, qint64 stock, bool usedUp);
+    void addSingleDirectly();
+    void addActivityProduct();
+    void toast(const QString& text);
+    void addReplied(const QVariant& reply, const QString& otherError, bool relogin,
+                    const std::function<void()>& succeeded);
+    void pushCheckout(const QVariantMap& line, double price);
+    void buildContent();
+    void buildFooter();
+    void buildBarItems();
+    void layoutContent();
+    void loadFailed(const QString& message);
+    void productReply(const QVariant& reply, const FailedRequest& failure);
+    void showPictures();
+    void pagerStopped();
+
+    int m_shopType = kNormalProduct;
+    QVariant m_productId;
+    QVariant m_activitiesId;
+    QVariant m_skuCode;
+    QString m_productTypeCode;
+    bool m_isSports = false;
+    ReflushMallDataBlock m_reflushMallDataBlock;
+    QString m_specificationCode;
+    QString m_specificationName;
+    QString m_cartId;
+
+    QVariantMap m_dataDic;
+    QVariantMap m_productSpecificationsDic;
+    QString m_isSingle;
+    QString m_phoneStr;
+    QStringList m_imageArray;
+    QStringList m_titleImgArray;
+    QVariantMap m_attribute;
+    QVariantList m_selectMutArr;
+    QPointer<HttpTask> m_loading;
+    // Counts the loads; a reply of an abandoned load (the page left while it ran) is dropped.
+    int m_loadSerial = 0;
+
+    QPointer<ScrollView> m_scrollView;
+    QPointer<QWidget> m_content;
+    QPointer<ScrollView> m_scrollerView;
+    QPointer<QWidget> m_scrollerContentView;
+    QPointer<QWidget> m_showPageView;
+    QPointer<QLabel> m_pageLabel;
+    QPointer<QWidget> m_infoView;
+    QPointer<QLabel> m_labelGoodsName;
+    QPointer<QLabel> m_saleValue;
+    QPointer<StrikeThroughLabel> m_oldValue;
+    QPointer<QLabel> m_saleNumber;
+    QPointer<QLabel> m_labelFindPoints;
+    QPointer<QLabel> m_commentNum;
+    QPointer<QLabel> m_remainLab;
+    QPointer<QLabel> m_remainCountLab;
+    QPointer<QWidget> m_classView;
+    QPointer<LayoutConstraint> m_classViewHeight;
+    QPointer<QLabel> m_attributeLabel;
+    QPointer<QWidget> m_tempContentView;
+    QPointer<LayoutConstraint> m_heightConstraint;
+    QPointer<QWidget> m_footerViewNoare;
+    QPointer<QWidget> m_addShopCarView;
+    QPointer<QPushButton> m_cartBtn;
+    QPointer<QLabel> m_addShopCarLable;
+    QPointer<QWidget> m_goumaiBtnView;
+    QPointer<QPushButton> m_buyButton;
+    QPointer<QLabel> m_goumaiLable;
+    QPointer<QWidget> m_lineCallView;
+    QPointer<QLabel> m_productStatusLab;
+    QPointer<QLabel> m_willBeginImg;
+    QPointer<QPushButton> m_askOnlineBtn;
+    QPointer<LSCartButton> m_shopCartButton;
+    QPointer<QWidget> m_showTimeView;
+    QPointer<QLabel> m_activityTypeImage;
+    QPointer<QLabel> m_juEndImg;
+    QPointer<LSTimeLabelWithDay> m_willBeginTimeLabel;
+    QPointer<QWidget> m_activityOverView;
+    QPointer<QLabel> m_activityOverImg;
+    QPointer<QLabel> m_threeZheImg;
+    QPointer<QLabel> m_onsaleLab;
+    QPointer<QWidget> m_detailRows;
+    QPointer<PicAndTextActionSheet> m_sheet;
+    QList<Item> m_listData;
+    BuyRole m_buyRole = BuyRole::Buy;
+    // Requests of the actions that may run at once (a button sends its request once).
+    bool m_adding = false;
+};

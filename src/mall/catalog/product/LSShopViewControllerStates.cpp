@@ -1,0 +1,274 @@
+// The product page's purchase state: the resident's quota of an activity, the bottom bar, the
+// activity strip with its countdown, the activity-over overlay and the badges.
+#include "LSShopViewController.h"
+#include "mall/catalog/countdown/LSTimeLabelWithDay.h"
+
+#include "mall/member/MallPageSupport.h"
+#include "net/FailedRequest.h"
+#include "net/MallProductFields.h"
+#include "net/ReplyEnvelope.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Layer.h"
+#include "shell/LSClassIfication.h"
+#include "store/UserInfoHelper.h"
+
+namespace {
+const QString kNotStart = QStringLiteral("not_start");
+const QString kHasBegun = QStringLiteral("has_begun");
+const QString kHasEnded = QStringLiteral("has_ended");
+const QString kStripBackground = QStringLiteral("rgba(0, 0, 0, 0.47)");
+
+void setPicture(QLabel* label, const char* name) {
+    label->setPixmap(Image::named(QLatin1String(name)));
+}
+
+void paintBackground(QWidget* view, const QString& background) {
+    view->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(view->objectName(), background));
+}
+} // namespace
+
+bool LSShopViewController::quotaUsedUp(const QVariant& limitCount) {
+    if (!limitCount.isValid() || Foundation::isNull(limitCount)) return true;
+    if (Foundation::textOf(limitCount) == QLatin1String("-1")) return false;
+    return Numbers::saturatedInteger(limitCount) <= 0;
+}
+
+QString LSShopViewController::discountText(const QString& discount) {
+    const QString full = discount + QStringLiteral("折");
+    // Bold 15 points for all but the last character, bold 12 for the last.
+    return QStringLiteral("<b style=\"font-size:15pt\">%1</b><b style=\"font-size:12pt\">%2</b>")
+        .arg(full.left(full.size() - 1).toHtmlEscaped(), full.right(1).toHtmlEscaped());
+}
+
+void LSShopViewController::onSaleConfig(const QString& discount) {
+    m_onsaleLab->setText(discountText(discount));
+}
+
+// --- the quota ---
+
+void LSShopViewController::getProductLimitCount(const QString& skuCode, const QString& activitiesId) {
+    const QVariantMap fields{{QStringLiteral("skuCode"), QVariantList{skuCode}},
+                             {QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
+                             {QStringLiteral("activitiesId"), activitiesId}};
+    const QPointer<LSShopViewController> self(this);
+    LSClassIfication::getOnSaleProductsCount(
+        fields,
+        [self](const QVariant& reply) {
+            ProgressHUD::dismiss();
+            if (!self || ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
+            const QVariant list =
+                reply.toMap().value(ReplyEnvelope::Data).toMap().value(QStringLiteral("resultList"));
+            if (list.typeId() != QMetaType::QVariantList || list.toList().isEmpty()) return;
+            const QVariantMap first = list.toList().constFirst().toMap();
+            const QVariant perUser = first.value(QStringLiteral("activitiesPreferentialNumber"));
+            const bool limited = Numbers::saturatedInteger(perUser) != -1 &&
+                                 Values::text(first, "ifPlatformActivities") == QLatin1String("Y");
+            const qint64 left = Numbers::saturatedSubtract(
+                Numbers::saturatedInteger(perUser),
+                Numbers::saturatedInteger(first.value(QStringLiteral("userBuyNumber"))));
+            self->m_dataDic.insert(QStringLiteral("limitCount"),
+                                   limited ? QString::number(left) : QStringLiteral("-1"));
+            self->layoutProductView(self->m_dataDic);
+        },
+        [](const FailedRequest&) { ProgressHUD::dismiss(); });
+}
+
+// --- the bar ---
+
+void LSShopViewController::hideFiveButtons() {
+    for (QWidget* each : std::initializer_list<QWidget*>{m_addShopCarView, m_goumaiBtnView, m_lineCallView,
+                                                         m_buyButton, m_cartBtn})
+        each->hide();
+}
+
+void LSShopViewController::showAllButtons() {
+    m_productStatusLab->hide();
+    m_willBeginImg->hide();
+    for (QWidget* each : std::initializer_list<QWidget*>{m_buyButton, m_cartBtn, m_goumaiBtnView,
+                                                         m_addShopCarView, m_lineCallView})
+        each->show();
+}
+
+void LSShopViewController::showStatus(const QString& status, const QColor& colour, bool icon) {
+    hideFiveButtons();
+    m_productStatusLab->setText(status);
+    m_productStatusLab->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    m_productStatusLab->show();
+    m_willBeginImg->setVisible(icon);
+}
+
+void LSShopViewController::setBuyRole(BuyRole role) {
+    m_buyRole = role;
+}
+
+void LSShopViewController::buyTapped() {
+    if (m_buyRole == BuyRole::SameType)
+        showOtherProducts(m_buyButton);
+    else
+        click(m_buyButton);
+}
+
+void LSShopViewController::reloadSell() {
+    m_activityOverView->hide();
+    m_goumaiLable->setText(kSameType);
+    setBuyRole(BuyRole::SameType);
+}
+
+void LSShopViewController::reloadDown() {
+    m_activityOverView->hide();
+    m_cartBtn->setEnabled(false);
+    m_addShopCarView->setStyleSheet(QStringLiteral("#addShopCarView { background: rgb(255, 214, 173); }"));
+    m_goumaiLable->setText(kSameType);
+    setBuyRole(BuyRole::SameType);
+}
+
+void LSShopViewController::startCountdown(qint64 seconds) {
+    const QPointer<LSShopViewController> self(this);
+    // A countdown started with nothing to count ends at once and reloads nothing, so a product
+    // whose times the server left out is not loaded again and again.
+    const bool reloads = seconds > 0;
+    m_willBeginTimeLabel->startAnmation(qMax<qint64>(0, seconds), [self, reloads](bool finished) {
+        if (!self || !finished || !reloads) return;
+        Timer::after(kReloadDelay, self, [self] {
+            if (self) self->getSportsDescription();
+        });
+    });
+}
+
+void LSShopViewController::layoutProductView(const QVariantMap& record) {
+    paintBackground(m_activityOverView, kStripBackground);
+    paintBackground(m_showTimeView, kStripBackground);
+    const QString state = Values::text(record, "activitiesState");
+    const qint64 stock = Numbers::saturatedInteger(record.value(QStringLiteral("stock")));
+    const bool usedUp = quotaUsedUp(m_dataDic.value(QStringLiteral("limitCount")));
+    const bool down = Values::text(record, "productStatus") == QLatin1String("down");
+    if (m_shopType == kEightPm) {
+        layoutEightPm(record, state, stock, usedUp);
+    } else if (m_shopType == kGroupBuy) {
+        layoutGroupBuy(record, state, stock, usedUp);
+    } else {
+        m_activityTypeImage->hide();
+        m_activityOverView->hide();
+        if (stock < 1)
+            reloadSell();
+        else if (down)
+            reloadDown();
+        else
+            setBuyRole(BuyRole::Buy);
+    }
+    placePageIndicator();
+}
+
+void LSShopViewController::layoutEightPm(const QVariantMap& record, const QString& state, qint64 stock,
+                                         bool usedUp) {
+    setPicture(m_activityTypeImage, "shopDetail_qiang");
+    m_activityTypeImage->show();
+    m_showTimeView->show();
+    m_activityOverView->hide();
+    m_willBeginTimeLabel->show();
+    m_juEndImg->show();
+    setPicture(m_juEndImg, "shopDetail_wanBawillbeginimg");
+    const qint64 remain = Numbers::saturatedInteger(record.value(QStringLiteral("remainTime")));
+    if (Values::text(record, "productStatus") == QLatin1String("down")) {
+        reloadDown();
+        startCountdown(0);
+    } else if (state == kNotStart) {
+        showStatus(kNotStarted, kAmber, true);
+        startCountdown(remain);
+    } else if (state == kHasEnded) {
+        showStatus(kEnded, kGrey, false);
+        m_showTimeView->hide();
+        setPicture(m_activityOverImg, "shopDetail_eightEnd");
+        m_activityOverView->show();
+        startCountdown(0);
+    } else if (state == kHasBegun) {
+        if (stock < 1)
+            showStatus(kSoldOut, kAmber, false);
+        else if (usedUp)
+            showStatus(kTakenPart, kAmber, false);
+        else
+            showAllButtons();
+        m_showTimeView->show();
+        m_activityOverView->hide();
+        setPicture(m_juEndImg, "shopDetail_wanBawillover");
+        startCountdown(remain);
+    }
+}
+
+void LSShopViewController::layoutGroupBuy(const QVariantMap& record, const QString& state, qint64 stock,
+                                          bool usedUp) {
+    setPicture(m_activityTypeImage, "shopDetail_haoTuan");
+    m_activityTypeImage->show();
+    m_threeZheImg->show();
+    m_showTimeView->show();
+    m_willBeginTimeLabel->show();
+    m_juEndImg->show();
+    setPicture(m_juEndImg, "shopDetail_clock");
+    onSaleConfig(Values::text(record, "productDiscount"));
+    Layer::of(m_threeZheImg)->setRotation(kDiscountTurn);
+    const qint64 remain = Numbers::saturatedInteger(record.value(QStringLiteral("remainTime")));
+    if (Values::text(record, "productStatus") == QLatin1String("down")) {
+        reloadDown();
+        startCountdown(0);
+    } else if (state == kHasBegun) {
+        m_activityOverView->hide();
+        if (stock < 1) {
+            showStatus(kSoldOut, kAmber, false);
+        } else {
+            if (usedUp) {
+                showStatus(kTakenPart, kAmber, false);
+            } else {
+                // The buttons lie clear over their areas, which carry their look: both show.
+                showAllButtons();
+            }
+            m_juEndImg->show();
+            m_willBeginTimeLabel->show();
+            m_showTimeView->show();
+            m_goumaiLable->setText(kBuyNow);
+            setBuyRole(BuyRole::Buy);
+        }
+        startCountdown(remain);
+    } else if (state == kNotStart) {
+        showStatus(kNotStarted, kAmber, true);
+        m_showTimeView->show();
+        m_willBeginTimeLabel->show();
+        m_juEndImg->show();
+        setPicture(m_juEndImg, "shopDetail_hourglass");
+        m_activityOverView->hide();
+        startCountdown(remain);
+    } else if (state == kHasEnded) {
+        showStatus(kEnded, kGrey, false);
+        m_showTimeView->hide();
+        m_juEndImg->hide();
+        m_willBeginTimeLabel->hide();
+        setPicture(m_activityOverImg, "shopDetail_haoTuanEnd");
+        m_activityOverView->show();
+        startCountdown(0);
+    } else if (stock < 1) {
+        showStatus(kSoldOut, kAmber, false);
+        m_activityOverView->hide();
+        m_showTimeView->hide();
+        startCountdown(0);
+    }
+}
+
+LSShopViewController::PurchaseBar LSShopViewController::purchaseBar() const {
+    PurchaseBar bar;
+    if (!m_footerViewNoare) return bar;
+    bar.barTakesTouches = m_footerViewNoare->isEnabled();
+    bar.statusShown = !m_productStatusLab->isHidden();
+    bar.statusText = m_productStatusLab->text();
+    bar.willBeginShown = !m_willBeginImg->isHidden();
+    bar.cartShown = !m_cartBtn->isHidden();
+    // The button's own state: a bar that takes no touches is told apart.
+    bar.cartTakesTouches = m_cartBtn->isEnabledTo(m_footerViewNoare);
+    bar.buyShown = !m_buyButton->isHidden();
+    bar.buyLabel = m_goumaiLable->text();
+    return bar;
+}

@@ -1,0 +1,310 @@
+// The product page's views, as its layout file gives them: the outer scroll view with the picture
+// pager, the product panel, the choice row and the container of the "guess you like" grid; the
+// bottom bar; the navigation bar's back and cart buttons.
+#include "LSShopViewController.h"
+#include "mall/catalog/countdown/LSTimeLabelWithDay.h"
+#include "mall/order/LSCartButton.h"
+#include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
+#include "ui/StrikeThroughLabel.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+constexpr int kInfoHeight = 146;
+constexpr int kGap = 8;
+constexpr int kClassHeight = 31;
+constexpr int kClassRowHeight = 40;
+constexpr int kTimeStripHeight = 36;
+constexpr int kShopCallWidth = 56;
+const QColor kPageGrey = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
+
+QLabel* styledLabel(QWidget* parent, const char* name, qreal size, const QString& colour) {
+    auto* made = new QLabel(parent);
+    if (name) made->setObjectName(QLatin1String(name));
+    made->setFont(Font::systemFontOfSize(size));
+    made->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour));
+    return made;
+}
+
+QWidget* namedPanel(QWidget* parent, const char* name, const QString& background) {
+    auto* made = new QWidget(parent);
+    made->setObjectName(QLatin1String(name));
+    made->setAttribute(Qt::WA_StyledBackground, true);
+    made->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(QLatin1String(name), background));
+    return made;
+}
+
+QPushButton* clearButton(QWidget* parent, const char* name) {
+    auto* made = new QPushButton(parent);
+    made->setObjectName(QLatin1String(name));
+    made->setFocusPolicy(Qt::NoFocus);
+    made->setFlat(true);
+    made->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    return made;
+}
+
+QLabel* picture(QWidget* parent, const char* name, const QRect& frame) {
+    auto* made = new QLabel(parent);
+    made->setObjectName(QLatin1String(name));
+    made->setScaledContents(true);
+    made->setGeometry(frame);
+    return made;
+}
+} // namespace
+
+void LSShopViewController::loadView() {
+    auto* view = new QWidget;
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
+    view->setAutoFillBackground(true);
+    view->setPalette(QPalette(kPageGrey));
+    setView(view);
+    buildContent();
+    buildFooter();
+}
+
+void LSShopViewController::buildContent() {
+    const int width = view()->width();
+    m_scrollView = new ScrollView(view());
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setGeometry(0, 0, width, view()->height() - kFooterHeight);
+    m_scrollView->setAlwaysBounceVertical(true);
+    m_content = new QWidget(m_scrollView->contentView());
+    m_content->setObjectName(QStringLiteral("shopContent"));
+
+    m_scrollerView = new ScrollView(m_content);
+    m_scrollerView->setObjectName(QStringLiteral("scrollerView"));
+    m_scrollerView->setGeometry(0, 0, width, kPagerHeight);
+    m_scrollerView->setPagingEnabled(true);
+    m_scrollerView->setShowsHorizontalScrollIndicator(false);
+    m_scrollerView->setShowsVerticalScrollIndicator(false);
+    m_scrollerContentView = new QWidget(m_scrollerView->contentView());
+    m_scrollerContentView->setObjectName(QStringLiteral("scrollerContentView"));
+    m_scrollerContentView->setGeometry(0, 0, width, kPagerHeight);
+    connect(m_scrollerView.data(), &ScrollView::didEndDecelerating, this,
+            &LSShopViewController::pagerStopped);
+
+    m_showPageView =
+        namedPanel(m_content, "showPageView", QStringLiteral("rgba(0, 0, 0, 0.57); border-radius: 14px"));
+    m_showPageView->resize(50, 28);
+    placePageIndicator();
+    m_pageLabel = styledLabel(m_showPageView, "pageLabel", 13, QStringLiteral("white"));
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    m_pageLabel->setTextFormat(Qt::RichText);
+    m_pageLabel->setGeometry(0, 0, 50, 28);
+
+    buildActivityViews();
+
+    m_infoView = namedPanel(m_content, "productInfo", QStringLiteral("white"));
+    m_infoView->setGeometry(0, kPagerHeight, width, kInfoHeight);
+    m_labelGoodsName = styledLabel(m_infoView, "labelGoodsName", 16, QStringLiteral("rgb(51, 51, 51)"));
+    m_labelGoodsName->setWordWrap(true);
+    m_labelGoodsName->setGeometry(12, 8, width - 24, 46);
+    m_saleValue = styledLabel(m_infoView, "saleValue", 22, QStringLiteral("rgb(255, 80, 0)"));
+    m_saleValue->setGeometry(12, 56, 140, 30);
+    m_oldValue = new StrikeThroughLabel(m_infoView);
+    m_oldValue->setObjectName(QStringLiteral("oldValue"));
+    m_oldValue->setFont(Font::systemFontOfSize(12));
+    m_oldValue->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
+    m_oldValue->setGeometry(158, 64, width - 170, 18);
+    // Sales, viewers and good reviews, each after its caption.
+    const int column = (width - 24) / 3;
+    const struct {
+        const char* caption;
+        QPointer<QLabel>* value;
+        const char* name;
+    } columns[] = {{"月销", &m_saleNumber, "saleNumber"},
+                   {"浏览", &m_labelFindPoints, "labelFindPoints"},
+                   {"好评", &m_commentNum, "commentNum"}};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* caption = styledLabel(m_infoView, nullptr, 12, QStringLiteral("rgb(153, 153, 153)"));
+        caption->setText(QString::fromUtf8(columns[i].caption));
+        caption->setGeometry(12 + i * column, 92, 28, 18);
+        *columns[i].value =
+            styledLabel(m_infoView, columns[i].name, 12, QStringLiteral("rgb(102, 102, 102)"));
+        (*columns[i].value)->setGeometry(12 + i * column + 30, 92, column - 32, 18);
+    }
+    m_remainLab = styledLabel(m_infoView, "remainLab", 12, QStringLiteral("rgb(255, 80, 0)"));
+    m_remainLab->setText(QStringLiteral("库存紧张，仅剩"));
+    m_remainLab->setGeometry(12, 118, 86, 18);
+    m_remainCountLab = styledLabel(m_infoView, "remainCountLab", 12, QStringLiteral("rgb(255, 80, 0)"));
+    m_remainCountLab->setGeometry(98, 118, 80, 18);
+    m_remainLab->hide();
+    m_remainCountLab->hide();
+
+    m_classView = namedPanel(m_content, "classView", QStringLiteral("white"));
+    m_classViewHeight = new LayoutConstraint(kClassHeight, this);
+    m_attributeLabel = styledLabel(m_classView, "attributeLabel", 13, QStringLiteral("rgb(51, 51, 51)"));
+    m_attributeLabel->setGeometry(12, 0, width - 40, kClassHeight);
+    m_attributeLabel->setText(kChooseHint);
+    QPushButton* choose = clearButton(m_classView, "classButton");
+    choose->setGeometry(0, 0, width, kClassHeight);
+    connect(choose, &QPushButton::clicked, this, &LSShopViewController::clickToSelectType);
+    m_classView->hide();
+
+    buildDetailRows();
+
+    m_tempContentView = new QWidget(m_content);
+    m_tempContentView->setObjectName(QStringLiteral("tempContentView"));
+    m_heightConstraint = new LayoutConstraint(0, this);
+    connect(m_classViewHeight.data(), &LayoutConstraint::constantChanged, this,
+            &LSShopViewController::layoutContent);
+    connect(m_heightConstraint.data(), &LayoutConstraint::constantChanged, this,
+            &LSShopViewController::layoutContent);
+    layoutContent();
+}
+
+void LSShopViewController::layoutContent() {
+    if (!m_content) return;
+    const int width = view()->width();
+    const int classY = kPagerHeight + kInfoHeight + kGap;
+    const int classHeight = int(m_classViewHeight->constant());
+    m_classView->setGeometry(0, classY, width, classHeight);
+    const int rowsY = classY + classHeight + (classHeight > 0 ? kGap : 0);
+    m_detailRows->setGeometry(0, rowsY, width, 2 * kClassRowHeight);
+    const int gridY = rowsY + 2 * kClassRowHeight + kGap;
+    const int gridHeight = int(m_heightConstraint->constant());
+    m_tempContentView->setGeometry(0, gridY, width, gridHeight);
+    m_content->setGeometry(0, 0, width, gridY + gridHeight);
+    m_scrollView->setContentSize(QSizeF(width, gridY + gridHeight));
+}
+
+void LSShopViewController::buildFooter() {
+    const int width = view()->width();
+    m_footerViewNoare = namedPanel(view(), "footerViewNoare",
+                                   QStringLiteral("white; border-top: 1px solid rgb(230, 230, 230)"));
+    m_footerViewNoare->setGeometry(0, view()->height() - kFooterHeight, width, kFooterHeight);
+    // Asking online: the merchant's phone.
+    m_askOnlineBtn = clearButton(m_footerViewNoare, "askOnlineBtn");
+    m_askOnlineBtn->setGeometry(0, 0, kShopCallWidth, kFooterHeight);
+    m_askOnlineBtn->setIcon(QIcon(Image::named(LSShopViewController::kPhoneIcon)));
+    m_askOnlineBtn->setIconSize(QSize(24, 24));
+    m_askOnlineBtn->setToolTip(QStringLiteral("电话"));
+    connect(m_askOnlineBtn.data(), &QPushButton::clicked, this, &LSShopViewController::askOnlineClick);
+    // The status text stands where the purchase buttons were, its icon before it.
+    m_willBeginImg = picture(m_footerViewNoare, "willBeginImg", QRect(kShopCallWidth + 8, 15, 18, 18));
+    m_willBeginImg->setPixmap(Image::named(QStringLiteral("shopDetail_shaLou")));
+    m_willBeginImg->hide();
+    m_productStatusLab =
+        styledLabel(m_footerViewNoare, "productStatusLab", 15, QStringLiteral("rgb(255, 192, 0)"));
+    m_productStatusLab->setAlignment(Qt::AlignCenter);
+    m_productStatusLab->setGeometry(kShopCallWidth + 30, 0, width - kShopCallWidth - 60, kFooterHeight);
+    m_productStatusLab->hide();
+    m_addShopCarView = namedPanel(m_footerViewNoare, "addShopCarView", QStringLiteral("rgb(255, 192, 0)"));
+    m_addShopCarView->setGeometry(width - 240, 0, 120, kFooterHeight);
+    m_addShopCarLable = styledLabel(m_addShopCarView, "addShopCarLable", 15, QStringLiteral("white"));
+    m_addShopCarLable->setText(QStringLiteral("加入购物车"));
+    m_addShopCarLable->setAlignment(Qt::AlignCenter);
+    m_addShopCarLable->setGeometry(0, 0, 120, kFooterHeight);
+    m_lineCallView = namedPanel(m_footerViewNoare, "lineCallView", QStringLiteral("white"));
+    m_lineCallView->setGeometry(width - 120, 0, 1, kFooterHeight);
+    m_goumaiBtnView = namedPanel(m_footerViewNoare, "goumaiBtnView", QStringLiteral("rgb(255, 80, 0)"));
+    m_goumaiBtnView->setGeometry(width - 119, 0, 119, kFooterHeight);
+    m_goumaiLable = styledLabel(m_goumaiBtnView, "goumaiLable", 15, QStringLiteral("white"));
+    m_goumaiLable->setText(QStringLiteral("立即购买"));
+    m_goumaiLable->setAlignment(Qt::AlignCenter);
+    m_goumaiLable->setGeometry(0, 0, 119, kFooterHeight);
+    // The buttons lie over their areas (siblings, so that one can show without the other's area).
+    m_cartBtn = clearButton(m_footerViewNoare, "cartBtn");
+    m_cartBtn->setGeometry(m_addShopCarView->geometry());
+    m_buyButton = clearButton(m_footerViewNoare, "buyButton");
+    m_buyButton->setGeometry(m_goumaiBtnView->geometry());
+    connect(m_cartBtn.data(), &QPushButton::clicked, this, [this] { addToCart(m_cartBtn); });
+    connect(m_buyButton.data(), &QPushButton::clicked, this, &LSShopViewController::buyTapped);
+}
+
+// Over the picture pager: the activity strip (badge, time icon, countdown) along its foot, the
+// activity-over overlay across it and the group buy's turned discount badge at its top right.
+void LSShopViewController::buildActivityViews() {
+    const int width = view()->width();
+    m_activityOverView = namedPanel(m_content, "activityOverView", QStringLiteral("transparent"));
+    m_activityOverView->setGeometry(0, 0, width, kPagerHeight);
+    m_activityOverImg = picture(m_activityOverView, "activityOverImg",
+                                QRect((width - 120) / 2, (kPagerHeight - 120) / 2, 120, 120));
+    m_activityOverView->hide();
+
+    m_showTimeView = namedPanel(m_content, "showTimeView", QStringLiteral("transparent"));
+    m_showTimeView->setGeometry(0, kPagerHeight - kTimeStripHeight, width, kTimeStripHeight);
+    m_activityTypeImage = picture(m_showTimeView, "activityTypeImage", QRect(10, 7, 44, 22));
+    m_juEndImg = picture(m_showTimeView, "juEndImg", QRect(width - 196, 7, 64, 22));
+    m_willBeginTimeLabel = LSTimeLabelWithDay::initWithCoder(m_showTimeView);
+    m_willBeginTimeLabel->setObjectName(QStringLiteral("willBeginTimeLabel"));
+    m_willBeginTimeLabel->setGeometry(width - 128, 6, 120, 24);
+    m_showTimeView->hide();
+
+    m_threeZheImg = picture(m_content, "threeZheImg", QRect(width - 76, 12, 60, 60));
+    m_threeZheImg->setPixmap(Image::named(QStringLiteral("shopDetail_zheKou")));
+    m_onsaleLab = styledLabel(m_threeZheImg, "onsaleLab", 15, QStringLiteral("white"));
+    m_onsaleLab->setTextFormat(Qt::RichText);
+    m_onsaleLab->setAlignment(Qt::AlignCenter);
+    m_onsaleLab->setGeometry(0, 0, 60, 60);
+    m_threeZheImg->hide();
+    // The page indicator stays in front of the strip.
+    m_showPageView->raise();
+}
+
+// The page indicator sits at the pager's bottom right corner, above the activity strip while
+// that shows, so it never covers the countdown.
+void LSShopViewController::placePageIndicator() {
+    const int strip = m_showTimeView && m_showTimeView->isVisibleTo(m_content) ? kTimeStripHeight : 0;
+    m_showPageView->move(view()->width() - 15 - m_showPageView->width(),
+                         kPagerHeight - strip - 15 - m_showPageView->height());
+}
+
+// The rows below the choice row: the detail pictures and the reviews.
+void LSShopViewController::buildDetailRows() {
+    const int width = view()->width();
+    m_detailRows = namedPanel(m_content, "detailRows", QStringLiteral("white"));
+    const struct {
+        const char* name;
+        const char* text;
+        void (LSShopViewController::*action)();
+    } rows[] = {{"detailRow", "图文详情", &LSShopViewController::showDetailView},
+                {"commentRow", "商品评价", &LSShopViewController::clickComment}};
+    for (int i = 0; i < 2; ++i) {
+        QPushButton* row = clearButton(m_detailRows, rows[i].name);
+        row->setGeometry(0, i * kClassRowHeight, width, kClassRowHeight);
+        QLabel* caption = styledLabel(row, nullptr, 13, QStringLiteral("rgb(51, 51, 51)"));
+        caption->setText(QString::fromUtf8(rows[i].text));
+        caption->setGeometry(12, 0, width - 60, kClassRowHeight);
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QLabel* arrow = styledLabel(row, nullptr, 13, QStringLiteral("rgb(153, 153, 153)"));
+        arrow->setText(QStringLiteral("›"));
+        arrow->setGeometry(width - 24, 0, 12, kClassRowHeight);
+        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(row, &QPushButton::clicked, this, rows[i].action);
+    }
+    auto* line = new QWidget(m_detailRows);
+    line->setGeometry(12, kClassRowHeight, width - 12, 1);
+    configLineView(line);
+}
+
+void LSShopViewController::buildBarItems() {
+    auto* back = new QPushButton;
+    back->setObjectName(QStringLiteral("shopDetailBack"));
+    back->setFocusPolicy(Qt::NoFocus);
+    back->setFlat(true);
+    back->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    back->setIcon(QIcon(Image::named(QStringLiteral("shopDetail_fanHui"))));
+    back->setIconSize(QSize(30, 30));
+    back->resize(40, 40);
+    connect(back, &QPushButton::clicked, this, &LSShopViewController::popAction);
+    navigationItem()->setHidesBackButton(true);
+    navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(back, this));
+
+    m_shopCartButton = new LSCartButton;
+    m_shopCartButton->setObjectName(QStringLiteral("shopDetailCart"));
+    m_shopCartButton->setFlat(true);
+    m_shopCartButton->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    m_shopCartButton->setIcon(QIcon(Image::named(QStringLiteral("shopDetail_gwc"))));
+    m_shopCartButton->setIconSize(QSize(30, 30));
+    m_shopCartButton->resize(40, 44);
+    BarButtonItem* cart = BarButtonItem::withCustomView(m_shopCartButton, this);
+    cart->setProperty("barFrame", QRect(-42, 0, 40, 44));
+    navigationItem()->setRightBarButtonItem(cart);
+}

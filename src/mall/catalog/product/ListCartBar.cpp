@@ -1,0 +1,581 @@
+#include "ListCartBar.h"
+
+#include "LSActionView.h"
+#include "mall/member/MallPageSupport.h"
+#include "mall/order/LSCartCount.h"
+#include "mall/order/Mall_ShopCarViewController.h"
+#include "net/AppHTTPClient.h"
+#include "net/MallRequest.h"
+#include "net/ReplyEnvelope.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
+#include "platform/net/HttpTask.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/controls/Toast.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
+#include "shell/LSBaseViewController.h"
+#include "shell/LSClassIfication.h"
+#include "shell/LSShoppingCartNetHelper.h"
+#include "store/UserInfoHelper.h"
+#include "ui/StatusMessage.h"
+#include "ui/UIAlertTool.h"
+
+namespace {
+const QString kProductId = QStringLiteral("productId");
+const QString kQuantity = QStringLiteral("productQuantity");
+const QString kPrice = QStringLiteral("productPrice");
+const QString kCartId = QStringLiteral("shoppingCartId");
+const QString kMallNum = QStringLiteral("productMallNum");
+const QString kFullImage = QStringLiteral("mallHaveChooseShopCall");
+const QString kEmptyImage = QStringLiteral("mallNoChooseShopCall");
+
+// A row's unit price in fen: "productPrice" + "sellingPrice" (a missing key counts 0).
+qint64 unitPrice(const QVariantMap& row) {
+    return Numbers::saturatedAdd(Values::integer(row, kPrice), Values::integer(row, "sellingPrice"));
+}
+
+QVariantMap cartLine(const QVariant& productId, const QVariant& quantity, const QVariant& price,
+                     const QVariant& cartId) {
+    return {{kProductId, productId}, {kQuantity, quantity}, {kPrice, price}, {kCartId, cartId}};
+}
+
+QString cartYuan(qint64 fen) {
+    return QString::asprintf("%.2f", double(fen) / 100);
+}
+
+// The cart list of a cart reply's data, when it is a list.
+QVariant cartlistOf(const QVariant& data) {
+    return data.toMap().value(QStringLiteral("ebusiness")).toMap().value(QStringLiteral("cartlist"));
+}
+
+// The fields of a cart load.
+QVariantMap cartFields() {
+    return {{QStringLiteral("villageId"), MallRequest::text(UserInfoHelper::share()->getSelectVillageId())},
+            {QStringLiteral("userId"), MallRequest::text(UserInfoHelper::share()->getUserId())}};
+}
+
+void toastOver(ViewController* page, const QString& message) {
+    if (page->isViewLoaded() && page->view()->window())
+        Toast::show(page->view()->window(), message, ListCartBar::kToastSeconds, Toast::Position::Bottom);
+}
+
+// The reply to a cart change (plus, minus, the removal of the last unit): code 200 closes the busy
+// indicator and answers true; 300 shows its "msg", 400 the shared re-login alert, any other code
+// the error "数据异常".
+bool changeAccepted(ViewController* page, const QVariant& reply) {
+    switch (ReplyEnvelope::code(reply)) {
+    case ReplyEnvelope::Success:
+        ProgressHUD::dismiss();
+        return true;
+    case ReplyEnvelope::Message:
+        ProgressHUD::dismiss();
+        toastOver(page, ReplyEnvelope::message(reply));
+        return false;
+    case ReplyEnvelope::LoginTakenOver:
+        ProgressHUD::dismiss();
+        UIAlertTool::showLoginOutAlertView(page, {}, {}, false);
+        return false;
+    default:
+        ProgressHUD::showError(MallPageSupport::kDataError, MallPageSupport::kErrorSeconds);
+        return false;
+    }
+}
+
+// A change that never got its answer: a cancelled one says nothing (the resident cancelled it).
+void changeFailed(const FailedRequest& failure) {
+    if (!failure.error.isCancelled())
+        ProgressHUD::showError(MallPageSupport::kNetworkError, MallPageSupport::kErrorSeconds);
+}
+} // namespace
+
+ListCartBar::ListCartBar(LSBaseViewController* page, Host* host, Rules rules)
+    : QObject(page)
+    , m_page(page)
+    , m_host(host)
+    , m_rules(rules) {}
+
+// --- the bar ---
+
+void ListCartBar::build(QWidget* parent, const QRect& frame) {
+    const qreal factor = m_rules.scalesOnBuild && Screen::width() > 375 ? Screen::width() / 375.0 : 1.0;
+    m_constants = {qreal(frame.height()), kChoosedBtnWidth * factor, kAllPriceTop * factor,
+                   kNoCartMsgBottom * factor};
+    m_bottomView = new QWidget(parent);
+    m_bottomView->setObjectName(QStringLiteral("bottomView"));
+    m_bottomView->setAttribute(Qt::WA_StyledBackground, true);
+    m_bottomView->setStyleSheet(QStringLiteral("#bottomView { background: rgba(255, 255, 255, 0.7);"
+                                               " border-top: 1px solid rgb(236, 236, 236); }"));
+    m_bottomView->setGeometry(frame);
+    m_cartBtnOutlet = new LSCartButton(m_bottomView);
+    m_cartBtnOutlet->setObjectName(QStringLiteral("cartBtnOutlet"));
+    m_cartBtnOutlet->setIconSize(QSize(36, 36));
+    m_cartBtnOutlet->setFlat(true);
+    m_cartBtnOutlet->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    m_cartBtnOutlet->setBadgeOffset(m_rules.badgeOffset);
+    m_allPriceLbl = new QLabel(m_bottomView);
+    m_allPriceLbl->setObjectName(QStringLiteral("allPriceLbl"));
+    QFont priceFont = Font::systemFontOfSize(15);
+    priceFont.setBold(true);
+    m_allPriceLbl->setFont(priceFont);
+    m_allPriceLbl->setStyleSheet(QStringLiteral("color: rgb(255, 80, 0);"));
+    m_noFareLbl = new QLabel(m_bottomView);
+    m_noFareLbl->setObjectName(QStringLiteral("noFareLbl"));
+    m_noFareLbl->setFont(Font::systemFontOfSize(11));
+    m_noFareLbl->setStyleSheet(QStringLiteral("color: rgb(120, 120, 120);"));
+    m_noCartMsgLbl = new QLabel(m_bottomView);
+    m_noCartMsgLbl->setObjectName(QStringLiteral("noCartMsgLbl"));
+    m_noCartMsgLbl->setFont(Font::systemFontOfSize(14));
+    m_noCartMsgLbl->setStyleSheet(QStringLiteral("color: rgb(150, 150, 150);"));
+    m_choosedBtnOutlet = new QPushButton(QStringLiteral("去结算"), m_bottomView);
+    m_choosedBtnOutlet->setObjectName(QStringLiteral("choosedBtnOutlet"));
+    m_choosedBtnOutlet->setFocusPolicy(Qt::NoFocus);
+    m_choosedBtnOutlet->setFont(Font::systemFontOfSize(16));
+    m_choosedBtnOutlet->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; color: white; background: rgb(255, 192, 0); }"));
+    connect(m_choosedBtnOutlet, &QPushButton::clicked, this, &ListCartBar::choosedBtnChick);
+    layoutParts();
+    hideParts();
+    m_cartBtnOutlet->setIcon(QIcon(Image::named(kEmptyImage)));
+    m_cartBtnOutlet->setProperty("imageName", kEmptyImage);
+}
+
+void ListCartBar::scaleConstants(qreal factor) {
+    m_constants.buttonViewHeight *= factor;
+    m_constants.choosedBtnWidth *= factor;
+    m_constants.allPriceTopLocation *= factor;
+    if (m_bottomView) layoutParts();
+}
+
+void ListCartBar::layoutParts() {
+    const QRect frame = m_bottomView->geometry();
+    const int width = frame.width();
+    const int height = qRound(m_constants.buttonViewHeight);
+    m_bottomView->setGeometry(frame.x(), frame.y() + frame.height() - height, width, height);
+    const int textX = 68;
+    const int choosedWidth = int(m_constants.choosedBtnWidth);
+    const int priceTop = int(m_constants.allPriceTopLocation);
+    m_cartBtnOutlet->setGeometry(12, (height - 41) / 2, 41, 41);
+    m_allPriceLbl->setGeometry(textX, priceTop, width - textX - choosedWidth - 8, 20);
+    m_noFareLbl->setGeometry(textX, priceTop + 21, width - textX - choosedWidth - 8, 16);
+    m_noCartMsgLbl->setGeometry(textX, height - int(m_constants.noCarMsgLblBottonLocation) - 20,
+                                width - textX - 8, 20);
+    m_choosedBtnOutlet->setGeometry(width - choosedWidth, 0, choosedWidth, height);
+}
+
+void ListCartBar::hideParts() {
+    for (QWidget* part :
+         {static_cast<QWidget*>(m_allPriceLbl.data()), static_cast<QWidget*>(m_noFareLbl.data()),
+          static_cast<QWidget*>(m_noCartMsgLbl.data()), static_cast<QWidget*>(m_choosedBtnOutlet.data())})
+        if (part) part->hide();
+}
+
+void ListCartBar::calculateFreight(qint64 total) {
+    if (!m_bottomView) return;
+    const bool filled = total > 0;
+    const QString image = filled ? kFullImage : kEmptyImage;
+    m_cartBtnOutlet->setIcon(QIcon(Image::named(image)));
+    m_cartBtnOutlet->setProperty("imageName", image);
+    m_choosedBtnOutlet->setVisible(filled);
+    m_allPriceLbl->setVisible(filled);
+    m_noFareLbl->setVisible(filled);
+    m_noCartMsgLbl->setVisible(!filled);
+    if (!filled) {
+        m_noCartMsgLbl->setText(kEmptyCart);
+        return;
+    }
+    m_allPriceLbl->setText(QStringLiteral("￥") + cartYuan(total));
+    const qint64 freight = Values::integer(m_freightDic, "freight");
+    const qint64 freeFrom = Values::integer(m_freightDic, "freightAmount");
+    if (!m_freightDic.isEmpty() && freight != 0 && freeFrom != 0 && freeFrom > total)
+        m_noFareLbl->setText(QStringLiteral("满%1元免%2元配送费").arg(cartYuan(freeFrom), cartYuan(freight)));
+    else
+        m_noFareLbl->setText(kNoFreight);
+}
+
+void ListCartBar::updateShoppingCartNum(qint64 n, bool isRepeatNum) {
+    LSCartCount::write(isRepeatNum ? n : Numbers::saturatedAdd(LSCartCount::stored(), n), true);
+}
+
+// --- loading the cart ---
+
+void ListCartBar::getFreightWithVillageId(const QString& villageId) {
+    const QPointer<ListCartBar> self(this);
+    MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), kFreightPath,
+                      QVariantMap{{QStringLiteral("villageId"), MallRequest::text(villageId)}},
+                      [self](const QVariant& reply, const FailedRequest& failure) {
+                          if (!self || failure.isFailure()) return;
+                          const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+                          if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success &&
+                              MallPageSupport::isMap(data))
+                              self->m_freightDic = data.toMap();
+                      });
+}
+
+void ListCartBar::takeCartList(const QVariantList& cartlist) {
+    m_cartLines.clear();
+    qint64 count = 0;
+    for (const QVariant& element : cartlist) {
+        const QVariantMap line = element.toMap();
+        m_cartLines << cartLine(line.value(kProductId), line.value(kQuantity), line.value(kPrice),
+                                line.value(kCartId));
+        count = Numbers::saturatedAdd(count, Values::integer(line, kQuantity));
+    }
+    updateShoppingCartNum(count, true);
+}
+
+void ListCartBar::getMallShopCarData(std::function<void()> listLoader) {
+    AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
+    MallPageSupport::showBusy(client);
+    const QPointer<ListCartBar> self(this);
+    MallRequest::send(
+        client, QStringLiteral("POST"), kCartPath, cartFields(),
+        [self, listLoader](const QVariant& reply, const FailedRequest& failure) {
+            if (!self || !self->m_page) return ProgressHUD::dismiss(); // the page went meanwhile
+            LSBaseViewController* page = self->m_page;
+            const int width = Screen::width();
+            const int height = Screen::height() - NavigationController::kContentTopUnderOpaqueBar;
+            if (failure.isFailure()) {
+                ProgressHUD::dismiss();
+                page->addloadfaildViewWithYPoint(0, width, height, 1, MallPageSupport::kNetworkError);
+                return;
+            }
+            const int code = ReplyEnvelope::code(reply);
+            const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+            if (code == ReplyEnvelope::LoginTakenOver) {
+                // The server knows no cart for this login: an empty one, and no alert.
+                ProgressHUD::dismiss();
+                updateShoppingCartNum(0, true);
+            } else if (code == ReplyEnvelope::Success && MallPageSupport::isMap(data)) {
+                ProgressHUD::dismiss();
+                const QVariant cartlist = cartlistOf(data);
+                if (MallPageSupport::isList(cartlist)) self->takeCartList(cartlist.toList());
+            } else if (code == ReplyEnvelope::Success) {
+                StatusMessage::show(MallPageSupport::kUpdating);
+                page->addloadfaildViewWithYPoint(0, width, height, 0, MallPageSupport::kNothingFound);
+                return;
+            } else {
+                ProgressHUD::dismiss();
+                page->addloadfaildViewWithYPoint(0, width, height, 0, MallPageSupport::kDataError);
+                return;
+            }
+            if (listLoader) listLoader();
+        });
+}
+
+void ListCartBar::ReflushMallData(const QVariantList& lines) {
+    const QPointer<ListCartBar> self(this);
+    MallRequest::send(AppHTTPClient::sharePravoCookie(), QStringLiteral("POST"), kCartPath, cartFields(),
+                      [self, lines](const QVariant& reply, const FailedRequest& failure) {
+                          if (!self) return;
+                          const int code = failure.isFailure() ? 0 : ReplyEnvelope::code(reply);
+                          const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+                          if (code == ReplyEnvelope::Success) {
+                              if (!MallPageSupport::isMap(data)) return;
+                              const QVariant cartlist = cartlistOf(data);
+                              if (MallPageSupport::isList(cartlist)) self->takeCartList(cartlist.toList());
+                              self->rebuildRows();
+                              return;
+                          }
+                          // No cart from the server: what the page handed back is the best we know.
+                          for (const QVariant& handed : lines) {
+                              const QVariantMap line = handed.toMap();
+                              const QString productId = Values::text(line, kProductId);
+                              const QVariantMap kept = cartLine(line.value(kProductId), line.value(kQuantity),
+                                                                line.value(kPrice), line.value(kCartId));
+                              bool replaced = false;
+                              for (QVariant& mirrored : self->m_cartLines) {
+                                  if (Values::text(mirrored.toMap(), kProductId) != productId) continue;
+                                  mirrored = kept;
+                                  replaced = true;
+                                  break;
+                              }
+                              if (!replaced) self->m_cartLines << kept;
+                          }
+                          self->rebuildRows();
+                          if (!failure.isFailure()) ProgressHUD::dismiss();
+                      });
+}
+
+// --- the rows ---
+
+qint64 ListCartBar::mirrorTotal() const {
+    qint64 total = 0;
+    for (const QVariant& line : m_cartLines) {
+        const QVariantMap cart = line.toMap();
+        total = Numbers::saturatedAdd(total, Numbers::clampToInt64(double(Values::integer(cart, kQuantity)) *
+                                                                   double(Values::integer(cart, kPrice))));
+    }
+    return total;
+}
+
+QVariantMap ListCartBar::enriched(const QVariantMap& product) const {
+    // Every line of the product counts (one per kind); the last one's id is the row's.
+    QVariantMap row = product;
+    qint64 count = 0;
+    QString cartId = QStringLiteral("0");
+    const QString productId = Values::text(product, kProductId);
+    for (const QVariant& line : m_cartLines) {
+        const QVariantMap cart = line.toMap();
+        if (Values::text(cart, kProductId) != productId) continue;
+        count = Numbers::saturatedAdd(count, Values::integer(cart, kQuantity));
+        cartId = Values::text(cart, kCartId);
+    }
+    row.insert(kMallNum, QString::number(count));
+    row.insert(kCartId, cartId);
+    return row;
+}
+
+void ListCartBar::ShoppingListAndShoppingCartData(const QVariantList& products) {
+    QVariantList& rows = m_host->cartRows();
+    for (const QVariant& product : products)
+        rows << enriched(product.toMap());
+    m_allPrice = mirrorTotal();
+}
+
+void ListCartBar::rebuildRows() {
+    const QVariantList rows = std::exchange(m_host->cartRows(), {});
+    m_allPrice = 0;
+    ShoppingListAndShoppingCartData(rows);
+    calculateFreight(m_allPrice);
+    m_host->showCartRows();
+}
+
+qsizetype ListCartBar::rowOfProduct(const QString& productId) const {
+    const QVariantList& rows = m_host->cartRows();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (Values::text(rows.at(i).toMap(), kProductId) == productId) return i;
+    return -1;
+}
+
+void ListCartBar::changeRow(const QString& productId, const std::function<void(QVariantMap&)>& change) {
+    const qsizetype index = rowOfProduct(productId);
+    if (index < 0) return;
+    QVariantList& rows = m_host->cartRows();
+    QVariantMap row = rows.at(index).toMap();
+    change(row);
+    rows[index] = row;
+    m_host->showCartRows();
+}
+
+void ListCartBar::wireRow(QPushButton* moreAddBtn, QPushButton* oneAddShopCallBtn,
+                          QPushButton* oneSubShopCallBtn) {
+    const auto wire = [this](QPushButton* button, void (ListCartBar::*action)(QPushButton*)) {
+        if (!button) return;
+        disconnect(button, nullptr, this, nullptr);
+        connect(button, &QPushButton::clicked, this, [this, button, action] { (this->*action)(button); });
+    };
+    wire(moreAddBtn, &ListCartBar::clickAddToCart);
+    wire(oneAddShopCallBtn, &ListCartBar::clickOneAddToCart);
+    wire(oneSubShopCallBtn, &ListCartBar::clickOneSubToCart);
+}
+
+QVariantMap ListCartBar::getCellData(QPushButton* button) const {
+    TableView* table = m_host->cartTable();
+    if (!table) return {};
+    for (QWidget* widget = button; widget; widget = widget->parentWidget())
+        if (auto* cell = qobject_cast<TableViewCell*>(widget)) {
+            const IndexPath path = table->indexPathForCell(cell);
+            const QVariantList& rows = m_host->cartRows();
+            return path.isValid() && path.row < rows.size() ? rows.at(path.row).toMap() : QVariantMap();
+        }
+    return {};
+}
+
+// --- plus, minus, removal ---
+
+void ListCartBar::clickOneAddToCart(QPushButton* button) {
+    chickOneShopCall(button, true);
+}
+
+void ListCartBar::clickOneSubToCart(QPushButton* button) {
+    chickOneShopCall(button, false);
+}
+
+void ListCartBar::chickOneShopCall(QPushButton* button, bool addShopCallFlag) {
+    if (!m_page || m_page->isGoToLoginVC()) return;
+    const QVariantMap row = getCellData(button);
+    if (row.isEmpty()) return;
+    const qint64 delta = addShopCallFlag ? 1 : -1;
+    if (Values::integer(row, kMallNum) + delta <= 0) {
+        deleteProduct(row);
+        return;
+    }
+    const QVariantMap fields{
+        {QStringLiteral("userId"), MallRequest::text(UserInfoHelper::share()->getUserId())},
+        {kProductId, Values::text(row, kProductId)},
+        {QStringLiteral("productName"), Values::text(row, "productName")},
+        {kQuantity, QString::number(delta)},
+        {QStringLiteral("villageId"), MallRequest::text(UserInfoHelper::share()->getSelectVillageId())},
+        {QStringLiteral("activitiesId"), Values::text(row, "activitiesId")},
+        {QStringLiteral("specificationsCode"), QString()},
+        {kCartId, QString()}};
+    const QPointer<ListCartBar> self(this);
+    AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
+        fields,
+        [self, row, delta](const QVariant& reply) {
+            if (!self || !self->m_page) return ProgressHUD::dismiss(); // the page went meanwhile
+            if (!changeAccepted(self->m_page, reply)) return;
+            toastOver(self->m_page, kDone);
+            self->stepDone(row, delta, reply);
+        },
+        [self](const FailedRequest& failure) {
+            // The change may have been made: the badge follows the server's count.
+            LSCartCount::resync();
+            if (!self) return ProgressHUD::dismiss(); // the page went meanwhile
+            changeFailed(failure);
+        });
+    ProgressHUD::show(QString(), QString(), [client] { client->cancelAll(); });
+}
+
+void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QVariant& reply) {
+    const QString cartId = Foundation::textOf(
+        reply.toMap().value(ReplyEnvelope::Data).toMap().value(ReplyEnvelope::Result).toMap().value(kCartId));
+    const qint64 price = unitPrice(row);
+    const QString productId = Values::text(row, kProductId);
+    // The row as it stands now (a reload may have changed it since the tap).
+    const qsizetype index = rowOfProduct(productId);
+    const qint64 count = Numbers::saturatedAdd(
+        Values::integer(index >= 0 ? m_host->cartRows().at(index).toMap() : row, kMallNum), delta);
+    // The line the reply names changes by one; else the product's first line; else it is new.
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_cartLines.size() && at < 0 && !cartId.isEmpty(); ++i)
+        if (Values::text(m_cartLines.at(i).toMap(), kCartId) == cartId) at = i;
+    for (qsizetype i = 0; i < m_cartLines.size() && at < 0; ++i)
+        if (Values::text(m_cartLines.at(i).toMap(), kProductId) == productId) at = i;
+    if (at >= 0) {
+        QVariantMap line = m_cartLines.at(at).toMap();
+        line.insert(kQuantity, Numbers::saturatedAdd(Values::integer(line, kQuantity), delta));
+        line.insert(kPrice, price);
+        line.insert(kCartId, cartId);
+        m_cartLines[at] = line;
+    } else {
+        m_cartLines << cartLine(row.value(kProductId), qMax<qint64>(count, delta), price, cartId);
+    }
+    changeRow(productId, [&](QVariantMap& current) {
+        current.insert(kMallNum, QString::number(count));
+        current.insert(kCartId, cartId);
+    });
+    m_allPrice = Numbers::saturatedAdd(m_allPrice, delta * price);
+    calculateFreight(m_allPrice);
+    updateShoppingCartNum(delta, false);
+}
+
+void ListCartBar::deleteProduct(const QVariantMap& row) {
+    AppHTTPClient* client = AppHTTPClient::sharePravo();
+    const QPointer<ListCartBar> self(this);
+    MallRequest::send(client, QStringLiteral("POST"), kDeletePath,
+                      QVariantMap{{kCartId, Values::text(row, kCartId)}},
+                      [self, row](const QVariant& reply, const FailedRequest& failure) {
+                          if (failure.isFailure()) LSCartCount::resync();            // it may have been made
+                          if (!self || !self->m_page) return ProgressHUD::dismiss(); // the page went
+                          if (failure.isFailure()) return changeFailed(failure);
+                          if (!changeAccepted(self->m_page, reply)) return;
+                          const QString cartId = Values::text(row, kCartId);
+                          QVariantList& lines = self->m_cartLines;
+                          for (qsizetype i = 0; i < lines.size(); ++i) {
+                              if (Values::text(lines.at(i).toMap(), kCartId) != cartId) continue;
+                              lines.removeAt(i);
+                              break;
+                          }
+                          self->changeRow(Values::text(row, kProductId), [](QVariantMap& current) {
+                              current.insert(kMallNum, QStringLiteral("0"));
+                              current.insert(kCartId, QStringLiteral("0"));
+                          });
+                          self->m_allPrice = Numbers::saturatedSubtract(self->m_allPrice, unitPrice(row));
+                          self->calculateFreight(self->m_allPrice);
+                          updateShoppingCartNum(-1, false);
+                      });
+    ProgressHUD::show(QString(), QString(), [client] { client->cancelAll(); });
+}
+
+// --- the specification sheet ---
+
+void ListCartBar::clickAddToCart(QPushButton* button) {
+    if (!m_page || m_page->isGoToLoginVC()) return;
+    const QVariantMap row = getCellData(button);
+    if (!row.isEmpty()) getSpecificationData(row);
+}
+
+void ListCartBar::getSpecificationData(const QVariantMap& row) {
+    // Only the previous specification request goes: other requests of the shared client run on.
+    if (m_manager) m_manager->cancel();
+    const QPointer<ListCartBar> self(this);
+    AppHTTPClient* client = LSClassIfication::getSkuOptions(
+        Values::text(row, kProductId), QString(), QString(),
+        [self, row](const QVariant& reply) {
+            if (!self || !self->m_page) return;
+            const QVariantMap envelope = reply.toMap();
+            const QVariant data = envelope.value(ReplyEnvelope::Data);
+            if (Foundation::textOf(envelope.value(ReplyEnvelope::Code)) == QLatin1String("200")) {
+                if (!MallPageSupport::isMap(data)) {
+                    StatusMessage::show(MallPageSupport::kUpdating);
+                    return;
+                }
+                QVariantMap sheet = data.toMap().value(ReplyEnvelope::Result).toMap();
+                sheet.insert(kPrice, row.value(kPrice));
+                sheet.insert(QStringLiteral("productImgUrl"), row.value(QStringLiteral("listImg")));
+                sheet.insert(kProductId, row.value(kProductId));
+                sheet.insert(QStringLiteral("productName"), row.value(QStringLiteral("productName")));
+                if (self->m_rules.sheetCarriesStock)
+                    sheet.insert(QStringLiteral("stock"), row.value(QStringLiteral("stock")));
+                sheet.insert(QStringLiteral("limitCount"), QStringLiteral("-1"));
+                LSActionView::sharedActionView()->showSelectViewWithData(
+                    sheet, self->m_page, true, false,
+                    [self, row](qint64 cartCount, const QVariantMap& result) {
+                        if (self) self->sheetAdded(row, cartCount, result);
+                    });
+                return;
+            }
+            if (ReplyEnvelope::code(reply) == ReplyEnvelope::LoginTakenOver) {
+                ProgressHUD::dismiss();
+                UIAlertTool::showLoginOutAlertView(self->m_page, {}, {}, false);
+                return;
+            }
+            StatusMessage::show(MallPageSupport::kDataError);
+        },
+        {});
+    m_manager = client->tasks().isEmpty() ? nullptr : client->tasks().constLast();
+}
+
+void ListCartBar::sheetAdded(const QVariantMap& row, qint64 cartCount, const QVariantMap& result) {
+    const qint64 added = Values::integer(result, kMallNum);
+    const qint64 price = Values::integer(result, "addCartedProductPrice");
+    const QString cartId = Values::text(result, kCartId);
+    changeRow(Values::text(row, kProductId), [&](QVariantMap& current) {
+        current.insert(kMallNum,
+                       QString::number(Numbers::saturatedAdd(Values::integer(current, kMallNum), added)));
+        current.insert(kCartId, cartId);
+    });
+    // The line of the kind added grows; a kind not yet in the cart gets a line of its own.
+    bool grown = false;
+    for (QVariant& line : m_cartLines) {
+        QVariantMap cart = line.toMap();
+        if (cartId.isEmpty() || Values::text(cart, kCartId) != cartId) continue;
+        cart.insert(kQuantity, Numbers::saturatedAdd(Values::integer(cart, kQuantity), added));
+        line = cart;
+        grown = true;
+        break;
+    }
+    if (!grown) m_cartLines << cartLine(row.value(kProductId), added, price, cartId);
+    m_allPrice = Numbers::saturatedAdd(m_allPrice, Numbers::clampToInt64(double(price) * double(added)));
+    calculateFreight(m_allPrice);
+    updateShoppingCartNum(cartCount, true);
+}
+
+// --- the cart page ---
+
+void ListCartBar::choosedBtnChick() {
+    NavigationController* navigation = m_page ? m_page->navigationController() : nullptr;
+    if (!navigation) return;
+    auto* cart = new Mall_ShopCarViewController;
+    const QPointer<ListCartBar> self(this);
+    cart->setReflushMallDataBlock([self](const QVariantList& lines) {
+        if (self) self->ReflushMallData(lines);
+    });
+    navigation->pushViewController(cart, true);
+}
