@@ -23,15 +23,15 @@
 #include "platform/services/WeChatLink.h"
 #include "platform/services/WeChatResponse.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/controls/KeyboardManager.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationBarAppearance.h"
-#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/StatusBar.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Window.h"
 #include "shell/LSTabBarViewController.h"
 #include "smarthome/link/PVSHCommonMSg.h"
@@ -41,6 +41,7 @@
 #include "store/UserInfoHelper.h"
 #include "ui/RequestIndicator.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QUdpSocket>
 #include <cstdio>
@@ -60,17 +61,22 @@ QString smartHomeLinkOwner() {
     if (codec->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList().isEmpty()) return {};
     return codec->getUserName() + QLatin1Char('@') + codec->getSHUserID();
 }
-// Calls `then` at the first paint of the widget it watches, once; it goes with the widget.
+// Calls `then` once, when the window first draws (the first paint of any widget in it); it goes
+// with the window.
 class FirstPaint final : public QObject {
 public:
-    FirstPaint(QWidget* widget, std::function<void()> then) : QObject(widget), m_then(std::move(then)) {
-        widget->installEventFilter(this);
+    FirstPaint(QWidget* window, std::function<void()> then)
+        : QObject(window)
+        , m_window(window)
+        , m_then(std::move(then)) {
+        qApp->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && m_then) {
-            watched->removeEventFilter(this);
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == m_window && m_then) {
+            qApp->removeEventFilter(this);
             std::exchange(m_then, nullptr)();
             deleteLater();
         }
@@ -78,6 +84,7 @@ protected:
     }
 
 private:
+    QWidget* m_window;
     std::function<void()> m_then;
 };
 } // namespace
@@ -295,7 +302,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     autoLoginInNewVersion();
     launchStep(30);
 
-    // 31. The launch image for 2 s.
+    // 31. The launch image; its 2 s count from the first frame, with the root in under it.
     showLaunchImage();
     launchStep(31);
     return true;
@@ -339,28 +346,27 @@ void AppDelegate::showLaunchImage() {
     m_window->addOverlay(image);
     image->show();
     m_launchImaView = image;
-    // The frame that first shows the image is complete at the loop's next turn after its paint;
-    // the pages go in under it at the turn after that, so that nothing asked for at the first
-    // frame (a close, a quit) waits for them.
-    new FirstPaint(image, [this] {
-        QTimer::singleShot(0, this, [this] {
-            QTimer::singleShot(0, this, [this] { buildRootUnderLaunchImage(); });
-        });
+    // The first frame is the image alone. It is complete at the loop's turn after the window's
+    // paint; the pages go in under the image at the turn after that, so that nothing asked for at
+    // the first frame (a close, a quit) waits for them, and then the image's 2 s start.
+    new FirstPaint(m_window, [this] {
+        QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { launchImageDrawn(); }); });
     });
+}
 
+void AppDelegate::launchImageDrawn() {
+    // The Wi-Fi open-door page may hold the window already: it makes a tab bar of its own when
+    // it goes.
+    if (!m_tabbarVC && !m_window->rootViewController()) {
+        setTabbarcontrollerAsRoot();
+        if (m_tabbarVC) Q_EMIT rootTabBarReady();
+    }
     delete m_launchTimer.data();
     m_launchTimer =
         Timer::scheduledTimer(kLaunchImageSeconds, false, this, [this] { stopSilentLogin(m_launchTimer); });
 }
 
-void AppDelegate::buildRootUnderLaunchImage() {
-    if (m_tabbarVC || (m_window && m_window->rootViewController())) return;
-    setTabbarcontrollerAsRoot();
-    if (m_tabbarVC) Q_EMIT rootTabBarReady();
-}
-
 void AppDelegate::stopSilentLogin(QTimer* timer) {
-    buildRootUnderLaunchImage(); // where the image never drew a frame
     if (m_tabbarVC) m_tabbarVC->setSelectedIndex(0);
     if (timer) {
         timer->stop();

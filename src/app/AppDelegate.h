@@ -38,8 +38,8 @@ struct WeChatResponse;
 // that pages see of it.
 //
 // Launch (didFinishLaunchingWithOptions): every service starts in a fixed order (see the .cpp),
-// a launch image covers the window for 2 s, the root tab bar goes in under it with tab 1 selected
-// once the image's first frame is complete, and then tab 0 shows and a push message that launched
+// a launch image covers the window, the root tab bar goes in under it with tab 1 selected once
+// the image's first frame is complete, and 2 s later tab 0 shows and a push message that launched
 // the app is opened. A user who updates to
 // version 3.0.2 while logged in is logged in again once, silently (autoLoginInNewVersion).
 //
@@ -220,9 +220,9 @@ Q_SIGNALS:
 private:
     void connectApplicationCallbacks();
     void showLaunchImage();
-    // The root tab bar, under the launch image, unless it is there already or another page holds
-    // the window (the Wi-Fi open-door page, which makes a tab bar of its own when it goes).
-    void buildRootUnderLaunchImage();
+    // The window has drawn its first frame with the launch image: the root tab bar goes in under
+    // the image and the image's 2 s start.
+    void launchImageDrawn();
     void launchStep(int step);
     void setPushFlagsActive(bool active);
     void openMessagePage(const QString& kind, const QPointer<NavigationController>& navigation);

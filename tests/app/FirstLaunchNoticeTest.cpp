@@ -40,7 +40,7 @@ private Q_SLOTS:
     // is closed the home tab's notice line shows it, without a relaunch.
     void alarmDuringTheGuideShowsAfterIt() {
         setAppVersion(QStringLiteral("3.1.0")); // a version whose guide was not seen
-        AppDelegate* delegate = launchToRoot({}, true, false);
+        AppDelegate* delegate = launch({}, true, false);
         QVERIFY(broadcastListenerBound(delegate));
         LSViewController* home = launchedHomePage(delegate);
         QVERIFY(home);

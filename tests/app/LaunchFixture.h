@@ -47,11 +47,13 @@ inline void storeUser(bool loggedIn = true, bool withHouse = true) {
     }
 }
 
-// didFinishLaunchingWithOptions with the scenes registered, as UIApplicationMain runs it. Unless
-// `withVillage` is false, a village is selected first (village 12, as storeUser's house), so the
-// home tab does not send the user to the village picker. The first-launch guide of this version
-// counts as seen, unless `guideSeen` is false (a first start of this version).
-inline AppDelegate* launch(const QVariantMap& options = {}, bool withVillage = true, bool guideSeen = true) {
+// didFinishLaunchingWithOptions with the scenes registered, as UIApplicationMain runs it: the
+// window shows the launch image, and nothing has run in the loop yet. Unless `withVillage` is
+// false, a village is selected first (village 12, as storeUser's house), so the home tab does not
+// send the user to the village picker. The first-launch guide of this version counts as seen,
+// unless `guideSeen` is false (a first start of this version).
+inline AppDelegate* launchBeforeRoot(const QVariantMap& options = {}, bool withVillage = true,
+                                     bool guideSeen = true) {
     if (guideSeen)
         UserDefaults::standardUserDefaults()->setObject(Bundle::mainBundle()->shortVersionString(),
                                                         UserDefaultsKeys::LoginMsg);
@@ -64,14 +66,19 @@ inline AppDelegate* launch(const QVariantMap& options = {}, bool withVillage = t
     return delegate;
 }
 
-// launch(), then the loop run until the root tab bar is in the window: it goes in under the launch
-// image once the image has drawn its first frame. nullptr where it never comes.
-inline AppDelegate* launchToRoot(const QVariantMap& options = {}, bool withVillage = true,
-                                 bool guideSeen = true) {
-    QSignalSpy ready(AppDelegate::shared(), &AppDelegate::rootTabBarReady);
-    AppDelegate* delegate = launch(options, withVillage, guideSeen);
-    if (delegate->tabbarVC() || ready.wait()) return delegate;
-    qWarning("launchToRoot: the root tab bar never came into the window");
+// The loop run until the root tab bar is in the window: it goes in under the launch image once
+// the window has drawn its first frame, and the image's 2 s start then.
+inline bool waitForRoot(AppDelegate* delegate) {
+    QSignalSpy ready(delegate, &AppDelegate::rootTabBarReady);
+    return delegate->tabbarVC() || ready.wait();
+}
+
+// The app launched up to its root tab bar under the launch image, as a person first meets it.
+// nullptr where the root never comes.
+inline AppDelegate* launch(const QVariantMap& options = {}, bool withVillage = true, bool guideSeen = true) {
+    AppDelegate* delegate = launchBeforeRoot(options, withVillage, guideSeen);
+    if (waitForRoot(delegate)) return delegate;
+    qWarning("launch: the root tab bar never came into the window");
     return nullptr;
 }
 

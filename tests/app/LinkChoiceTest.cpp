@@ -280,11 +280,12 @@ private Q_SLOTS:
         storeUser();
         UserDefaults::standardUserDefaults()->setObject("1", UserDefaultsKeys::IsAPExist);
         setNetwork(Mobile);
-        AppDelegate* delegate = launch();
+        AppDelegate* delegate = launchBeforeRoot();
         MQTTClient* client = delegate->client();
         QVERIFY(client);
         QSignalSpy started(client, &MQTTClient::connectStarted);
         QSignalSpy stopped(client, &MQTTClient::stopped);
+        QVERIFY(waitForRoot(delegate));
         QVERIFY(broker.waitForConnectedClients(1));
         QTRY_VERIFY(delegate->bConnected());
         delegate->setSendData(QStringLiteral("{\"MT\":\"HDD\"}"));

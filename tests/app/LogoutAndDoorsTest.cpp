@@ -64,7 +64,7 @@ private Q_SLOTS:
     // asks for a village.
     void logoutCleansUp() {
         storeUser();
-        AppDelegate* delegate = launchToRoot();
+        AppDelegate* delegate = launch();
         UIApplication::shared()->transitionTo(UIApplication::State::Active);
         QTRY_VERIFY(!delegate->launchImaView());
         QTRY_VERIFY(UIApplication::shared()->isRegisteredForRemoteNotifications());
@@ -115,7 +115,7 @@ private Q_SLOTS:
 
     // Logged out, the door button brings the login page instead of the pop-up.
     void doorButtonWhileLoggedOut() {
-        AppDelegate* delegate = launchToRoot();
+        AppDelegate* delegate = launch();
         QTRY_VERIFY(!delegate->launchImaView());
         ShellTest::tapInWindow(doorButton(delegate));
         QTRY_VERIFY(delegate->tabbarVC()->presentedViewController() != nullptr);
@@ -133,7 +133,7 @@ private Q_SLOTS:
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}, {"des", "青松小区"}});
         storeDoors("12", {{"9", "0"}, {"10", "0"}, {"2", "0"}, {"1", "1"}});
         storeDoors("13", {{"5", "0"}});
-        AppDelegate* delegate = launchToRoot();
+        AppDelegate* delegate = launch();
         QTRY_VERIFY(!delegate->launchImaView());
 
         // The slide-in is run four times slower here, so that a loaded machine still sees the
@@ -165,7 +165,7 @@ private Q_SLOTS:
         setAppVersion(QStringLiteral("3.0.2")); // the version that logs the stored user in again
         storeUser();
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "101"}, {"des", "栖木花园"}});
-        AppDelegate* delegate = launchToRoot();
+        AppDelegate* delegate = launch();
         QTRY_VERIFY(!delegate->launchImaView());
         QTRY_VERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::HasAutoLogin302));
         ShellTest::tapInWindow(doorButton(delegate));
@@ -192,7 +192,7 @@ private Q_SLOTS:
         RoleSimFixture<BaseServerSim> base(EndpointTable::Server::Base);
         base->setPayload("user/village/devs", QVariantList());
         storeUser(true, false);
-        AppDelegate* delegate = launchToRoot();
+        AppDelegate* delegate = launch();
         QTRY_VERIFY(!delegate->launchImaView());
         ShellTest::tapInWindow(doorButton(delegate));
         DoorListViewController* popup = delegate->doorListVC();
@@ -229,7 +229,7 @@ private Q_SLOTS:
         storeUser();
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}});
         storeDoors("12", {{"3", "0"}});
-        AppDelegate* delegate = launchToRoot();
+        AppDelegate* delegate = launch();
         delegate->doorListVC()->setDoorListArr({{{"commId", "14"}, {"devDes", "旧门"}}}); // a stale list
         delegate->setDoorData({{"commId", doorVillage}, {"devId", "258"}, {"devDes", "东门"}});
         NotificationCenter::defaultCenter()->post("pushDoorVC");
@@ -241,7 +241,7 @@ private Q_SLOTS:
     void doorButtonWithoutVillage() {
         storeUser(true, false);
         storeDoors("12", {{"3", "0"}});
-        AppDelegate* delegate = launchToRoot({}, false);
+        AppDelegate* delegate = launch({}, false);
         NotificationCenter::defaultCenter()->post("pushDoorVC");
         QVERIFY(delegate->doorListVC()->doorListArr().isEmpty());
     }
@@ -249,7 +249,7 @@ private Q_SLOTS:
     // A red packet won at a door: its page comes over the window's root, the card sliding from
     // above the screen to the middle, 316 points high for cash only.
     void redPacketIsShown() {
-        AppDelegate* delegate = launchToRoot();
+        AppDelegate* delegate = launch();
         const QVariantMap packet{{"card", Foundation::null()},
                                  {"cash", QVariantMap{{"price", "2"}, {"wel", "开门红包"}}}};
         NotificationCenter::defaultCenter()->post("OpenOpenDoorRed", {}, packet);

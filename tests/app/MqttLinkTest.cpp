@@ -179,11 +179,12 @@ private Q_SLOTS:
         // the same turn as NoAPReply.
         m_broker->script().setDefaultAnswer(GatewayAnswer::silent());
         m_broker->setConnackCode(5);
-        AppDelegate* delegate = launch();
+        AppDelegate* delegate = launchBeforeRoot();
         MQTTClient* client = delegate->client();
         QVERIFY(client);
         QSignalSpy started(client, &MQTTClient::connectStarted);
         QSignalSpy stopped(client, &MQTTClient::stopped);
+        QVERIFY(waitForRoot(delegate));
         QVERIFY(m_broker->waitForConnects(1));
         QTRY_COMPARE(PVSHCommonMSg::share()->getServerTimeOut(), 0);
         QVERIFY(!delegate->bConnected());
@@ -355,10 +356,11 @@ private Q_SLOTS:
         // The broker answers the connect 30 s after it came (3 s at the test's rate): the house
         // change is made long before.
         m_broker->setConnackDelay(30);
-        AppDelegate* delegate = launch();
+        AppDelegate* delegate = launchBeforeRoot();
         MQTTClient* client = delegate->client();
         QVERIFY(client);
         QSignalSpy started(client, &MQTTClient::connectStarted);
+        QVERIFY(waitForRoot(delegate));
         QVERIFY(m_broker->waitForConnects(1));
         QVERIFY(delegate->initMqttFlag());
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("302"),
@@ -424,11 +426,12 @@ private Q_SLOTS:
     }
     void closedForGood() {
         QFETCH(bool, terminate);
-        AppDelegate* delegate = launch();
+        AppDelegate* delegate = launchBeforeRoot();
         MQTTClient* client = delegate->client();
         QVERIFY(client);
         QSignalSpy started(client, &MQTTClient::connectStarted);
         QSignalSpy stopped(client, &MQTTClient::stopped);
+        QVERIFY(waitForRoot(delegate));
         QTRY_VERIFY(delegate->bConnected());
         if (terminate)
             delegate->applicationWillTerminate();

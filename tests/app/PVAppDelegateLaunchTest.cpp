@@ -151,7 +151,7 @@ private Q_SLOTS:
 
         LaunchPaintRecorder recorder;
         qApp->installEventFilter(&recorder);
-        QVERIFY(launch() != nullptr);
+        QVERIFY(launchBeforeRoot() != nullptr);
         QList<int> all;
         for (int step = 1; step <= 31; ++step)
             all << step;
@@ -183,7 +183,7 @@ private Q_SLOTS:
         defaults->setBool(false, UserDefaultsKeys::HasAutoLogin302);
         QElapsedTimer clock;
         clock.start();
-        AppDelegate* delegate = launchToRoot({}, false);
+        AppDelegate* delegate = launch({}, false);
 
         QCOMPARE(defaults->boolForKey(UserDefaultsKeys::IsLogin), false);
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::IsAPExist), QStringLiteral("0"));
@@ -223,7 +223,7 @@ private Q_SLOTS:
         QFETCH(QVariant, stored);
         QFETCH(QString, after);
         UserDefaults::standardUserDefaults()->setObject(stored, UserDefaultsKeys::IsAPExist);
-        launchToRoot();
+        launch();
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist), after);
     }
 
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QFETCH(QString, picture);
         Screen::setProfile(screen);
         Timer::setRate(1); // the image stays while the touch is tried
-        AppDelegate* delegate = launchToRoot();
+        AppDelegate* delegate = launch();
         QLabel* image = delegate->launchImaView();
         QVERIFY(image);
         QCOMPARE(image->geometry(), QRect(QPoint(0, 0), screen));
@@ -271,7 +271,7 @@ private Q_SLOTS:
         Timer::setRate(1); // the image stays for its 2 s
         LaunchPaintRecorder recorder;
         qApp->installEventFilter(&recorder);
-        AppDelegate* delegate = launchToRoot();
+        AppDelegate* delegate = launch();
         QPointer<QLabel> image = delegate->launchImaView();
         QVERIFY(image);
         QTRY_VERIFY(recorder.painted.contains(image));
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QVERIFY(PushClient::shared()->deliver(payload, PushClient::Delivery::Launch));
         QElapsedTimer clock;
         clock.start();
-        AppDelegate* delegate = launchToRoot(UIApplication::shared()->launchOptions());
+        AppDelegate* delegate = launch(UIApplication::shared()->launchOptions());
         UIApplication::shared()->transitionTo(UIApplication::State::Active);
         MLNavigationController* home =
             qobject_cast<MLNavigationController*>(delegate->tabbarVC()->viewControllers().at(0));

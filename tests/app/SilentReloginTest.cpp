@@ -38,7 +38,7 @@ void settle(AppDelegate* delegate, SimHttpServer& base) {
 AppDelegate* relaunch() {
     SingletonRegistry::resetAll();
     setAppVersion(QStringLiteral("3.0.2"));
-    return launchToRoot();
+    return launch();
 }
 } // namespace
 
@@ -78,7 +78,7 @@ private Q_SLOTS:
         UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
         UserDefaults::standardUserDefaults()->setBool(alreadyDone, UserDefaultsKeys::HasAutoLogin302);
 
-        settle(launchToRoot(), base.server());
+        settle(launch(), base.server());
         QCOMPARE(base->requestsTo(kLoginPath).size(), requests);
         if (requests == 0) return;
         const SimRequest sent = base->requestsTo(kLoginPath).first();
@@ -96,7 +96,7 @@ private Q_SLOTS:
                                                     QVariantMap{{"hid", "502"}, {"vid", "34"}}}));
         storeUser();
         PostedNames posted({"MQTTReLogin", "LoginOk"});
-        AppDelegate* delegate = launchToRoot();
+        AppDelegate* delegate = launch();
         auto* home = qobject_cast<LSViewController*>(
             qobject_cast<MLNavigationController*>(delegate->tabbarVC()->viewControllers().at(0))
                 ->topViewController());
@@ -143,7 +143,7 @@ private Q_SLOTS:
         // indicator when it appears).
         base->setAfterHandling(base->fullPath(kLoginPath), SimResponse::Mode::Normal, 3000);
         storeUser();
-        AppDelegate* delegate = launchToRoot();
+        AppDelegate* delegate = launch();
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy); // the login's
         QTRY_VERIFY(!delegate->launchImaView());
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
@@ -159,7 +159,7 @@ private Q_SLOTS:
         RoleSimFixture<BaseServerSim> base(EndpointTable::Server::Base);
         base->setPayload(kLoginPath, reloginResult({}));
         storeUser();
-        launchToRoot();
+        launch();
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
         QTRY_VERIFY(defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302));
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::ChooseRoomID), QStringLiteral("301"));
@@ -198,7 +198,7 @@ private Q_SLOTS:
         }
         storeUser();
         PostedNames posted({"MQTTReLogin", "LoginOk", "LoginOut"});
-        AppDelegate* delegate = launchToRoot();
+        AppDelegate* delegate = launch();
         QVERIFY(base->waitForRequests(1));
         settle(delegate, base.server());
         QTRY_VERIFY(!ProgressHUD::isVisible());
@@ -225,7 +225,7 @@ private Q_SLOTS:
     void demoEstateLogsTheStoredUserInAgain() {
         RoleSimFixture<DemoEstateServer> estate(EndpointTable::Server::Base);
         storeUser();
-        launchToRoot();
+        launch();
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
         QTRY_VERIFY(defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302));
         QCOMPARE(estate->sessions().size(), 1);

@@ -80,7 +80,7 @@ private Q_SLOTS:
         if (!storedIn.isEmpty())
             PVDoorShortKeyAPI::share()->saveFirstPageClockMsg({QVariantMap{{"did", 258}, {"des", "东门"}}},
                                                               storedIn);
-        AppDelegate* delegate = launchToRoot();
+        AppDelegate* delegate = launch();
         QVERIFY(delegate->launchImaView());
         LSTabBarViewController* tabs = delegate->tabbarVC();
         if (popupUp) {
@@ -121,7 +121,7 @@ private Q_SLOTS:
     void doorMetBeforeTheFirstFrame() {
         storeUser();
         PVDoorShortKeyAPI::share()->saveFirstPageClockMsg({QVariantMap{{"did", 258}, {"des", "东门"}}}, "12");
-        AppDelegate* delegate = launch();
+        AppDelegate* delegate = launchBeforeRoot();
         QVERIFY(delegate->launchImaView() && !delegate->tabbarVC());
         QSignalSpy ended(delegate, &AppDelegate::launchImageEnded);
 
@@ -137,7 +137,7 @@ private Q_SLOTS:
     void doorButtonWithADoorMet() {
         storeUser();
         PVDoorShortKeyAPI::share()->saveFirstPageClockMsg({QVariantMap{{"did", 258}, {"des", "东门"}}}, "12");
-        AppDelegate* delegate = launchToRoot();
+        AppDelegate* delegate = launch();
         const QList<QVariantMap> stale{{{"commId", "14"}, {"devDes", "旧门"}}};
         delegate->doorListVC()->setDoorListArr(stale);
         delegate->setDoorData({{"commId", "13"}, {"devId", "9011"}});
@@ -167,7 +167,7 @@ private Q_SLOTS:
         module.setDoorId(9003);
         EndpointTable::setPort(EndpointTable::Port::DoorModule, module.port());
         Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, "QIMU-DOOR", "b1");
-        AppDelegate* delegate = launchToRoot();
+        AppDelegate* delegate = launch();
         QTRY_VERIFY(!delegate->launchImaView());
         const QPointer<LSTabBarViewController> before = delegate->tabbarVC();
 
@@ -206,7 +206,7 @@ private Q_SLOTS:
         setAppVersion(QStringLiteral("3.0.2")); // the version that logs the stored user in again
         storeUser();
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "101"}, {"des", "栖木花园"}});
-        AppDelegate* delegate = launchToRoot();
+        AppDelegate* delegate = launch();
         QTRY_VERIFY(!delegate->launchImaView());
         QTRY_VERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::HasAutoLogin302));
         QTest::mouseClick(delegate->tabbarVC()->tabbarView()->buttonCard(), Qt::LeftButton);
