@@ -8,8 +8,8 @@
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "shell/PVAppDelegate.h"
-#include "sim/gateway/GatewayCommandSim.h"
 #include "sim/LoopbackEndpoints.h"
+#include "sim/gateway/GatewayCommandSim.h"
 #include "smarthome/link/PVSHAPHelper.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 

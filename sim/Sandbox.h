@@ -1,11 +1,11 @@
 #pragma once
 
+#include "net/EndpointTable.h"
 #include "sim/gateway/DemoGateway.h"
 #include "sim/gateway/DemoGatewayFirstLogin.h"
 #include "sim/gateway/DemoGatewayHouses.h"
 #include "sim/gateway/DemoGatewayRecords.h"
 #include "sim/mall/DemoMallPayment.h"
-#include "net/EndpointTable.h"
 
 #include <QSet>
 #include <QString>

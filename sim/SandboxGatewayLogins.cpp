@@ -1,11 +1,11 @@
 // Sandbox: the demo gateways that wait for their first login, and the operation records that
 // every demo gateway keeps for the base server's "record/load".
+#include "platform/foundation/Log.h"
+#include "sim/Sandbox.h"
 #include "sim/estate/CloudServerSim.h"
 #include "sim/estate/DemoEstateServer.h"
 #include "sim/gateway/GatewayCommandSim.h"
 #include "sim/gateway/GatewayUdpSim.h"
-#include "sim/Sandbox.h"
-#include "platform/foundation/Log.h"
 
 bool Sandbox::startFirstLoginsAndRecords() {
     QString error;

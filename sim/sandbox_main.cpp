@@ -1,11 +1,11 @@
-#include "sim/estate/DemoEstateServer.h"
-#include "sim/door/DoorModuleSim.h"
-#include "sim/payment/PaymentServiceSim.h"
-#include "sim/push/PushServiceSim.h"
 #include "Sandbox.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Log.h"
+#include "sim/door/DoorModuleSim.h"
+#include "sim/estate/DemoEstateServer.h"
+#include "sim/payment/PaymentServiceSim.h"
+#include "sim/push/PushServiceSim.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sim/gateway/GatewayScript.h"
 #include "sim/broker/MqttPacket.h"
+#include "sim/gateway/GatewayScript.h"
 
 #include <QHash>
 #include <QList>

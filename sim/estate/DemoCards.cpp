@@ -1,9 +1,9 @@
 #include "sim/estate/DemoCards.h"
 
-#include "sim/estate/AdvertServerSim.h"
-#include "sim/mall/DemoMall.h"
 #include "net/EndpointTable.h"
 #include "net/ReplyEnvelope.h"
+#include "sim/estate/AdvertServerSim.h"
+#include "sim/mall/DemoMall.h"
 
 #include <QSet>
 #include <memory>

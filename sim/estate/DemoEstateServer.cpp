@@ -1,12 +1,12 @@
 #include "sim/estate/DemoEstateServer.h"
 
+#include "net/ReplyEnvelope.h"
+#include "net/ServerPaths.h"
+#include "platform/foundation/Log.h"
 #include "sim/estate/DemoOffice.h"
 #include "sim/estate/DemoOwnerAudits.h"
 #include "sim/estate/DemoPrizeFiles.h"
 #include "sim/estate/DemoStoredFiles.h"
-#include "net/ReplyEnvelope.h"
-#include "net/ServerPaths.h"
-#include "platform/foundation/Log.h"
 
 #include <QHash>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "sim/estate/DemoPrizeFiles.h"
 
-#include "sim/http/SimHttpServer.h"
 #include "platform/foundation/ImageData.h"
+#include "sim/http/SimHttpServer.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "sim/gateway/GatewayUdpSim.h"
 
-#include "sim/gateway/GatewayScript.h"
 #include "platform/foundation/Log.h"
+#include "sim/gateway/GatewayScript.h"
 
 #include <QEventLoop>
 #include <QHostAddress>

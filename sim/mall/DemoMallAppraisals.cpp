@@ -1,9 +1,9 @@
 #include "sim/mall/DemoMallAppraisals.h"
 
+#include "platform/foundation/Clock.h"
 #include "sim/mall/DemoMallOrders.h"
 #include "sim/mall/DemoMallServer.h"
 #include "sim/mall/MallApiServerSim.h"
-#include "platform/foundation/Clock.h"
 
 #include <QSet>
 

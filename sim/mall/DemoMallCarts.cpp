@@ -1,9 +1,9 @@
 #include "sim/mall/DemoMallCarts.h"
 
-#include "sim/mall/DemoMallActivities.h"
-#include "sim/mall/DemoMallServices.h"
 #include "sim/http/EnvelopeServerSim.h"
 #include "sim/http/SimRequest.h"
+#include "sim/mall/DemoMallActivities.h"
+#include "sim/mall/DemoMallServices.h"
 
 #include "net/MallProductFields.h"
 #include "platform/foundation/Clock.h"

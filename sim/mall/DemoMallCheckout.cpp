@@ -1,11 +1,11 @@
 #include "sim/mall/DemoMallCheckout.h"
 
-#include "sim/mall/DemoMallActivities.h"
-#include "sim/mall/DemoMallCarts.h"
-#include "sim/http/EnvelopeServerSim.h"
-#include "sim/http/SimRequest.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Clock.h"
+#include "sim/http/EnvelopeServerSim.h"
+#include "sim/http/SimRequest.h"
+#include "sim/mall/DemoMallActivities.h"
+#include "sim/mall/DemoMallCarts.h"
 
 #include <QDateTime>
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "sim/mall/DemoMallMessages.h"
 
+#include "platform/foundation/Log.h"
 #include "sim/estate/DemoEstateServer.h"
 #include "sim/mall/MallApiServerSim.h"
-#include "platform/foundation/Log.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "sim/mall/DemoMallOrderDetails.h"
 
+#include "platform/foundation/Clock.h"
 #include "sim/mall/DemoMall.h"
 #include "sim/mall/DemoMallServer.h"
 #include "sim/mall/MallRestServerSim.h"
-#include "platform/foundation/Clock.h"
 
 #include <QJsonObject>
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
 #include "sim/mall/DemoMallOrders.h"
 
+#include "platform/foundation/Clock.h"
 #include "sim/mall/DemoMall.h"
 #include "sim/mall/DemoMallAppraisals.h"
 #include "sim/mall/DemoMallRefunds.h"
 #include "sim/mall/MallApiServerSim.h"
-#include "platform/foundation/Clock.h"
 
 #include <QSet>
 #include <cmath>

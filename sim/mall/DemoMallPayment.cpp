@@ -1,11 +1,11 @@
 #include "sim/mall/DemoMallPayment.h"
 
-#include "sim/estate/DemoEstateServer.h"
-#include "sim/mall/MallApiServerSim.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerPaths.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Foundation.h"
+#include "sim/estate/DemoEstateServer.h"
+#include "sim/mall/MallApiServerSim.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "sim/mall/DemoMallRefunds.h"
 
+#include "platform/foundation/Clock.h"
 #include "sim/mall/DemoMallOrders.h"
 #include "sim/mall/MallApiServerSim.h"
-#include "platform/foundation/Clock.h"
 
 namespace DemoMallRefunds {
 

@@ -1,11 +1,11 @@
 #include "sim/mall/DemoMallServer.h"
 
-#include "sim/estate/DemoEstateServer.h"
-#include "sim/mall/DemoMallServices.h"
 #include "net/EndpointTable.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerPaths.h"
 #include "platform/foundation/Clock.h"
+#include "sim/estate/DemoEstateServer.h"
+#include "sim/mall/DemoMallServices.h"
 
 namespace {
 // A field of a form or JSON body, as text.

@@ -1,9 +1,9 @@
 #include "sim/mall/DemoMallServiceOrders.h"
 
-#include "sim/mall/DemoMallCarts.h"
+#include "platform/foundation/Clock.h"
 #include "sim/http/EnvelopeServerSim.h"
 #include "sim/http/SimRequest.h"
-#include "platform/foundation/Clock.h"
+#include "sim/mall/DemoMallCarts.h"
 
 #include <QDateTime>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "sim/http/SimHttpServer.h"
 #include "sim/mall/DemoMall.h"
 #include "sim/mall/DemoMallAddresses.h"
 #include "sim/mall/DemoMallOrders.h"
-#include "sim/http/SimHttpServer.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sim/mall/DemoMall.h"
 #include "sim/http/SimHttpServer.h"
+#include "sim/mall/DemoMall.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sim/mall/DemoMallPayment.h"
 #include "sim/http/SimHttpServer.h"
+#include "sim/mall/DemoMallPayment.h"
 
 // The payment service behind the payment apps' stand-ins (the app finds it through
 // NESTWICK_PAYMENT): a JSON POST of a payment to "/alipay" ({"orderString", "scheme"}) or

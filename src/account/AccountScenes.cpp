@@ -24,8 +24,8 @@
 #include "PVchangeResidentialViewController.h"
 #include "logOutAlertViewController.h"
 #include "myVillageViewController.h"
-#include "platform/ui/views/Nib.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Nib.h"
 #include "shell/MLNavigationController.h"
 
 void registerAccountScenes() {

@@ -3,11 +3,11 @@
 #include "UserCenterLook.h"
 #include "UserCenter_1Cell.h"
 #include "UserCenter_2Cell.h"
-#include "platform/ui/views/CircularProgressImageView.h"
 #include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/views/CircularProgressImageView.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/lists/TableView.h"
 
 #include <QLabel>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/ui/views/CircularProgressImageView.h"
 #include "platform/ui/lists/IndexPath.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
+#include "platform/ui/views/CircularProgressImageView.h"
 
 #include <QLabel>
 #include <QMap>

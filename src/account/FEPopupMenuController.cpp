@@ -11,13 +11,13 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/CircularProgressImageView.h"
 #include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/CircularProgressImageView.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Window.h"
 #include "shell/PVAppDelegate.h"
 #include "shell/SceneLink.h"
@@ -26,8 +26,8 @@
 #include "store/UserInfoHelper.h"
 
 #include <QLabel>
-#include <cmath>
 #include <QPainterPath>
+#include <cmath>
 
 namespace {
 // The menu's pages, by section and row: (scene, behind the login gate). Most of them live in

@@ -1,9 +1,9 @@
 #include "ListPage.h"
 
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/navigation/ViewController.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/services/ImagePickerController.h"
-#include "platform/ui/views/CircularProgressImageView.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
+#include "platform/ui/views/CircularProgressImageView.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "PVUserProtocolVC.h"
 
-#include "platform/ui/views/Font.h"
 #include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Font.h"
 #include "platform/ui/views/Screen.h"
 
 #include <QFile>

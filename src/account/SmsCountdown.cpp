@@ -3,8 +3,8 @@
 #include "AccountSupport.h"
 #include "ButtonStateTitles.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/views/Font.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/views/Font.h"
 
 #include <QPushButton>
 #include <QTimer>

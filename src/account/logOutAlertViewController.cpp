@@ -1,12 +1,12 @@
 #include "logOutAlertViewController.h"
 
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/views/Layer.h"
 #include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/views/Nib.h"
 #include "platform/ui/navigation/PopupPresenter.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/Nib.h"
 #include "platform/ui/views/Tag.h"
 #include "ui/SharedScenes.h"
 

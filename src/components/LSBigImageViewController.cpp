@@ -2,13 +2,13 @@
 
 #include "LSLargeImageViewController.h"
 
-#include "platform/ui/controls/AlertController.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/animation/Transition.h"
+#include "platform/ui/controls/AlertController.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/animation/Transition.h"
 #include "shell/LSRequestObj.h"
 
 #include <QImage>

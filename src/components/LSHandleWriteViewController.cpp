@@ -1,8 +1,8 @@
 #include "LSHandleWriteViewController.h"
 
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/TextFieldNotifications.h"
+#include "platform/ui/navigation/NavigationController.h"
 
 #include <QLineEdit>
 #include <QTimer>

@@ -7,9 +7,9 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/lists/ScrollView.h"
 
 #include <QLabel>
 #include <QUrl>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/foundation/LatestRequest.h"
-#include "platform/ui/views/RichTextLabel.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
+#include "platform/ui/views/RichTextLabel.h"
 #include "shell/LSBaseViewController.h"
 
 #include <QPointer>

@@ -2,12 +2,12 @@
 
 #include "PropertyLook.h"
 #include "platform/app/Bundle.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/navigation/BarButtonItem.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/lists/ScrollView.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,9 +2,9 @@
 #include "PVAddCompaintViewController.h"
 
 #include "PhotoSlots.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/lists/ScrollView.h"
 #include "ui/PVValidatieTool.h"
 
 #include <QPushButton>

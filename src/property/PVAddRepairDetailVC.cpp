@@ -6,9 +6,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/lists/ScrollView.h"
 
 #include <QLabel>
 

@@ -4,9 +4,9 @@
 #include "PhotoColumn.h"
 #include "PropertyLook.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/lists/ScrollView.h"
 
 #include <QLabel>
 
@@ -89,8 +89,7 @@ void PVComplaintDetailViewController::loadUI() {
 
     if (ComplaintRecord::isReplied(m_data)) {
         m_repeatStatusLabel->setText(QStringLiteral("已回复"));
-        PropertyLook::setSpacedText(m_repeatContentLanel,
-                                    Values::text(m_data, ComplaintRecord::Reply));
+        PropertyLook::setSpacedText(m_repeatContentLanel, Values::text(m_data, ComplaintRecord::Reply));
     } else {
         m_repeatStatusLabel->setText(QStringLiteral("未回复"));
         m_repeatContentLanel->setTextFormat(Qt::PlainText);

@@ -3,8 +3,8 @@
 #include "FeedbackListCell.h"
 #include "PropertyLook.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 
 #include <QLabel>

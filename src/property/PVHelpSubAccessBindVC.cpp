@@ -1,10 +1,10 @@
 #include "PVHelpSubAccessBindVC.h"
 
 #include "PropertyLook.h"
-#include "platform/ui/views/Image.h"
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/lists/TableView.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "WebPageSupport.h"
 #include "platform/services/AnalyticsClient.h"
 #include "platform/services/WebView.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include "account/AccountSupport.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/AlertController.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Tag.h"
-#include "platform/ui/navigation/ViewController.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,10 +3,10 @@
 #include "PropertyLook.h"
 #include "account/AccountScenes.h"
 #include "account/PVChooseVillageViewController.h"
-#include "platform/ui/views/Font.h"
 #include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Screen.h"
 #include "ui/Bootstrap.h"
 
 #include <QEvent>

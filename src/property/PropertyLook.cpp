@@ -1,11 +1,11 @@
 #include "PropertyLook.h"
 
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/views/Tag.h"
 #include "ui/AttributedStringHeight.h"
 

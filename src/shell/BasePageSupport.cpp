@@ -1,9 +1,9 @@
 #include "BasePageSupport.h"
 
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/ViewController.h"
 #include "store/UserDefaultsKeys.h"
 #include "ui/Bootstrap.h"
 #include "ui/LoadFailView.h"

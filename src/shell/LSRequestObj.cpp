@@ -11,9 +11,9 @@
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/navigation/ViewController.h"
+#include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Window.h"
 #include "store/LSUserDefaults.h"
 

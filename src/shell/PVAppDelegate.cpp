@@ -14,12 +14,12 @@
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/PushClient.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/Font.h"
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationBarAppearance.h"
 #include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Screen.h"
 #include "store/NotificationNames.h"
 
 #include <QDir>

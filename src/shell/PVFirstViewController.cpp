@@ -1,9 +1,9 @@
 #include "PVFirstViewController.h"
 
-#include "platform/ui/views/Font.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
 #include "platform/ui/views/Nib.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/StatusBar.h"

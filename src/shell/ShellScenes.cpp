@@ -5,8 +5,8 @@
 #include "MLNavigationController.h"
 #include "PVFirstViewController.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/views/Nib.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Nib.h"
 
 namespace {
 ViewController* makeTableBar() {

@@ -3,8 +3,8 @@
 #include "EmptyStateViews.h"
 #include "LSSorryView.h"
 
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/lists/TableView.h"
+#include "platform/ui/views/Screen.h"
 
 void IsEmpty::isEmpty(TableView* table, const QString& text) {
     if (!table) return;

@@ -1,10 +1,10 @@
 #include "NLPullDownRefreshView.h"
 
-#include "platform/ui/views/ActivityIndicatorView.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/views/ActivityIndicatorView.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/lists/ScrollView.h"
 
 #include <QLabel>
 #include <QtMath>

@@ -3,11 +3,11 @@
 #include "DownSheetDelegate.h"
 #include "ItemCell.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/Font.h"
 #include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/views/Font.h"
 #include "platform/ui/views/Layer.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/lists/TableView.h"
 #include "platform/ui/views/Window.h"
 
 #include <QLabel>

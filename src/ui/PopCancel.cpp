@@ -4,13 +4,13 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/navigation/BarButtonItem.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/navigation/Storyboard.h"
-#include "platform/ui/views/Tag.h"
 #include "platform/ui/navigation/ViewController.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Tag.h"
 #include "store/UserDefaultsKeys.h"
 
 #include <QPointer>

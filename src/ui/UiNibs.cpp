@@ -5,8 +5,8 @@
 #include "LoadFailView.h"
 #include "NibFontRule.h"
 
-#include "platform/ui/views/Nib.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Nib.h"
 
 void registerUiNibs() {
     Storyboard::setDecodedWidgetHook([](QWidget* widget) { NibFontRule::apply(widget); });

@@ -2,8 +2,8 @@
 
 #include "YLSlideCell.h"
 #include "YLSlideTitleView.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/views/Screen.h"
 #include "store/YGPCache.h"
 
 #include <QRegularExpression>

@@ -2,8 +2,8 @@
 #include "PageFixture.h"
 #include "account/ChangePhoneNumberVC.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Screen.h"
 
 #include <memory>
 

@@ -5,8 +5,8 @@
 #include "platform/foundation/Timer.h"
 #include "platform/net/UrlReader.h"
 #include "platform/services/ImagePickerController.h"
-#include "platform/ui/views/CircularProgressImageView.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/CircularProgressImageView.h"
 #include "sim/DemoEstateClient.h"
 #include "support/TestSupport.h"
 

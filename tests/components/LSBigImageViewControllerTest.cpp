@@ -1,7 +1,7 @@
 #include "components/LSBigImageViewController.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/controls/AlertController.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/AlertController.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Window.h"
 #include "shell/LSRequestObj.h"

@@ -1,7 +1,7 @@
 #include "door/DoorCarousel.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/views/PageControl.h"
 #include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/views/PageControl.h"
 #include "platform/ui/views/Tag.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"

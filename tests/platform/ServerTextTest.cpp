@@ -1,9 +1,9 @@
 #include "RecordingPage.h"
 #include "platform/ui/controls/AlertController.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/lists/TableViewCell.h"
 #include "platform/ui/controls/Toast.h"
+#include "platform/ui/lists/TableViewCell.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Window.h"
 #include "support/TestSupport.h"
 

@@ -4,10 +4,10 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSemaphore>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
-#include <QSemaphore>
 #include <QTimer>
 #include <atomic>
 #include <thread>

@@ -1,7 +1,7 @@
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/views/Nib.h"
 #include "platform/ui/navigation/TabBarController.h"
+#include "platform/ui/views/Nib.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>

@@ -2,8 +2,8 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
-#include "sim/gateway/GatewayUdpSim.h"
 #include "sim/Sandbox.h"
+#include "sim/gateway/GatewayUdpSim.h"
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>

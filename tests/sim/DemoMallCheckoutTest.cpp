@@ -148,7 +148,8 @@ private Q_SLOTS:
         reply = customRequest(m, "m999", "5001", {});
         QCOMPARE(reply.value("code").toInt(), 300);
         QCOMPARE(reply.value("msg").toString(), DemoMallCheckout::kNoSuchMerchant);
-        QCOMPARE(customRequest(m, "m101", "5003", {}).value("msg").toString(), DemoMallCheckout::kNoSuchAddress);
+        QCOMPARE(customRequest(m, "m101", "5003", {}).value("msg").toString(),
+                 DemoMallCheckout::kNoSuchAddress);
         QCOMPARE(orders->value("10001").toMap().value("custom").toList().size(), count);
     }
 

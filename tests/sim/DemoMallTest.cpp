@@ -2,8 +2,8 @@
 #include "DemoEstateClient.h"
 #include "DemoMallClient.h"
 #include "platform/foundation/Clock.h"
-#include "sim/mall/DemoMallServer.h"
 #include "sim/http/SimHttpServer.h"
+#include "sim/mall/DemoMallServer.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
 

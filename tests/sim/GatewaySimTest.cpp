@@ -1,7 +1,7 @@
 #include "SimTestSupport.h"
 #include "platform/foundation/Timer.h"
-#include "sim/gateway/GatewayCommandSim.h"
 #include "sim/broker/MqttBrokerSim.h"
+#include "sim/gateway/GatewayCommandSim.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 #include "platform/net/HttpClient.h"
+#include "sim/Sandbox.h"
 #include "sim/estate/AdvertServerSim.h"
 #include "sim/estate/BaseServerSim.h"
 #include "sim/estate/CloudServerSim.h"
 #include "sim/mall/MallApiServerSim.h"
 #include "sim/mall/MallRestServerSim.h"
-#include "sim/Sandbox.h"
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>

@@ -5,11 +5,11 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
-#include "sim/estate/DemoEstateServer.h"
+#include "sim/broker/MqttBrokerSim.h"
 #include "sim/door/DoorModuleSim.h"
+#include "sim/estate/DemoEstateServer.h"
 #include "sim/gateway/GatewayCommandSim.h"
 #include "sim/gateway/GatewayUdpSim.h"
-#include "sim/broker/MqttBrokerSim.h"
 #include "sim/http/SimHttpServer.h"
 #include "support/TestSupport.h"
 

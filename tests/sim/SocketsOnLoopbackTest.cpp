@@ -1,9 +1,9 @@
 #include "net/EndpointTable.h"
+#include "sim/Sandbox.h"
+#include "sim/broker/MqttBrokerSim.h"
 #include "sim/door/DoorModuleSim.h"
 #include "sim/gateway/GatewayCommandSim.h"
 #include "sim/gateway/GatewayUdpSim.h"
-#include "sim/broker/MqttBrokerSim.h"
-#include "sim/Sandbox.h"
 #include "sim/http/SimHttpServer.h"
 #include "support/TestSupport.h"
 

@@ -80,7 +80,8 @@ NW_TEST_CHILD(killedDuringWrite) {
         for (int i = 0; i < 200000; ++i) {
             store->insert(StoreModel::AlarmMsg, {{{QStringLiteral("alarmTime"), QString::number(i)},
                                                   {QStringLiteral("alarmDevName"), filler}}});
-            if (i % 50 == 0 && QFileInfo(store->storePath()).size() > committedSize) ::kill(::getpid(), SIGKILL);
+            if (i % 50 == 0 && QFileInfo(store->storePath()).size() > committedSize)
+                ::kill(::getpid(), SIGKILL);
         }
         qWarning("the write never reached the file");
         return false;

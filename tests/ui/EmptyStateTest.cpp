@@ -1,7 +1,7 @@
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewFlowLayout.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/lists/TableView.h"
+#include "platform/ui/views/Screen.h"
 #include "support/TestSupport.h"
 #include "ui/IsEmpty.h"
 #include "ui/LSSorryView.h"

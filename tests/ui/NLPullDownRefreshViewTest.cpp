@@ -1,9 +1,9 @@
 #include "ui/NLPullDownRefreshView.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/views/ActivityIndicatorView.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/Font.h"
 #include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/views/ActivityIndicatorView.h"
+#include "platform/ui/views/Font.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractAnimation>

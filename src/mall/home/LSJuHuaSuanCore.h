@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/ui/views/LayoutConstraint.h"
+#include "platform/ui/controls/TouchEvent.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
-#include "platform/ui/controls/TouchEvent.h"
+#include "platform/ui/views/LayoutConstraint.h"
 #include "shell/LSBaseViewController.h"
 
 #include <QLabel>

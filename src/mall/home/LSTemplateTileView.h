@@ -11,9 +11,9 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Nib.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/navigation/Storyboard.h"
 
 class LSShopGoodsViewController;
 class LSTapView;

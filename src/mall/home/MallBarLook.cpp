@@ -1,8 +1,8 @@
 #include "MallBarLook.h"
 
-#include "platform/ui/views/Image.h"
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Image.h"
 #include "platform/ui/views/StatusBar.h"
 #include "platform/ui/views/Tag.h"
 #include "platform/ui/views/Window.h"

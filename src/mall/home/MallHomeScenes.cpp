@@ -12,8 +12,8 @@
 #include "LSTemplateViewE.h"
 #include "LSTop10ViewController.h"
 #include "LSViewController.h"
-#include "platform/ui/views/Nib.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Nib.h"
 
 void registerMallHomeScenes() {
     Storyboard::registerSceneClass<LSViewController>(SharedScenes::kHomeTab);

@@ -8,9 +8,9 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Font.h"
 #include "platform/ui/views/Screen.h"
 #include "ui/StatusMessage.h"
 

@@ -7,10 +7,10 @@
 #include "PVMineViewCell.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/lists/TableView.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/lists/TableView.h"
 #include "platform/ui/views/Tag.h"
 
 namespace CardRows {

@@ -4,13 +4,13 @@
 #include "MallMemberScenes.h"
 #include "account/logOutAlertViewController.h"
 #include "integtalMessCell.h"
+#include "platform/ui/lists/RefreshFooter.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/navigation/Storyboard.h"
-#include "platform/ui/lists/TableView.h"
 
 #include <QLabel>
 #include <QPushButton>

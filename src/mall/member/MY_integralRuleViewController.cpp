@@ -1,7 +1,7 @@
 #include "MY_integralRuleViewController.h"
 
-#include "platform/ui/views/Font.h"
 #include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Font.h"
 #include "platform/ui/views/Screen.h"
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "MallPageSupport.h"
 
 #include "net/AppHTTPClient.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/controls/ProgressHUD.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "Mall_chooseCardViewController.h"
 
 #include "Mall_chooseCardCell.h"
+#include "platform/ui/lists/TableView.h"
 #include "platform/ui/navigation/BarButtonItem.h"
-#include "platform/ui/views/Font.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/views/Font.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/lists/TableView.h"
 #include "platform/ui/views/Tag.h"
 
 #include <QPushButton>

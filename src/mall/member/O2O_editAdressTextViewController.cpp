@@ -2,11 +2,11 @@
 
 #include "account/FormParts.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/TextInputMode.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/controls/TextInputMode.h"
 #include "ui/NSStringEncrypto.h"
 #include "ui/PVValidatieTool.h"
 #include "ui/StatusMessage.h"

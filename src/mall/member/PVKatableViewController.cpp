@@ -6,10 +6,10 @@
 #include "PVLKSXViewController.h"
 #include "PVSXiaoTableController.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/navigation/BarButtonItem.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/views/Font.h"
 #include "ui/Bootstrap.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "DeliveryAddress.h"
 #include "MallPageSupport.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/views/Font.h"
 #include "platform/ui/lists/RowStrip.h"
+#include "platform/ui/views/Font.h"
 #include "platform/ui/views/Tag.h"
 
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "CheckoutRows.h"
 
 #include "OrderRowSupport.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/lists/TableView.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QLabel>
 #include <QLineEdit>

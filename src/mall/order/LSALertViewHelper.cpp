@@ -3,11 +3,11 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/ui/controls/AlertContainer.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
-#include "platform/ui/navigation/ViewController.h"
 
 #include <QLabel>
 #include <QMutexLocker>

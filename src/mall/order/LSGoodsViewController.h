@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QList>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -92,9 +92,9 @@ public:
     // client: the fields "merchantId", "villageId", "userId", "deliveryAddressId" and "extraMsg",
     // then one file part "extraImg" ("image.jpg", "image/jpeg", quality 1.0) per photo in order
     // (none without photos). The reply goes to `block` (reply, whether the request failed).
-    void submitCustomInfoWithUserId(const QString& userId, const QString& merchantId, const QString& villageId,
-                                    const QString& addressId, const QString& extraMsg,
-                                    const QList<QImage>& image,
+    void submitCustomInfoWithUserId(const QString& userId, const QString& merchantId,
+                                    const QString& villageId, const QString& addressId,
+                                    const QString& extraMsg, const QList<QImage>& image,
                                     std::function<void(const QVariant& reply, bool failed)> block);
 
     // A picked picture as the page keeps it: scaled to the screen's width when wider (the height

@@ -7,11 +7,11 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/GestureRecognizer.h"
-#include "platform/ui/views/Image.h"
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/ViewController.h"
+#include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QLabel>
 #include <QPushButton>

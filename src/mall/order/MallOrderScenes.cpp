@@ -1,7 +1,7 @@
 #include "MallOrderScenes.h"
 
-#include "LSReceiptController.h"
 #include "LSCurrentBuyViewController.h"
+#include "LSReceiptController.h"
 #include "Mall_ShopCarViewController.h"
 #include "Mall_orderListViewController.h"
 #include "newSubmitOrderViewController.h"

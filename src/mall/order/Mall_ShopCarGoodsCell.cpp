@@ -7,9 +7,9 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/controls/Toast.h"
 #include "platform/ui/navigation/ViewController.h"
+#include "platform/ui/views/Screen.h"
 #include "store/UserInfoHelper.h"
 
 #include <QLabel>

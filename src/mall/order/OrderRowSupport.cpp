@@ -5,10 +5,10 @@
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
 #include "platform/services/RemoteImageLoader.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/ViewController.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Image.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>

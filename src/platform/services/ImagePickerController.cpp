@@ -3,10 +3,10 @@
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Singleton.h"
-#include "platform/ui/views/Font.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QDir>
 #include <QFileInfo>

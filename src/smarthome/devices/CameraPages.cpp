@@ -2,9 +2,9 @@
 
 #include "PairingReturn.h"
 #include "platform/ui/controls/AlertController.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Image.h"
 #include "platform/ui/views/Tag.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 

@@ -5,9 +5,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/Slider.h"
+#include "platform/ui/views/Image.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 

@@ -151,17 +151,16 @@ void PVNewCamaraSecurityAlarmTimeVC::chooseRepretBtnListern(QPushButton* sender)
     Q_UNUSED(sender);
     QPointer<PVNewCamaraSecurityAlarmTimeVC> self(this);
     const Flags flags = m_timePriodArr;
-    CameraPages::push(
-        this, SmartHomePagesScenes::kRepeatDays, [self, flags](ViewController* page) {
-            auto* days = qobject_cast<PVNewDefineTimeSceneRepeatVC*>(page);
-            if (!days) return;
-            days->setTimePriodArr(flags);
-            days->setBlock([self](const PVNewDefineTimeSceneRepeatVC::Flags& chosen) {
-                if (!self || !chosen) return;
-                self->m_timePriodArr = chosen;
-                self->m_repretLblOutlet->setText(PVSHCommonMSg::share()->timePriodArrToWeek(*chosen));
-            });
+    CameraPages::push(this, SmartHomePagesScenes::kRepeatDays, [self, flags](ViewController* page) {
+        auto* days = qobject_cast<PVNewDefineTimeSceneRepeatVC*>(page);
+        if (!days) return;
+        days->setTimePriodArr(flags);
+        days->setBlock([self](const PVNewDefineTimeSceneRepeatVC::Flags& chosen) {
+            if (!self || !chosen) return;
+            self->m_timePriodArr = chosen;
+            self->m_repretLblOutlet->setText(PVSHCommonMSg::share()->timePriodArrToWeek(*chosen));
         });
+    });
 }
 
 int PVNewCamaraSecurityAlarmTimeVC::numberOfComponentsInPickerView(PickerView* pickerView) {

@@ -2,8 +2,8 @@
 
 #include "CameraPages.h"
 #include "SmartHomeDeviceScenes.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/views/Screen.h"
 #include "ui/Bootstrap.h"
 
 PVNewCamraSetVc::PVNewCamraSetVc(QObject* parent)

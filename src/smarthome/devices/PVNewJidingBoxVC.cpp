@@ -1,8 +1,8 @@
 #include "PVNewJidingBoxVC.h"
 
+#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/views/ButtonStateImages.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/lists/ScrollView.h"
 #include "ui/PVEnlargeTouchArea.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/ui/lists/CollectionView.h"
-#include "platform/ui/lists/CollectionViewDataSource.h"
-#include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/controls/PickerView.h"
 #include "platform/ui/controls/PickerViewDataSource.h"
 #include "platform/ui/controls/PickerViewDelegate.h"
-#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/controls/Switch.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/lists/CollectionViewDataSource.h"
+#include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "shell/PVBaseViewController.h"
 #include "smarthome/link/PVSHDevice.h"
 #include "smarthome/link/SmartHomePageInputs.h"

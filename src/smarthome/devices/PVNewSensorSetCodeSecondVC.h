@@ -18,8 +18,8 @@ struct Notification;
 // "TT" is shown. On a report (0.5 s later) or when the time is up ("对码超时", 0.5 s later) it
 // goes straight back to the page that owns the device, past the pairing page: the sensor list, the
 // room device list, the infrared panel of the device's type (whose pairing flag becomes "1" after
-// a report, else "0"), the curtain panel (flag "1") or the scene list. When the stack holds no such page it goes back
-// one page; a page already off the stack does nothing.
+// a report, else "0"), the curtain panel (flag "1") or the scene list. When the stack holds no such page it
+// goes back one page; a page already off the stack does nothing.
 class PVNewSensorSetCodeSecondVC final : public PVBaseViewController, public SmartHomePageInputs {
     Q_OBJECT
 public:

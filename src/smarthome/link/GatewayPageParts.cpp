@@ -1,10 +1,10 @@
 #include "GatewayPageParts.h"
 
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/views/Layer.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/ViewController.h"
+#include "platform/ui/views/Font.h"
+#include "platform/ui/views/Layer.h"
 
 #include <QLabel>
 #include <QLineEdit>

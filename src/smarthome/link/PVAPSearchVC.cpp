@@ -4,8 +4,8 @@
 #include "SmartHomeLinkScenes.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QPushButton>
 

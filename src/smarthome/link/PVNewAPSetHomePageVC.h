@@ -11,7 +11,6 @@
 #include <QStringList>
 #include <QVariantMap>
 
-
 // The gateway settings menu, "家庭网关设置" (scene "PVNewAPSetHomePageVC" of
 // "NewSmartHomeStoryboard"), pushed by the settings login with the gateway's settings (`daDic`),
 // its login password (`netWorkPasswd`) and its address. Five rows of 50 points (prototype cell

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/navigation/StoryboardSegue.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
+#include "platform/ui/navigation/StoryboardSegue.h"
 #include "shell/PVBaseViewController.h"
 #include "smarthome/link/PVSHGroup.h"
 #include "smarthome/link/SmartHomePageInputs.h"

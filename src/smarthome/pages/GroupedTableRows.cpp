@@ -3,9 +3,9 @@
 #include "RoomContentCell.h"
 #include "SmartHomePageSupport.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/ui/lists/TableView.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/ui/lists/TableView.h"
 #include "platform/ui/views/Tag.h"
 #include "store/PVDoorShortKeyAPI.h"
 

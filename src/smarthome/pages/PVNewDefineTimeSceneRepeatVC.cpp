@@ -1,8 +1,8 @@
 #include "PVNewDefineTimeSceneRepeatVC.h"
 
 #include "SmartHomeForm.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/Image.h"
 #include "platform/ui/views/Tag.h"
 
 #include <QEvent>

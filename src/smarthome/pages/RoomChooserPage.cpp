@@ -4,8 +4,8 @@
 #include "SmartHomePageSupport.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/lists/CollectionView.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/lists/RefreshHeader.h"
+#include "platform/ui/navigation/NavigationController.h"
 
 #include <QEvent>
 #include <QPushButton>

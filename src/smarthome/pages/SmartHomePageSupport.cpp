@@ -2,10 +2,10 @@
 
 #include "platform/foundation/Singleton.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/navigation/BarButtonItem.h"
-#include "platform/ui/views/Image.h"
-#include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "shell/LSRequestObj.h"
 #include "shell/LSTabBarViewController.h"

@@ -10,8 +10,8 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/navigation/Storyboard.h"
-#include "sim/estate/AdvertServerSim.h"
 #include "sim/Sandbox.h"
+#include "sim/estate/AdvertServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

@@ -36,8 +36,7 @@ class CustomOrderDetailTest final : public QObject {
         auto* page = new Mall_customizeOrderMessViewController;
         page->setOrderDic(order);
         page->setIndex(3);
-        if (callback)
-            page->setChangeResult([this](const QVariantMap& result) { m_results << result; });
+        if (callback) page->setChangeResult([this](const QVariantMap& result) { m_results << result; });
         m_stack->push(page);
         return page;
     }
@@ -64,11 +63,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("endTime");
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("action"); // "" : the button hidden
-        QTest::newRow("1 waiting") << 1 << "待处理" << "" << "" << 31 << "取消订单";
-        QTest::newRow("2 in service, null time") << 2 << "待服务" << "处理时间:" << "" << 62 << "";
-        QTest::newRow("3 done") << 3 << "已完成" << "完成时间:" << "2026-11-29 17:00:00" << 62 << "删除订单";
-        QTest::newRow("4 closed") << 4 << "关闭" << "完成时间:" << "2026-11-30 12:00:00" << 62 << "删除订单";
-        QTest::newRow("0 unknown") << 0 << "" << "完成时间:" << "2026-11-28 15:00:00" << 62 << "";
+        QTest::newRow("1 waiting") << 1 << "待处理"
+                                   << ""
+                                   << "" << 31 << "取消订单";
+        QTest::newRow("2 in service, null time") << 2 << "待服务"
+                                                 << "处理时间:"
+                                                 << "" << 62 << "";
+        QTest::newRow("3 done") << 3 << "已完成"
+                                << "完成时间:"
+                                << "2026-11-29 17:00:00" << 62 << "删除订单";
+        QTest::newRow("4 closed") << 4 << "关闭"
+                                  << "完成时间:"
+                                  << "2026-11-30 12:00:00" << 62 << "删除订单";
+        QTest::newRow("0 unknown") << 0 << ""
+                                   << "完成时间:"
+                                   << "2026-11-28 15:00:00" << 62 << "";
     }
     void status() {
         QFETCH(int, status);
@@ -157,8 +166,9 @@ private Q_SLOTS:
         QFETCH(QString, question);
         QFETCH(QString, path);
         QFETCH(QString, success);
-        server().route("POST", server().fullPath(path),
-                       [this](const SimRequest&) { return SimResponse::json(server().successEnvelope(QVariant())); });
+        server().route("POST", server().fullPath(path), [this](const SimRequest&) {
+            return SimResponse::json(server().successEnvelope(QVariant()));
+        });
         const QVariantMap order = detailOrder(status);
         Mall_customizeOrderMessViewController* page = open(order);
         tap(button(page->view(), "useBtn"));

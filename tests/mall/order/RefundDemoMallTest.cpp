@@ -5,9 +5,9 @@
 #include "mall/order/Mall_refoundReasonViewController.h"
 #include "mall/order/Mall_refundStatusViewController.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationItem.h"
-#include "platform/ui/lists/RefreshFooter.h"
 #include "sim/mall/MallApiServerSim.h"
 #include "support/TestSupport.h"
 

@@ -10,8 +10,8 @@
 #include "mall/order/payOrderViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Image.h"
 #include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
@@ -86,8 +86,8 @@ private Q_SLOTS:
         Timer::setRate(5);
         m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
         // The order calls are taken; a test that wants a refusal scripts its own.
-        for (const QString& path : {OrderDetailPage::kConfirmPath, OrderDetailPage::kCancelPath,
-                                    OrderDetailPage::kDeletePath})
+        for (const QString& path :
+             {OrderDetailPage::kConfirmPath, OrderDetailPage::kCancelPath, OrderDetailPage::kDeletePath})
             server().setPayload(path, QVariantMap());
         m_stack = std::make_unique<Stack>();
         m_results.clear();

@@ -3,8 +3,8 @@
 #include "mall/order/LSCartButton.h"
 #include "mall/order/LSCartCount.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/controls/Toast.h"
+#include "platform/ui/lists/RefreshHeader.h"
 #include "support/TestSupport.h"
 
 using namespace ShopCarTest;

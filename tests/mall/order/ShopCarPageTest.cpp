@@ -10,8 +10,8 @@
 #include "mall/order/newSubmitOrderViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/controls/Toast.h"
+#include "platform/ui/lists/RefreshHeader.h"
 #include "sim/mall/MallApiServerSim.h"
 #include "store/NotificationNames.h"
 #include "support/RoleSimFixture.h"
@@ -44,7 +44,8 @@ class ShopCarPageTest final : public QObject {
         server().setPayload("shoppingCarts", cart);
         if (under) m_stack->push(under);
         Mall_ShopCarViewController* page = m_stack->push(newCartPage());
-        [[maybe_unused]] const bool asked = QTest::qWaitFor([this] { return !server().requestsTo("shoppingCarts").isEmpty(); });
+        [[maybe_unused]] const bool asked =
+            QTest::qWaitFor([this] { return !server().requestsTo("shoppingCarts").isEmpty(); });
         return page;
     }
 

@@ -1,7 +1,7 @@
 #include "DevicePageFixture.h"
 #include "platform/net/Reachability.h"
-#include "platform/ui/controls/AlertController.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/AlertController.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "smarthome/devices/PVNewAnFangDeviceListVC.h"

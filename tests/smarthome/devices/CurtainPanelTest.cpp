@@ -1,6 +1,6 @@
 #include "DevicePageFixture.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/controls/Slider.h"
+#include "platform/ui/views/Image.h"
 #include "smarthome/devices/PVCurtainVC.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"
 

@@ -1,6 +1,6 @@
 #include "SmartHomePageFixture.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/controls/TextInputMode.h"
+#include "platform/ui/views/Image.h"
 #include "smarthome/link/PVNewAPSetHomePageVC.h"
 #include "smarthome/pages/PVNewSmartHomeAddRoomVC.h"
 #include "smarthome/pages/RoomIconCell.h"

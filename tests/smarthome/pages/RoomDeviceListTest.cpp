@@ -1,7 +1,7 @@
 #include "SmartHomePageFixture.h"
 #include "platform/ui/controls/AlertController.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/lists/TableView.h"
+#include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "smarthome/devices/InfraredPanel.h"
 #include "smarthome/devices/PVCurtainVC.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/animation/Animation.h"
 
-#include "platform/ui/views/Layer.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/views/Layer.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHash>

@@ -1,8 +1,8 @@
 #include "platform/ui/animation/KeyframeAnimation.h"
 
+#include "platform/foundation/Timer.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/views/Layer.h"
-#include "platform/foundation/Timer.h"
 
 #include <QEvent>
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "platform/ui/controls/AlertController.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/navigation/Presentation.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/foundation/Log.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,10 +1,10 @@
 #include "platform/ui/controls/ProgressHUD.h"
 
+#include "platform/foundation/Singleton.h"
+#include "platform/foundation/Timer.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Window.h"
-#include "platform/foundation/Singleton.h"
-#include "platform/foundation/Timer.h"
 
 #include <QAbstractAnimation>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/controls/SearchBarDelegate.h"
 #include "platform/foundation/InterfacePointer.h"
+#include "platform/ui/controls/SearchBarDelegate.h"
 
 #include <QPointer>
 #include <QString>

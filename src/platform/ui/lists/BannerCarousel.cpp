@@ -1,7 +1,7 @@
 #include "platform/ui/lists/BannerCarousel.h"
 
-#include "platform/ui/views/PageControl.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/views/PageControl.h"
 
 #include <QMouseEvent>
 #include <QParallelAnimationGroup>

@@ -1,8 +1,8 @@
 #include "platform/ui/lists/Carousel.h"
 
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/views/PageControl.h"
 #include "platform/ui/lists/ScrollView.h"
+#include "platform/ui/views/PageControl.h"
 
 #include <QtMath>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/InterfacePointer.h"
 #include "platform/ui/lists/CollectionReusableView.h"
 #include "platform/ui/lists/CollectionViewCell.h"
 #include "platform/ui/lists/CollectionViewDataSource.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/lists/CollectionViewLayout.h"
 #include "platform/ui/lists/IndexPath.h"
 #include "platform/ui/lists/ScrollView.h"
-#include "platform/foundation/InterfacePointer.h"
 
 #include <QHash>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "platform/ui/lists/CollectionViewFlowLayout.h"
 
+#include "platform/foundation/Numbers.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
-#include "platform/foundation/Numbers.h"
 
 #include <cmath>
 

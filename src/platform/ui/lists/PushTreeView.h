@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/foundation/InterfacePointer.h"
 #include "platform/ui/lists/IndexPath.h"
 #include "platform/ui/lists/PushTreeViewDataSource.h"
 #include "platform/ui/lists/PushTreeViewDelegate.h"
 #include "platform/ui/lists/TableView.h"
-#include "platform/foundation/InterfacePointer.h"
 
 #include <QHash>
 #include <QPointer>

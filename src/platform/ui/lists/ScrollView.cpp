@@ -1,8 +1,8 @@
 #include "platform/ui/lists/ScrollView.h"
 
+#include "platform/foundation/Timer.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
-#include "platform/foundation/Timer.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/lists/ScrollViewDelegate.h"
 #include "platform/foundation/InterfacePointer.h"
+#include "platform/ui/lists/ScrollViewDelegate.h"
 
 #include <QColor>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/foundation/InterfacePointer.h"
 #include "platform/ui/lists/IndexPath.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/lists/TableViewCell.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
-#include "platform/foundation/InterfacePointer.h"
 
 #include <QColor>
 #include <QHash>

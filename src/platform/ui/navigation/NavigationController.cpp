@@ -1,9 +1,9 @@
 #include "platform/ui/navigation/NavigationController.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/views/Screen.h"
-#include "platform/foundation/Log.h"
 
 #include <QAbstractAnimation>
 #include <QEvent>

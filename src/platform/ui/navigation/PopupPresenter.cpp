@@ -1,8 +1,8 @@
 #include "platform/ui/navigation/PopupPresenter.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/navigation/ViewController.h"
-#include "platform/foundation/Log.h"
 
 #include <QAbstractAnimation>
 #include <QEvent>

@@ -1,9 +1,9 @@
 #include "platform/ui/navigation/Presentation.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Window.h"
-#include "platform/foundation/Log.h"
 
 #include <QAbstractAnimation>
 #include <QPointer>

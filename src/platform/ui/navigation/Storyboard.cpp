@@ -1,7 +1,7 @@
 #include "platform/ui/navigation/Storyboard.h"
 
-#include "platform/ui/navigation/ViewController.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/navigation/ViewController.h"
 
 #include <QHash>
 #include <QLabel>

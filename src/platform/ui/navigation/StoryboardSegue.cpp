@@ -1,8 +1,8 @@
 #include "platform/ui/navigation/StoryboardSegue.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/Storyboard.h"
-#include "platform/foundation/Log.h"
 
 #include <QHash>
 #include <utility>

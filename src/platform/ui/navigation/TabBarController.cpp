@@ -1,9 +1,9 @@
 #include "platform/ui/navigation/TabBarController.h"
 
-#include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/views/Screen.h"
-#include "platform/ui/navigation/TabBar.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/TabBar.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QEvent>
 

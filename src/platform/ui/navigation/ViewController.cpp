@@ -1,14 +1,14 @@
 #include "platform/ui/navigation/ViewController.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/navigation/Presentation.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/navigation/TabBarController.h"
+#include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Window.h"
-#include "platform/foundation/Log.h"
 
 #include <QAbstractAnimation>
 #include <QTimer>

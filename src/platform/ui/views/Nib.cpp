@@ -1,7 +1,7 @@
 #include "platform/ui/views/Nib.h"
 
-#include "platform/ui/navigation/Storyboard.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/navigation/Storyboard.h"
 
 #include <QHash>
 #include <QWidget>

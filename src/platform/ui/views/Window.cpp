@@ -1,11 +1,11 @@
 #include "platform/ui/views/Window.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/Presentation.h"
-#include "platform/ui/views/Screen.h"
 #include "platform/ui/navigation/TabBarController.h"
 #include "platform/ui/navigation/ViewController.h"
-#include "platform/foundation/Log.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QChildEvent>
 #include <QKeySequence>
