@@ -77,7 +77,7 @@ bool requestsSettled(std::initializer_list<const HttpClient*> clients, int timeo
     return QTest::qWaitFor(
         [&clients] {
             return std::all_of(clients.begin(), clients.end(),
-                               [](const HttpClient* client) { return client->tasks().isEmpty(); });
+                               [](const HttpClient* client) { return client->isSettled(); });
         },
         timeoutMs);
 }

@@ -119,6 +119,9 @@ public:
 
     // The requests still running.
     QList<HttpTask*> tasks() const { return m_tasks; }
+    // No request runs and every answer has reached its completion (answers are handed over at
+    // the loop's next turn after they arrive).
+    bool isSettled() const { return m_tasks.isEmpty() && m_pendingDeliveries == 0; }
     // Cancels every running request of this client; each completes with a cancellation error.
     void cancelAll();
 
