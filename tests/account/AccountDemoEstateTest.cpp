@@ -1,5 +1,6 @@
 #include "LoginFixture.h"
 #include "account/ChangePhoneNumberVC.h"
+#include "account/HudRecorder.h"
 #include "account/PVBindingHouseVC.h"
 #include "account/PVForgetPassWd.h"
 #include "account/PVRegPhoneVC.h"
@@ -128,8 +129,9 @@ private Q_SLOTS:
         QCOMPARE(login.account()->text(), kGuestPhone);
 
         type(login.password(), QStringLiteral("123456"));
+        HudRecorder hud; // what the indicator shows, also briefly
         tapInWindow(login.control(QStringLiteral("loginBtn")));
-        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("密码错误"));
+        QTRY_VERIFY2(hud.statuses.contains(QStringLiteral("密码错误")), qPrintable(hud.statuses.join(u'|')));
         QVERIFY(login.isPresented());
         type(login.password(), QStringLiteral("fresh2024"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
@@ -160,8 +162,9 @@ private Q_SLOTS:
         type(field(loginView, QStringLiteral("userNameTfd")), QStringLiteral("guest"));
         type(field(loginView, QStringLiteral("pwdTfd")), QStringLiteral("123456"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
+        HudRecorder hud; // what the indicator shows, also briefly
         tapInWindow(button(loginView, QStringLiteral("loginBtn")));
-        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("密码错误"));
+        QTRY_VERIFY2(hud.statuses.contains(QStringLiteral("密码错误")), qPrintable(hud.statuses.join(u'|')));
         type(field(loginView, QStringLiteral("pwdTfd")), QStringLiteral("changed7"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
         tapInWindow(button(loginView, QStringLiteral("loginBtn")));
@@ -179,8 +182,10 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(field(page->view(), QStringLiteral("nowNum"))->text(), kGuestPhone);
         type(field(page->view(), QStringLiteral("phoneNumTfd")), QStringLiteral("13800000001"));
+        HudRecorder hud; // what the indicator shows, also briefly
         tapInWindow(button(page->view(), QStringLiteral("sendMsgBtn")));
-        QTRY_COMPARE(ProgressHUD::status(), ChangePhoneNumberVC::kPhoneErrorText);
+        QTRY_VERIFY2(hud.statuses.contains(ChangePhoneNumberVC::kPhoneErrorText),
+                     qPrintable(hud.statuses.join(u'|')));
         QTRY_VERIFY(!ProgressHUD::isVisible());
 
         type(field(page->view(), QStringLiteral("phoneNumTfd")), kFreePhone);

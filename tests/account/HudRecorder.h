@@ -2,6 +2,7 @@
 
 #include "platform/ui/controls/ProgressHUD.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -12,14 +13,18 @@ struct HudRecorder : QObject {
         ProgressHUD::Kind kind = ProgressHUD::Kind::Hidden;
         QString status;
         QString image;
+        qint64 at = -1; // milliseconds after the recorder began
     };
     QList<Shown> shown;
     QStringList statuses;
+    QElapsedTimer clock;
 
     HudRecorder() {
+        clock.start();
         connect(ProgressHUD::shared(), &ProgressHUD::changed, this, [this] {
             if (!ProgressHUD::isVisible()) return;
-            const Shown now{ProgressHUD::kind(), ProgressHUD::status(), ProgressHUD::imageName()};
+            const Shown now{ProgressHUD::kind(), ProgressHUD::status(), ProgressHUD::imageName(),
+                            clock.elapsed()};
             if (!shown.isEmpty() && shown.last().kind == now.kind && shown.last().status == now.status)
                 return;
             shown.append(now);

@@ -1,4 +1,5 @@
 #include "LaunchFixture.h"
+#include "account/HudRecorder.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/AlertController.h"
@@ -89,11 +90,12 @@ private Q_SLOTS:
 
         commands.clearCommands();
         QTRY_VERIFY(!ProgressHUD::isVisible());
+        HudRecorder hud; // what the indicator shows, also briefly
         QTest::mouseClick(panel->keyButton(40), Qt::LeftButton);
         QVERIFY(commands.waitForCommands(1));
         QCOMPARE(GatewayScript::decode(commands.commands().first())->value("HN").toString(),
                  QStringLiteral("40"));
-        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("操作成功"));
+        QTRY_VERIFY2(hud.statuses.contains(QStringLiteral("操作成功")), qPrintable(hud.statuses.join(u'|')));
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Success);
 
         // A long press clears the key.
@@ -107,7 +109,7 @@ private Q_SLOTS:
         QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
         QVERIFY(AlertController::visibleAlerts().first()->pressButton(QStringLiteral("清码")));
         QTRY_VERIFY(!houses.hasLearnt(demo.houseKey(), "24", "40"));
-        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("清码成功"));
+        QTRY_VERIFY2(hud.statuses.contains(QStringLiteral("清码成功")), qPrintable(hud.statuses.join(u'|')));
     }
 };
 

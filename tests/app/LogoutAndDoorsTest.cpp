@@ -1,4 +1,5 @@
 #include "LaunchFixture.h"
+#include "account/HudRecorder.h"
 #include "account/PVBindingHouseVC.h"
 #include "door/DoorFixture.h"
 #include "door/DoorListViewController.h"
@@ -175,8 +176,10 @@ private Q_SLOTS:
         QCOMPARE(keysOf(popup).last()->property(DoorView::kImageNameProperty).toString(),
                  QStringLiteral("DoorList_key_duLi"));
         QTRY_COMPARE(popup->contentView()->geometry(), Screen::bounds());
+        HudRecorder hud; // what the indicator shows, also briefly
         QTest::mouseClick(keysOf(popup).first(), Qt::LeftButton);
-        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("开锁信息已发送！"));
+        QTRY_VERIFY2(hud.statuses.contains(QStringLiteral("开锁信息已发送！")),
+                     qPrintable(hud.statuses.join(u'|')));
         const QVariantMap sent = estate->requestsTo("user/opendoor/sub").last().form;
         QCOMPARE(sent, (QVariantMap{{"uid", UserInfoHelper::share()->getUserId()},
                                     {"vid", "101"},

@@ -1,4 +1,5 @@
 #include "LaunchFixture.h"
+#include "account/HudRecorder.h"
 #include "account/LoginFixture.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Singleton.h"
@@ -159,8 +160,9 @@ private Q_SLOTS:
         switchLamp(true);
         QVERIFY(m_broker->waitForPublished(1));
         if (cancelled) PVSHCommonMSg::share()->setRequestTimeOut(true);
+        HudRecorder hud; // the text shows for a while only: a busy machine may look too late
         QVERIFY(m_broker->pushTo(kClientId, payload));
-        if (!shown.isEmpty()) QTRY_COMPARE(ProgressHUD::status(), shown);
+        if (!shown.isEmpty()) QTRY_VERIFY2(hud.statuses.contains(shown), qPrintable(hud.statuses.join(u'|')));
         // The 5 s server wait has ended, by the message or run out (NoAPReply), and the notices
         // shown after a while are out.
         QTRY_VERIFY(!delegate->reSendMsgTimer());

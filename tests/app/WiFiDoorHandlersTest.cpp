@@ -1,4 +1,5 @@
 #include "LaunchFixture.h"
+#include "account/HudRecorder.h"
 #include "door/DoorFixture.h"
 #include "door/DoorListViewController.h"
 #include "door/DoorView.h"
@@ -177,8 +178,9 @@ private Q_SLOTS:
         QCOMPARE(page->view()->findChild<QLabel*>("doorNameLabel")->text(), QStringLiteral("一期1栋1单元"));
         QTRY_COMPARE(page->view()->geometry(), Screen::bounds());
 
+        HudRecorder hud; // what the indicator shows, also briefly
         delegate->window()->shake();
-        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("开锁成功!"));
+        QTRY_VERIFY2(hud.statuses.contains(QStringLiteral("开锁成功!")), qPrintable(hud.statuses.join(u'|')));
         QCOMPARE(module.frames().last().doorId, std::optional<quint32>(9003));
         QTRY_VERIFY(qobject_cast<LSTabBarViewController*>(delegate->window()->rootViewController()));
         LSTabBarViewController* tabs = delegate->tabbarVC();
@@ -193,7 +195,8 @@ private Q_SLOTS:
         QTRY_COMPARE(popup->contentView()->geometry(), Screen::bounds());
         const int framesBefore = int(module.frames().size());
         QTest::mouseClick(keysOf(popup).first(), Qt::LeftButton);
-        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("开锁成功！"));
+        QTRY_VERIFY2(hud.statuses.contains(QStringLiteral("开锁成功！")),
+                     qPrintable(hud.statuses.join(u'|')));
         QCOMPARE(module.frames().size(), framesBefore + 1);
         QCOMPARE(module.frames().last().doorId, std::optional<quint32>(9003));
     }

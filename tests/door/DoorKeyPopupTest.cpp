@@ -1,4 +1,5 @@
 #include "DoorFixture.h"
+#include "account/HudRecorder.h"
 #include "door/DoorListViewController.h"
 #include "door/DoorScenes.h"
 #include "door/DoorView.h"
@@ -190,6 +191,7 @@ private Q_SLOTS:
         // The grid shows the door met; the list behind it is the village's.
         m_popup->setDoorListArr(PVDoorShortKeyAPI::share()->getFirstPageClockMsg("12"));
         m_popup->templateA()->setDataWith(m_popup->doorListArr());
+        HudRecorder hud; // what the indicator shows, also briefly
         QTest::mouseClick(key(2), Qt::LeftButton);
         // The pop-up's own 6 s timer waits for the result.
         QPointer<QTimer> timeOut;
@@ -205,7 +207,8 @@ private Q_SLOTS:
         }
         QCOMPARE(m_base->server().requestsTo(kOpenPath).size(), 0);
         if (answers) {
-            QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("开锁成功！"));
+            QTRY_VERIFY2(hud.statuses.contains(QStringLiteral("开锁成功！")),
+                         qPrintable(hud.statuses.join(u'|')));
             QVERIFY(!openTimeOf("9002").isEmpty());
             QVERIFY(openTimeOf("9001").isEmpty());
             QCOMPARE(defaults()->stringForKey(UserDefaultsKeys::DoorID), QStringLiteral("9002"));

@@ -1,4 +1,5 @@
 #include "SpecSheetFixture.h"
+#include "account/HudRecorder.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/EndpointTable.h"
@@ -303,8 +304,9 @@ private Q_SLOTS:
         rest->setMessage("POST", "shoppingCarts/total", "100001", "数量有误");
         QTRY_VERIFY(!LSActionView::sharedActionView()->parentWidget());
         LSSelectTypeView* again = open(data, list, true, {}, true);
+        HudRecorder hud; // what the indicator shows, also briefly
         tap(button(again, "addCartButton"));
-        QTRY_COMPARE(ProgressHUD::status(), QStringLiteral("数量有误"));
+        QTRY_VERIFY2(hud.statuses.contains(QStringLiteral("数量有误")), qPrintable(hud.statuses.join(u'|')));
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
         QCOMPARE(LSActionView::sharedActionView()->menus().size(), 1);
     }

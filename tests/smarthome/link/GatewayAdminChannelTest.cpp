@@ -119,7 +119,7 @@ private Q_SLOTS:
         PVAPSetHelper::installShared()->apsetNetWork(
             kSettingsHouseKey, kPassword, {}, QStringLiteral("LS\":[{}]"), QStringLiteral("WF\":[{}]"),
             kPassword, PVSHCommonMSg::share()->setApGetTime(), QStringLiteral("127.0.0.1"));
-        QTRY_COMPARE(ProgressHUD::status(), AppHTTPClient::kFailureText);
+        QTRY_VERIFY(m_f->told(AppHTTPClient::kFailureText));
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
         QCOMPARE(m_f->gateway.connectionsBeforeMarker(), 0);
     }

@@ -1,3 +1,4 @@
+#include "account/HudRecorder.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -237,18 +238,21 @@ private Q_SLOTS:
         m_gateway->script().setAnswer("HDD", GatewayAnswer::reply(type, "200", text));
         ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
         TimedLocalAnswers local;
+        HudRecorder hud; // what the indicator shows, also briefly
         switchLampOn();
         // The text shows (or the indicator goes) at least 1.5 s after the command reached the
         // gateway, which answered at once.
         QVERIFY(m_gateway->waitForCommands(1));
-        const qint64 answered = local.clock.elapsed();
+        const qint64 answered = hud.clock.elapsed();
         if (text.isValid()) {
-            QTRY_COMPARE(ProgressHUD::status(), text.toString());
-            QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
+            QTRY_VERIFY2(hud.statuses.contains(text.toString()), qPrintable(hud.statuses.join(u'|')));
+            const HudRecorder::Shown shown = hud.find(text.toString());
+            QCOMPARE(shown.image, QStringLiteral("public_showInfo"));
+            QVERIFY(atLeast(shown.at - answered, 1.5));
         } else {
             QTRY_VERIFY(!ProgressHUD::isVisible());
+            QVERIFY(atLeast(hud.clock.elapsed() - answered, 1.5));
         }
-        QVERIFY(atLeast(local.clock.elapsed() - answered, 1.5));
         QCOMPARE(local.posted.size(), isPosted ? 1 : 0);
         if (isPosted) QCOMPARE(local.posted.first().value("MT").toString(), type);
     }
