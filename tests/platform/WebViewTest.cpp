@@ -231,10 +231,12 @@ private Q_SLOTS:
             warm.loadAppPage(file("untitled.html"));
             QVERIFY(finished.wait(kLoadWaitMs));
         }
-        Timer::setAnswerRate(20); // 60 s in 3 s
-        const int timeoutMs = Timer::answerMilliseconds(WebView::kTimeoutSeconds);
+        // 60 s in 6 s: the engine reports progress from a process of its own, which two loaded
+        // cores can starve of time for seconds; the page trickles in over 9 s.
+        Timer::setAnswerRate(10);
+        int timeoutMs = Timer::answerMilliseconds(WebView::kTimeoutSeconds);
         {
-            TricklingServer server(24, timeoutMs / 8);
+            TricklingServer server(12, timeoutMs / 8);
             WebView view;
             QSignalSpy finished(&view, &WebView::didFinishLoad);
             QSignalSpy failed(&view, &WebView::didFailLoadWithError);
@@ -247,8 +249,11 @@ private Q_SLOTS:
                                     .arg(failed.isEmpty() ? QString() : failed.first().first().toString())));
             QVERIFY2(clock.elapsed() > timeoutMs, "the page came faster than the time-out");
             QCOMPARE(failed.size(), 0);
-            QVERIFY(view.plainText().contains(QStringLiteral("piece 23")));
+            QVERIFY(view.plainText().contains(QStringLiteral("piece 11")));
         }
+        // A stall only ends later on a loaded machine: 60 s in 3 s.
+        Timer::setAnswerRate(20);
+        timeoutMs = Timer::answerMilliseconds(WebView::kTimeoutSeconds);
         {
             TricklingServer server(24, timeoutMs / 8, 4);
             WebView view;
