@@ -16,7 +16,6 @@
 namespace {
 // How long a test waits for a page of its own to load: the engine may start with it, and on a
 // loaded machine that alone can take many seconds. Only an upper bound: nothing here is timed.
-constexpr int kLoadWaitMs = 30000;
 // A port of 127.0.0.1 that nothing listens on (it was free a moment ago).
 quint16 refusingPort() {
     QTcpServer probe;
@@ -119,7 +118,7 @@ private Q_SLOTS:
         view.loadAppPage(file(name));
         QCOMPARE(started.size(), 1);
         QVERIFY(view.isLoading());
-        QVERIFY(finished.wait(kLoadWaitMs));
+        QVERIFY(finished.wait(TestSupport::kWebPageWaitMs));
         QVERIFY(!view.isLoading());
         QCOMPARE(view.stringByEvaluatingJavaScriptFromString(QStringLiteral("document.title")), title);
         QCOMPARE(view.stringByEvaluatingJavaScriptFromString(QStringLiteral("location.href")), QString());
@@ -135,7 +134,7 @@ private Q_SLOTS:
         QSignalSpy finished(&view, &WebView::didFinishLoad);
         QSignalSpy failed(&view, &WebView::didFailLoadWithError);
         view.loadResource(QStringLiteral("superBind.jpg"));
-        QVERIFY(finished.wait(kLoadWaitMs));
+        QVERIFY(finished.wait(TestSupport::kWebPageWaitMs));
         QCOMPARE(failed.size(), 0);
         QCOMPARE(view.url(), QUrl(QStringLiteral("qrc:/images/superBind.jpg")));
     }
@@ -168,7 +167,7 @@ private Q_SLOTS:
         QSignalSpy failed(&view, &WebView::didFailLoadWithError);
         view.loadAppPage(file("untitled.html"));
         view.loadAppPage(file("titled.html"));
-        QVERIFY(finished.wait(kLoadWaitMs));
+        QVERIFY(finished.wait(TestSupport::kWebPageWaitMs));
         QCOMPARE(view.plainText().trimmed(), QStringLiteral("停水通知"));
         QCOMPARE(finished.size(), 1);
         QCOMPARE(failed.size(), 0);
@@ -229,7 +228,7 @@ private Q_SLOTS:
             WebView warm;
             QSignalSpy finished(&warm, &WebView::didFinishLoad);
             warm.loadAppPage(file("untitled.html"));
-            QVERIFY(finished.wait(kLoadWaitMs));
+            QVERIFY(finished.wait(TestSupport::kWebPageWaitMs));
         }
         // 60 s in 6 s: the engine reports progress from a process of its own, which two loaded
         // cores can starve of time for seconds; the page trickles in over 9 s.
@@ -279,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(view.isCovered());
         auto* indicator = view.findChild<ActivityIndicatorView*>();
         QVERIFY(indicator && indicator->isAnimating());
-        QVERIFY(finished.wait(kLoadWaitMs));
+        QVERIFY(finished.wait(TestSupport::kWebPageWaitMs));
         QVERIFY(!view.isCovered());
         QVERIFY(!indicator->isAnimating());
     }

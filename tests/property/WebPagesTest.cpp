@@ -89,7 +89,7 @@ private Q_SLOTS:
         m_stack->push(web);
         QCOMPARE(web->title(), QStringLiteral("房屋租售"));
         QSignalSpy failed(web->webView(), &WebView::didFailLoadWithError);
-        QVERIFY(failed.wait(5000));
+        QVERIFY(failed.wait(TestSupport::kWebPageWaitMs));
         QVERIFY(!ProgressHUD::isVisible());
         QCOMPARE(failureShown(web), failureView);
         if (failureView)
@@ -165,7 +165,7 @@ private Q_SLOTS:
         web->setUrlStr(address.startsWith('/') ? this->address(address) : address);
         m_stack->push(web);
         QSignalSpy failed(web->webView(), &WebView::didFailLoadWithError);
-        QVERIFY(failed.wait(5000));
+        QVERIFY(failed.wait(TestSupport::kWebPageWaitMs));
         WebEngineModule::setSearchPaths(paths);
         QTRY_VERIFY(failureShown(web));
         QCOMPARE(web->loadFaildView()->loadFailTipLabel()->text(), QStringLiteral("加载失败"));
@@ -181,7 +181,8 @@ private Q_SLOTS:
         consult->setUrlSt(address("/a.html"));
         m_stack->push(consult);
         QCOMPARE(consult->title(), QStringLiteral("业务咨询"));
-        QTRY_VERIFY(consult->webView()->plainText().contains(QStringLiteral("第一页 正文")));
+        QTRY_VERIFY_WITH_TIMEOUT(consult->webView()->plainText().contains(QStringLiteral("第一页 正文")),
+                                 TestSupport::kWebPageWaitMs);
         QVERIFY(!ProgressHUD::isVisible());
 
         auto* coupon = new PVKQWebViewController;
@@ -189,7 +190,7 @@ private Q_SLOTS:
         m_stack->push(coupon);
         QCOMPARE(coupon->title(), QString());
         QSignalSpy failed(coupon->webView(), &WebView::didFailLoadWithError);
-        QVERIFY(failed.wait(5000));
+        QVERIFY(failed.wait(TestSupport::kWebPageWaitMs));
         QVERIFY(!ProgressHUD::isVisible());
         QVERIFY(!failureShown(coupon));
     }

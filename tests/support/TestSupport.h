@@ -20,6 +20,10 @@ class HttpClient;
 // end of its source file, and CTest runs every class as a test of its own (see Nestwick.cmake).
 namespace TestSupport {
 
+// How long a test waits for a web page, in milliseconds: the web engine starts its own process
+// on the first page, which on a small loaded machine takes seconds.
+inline constexpr int kWebPageWaitMs = 30000;
+
 using Factory = std::function<std::unique_ptr<QObject>()>;
 void registerClass(const char* name, Factory factory);
 

@@ -30,7 +30,6 @@
 #include <QTest>
 
 namespace {
-constexpr int kLoad = 15000;
 
 // The app's tab bar in its window, the mall API and the web server (the sandbox's pages) on
 // loopback, analytics started so that its events are kept.
@@ -129,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(pages.nav()->isNavigationBarHidden());
         QVERIFY(page->hidesBottomBarWhenPushed());
         QCOMPARE(page->webView()->geometry(), Screen::bounds());
-        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), kLoad);
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), TestSupport::kWebPageWaitMs);
         QCOMPARE(page->webView()->plainText().contains(QStringLiteral("幸运大转盘")), shows);
         if (shows) QCOMPARE(pages.loadsOf("/ad/lucky.html"), 1);
     }
@@ -140,7 +139,8 @@ private Q_SLOTS:
         LSAdViewController* page = pages.open(AdPages::address("/ad/lucky.html"));
         QVERIFY(ProgressHUD::pressCancel());
         QVERIFY(!ProgressHUD::isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(page->webView()->plainText().contains(QStringLiteral("幸运大转盘")), kLoad);
+        QTRY_VERIFY_WITH_TIMEOUT(page->webView()->plainText().contains(QStringLiteral("幸运大转盘")),
+                                 TestSupport::kWebPageWaitMs);
     }
 
     // Offline: the app's own offline page, without indicator or event; with the network back the
@@ -152,14 +152,16 @@ private Q_SLOTS:
         QCOMPARE(page->webView()->url(), QUrl(QStringLiteral("qrc:/pages/404.html")));
         QVERIFY(!ProgressHUD::isVisible());
         QCOMPARE(analyticsCount(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(page->webView()->plainText().contains(QStringLiteral("网络不可用")), kLoad);
+        QTRY_VERIFY_WITH_TIMEOUT(page->webView()->plainText().contains(QStringLiteral("网络不可用")),
+                                 TestSupport::kWebPageWaitMs);
         QCOMPARE(pages.loadsOf("/ad/lucky.html"), 0);
 
         Reachability::setSimulatedNetwork(Reachability::ReachableViaWWAN);
         pages.nav()->pushViewController(new LSPVTryViewController, false);
         pages.nav()->popViewControllerAnimated(false);
         QCOMPARE(lastAnalyticsUrl(), AdPages::address("/ad/lucky.html"));
-        QTRY_VERIFY_WITH_TIMEOUT(page->webView()->plainText().contains(QStringLiteral("幸运大转盘")), kLoad);
+        QTRY_VERIFY_WITH_TIMEOUT(page->webView()->plainText().contains(QStringLiteral("幸运大转盘")),
+                                 TestSupport::kWebPageWaitMs);
     }
 
     // The navigation bar is hidden while the page shows and back when it goes; its back button
@@ -193,7 +195,7 @@ private Q_SLOTS:
         pages.open(AdPages::address("/ad/market.html?press=" + button), tab);
         NavigationController* opener = pages.nav();
         QCOMPARE(opener->viewControllers().size(), 2);
-        QTRY_COMPARE_WITH_TIMEOUT(opener->viewControllers().size(), 1, kLoad);
+        QTRY_COMPARE_WITH_TIMEOUT(opener->viewControllers().size(), 1, TestSupport::kWebPageWaitMs);
         QTRY_COMPARE(AdPages::tabs()->selectedIndex(), 1);
     }
 
@@ -203,14 +205,14 @@ private Q_SLOTS:
         AdPages pages;
         LSAdViewController* page = pages.open(AdPages::address("/ad/flash.html?press=detail"));
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LSShopViewController*>(pages.nav()->topViewController()),
-                                 kLoad);
+                                 TestSupport::kWebPageWaitMs);
         auto* product = qobject_cast<LSShopViewController*>(pages.nav()->topViewController());
         QCOMPARE(product->productId(), QVariant(QStringLiteral("p1012")));
         QCOMPARE(product->activitiesId(), QVariant(QStringLiteral("act01")));
         QCOMPARE(product->skuCode(), QVariant(QStringLiteral("p1012-1")));
         QVERIFY(page->shouldRef());
         // The page's script presses the button while its own load may still be running.
-        QTRY_VERIFY_WITH_TIMEOUT(!page->webView()->isLoading(), kLoad);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->webView()->isLoading(), TestSupport::kWebPageWaitMs);
         const int events = analyticsCount();
         pages.nav()->popToViewController(page, false);
         QCOMPARE(analyticsCount(), events);
@@ -222,7 +224,7 @@ private Q_SLOTS:
         AdPages pages;
         LSAdViewController* page = pages.open(AdPages::address("/ad/flash.html?press=buy"));
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LSCurrentBuyViewController*>(pages.nav()->topViewController()),
-                                 kLoad);
+                                 TestSupport::kWebPageWaitMs);
         auto* order = qobject_cast<LSCurrentBuyViewController*>(pages.nav()->topViewController());
         QCOMPARE(order->products().size(), 1);
         const QVariantMap line = order->products().first().toMap();
@@ -236,7 +238,7 @@ private Q_SLOTS:
         const int events = analyticsCount();
         pages.nav()->popToViewController(page, false);
         QCOMPARE(analyticsCount(), events + 1);
-        QTRY_COMPARE_WITH_TIMEOUT(pages.loadsOf("/ad/flash.html"), 2, kLoad);
+        QTRY_COMPARE_WITH_TIMEOUT(pages.loadsOf("/ad/flash.html"), 2, TestSupport::kWebPageWaitMs);
     }
 
     // The order line of "toOrderPage": the buyer's allowance and the stock left.
@@ -343,7 +345,7 @@ private Q_SLOTS:
         LSAdViewController* page = pages.open(address.toString(), 0);
         const int tab = AdPages::tabs()->selectedIndex();
         const QString dropped = QStringLiteral("web view bridge: dropped a message of ") + address.toString();
-        QTRY_VERIFY_WITH_TIMEOUT(log.lines().contains(dropped), kLoad);
+        QTRY_VERIFY_WITH_TIMEOUT(log.lines().contains(dropped), TestSupport::kWebPageWaitMs);
         QCOMPARE(pages.nav()->topViewController(), page);
         QCOMPARE(AdPages::tabs()->selectedIndex(), tab);
     }
@@ -361,7 +363,8 @@ private Q_SLOTS:
         QCOMPARE(page->title(), QStringLiteral("详情"));
         QCOMPARE(page->advertiseUrl(), host + "/ad/lucky.html");
         QCOMPARE(lastAnalyticsUrl(), AdPages::address("/ad/lucky.html"));
-        QTRY_VERIFY_WITH_TIMEOUT(page->webView()->plainText().contains(QStringLiteral("幸运大转盘")), kLoad);
+        QTRY_VERIFY_WITH_TIMEOUT(page->webView()->plainText().contains(QStringLiteral("幸运大转盘")),
+                                 TestSupport::kWebPageWaitMs);
     }
 
     // Opened by scene name, its address set as a property, as the lower folders do.

@@ -66,7 +66,8 @@ private Q_SLOTS:
         auto* page = qobject_cast<LSAdViewController*>(nav->topViewController());
         QVERIFY(page);
         QCOMPARE(page->title(), QStringLiteral("春日邻里市集"));
-        QTRY_VERIFY_WITH_TIMEOUT(page->webView()->plainText().contains(QStringLiteral("回到商城")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->webView()->plainText().contains(QStringLiteral("回到商城")),
+                                 TestSupport::kWebPageWaitMs);
 
         // The resident presses "回到商城".
         page->webView()->loadRequest(QUrl(page->webView()->url().toString() + "?press=pvcsText"));
