@@ -350,6 +350,7 @@ void AppDelegate::showLaunchImage() {
     // paint; the pages go in under the image at the turn after that, so that nothing asked for at
     // the first frame (a close, a quit) waits for them, and then the image's 2 s start.
     new FirstPaint(m_window, [this] {
+        Q_EMIT firstFrameDrawn();
         QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { launchImageDrawn(); }); });
     });
 }

@@ -212,6 +212,9 @@ public:
     void didWiFiRequestReturnWith(const QByteArray& reply) override;
 
 Q_SIGNALS:
+    // The window has painted for the first time (the launch image; any widget's paint counts, as
+    // a window covered by opaque children gets none of its own).
+    void firstFrameDrawn();
     // The root tab bar has gone into the window under the launch image.
     void rootTabBarReady();
     // The launch image has gone and tab 0 shows (what the person sees first after a start).

@@ -33,23 +33,6 @@ QString registeredSceneList() {
 }
 
 constexpr double kLongestWait = 2'000'000.0;
-
-// Quits at the loop's next turn after the first paint, when that frame is complete. Any widget's
-// paint counts: a window covered by opaque children gets none of its own.
-class FirstFrameQuit final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
-            qApp->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-            deleteLater();
-        }
-        return false;
-    }
-};
 } // namespace
 
 LaunchOptions LaunchOptions::parse(const QStringList& arguments) {
@@ -101,7 +84,10 @@ void LaunchOptions::apply(AppDelegate* delegate) const {
         };
     }
     if (quitAfter >= 0) QTimer::singleShot(qRound(quitAfter * 1000), qApp, [] { QCoreApplication::quit(); });
-    if (quitAfterFirstFrame) qApp->installEventFilter(new FirstFrameQuit(qApp));
+    // At the loop's next turn after the first paint, when that frame is complete.
+    if (quitAfterFirstFrame)
+        QObject::connect(delegate, &AppDelegate::firstFrameDrawn, qApp,
+                         [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
 
     if (openScene.isEmpty()) {
         if (armScreenshot) armScreenshot();
