@@ -202,6 +202,11 @@ SimResponse& SimResponse::trickled(int bytes, int intervalMs) {
     return *this;
 }
 
+SimResponse& SimResponse::held() {
+    mode = Mode::Held;
+    return *this;
+}
+
 SimResponse& SimResponse::withDelay(int ms) {
     delayMs = ms;
     return *this;
@@ -223,6 +228,8 @@ public:
     Connection(SimHttpServer* server, QTcpSocket* socket, int id);
     // Closes at once, dropping whatever is unanswered (server shutdown).
     void shutDown();
+    // Makes the held replies due and sends what is due; returns how many were held.
+    int releaseHeld();
 
 private:
     enum class Stage { RequestLine, Headers, Body, ChunkSize, ChunkData, ChunkEnd, Trailers, Closed };
@@ -304,6 +311,18 @@ void SimHttpServer::Connection::shutDown() {
     m_stage = Stage::Closed;
     m_pending.clear();
     m_socket->abort();
+}
+
+int SimHttpServer::Connection::releaseHeld() {
+    int released = 0;
+    for (Pending& pending : m_pending) {
+        if (pending.response.mode == SimResponse::Mode::Held && !pending.ready) {
+            pending.ready = true;
+            ++released;
+        }
+    }
+    flush();
+    return released;
 }
 
 void SimHttpServer::Connection::readAvailable() {
@@ -531,10 +550,11 @@ void SimHttpServer::Connection::enqueue(const SimResponse& response, bool closeA
     pending.closeAfter = closeAfter;
     pending.head = head;
     pending.announceKeepAlive = announceKeepAlive;
-    pending.ready = response.mode != SimResponse::Mode::Silent && response.delayMs <= 0;
+    const bool waits = response.mode == SimResponse::Mode::Silent || response.mode == SimResponse::Mode::Held;
+    pending.ready = !waits && response.delayMs <= 0;
     // An endless reply ends the connection: nothing after it can be answered.
     if (response.mode == SimResponse::Mode::Endless) m_stage = Stage::Closed;
-    if (response.mode != SimResponse::Mode::Silent && response.delayMs > 0) {
+    if (!waits && response.delayMs > 0) {
         const quint64 serial = pending.serial;
         QTimer::singleShot(response.delayMs, Qt::PreciseTimer, this, [this, serial] {
             for (Pending& p : m_pending) {
@@ -556,6 +576,7 @@ void SimHttpServer::Connection::flush() {
         m_pending.pop_front();
         switch (pending.response.mode) {
         case SimResponse::Mode::Normal:
+        case SimResponse::Mode::Held:
             m_socket->write(serialize(pending));
             if (pending.closeAfter) return end();
             break;
@@ -701,6 +722,16 @@ void SimHttpServer::setAfterHandling(const QString& path, SimResponse::Mode mode
         return;
     }
     m_afterHandling.insert(path, {mode, delayMs, times});
+}
+
+int SimHttpServer::releaseHeld() {
+    int released = 0;
+    // A flush may end a connection, and the list with it.
+    const QList<QPointer<Connection>> connections(m_connections.cbegin(), m_connections.cend());
+    for (const QPointer<Connection>& connection : connections) {
+        if (connection) released += connection->releaseHeld();
+    }
+    return released;
 }
 
 QList<SimRequest> SimHttpServer::requests(const QString& path) const {

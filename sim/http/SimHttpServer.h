@@ -28,6 +28,7 @@ struct SimResponse {
         Garbage, // write bytes that are not HTTP (the body, or a default), then close
         Trickle, // a complete HTTP reply, written a few bytes at a time (trickled())
         Endless, // a reply whose body never ends: bytes as fast as the client reads them
+        Held,    // a complete HTTP reply, sent when the test calls SimHttpServer::releaseHeld()
     };
 
     int status = 200;
@@ -59,6 +60,8 @@ struct SimResponse {
     SimResponse& withDelay(int ms);
     // This reply written `bytes` at a time, one step every `intervalMs`.
     SimResponse& trickled(int bytes, int intervalMs);
+    // This reply kept back until SimHttpServer::releaseHeld().
+    SimResponse& held();
 
     // The first value of a header, case-insensitively; empty when absent.
     QByteArray header(QByteArrayView name) const;
@@ -99,8 +102,12 @@ public:
     void setFallback(Handler handler);
     // The next `times` requests of a path (every one: −1) are handled as usual, so whatever their
     // route does is done, but their answer then goes `mode` after `delayMs`: Drop loses it (the
-    // connection closes), Silent never sends it, Normal sends it late. Cleared with times 0.
+    // connection closes), Silent never sends it, Normal sends it late, Held sends it at
+    // releaseHeld(). Cleared with times 0.
     void setAfterHandling(const QString& path, SimResponse::Mode mode, int delayMs = 0, int times = -1);
+    // Sends every reply held back so far (SimResponse::Mode::Held), each on its connection in its
+    // turn; returns how many there were.
+    int releaseHeld();
     // The answer to a request that nothing serves: HTTP 404, and the log line
     // "unscripted request: METHOD PATH", so that no simulator ever fakes a success.
     static SimResponse unscripted(const SimRequest& request);

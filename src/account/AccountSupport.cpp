@@ -113,9 +113,8 @@ void refreshBindList(ViewController* page, const QString& userId) {
         NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
     };
     steps.done = [](const QVariantMap&) { ProgressHUD::dismiss(); };
-    RequestIndicator::show(UserAPI::getOrPost(0, QStringLiteral("user/req/binds"),
-                                              QVariantMap{{QStringLiteral("uid"), userId}},
-                                              AccountReply::completion(page, rules, std::move(steps))));
+    RequestIndicator::show(
+        UserAPI::getBindsWithUserId(userId, AccountReply::completion(page, rules, std::move(steps))));
 }
 
 } // namespace AccountSupport

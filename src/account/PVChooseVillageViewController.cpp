@@ -154,9 +154,8 @@ void PVChooseVillageViewController::getUserBindInfoWithUserId(const QString& use
     };
     steps.failed = [this] { showLoadFailure(1, kNoNetwork); };
     steps.refused = [this](const QVariantMap&) { showLoadFailure(0, kBadData); };
-    RequestIndicator::show(
-        UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
-                           AccountReply::completion(this, AccountReply::listLoad(), std::move(steps))));
+    RequestIndicator::show(UserAPI::getBindsWithUserId(
+        userId, AccountReply::completion(this, AccountReply::listLoad(), std::move(steps))));
 }
 
 void PVChooseVillageViewController::getUser() {

@@ -193,9 +193,8 @@ void PVMyResidentialViewController::getUserBindInfoWithUserId(const QString& use
     };
     steps.failed = [this] { showLoadFailure(Screen::height() - 120, 1, kNoNetwork); };
     steps.refused = [this](const QVariantMap&) { showLoadFailure(Screen::height() - 120, 0, kBadData); };
-    RequestIndicator::show(
-        UserAPI::getOrPost(0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
-                           AccountReply::completion(this, AccountReply::listLoad(), std::move(steps))));
+    RequestIndicator::show(UserAPI::getBindsWithUserId(
+        userId, AccountReply::completion(this, AccountReply::listLoad(), std::move(steps))));
 }
 
 // --- the bar's and the page's buttons ---

@@ -445,6 +445,11 @@ QPointer<RequestManager> UserAPI::bindVillageWithInviteCode(const QVariant& code
                      std::move(block));
 }
 
+QPointer<RequestManager> UserAPI::getBindsWithUserId(const QVariant& userId, Block block) {
+    return getOrPost(kGet, QStringLiteral("user/req/binds"), fields({{QStringLiteral("uid"), userId}}),
+                     std::move(block));
+}
+
 QPointer<RequestManager> UserAPI::getUserBindingMessageWithUserId(const QVariant& userId,
                                                                   const QVariant& versionCode, Block block) {
     Q_UNUSED(userId) // the stored user id is sent

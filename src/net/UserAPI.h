@@ -127,6 +127,8 @@ public:
                                                                  const QVariant& userId, Block block);
     static QPointer<RequestManager> bindVillageWithInviteCode(const QVariant& code, const QVariant& userId,
                                                               const QVariant& password, Block block);
+    // The houses bound to that user ("user/req/binds" with "uid").
+    static QPointer<RequestManager> getBindsWithUserId(const QVariant& userId, Block block);
     // Sends the stored user id; `userId` is not used.
     static QPointer<RequestManager> getUserBindingMessageWithUserId(const QVariant& userId,
                                                                     const QVariant& versionCode, Block block);

@@ -87,9 +87,8 @@ UserAPI::Block sendCompletion(ViewController* page, QAbstractButton* button, con
 void loadBindList(ViewController* page, const QString& userId,
                   std::function<void(bool ok, const QVariantList& houses)> loaded) {
     const QPointer<ViewController> self(page);
-    RequestIndicator::show(UserAPI::getOrPost(
-        0, QStringLiteral("user/req/binds"), QVariantMap{{QStringLiteral("uid"), userId}},
-        [self, loaded = std::move(loaded)](const QVariant& reply, const HttpError& error) {
+    RequestIndicator::show(UserAPI::getBindsWithUserId(
+        userId, [self, loaded = std::move(loaded)](const QVariant& reply, const HttpError& error) {
             if (!self) return;
             ProgressHUD::dismiss();
             const int code = error ? -1 : ReplyEnvelope::code(reply);

@@ -126,9 +126,9 @@ void LSTabbar::resizeEvent(QResizeEvent* event) {
 void LSTabbar::layoutButtons() {
     // Five equal columns: two tabs, the door button, two tabs.
     m_backView->setGeometry(rect());
-    const int columns = kTabCount + 1;
-    const int door = kTabCount / 2;
-    auto columnRect = [this, columns](int column) {
+    constexpr int columns = kTabCount + 1;
+    constexpr int door = kTabCount / 2;
+    auto columnRect = [this](int column) {
         const int left = width() * column / columns;
         const int right = width() * (column + 1) / columns;
         return QRect(left, 0, right - left, height());

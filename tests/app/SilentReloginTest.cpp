@@ -138,19 +138,21 @@ private Q_SLOTS:
     void aWaitStartedMeanwhileKeepsItsIndicator() {
         RoleSimFixture<BaseServerSim> base(EndpointTable::Server::Base);
         base->setPayload(kLoginPath, reloginResult({}));
-        // The login's answer comes well after the launch image has gone (the person can start
+        // The login's answer is held until the launch image has gone (the person can start
         // nothing before: the image takes every touch, and the first tab's page takes down any
         // indicator when it appears).
-        base->setAfterHandling(base->fullPath(kLoginPath), SimResponse::Mode::Normal, 3000);
+        base->setAfterHandling(base->fullPath(kLoginPath), SimResponse::Mode::Held);
         storeUser();
         AppDelegate* delegate = launch();
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy); // the login's
         QTRY_VERIFY(!delegate->launchImaView());
+        QVERIFY(base->waitForRequests(1));
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
-        QVERIFY2(!defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302), "the login was answered already");
+        QVERIFY(!defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302));
         bool cancelled = false;
         ProgressHUD::show({}, RequestIndicator::kBusyStatus, [&cancelled] { cancelled = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302), 15000);
+        QCOMPARE(base->releaseHeld(), 1);
+        QTRY_VERIFY(defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302));
         QVERIFY(ProgressHUD::pressCancel());
         QVERIFY(cancelled);
     }

@@ -278,9 +278,9 @@ private Q_SLOTS:
                 map.insert("title", map.value("content"));
                 row = map;
             }
-            // Page 2 answers late, after the refresh that follows it.
-            return SimResponse::json(server().successEnvelope(listPage(page, 3, rows)))
-                .withDelay(page == 2 ? 1500 : 0);
+            // Page 2 is held, to answer after the refresh that follows it.
+            SimResponse reply = SimResponse::json(server().successEnvelope(listPage(page, 3, rows)));
+            return page == 2 ? reply.held() : reply;
         });
         PVGongGaoViewController* list = open(typeNum);
         TableView* table = list->mTableView();
@@ -291,6 +291,7 @@ private Q_SLOTS:
         QTRY_COMPARE(table->numberOfRowsInSection(0), 5);
         // Every reply marks the kind read: the counter going back to "0" shows the late one came.
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("3"), counter);
+        QCOMPARE(server().releaseHeld(), 1);
         QTRY_COMPARE(UserDefaults::standardUserDefaults()->stringForKey(counter), QStringLiteral("0"));
         QCOMPARE(table->numberOfRowsInSection(0), 5);
         if (typeNum == "2")

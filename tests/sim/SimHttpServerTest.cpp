@@ -78,6 +78,7 @@ private Q_SLOTS:
     void readsRawRequests_data();
     void readsRawRequests();
     void delayedReplyComesAfterTheDelay();
+    void heldRepliesGoAtRelease();
     void misbehavesAsScripted_data();
     void misbehavesAsScripted();
     void rejectsMalformedRequests_data();
@@ -458,6 +459,38 @@ void SimHttpServerTest::delayedReplyComesAfterTheDelay() {
     QVERIFY2(sinceArrival.elapsed() >= delayMs, QByteArray::number(sinceArrival.elapsed()).constData());
     QCOMPARE(reply->error(), QNetworkReply::NoError);
     QCOMPARE(reply->readAll(), QByteArray("late"));
+}
+
+// A held reply, scripted or set after handling, goes only when the test releases it; the route
+// has run when the request came.
+void SimHttpServerTest::heldRepliesGoAtRelease() {
+    int handled = 0;
+    m_server->route("GET", "/kept", [&handled](const SimRequest&) {
+        ++handled;
+        return SimResponse::text("kept");
+    });
+    m_server->setAfterHandling("/kept", SimResponse::Mode::Held);
+    m_server->script("GET", "/scripted", SimResponse::text("scripted").held());
+    m_server->script("GET", "/other", SimResponse::text("other"));
+
+    QNetworkReply* kept = send("GET", "/kept");
+    QNetworkReply* scripted = send("GET", "/scripted");
+    QVERIFY(m_server->waitForRequests(2));
+    QCOMPARE(handled, 1);
+    // A reply sent after both arrived comes back while they are still held.
+    QNetworkReply* other = send("GET", "/other");
+    QVERIFY(waitFinished(other));
+    QCOMPARE(other->readAll(), QByteArray("other"));
+    QVERIFY(!kept->isFinished());
+    QVERIFY(!scripted->isFinished());
+
+    QCOMPARE(m_server->releaseHeld(), 2);
+    QVERIFY(waitFinished(kept));
+    QVERIFY(waitFinished(scripted));
+    QCOMPARE(kept->error(), QNetworkReply::NoError);
+    QCOMPARE(kept->readAll(), QByteArray("kept"));
+    QCOMPARE(scripted->readAll(), QByteArray("scripted"));
+    QCOMPARE(m_server->releaseHeld(), 0);
 }
 
 void SimHttpServerTest::misbehavesAsScripted_data() {

@@ -26,6 +26,7 @@ public:
     bool startWithAppkey(const QString& appKey, ReportPolicy policy, const QString& channelId = {});
     void setEncryptEnabled(bool enabled) { m_encrypt = enabled; }
     void event(const QString& eventId, const QVariantMap& attributes = {});
+    using QObject::event; // the object's own event handler stays reachable
 
     bool isStarted() const { return !m_appKey.isEmpty(); }
     QString appKey() const { return m_appKey; }
