@@ -23,19 +23,6 @@
 
 using namespace SmartHomePageSupport;
 
-namespace {
-// The panel of an infrared device by its device type; none for a type without one.
-std::optional<SceneName> infraredPanel(const QString& deviceType) {
-    static const QHash<QString, SceneName> panels{{"0", SharedScenes::kAirConditionPanel},
-                                                  {"1", SharedScenes::kTvPanel},
-                                                  {"2", SharedScenes::kSetTopBoxPanel},
-                                                  {"3", SharedScenes::kInfraredPanel}};
-    const auto panel = panels.constFind(deviceType);
-    if (panel == panels.constEnd()) return std::nullopt;
-    return *panel;
-}
-} // namespace
-
 PVNewSHRoomDeviceListTVC::PVNewSHRoomDeviceListTVC(QObject* parent)
     : GroupedDeviceListPage(kToAddDevice, Delivery::AtOnce, parent) {}
 
@@ -109,7 +96,7 @@ void PVNewSHRoomDeviceListTVC::tapDevice(const PVSHDevice::Ptr& device) {
     const QString paired = device->dev_mac() == kNotPairedMac ? QStringLiteral("0") : QStringLiteral("1");
     SceneName panel;
     if (ct == ControlType::Infrared) {
-        const std::optional<SceneName> infrared = infraredPanel(device->dev_type());
+        const std::optional<SceneName> infrared = infraredPanel(device->codeType());
         if (!infrared) return; // a type without a panel opens nothing
         panel = *infrared;
     } else if (ct == ControlType::Curtain) {

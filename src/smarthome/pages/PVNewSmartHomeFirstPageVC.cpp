@@ -101,17 +101,10 @@ bool isCommandAnswer(const QString& type) {
     return types.contains(type);
 }
 
-// The panel of an infrared device by its code type ("CT" followed by "DT"); none for a device
-// without one.
+// The panel of a curtain or an infrared device; none for a device without one.
 std::optional<SceneName> panelFor(const PVSHDevice& device) {
     if (device.contrl_type() == ControlType::Curtain) return SharedScenes::kCurtainPanel;
-    static const QHash<QString, SceneName> panels{{"20", SharedScenes::kAirConditionPanel},
-                                                  {"21", SharedScenes::kTvPanel},
-                                                  {"22", SharedScenes::kSetTopBoxPanel},
-                                                  {"23", SharedScenes::kInfraredPanel}};
-    const auto panel = panels.constFind(device.codeType());
-    if (panel == panels.constEnd()) return std::nullopt;
-    return *panel;
+    return infraredPanel(device.codeType());
 }
 
 QString defaultsText(const QString& key) {

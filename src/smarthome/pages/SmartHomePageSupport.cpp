@@ -87,6 +87,16 @@ PVSHRoom::List roomsFromStore() {
     return rooms;
 }
 
+std::optional<SceneName> infraredPanel(const QString& codeType) {
+    static const QHash<QString, SceneName> panels{{"20", SharedScenes::kAirConditionPanel},
+                                                  {"21", SharedScenes::kTvPanel},
+                                                  {"22", SharedScenes::kSetTopBoxPanel},
+                                                  {"23", SharedScenes::kInfraredPanel}};
+    const auto panel = panels.constFind(codeType);
+    if (panel == panels.constEnd()) return std::nullopt;
+    return *panel;
+}
+
 QString roomIconName(const QString& iconId) {
     const QString image = QStringLiteral("SH_Class_Room_%1").arg(iconId);
     return Image::exists(image) ? image : QStringLiteral("SH_Class_Room_0.png");

@@ -7,6 +7,7 @@
 #include "platform/ui/lists/IndexPath.h"
 #include "smarthome/link/PVSHRoom.h"
 #include "smarthome/link/StoredRows.h"
+#include "ui/SharedScenes.h"
 
 #include <QColor>
 #include <QList>
@@ -15,6 +16,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <optional>
 
 class QPushButton;
 class ViewController;
@@ -70,6 +72,10 @@ using StoredRows::deviceDictionary;
 // The picture of a room's icon: "SH_Class_Room_<icon id>", or icon 0's when there is no such
 // picture (an icon number the app has no drawing for).
 QString roomIconName(const QString& iconId);
+
+// The panel of an infrared device by its code type ("CT" followed by "DT": "20" air-conditioner,
+// "21" TV, "22" set-top box, "23" other); none for any other code type.
+std::optional<SceneName> infraredPanel(const QString& codeType);
 
 // An item of the smart-home icon grids: (screen width - 30) / 4 wide and `height` high; with
 // `outerWider`, items 0, 3, 4 and 7 (the outer columns of the first two rows, which take the
