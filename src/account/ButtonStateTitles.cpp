@@ -1,4 +1,5 @@
 #include "ButtonStateTitles.h"
+#include "platform/foundation/Watched.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -35,7 +36,7 @@ QString ButtonStateTitles::currentTitle() const {
 }
 
 bool ButtonStateTitles::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_button && event->type() == QEvent::EnabledChange) refresh();
+    if (isWatched(watched, m_button) && event->type() == QEvent::EnabledChange) refresh();
     return QObject::eventFilter(watched, event);
 }
 

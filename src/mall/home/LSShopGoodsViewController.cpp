@@ -28,6 +28,7 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Watched.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/navigation/NavigationBar.h"
@@ -321,7 +322,7 @@ void LSShopGoodsViewController::layoutScene() {
 
 bool LSShopGoodsViewController::eventFilter(QObject* watched, QEvent* event) {
     // The field never takes the keyboard: a press goes to the gate, which pushes the search page.
-    if (watched == m_searchField && event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress && isWatched(watched, m_searchField)) {
         textFieldShouldBeginEditing(m_searchField);
         return true;
     }

@@ -5,6 +5,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/TextUnits.h"
 #include "platform/foundation/Values.h"
+#include "platform/foundation/Watched.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
@@ -237,7 +238,7 @@ void LSEvaluateDetailCell::textChanged() {
 }
 
 bool LSEvaluateDetailCell::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_textfeild) {
+    if (isWatched(watched, m_textfeild)) {
         if (event->type() == QEvent::FocusIn) beginEditing();
         if (event->type() == QEvent::FocusOut) endEditing();
     }

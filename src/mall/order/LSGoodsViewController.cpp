@@ -7,6 +7,7 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
+#include "platform/foundation/Watched.h"
 #include "platform/ui/controls/KeyboardManager.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/TextViewChanges.h"
@@ -189,7 +190,7 @@ void LSGoodsViewController::viewWillDisappear(bool animated) {
 }
 
 bool LSGoodsViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_textView) {
+    if (isWatched(watched, m_textView)) {
         if (event->type() == QEvent::FocusIn) {
             m_placeHolderLabel->hide();
             firstEdit();

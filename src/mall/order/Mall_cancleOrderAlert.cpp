@@ -1,6 +1,7 @@
 #include "Mall_cancleOrderAlert.h"
 
 #include "platform/foundation/Singleton.h"
+#include "platform/foundation/Watched.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
@@ -95,7 +96,7 @@ void Mall_cancleOrderAlert::viewDidLoad() {
 }
 
 bool Mall_cancleOrderAlert::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_mTextView) {
+    if (isWatched(watched, m_mTextView)) {
         if (event->type() == QEvent::FocusIn && m_mTextView->toPlainText() == kPlaceholder)
             m_mTextView->clear();
         else if (event->type() == QEvent::FocusOut && m_mTextView->toPlainText().isEmpty())

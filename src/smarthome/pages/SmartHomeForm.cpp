@@ -26,8 +26,10 @@ ScrollView* scrollForm(QWidget* page, const QString& name, QObject* tapWatcher) 
     return form;
 }
 
-void endEditingOnTap(const ScrollView* form, const QObject* watched, const QEvent* event, QLineEdit* field) {
-    if (form && watched == form->contentView() && event->type() == QEvent::MouseButtonPress && field)
+void endEditingOnTap(const QPointer<ScrollView>& form, const QObject* watched, const QEvent* event,
+                     const QPointer<QLineEdit>& field) {
+    // The event first: the form and the field are read only while they are whole.
+    if (event->type() == QEvent::MouseButtonPress && form && watched == form->contentView() && field)
         field->clearFocus();
 }
 

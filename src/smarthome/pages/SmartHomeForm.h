@@ -3,6 +3,7 @@
 #include "smarthome/link/PVSHDevice.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -25,7 +26,8 @@ void paintPageGrey(QWidget* page);
 // that end editing (endEditingOnTap).
 ScrollView* scrollForm(QWidget* page, const QString& name, QObject* tapWatcher);
 // A tap on the form's content ends editing of `field`; for the page's event filter.
-void endEditingOnTap(const ScrollView* form, const QObject* watched, const QEvent* event, QLineEdit* field);
+void endEditingOnTap(const QPointer<ScrollView>& form, const QObject* watched, const QEvent* event,
+                     const QPointer<QLineEdit>& field);
 
 // The white, borderless name field of a form, 15 points in, with its placeholder.
 QLineEdit* nameField(QWidget* content, const QString& name, const QString& placeholder);

@@ -1,5 +1,6 @@
 #include "platform/ui/controls/SearchBar.h"
 
+#include "platform/foundation/Watched.h"
 #include "platform/ui/animation/Animation.h"
 
 #include <QAbstractAnimation>
@@ -143,7 +144,7 @@ void SearchBar::endEditing() {
 }
 
 bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_field) {
+    if (isWatched(watched, m_field)) {
         if (event->type() == QEvent::FocusIn) {
             beginEditing();
         } else if (event->type() == QEvent::FocusOut) {

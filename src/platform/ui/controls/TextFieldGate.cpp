@@ -1,4 +1,5 @@
 #include "platform/ui/controls/TextFieldGate.h"
+#include "platform/foundation/Watched.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -16,7 +17,7 @@ TextFieldGate::TextFieldGate(QLineEdit* field, ShouldBegin shouldBegin)
 }
 
 bool TextFieldGate::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_field || event->type() != QEvent::MouseButtonPress || m_field->hasFocus())
+    if (!isWatched(watched, m_field) || event->type() != QEvent::MouseButtonPress || m_field->hasFocus())
         return QObject::eventFilter(watched, event);
     // The decision may close the field's page: keep what is needed before asking.
     const QPointer<QLineEdit> field(m_field);

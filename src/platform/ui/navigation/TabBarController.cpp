@@ -1,6 +1,7 @@
 #include "platform/ui/navigation/TabBarController.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Watched.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/TabBar.h"
 #include "platform/ui/views/Screen.h"
@@ -195,11 +196,9 @@ QList<ViewController*> TabBarController::appearanceChildren() const {
 
 bool TabBarController::eventFilter(QObject* watched, QEvent* event) {
     if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize) layoutContent();
-    // The bar's own show and hide. It is asked whether it still is a TabBar before it is compared:
-    // while it is being destroyed its widget part still sends events, and reading the guarded
-    // pointer then would treat a QWidget as a TabBar.
+    // The bar's own show and hide (not those it sends while it is being destroyed).
     if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) &&
-        qobject_cast<TabBar*>(watched) && watched == m_tabBar)
+        isWatched(watched, m_tabBar))
         layoutContent();
     return ViewController::eventFilter(watched, event);
 }
