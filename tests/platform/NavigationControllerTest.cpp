@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <memory>
 
 namespace {
 // A page that makes its navigation controller's bar opaque when it loads, as the app's base
@@ -188,6 +189,35 @@ private Q_SLOTS:
         QVERIFY(!custom->isVisible());
         QCOMPARE(title->text(), QStringLiteral("首页"));
         QTRY_VERIFY(!button(f.bar(), QStringLiteral("NavigationBarRightItem0")));
+    }
+
+    // A title view that was replaced is deleted at the loop's next turn, or with its item when
+    // the item goes first; one set again stays.
+    void replacedTitleViewsAreDeleted_data() {
+        QTest::addColumn<bool>("itemGoesFirst");
+        QTest::newRow("at the next turn") << false;
+        QTest::newRow("with the item") << true;
+    }
+    void replacedTitleViewsAreDeleted() {
+        QFETCH(bool, itemGoesFirst);
+        QPointer<QWidget> first = new QWidget;
+        QPointer<QWidget> second = new QWidget;
+        QPointer<QWidget> third = new QWidget;
+        auto item = std::make_unique<NavigationItem>();
+        item->setTitleView(first);
+        item->setTitleView(second);
+        item->setTitleView(first); // set again
+        item->setTitleView(third);
+        item->setTitleView(first); // and again
+        QVERIFY(first && second && third);
+        if (itemGoesFirst) {
+            item.reset();
+            QVERIFY(!first && !second && !third);
+        } else {
+            QTRY_VERIFY(!second && !third);
+            QVERIFY(first);
+            QCOMPARE(item->titleView(), first.data());
+        }
     }
 
     void leftItemsAndFixedSpace_data() {

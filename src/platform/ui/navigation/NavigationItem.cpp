@@ -3,11 +3,13 @@
 #include "platform/ui/navigation/BarButtonItem.h"
 
 #include <QTimer>
+#include <utility>
 
 NavigationItem::NavigationItem(QObject* parent)
     : QObject(parent) {}
 
 NavigationItem::~NavigationItem() {
+    deleteReplacedTitleViews();
     delete m_titleView;
 }
 
@@ -22,11 +24,18 @@ void NavigationItem::setTitleView(QWidget* view) {
     QPointer<QWidget> previous = m_titleView;
     m_titleView = view;
     Q_EMIT changed();
-    // The item owns its title view; one that was replaced goes unless it was set again.
-    if (previous)
-        QTimer::singleShot(0, this, [this, previous] {
-            if (previous && m_titleView != previous) delete previous.data();
-        });
+    // The item owns its title view; one that was replaced goes at the loop's next turn (the bar
+    // may still hold it now) unless it was set again.
+    if (previous) {
+        m_replacedTitleViews.append(previous);
+        QTimer::singleShot(0, this, [this] { deleteReplacedTitleViews(); });
+    }
+}
+
+void NavigationItem::deleteReplacedTitleViews() {
+    const QList<QPointer<QWidget>> replaced = std::exchange(m_replacedTitleViews, {});
+    for (const QPointer<QWidget>& view : replaced)
+        if (view && view != m_titleView) delete view.data();
 }
 
 BarButtonItem* NavigationItem::leftBarButtonItem() const {

@@ -48,6 +48,7 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void deleteReplacedTitleViews();
     void adopt(BarButtonItem* item);
     void releaseUnused(const QList<BarButtonItem*>& previous);
     bool uses(BarButtonItem* item) const;
@@ -55,6 +56,7 @@ private:
 
     QString m_title;
     QPointer<QWidget> m_titleView;
+    QList<QPointer<QWidget>> m_replacedTitleViews; // deleted at the loop's next turn, or with the item
     QList<QPointer<BarButtonItem>> m_left;
     QList<QPointer<BarButtonItem>> m_right;
     QPointer<BarButtonItem> m_backItem;
