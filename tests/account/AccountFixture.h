@@ -16,6 +16,7 @@
 #include "shell/ShellFixture.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "support/TestSupport.h"
 #include "ui/LoadFailView.h"
 
 #include <QLabel>
@@ -113,6 +114,7 @@ inline QPushButton* button(QWidget* root, const QString& name) {
 
 // A tap on the centre of the widget.
 inline void tap(QWidget* widget) {
+    TestSupport::waitUntilStill(widget); // a person taps what has come to rest
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
 
@@ -120,6 +122,7 @@ inline void tap(QWidget* widget) {
 inline void tapRow(TableView* table, int row, int section = 0) {
     TableViewCell* cell = table->cellForRowAtIndexPath({section, row});
     QVERIFY(cell);
+    TestSupport::waitUntilStill(cell);
     QTest::mouseClick(cell->contentView(), Qt::LeftButton, Qt::NoModifier, QPoint(cell->width() / 2, 5));
 }
 

@@ -52,6 +52,8 @@ private Q_SLOTS:
         if (!withVillage) { // the appearance's own picker first, then back to the home page
             QTRY_VERIFY(qobject_cast<PVchangeResidentialViewController*>(stack.top()));
             stack.nav->popToRootViewControllerAnimated(false);
+            // The home page asks again as it comes back; the registration's answer comes after.
+            QVERIFY(TestSupport::waitUntilStill(home->view()));
         }
         logInAs(QStringLiteral("7"));
         NotificationCenter::defaultCenter()->post(NotificationNames::RegistOK);

@@ -260,7 +260,8 @@ private Q_SLOTS:
                 QTimer::singleShot(0, &observer, [&] {
                     if (tappedWhileShown || !page || !page->view()->isVisible()) return;
                     tappedWhileShown = true;
-                    tap(loginButton);
+                    // While the pages still move away: no waiting for them to come to rest.
+                    QTest::mouseClick(loginButton, Qt::LeftButton);
                 });
             });
         login.logIn(QStringLiteral("13800000001"), QStringLiteral("123456"));

@@ -23,13 +23,6 @@ constexpr int kReplyDelayMs = 400;
 SimResponse lateRefusal() {
     return SimResponse::json(QJsonObject{{"code", 300}, {"msg", QJsonValue::Null}}).withDelay(kReplyDelayMs);
 }
-// A tap through the window at the widget's centre, moved by `offset`.
-void tapInWindowAt(QWidget* target, QPoint offset) {
-    QWidget* window = target->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      target->mapTo(window, target->rect().center() + offset));
-}
-
 // Whether a tap on the widget's centre reaches it.
 bool reachable(QWidget* widget) {
     QWidget* window = widget->window();
@@ -115,10 +108,12 @@ private Q_SLOTS:
         // Quick taps, with the app running in between as it does between a person's taps, each a
         // little lower on the button (where, on the login page, the busy indicator's "取消" comes
         // up under the finger).
-        for (int tap = page == QLatin1String("invite code") ? 1 : 0; tap < 3; ++tap) {
-            tapInWindowAt(control, QPoint(0, 5 * tap));
-            QCoreApplication::processEvents();
-        }
+        QWidget* window = control->window();
+        const QPoint centre = control->mapTo(window, control->rect().center());
+        QList<QPoint> taps;
+        for (int tap = page == QLatin1String("invite code") ? 1 : 0; tap < 3; ++tap)
+            taps << centre + QPoint(0, 5 * tap);
+        TestSupport::quickTaps(window, taps);
         // The busy indicator may go while the request still runs (another message took its
         // place): the button still takes no tap.
         ProgressHUD::dismiss();

@@ -178,10 +178,11 @@ private Q_SLOTS:
         DoorListViewController popup;
         popup.setDoorListArr({{{"devId", "old"}}});
         popup.getVillageDeviceInfo("10001", "12");
-        QVERIFY(base().waitForRequests(1));
         // Until the outcome is in: a record, the re-login alert, or (an unknown code) the reply
-        // handed over, as the network activity indicator, which goes off just before, shows.
+        // handed over, as the network activity indicator, which goes off just before, shows. (No
+        // answer can have been handled yet: the event loop has not run since the request went.)
         QVERIFY(NetworkActivityIndicator::isVisible());
+        QVERIFY(base().waitForRequests(1));
         if (reply == 2)
             QTRY_VERIFY(popup.presentedViewController());
         else if (reply == 4)

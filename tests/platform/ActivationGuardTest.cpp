@@ -4,12 +4,10 @@
 #include "sim/http/SimHttpServer.h"
 #include "support/TestSupport.h"
 
-#include <QGuiApplication>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyleHints>
 #include <QTest>
 #include <QWindow>
 #include <memory>
@@ -49,13 +47,6 @@ struct Form {
         const QPoint at = target->mapTo(&window, target->rect().center());
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     }
-};
-
-// The double-tap time for the length of a test.
-struct DoubleTapTime {
-    int saved = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    explicit DoubleTapTime(int ms) { QGuiApplication::styleHints()->setMouseDoubleClickInterval(ms); }
-    ~DoubleTapTime() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(saved); }
 };
 
 } // namespace
@@ -207,14 +198,12 @@ private Q_SLOTS:
         connect(form.button, &QPushButton::clicked, cover, &QWidget::show);
         cover->hide();
 
-        form.tap(form.button);
+        const QPoint spot = form.button->geometry().center();
+        TestSupport::quickTaps(&form.window, {spot, spot + QPoint(0, 5), spot + QPoint(0, 10)});
         QVERIFY(cover->isVisible());
-        form.tap(form.button);
-        form.tap(form.button);
         QCOMPARE(cancels, 0);
         QCOMPARE(form.sent, 1);
 
-        const DoubleTapTime noBursts(0);
         form.tap(form.button);
         QCOMPARE(cancels, 1);
     }

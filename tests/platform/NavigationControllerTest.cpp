@@ -116,6 +116,7 @@ private Q_SLOTS:
         f.nav->pushViewController(list, true);
         QVERIFY(back->isVisible());
         QVERIFY(back->text().contains(QStringLiteral("返回列表")));
+        QVERIFY(TestSupport::waitUntilStill(back)); // the page has slid in
         QTest::mouseClick(back, Qt::LeftButton);
         QTRY_COMPARE(f.nav->topViewController(), f.root);
         QTRY_VERIFY(!back->isVisible());

@@ -209,6 +209,7 @@ private Q_SLOTS:
         QTest::mouseClick(back, Qt::LeftButton);
         QVERIFY(!ProgressHUD::isVisible());
         QTRY_COMPARE(stack.nav->viewControllers().size(), 1);
+        QVERIFY(TestSupport::waitUntilStill(stack.page->view()));
 
         // A page pushed over it may have shown the indicator while it loads: the covered estate
         // page leaves it to that page.

@@ -249,6 +249,7 @@ private Q_SLOTS:
         f.push(kSecondColour);
         f.nav->popViewControllerAnimated(true);
         QVERIFY(f.nav->screenShotsList().isEmpty());
+        QVERIFY(TestSupport::waitUntilStill(f.root->view()));
         // A push the stack refuses takes no picture.
         f.push(kFirstColour);
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("already shown")));

@@ -9,6 +9,7 @@
 #include "shell/PVAppDelegate.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -87,6 +88,7 @@ inline void drag(QWidget* widget, QPoint from, QPoint to, int steps = 6) {
 inline void tapInWindow(QWidget* target) {
     QWidget* window = target->window();
     const QPoint at = target->mapTo(window, target->rect().center());
+    TestSupport::waitUntilStill(window);
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/PaymentService.h"
+#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/views/Screen.h"
 #include "sim/LoopbackEndpoints.h"
 
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace TestSupport {
@@ -36,6 +39,7 @@ std::unique_ptr<QTemporaryDir>& currentRoot() {
 
 void freshState() {
     SingletonRegistry::resetAll();
+    ActivationGuard::reset();
     currentRoot() = std::make_unique<QTemporaryDir>();
     DataRoot::setPath(currentRoot()->path());
     EndpointTable::reset();
@@ -62,6 +66,43 @@ QByteArray png(const QColor& colour, const QSize& size) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return buffer.data();
+}
+
+bool waitUntilStill(const QWidget* widget, int timeoutMs) {
+    const QPointer<const QWidget> window = widget ? widget->window() : nullptr;
+    return QTest::qWaitFor([&window] { return !window || ActivationGuard::takesTouches(window); }, timeoutMs);
+}
+
+void quickTaps(QWidget* window, const QList<QPoint>& points, int gapMs,
+               const std::function<void()>& between) {
+    QWindow* handle = window->window()->windowHandle();
+    if (!handle) return;
+    constexpr int kPressMs = 8; // how long a finger rests on the glass
+    int time = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
+    for (int i = 0; i < points.size(); ++i) {
+        const QPointF at = window->mapTo(window->window(), points.at(i));
+        const QPointF global = handle->mapToGlobal(at);
+        qt_handleMouseEvent(handle, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                            Qt::NoModifier, time);
+        QCoreApplication::processEvents();
+        qt_handleMouseEvent(handle, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                            Qt::NoModifier, time + kPressMs);
+        QCoreApplication::processEvents();
+        if (i + 1 < points.size()) {
+            if (between)
+                between();
+            else
+                QCoreApplication::processEvents();
+        }
+        time += gapMs;
+    }
+    QTest::lastMouseTimestamp = time + QTest::mouseDoubleClickInterval;
+}
+
+void doubleTap(QWidget* target, int gapMs, const std::function<void()>& between) {
+    QWidget* window = target->window();
+    const QPoint at = target->mapTo(window, target->rect().center());
+    quickTaps(window, {at, at}, gapMs, between);
 }
 
 bool runQueued() {

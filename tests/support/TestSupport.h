@@ -66,6 +66,21 @@ private:
     QList<QPointer<QTimer>> m_before;
 };
 
+// Waits until no page or sheet moves in the widget's window (a window takes no touch while one
+// does), as a person taps what has come to rest; false when one still moves after `timeoutMs`.
+bool waitUntilStill(const QWidget* widget, int timeoutMs = 5000);
+
+// A person's quick taps through the window system: a press and a release at each point (in the
+// coordinates of `window`, a top-level widget), the presses `gapMs` apart by their timestamps, so
+// Qt takes the second for a double-click as it would a finger's. `between` runs after each tap
+// but the last (by default the event loop runs what is queued), so a test can let a tap's work end
+// before the next tap comes, as it does for a person when the answer is quick: the timestamps stay
+// `gapMs` apart however long that takes. The first tap follows a pause after any tap before.
+void quickTaps(QWidget* window, const QList<QPoint>& points, int gapMs = 40,
+               const std::function<void()>& between = {});
+// Two quick taps at the centre of `target`, through its window.
+void doubleTap(QWidget* target, int gapMs = 40, const std::function<void()>& between = {});
+
 // Writes the bytes to a new or emptied file; false when that fails.
 bool writeFile(const QString& path, const QByteArray& content);
 

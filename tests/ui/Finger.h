@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestSupport.h"
+
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -15,6 +17,7 @@ inline QPoint inWindow(QWidget* target, QPoint at) {
 
 // At the middle of `target`, or at `at` in its coordinates.
 inline void tap(QWidget* target, std::optional<QPoint> at = std::nullopt) {
+    TestSupport::waitUntilStill(target);
     QTest::mouseClick(target->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       inWindow(target, at.value_or(target->rect().center())));
 }

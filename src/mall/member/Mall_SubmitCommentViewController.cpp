@@ -157,8 +157,6 @@ void Mall_SubmitCommentViewController::submitAction() {
 
 void Mall_SubmitCommentViewController::submitCommentWithOrderId(const QVariant& orderId, int star,
                                                                 const QString& commentMsg, const QImage&) {
-    if (m_sending) return;
-    m_sending = true;
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
     const QPointer<AppHTTPClient> weakClient(client);
     ProgressHUD::show(QString(), kBusy, [weakClient] {
@@ -173,7 +171,6 @@ void Mall_SubmitCommentViewController::submitCommentWithOrderId(const QVariant& 
             ProgressHUD::dismiss();
             return;
         }
-        self->m_sending = false;
         if (error.isCancelled()) return;
         if (error.isError()) {
             ProgressHUD::showError(kNetworkTip);

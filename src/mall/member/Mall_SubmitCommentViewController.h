@@ -73,7 +73,6 @@ private:
     bool m_isFromEvaluate = false;
     std::function<void(const QVariantMap&)> m_changeResult;
     int m_score = 5;
-    bool m_sending = false;
     QPointer<TableView> m_mTableView;
     QPointer<QLabel> m_dingDanContentLabel;
     QPointer<Mall_SubmitCommentFooterView> m_footerView;

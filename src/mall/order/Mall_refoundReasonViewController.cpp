@@ -62,8 +62,8 @@ void Mall_refoundReasonViewController::viewDidLoad() {
 }
 
 void Mall_refoundReasonViewController::submitAction() {
-    // One request: none while one runs, none after the server accepted one.
-    if (m_sending || m_accepted) return;
+    // One request: none after the server accepted one (while one runs, the button is held).
+    if (m_accepted) return;
     // Any text, empty included, is sent as it stands.
     const QString reason = m_mTextView ? m_mTextView->toPlainText() : QString();
     if (m_isFromMall)
@@ -83,7 +83,6 @@ void Mall_refoundReasonViewController::serviceRefundWithReason(const QString& re
 }
 
 void Mall_refoundReasonViewController::send(const QString& path, const QVariantMap& fields) {
-    m_sending = true;
     AppHTTPClient* client = AppHTTPClient::sharePravo();
     MallPageSupport::showBusy(client);
     const QPointer<Mall_refoundReasonViewController> self(this);
@@ -91,7 +90,6 @@ void Mall_refoundReasonViewController::send(const QString& path, const QVariantM
         path, fields,
         [self](const QVariant& reply) {
             if (!self) return;
-            self->m_sending = false;
             const int code = ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::Success) {
                 self->m_accepted = true;
@@ -103,11 +101,7 @@ void Mall_refoundReasonViewController::send(const QString& path, const QVariantM
                 ProgressHUD::showError(ReplyEnvelope::message(reply));
             }
         },
-        [self](const QString&) {
-            if (self) self->m_sending = false;
-            ProgressHUD::showError(MallPageSupport::kNetworkError);
-        },
-        false);
+        [](const QString&) { ProgressHUD::showError(MallPageSupport::kNetworkError); }, false);
 }
 
 void Mall_refoundReasonViewController::accepted() {

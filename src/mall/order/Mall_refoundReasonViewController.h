@@ -53,7 +53,6 @@ private:
 
     QString m_orderId;
     bool m_isFromMall = false;
-    bool m_sending = false;
     bool m_accepted = false; // the server took the request: the page sends nothing more
     RefundBlock m_refundBlock;
     QPointer<QPlainTextEdit> m_mTextView;

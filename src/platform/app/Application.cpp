@@ -23,9 +23,7 @@ int& prepareWebEngine(int& argc) {
 
 Application::Application(int& argc, char** argv)
     : QApplication(prepareWebEngine(argc), argv) {
-    HttpStartObserver::set([](HttpTask* task) {
-        if (QWidget* control = ActivationGuard::current()) ActivationGuard::hold(control, task);
-    });
+    HttpStartObserver::set([](HttpTask* task) { ActivationGuard::holdCurrent(task); });
 }
 
 Application::~Application() {
@@ -33,8 +31,8 @@ Application::~Application() {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    if (ActivationGuard::isRepeatedTap(receiver, event)) return true;
-    const ActivationGuard::Scope scope(ActivationGuard::activatedBy(receiver, event));
+    if (ActivationGuard::swallows(receiver, event)) return true;
+    const ActivationGuard::Scope scope(receiver, event);
     const QPointer<QLineEdit> endsEditing = TextFieldNotifications::willDeliver(receiver, event);
     const bool handled = QApplication::notify(receiver, event);
     TextFieldNotifications::didDeliver(endsEditing);

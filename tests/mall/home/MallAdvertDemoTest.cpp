@@ -74,7 +74,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(nav->viewControllers().size(), 1, 15000);
         QCOMPARE(tabs->selectedIndex(), 1);
 
-        // 试试手气 shows its notice and keeps the try link.
+        // 试试手气 shows its notice and keeps the try link (tapped once the mall has come back).
+        QVERIFY(TestSupport::waitUntilStill(mall->view()));
         mall->view()->findChild<QPushButton*>(QStringLiteral("entryButton12603"))->click();
         auto* tryPage = qobject_cast<LSPVTryViewController*>(nav->topViewController());
         QVERIFY(tryPage);

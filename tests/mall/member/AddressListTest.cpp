@@ -295,6 +295,7 @@ private Q_SLOTS:
         page->back(nullptr);
         QCOMPARE(m_chosen, QList<QVariantMap>{QVariantMap()});
         QTRY_VERIFY(m_stack->top() != page);
+        QVERIFY(TestSupport::waitUntilStill(m_stack->top()->view()));
 
         m_chosen.clear();
         AddressList* second = open(true);

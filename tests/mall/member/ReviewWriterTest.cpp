@@ -135,7 +135,8 @@ private Q_SLOTS:
         QCOMPARE(alert()->actions().first().title(), QStringLiteral("确定"));
         // Answered and graded, the same row goes: the one request is this one.
         QVERIFY(alert()->pressButton(QStringLiteral("确定")));
-        page->storeState(0, 2, QStringLiteral("还行"));
+        QTRY_VERIFY(!alert());
+        tap(cell(page, 0)->gradeButton(2));
         tap(cell(page, 0)->evaluateBtn());
         QTRY_COMPARE(requests().size(), 1);
         QCOMPARE(requests().first().json.toMap().value("appraisalStatus").toString(),

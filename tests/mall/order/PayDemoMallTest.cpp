@@ -8,6 +8,7 @@
 #include "mall/order/Mall_orderListViewController.h"
 #include "mall/order/payOrderViewController.h"
 #include "platform/services/PaymentService.h"
+#include "sim/mall/DemoMallServer.h"
 #include "sim/payment/PaymentServiceSim.h"
 #include "support/TestSupport.h"
 
@@ -114,6 +115,62 @@ private Q_SLOTS:
                  paid ? QStringLiteral("已付款") : QStringLiteral("待付款"));
         // The payment went out once, whatever became of its answer.
         QCOMPARE(service->requests().size(), 1);
+    }
+
+    // A quick double tap on 提交订单 (the second tap where the pay sheet comes up) or on an order's
+    // 付款 in the order list opens one sheet and does nothing more: no payment goes out with the
+    // default channel, and the sheet is not closed by its own background.
+    void aDoubleTapOpensOneSheetAndPaysNothing_data() {
+        QTest::addColumn<bool>("fromList");
+        QTest::newRow("提交订单") << false;
+        QTest::newRow("order list 付款") << true;
+    }
+    void aDoubleTapOpensOneSheetAndPaysNothing() {
+        QFETCH(bool, fromList);
+        PaymentApps apps;
+        DemoDrawer demo;
+        demo.start();
+        if (QTest::currentTestFailed()) return;
+        PaymentServiceSim* service = demo.sandbox.paymentService();
+        qputenv(PaymentService::EnvironmentVariable, service->address().toUtf8());
+
+        ViewController* page = nullptr;
+        QPushButton* button = nullptr;
+        if (fromList) {
+            auto* list = new Mall_orderListViewController;
+            list->setType_order(0);
+            demo.stack->nav->pushViewController(list, false);
+            QTRY_VERIFY(!list->orderList().isEmpty() && !ProgressHUD::isVisible());
+            for (int row = 0; !button && row < list->orderList().size(); ++row) {
+                QTRY_VERIFY(list->mTableView()->cellForRowAtIndexPath({row, 0}) ||
+                            list->mTableView()->cellForRowAtIndexPath({0, row}));
+                TableViewCell* cell = list->mTableView()->cellForRowAtIndexPath({row, 0});
+                if (!cell) cell = list->mTableView()->cellForRowAtIndexPath({0, row});
+                for (QPushButton* b : cell->findChildren<QPushButton*>())
+                    if (b->isVisible() && b->text() == QStringLiteral("付款")) button = b;
+            }
+            page = list;
+        } else {
+            LSCurrentBuyViewController* checkout = demo.checkOutSupermarket();
+            if (!checkout) return;
+            button = checkout->normalPayBtn();
+            page = checkout;
+        }
+        QVERIFY(button);
+        auto* mall = static_cast<DemoMallServer*>(demo.sandbox.server(EndpointTable::Server::MallApi));
+        const QString submitPath = mall->fullPath(LSCurrentBuyViewController::kSubmitPath);
+        const QString signPath = mall->fullPath(QStringLiteral("pay/interface"));
+        TestSupport::doubleTap(button, 40, [page] {
+            QTRY_VERIFY(qobject_cast<payOrderViewController*>(page->presentedViewController()));
+        });
+        auto* sheet = qobject_cast<payOrderViewController*>(page->presentedViewController());
+        QVERIFY2(sheet, "the second tap closed the sheet");
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(page->presentedViewController(), static_cast<ViewController*>(sheet));
+        QVERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(service->requests().size(), 0);
+        QCOMPARE(mall->requests(signPath).size(), 0);
+        QCOMPARE(mall->requests(submitPath).size(), fromList ? 0 : 1);
     }
 
     // The pages are made again while a payment's answer is on its way (the sheet that asked has

@@ -41,10 +41,12 @@ inline QStringList stackNames(NavigationController* nav) {
     return names;
 }
 
-// Waits until the page is the top of the stack and the busy indicator is gone.
+// Waits until the page is the top of the stack and has come to rest.
 template <class Page> Page* topPage(NavigationController* nav) {
     Page* page = nullptr;
     [&] { QTRY_VERIFY((page = qobject_cast<Page*>(nav->topViewController()))); }();
+    // A person acts on a page once it has come to rest.
+    [&] { QVERIFY(TestSupport::waitUntilStill(page->view())); }();
     return page;
 }
 

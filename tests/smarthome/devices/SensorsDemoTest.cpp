@@ -30,6 +30,8 @@ class SensorsDemoTest : public QObject {
     template <class Page> Page* top() {
         Page* page = nullptr;
         [&] { QTRY_VERIFY((page = qobject_cast<Page*>(f->nav->topViewController()))); }();
+        // A person acts on a page once it has come to rest.
+        [&] { QVERIFY(TestSupport::waitUntilStill(page->view())); }();
         [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
         return page;
     }

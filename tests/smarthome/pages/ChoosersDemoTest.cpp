@@ -49,6 +49,8 @@ class ChoosersDemoTest : public QObject {
             QTRY_VERIFY2_WITH_TIMEOUT((page = qobject_cast<Page*>(f->nav->topViewController())),
                                       qPrintable(f->topScene()), 10000);
         }();
+        // A person acts on a page once it has come to rest.
+        [&] { QVERIFY(TestSupport::waitUntilStill(page->view())); }();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 10000); }();
         return page;
     }

@@ -61,6 +61,8 @@ class DevicesAndScenesDemoTest : public QObject {
     template <class Page> Page* top() {
         Page* page = nullptr;
         [&] { QTRY_VERIFY((page = qobject_cast<Page*>(f->nav->topViewController()))); }();
+        // A person acts on a page once it has come to rest.
+        [&] { QVERIFY(TestSupport::waitUntilStill(page->view())); }();
         [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
         return page;
     }

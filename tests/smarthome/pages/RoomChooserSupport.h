@@ -105,6 +105,7 @@ inline QStringList sections(RoomChooserGrid* grid) {
 inline void tap(RoomChooserGrid* grid, int section, int item) {
     ChooseDeviceCell* cell = cellAt(grid, section, item);
     QVERIFY(cell);
+    TestSupport::waitUntilStill(cell);
     QTest::mouseClick(cell->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       cell->mapTo(cell->window(), cell->rect().center()));
 }

@@ -36,6 +36,8 @@ class RoomsDemoTest : public QObject {
     template <class Page> Page* top() {
         Page* page = nullptr;
         [&] { QTRY_VERIFY((page = qobject_cast<Page*>(f->nav->topViewController()))); }();
+        // A person acts on a page once it has come to rest.
+        [&] { QVERIFY(TestSupport::waitUntilStill(page->view())); }();
         [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
         // Taps count once the page has slid in.
         [&] { QTRY_COMPARE(page->view()->mapTo(page->view()->window(), QPoint()).x(), 0); }();

@@ -157,6 +157,7 @@ inline void click(QPushButton* button) {
 inline void tapItem(CollectionView* grid, int item) {
     CollectionViewCell* cell = grid->cellForItemAtIndexPath(IndexPath::forItem(item, 0));
     QVERIFY(cell);
+    TestSupport::waitUntilStill(cell);
     QTest::mouseClick(cell->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       cell->mapTo(cell->window(), cell->rect().center()));
 }

@@ -1,7 +1,7 @@
 #include "platform/ui/controls/ActivationGuard.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -11,13 +11,25 @@
 #include <QPointer>
 #include <QStyleHints>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
-// The controls being activated, the innermost last.
-QList<QPointer<QWidget>>& activations() {
-    static QList<QPointer<QWidget>> stack;
+// The deliveries under way, the innermost last: the control each activates (or none) and whether
+// it is a person's touch.
+struct Activation {
+    QPointer<QWidget> control;
+    bool touch = false;
+};
+QList<Activation>& activations() {
+    static QList<Activation> stack;
     return stack;
+}
+
+bool isDeliveringTouch() {
+    for (const Activation& activation : activations())
+        if (activation.touch) return true;
+    return false;
 }
 
 bool isEnterKey(const QEvent* event) {
@@ -31,8 +43,49 @@ bool isButtonKey(const QEvent* event) {
     return key == Qt::Key_Space || key == Qt::Key_Select || isEnterKey(event);
 }
 
-// The widget whose press was taken for a repeated tap: its release goes nowhere either.
-QPointer<QWidget> g_swallowedPress;
+// A person's touch: a press, double-click or release from the window system (or a test's).
+bool isTouch(const QEvent* event) {
+    const QEvent::Type type = event->type();
+    return event->spontaneous() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+                                    type == QEvent::MouseButtonRelease);
+}
+
+// The person's last press through the window system and what became of its burst (see the
+// header).
+struct LastTap {
+    QPointer<QWindow> window;
+    quint64 time = 0; // the press's timestamp
+    bool valid = false;
+    bool acted = false;     // the burst held a control or saw the screen change
+    bool swallowed = false; // the last press went nowhere (its double-click and release too)
+};
+LastTap g_tap;
+
+// Windows that take no touch while a page in them moves.
+struct Block {
+    QPointer<QWidget> window;
+    QPointer<QAbstractAnimation> transition;
+};
+QList<Block> g_blocks;
+
+bool isBlocked(const QWindow* window) {
+    bool blocked = false;
+    for (auto it = g_blocks.begin(); it != g_blocks.end();) {
+        if (!it->window || !it->transition || it->transition->state() == QAbstractAnimation::Stopped) {
+            it = g_blocks.erase(it);
+            continue;
+        }
+        if (window && it->window->windowHandle() == window) blocked = true;
+        ++it;
+    }
+    return blocked;
+}
+
+QWidget* enclosingButton(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (qobject_cast<QAbstractButton*>(w)) return w;
+    return nullptr;
+}
 
 class Hold;
 
@@ -51,17 +104,11 @@ public:
         , m_button(qobject_cast<QAbstractButton*>(control)) {
         holds().insert(control, this);
         control->installEventFilter(this);
-        m_sinceTap.start();
     }
     ~Hold() override { forget(); }
 
-    QWidget* control() const { return m_control; }
-    // A tap on the control, or on what covers it, within the double-tap time of the tap before
-    // (the first: the one that set the hold off) repeats that tap.
-    bool repeatsTap() const {
-        return m_sinceTap.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    }
-    void noteTap() { m_sinceTap.restart(); }
+    // A held button takes no touch; a line edit takes touches (only its return key is held).
+    bool refusesTouches() const { return m_button != nullptr; }
 
     void waitFor(QObject* until) {
         ++m_waiting;
@@ -77,14 +124,15 @@ protected:
         case QEvent::Hide:
             letGo();
             return false;
+        // Touches that reach the control itself, a person's or passed on to it by code (a button
+        // that takes the touches around it); a person's elsewhere inside it: swallows().
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            noteTap();
-            return m_button != nullptr;
-        case QEvent::Shortcut:
             return m_button != nullptr;
         case QEvent::MouseButtonRelease:
             return m_button && !m_button->isDown();
+        case QEvent::Shortcut:
+            return m_button != nullptr;
         case QEvent::KeyPress:
             return m_button ? isButtonKey(event) : isEnterKey(event);
         case QEvent::KeyRelease:
@@ -111,20 +159,67 @@ private:
     QAbstractButton* m_button;
     int m_waiting = 0;
     bool m_letGo = false;
-    QElapsedTimer m_sinceTap;
 };
 
-QWidget* enclosingButton(QWidget* widget) {
-    for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
-        if (qobject_cast<QAbstractButton*>(w)) return w;
-    return nullptr;
+// Whether `widget` is or lies in a held control that refuses touches.
+bool liesInHeldControl(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (const Hold* hold = holds().value(w); hold && hold->refusesTouches()) return true;
+    return false;
+}
+
+// A new press through the window system: whether it goes nowhere, and the burst's state after it.
+bool swallowsPress(QWindow* window, const QMouseEvent* press) {
+    const quint64 time = press->timestamp();
+    const quint64 interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    const bool inBurst =
+        g_tap.valid && g_tap.window == window && time >= g_tap.time && time - g_tap.time < interval;
+    const bool swallow = isBlocked(window) || (inBurst && (g_tap.acted || g_tap.swallowed));
+    if (!inBurst) g_tap.acted = false;
+    g_tap.window = window;
+    g_tap.time = time;
+    g_tap.valid = true;
+    g_tap.swallowed = swallow;
+    return swallow;
+}
+
+// The window's touch: its press opens or continues a burst; the rest follows its press.
+bool swallowsWindowTouch(QWindow* window, const QMouseEvent* mouse) {
+    switch (mouse->type()) {
+    case QEvent::MouseButtonPress:
+        return swallowsPress(window, mouse);
+    case QEvent::MouseButtonDblClick:
+        // Qt's double-click follows the second press, with its timestamp: it shares its fate.
+        if (g_tap.valid && mouse->timestamp() == g_tap.time) return g_tap.swallowed;
+        return swallowsPress(window, mouse);
+    default:
+        return g_tap.swallowed;
+    }
+}
+
+// The widget that the window hands its press to: a held button takes none, anywhere inside it
+// (its burst counts as having acted). A release follows its press (Qt hands it to the widget that
+// took the press, and to nothing else).
+bool swallowsWidgetTouch(QWidget* widget, const QMouseEvent* mouse) {
+    if (mouse->type() == QEvent::MouseButtonRelease || !liesInHeldControl(widget)) return false;
+    g_tap.swallowed = true;
+    g_tap.acted = true;
+    return true;
 }
 
 } // namespace
 
 ActivationGuard::Scope::Scope(QWidget* control) {
     if (!control) return;
-    activations().append(control);
+    activations().append({control, false});
+    m_pushed = true;
+}
+
+ActivationGuard::Scope::Scope(QObject* receiver, const QEvent* event) {
+    QWidget* control = activatedBy(receiver, event);
+    const bool touch = isTouch(event) && receiver->isWindowType();
+    if (!control && !touch) return;
+    activations().append({control, touch});
     m_pushed = true;
 }
 
@@ -133,16 +228,20 @@ ActivationGuard::Scope::~Scope() {
 }
 
 QWidget* ActivationGuard::current() {
-    const QList<QPointer<QWidget>>& stack = activations();
-    return stack.isEmpty() ? nullptr : stack.last().data();
+    const QList<Activation>& stack = activations();
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+        if (it->control) return it->control;
+    return nullptr;
 }
 
 QWidget* ActivationGuard::activatedBy(QObject* receiver, const QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        return receiver->isWidgetType() ? enclosingButton(static_cast<QWidget*>(receiver)) : nullptr;
+    case QEvent::MouseButtonDblClick: {
+        if (!receiver->isWidgetType()) return nullptr;
+        return enclosingButton(static_cast<QWidget*>(receiver));
+    }
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         if (qobject_cast<QAbstractButton*>(receiver)) return static_cast<QWidget*>(receiver);
@@ -156,31 +255,13 @@ QWidget* ActivationGuard::activatedBy(QObject* receiver, const QEvent* event) {
     }
 }
 
-bool ActivationGuard::isRepeatedTap(QObject* receiver, const QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
-        type != QEvent::MouseButtonRelease)
-        return false;
-    if (!receiver->isWidgetType()) return false;
-    auto* widget = static_cast<QWidget*>(receiver);
-    if (type == QEvent::MouseButtonRelease) {
-        if (!g_swallowedPress || g_swallowedPress != widget) return false;
-        g_swallowedPress = nullptr;
-        return true;
-    }
-    const QPoint at = static_cast<const QMouseEvent*>(event)->globalPosition().toPoint();
-    const QList<Hold*> all = holds().values();
-    for (Hold* hold : all) {
-        QWidget* control = hold->control();
-        // Taps on the control itself are its hold's to refuse.
-        if (control == widget || control->isAncestorOf(widget)) continue;
-        if (!control->isVisible() || control->window() != widget->window()) continue;
-        if (!QRect(control->mapToGlobal(QPoint(0, 0)), control->size()).contains(at)) continue;
-        if (!hold->repeatsTap()) continue;
-        hold->noteTap();
-        g_swallowedPress = widget;
-        return true;
-    }
+bool ActivationGuard::swallows(QObject* receiver, const QEvent* event) {
+    if (!isTouch(event)) return false;
+    auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (receiver->isWindowType()) return swallowsWindowTouch(static_cast<QWindow*>(receiver), mouse);
+    // Touches sent straight to a widget (by code, or a test's direct event) are not a person's.
+    if (receiver->isWidgetType() && isDeliveringTouch())
+        return swallowsWidgetTouch(static_cast<QWidget*>(receiver), mouse);
     return false;
 }
 
@@ -189,8 +270,37 @@ void ActivationGuard::hold(QWidget* control, QObject* until) {
     Hold* hold = holds().value(control);
     if (!hold) hold = new Hold(control);
     hold->waitFor(until);
+    if (isDeliveringTouch()) g_tap.acted = true;
+}
+
+void ActivationGuard::holdCurrent(QObject* until) {
+    if (QWidget* control = current()) {
+        hold(control, until);
+        return;
+    }
+    // Started while a touch is delivered outside any control (a gesture's tap): the burst acted.
+    if (isDeliveringTouch()) g_tap.acted = true;
 }
 
 bool ActivationGuard::isHeld(const QWidget* control) {
     return control && holds().contains(control);
+}
+
+void ActivationGuard::screenChanged() {
+    g_tap.acted = true;
+}
+
+void ActivationGuard::blockTouchesDuring(QWidget* window, QObject* transition) {
+    auto* animation = qobject_cast<QAbstractAnimation*>(transition);
+    if (!window || !animation || animation->state() == QAbstractAnimation::Stopped) return;
+    g_blocks.append({window, animation});
+}
+
+bool ActivationGuard::takesTouches(const QWidget* window) {
+    return !window || !isBlocked(window->window()->windowHandle());
+}
+
+void ActivationGuard::reset() {
+    g_tap = LastTap();
+    g_blocks.clear();
 }

@@ -4,35 +4,50 @@ class QEvent;
 class QObject;
 class QWidget;
 
-// A person's activation of a control, and the hold that keeps the control from being activated
-// again while what it set off still runs.
+// A person's activation of a control, and the rules that make one tap do one thing.
 //
 // - The control being activated: a button (QAbstractButton) while a mouse press, release or
 //   double-click, a key, a shortcut or its own timer (auto-repeat, animated click) is delivered to
 //   it or to a widget inside it; a line edit (QLineEdit) while its return or enter key is
-//   delivered. The application object reports each delivery through Scope; code that acts on a
-//   control's behalf without a person's activation (a page that asks at load for what its button
-//   asks for) opens a Scope itself. Scopes nest; current() is the innermost.
+//   delivered. The application object reports each delivery
+//   through Scope; code that acts on a control's behalf without a person's activation (a page that
+//   asks at load for what its button asks for) opens a Scope itself. Scopes nest; current() is the
+//   innermost control.
 // - hold(control, until): the control takes no activation until `until` is destroyed (several
-//   holds on one control: until the last is gone). A held button ignores mouse presses,
-//   double-clicks, releases, keys and shortcuts; a held line edit ignores its return and enter
-//   keys, and takes every other key. Nothing else changes: the control keeps its look, stays
-//   enabled and keeps its focus. A release that finishes a press begun before the hold still
-//   reaches the button, so a button never stays down. A control that leaves the screen while
-//   held (hidden, or its page covered by the page it opened) is let go: the request is then the
-//   next page's business. A control destroyed while held is simply gone; so is the hold.
-// - Repeated taps: something that came up over a held control while it was being tapped (the
-//   busy indicator with its "取消" button, say) takes no tap on the control's spot that follows
-//   the tap before it within the double-tap time (QStyleHints::mouseDoubleClickInterval): a
-//   quick burst of taps on a button is the person's, aimed at the button, and goes nowhere. A tap
-//   after a pause reaches whatever is there.
+//   holds on one control: until the last is gone). A held button takes no touch (press,
+//   double-click, and the release of a press it did not take), nor its keys and shortcuts; a held
+//   line edit ignores its return and enter keys, and takes every other key.
+//   Nothing else changes: the control keeps its look, stays enabled and keeps its focus. A release
+//   that finishes a press begun before the hold still reaches the control, so a button never
+//   stays down. A control that leaves the screen while held (hidden, or its page covered by the
+//   page it opened) is let go: the request is then the next page's business. A control destroyed
+//   while held is simply gone; so is the hold. What starts a wait on a control's behalf (an HTTP
+//   request, a gateway command, a scan) holds the current control through holdCurrent(); started
+//   by a touch outside any control (a list's row, a gesture), it holds nothing, but the touch's
+//   burst has acted (below).
+// - Bursts: a press that follows the one before it within the double-tap time
+//   (QStyleHints::mouseDoubleClickInterval), by the events' own timestamps as Qt's double-click
+//   does, belongs to the same burst. Once a tap of a burst has acted (it held a control, or what
+//   lies under the finger changed: a page or sheet appeared, see screenChanged), the rest of the
+//   burst goes nowhere, wherever it lands: a quick double tap does one thing, and its second tap
+//   never reaches the sheet, the page or the busy indicator's "取消" that the first brought up. A
+//   tap after a pause reaches whatever is there. A burst that has not acted is taps like any other
+//   (a stepper's two quick taps count twice).
+// - Transitions: a window takes no touch while a page or sheet in it is moving in or out
+//   (blockTouchesDuring). A touch that began before what is under it changed reaches only the
+//   widget that took its press: Qt hands the release there (or nowhere, when it has gone).
 //
+// Only a person's touches, those that come through the window system, are judged; events that code
+// sends straight to a widget are delivered as they are (a held control still refuses them).
 // Everything runs on the main thread.
 class ActivationGuard final {
 public:
     class Scope final {
     public:
         explicit Scope(QWidget* control);
+        // The delivery of `event` to `receiver`: the control it activates, and whether it is a
+        // person's touch.
+        Scope(QObject* receiver, const QEvent* event);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -46,10 +61,22 @@ public:
     // The control that delivering `event` to `receiver` activates, or nullptr (see above).
     static QWidget* activatedBy(QObject* receiver, const QEvent* event);
 
-    // Whether delivering `event` to `receiver` is a repeated tap (above), which goes nowhere: its
-    // press and the release that ends it.
-    static bool isRepeatedTap(QObject* receiver, const QEvent* event);
+    // Whether delivering `event` to `receiver` (a window, or a widget it hands the event to) goes
+    // nowhere (the rules above). The application object asks for every event it delivers.
+    static bool swallows(QObject* receiver, const QEvent* event);
 
     static void hold(QWidget* control, QObject* until);
+    // Holds the current control (if any) until `until` is destroyed; either way the burst being
+    // delivered has acted.
+    static void holdCurrent(QObject* until);
     static bool isHeld(const QWidget* control);
+
+    // What lies under the finger changed (a page or sheet appeared): the burst has acted.
+    static void screenChanged();
+    // `window` takes no touch until `transition` (a page's or sheet's move) is destroyed or stops.
+    static void blockTouchesDuring(QWidget* window, QObject* transition);
+    // Whether the widget's window takes touches now (no page in it moves).
+    static bool takesTouches(const QWidget* widget);
+    // Forgets the last tap and every block (tests start from a clean state).
+    static void reset();
 };

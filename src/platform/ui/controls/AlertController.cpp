@@ -139,6 +139,8 @@ QStringList AlertController::buttonTitles() const {
 
 bool AlertController::pressButton(const QString& title) {
     view();
+    // A person presses a button once the alert has come in.
+    Presentation::finishRunning();
     for (const QPointer<QPushButton>& button : std::as_const(m_buttons)) {
         if (!button || button->text() != title) continue;
         if (!button->isEnabled()) return false;

@@ -57,7 +57,8 @@ public:
     QList<QLineEdit*> textFields() const;
 
     QStringList buttonTitles() const;
-    // Clicks the button with that title; false when there is none or it takes no tap.
+    // Clicks the button with that title, once the alert has come in; false when there is none or
+    // it takes no tap.
     bool pressButton(const QString& title);
     bool isAnswered() const { return m_answered; }
 

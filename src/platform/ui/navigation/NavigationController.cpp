@@ -93,6 +93,13 @@ void NavigationController::pushViewController(ViewController* viewController, bo
         Log::write(QStringLiteral("push: %1 is already shown; not pushed").arg(nameOf(viewController)));
         return;
     }
+    if (isTransitioning()) {
+        Log::write(
+            QStringLiteral("push: %1 asked for while a page moves; refused").arg(nameOf(viewController)));
+        // A page made for this push and left to the stack goes with the stack.
+        if (!viewController->parent()) viewController->setParent(this);
+        return;
+    }
     transitionTo(viewControllers() << viewController, Motion::Push, animated);
 }
 

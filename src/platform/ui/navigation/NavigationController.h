@@ -17,11 +17,13 @@
 // leaves it there until it is hidden and shown again or the view changes width.
 //
 // Pushes and pops that are animated slide the pages over 0.3 s on the timer rate (the covered
-// page moves a third of the width); they are animated only while the controller is on screen.
-// Starting a push or pop while one is moving ends the moving one at once; one started while
-// another is being set up (a page pushes another from its viewWillAppear) takes over: the first
-// ends at once, without a slide, and the second decides what is on screen. The back button of the
-// bar pops the top page, animated, through popViewControllerAnimated().
+// page moves a third of the width); they are animated only while the controller is on screen,
+// which takes no touch meanwhile. A push asked for while a page moves is refused (logged): one
+// tap, or one answer, opens one page. A pop or a new stack while one is moving ends the moving
+// one at once; one started while another is being set up (a page pushes another from its
+// viewWillAppear) takes over: the first ends at once, without a slide, and the second decides
+// what is on screen. The back button of the bar pops the top page, animated, through
+// popViewControllerAnimated().
 //
 // The stack adopts pages made without a parent (see ViewController); a page removed from it is
 // deleted soon after unless something else shows it by then.

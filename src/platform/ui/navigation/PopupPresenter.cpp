@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/navigation/ViewController.h"
 
 #include <QAbstractAnimation>
@@ -142,6 +143,7 @@ private:
         Animation::Options options;
         options.context = this;
         m_animation = Animation::animate(PopupPresenter::kDuration, changes, std::move(completion), options);
+        ActivationGuard::blockTouchesDuring(window(), m_animation);
     }
 
     void takeOutPopupView() {

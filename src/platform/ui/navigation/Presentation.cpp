@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ActivationGuard.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Window.h"
 
@@ -12,6 +14,16 @@ namespace {
 QPointer<QAbstractAnimation>& runningSlide() {
     static QPointer<QAbstractAnimation> animation;
     return animation;
+}
+
+// Whether the running slide brings a page in (rather than taking one out).
+bool& runningSlideComesIn() {
+    static bool comesIn = false;
+    return comesIn;
+}
+
+bool isComingIn() {
+    return runningSlide() && runningSlide()->state() != QAbstractAnimation::Stopped && runningSlideComesIn();
 }
 
 QList<ViewController*> minus(const QList<ViewController*>& a, const QList<ViewController*>& b) {
@@ -79,6 +91,19 @@ void Presentation::present(ViewController* from, ViewController* page, bool anim
             QStringLiteral("present: %1 is already on screen; not presented again").arg(describe(page)));
         return;
     }
+    // A page over the full screen (an alert) may come with any answer, even mid-move; any other
+    // page asked for while a page comes in (presented or pushed) is refused. One that follows a
+    // page going out (a choice in an action sheet) ends that move at once.
+    if (page->modalPresentationStyle() != ViewController::ModalPresentationStyle::OverFullScreen) {
+        const NavigationController* navigation = from->navigationController();
+        const bool moving = isComingIn() || (navigation && navigation->isTransitioning());
+        if (moving) {
+            Log::write(
+                QStringLiteral("present: %1 asked for while a page moves; refused").arg(describe(page)));
+            if (!page->parent()) page->setParent(from);
+            return;
+        }
+    }
     finishRunning();
     ViewController* host = contextRoot(from);
     while (host->m_presented)
@@ -139,6 +164,8 @@ void Presentation::present(ViewController* from, ViewController* page, bool anim
         Animation::setAlpha(view, 0.0);
         runningSlide() = Animation::animate(fade, {Animation::alpha(view, 1.0)}, finish, options);
     }
+    runningSlideComesIn() = true;
+    ActivationGuard::blockTouchesDuring(container->window(), runningSlide());
 }
 
 void Presentation::dismiss(ViewController* from, bool animated, std::function<void()> completion) {
@@ -232,6 +259,8 @@ void Presentation::remove(ViewController* target, bool withPagesAbove, bool anim
     } else {
         runningSlide() = Animation::animate(fade, {Animation::alpha(view, 0.0)}, finish, options);
     }
+    runningSlideComesIn() = false;
+    ActivationGuard::blockTouchesDuring(view->window(), runningSlide());
 }
 
 QRect Presentation::frameFor(ViewController* page, ViewController* host, QWidget* container) {

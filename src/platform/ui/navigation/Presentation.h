@@ -16,7 +16,10 @@ class ViewController;
 // present or dismiss compares that set before and after: pages leaving it disappear, pages
 // entering it appear, leaving ones first. Nothing gets appearance calls while the set is not on
 // screen (its window hidden). One presentation moves at a time: a new one first ends the running
-// one at once.
+// one at once, but a page asked for while another page comes in (presented, or pushed or popped
+// on the presenting page's navigation) is refused (logged), unless it goes over the full screen
+// (an alert, which may come with any answer). The window takes no touch while a presented page
+// moves.
 class Presentation final {
 public:
     static constexpr double kSlideDuration = 0.3;         // full-screen pages slide up and down

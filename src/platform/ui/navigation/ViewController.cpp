@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/navigation/Presentation.h"
@@ -145,6 +146,8 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) 
     QPointer<ViewController> guard(this);
     if (isAppearing) {
         view();
+        // What lies under a person's finger changes: a burst of taps that brought it gets no further.
+        ActivationGuard::screenChanged();
         m_appearance = AppearanceState::Appearing;
         viewWillAppear(animated);
     } else {
@@ -178,6 +181,11 @@ void ViewController::finishTransition() {
 
 void ViewController::setTransition(QAbstractAnimation* animation) {
     m_transition = animation;
+    if (isViewLoaded()) ActivationGuard::blockTouchesDuring(view()->window(), animation);
+}
+
+bool ViewController::isTransitioning() const {
+    return m_transition && m_transition->state() != QAbstractAnimation::Stopped;
 }
 
 void ViewController::adoptBy(QObject* owner) {

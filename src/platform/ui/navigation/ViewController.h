@@ -101,6 +101,8 @@ public:
     void removeFromParentViewController();
 
     AppearanceState appearanceState() const { return m_appearance; }
+    // Whether this container's pages are moving (a navigation controller's push or pop).
+    bool isTransitioning() const;
     // For containers: one appearance change of this page and the children it shows. begin() calls
     // the will- method (loading the view first), end() the matching did- method; repeated or
     // unmatched calls are ignored.
@@ -144,6 +146,7 @@ protected:
     void detachChild(ViewController* child);
     // Ends a running transition of this container at once (before starting another).
     void finishTransition();
+    // The container's moving pages: its window takes no touch while they move.
     void setTransition(class QAbstractAnimation* animation);
 
 private:

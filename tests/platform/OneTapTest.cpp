@@ -1,0 +1,308 @@
+#include "platform/foundation/Timer.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/controls/ActivationGuard.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/views/TapView.h"
+#include "platform/ui/views/Window.h"
+#include "sim/http/SimHttpServer.h"
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
+
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace OneTap {
+
+const QRect kButtonFrame(20, 300, 335, 44);
+
+// A page with one button where a person taps, which does what the test gives it.
+class ButtonPage final : public ViewController {
+    Q_OBJECT
+public:
+    std::function<void(ButtonPage*)> action;
+    QPointer<QPushButton> button;
+    int clicks = 0;
+
+protected:
+    void viewDidLoad() override {
+        button = new QPushButton(QStringLiteral("确定"), view());
+        button->setGeometry(kButtonFrame);
+        connect(button, &QPushButton::clicked, this, [this] {
+            ++clicks;
+            if (action) action(this);
+        });
+    }
+};
+
+// A sheet over the page: its dimmed background closes it, its own button (under the finger of
+// a tap on the page's button) does what a pay button does.
+class Sheet final : public ViewController {
+    Q_OBJECT
+public:
+    int payments = 0;
+    int closes = 0;
+
+    Sheet() { setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext); }
+
+protected:
+    void viewDidLoad() override {
+        auto* background = new TapView([this] { ++closes; }, view());
+        background->setGeometry(view()->rect());
+        auto* pay = new QPushButton(QStringLiteral("确认支付"), view());
+        pay->setGeometry(kButtonFrame.adjusted(0, -10, 0, 10));
+        connect(pay, &QPushButton::clicked, this, [this] { ++payments; });
+    }
+};
+
+// One row whose tap does what the test gives it.
+class OneRow final : public TableViewDataSource, public TableViewDelegate {
+public:
+    std::function<void()> selected;
+    explicit OneRow(TableView* table) {
+        table->registerCellFactory(QStringLiteral("row"), [] {
+            return new TableViewCell(TableViewCell::Style::Default, QStringLiteral("row"));
+        });
+        table->setDataSource(this);
+        table->setDelegate(this);
+    }
+    int numberOfSections(TableView*) override { return 1; }
+    int numberOfRowsInSection(TableView*, int) override { return 1; }
+    TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& indexPath) override {
+        TableViewCell* cell = table->dequeueReusableCellWithIdentifier(QStringLiteral("row"), indexPath);
+        cell->textLabel()->setText(QStringLiteral("客厅灯"));
+        return cell;
+    }
+    void didSelectRowAtIndexPath(TableView*, const IndexPath&) override {
+        if (selected) selected();
+    }
+};
+
+// The app's window with a navigation stack whose root is a button page.
+struct Screen {
+    Window window;
+    NavigationController* nav = nullptr;
+    ButtonPage* page = new ButtonPage;
+    Screen() {
+        nav = new NavigationController(page);
+        window.setRootViewController(nav);
+        window.show();
+        page->view();
+    }
+    void doubleTapButton(const std::function<void()>& between = {}) {
+        TestSupport::doubleTap(page->button, 40, between);
+    }
+    // Where the page's button is, in the window.
+    QPoint buttonSpot() const { return page->view()->mapTo(&window, kButtonFrame.center()); }
+};
+
+} // namespace OneTap
+
+using namespace OneTap;
+
+// One tap does one thing: a quick double tap whose first tap acted (sent a request, brought a page
+// or a sheet up) does nothing more, wherever its second tap lands, even when the first tap's work
+// was done before it; a double tap that did not act counts twice; a page that moves takes no touch,
+// and a page asked for while another moves is refused.
+class OneTapTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SimHttpServer> m_server;
+    std::unique_ptr<HttpClient> m_client;
+    int m_sent = 0;
+    int m_answered = 0;
+
+    void send(const std::function<void()>& answered = {}) {
+        ++m_sent;
+        m_client->POST(QStringLiteral("order"), QVariantMap{},
+                       [this, answered](const QVariant&, const HttpError&) {
+                           ++m_answered;
+                           if (answered) answered();
+                       });
+    }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(20);
+        m_server = std::make_unique<SimHttpServer>();
+        QVERIFY(m_server->listen());
+        m_server->script(QStringLiteral("POST"), QStringLiteral("/order"),
+                         SimResponse::json(QJsonObject{{"code", 200}}));
+        m_client = std::make_unique<HttpClient>(m_server->origin());
+        m_sent = m_answered = 0;
+    }
+    void cleanup() {
+        m_client.reset();
+        m_server.reset();
+    }
+
+    // The second tap comes after the first one's answer has landed (a quick server), or while its
+    // request still runs; either way one request.
+    void aDoubleTapSendsOnce_data() {
+        QTest::addColumn<bool>("answeredBetween");
+        QTest::newRow("answered before the second tap") << true;
+        QTest::newRow("still running at the second tap") << false;
+    }
+    void aDoubleTapSendsOnce() {
+        QFETCH(bool, answeredBetween);
+        Screen s;
+        s.page->action = [this](ButtonPage*) { send(); };
+        s.doubleTapButton([&] {
+            if (answeredBetween) QTRY_COMPARE(m_answered, 1);
+        });
+        QCOMPARE(s.page->clicks, 1);
+        QTRY_COMPARE(m_answered, 1);
+        QCOMPARE(m_server->requests().size(), 1);
+
+        QTest::mouseClick(s.page->button, Qt::LeftButton); // after a pause
+        QTRY_COMPARE(m_server->requests().size(), 2);
+    }
+
+    // A button that only changes what the page shows (a stepper) counts each quick tap.
+    void aDoubleTapThatDidNotActCountsTwice() {
+        Screen s;
+        TestSupport::quickTaps(&s.window, {s.buttonSpot(), s.buttonSpot(), s.buttonSpot()});
+        QCOMPARE(s.page->clicks, 3);
+    }
+
+    // The first tap brings a sheet up over the button, at once or with its request's answer: the
+    // second tap reaches neither its pay button nor its background.
+    void theSecondTapDoesNotReachTheSheetTheFirstBroughtUp_data() {
+        QTest::addColumn<bool>("afterAnswer");
+        QTest::newRow("sheet at once") << false;
+        QTest::newRow("sheet with the answer") << true;
+    }
+    void theSecondTapDoesNotReachTheSheetTheFirstBroughtUp() {
+        QFETCH(bool, afterAnswer);
+        Screen s;
+        QPointer<Sheet> sheet = new Sheet;
+        auto present = [&s, sheet] { s.page->presentViewController(sheet, false); };
+        s.page->action = [&](ButtonPage*) {
+            if (afterAnswer)
+                send(present);
+            else
+                present();
+        };
+        s.doubleTapButton([&] { QTRY_VERIFY(sheet && sheet->presentingViewController()); });
+        QCOMPARE(sheet->payments, 0);
+        QCOMPARE(sheet->closes, 0);
+
+        // A tap after a pause is the person's, on what they now see.
+        TestSupport::quickTaps(&s.window, {s.buttonSpot()});
+        QCOMPARE(sheet->payments, 1);
+    }
+
+    // A row whose tap pushes a page, or sends a command: one page, one request.
+    void aDoubleTapOnARowActsOnce_data() {
+        QTest::addColumn<bool>("pushes");
+        QTest::newRow("opens a page") << true;
+        QTest::newRow("sends a request") << false;
+    }
+    void aDoubleTapOnARowActsOnce() {
+        QFETCH(bool, pushes);
+        Screen s;
+        auto* table = new TableView(s.page->view());
+        table->setGeometry(0, 100, 375, 400);
+        table->show();
+        OneRow rows(table);
+        int pushed = 0;
+        rows.selected = [&] {
+            if (pushes) {
+                ++pushed;
+                s.nav->pushViewController(new ViewController, true);
+            } else {
+                send();
+            }
+        };
+        table->reloadData();
+        TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath(0, 0));
+        QVERIFY(cell);
+        TestSupport::doubleTap(cell, 40, [&] {
+            if (pushes)
+                QTRY_VERIFY(!s.nav->isTransitioning());
+            else
+                QTRY_COMPARE(m_answered, 1);
+        });
+        QTRY_VERIFY(!s.nav->isTransitioning());
+        QCOMPARE(pushed, pushes ? 1 : 0);
+        QCOMPARE(s.nav->viewControllers().size(), pushes ? 2 : 1);
+        QCOMPARE(m_sent, pushes ? 0 : 1);
+    }
+
+    // While a page slides in, the window takes no touch; a push asked for meanwhile is refused and
+    // logged, a pop is not.
+    void aMovingPageTakesNoTouchAndNoSecondPush() {
+        Screen s;
+        auto* next = new ButtonPage;
+        s.nav->pushViewController(next, true);
+        QVERIFY(s.nav->isTransitioning());
+        next->view();
+        const QPoint spot = s.buttonSpot();
+        QTest::mouseClick(s.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, spot);
+        QCOMPARE(next->clicks, 0);
+
+        LogCapture log;
+        QPointer<ViewController> third = new ViewController;
+        s.nav->pushViewController(third, true);
+        QCOMPARE(s.nav->viewControllers().size(), 2);
+        QVERIFY(log.text().contains(QStringLiteral("refused")));
+        QVERIFY(third); // kept with the stack, not deleted under its maker
+
+        QTRY_VERIFY(!s.nav->isTransitioning());
+        QTest::mouseClick(s.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, spot);
+        QCOMPARE(next->clicks, 1);
+    }
+
+    // A sheet asked for while a page moves is refused; an alert over the full screen is not.
+    void aSheetAskedForWhileAPageMovesIsRefused() {
+        Screen s;
+        s.nav->pushViewController(new ViewController, true);
+        QVERIFY(s.nav->isTransitioning());
+        auto* sheet = new Sheet;
+        s.nav->topViewController()->presentViewController(sheet, false);
+        QVERIFY(!sheet->presentingViewController());
+
+        auto* alert = new ViewController;
+        alert->setModalPresentationStyle(ViewController::ModalPresentationStyle::OverFullScreen);
+        s.nav->topViewController()->presentViewController(alert, false);
+        QVERIFY(alert->presentingViewController());
+    }
+
+    // A touch that began before the page under it changed reaches only what took its press.
+    void aTouchThatBeganBeforeAPageAppearedDoesNotReachIt() {
+        Screen s;
+        auto* next = new ViewController;
+        int releases = 0;
+        struct Catcher final : QWidget {
+            int* count;
+            explicit Catcher(int* c, QWidget* parent)
+                : QWidget(parent)
+                , count(c) {}
+            void mouseReleaseEvent(QMouseEvent*) override { ++*count; }
+        };
+        auto* catcher = new Catcher(&releases, next->view());
+        catcher->setGeometry(next->view()->rect());
+        auto* opener = new TapView([&] { s.nav->pushViewController(next, false); }, s.page->view());
+        opener->setGeometry(kButtonFrame);
+        opener->show();
+        delete s.page->button.data(); // the opener takes the spot
+
+        const QPoint at = s.buttonSpot();
+        QTest::mousePress(s.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(s.nav->topViewController(), next);
+        opener->hide(); // what took the press is covered
+        QTest::mouseRelease(s.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(releases, 0);
+    }
+};
+
+NW_TEST(OneTapTest)
+
+#include "OneTapTest.moc"
