@@ -132,6 +132,10 @@ void GatewayCommandSim::answer(QTcpSocket* socket, const GatewayAnswer& answer) 
             target->disconnectFromHost();
             return;
         }
+        if (answer.kind == GatewayAnswer::Kind::Endless) {
+            sendEndlessly(target, answer.bytes);
+            return;
+        }
         sendPieces(target, answer.pieces(), answer.pause, answer.closeAfter);
         if (answer.followUpDelay <= 0) {
             for (const QByteArray& message : answer.followUps)
@@ -144,6 +148,15 @@ void GatewayCommandSim::answer(QTcpSocket* socket, const GatewayAnswer& answer) 
                 Q_EMIT gatewayMessage(message);
         });
     });
+}
+
+void GatewayCommandSim::sendEndlessly(QTcpSocket* socket, const QByteArray& start) {
+    // The next batch once the one before has gone out: as fast as the other end reads, and no
+    // faster, until the connection closes.
+    connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
+        if (socket->bytesToWrite() == 0) socket->write(GatewayAnswer::endlessItems());
+    });
+    socket->write(start);
 }
 
 void GatewayCommandSim::sendPieces(QTcpSocket* socket, QList<QByteArray> pieces, double pause, bool close) {

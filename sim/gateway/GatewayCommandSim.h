@@ -57,6 +57,7 @@ private:
     void record(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const GatewayAnswer& answer);
     static void sendPieces(QTcpSocket* socket, QList<QByteArray> pieces, double pause, bool close);
+    static void sendEndlessly(QTcpSocket* socket, const QByteArray& start);
 
     QTcpServer* m_server = nullptr;
     quint16 m_port = 0;

@@ -48,6 +48,22 @@ GatewayAnswer GatewayAnswer::neverValid() {
     return answer;
 }
 
+GatewayAnswer GatewayAnswer::endless(const QString& mt) {
+    GatewayAnswer answer;
+    answer.kind = Kind::Endless;
+    answer.bytes = QByteArrayLiteral("{\"MT\":") + Foundation::jsonQuoted(mt).toUtf8() +
+                   QByteArrayLiteral(",\"RS\":\"200\",\"DA\":{\"DL\":[");
+    return answer;
+}
+
+QByteArray GatewayAnswer::endlessItems() {
+    static const QByteArray items =
+        QByteArrayLiteral(R"({"DI":"5","DN":"lamp","CT":"3","DT":"0","DS":"1","II":"0","MC":"AB12",)"
+                          R"("O1":"0","O2":"0","O3":"0"},)")
+            .repeated(128);
+    return items;
+}
+
 GatewayAnswer GatewayAnswer::then(const QByteArray& message) const {
     GatewayAnswer copy = *this;
     copy.followUps.append(message);

@@ -19,6 +19,8 @@ struct GatewayAnswer {
         Silent,          // nothing; the connection stays open
         CloseUnanswered, // the connection is closed without an answer (over MQTT: dropped)
         NeverValid,      // the start of an answer that never becomes JSON; then nothing
+        Endless,         // the start of an answer, then more of it for as long as the connection
+                         // is open (over MQTT: only the start)
     };
 
     Kind kind = Kind::Reply;
@@ -46,6 +48,13 @@ struct GatewayAnswer {
     static GatewayAnswer silent();
     static GatewayAnswer closed();
     static GatewayAnswer neverValid();
+    // An answer that never ends, as from a gateway whose list has gone wrong:
+    // {"MT":mt,"RS":"200","DA":{"DL":[ and then one device object after another, as fast as the
+    // other end reads them, until it closes the connection.
+    static GatewayAnswer endless(const QString& mt);
+    // What an endless answer sends again and again after its start: a batch of device objects,
+    // each followed by a comma.
+    static QByteArray endlessItems();
 
     GatewayAnswer late(double seconds) const;
     GatewayAnswer then(const QByteArray& message) const;

@@ -108,6 +108,29 @@ private Q_SLOTS:
         QCOMPARE(socket->state() != QAbstractSocket::ConnectedState, closed);
     }
 
+    // An endless answer: its start, then device after device, far beyond any real answer and
+    // never a whole object, until the other end closes.
+    void endlessAnswer() {
+        GatewayCommandSim gateway;
+        QVERIFY(gateway.listen());
+        gateway.script().setAnswer("HDD", GatewayAnswer::endless("HDD"));
+        auto socket = connectTo(gateway.port());
+        QVERIFY(socket);
+        socket->write(kCommand);
+        constexpr qsizetype kFar = qsizetype(4) << 20;
+        QByteArray received;
+        QSignalSpy arrived(socket.get(), &QTcpSocket::readyRead);
+        while (received.size() <= kFar && (socket->bytesAvailable() > 0 || arrived.wait(5000)))
+            received += socket->readAll();
+        QVERIFY(received.size() > kFar);
+        QVERIFY(received.startsWith(R"({"MT":"HDD","RS":"200","DA":{"DL":[{"DI":"5","DN":"lamp",)"));
+        QVERIFY(!GatewayAnswer::startsWithObject(received));
+        QCOMPARE(socket->state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(gateway.openConnections(), 1);
+        socket->close();
+        QTRY_COMPARE(gateway.openConnections(), 0);
+    }
+
     void refusesConnections() {
         GatewayCommandSim gateway;
         QVERIFY(gateway.listen());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GatewayAnswerReader.h"
 #include "PVSHDevice.h"
 #include "PVSHScene.h"
 #include "platform/net/TcpClient.h"
@@ -30,6 +31,11 @@
 // that never becomes JSON ends in NoAPReply like no answer at all. Each command is a wait of its
 // own (see "waits" below): its NoAPReply names it, a cancel covers it alone, and its text, kept
 // pending while the MQTT link is down, goes with it when its time runs out.
+//
+// A command's connection lasts no longer than its wait: it is closed once its answer is whole or
+// dropped, when the reply timer ends the wait, when the wait is given up (stopReplyTimer(false)),
+// and when the next command is sent; bytes that cannot become an answer (GatewayAnswerReader: no
+// JSON object, or longer than its limit) close it at once, and the wait runs out.
 struct Notification;
 
 class PVSHCommonMSg : public QObject, public TcpClientDelegate {
@@ -120,9 +126,8 @@ public:
     // "ABS" is only shown, "NTC" posted and shown, any other posted.
     void postGatewayMessage(const QString& notificationName, const QVariantMap& message);
     // The bytes as a gateway message (a JSON object); nothing when they are not one. Bytes after
-    // a whole first value (a NUL byte, a second answer merged on) are left aside. `complete` tells
-    // whether they start with a whole JSON value at all.
-    static std::optional<QVariantMap> decodeMessage(const QByteArray& bytes, bool* complete = nullptr);
+    // a whole first value (a NUL byte, a second answer merged on) are left aside.
+    static std::optional<QVariantMap> decodeMessage(const QByteArray& bytes);
     // Shows the message's "TT" (or dismisses the busy indicator without one) 1.5 s later.
     void mqttAndLocalBack(const QVariantMap& message);
     void textNotification(const QVariantMap& message);
@@ -150,8 +155,8 @@ public:
     // cancel.
     static bool endsWait(const Notification& notification, quint64 wait);
     // Stops the one reply timer: an answer came and the command's wait ends; or, `answered`
-    // false, the wait is given up (the house chooser's new house) and its command, when still
-    // pending, is dropped.
+    // false, the wait is given up (the house chooser's new house): its command, when still
+    // pending, is dropped, and its connection closed.
     void stopReplyTimer(bool answered = true);
 
     // The person cancelled the wait under way: its answers are dropped until it ends (its time
@@ -213,6 +218,9 @@ public:
 private:
     // Hands a builder's text to the sender with the tag and the current time-outs.
     void send(const QString& text);
+    // Closes the connection of the latest local send (its answer goes unheard) and forgets what
+    // it had gathered.
+    void closeConnection();
     // The "DL" list of a scene command: each device's item for the scene and type, in order.
     static QString deviceList(const PVSHDevice::List& devices, const QString& sceneId,
                               const QString& sceneType);
@@ -224,6 +232,6 @@ private:
     // The wait of the codec's own command, which the one reply timer counts.
     quint64 m_commandWait = 0;
     std::atomic<int> m_serverTimeOut{kDefaultServerTimeout};
-    QByteArray m_readBuffer;
+    GatewayAnswerReader m_answerReader{kReadBufferCapacity};
     std::unique_ptr<TcpClient> m_asyncSocket;
 };

@@ -22,15 +22,15 @@ const QString kShowOnlyType = QStringLiteral("ABS");
 constexpr qsizetype kLoggedAnswerLength = 1000;
 } // namespace
 
-PVSHCommonMSg::PVSHCommonMSg() {
-    m_readBuffer.reserve(kReadBufferCapacity);
-}
+PVSHCommonMSg::PVSHCommonMSg() = default;
 
 PVSHCommonMSg::~PVSHCommonMSg() = default;
 
 void PVSHCommonMSg::sendDataWith(const QString& text, long tag, int serverTimeout, int wifiTimeout) {
     PVAppDelegate* app = PVAppDelegate::shared();
     int interval = 0;
+    // The connection of the command before goes with its wait, whatever link this one takes.
+    closeConnection();
     // The wait of this command; it ends any before it, and the cancel of one.
     m_commandWait = openWait(text);
     if (app->noNetWork()) {
@@ -57,13 +57,15 @@ void PVSHCommonMSg::sendAsyncWithMsg(const QString& text, long tag, int timeout)
     if (!m_asyncSocket->connectToHost(PVSHAPHelper::getHost(),
                                       EndpointTable::port(EndpointTable::Port::GatewayCommand), &error))
         Log::write(QStringLiteral("Unable to connect to due to invalid configuration: %1").arg(error.text()));
-    m_readBuffer.clear();
+    m_answerReader.clear();
     m_asyncSocket->writeData(text.toUtf8(), timeout, tag);
     m_asyncSocket->readData(-1, tag);
 }
 
 void PVSHCommonMSg::reSendTimeMsg() {
     PVAppDelegate::shared()->invalidateReSendMsgTimer();
+    // The wait is over: an answer still under way on its connection is not heard.
+    closeConnection();
     // A cancelled wait's end is nobody's: the page that waited has said so already.
     const quint64 wait = m_commandWait;
     const QVariant owner = wait == m_wait && m_requestTimeOut.load() ? QVariant() : QVariant(wait);
@@ -104,24 +106,25 @@ bool PVSHCommonMSg::endsWait(const Notification& notification, quint64 wait) {
 
 void PVSHCommonMSg::stopReplyTimer(bool answered) {
     PVAppDelegate::shared()->invalidateReSendMsgTimer();
-    if (answered)
+    if (answered) {
         answerWait(m_commandWait);
-    else
+    } else {
+        closeConnection();
         timeOutWait(m_commandWait);
+    }
 }
 
 void PVSHCommonMSg::setRequestTimeOut(bool cancelled) {
     m_requestTimeOut.store(cancelled && m_waitOpen);
 }
 
-std::optional<QVariantMap> PVSHCommonMSg::decodeMessage(const QByteArray& bytes, bool* complete) {
+std::optional<QVariantMap> PVSHCommonMSg::decodeMessage(const QByteArray& bytes) {
     QJsonParseError error;
     QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     // More after the first value (a NUL byte, a second answer on the same connection): the first
     // value is the answer.
     if (error.error == QJsonParseError::GarbageAtEnd)
         document = QJsonDocument::fromJson(bytes.first(error.offset), &error);
-    if (complete) *complete = error.error == QJsonParseError::NoError;
     if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
     return document.object().toVariantMap();
 }
@@ -152,32 +155,40 @@ void PVSHCommonMSg::socketDidConnectToHost(TcpClient*, const QString&, quint16) 
 
 void PVSHCommonMSg::socketDidReadData(TcpClient* sock, const QByteArray& data, long tag) {
     if (tag != kCommandTag || getRequestTimeOut()) {
-        // Dropped: the page that cancelled its wait has said so already; nothing is read on.
+        // Dropped: the page that cancelled its wait has said so already; the wait ends here, and
+        // its connection with it.
+        closeConnection();
         stopReplyTimer();
         return;
     }
-    m_readBuffer += data;
-    bool complete = false;
-    const std::optional<QVariantMap> answer = decodeMessage(m_readBuffer, &complete);
-    if (!complete) {
+    switch (m_answerReader.append(data)) {
+    case GatewayAnswerReader::State::Reading:
         // Not all of it yet: the reply timer keeps running, so an answer that never completes
         // ends in NoAPReply.
         sock->readData(-1, kCommandTag);
         return;
-    }
-    m_readBuffer.clear();
-    sock->disconnect();
-    if (!answer) {
-        Log::write(QStringLiteral("gateway answer is no JSON object: dropped"));
+    case GatewayAnswerReader::State::Refused:
+        // Nothing can come of the rest: the reply timer ends the wait.
+        Log::write(QStringLiteral("gateway answer dropped: %1").arg(m_answerReader.refusal()));
+        closeConnection();
         return;
+    case GatewayAnswerReader::State::Whole:
+        break;
     }
+    const QVariantMap answer = m_answerReader.answer();
+    closeConnection();
     // Once per answer, its secrets masked, at most kLoggedAnswerLength characters of it.
-    QString logged = Log::describe(*answer);
+    QString logged = Log::describe(answer);
     if (logged.size() > kLoggedAnswerLength) logged = logged.first(kLoggedAnswerLength) + QStringLiteral("…");
     Log::write(QStringLiteral("gateway answer: %1").arg(logged));
     stopReplyTimer();
     QMetaObject::invokeMethod(
-        this, [this, message = *answer] { postGatewayMessage(kLocal, message); }, Qt::QueuedConnection);
+        this, [this, answer] { postGatewayMessage(kLocal, answer); }, Qt::QueuedConnection);
+}
+
+void PVSHCommonMSg::closeConnection() {
+    if (m_asyncSocket) m_asyncSocket->disconnect();
+    m_answerReader.clear();
 }
 
 void PVSHCommonMSg::socketDidDisconnect(TcpClient*, const TcpError& error) {

@@ -45,9 +45,7 @@ QVariantMap sceneDictionary(const QVariantMap& row) {
 } // namespace
 
 PVSHSceneRoomDevListModel::PVSHSceneRoomDevListModel(QObject* parent)
-    : QObject(parent) {
-    m_readBuffer.reserve(kReadBufferCapacity);
-}
+    : QObject(parent) {}
 
 PVSHSceneRoomDevListModel::~PVSHSceneRoomDevListModel() = default;
 
@@ -56,7 +54,9 @@ bool PVSHSceneRoomDevListModel::isShortcutMode() const {
 }
 
 void PVSHSceneRoomDevListModel::getAllRoomDevice(const QVariantList& rooms, bool isEverAnfangEquipment) {
+    // A run before ends here, with the wait of its room in flight.
     stopTimeout();
+    closeConnection();
     m_isEverAnfangEquipment = isEverAnfangEquipment;
     m_shortCutTempListDataArr.clear();
     m_roomArr = rooms;
@@ -124,7 +124,7 @@ void PVSHSceneRoomDevListModel::sendAsyncWithMsg(const QString& text, long tag, 
     if (!m_asyncSocket->connectToHost(PVSHAPHelper::getHost(),
                                       EndpointTable::port(EndpointTable::Port::GatewayCommand), &error))
         Log::write(QStringLiteral("Unable to connect to due to invalid configuration: %1").arg(error.text()));
-    m_readBuffer.clear();
+    m_answerReader.clear();
     m_asyncSocket->writeData(text.toUtf8(), timeout, tag);
     m_asyncSocket->readData(-1, tag);
 }
@@ -143,23 +143,24 @@ void PVSHSceneRoomDevListModel::socketDidConnectToHost(TcpClient*, const QString
 }
 
 void PVSHSceneRoomDevListModel::socketDidReadData(TcpClient* sock, const QByteArray& data, long tag) {
-    m_readBuffer += data;
-    bool complete = false;
-    const std::optional<QVariantMap> answer = PVSHCommonMSg::decodeMessage(m_readBuffer, &complete);
-    if (!complete) {
+    const GatewayAnswerReader::State state = m_answerReader.append(data);
+    if (state == GatewayAnswerReader::State::Reading) {
         sock->readData(-1, tag);
         return;
     }
-    m_readBuffer.clear();
-    if (!answer) {
-        // Whole, but no gateway message: the room's time-out takes the stored copy.
-        Log::write(QStringLiteral("room list answer is no JSON object: dropped"));
+    // One answer per connection: whatever becomes of it, nothing more is read.
+    const QVariantMap answer = m_answerReader.answer();
+    const QString refusal = m_answerReader.refusal();
+    closeConnection();
+    if (state == GatewayAnswerReader::State::Refused) {
+        // The room's time-out takes the stored copy.
+        Log::write(QStringLiteral("room list answer dropped: %1").arg(refusal));
         return;
     }
     if (m_isRoom == kYes)
-        didGetRoom(tag, *answer);
+        didGetRoom(tag, answer);
     else
-        didGetScene(tag, *answer);
+        didGetScene(tag, answer);
 }
 
 void PVSHSceneRoomDevListModel::handOnRoomAnswer(const QVariantMap& message) {
@@ -188,8 +189,15 @@ bool PVSHSceneRoomDevListModel::takesAnswer(long roomId, const QVariantMap& answ
     }
     PVAppDelegate::shared()->invalidateReSendMsgTimer();
     PVSHCommonMSg::share()->answerWait(m_wait);
+    // The room's wait is over, and its connection with it.
     stopTimeout();
+    closeConnection();
     return true;
+}
+
+void PVSHSceneRoomDevListModel::closeConnection() {
+    m_asyncSocket.reset();
+    m_answerReader.clear();
 }
 
 void PVSHSceneRoomDevListModel::stopTimeout() {
@@ -309,6 +317,4 @@ void PVSHSceneRoomDevListModel::checkIfIsLastRoom() {
         if (!room->roomDeviceList().isEmpty() || !room->sceneList().isEmpty())
             m_shortCutListDataArr.append(room);
     if (m_delegate) m_delegate->didGetAllRoomDeviceList();
-    // The last connection goes; the delegate may have started a new run already.
-    if (!m_loading) m_asyncSocket.reset();
 }

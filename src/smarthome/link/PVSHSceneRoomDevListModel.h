@@ -1,10 +1,10 @@
 #pragma once
 
+#include "GatewayAnswerReader.h"
 #include "PVSHDevice.h"
 #include "PVSHRoom.h"
 #include "platform/net/TcpClient.h"
 
-#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -41,6 +41,11 @@ public:
 // Answers are taken only while a run is under way and only for the room in flight: an answer
 // whose "DA"."RI" names another room (a late one) is dropped; one without a room id (a "600") is
 // the room in flight's.
+//
+// A room's connection lasts no longer than its wait: it is closed once an answer has come on it
+// (taken or not), when the room's time-out ends the wait, and when a new run starts; bytes that
+// cannot become an answer (GatewayAnswerReader: no JSON object, or longer than its limit) close
+// it at once, and the room's time-out takes the stored copy.
 class PVSHSceneRoomDevListModel final : public QObject, public TcpClientDelegate {
     Q_OBJECT
 public:
@@ -98,7 +103,7 @@ public:
     QString isAddShortCut() const { return m_isAddShortCut; }
     void setIsAddShortCut(const QString& value) { m_isAddShortCut = value; }
 
-    // The connection of the latest local request (nullptr before the first, and after a run).
+    // The connection of the room in flight on the home network (nullptr while none waits).
     TcpClient* asyncSocket() const { return m_asyncSocket.get(); }
 
     // TcpClientDelegate, on the main thread.
@@ -109,6 +114,8 @@ private:
     // The answer is for the room in flight of the run under way; stops its time-out.
     bool takesAnswer(long roomId, const QVariantMap& answer);
     void stopTimeout();
+    // Closes the connection of the room's request (its answer goes unheard).
+    void closeConnection();
     bool isShortcutMode() const;
 
     QVariantList m_roomArr;
@@ -128,6 +135,6 @@ private:
     // The codec's number of the room in flight's wait.
     quint64 m_wait = 0;
     std::unique_ptr<TcpClient> m_asyncSocket;
-    QByteArray m_readBuffer;
+    GatewayAnswerReader m_answerReader{kReadBufferCapacity};
     QPointer<QTimer> m_timeout;
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/views/Window.h"
 #include "shell/PVAppDelegate.h"
 #include "sim/gateway/GatewayCommandSim.h"
+#include "smarthome/link/GatewayAnswerReader.h"
 #include "smarthome/link/PVSHAPHelper.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "store/UserDefaultsKeys.h"
@@ -132,7 +133,8 @@ private Q_SLOTS:
         QCOMPARE(local.posted.size(), 1);
     }
 
-    // Without a whole answer in 2 s the pages hear NoAPReply, once; a late answer follows it.
+    // Without a whole answer in 2 s the pages hear NoAPReply, once; the connection goes with the
+    // wait, so a late answer is not heard.
     void noAnswerInTime_data() {
         QTest::addColumn<GatewayAnswer>("answer");
         QTest::addColumn<bool>("refusing");
@@ -143,8 +145,8 @@ private Q_SLOTS:
         QTest::newRow("never valid JSON") << GatewayAnswer::neverValid() << false << none;
         QTest::newRow("valid JSON, no object") << GatewayAnswer::raw("[1,2]") << false << none;
         QTest::newRow("connection refused") << GatewayAnswer() << true << none;
-        QTest::newRow("late, beyond 2 s") << GatewayAnswer::reply("HDD", "200").late(3) << false
-                                          << QList<QVariantMap>{kNoAPReply, {{"MT", "HDD"}, {"RS", "200"}}};
+        QTest::newRow("late, beyond 2 s") << GatewayAnswer::reply("HDD", "200").late(3) << false << none;
+        QTest::newRow("endless") << GatewayAnswer::endless("HDD") << false << none;
     }
     void noAnswerInTime() {
         QFETCH(GatewayAnswer, answer);
@@ -157,8 +159,7 @@ private Q_SLOTS:
         QTRY_COMPARE(local.posted.size(), 1);
         QCOMPARE(local.posted.first(), kNoAPReply);
         QVERIFY(atLeast(local.at.first(), 2.0));
-        // The reply timer ended with its one NoAPReply; a late answer is posted after it.
-        QTRY_COMPARE(local.posted, posted);
+        QTRY_COMPARE(m_gateway->openConnections(), 0);
         QVERIFY(senderSettled());
         QCOMPARE(local.posted, posted);
     }
@@ -214,6 +215,69 @@ private Q_SLOTS:
         QTRY_COMPARE(m_gateway->openConnections(), 1);
         QTRY_COMPARE(local.posted, QList<QVariantMap>{kNoAPReply});
         QVERIFY(atLeast(local.at.first() - second, 2.0));
+        // The second's connection lasted as long as its own wait.
+        QTRY_COMPARE(m_gateway->openConnections(), 0);
+        QVERIFY(senderSettled());
+        QCOMPARE(local.posted.size(), 1);
+    }
+
+    // A command's connection goes when its wait ends, however the wait ends.
+    void connectionClosesWithItsWait_data() {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QList<QVariantMap>>("posted");
+        QTest::newRow("its time runs out") << "time" << QList<QVariantMap>{kNoAPReply};
+        // The answer to a cancelled wait is dropped, and ends the wait.
+        QTest::newRow("cancelled, then answered") << "cancel" << QList<QVariantMap>{};
+        QTest::newRow("the next command, without a network")
+            << "no network" << QList<QVariantMap>{kNoAPReply};
+        QTest::newRow("the next command, over the MQTT link") << "mqtt" << QList<QVariantMap>{kNoAPReply};
+        QTest::newRow("given up for another house") << "house" << QList<QVariantMap>{};
+    }
+    void connectionClosesWithItsWait() {
+        QFETCH(QString, end);
+        QFETCH(QList<QVariantMap>, posted);
+        // Real time: the wait is still on when the test ends it.
+        Timer::setAnswerRate(1);
+        PVSHCommonMSg* codec = PVSHCommonMSg::share();
+        PVAppDelegate* app = PVAppDelegate::shared();
+        codec->setServerTimeOut(0);
+        m_gateway->script().setAnswer("HDD", end == QLatin1String("cancel")
+                                                 ? GatewayAnswer::reply("HDD", "200").late(1)
+                                                 : GatewayAnswer::silent());
+        TimedLocalAnswers local;
+        switchLampOn();
+        if (end == QLatin1String("cancel")) codec->setRequestTimeOut(true);
+        QVERIFY(m_gateway->waitForCommands(1));
+        QVERIFY(local.posted.isEmpty());
+        if (end == QLatin1String("no network")) {
+            app->setNoNetWork(true);
+            switchLampOn();
+        } else if (end == QLatin1String("mqtt")) {
+            app->setServerOrWifi(PVAppDelegate::kLinkServer);
+            switchLampOn();
+        } else if (end == QLatin1String("house")) {
+            codec->stopReplyTimer(false);
+        }
+        QTRY_COMPARE(m_gateway->openConnections(), 0);
+        QVERIFY(senderSettled());
+        QCOMPARE(local.posted, posted);
+    }
+
+    // An answer that never ends is cut off once it is longer than any answer taken, while its
+    // wait still runs; the wait then ends as if nothing had come.
+    void endlessAnswerIsCutOff() {
+        Timer::setAnswerRate(1);
+        m_gateway->script().setAnswer("HDD", GatewayAnswer::endless("HDD"));
+        LogCapture log;
+        TimedLocalAnswers local;
+        switchLampOn();
+        QVERIFY(m_gateway->waitForCommands(1));
+        QTRY_COMPARE(m_gateway->openConnections(), 0);
+        QVERIFY(local.posted.isEmpty());
+        QVERIFY(log.text().contains(QStringLiteral("gateway answer dropped: longer than %1 bytes")
+                                        .arg(GatewayAnswerReader::kMaxBytes)));
+        QTRY_COMPARE(local.posted, QList<QVariantMap>{kNoAPReply});
+        QVERIFY(atLeast(local.at.first(), 2.0));
         QVERIFY(senderSettled());
         QCOMPARE(local.posted.size(), 1);
     }

@@ -17,8 +17,6 @@
 #include <QTest>
 #include <algorithm>
 
-Q_DECLARE_METATYPE(PVSHDevice::List)
-
 namespace {
 // 2 s of the app are 0.1 s.
 constexpr double kRate = 20;
@@ -351,6 +349,25 @@ private Q_SLOTS:
         start({roomEntry("3"), roomEntry("4")}, "1");
         finish();
         QCOMPARE(describe(m_model->shortCutListDataArr()), result);
+    }
+
+    // A room whose answer never ends is cut off once it is longer than any answer taken, while
+    // the room still waits; its time-out then takes the stored copy, and the run goes on.
+    void endlessRoomAnswerIsCutOff() {
+        Timer::setAnswerRate(1); // real time: the room still waits when the answer is cut off
+        PVDoorShortKeyAPI::share()->saveRoomEquipmentData({deviceEntry("10", "3")}, "3");
+        m_answers.insert("3", GatewayAnswer::endless("LCD"));
+        m_answers.insert("4", roomAnswer("4", {deviceEntry("15", "3")}));
+        start({roomEntry("3"), roomEntry("4")}, "1");
+        QVERIFY(m_gateway->waitForCommands(1));
+        QTRY_COMPARE(m_gateway->openConnections(), 0);
+        QCOMPARE(m_model->currentRoomID(), QStringLiteral("3"));
+        QVERIFY(m_model->isLoading());
+        finish();
+        QCOMPARE(askedRooms(), (QStringList{"3", "4"}));
+        QCOMPARE(describe(m_model->shortCutListDataArr()), (QStringList{"房间3:10", "房间4:15"}));
+        // Room 4's connection went with its answer.
+        QTRY_COMPARE(m_gateway->openConnections(), 0);
     }
 
     void gatewayRefusesConnections() {
