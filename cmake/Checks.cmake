@@ -13,10 +13,13 @@ if(NESTWICK_SANITIZE OR NESTWICK_FUZZ)
     # Line tables give readable stacks. The sanitizer build is unoptimised: CI builds it cold on
     # small machines, and instrumented code compiles about a third faster at -O0 than at -O1, while
     # its tests still run well inside their budgets. Fuzzing wants speed per input: -O1.
-    set(NESTWICK_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all
+    # GCC's "undefined" leaves out float-cast-overflow (a double outside an integer type's range
+    # converted to it, as a server's "1e300" would be); clang's takes it in: named for both.
+    set(NESTWICK_SANITIZERS address,undefined,float-cast-overflow)
+    set(NESTWICK_SANITIZER_FLAGS -fsanitize=${NESTWICK_SANITIZERS} -fno-sanitize-recover=all
         -fno-omit-frame-pointer)
     add_compile_options(${NESTWICK_SANITIZER_FLAGS} $<IF:$<BOOL:${NESTWICK_FUZZ}>,-O1,-O0> -g1)
-    add_link_options(-fsanitize=address,undefined)
+    add_link_options(-fsanitize=${NESTWICK_SANITIZERS})
 endif()
 if(NESTWICK_FUZZ)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

@@ -3,12 +3,33 @@
 
 #include <QTest>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+
+// Built with the sanitizers (./test --sanitize), which come together (cmake/Checks.cmake).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 } // namespace
+
+// A server's "1e300" converted to an int bare, as the conversions above never do.
+NW_TEST_CHILD(bareConversionOutOfRange) {
+    volatile double fromServer = 1e300;
+    const int converted = static_cast<int>(fromServer);
+    std::printf("converted to %d\n", converted);
+}
 
 class NumbersTest : public QObject {
     Q_OBJECT
@@ -98,6 +119,18 @@ private Q_SLOTS:
         QCOMPARE(Numbers::exactInt(QVariant(qint64(4294967496LL))), std::optional<int>());
         QCOMPARE(Numbers::clampToInt(4294967496LL), std::numeric_limits<int>::max());
         QCOMPARE(Numbers::clampToInt(-4294967496LL), std::numeric_limits<int>::min());
+    }
+
+    // The sanitizer build stops at a double converted out of an integer's range.
+    void sanitizerBuildStopsABareConversion() {
+        if (!kSanitized) QSKIP("not the sanitizer build");
+        const TestSupport::ChildResult child =
+            TestSupport::runChild("bareConversionOutOfRange", TestSupport::dataRoot());
+        QVERIFY(child.started && child.finished);
+        QVERIFY2(child.output.contains("1e+300 is outside the range of representable values of type 'int'"),
+                 child.output.constData());
+        QVERIFY(child.crashed || child.exitCode != 0);
+        QVERIFY(!child.output.contains("converted to"));
     }
 
     void sumsStopAtTheLimits() {

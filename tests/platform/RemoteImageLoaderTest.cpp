@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QMovie>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +35,30 @@ struct Loaded {
             error = e;
         };
     }
+};
+
+// Tells whether a file was opened since the last look (inotify), to show that nothing read it.
+class OpenWatch final {
+public:
+    explicit OpenWatch(const QString& path)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (m_fd >= 0) m_watch = inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_OPEN);
+    }
+    ~OpenWatch() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+
+    bool isWatching() const { return m_watch >= 0; }
+    bool opened() const {
+        alignas(inotify_event) char events[4096];
+        return read(m_fd, events, sizeof events) > 0;
+    }
+
+private:
+    int m_fd = -1;
+    int m_watch = -1;
 };
 
 } // namespace
@@ -236,6 +263,60 @@ private Q_SLOTS:
             !RemoteImageLoader::shared()->imageFromMemoryCacheForKey(url("/blue.png").toString()).isNull());
         QVERIFY(TestSupport::runQueued());
         QCOMPARE(reports.size(), 2);
+    }
+
+    // The addresses come from outside data: one that names a picture of the machine (a local
+    // file), inline data or a resource compiled into the app shows nothing and reads nothing, and
+    // a web address that redirects to a local file does not get there either; a picture on the
+    // web still loads. "{file}" stands for a red picture's path, "{data}" for the same picture in
+    // base64 and "{web}" for the simulator's address.
+    void onlyWebAddressesLoad_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("local file") << "file://{file}" << false;
+        QTest::newRow("inline data") << "data:image/png;base64,{data}" << false;
+        QTest::newRow("resource") << "qrc:/sim/samples/garden.png" << false;
+        QTest::newRow("redirect to a local file") << "{web}/to-file.png" << false;
+        QTest::newRow("web") << "{web}/red.png" << true;
+    }
+    void onlyWebAddressesLoad() {
+        QFETCH(QString, address);
+        QFETCH(bool, loads);
+        QTemporaryDir elsewhere; // outside the data root, as any picture of the machine
+        const QString picture = elsewhere.filePath(QStringLiteral("private.png"));
+        QVERIFY(TestSupport::writeFile(picture, png(Qt::red)));
+        QVERIFY(!QImage(QStringLiteral(":/sim/samples/garden.png")).isNull());
+        const QString fileAddress = QUrl::fromLocalFile(picture).toString();
+        m_server->script("GET", "/to-file.png",
+                         SimResponse::text(QString(), 302).withHeader("Location", fileAddress.toUtf8()));
+        const QUrl target(address.replace(QLatin1String("{file}"), picture)
+                              .replace(QLatin1String("{data}"), QString::fromLatin1(png(Qt::red).toBase64()))
+                              .replace(QLatin1String("{web}"), m_server->origin()));
+        const OpenWatch watch(picture);
+        QVERIFY(watch.isWatching());
+
+        QLabel view;
+        QPixmap placeholder(2, 2);
+        placeholder.fill(Qt::yellow);
+        Loaded loaded;
+        RemoteImageLoader::shared()->setImageWithURL(&view, target, placeholder, loaded.record());
+        QTRY_COMPARE(loaded.calls, 1);
+        const QColor shown = view.pixmap().toImage().pixelColor(1, 1);
+        if (loads) {
+            QVERIFY(!loaded.error);
+            QCOMPARE(shown, QColor(Qt::red));
+            return;
+        }
+        QVERIFY(loaded.error);
+        QVERIFY(loaded.image.isNull());
+        QCOMPARE(shown, QColor(Qt::yellow));
+        QCOMPARE(RemoteImageLoader::shared()->getDiskCount(), 0);
+        QVERIFY(RemoteImageLoader::shared()->imageFromMemoryCacheForKey(target.toString()).isNull());
+        QVERIFY(!watch.opened());
+        // The watch sees an open when there is one.
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(watch.opened());
     }
 
     void animatedGifsPlay() {

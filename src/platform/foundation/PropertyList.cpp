@@ -337,7 +337,8 @@ QVariant PropertyList::readFile(const QString& path) {
     return value;
 }
 
-bool PropertyList::writeFile(const QString& path, const QVariant& root) {
+bool PropertyList::writeFile(const QString& path, const QVariant& root,
+                             std::optional<QFileDevice::Permissions> permissions) {
     bool ok = false;
     const QByteArray xml = toXml(root, &ok);
     if (!ok) {
@@ -349,6 +350,9 @@ bool PropertyList::writeFile(const QString& path, const QVariant& root) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
+    // Set on the new file before anything is written to it: the file the commit puts in place
+    // never had other rights.
+    if (permissions && !file.setPermissions(*permissions)) return false;
     file.write(xml);
     return file.commit();
 }

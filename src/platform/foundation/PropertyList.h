@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // XML property lists, the file format of the app's .plist files and of user defaults.
 // Types: dict <-> QVariantMap, array <-> QVariantList, string <-> QString, integer <-> qlonglong,
@@ -28,5 +30,8 @@ public:
     static QVariant readFile(const QString& path);
     // Writes atomically: a crash during the write leaves the previous file. A tree that toXml()
     // refuses is not written (false, with a log line), so the previous file stays as it was.
-    static bool writeFile(const QString& path, const QVariant& root);
+    // With `permissions` the file gets exactly those, whatever the umask; without, a new file
+    // gets the umask's and a replaced one keeps its own.
+    static bool writeFile(const QString& path, const QVariant& root,
+                          std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 };

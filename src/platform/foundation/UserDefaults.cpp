@@ -12,6 +12,8 @@
 UserDefaults::UserDefaults()
     : m_path(DataRoot::filePath(QStringLiteral("Library/Preferences/nestwick.plist"))) {
     if (!QFile::exists(m_path)) return;
+    // A file an earlier version left readable to others is its owner's only from now on.
+    QFile::setPermissions(m_path, DataRoot::kSecretFilePermissions);
     const QVariant stored = PropertyList::readFile(m_path);
     if (stored.typeId() == QMetaType::QVariantMap) {
         m_values = stored.toMap();
@@ -143,7 +145,7 @@ bool UserDefaults::synchronize() {
         QMutexLocker lock(&m_mutex);
         if (!m_dirty && m_fileCurrent && QFile::exists(m_path)) return true;
     }
-    if (!PropertyList::writeFile(m_path, dictionaryRepresentation())) {
+    if (!PropertyList::writeFile(m_path, dictionaryRepresentation(), DataRoot::kSecretFilePermissions)) {
         Log::write(QStringLiteral("user defaults %1 could not be written").arg(m_path));
         return false;
     }

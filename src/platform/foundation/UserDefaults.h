@@ -14,7 +14,8 @@
 // dictionaries and arrays (nulls inside them are kept). Every change is visible at once to every
 // reader, on any thread; the file is written atomically on synchronize() and shortly after each change, so a
 // crash during a write never loses the previous state. A file that cannot be read as a property
-// list gives empty defaults and a log line.
+// list gives empty defaults and a log line. The file holds the session token and the login, so it
+// is its owner's only (DataRoot::kSecretFilePermissions): written so, and put back so at launch.
 class UserDefaults final : public QObject {
     Q_OBJECT
 public:

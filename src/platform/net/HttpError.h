@@ -22,6 +22,7 @@ public:
     static constexpr int kUnknownCode = -1;
     static constexpr int kCancelledCode = -999;
     static constexpr int kTimedOutCode = -1001;
+    static constexpr int kUnsupportedURLCode = -1002;
     static constexpr int kCannotFindHostCode = -1003;
     static constexpr int kCannotConnectToHostCode = -1004;
     static constexpr int kConnectionLostCode = -1005;

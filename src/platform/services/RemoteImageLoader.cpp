@@ -6,6 +6,7 @@
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/WebAddress.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -88,25 +89,22 @@ void RemoteImageLoader::loadImageWithURL(const QUrl& url, QObject* context, Comp
     waiters.append(Waiter{QPointer<QObject>(context), context != nullptr, std::move(completion)});
     if (waiters.size() > 1) return; // the running load serves this one too
 
-    const QPointer<RemoteImageLoader> self(this);
     if (!url.isValid() || url.isEmpty()) {
-        MainQueue::async([self, url] {
-            if (self)
-                self->finishLoad(url, QImage(),
-                                 HttpError(HttpError::Kind::Network, HttpError::kUnknownCode,
-                                           QStringLiteral("no address")));
-        });
+        failLater(url, HttpError::kUnknownCode, QStringLiteral("no address"));
+        return;
+    }
+    // The addresses come from outside data: a picture of the app's own (a resource, a local file)
+    // or inline data is never read for them.
+    if (!WebAddress::isWeb(url)) {
+        Log::write(QStringLiteral("image loader: refused a \"%1:\" address").arg(url.scheme()));
+        failLater(url, HttpError::kUnsupportedURLCode, QStringLiteral("unsupported URL"));
         return;
     }
     if (!(options & RetryFailed) && m_failed.contains(key)) {
-        MainQueue::async([self, url] {
-            if (self)
-                self->finishLoad(url, QImage(),
-                                 HttpError(HttpError::Kind::Network, HttpError::kUnknownCode,
-                                           QStringLiteral("failed before")));
-        });
+        failLater(url, HttpError::kUnknownCode, QStringLiteral("failed before"));
         return;
     }
+    const QPointer<RemoteImageLoader> self(this);
     const bool lowPriority = options & LowPriority;
     if (options & RefreshCached) {
         m_refreshing.insert(key, true);
@@ -133,6 +131,14 @@ void RemoteImageLoader::loadImageWithURL(const QUrl& url, QObject* context, Comp
             self->m_memory.insert(keyFor(url), new QImage(image), image.sizeInBytes());
             self->finishLoad(url, image, HttpError());
         });
+    });
+}
+
+void RemoteImageLoader::failLater(const QUrl& url, int code, const QString& description) {
+    const QPointer<RemoteImageLoader> self(this);
+    const HttpError error(HttpError::Kind::Network, code, description);
+    MainQueue::async([self, url, error] {
+        if (self) self->finishLoad(url, QImage(), error);
     });
 }
 

@@ -62,7 +62,8 @@ public:
     QByteArray valueForHTTPHeaderField(const QByteArray& field) const;
 
     // The image at `url`, from a cache or downloaded (and then cached). Data that is no image is
-    // an error of kind BadReply.
+    // an error of kind BadReply. Only http and https addresses load (WebAddress): any other is an
+    // error of kind Network with code -1002, and nothing is read for it.
     void loadImageWithURL(const QUrl& url, QObject* context, Completion completion,
                           Options options = RetryFailed);
     // Shows `placeholder` in the view at once and the image once it is loaded; a failed load
@@ -101,6 +102,8 @@ private:
     };
 
     void finishLoad(const QUrl& url, const QImage& image, const HttpError& error);
+    // Ends the load of `url` with a network error, after the call that asked has returned.
+    void failLater(const QUrl& url, int code, const QString& description);
     void download(const QUrl& url, bool lowPriority);
     void downloadFinished(bool lowPriority);
     // The cached copy (memory, else disk) of a refreshed address whose download failed.

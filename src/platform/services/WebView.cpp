@@ -6,6 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/WebAddress.h"
 #include "platform/ui/views/ActivityIndicatorView.h"
 
 #include <QFileInfo>
@@ -25,10 +26,6 @@ bool isPicture(const QUrl& url) {
     static const QStringList suffixes{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
                                       QStringLiteral("gif"), QStringLiteral("svg")};
     return suffixes.contains(QFileInfo(url.path()).suffix().toLower());
-}
-
-bool isWebScheme(const QString& scheme) {
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
 } // namespace
 
@@ -88,7 +85,7 @@ void WebView::load(const QUrl& url, bool appPage) {
     clearLoad();
     m_url = url;
     begin();
-    const bool web = isWebScheme(scheme);
+    const bool web = WebAddress::isWeb(url);
     const bool ownPage = appPage && (url.isLocalFile() || scheme == QLatin1String("qrc"));
     if (!web && !ownPage) {
         Log::write(QStringLiteral("web view: refused %1").arg(Log::url(url)));
@@ -213,8 +210,7 @@ void WebView::stopLoading() {
 
 void WebView::reload() {
     if (!m_url.isValid()) return;
-    const QString scheme = m_url.scheme().toLower();
-    load(m_url, !isWebScheme(scheme));
+    load(m_url, !WebAddress::isWeb(m_url));
 }
 
 QString WebView::stringByEvaluatingJavaScriptFromString(const QString& script) const {

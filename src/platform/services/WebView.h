@@ -20,7 +20,8 @@ class WebEngineContent;
 // followed inside the page load in the same view and are reported as loads of their own.
 //
 // Addresses from outside the app (servers, pushes, pages) go through loadRequest, which loads
-// only http and https; the app's own pages (its resources, its files) through loadAppPage.
+// only http and https (WebAddress); the app's own pages (its resources, its files) through
+// loadAppPage.
 //
 // The engine is a module loaded when the first web view needs it (WebEngineModule); until its
 // first page has arrived the view shows a white cover with a busy indicator. Without the module
