@@ -4,6 +4,7 @@
 // Prints both medians and their ratio.
 //
 //   build/bench/nestwick-bench-gateway [rounds]      (default 500)
+#include "Median.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -43,12 +44,8 @@ bool runUntilDone(const std::function<void(std::function<void()>)>& start) {
     return finished;
 }
 
-double medianMicroseconds(std::vector<qint64> nanoseconds) {
-    std::sort(nanoseconds.begin(), nanoseconds.end());
-    const size_t n = nanoseconds.size();
-    const double middle =
-        n % 2 ? double(nanoseconds[n / 2]) : (nanoseconds[n / 2 - 1] + nanoseconds[n / 2]) / 2.0;
-    return middle / 1000.0;
+double medianMicroseconds(const std::vector<qint64>& nanoseconds) {
+    return median(nanoseconds) / 1000.0;
 }
 
 // One command through the codec until its answer is posted as "Local".

@@ -3,11 +3,9 @@
 #include "LSTabBarViewController.h"
 #include "ShellScenes.h"
 #include "platform/app/UIApplication.h"
-#include "platform/foundation/DataRoot.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/Reachability.h"
@@ -22,7 +20,6 @@
 #include "platform/ui/views/Screen.h"
 #include "store/NotificationNames.h"
 
-#include <QDir>
 #include <QLabel>
 
 namespace {
@@ -134,25 +131,19 @@ QVariantMap PVAppDelegate::getWifiMac() const {
 // --- the message list file -------------------------------------------------------------------------
 
 QString PVAppDelegate::messageListFilePath() {
-    return QDir(DataRoot::documents()).filePath(kMessageListFileName);
+    return MessageListFile::path();
 }
 
 bool PVAppDelegate::writeFirstPageMsg(const QVariantList& messages) {
-    const bool written = PropertyList::writeFile(messageListFilePath(), messages);
-    if (!written) Log::write(QStringLiteral("message list: could not write %1").arg(messageListFilePath()));
-    return written;
+    return m_messageListFile.write(messages);
 }
 
 std::optional<QVariantList> PVAppDelegate::getFirstPsgeNotificationMsg() const {
-    const QVariant stored = PropertyList::readFile(messageListFilePath());
-    if (stored.typeId() != QMetaType::QVariantList) return std::nullopt;
-    return stored.toList();
+    return m_messageListFile.read();
 }
 
 void PVAppDelegate::appendToMessageList(const QVariantMap& entry) {
-    QVariantList messages = getFirstPsgeNotificationMsg().value_or(QVariantList());
-    messages.append(entry);
-    writeFirstPageMsg(messages);
+    m_messageListFile.append(entry);
 }
 
 // --- the top banner --------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LSTabBarViewController.h"
+#include "MessageListFile.h"
 #include "platform/app/ApplicationDelegate.h"
 #include "platform/net/MQTTClient.h"
 #include "platform/ui/views/Window.h"
@@ -34,8 +35,6 @@ public:
     // The push service's keys.
     static inline const QString kPushAppKey = QStringLiteral("3e91c0b5d27a64f8e0c15d93");
     static inline const QString kPushChannel = QStringLiteral("Publish channel");
-    // The message list file in Documents.
-    static inline const QString kMessageListFileName = QStringLiteral("firstPageNotificationMsg.plist");
     // The top banner: slides in over 0.2 s, stays 2 s, slides out over 4 s; 20 points high.
     static constexpr double kBannerSlideIn = 0.2;
     static constexpr double kBannerStay = 2.0;
@@ -156,8 +155,9 @@ public:
 
     // --- the message list file and the top banner ---
 
-    // The message list file: written whole and atomically; read as the stored list, or nothing
-    // when the file is missing or holds no list.
+    // The message list file ("firstPageNotificationMsg.plist" in Documents): written whole and
+    // atomically; read as the stored list, or nothing when the file is missing or holds no list.
+    // The delegate keeps the list once read (MessageListFile).
     bool writeFirstPageMsg(const QVariantList& messages);
     std::optional<QVariantList> getFirstPsgeNotificationMsg() const;
     static QString messageListFilePath();
@@ -213,4 +213,6 @@ protected:
     QPointer<MQTTClient> m_client;
     QString m_clientID;
     std::function<void(const QVariant&)> m_payOutResult;
+    // Reading the list keeps it: changed by the const read.
+    mutable MessageListFile m_messageListFile;
 };

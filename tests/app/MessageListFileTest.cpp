@@ -1,13 +1,23 @@
+#include "LaunchFixture.h"
 #include "app/AppDelegate.h"
+#include "mall/home/LSViewController.h"
+#include "platform/foundation/DataRoot.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Timer.h"
+#include "platform/services/PushClient.h"
 #include "support/TestSupport.h"
+#include "ui/CycleNotificationView.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <atomic>
 #include <csignal>
+#include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
+
+using namespace LaunchTest;
 
 namespace {
 const int kKeptEntries = 40;
@@ -16,6 +26,82 @@ QVariantMap alarm(int number) {
     // Long texts, so that most of the child's time goes into writing the file.
     const QString text = QStringLiteral("报警 %1 ").arg(number) + QString(3000, QChar(u'烟'));
     return {{"aps", QVariantMap{{"alert", text}}}, {"type", "9"}};
+}
+
+QVariantMap entry(const QString& text, const QString& kind) {
+    return {{"msg", text}, {"type", kind}};
+}
+
+QVariantList storedList() {
+    return PropertyList::readFile(AppDelegate::messageListFilePath()).toList();
+}
+
+// The opens of one file, as the system reports them to a watch on its folder: a read of the
+// message list file opens it, a write opens a new file that then takes its place.
+class FileOpens final {
+public:
+    explicit FileOpens(const QString& path)
+        : m_name(QFileInfo(path).fileName())
+        , m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        m_watching =
+            m_fd >= 0 &&
+            inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(path).path()).constData(), IN_OPEN) >= 0;
+    }
+    ~FileOpens() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FileOpens(const FileOpens&) = delete;
+    FileOpens& operator=(const FileOpens&) = delete;
+
+    bool watching() const { return m_watching; }
+    // The opens reported so far, or -1 when the system dropped reports.
+    int count() {
+        alignas(inotify_event) char buffer[64 * 1024];
+        ssize_t got = 0;
+        while ((got = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (const char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->mask & IN_Q_OVERFLOW) m_overflowed = true;
+                if (event->len > 0 && QFile::decodeName(event->name) == m_name) ++m_opens;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return m_overflowed ? -1 : m_opens;
+    }
+
+private:
+    QString m_name;
+    int m_fd;
+    bool m_watching = false;
+    bool m_overflowed = false;
+    int m_opens = 0;
+};
+
+// The app launched and in front, ready for push messages, with the home tab on screen.
+LSViewController* launchedInFront() {
+    Timer::setRate(20);
+    AppDelegate* delegate = launch();
+    if (!delegate) return nullptr;
+    UIApplication::shared()->transitionTo(UIApplication::State::Active);
+    if (!QTest::qWaitFor(
+            [delegate] { return !delegate->launchImaView() && PushClient::shared()->canReceive(); }))
+        return nullptr;
+    auto* tab = qobject_cast<NavigationController*>(delegate->tabbarVC()->viewControllers().value(0));
+    return tab ? qobject_cast<LSViewController*>(tab->viewControllers().value(0)) : nullptr;
+}
+
+// Delivers messages in front, one after another, and waits until the app has taken them all.
+bool deliverInFront(const QList<QVariantMap>& payloads) {
+    PushClient* push = PushClient::shared();
+    const qsizetype answered = push->presentationAnswers().size();
+    for (const QVariantMap& payload : payloads)
+        if (!push->deliver(payload, PushClient::Delivery::Foreground)) return false;
+    return QTest::qWaitFor([&] { return push->presentationAnswers().size() == answered + payloads.size(); },
+                           30000);
+}
+
+QVariantMap pushMessage(const QString& kind, const QString& alert) {
+    return {{"aps", QVariantMap{{"alert", alert}}}, {"type", kind}};
 }
 } // namespace
 
@@ -66,6 +152,55 @@ private Q_SLOTS:
             AppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList());
         QCOMPARE(after.size(), list.size() + 1);
         QCOMPARE(after.last().toMap().value("msg").toString(), QStringLiteral("停水通知"));
+    }
+
+    // A flood of messages in front, over a long list stored by an earlier run, with the home tab's
+    // notice line on screen: no message reads the list file again, and the file ends up holding
+    // every listed message, in order, exactly as the whole list is written.
+    void floodOfMessagesNeverReadsTheFileAgain() {
+        QVariantList expected;
+        for (int i = 0; i < 1000; ++i)
+            expected << entry(QStringLiteral("水费已出账 %1").arg(i), QStringLiteral("8"));
+        QVERIFY(PropertyList::writeFile(AppDelegate::messageListFilePath(), expected));
+        LSViewController* home = launchedInFront();
+        QVERIFY(home);
+        QTRY_VERIFY(home->nitifiCenterView() && home->nitifiCenterView()->firstLabel());
+
+        FileOpens opens(AppDelegate::messageListFilePath());
+        QVERIFY(opens.watching());
+        const QStringList kinds{"9", "0", "7", "2", "10", "8"}; // "7" is not listed
+        QList<QVariantMap> flood;
+        for (int i = 0; i < 300; ++i) {
+            const QString kind = kinds.at(i % kinds.size());
+            const QString alert = QStringLiteral("消息 %1").arg(i);
+            flood << pushMessage(kind, alert);
+            if (kind != QLatin1String("7")) expected << entry(alert, kind);
+        }
+        QVERIFY(deliverInFront(flood));
+
+        QCOMPARE(opens.count(), 0);
+        QFile file(AppDelegate::messageListFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), PropertyList::toXml(expected));
+        QCOMPARE(AppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()), expected);
+        // The notice line holds the list as it is now.
+        QCOMPARE(home->nitifiCenterView()->textArry(), expected);
+    }
+
+    // A list file put in place from outside the app is the list the next message joins.
+    void fileReplacedFromOutsideIsReadAgain() {
+        QVERIFY(launchedInFront());
+        QVERIFY(deliverInFront({pushMessage("9", QStringLiteral("门磁报警"))}));
+        QCOMPARE(storedList(), QVariantList{entry(QStringLiteral("门磁报警"), QStringLiteral("9"))});
+
+        const QVariantList outside{entry(QStringLiteral("停水通知"), QStringLiteral("0")),
+                                   entry(QStringLiteral("报修已受理"), QStringLiteral("2"))};
+        QVERIFY(PropertyList::writeFile(AppDelegate::messageListFilePath(), outside));
+        QVERIFY(deliverInFront({pushMessage("8", QStringLiteral("系统升级"))}));
+        const QVariantList expected = QVariantList(outside)
+                                      << entry(QStringLiteral("系统升级"), QStringLiteral("8"));
+        QCOMPARE(storedList(), expected);
+        QCOMPARE(AppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()), expected);
     }
 };
 

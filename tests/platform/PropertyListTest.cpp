@@ -147,6 +147,54 @@ private Q_SLOTS:
         if (written && value.typeId() == QMetaType::QString)
             QVERIFY(!read.toMap().value(QStringLiteral("village")).toString().isNull());
     }
+
+    // An item appended to the bytes of a list gives the bytes of the whole list, as toXml()
+    // writes them; bytes that toXml() did not make of a list, and an item that cannot be written,
+    // are left as they were.
+    void appendingGivesTheWholeListsBytes_data() {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QVariant>("item");
+        QTest::addColumn<QByteArray>("after"); // empty: refused, the bytes unchanged
+        const QVariantMap entry{{QStringLiteral("msg"), QStringLiteral("烟雾报警 <3 & \"x\"")},
+                                {QStringLiteral("type"), QStringLiteral("9")}};
+        const QVariantMap other{{QStringLiteral("msg"), QStringLiteral("停水通知")},
+                                {QStringLiteral("type"), QStringLiteral("0")}};
+        const auto appended = [](const QVariantList& list, const QVariant& item) {
+            return QVariantList(list) << item;
+        };
+        const auto row = [&](const char* name, const QVariantList& list, const QVariant& item) {
+            QTest::newRow(name) << PropertyList::toXml(list) << item
+                                << PropertyList::toXml(appended(list, item));
+        };
+        row("to an empty list", {}, entry);
+        row("to one entry", {other}, entry);
+        row("to several entries", {other, entry, other}, entry);
+        row("to a list ending in an empty list", {other, QVariantList()}, entry);
+        row("a text written with escapes", {other},
+            QVariantMap{{QStringLiteral("msg"),
+                         QString(QStringLiteral("门磁\r报警") + QChar(0xD800) + QChar(0x01))}});
+        row("an item holding lists and dictionaries", {other},
+            QVariantList{QVariantList(), QVariantMap(), QVariantList{entry, 7, true}});
+        row("an empty list", {other}, QVariantList());
+        QVariant deep = QStringLiteral("bottom");
+        for (int i = 0; i < PropertyList::MaxDepth - 2; ++i)
+            deep = QVariantList{deep};
+        row("as deep as a reader takes", {other}, deep);
+        QTest::newRow("one level deeper")
+            << PropertyList::toXml(QVariantList{other}) << QVariant(QVariantList{deep}) << QByteArray();
+        QTest::newRow("a dictionary") << PropertyList::toXml(other) << QVariant(entry) << QByteArray();
+        QByteArray otherWriter = PropertyList::toXml(QVariantList{other});
+        otherWriter.replace('\t', "    ");
+        QTest::newRow("a list another writer made") << otherWriter << QVariant(entry) << QByteArray();
+    }
+    void appendingGivesTheWholeListsBytes() {
+        QFETCH(QByteArray, before);
+        QFETCH(QVariant, item);
+        QFETCH(QByteArray, after);
+        QByteArray xml = before;
+        QCOMPARE(PropertyList::appendToArrayXml(xml, item), !after.isEmpty());
+        QCOMPARE(xml, after.isEmpty() ? before : after);
+    }
 };
 
 NW_TEST(PropertyListTest)

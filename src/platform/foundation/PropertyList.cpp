@@ -328,6 +328,29 @@ QVariant PropertyList::fromXml(const QByteArray& xml, bool* ok) {
     return good ? result : QVariant();
 }
 
+bool PropertyList::appendToArrayXml(QByteArray& arrayXml, const QVariant& item) {
+    // toXml() writes each item of a list on lines of its own, at the same depth whatever stands
+    // before or after it: the lines of a list of this item alone are those that go at the end.
+    static const QByteArray emptyList = toXml(QVariantList());
+    static const QByteArray start = QByteArrayLiteral("<array>");
+    static const QByteArray end = QByteArrayLiteral("</array>");
+    bool ok = false;
+    const QByteArray single = toXml(QVariantList{item}, &ok);
+    if (!ok) return false;
+    if (arrayXml == emptyList) {
+        arrayXml = single;
+        return true;
+    }
+    const qsizetype itemStart = single.indexOf(start) + start.size();
+    const qsizetype itemEnd = single.lastIndexOf('\n', single.lastIndexOf(end));
+    const QByteArrayView tail = QByteArrayView(single).sliced(itemEnd);
+    if (!arrayXml.endsWith(tail) || !arrayXml.startsWith(QByteArrayView(single).first(itemStart)))
+        return false;
+    arrayXml.chop(tail.size());
+    arrayXml.append(QByteArrayView(single).sliced(itemStart));
+    return true;
+}
+
 QVariant PropertyList::readFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -347,6 +370,11 @@ bool PropertyList::writeFile(const QString& path, const QVariant& root,
                        .arg(path));
         return false;
     }
+    return writeXmlFile(path, xml, permissions);
+}
+
+bool PropertyList::writeXmlFile(const QString& path, const QByteArray& xml,
+                                std::optional<QFileDevice::Permissions> permissions) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;

@@ -26,6 +26,11 @@ public:
     // An invalid QVariant, and *ok false, when the bytes are not a well-formed property list.
     static QVariant fromXml(const QByteArray& xml, bool* ok = nullptr);
 
+    // Appends `item` to `arrayXml`, the bytes toXml() made of a list, writing only the new item:
+    // afterwards they equal toXml() of the list with the item at its end. False, with the bytes
+    // unchanged, when the item cannot be written or the bytes are not toXml() of a list.
+    static bool appendToArrayXml(QByteArray& arrayXml, const QVariant& item);
+
     // A missing file reads as an invalid QVariant; a malformed one too, with a log line.
     static QVariant readFile(const QString& path);
     // Writes atomically: a crash during the write leaves the previous file. A tree that toXml()
@@ -34,4 +39,7 @@ public:
     // gets the umask's and a replaced one keeps its own.
     static bool writeFile(const QString& path, const QVariant& root,
                           std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+    // Writes bytes that toXml() made, atomically, as writeFile() does.
+    static bool writeXmlFile(const QString& path, const QByteArray& xml,
+                             std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 };

@@ -1,0 +1,160 @@
+// A flood of push messages arriving while the app is in front, with the home tab's notice line on
+// screen: each message goes through the push router, is counted, joins the message list file, and
+// the notice line follows the list ("SCROLLDISPLAY"); a device alarm also shows the top banner.
+// Prints the time per message (wall and main-thread CPU, medians) with 1,000 and with 6,000
+// messages stored, for device alarms and for notices, then what the message list file alone costs
+// at each size: reading it back, turning the list into XML, and writing it (XML, atomically,
+// synced to disk).
+//
+//   build/bench/nestwick-bench-push-flood [messages]      (default 200 of each kind at each size)
+//
+// The data root is a new folder under the system's temporary folder: the figures of the write
+// depend on that file system.
+#include "Median.h"
+#include "app/AppDelegate.h"
+#include "app/AppScenes.h"
+#include "mall/home/LSViewController.h"
+#include "platform/app/Bundle.h"
+#include "platform/foundation/DataRoot.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/views/Window.h"
+#include "shell/MLNavigationController.h"
+#include "sim/LoopbackEndpoints.h"
+#include "store/NotificationNames.h"
+#include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace {
+constexpr int kStoredSizes[] = {1000, 6000};
+constexpr int kFileRounds = 20;
+
+// An alarm's text as the gateways send them: some 0.8 MB of list file at 6,000 entries.
+QString alarmText(int number) {
+    return QStringLiteral("1单元101室 客厅烟雾报警 %1").arg(number, 5, 10, QLatin1Char('0'));
+}
+
+QVariantMap pushPayload(const QString& kind, int number) {
+    return {{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), alarmText(number)}}},
+            {QStringLiteral("type"), kind}};
+}
+
+QVariantList storedAlarms(int count) {
+    QVariantList list;
+    for (int i = 0; i < count; ++i)
+        list << QVariantMap{{QStringLiteral("msg"), alarmText(i)},
+                            {QStringLiteral("type"), QStringLiteral("9")}};
+    return list;
+}
+
+double medianMs(const std::vector<qint64>& nanoseconds) {
+    return median(nanoseconds) / 1e6;
+}
+
+qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+struct Figures {
+    double wall = 0; // median ms
+    double cpu = 0;  // median ms of the main thread's CPU time
+};
+
+Figures timed(int rounds, const std::function<void()>& step) {
+    std::vector<qint64> wall;
+    std::vector<qint64> cpu;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer clock;
+        const qint64 cpuBefore = threadCpuNs();
+        clock.start();
+        step();
+        wall.push_back(clock.nsecsElapsed());
+        cpu.push_back(threadCpuNs() - cpuBefore);
+    }
+    return {medianMs(wall), medianMs(cpu)};
+}
+
+// The home tab's page in the delegate's window, with a village chosen and the guide seen, so that
+// its notice line follows the list file.
+Window* showHomePage(AppDelegate* delegate) {
+    UserDefaults::standardUserDefaults()->setObject(Bundle::mainBundle()->shortVersionString(),
+                                                    UserDefaultsKeys::LoginMsg);
+    UserInfoHelper::share()->saveSelectVillageDic(
+        {{"vid", "101"}, {"des", "栖木花园"}, {"lat", QString()}, {"lng", QString()}});
+    auto* window = new Window;
+    delegate->setWindow(window);
+    window->setRootViewController(new MLNavigationController(new LSViewController));
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}); // no log lines
+    QApplication app(argc, argv);
+    const int messages = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;
+
+    QTemporaryDir home;
+    DataRoot::setPath(home.path());
+    LoopbackEndpoints::apply(LoopbackEndpoints::OwnPorts::PickedAtBind);
+    registerAllScenes();
+    AppDelegate* delegate = AppDelegate::shared();
+    Window* window = showHomePage(delegate);
+    UserDefaults::standardUserDefaults()->setObject(QStringLiteral("1"), UserDefaultsKeys::IsPushFromActive);
+
+    std::printf("push messages in front, home page on screen, %d of each kind at each size\n", messages);
+    std::printf("  %-10s %7s %9s %12s %12s\n", "kind", "stored", "file", "wall ms", "CPU ms");
+    const struct {
+        const char* name;
+        QString kind;
+    } kinds[] = {{"alarm", QStringLiteral("9")}, {"notice", QStringLiteral("0")}};
+    int number = 0;
+    for (const auto& kind : kinds) {
+        for (const int stored : kStoredSizes) {
+            delegate->writeFirstPageMsg(storedAlarms(stored));
+            NotificationCenter::defaultCenter()->post(NotificationNames::ScrollDisplay);
+            QCoreApplication::processEvents();
+            const qint64 fileBytes = QFileInfo(PVAppDelegate::messageListFilePath()).size();
+            const Figures perMessage = timed(messages, [&] {
+                delegate->pushCancle(pushPayload(kind.kind, number++));
+                QCoreApplication::processEvents();
+            });
+            if (delegate->getFirstPsgeNotificationMsg().value_or(QVariantList()).size() !=
+                stored + messages) {
+                std::fprintf(stderr, "the list file does not hold every message\n");
+                return 1;
+            }
+            std::printf("  %-10s %7d %6.0f kB %12.2f %12.2f\n", kind.name, stored, fileBytes / 1000.0,
+                        perMessage.wall, perMessage.cpu);
+            qDeleteAll(window->findChildren<QWidget*>(QStringLiteral("topBanner")));
+        }
+    }
+
+    std::printf("the message list file alone, %d rounds (wall ms, medians)\n", kFileRounds);
+    std::printf("  %-7s %12s %12s %12s\n", "stored", "read", "to XML", "write");
+    const QString path = PVAppDelegate::messageListFilePath();
+    for (const int stored : kStoredSizes) {
+        const QVariantList list = storedAlarms(stored);
+        const Figures write = timed(kFileRounds, [&] { PropertyList::writeFile(path, list); });
+        const Figures read = timed(kFileRounds, [&] { PropertyList::readFile(path); });
+        const Figures xml = timed(kFileRounds, [&] { PropertyList::toXml(list); });
+        std::printf("  %-7d %12.2f %12.2f %12.2f\n", stored, read.wall, xml.wall, write.wall);
+    }
+    delete window;
+    return 0;
+}
