@@ -2,11 +2,11 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
+#include "sim/SimListener.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -22,8 +22,10 @@ MqttBrokerSim::~MqttBrokerSim() {
 
 bool MqttBrokerSim::listen(quint16 port) {
     delete m_server;
-    m_server = new QTcpServer(this);
-    connect(m_server, &QTcpServer::newConnection, this, &MqttBrokerSim::accept);
+    m_server = new SimListener(this);
+    m_server->setTls(m_tls);
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &MqttBrokerSim::accept);
+    connect(m_server, &SimListener::handshakeFailed, this, &MqttBrokerSim::changed);
     if (!m_server->listen(QHostAddress::LocalHost, port)) return false;
     m_port = m_server->serverPort();
     return true;
@@ -212,6 +214,14 @@ bool MqttBrokerSim::waitForPublished(int count, int timeoutMs) {
 
 bool MqttBrokerSim::waitForConnectedClients(int count, int timeoutMs) {
     return waitUntil([this, count] { return connectedClients().size() >= count; }, timeoutMs);
+}
+
+int MqttBrokerSim::failedHandshakes() const {
+    return m_server ? m_server->failedHandshakes() : 0;
+}
+
+bool MqttBrokerSim::waitForFailedHandshakes(int count, int timeoutMs) {
+    return waitUntil([this, count] { return failedHandshakes() >= count; }, timeoutMs);
 }
 
 void MqttBrokerSim::log(const QString& line) const {

@@ -6,10 +6,11 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QString>
 
-class QTcpServer;
 class QTcpSocket;
+class SimListener;
 
 // The MQTT broker of the smart-home cloud on 127.0.0.1, for tests, the benchmark and the sandbox:
 // MQTT 3.1 (and 3.1.1), QoS 0 and 1, no sessions. It accepts any client id, the long
@@ -17,7 +18,7 @@ class QTcpSocket;
 // late), records every CONNECT, SUBSCRIBE and PUBLISH, and pushes PUBLISH packets to a client
 // whether or not it subscribed. A command a client publishes goes to the gateway script; the
 // answer comes back as a PUBLISH on the client's own id. It can drop every connection and refuse
-// new ones.
+// new ones. It can speak TLS, and counts the handshakes that failed.
 class MqttBrokerSim final : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +33,8 @@ public:
     explicit MqttBrokerSim(QObject* parent = nullptr);
     ~MqttBrokerSim() override;
 
+    // TLS with this server configuration (certificate chain and key); set before listen().
+    void setTls(const QSslConfiguration& configuration) { m_tls = configuration; }
     // Listens on 127.0.0.1; port 0 picks a free one.
     bool listen(quint16 port = 0);
     quint16 port() const { return m_port; }
@@ -72,6 +75,9 @@ public:
     bool waitForConnects(int count, int timeoutMs = 5000);
     bool waitForPublished(int count, int timeoutMs = 5000);
     bool waitForConnectedClients(int count, int timeoutMs = 5000);
+    // TLS handshakes that failed (the connection was dropped before any packet).
+    int failedHandshakes() const;
+    bool waitForFailedHandshakes(int count, int timeoutMs = 5000);
 
 Q_SIGNALS:
     void changed();
@@ -91,7 +97,8 @@ private:
     bool waitUntil(const std::function<bool()>& done, int timeoutMs);
     void log(const QString& line) const;
 
-    QTcpServer* m_server = nullptr;
+    SimListener* m_server = nullptr;
+    QSslConfiguration m_tls;
     quint16 m_port = 0;
     quint8 m_connackCode = 0;
     double m_connackDelay = 0;

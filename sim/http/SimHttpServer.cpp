@@ -1,12 +1,12 @@
 #include "sim/http/SimHttpServer.h"
 
 #include "platform/foundation/Log.h"
+#include "sim/SimListener.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <deque>
@@ -667,8 +667,8 @@ QByteArray SimHttpServer::Connection::serialize(const Pending& pending) const {
 
 SimHttpServer::SimHttpServer(QObject* parent)
     : QObject(parent)
-    , m_listener(new QTcpServer(this)) {
-    connect(m_listener, &QTcpServer::newConnection, this, &SimHttpServer::acceptConnections);
+    , m_listener(new SimListener(this)) {
+    connect(m_listener, &QTcpServer::pendingConnectionAvailable, this, &SimHttpServer::acceptConnections);
 }
 
 SimHttpServer::~SimHttpServer() {
@@ -692,8 +692,14 @@ quint16 SimHttpServer::port() const {
     return m_listener->serverPort();
 }
 
+void SimHttpServer::setTls(const QSslConfiguration& configuration) {
+    m_listener->setTls(configuration);
+}
+
 QString SimHttpServer::origin() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(m_listener->usesTls() ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(port());
 }
 
 QUrl SimHttpServer::url(const QString& pathAndQuery) const {

@@ -15,8 +15,9 @@
 #include <QVariant>
 #include <functional>
 
-class QTcpServer;
+class QSslConfiguration;
 class QTcpSocket;
+class SimListener;
 
 // What the simulator answers to one request. Besides a normal reply it can misbehave the ways
 // real servers do, so the app's failure paths run over real sockets.
@@ -85,7 +86,10 @@ public:
     bool listen(quint16 port = 0);
     bool isListening() const;
     quint16 port() const;
-    // "http://127.0.0.1:<port>"
+    // HTTPS with this server configuration (certificate chain and key) for the connections
+    // accepted from now on; a null configuration: plain HTTP again.
+    void setTls(const QSslConfiguration& configuration);
+    // "http://127.0.0.1:<port>" ("https://..." with TLS)
     QString origin() const;
     // origin() followed by a path with an optional query ("/ci/login?x=1").
     QUrl url(const QString& pathAndQuery) const;
@@ -136,7 +140,7 @@ private:
     void removeConnection(Connection* connection);
     SimResponse respond(const SimRequest& request);
 
-    QTcpServer* m_listener = nullptr;
+    SimListener* m_listener = nullptr;
     QHash<QString, Handler> m_routes; // key: method + ' ' + path
     Handler m_fallback;
     struct AfterHandling {

@@ -28,6 +28,7 @@ void AppDelegate::MQTTLoginServer() {
 MQTTClient* AppDelegate::makeMqttClient(const QString& clientID) {
     auto* client = new MQTTClient(clientID);
     client->setPort(EndpointTable::port(EndpointTable::Server::Mqtt));
+    client->setTls(EndpointTable::usesTls(EndpointTable::Server::Mqtt), EndpointTable::brokerCaFile());
     client->setKeepAlive(kKeepAliveSeconds);
     client->setCleanSession(true);
     client->setProtocolVersion(MQTTClient::ProtocolVersion::V31);

@@ -12,6 +12,8 @@ namespace {
 struct HostPort {
     QString host;
     quint16 port = 80;
+    bool tls = false;
+    QString caFile = {}; // the broker's: empty for the system's certificate store
 };
 
 constexpr EndpointTable::Server kServers[] = {
@@ -26,6 +28,8 @@ constexpr EndpointTable::Port kPorts[] = {
 };
 
 const QString kDoorModuleHostKey = QStringLiteral("doorModuleHost");
+const QString kSchemeKey = QStringLiteral("scheme");
+const QString kCaFileKey = QStringLiteral("caFile");
 
 struct Table {
     QHash<int, HostPort> servers;
@@ -87,10 +91,32 @@ quint16 EndpointTable::port(Server server) {
     return table().servers.value(int(server)).port;
 }
 
+bool EndpointTable::usesTls(Server server) {
+    return table().servers.value(int(server)).tls;
+}
+
+QString EndpointTable::scheme(Server server) {
+    return scheme(server, usesTls(server));
+}
+
+QString EndpointTable::scheme(Server server, bool tls) {
+    if (server == Server::Mqtt) return tls ? QStringLiteral("mqtts") : QStringLiteral("mqtt");
+    return tls ? QStringLiteral("https") : QStringLiteral("http");
+}
+
 QString EndpointTable::origin(Server server) {
     const HostPort hp = table().servers.value(int(server));
-    if (hp.port == 80) return QStringLiteral("http://") + hp.host;
-    return QStringLiteral("http://%1:%2").arg(hp.host).arg(hp.port);
+    const QString start = scheme(server) + QStringLiteral("://") + hp.host;
+    if (hp.port == (hp.tls ? 443 : 80)) return start;
+    return start + QStringLiteral(":%1").arg(hp.port);
+}
+
+QString EndpointTable::originWithPort(Server server) {
+    return scheme(server) + QStringLiteral("://%1:%2").arg(host(server)).arg(port(server));
+}
+
+QString EndpointTable::brokerCaFile() {
+    return table().servers.value(int(Server::Mqtt)).caFile;
 }
 
 quint16 EndpointTable::port(Port which) {
@@ -114,7 +140,17 @@ void EndpointTable::setDoorModuleHost(const QString& host) {
 }
 
 void EndpointTable::setServer(Server server, const QString& host, quint16 port) {
-    table().servers[int(server)] = {host, port};
+    HostPort& entry = table().servers[int(server)];
+    entry.host = host;
+    entry.port = port;
+}
+
+void EndpointTable::setTls(Server server, bool tls) {
+    table().servers[int(server)].tls = tls;
+}
+
+void EndpointTable::setBrokerCaFile(const QString& path) {
+    table().servers[int(Server::Mqtt)].caFile = path;
 }
 
 void EndpointTable::setPort(Port which, quint16 port) {
@@ -198,12 +234,25 @@ bool EndpointTable::load(const QString& path) {
                      int(current));
         return current;
     };
+    // A scheme is the role's plain or TLS one ("http" or "https"; the broker's "mqtt" or
+    // "mqtts"); any other value leaves the entry's scheme as it was.
+    auto tlsOr = [&path](const QJsonValue& value, Server s, bool current) {
+        if (value.isUndefined()) return current;
+        for (const bool tls : {false, true})
+            if (value == scheme(s, tls)) return tls;
+        qWarning("endpoint file %s: the scheme of %s is neither %s nor %s; kept %s", qPrintable(path),
+                 qPrintable(key(s)), qPrintable(scheme(s, false)), qPrintable(scheme(s, true)),
+                 qPrintable(scheme(s, current)));
+        return current;
+    };
     for (Server s : kServers) {
         const QJsonObject entry = root.value(key(s)).toObject();
         if (entry.isEmpty()) continue;
         HostPort& server = t.servers[int(s)];
-        server = {entry.value(QStringLiteral("host")).toString(server.host),
-                  portOr(entry.value(QStringLiteral("port")), key(s), server.port)};
+        server.host = entry.value(QStringLiteral("host")).toString(server.host);
+        server.port = portOr(entry.value(QStringLiteral("port")), key(s), server.port);
+        server.tls = tlsOr(entry.value(kSchemeKey), s, server.tls);
+        if (s == Server::Mqtt) server.caFile = entry.value(kCaFileKey).toString(server.caFile);
     }
     for (Port p : kPorts)
         if (root.contains(key(p))) t.ports[int(p)] = portOr(root.value(key(p)), key(p), t.ports[int(p)]);
@@ -215,9 +264,12 @@ bool EndpointTable::load(const QString& path) {
 
 bool EndpointTable::save(const QString& path) {
     QJsonObject root;
-    for (Server s : kServers)
-        root.insert(key(s),
-                    QJsonObject{{QStringLiteral("host"), host(s)}, {QStringLiteral("port"), port(s)}});
+    for (Server s : kServers) {
+        QJsonObject entry{
+            {QStringLiteral("host"), host(s)}, {QStringLiteral("port"), port(s)}, {kSchemeKey, scheme(s)}};
+        if (s == Server::Mqtt && !brokerCaFile().isEmpty()) entry.insert(kCaFileKey, brokerCaFile());
+        root.insert(key(s), entry);
+    }
     for (Port p : kPorts)
         root.insert(key(p), port(p));
     root.insert(kBroadcastKey, discoveryBroadcastAddress());

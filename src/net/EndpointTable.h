@@ -7,6 +7,10 @@
 // Where every server role, the home gateway and the door module are reached. Compiled-in
 // defaults point at the operator's hosts; tests override entries in-process and the sandbox
 // writes a file that the app reads when the environment variable NESTWICK_ENDPOINTS names it.
+//
+// Every role is plain by default ("http", the broker plain TCP "mqtt"); an entry may ask for TLS
+// ("https", the broker "mqtts"). Servers are then checked against the system's certificate store;
+// the broker's entry may name a file of CA certificates to check it against instead.
 class EndpointTable final {
 public:
     enum class Server {
@@ -34,8 +38,19 @@ public:
 
     static QString host(Server server);
     static quint16 port(Server server);
-    // "http://host:port" with no trailing slash (the port is left out when it is 80).
+    // Whether the role is reached over TLS.
+    static bool usesTls(Server server);
+    // The role's scheme: "http" or "https"; the broker's "mqtt" or "mqtts".
+    static QString scheme(Server server);
+    static QString scheme(Server server, bool tls);
+    // "http://host:port" (or "https://...") with no trailing slash; the port is left out when it
+    // is the scheme's own (80, 443).
     static QString origin(Server server);
+    // The same, always with the port.
+    static QString originWithPort(Server server);
+    // The PEM file of CA certificates the broker's certificate is checked against; empty: the
+    // system's certificate store.
+    static QString brokerCaFile();
 
     static quint16 port(Port port);
     static QString discoveryBroadcastAddress();
@@ -44,7 +59,10 @@ public:
     // The door module's address on its Wi-Fi network (its port is Port::DoorModule).
     static QString doorModuleHost();
 
+    // Host and port; the scheme stays as it was.
     static void setServer(Server server, const QString& host, quint16 port);
+    static void setTls(Server server, bool tls);
+    static void setBrokerCaFile(const QString& path);
     static void setPort(Port which, quint16 port);
     static void setDiscoveryBroadcastAddress(const QString& address);
     static void setListenAddress(const QString& address);
@@ -52,7 +70,9 @@ public:
 
     // Back to the compiled-in defaults, then the file named by NESTWICK_ENDPOINTS if set.
     static void reset();
-    // Reads a file written by save(); entries it does not name keep their value.
+    // Reads a file written by save(); entries it does not name keep their value, and so do the
+    // values an entry does not give. A server entry: {"host": ..., "port": ..., "scheme": ...},
+    // the broker's also "caFile".
     static bool load(const QString& path);
     static bool save(const QString& path);
 

@@ -18,9 +18,7 @@ QString ServerAddress::advertServer() {
 }
 
 QString ServerAddress::cloudServer() {
-    return QStringLiteral("http://%1:%2/")
-        .arg(EndpointTable::host(Server::Cloud))
-        .arg(EndpointTable::port(Server::Cloud));
+    return EndpointTable::originWithPort(Server::Cloud) + QLatin1Char('/');
 }
 
 QString ServerAddress::mallApiServer() {
@@ -32,9 +30,7 @@ QString ServerAddress::mallApiHost() {
 }
 
 QString ServerAddress::mallRestServer() {
-    return QStringLiteral("http://%1:%2")
-        .arg(EndpointTable::host(Server::MallRest))
-        .arg(EndpointTable::port(Server::MallRest));
+    return EndpointTable::originWithPort(Server::MallRest);
 }
 
 QString ServerAddress::imageServer() {

@@ -3,7 +3,8 @@
 #include <QString>
 
 // The base addresses of the server roles, made from the endpoint table at each call (so a test
-// or the sandbox that moves a role is followed at once).
+// or the sandbox that moves a role is followed at once). Each begins with its role's scheme:
+// "http://" below, or "https://" where the endpoint table asks for TLS.
 class ServerAddress final {
 public:
     static QString baseServer();      // base server origin + "/ci"

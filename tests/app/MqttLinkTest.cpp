@@ -14,6 +14,7 @@
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/RoleSimFixture.h"
+#include "support/TestCertificates.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -101,8 +102,28 @@ private Q_SLOTS:
     }
 
     // A command is published on the client id (QoS 0, no retain); the gateway's answer comes back
-    // as "MQTT" and ends the wait.
+    // as "MQTT" and ends the wait. So too over TLS, with a broker that the endpoint file names
+    // "mqtts", its certificate checked against the file's CA certificates.
+    void commandAndAnswer_data() {
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("plain TCP") << false;
+        QTest::newRow("TLS") << true;
+    }
     void commandAndAnswer() {
+        QFETCH(bool, tls);
+        if (tls) {
+            m_broker = std::make_unique<MqttBrokerSim>();
+            m_broker->setTls(TestCertificates::server());
+            QVERIFY(m_broker->listen());
+            const QString file = TestSupport::dataRoot() + QStringLiteral("/endpoints.json");
+            QVERIFY(TestSupport::writeFile(
+                file, QStringLiteral(R"({"mqtt": {"host": "127.0.0.1", "port": %1, "scheme": "mqtts", )"
+                                     R"("caFile": "%2"}})")
+                          .arg(m_broker->port())
+                          .arg(TestCertificates::writeAuthorityFile())
+                          .toUtf8()));
+            QVERIFY(EndpointTable::load(file));
+        }
         m_broker->script().setAnswer("HDD", GatewayAnswer::reply("HDD", "200", "开灯成功"));
         AppDelegate* delegate = launch();
         QTRY_VERIFY(delegate->bConnected());

@@ -1,4 +1,5 @@
 #include "net/EndpointTable.h"
+#include "net/ServerAddress.h"
 #include "platform/foundation/DataRoot.h"
 #include "support/TestSupport.h"
 
@@ -45,6 +46,85 @@ private Q_SLOTS:
         QCOMPARE(EndpointTable::port(EndpointTable::Server::Web), expected < 0 ? before : quint16(expected));
         QCOMPARE(EndpointTable::port(EndpointTable::Port::DoorModule),
                  expected < 0 ? doorBefore : quint16(expected));
+    }
+
+    // An entry may give its scheme: "https" for a server role, "mqtts" for the broker. A file
+    // without one reads as before (every role plain); a scheme that is not the role's is refused
+    // and the role stays as it was. The port is left out of an origin where it is the scheme's
+    // own.
+    void schemes_data() {
+        QTest::addColumn<QByteArray>("serverScheme"); // JSON of the servers' "scheme"; empty: none
+        QTest::addColumn<QByteArray>("brokerScheme");
+        QTest::addColumn<int>("basePort");
+        QTest::addColumn<int>("refused");    // schemes refused with a warning
+        QTest::addColumn<QString>("base");   // ServerAddress::baseServer()
+        QTest::addColumn<QString>("scheme"); // of the cloud and mall REST servers
+        QTest::addColumn<bool>("brokerTls");
+        const QByteArray none;
+        QTest::newRow("none, as before") << none << none << 80 << 0 << "http://127.0.0.2/ci"
+                                         << "http" << false;
+        QTest::newRow("plain") << QByteArray(R"("http")") << QByteArray(R"("mqtt")") << 8080 << 0
+                               << "http://127.0.0.2:8080/ci"
+                               << "http" << false;
+        QTest::newRow("TLS") << QByteArray(R"("https")") << QByteArray(R"("mqtts")") << 443 << 0
+                             << "https://127.0.0.2/ci"
+                             << "https" << true;
+        QTest::newRow("TLS on port 80")
+            << QByteArray(R"("https")") << none << 80 << 0 << "https://127.0.0.2:80/ci"
+            << "https" << false;
+        QTest::newRow("plain on port 443") << none << none << 443 << 0 << "http://127.0.0.2:443/ci"
+                                           << "http" << false;
+        QTest::newRow("the other's scheme")
+            << QByteArray(R"("mqtts")") << QByteArray(R"("https")") << 80 << 4 << "http://127.0.0.2/ci"
+            << "http" << false;
+        QTest::newRow("no text") << QByteArray("true") << QByteArray("1") << 80 << 4 << "http://127.0.0.2/ci"
+                                 << "http" << false;
+    }
+    void schemes() {
+        QFETCH(QByteArray, serverScheme);
+        QFETCH(QByteArray, brokerScheme);
+        QFETCH(int, basePort);
+        QFETCH(int, refused);
+        QFETCH(QString, base);
+        QFETCH(QString, scheme);
+        QFETCH(bool, brokerTls);
+        auto entry = [](int port, const QByteArray& scheme) -> QByteArray {
+            QByteArray json = R"({"host": "127.0.0.2", "port": )" + QByteArray::number(port);
+            if (!scheme.isEmpty()) json += R"(, "scheme": )" + scheme;
+            return json + '}';
+        };
+        const QString path = DataRoot::filePath(QStringLiteral("endpoints.json"));
+        QVERIFY(TestSupport::writeFile(path, R"({"base": )" + entry(basePort, serverScheme) +
+                                                 R"(, "cloud": )" + entry(3013, serverScheme) +
+                                                 R"(, "mallRest": )" + entry(7020, serverScheme) +
+                                                 R"(, "mqtt": )" + entry(3015, brokerScheme) + "}"));
+        for (int i = 0; i < refused; ++i)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("the scheme of .*; kept (http|mqtt)$")));
+        QVERIFY(EndpointTable::load(path));
+        QCOMPARE(ServerAddress::baseServer(), base);
+        QCOMPARE(ServerAddress::cloudServer(), scheme + QStringLiteral("://127.0.0.2:3013/"));
+        QCOMPARE(ServerAddress::mallRestServer(), scheme + QStringLiteral("://127.0.0.2:7020"));
+        QCOMPARE(EndpointTable::usesTls(EndpointTable::Server::Mqtt), brokerTls);
+        QCOMPARE(EndpointTable::port(EndpointTable::Server::Mqtt), quint16(3015));
+    }
+
+    // What the sandbox writes the app reads back: schemes and the broker's CA file.
+    void schemesSavedAndRead() {
+        EndpointTable::setTls(EndpointTable::Server::MallApi, true);
+        EndpointTable::setTls(EndpointTable::Server::Mqtt, true);
+        EndpointTable::setBrokerCaFile(QStringLiteral("/etc/nestwick/broker-ca.pem"));
+        const QString mallApi = EndpointTable::origin(EndpointTable::Server::MallApi);
+        QVERIFY(mallApi.startsWith(QLatin1String("https://127.0.0.1:")));
+        const QString path = DataRoot::filePath(QStringLiteral("endpoints.json"));
+        QVERIFY(EndpointTable::save(path));
+        EndpointTable::reset();
+        QVERIFY(!EndpointTable::usesTls(EndpointTable::Server::Mqtt));
+        QVERIFY(EndpointTable::load(path));
+        QCOMPARE(EndpointTable::origin(EndpointTable::Server::MallApi), mallApi);
+        QVERIFY(!EndpointTable::usesTls(EndpointTable::Server::Base));
+        QVERIFY(EndpointTable::usesTls(EndpointTable::Server::Mqtt));
+        QCOMPARE(EndpointTable::brokerCaFile(), QStringLiteral("/etc/nestwick/broker-ca.pem"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <atomic>
@@ -29,6 +30,20 @@ void initLibrary() {
     static std::once_flag once;
     std::call_once(once, [] { mosquitto_lib_init(); });
 }
+
+// TLS with the broker's certificate checked against the CA file, or the system's store; its host
+// name is checked too (libmosquitto does unless told otherwise).
+bool setUpTls(mosquitto* mosq, const QString& caFile) {
+    const QByteArray file = QFile::encodeName(caFile);
+    const int rc = file.isEmpty()
+                       ? mosquitto_int_option(mosq, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
+                       : mosquitto_tls_set(mosq, file.constData(), nullptr, nullptr, nullptr, nullptr);
+    if (rc != MOSQ_ERR_SUCCESS)
+        Log::write(QStringLiteral("MQTT TLS with %1 cannot be set up: %2")
+                       .arg(file.isEmpty() ? QStringLiteral("the system's certificates") : caFile,
+                            QString::fromUtf8(mosquitto_strerror(rc))));
+    return rc == MOSQ_ERR_SUCCESS;
+}
 } // namespace
 
 // The state the client shares with its network thread. The thread holds its own reference, so a
@@ -42,6 +57,8 @@ struct MQTTClient::Link {
     int keepAlive = 60;
     bool cleanSession = true;
     ProtocolVersion version = ProtocolVersion::V31;
+    bool tls = false;
+    QString caFile; // empty: the system's certificate store
     int reconnectDelay = 1;
     int reconnectMax = 1;
     bool backoff = false;
@@ -314,6 +331,12 @@ void MQTTClient::setProtocolVersion(ProtocolVersion version) {
     m_link->version = version;
 }
 
+void MQTTClient::setTls(bool enabled, const QString& caFile) {
+    const std::lock_guard<std::mutex> guard(m_link->mutex);
+    m_link->tls = enabled;
+    m_link->caFile = caFile;
+}
+
 void MQTTClient::setReconnectDelay(int delay, int maximum, bool exponentialBackoff) {
     const std::lock_guard<std::mutex> guard(m_link->mutex);
     m_link->reconnectDelay = std::max(delay, 1);
@@ -332,6 +355,11 @@ void MQTTClient::connectToHost(const QString& host, ConnectionHandler completion
             return;
         }
         mosquitto_int_option(m_link->mosq, MOSQ_OPT_PROTOCOL_VERSION, int(m_link->version));
+        if (m_link->tls && !setUpTls(m_link->mosq, m_link->caFile)) {
+            // Never plain in place of TLS.
+            mosquitto_destroy(std::exchange(m_link->mosq, nullptr));
+            return;
+        }
         mosquitto_threaded_set(m_link->mosq, true);
         mosquitto_connect_callback_set(m_link->mosq, &Link::connectCallback);
         mosquitto_disconnect_callback_set(m_link->mosq, &Link::disconnectCallback);

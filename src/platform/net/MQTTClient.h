@@ -60,6 +60,10 @@ public:
     void setKeepAlive(int seconds);
     void setCleanSession(bool clean);
     void setProtocolVersion(ProtocolVersion version);
+    // TLS on the connection: the broker's certificate must be valid for the host connected to and
+    // signed by a CA of the PEM file `caFile`, or of the system's certificate store when it is
+    // empty. A client whose TLS cannot be set up (no such file) does not connect at all.
+    void setTls(bool enabled, const QString& caFile = {});
     // Seconds before connecting again after a lost or failed connection: `delay` for the first
     // try, growing (doubling with exponential back-off, else by `delay` per try) up to `maximum`.
     void setReconnectDelay(int delay, int maximum, bool exponentialBackoff);
