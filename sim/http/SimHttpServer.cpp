@@ -293,7 +293,8 @@ SimHttpServer::Connection::Connection(SimHttpServer* server, QTcpSocket* socket,
     m_trickleTimer = new QTimer(this);
     m_trickleTimer->setTimerType(Qt::PreciseTimer);
     connect(m_trickleTimer, &QTimer::timeout, this, &Connection::trickleStep);
-    connect(socket, &QTcpSocket::bytesWritten, this, [this] {
+    connect(socket, &QTcpSocket::bytesWritten, this, [this](qint64 written) {
+        m_server->m_bytesWritten += written;
         if (m_endless) feedEndless();
     });
     connect(socket, &QTcpSocket::readyRead, this, &Connection::readAvailable);

@@ -128,6 +128,9 @@ public:
     // TCP connections accepted so far, and those still open.
     int connectionsAccepted() const { return m_connectionSerial; }
     int openConnections() const { return int(m_connections.size()); }
+    // Bytes handed to the system for sending so far, on every connection: the clients took at most
+    // this off the wire.
+    qint64 bytesWritten() const { return m_bytesWritten; }
 
 Q_SIGNALS:
     // After the request was recorded and its route ran, before the reply goes out.
@@ -152,4 +155,5 @@ private:
     QList<SimRequest> m_requests;
     QList<Connection*> m_connections;
     int m_connectionSerial = 0;
+    qint64 m_bytesWritten = 0;
 };

@@ -137,16 +137,20 @@ void RepairListCell::loadThumbnail(int position, const QString& name) {
     }
     const QUrl url = RepairRecord::photoUrl(name);
     Log::write(Log::url(url));
-    // Read and decoded on the global queue; the copy is cached and the photo shown on the main queue.
-    GlobalQueue::async([self, position, name, cacheName, url] {
-        QImage image;
-        image.loadFromData(UrlReader::read(url));
-        const QImage small = image.isNull() ? QImage()
-                                            : image.scaled(kThumbnailSide, kThumbnailSide,
-                                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        MainQueue::async([self, position, name, cacheName, image, small] {
-            if (!small.isNull()) UserAPI::cacheImageIntoFileWithName(cacheName, small);
-            if (self) self->showThumbnail(position, name, image);
+    // Read in the background, decoded on the global queue; the copy is cached and the photo shown on
+    // the main queue.
+    UrlReader::readInBackground(url, this, [self, position, name, cacheName](const QByteArray& data) {
+        GlobalQueue::async([self, position, name, cacheName, data] {
+            QImage image;
+            image.loadFromData(data);
+            const QImage small = image.isNull()
+                                     ? QImage()
+                                     : image.scaled(kThumbnailSide, kThumbnailSide, Qt::IgnoreAspectRatio,
+                                                    Qt::SmoothTransformation);
+            MainQueue::async([self, position, name, cacheName, image, small] {
+                if (!small.isNull()) UserAPI::cacheImageIntoFileWithName(cacheName, small);
+                if (self) self->showThumbnail(position, name, image);
+            });
         });
     });
 }

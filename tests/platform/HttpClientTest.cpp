@@ -7,9 +7,12 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QNetworkCookie>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -39,11 +42,67 @@ QVariantMap asTexts(const QVariantMap& fields) {
     return texts;
 }
 
+// What the system's socket buffers on loopback can take in between the server and a client that
+// has stopped reading.
+constexpr qint64 kLoopbackBufferBytes = 48LL * 1024 * 1024;
+
 quint16 closedPort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);
     return probe.serverPort(); // closed again when probe goes
 }
+
+// A SimHttpServer on a thread of its own, which sends as fast as the system takes the bytes whatever
+// the main thread does (one on the main thread sends only as fast as a client there reads).
+class ServerOnItsOwnThread final {
+public:
+    ServerOnItsOwnThread(const QString& path, const SimResponse& response) {
+        m_server->script(QStringLiteral("GET"), path, response);
+        m_server->moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            m_server, [this] { m_server->listen(); }, Qt::BlockingQueuedConnection);
+    }
+    ~ServerOnItsOwnThread() {
+        QMetaObject::invokeMethod(
+            m_server, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    // Asks the server on its thread and waits for the answer.
+    template <typename Result> Result ask(Result (SimHttpServer::*query)() const) {
+        Result result{};
+        QMetaObject::invokeMethod(
+            m_server, [&] { result = (m_server->*query)(); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+    // Holds the calling thread, which meanwhile handles none of its events, until the server has
+    // written `count` bytes or `timeoutMs` have passed; whether it got there.
+    bool holdUntilWritten(qint64 count, int timeoutMs) {
+        QSemaphore reached;
+        QTimer* watch = nullptr;
+        QMetaObject::invokeMethod(
+            m_server,
+            [&] {
+                watch = new QTimer(m_server);
+                QObject::connect(watch, &QTimer::timeout, m_server, [&] {
+                    if (m_server->bytesWritten() < count) return;
+                    watch->stop();
+                    reached.release();
+                });
+                watch->start(1);
+            },
+            Qt::BlockingQueuedConnection);
+        const bool got = reached.tryAcquire(1, timeoutMs);
+        QMetaObject::invokeMethod(
+            m_server, [&] { delete watch; }, Qt::BlockingQueuedConnection);
+        return got;
+    }
+
+private:
+    QThread m_thread;
+    SimHttpServer* m_server = new SimHttpServer;
+};
 
 } // namespace
 
@@ -431,6 +490,64 @@ private Q_SLOTS:
             QCOMPARE(next.reply.toByteArray(), QByteArray("{\"small\":true}"));
         else
             QCOMPARE(next.reply.toMap(), (QVariantMap{{QStringLiteral("small"), true}}));
+    }
+
+    // A length announced past the cap is refused as soon as the headers are in: the client does
+    // not wait for a body it would not take (here none ever comes, and there is no time-out).
+    void anAnnouncedLengthPastTheCapIsRefusedAtTheHeaders_data() {
+        QTest::addColumn<bool>("data");
+        QTest::newRow("JSON") << false;
+        QTest::newRow("bytes") << true;
+    }
+    void anAnnouncedLengthPastTheCapIsRefusedAtTheHeaders() {
+        QFETCH(bool, data);
+        const qint64 cap = data ? HttpClient::kMaximumDataBodyBytes : HttpClient::kMaximumJsonBodyBytes;
+        m_server->script(QStringLiteral("GET"), QStringLiteral("/big"),
+                         SimResponse::bytes({}, "application/json")
+                             .withHeader("Content-Length", QByteArray::number(cap + 1)));
+        HttpClient client(m_server->origin());
+        client.setTimeoutInterval(0);
+        if (data) client.setReplyFormat(HttpClient::ReplyFormat::Data);
+        Outcome outcome;
+        client.GET(QStringLiteral("big"), QVariant(), outcome.record());
+        QTRY_COMPARE(outcome.calls, 1);
+        QCOMPARE(outcome.error.code(), HttpError::kDataLengthExceedsMaximumCode);
+        QTRY_COMPARE(m_server->openConnections(), 0); // the client hung up
+    }
+
+    // However fast the server sends, and however long the main thread takes to read, the client
+    // takes little more than the cap off the wire: a length announced past it is refused at the
+    // headers, and a body without one waits in a bounded buffer and is cut off just past the cap.
+    // (What the system's socket buffers on loopback take in on the way comes on top.)
+    void aFastAnswerStopsNearTheCap_data() {
+        QTest::addColumn<bool>("data");
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("JSON, 200 MB announced") << false << true;
+        QTest::newRow("JSON, no length") << false << false;
+        QTest::newRow("bytes, 200 MB announced") << true << true;
+        QTest::newRow("bytes, no length") << true << false;
+    }
+    void aFastAnswerStopsNearTheCap() {
+        QFETCH(bool, data);
+        QFETCH(bool, announced);
+        const qint64 cap = data ? HttpClient::kMaximumDataBodyBytes : HttpClient::kMaximumJsonBodyBytes;
+        const qint64 bound = (announced ? 0 : cap) + kLoopbackBufferBytes;
+        SimResponse response = SimResponse::endless("application/json");
+        if (announced) response.withHeader("Content-Length", QByteArray::number(200 * 1024 * 1024));
+        ServerOnItsOwnThread server(QStringLiteral("/big"), response);
+        HttpClient client(server.ask(&SimHttpServer::origin));
+        client.setTimeoutInterval(0);
+        if (data) client.setReplyFormat(HttpClient::ReplyFormat::Data);
+        Outcome outcome;
+        client.GET(QStringLiteral("big"), QVariant(), outcome.record());
+        // The answer has begun; then the main thread is busy for a second (drawing, say).
+        QTRY_VERIFY(server.ask(&SimHttpServer::bytesWritten) > 0);
+        QVERIFY2(!server.holdUntilWritten(bound + 1, 1000), "the server sent past the bound meanwhile");
+        QTRY_COMPARE_WITH_TIMEOUT(outcome.calls, 1, 30000);
+        QCOMPARE(outcome.error.code(), HttpError::kDataLengthExceedsMaximumCode);
+        QTRY_COMPARE(server.ask(&SimHttpServer::openConnections), 0);
+        const qint64 sent = server.ask(&SimHttpServer::bytesWritten);
+        QVERIFY2(sent <= bound, qPrintable(QStringLiteral("%1 bytes sent").arg(sent)));
     }
 
     void answerWithinTheTimeOutSucceeds() {

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void rejectsMalformedRequests_data();
     void rejectsMalformedRequests();
     void destructionClosesEverything();
+    void countsTheBytesItWrites_data();
+    void countsTheBytesItWrites();
     void fixturePointsEndpointTableAtServer_data();
     void fixturePointsEndpointTableAtServer();
 
@@ -569,6 +571,26 @@ void SimHttpServerTest::rejectsMalformedRequests() {
     QVERIFY(waitFinished(reply));
     QCOMPARE(reply->readAll(), QByteArray("ok"));
     QCOMPARE(m_server->connectionsAccepted(), 2);
+}
+
+void SimHttpServerTest::countsTheBytesItWrites_data() {
+    QTest::addColumn<bool>("trickled");
+    QTest::newRow("in one piece") << false;
+    QTest::newRow("trickled") << true;
+}
+
+// Every byte of the answers counts, however it goes out: the count is what the client received.
+void SimHttpServerTest::countsTheBytesItWrites() {
+    QFETCH(bool, trickled);
+    SimResponse response = SimResponse::bytes(QByteArray(3000, 'b'), "application/octet-stream");
+    if (trickled) response.trickled(700, 1);
+    m_server->script("GET", "/bytes", response);
+    QCOMPARE(m_server->bytesWritten(), 0);
+    const QByteArray received =
+        exchange(m_server->port(), {"GET /bytes HTTP/1.1\r\nHost: t\r\n\r\n"
+                                    "GET /bytes HTTP/1.1\r\nConnection: close\r\n\r\n"});
+    QCOMPARE(received.count(QByteArray(3000, 'b')), 2);
+    QCOMPARE(m_server->bytesWritten(), received.size());
 }
 
 void SimHttpServerTest::destructionClosesEverything() {

@@ -1,9 +1,9 @@
 #include "HttpClient.h"
 
+#include "BoundedReply.h"
 #include "HttpCookieStorage.h"
 #include "HttpStartObserver.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/foundation/Timer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,7 +13,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRandomGenerator>
-#include <QTimer>
 
 namespace {
 
@@ -282,28 +281,11 @@ HttpTask* HttpClient::send(const QString& method, const QString& path, const QVa
     QNetworkReply* reply = start(method, request, inQuery ? QVariant() : parameters, files);
     task->m_reply = reply;
     m_tasks.append(task);
-    connect(reply, &QNetworkReply::finished, task, [this, task] { finish(task); });
-    // A body past the cap ends the request: a server cannot fill the memory.
+    // A time-out bounds the whole request, from here to the end of the answer, and a body past the
+    // cap ends it: a server can neither hold the request by trickling its answer nor fill the memory.
     const qint64 cap = m_replyFormat == ReplyFormat::Data ? kMaximumDataBodyBytes : kMaximumJsonBodyBytes;
-    connect(reply, &QNetworkReply::downloadProgress, task, [task, cap](qint64 received, qint64 total) {
-        if (!task->m_running || !task->m_reply || (received <= cap && total <= cap)) return;
-        task->m_tooLarge = true;
-        task->m_reply->abort();
-    });
-    if (m_timeoutInterval > 0) {
-        // The time-out bounds the whole request, from here to the end of the answer: a server that
-        // trickles its answer cannot keep the request waiting.
-        task->m_timer = new QTimer(task);
-        task->m_timer->setSingleShot(true);
-        task->m_timer->setTimerType(Qt::PreciseTimer);
-        task->m_timer->setInterval(Timer::answerMilliseconds(m_timeoutInterval));
-        connect(task->m_timer, &QTimer::timeout, task, [task] {
-            if (!task->m_running || !task->m_reply) return;
-            task->m_timedOut = true;
-            task->m_reply->abort();
-        });
-        task->m_timer->start();
-    }
+    task->m_answer = new BoundedReply(reply, cap, m_timeoutInterval);
+    connect(reply, &QNetworkReply::finished, task, [this, task] { finish(task); });
     HttpStartObserver::started(task);
     return task;
 }
@@ -369,7 +351,6 @@ void HttpClient::finish(HttpTask* task) {
     if (!task->m_running) return;
     task->m_running = false;
     m_tasks.removeOne(task);
-    if (task->m_timer) task->m_timer->stop();
     QNetworkReply* reply = task->m_reply;
     if (!reply) return;
     reply->disconnect(task);
@@ -382,13 +363,14 @@ void HttpClient::finish(HttpTask* task) {
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    const QByteArray body = task->m_answer->body();
+    const BoundedReply::Limit passed = task->m_answer->passed();
     QVariant object;
     HttpError error;
-    if (task->m_timedOut) {
+    if (passed == BoundedReply::Limit::Deadline) {
         error = HttpError(HttpError::Kind::TimedOut, HttpError::kTimedOutCode,
                           QStringLiteral("The request timed out."));
-    } else if (task->m_tooLarge) {
+    } else if (passed == BoundedReply::Limit::BodyCap) {
         // Qt keeps an aborted keep-alive connection for later requests, with the rest of the body
         // still on its way: hang up instead.
         m_network->clearConnectionCache();

@@ -41,10 +41,11 @@ class QNetworkRequest;
 //   door opening, an SMS code); on the wire those GETs and body-less DELETEs carry
 //   "Content-Length: 0". Other GETs may be sent again, as reads may.
 // - The time-out bounds the whole request, from sending it to the end of the answer, on the
-//   platform's timer rate; it aborts the request, which completes with HttpError::Kind::TimedOut
-//   (code -1001). An answer whose body grows past kMaximumJsonBodyBytes (kMaximumDataBodyBytes
-//   for ReplyFormat::Data) is cut off and completes with HttpError::Kind::Network
-//   (kDataLengthExceedsMaximumCode).
+//   platform's answer timer rate; it aborts the request, which completes with
+//   HttpError::Kind::TimedOut (code -1001). An answer whose announced length or body passes
+//   kMaximumJsonBodyBytes (kMaximumDataBodyBytes for ReplyFormat::Data) is refused at its headers
+//   or cut off as its body passes the cap, and completes with HttpError::Kind::Network
+//   (kDataLengthExceedsMaximumCode). Both limits are BoundedReply's.
 // - Completions run once per request, on the main thread, always after the call that started
 //   the request has returned: (decoded reply, no error) or (invalid QVariant, error).
 // - Cookies come from and go to HttpCookieStorage, which every client shares, unless the client is

@@ -9,8 +9,8 @@
 #include <QVariant>
 #include <functional>
 
+class BoundedReply;
 class QNetworkReply;
-class QTimer;
 
 // One request of an HttpClient, from the moment it is sent until its completion has run. The
 // client owns it and deletes it after the completion; hold it through a QPointer.
@@ -34,9 +34,7 @@ private:
     QUrl m_url;
     Completion m_completion;
     QPointer<QNetworkReply> m_reply;
-    QTimer* m_timer = nullptr;
+    BoundedReply* m_answer = nullptr; // the reply's child: valid while m_reply is
     bool m_running = true;
     bool m_cancelled = false;
-    bool m_timedOut = false;
-    bool m_tooLarge = false;
 };
