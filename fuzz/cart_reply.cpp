@@ -18,6 +18,9 @@
 #include <QLabel>
 
 namespace {
+// Inputs between two launches of the app (see Fuzz::relaunchEvery).
+constexpr int kInputsPerLaunch = 64;
+
 using Cart = Mall_ShopCarViewController::Cart;
 
 // The rows of the cart, as the table reuses them: one of each kind, for the process.
@@ -102,9 +105,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The app as a resident uses the cart, once: the reader reads only the reply and the village.
     static Rows* rows = [] {
         Fuzz::freshState();
+        Fuzz::keepRequestsOnLoopback();
         MallReplies::setUp();
         return new Rows;
     }();
+    // The rows' picture downloads end with the clients that started them.
+    Fuzz::relaunchEvery(kInputsPerLaunch);
     QVariant reply;
     if (!HttpClient::decodeBody(Fuzz::bytes(data, size), true, &reply)) return 0;
 

@@ -17,6 +17,9 @@
 #include "platform/net/HttpClient.h"
 
 namespace {
+// Inputs between two launches of the app (see Fuzz::relaunchEvery).
+constexpr int kInputsPerLaunch = 64;
+
 using Kind = Mall_orderListViewController::Kind;
 using Orders = Mall_orderListViewController::Orders;
 
@@ -128,9 +131,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The app as a resident uses the order list, once: the reader reads only the reply.
     static Rows* rows = [] {
         Fuzz::freshState();
+        Fuzz::keepRequestsOnLoopback();
         MallReplies::setUp();
         return new Rows;
     }();
+    // The rows' picture downloads end with the clients that started them.
+    Fuzz::relaunchEvery(kInputsPerLaunch);
     const QByteArray all = Fuzz::bytes(data, size);
     const int kind = quint8(all.at(0)) % 3;
     QVariant reply;
