@@ -1,9 +1,10 @@
 // The plain runner of a fuzz target, for builds without libFuzzer: CTest runs every target with it
 // on every change. Usage:
 //   fuzz_<target> [--runs N] [--seconds S] [--seed N] [--write-seeds FOLDER] [FILE|FOLDER...]
-// It runs the target's seeds, then the given inputs (files, or every file in a folder: a corpus or
-// a finding of tools/fuzz.sh), then N inputs (default 1000) made from the seeds by a mutator with a
-// fixed seed (default 1), stopping early after S seconds (default 30). Any failure aborts.
+// It runs the target's seeds, then the given inputs (files, or every file in a folder: a target's
+// corpus in fuzz/corpus, a corpus or a finding of tools/fuzz.sh), then N inputs (default 1000) made
+// from both by a mutator with a fixed seed (default 1), stopping early after S seconds (default
+// 30). Any failure aborts.
 #include "FuzzSupport.h"
 
 #include <QDir>
@@ -161,17 +162,19 @@ int main(int argc, char* argv[]) {
     const QList<QByteArray> seeds = Fuzz::seeds();
     for (const QByteArray& input : seeds)
         run(input);
-    qint64 given = 0;
+    // The given inputs (a target's corpus among them) are mutated too.
+    QList<QByteArray> pool = seeds;
     for (const QString& path : std::as_const(inputs)) {
         const QFileInfo info(path);
-        const QStringList files =
-            info.isDir() ? QStringList(QDir(path).entryList(QDir::Files)) : QStringList{info.fileName()};
+        const QStringList files = info.isDir() ? QStringList(QDir(path).entryList(QDir::Files, QDir::Name))
+                                               : QStringList{info.fileName()};
         for (const QString& name : files) {
-            run(readFile(info.isDir() ? QDir(path).filePath(name) : path));
-            ++given;
+            pool << readFile(info.isDir() ? QDir(path).filePath(name) : path);
+            run(pool.last());
         }
     }
-    Mutator mutator(seed, seeds);
+    const qsizetype given = pool.size() - seeds.size();
+    Mutator mutator(seed, pool);
     qint64 made = 0;
     for (; made < runs && clock.elapsed() < seconds * 1000; ++made)
         run(mutator.next());

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +73,12 @@ void setUp(int* argc, char*** argv) {
     DataRoot::setPath(root()->path());
 }
 
+void keepRequestsOnLoopback() {
+    // Port 1 (tcpmux) has no listener here: every connection through the proxy is refused.
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 1));
+}
+
 void freshState() {
     drainEvents();
     SingletonRegistry::resetAll();
@@ -87,8 +94,18 @@ void relaunch() {
     drainEvents();
 }
 
+void relaunchEvery(int inputs) {
+    static int calls = 0;
+    if (++calls % inputs == 0) relaunch();
+}
+
 QByteArray bytes(const uint8_t* data, size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+std::optional<Choice> choose(const uint8_t* data, size_t size, int kinds) {
+    if (size == 0) return std::nullopt;
+    return Choice{data[0] % 8 % kinds, bytes(data + 1, size - 1)};
 }
 
 void writeDataFile(const QString& relative, const QByteArray& content) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 // What every fuzz target shares. A target is one source file in fuzz/ that defines
 // LLVMFuzzerTestOneInput() and names its starting inputs with NW_FUZZ_SEEDS: inputs made by the
@@ -25,12 +26,27 @@ bool writeSeeds(const QString& folder);
 // Once per process: an application object on the offscreen platform, a data root of the
 // target's own, and the app's log lines silenced (NW_FUZZ_VERBOSE=1 keeps them).
 void setUp(int* argc, char*** argv);
+// Every request of the process goes to a proxy on loopback where nothing listens: a picture or
+// photo address that an input names (any host) is never looked up nor reached, and fails at once.
+void keepRequestsOnLoopback();
 // Before each input: an empty data root and every singleton reset, as at a first launch.
 void freshState();
 // Every singleton reset on the same data root, as at the next launch.
 void relaunch();
+// relaunch() at every `inputs`-th call, for a target that keeps the app between inputs: what the
+// inputs left running without an event loop to end it (a reused row's picture download) ends
+// there and cannot pile up.
+void relaunchEvery(int inputs);
 
 QByteArray bytes(const uint8_t* data, size_t size);
+// A target that reads several kinds of input takes a first byte that chooses the kind: its value
+// modulo 8 (so that the digits "0" to "7" that begin a corpus file choose 0 to 7), then modulo
+// `kinds`. None for an empty input.
+struct Choice {
+    int kind = 0;
+    QByteArray rest;
+};
+std::optional<Choice> choose(const uint8_t* data, size_t size, int kinds);
 // Writes `bytes` to the file at `relative` under the data root (folders made as needed).
 void writeDataFile(const QString& relative, const QByteArray& bytes);
 

@@ -1,20 +1,45 @@
-// The cart reply ("shoppingCarts") as the cart page reads it: the groups of merchants and of the
-// mall's own goods, their lines (GoodsCategory, GoodsModel), the line summaries and the cart count
-// (LSCartCount), and every row of the page shown. Whatever the body, nothing crashes, every row
-// the page counts can be shown, a reply that is not an accepted one leaves an empty cart and the
-// stored count as it was, and the count of lines whose quantities are all at least 0 is never
-// stored below 0.
+// The cart reply ("shoppingCarts") as the cart page reads it (Mall_ShopCarViewController::readCart):
+// the groups of merchants and of the mall's own goods, their lines (GoodsCategory, GoodsModel),
+// the line summaries and the cart count, and every row of the page filled (Mall_ShopCarTitleCell,
+// Mall_ShopCarGoodsCell, Mall_ShopCarLastCell: one of each, made once, as the table reuses them).
+// Whatever the body, nothing crashes, a reply that is not an accepted one gives no group, no
+// summary and no count to store, the count is the saturated sum of the mall lines' quantities (so
+// lines of at least 0 never count below 0), and there is one group per merchant plus one for the
+// mall's own lines.
 #include "MallReplies.h"
-#include "mall/order/LSCartCount.h"
+#include "mall/order/Mall_ShopCarGoodsCell.h"
+#include "mall/order/Mall_ShopCarLastCell.h"
+#include "mall/order/Mall_ShopCarTitleCell.h"
 #include "mall/order/Mall_ShopCarViewController.h"
-#include "net/ReplyEnvelope.h"
+#include "mall/order/OrderFields.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/net/HttpClient.h"
 
-#include <QCoreApplication>
+#include <QLabel>
 
 namespace {
-constexpr qlonglong kStoredCount = 3;
+// Inputs between two launches of the app (see Fuzz::relaunchEvery).
+constexpr int kInputsPerLaunch = 64;
+
+using Cart = Mall_ShopCarViewController::Cart;
+
+// The rows of the cart, as the table reuses them: one of each kind, for the process.
+struct Rows {
+    Mall_ShopCarTitleCell title;
+    Mall_ShopCarGoodsCell goods;
+    Mall_ShopCarLastCell last;
+
+    void show(const Cart& cart) {
+        for (const GoodsCategoryPtr& group : cart.groups) {
+            title.storeNameLable()->setText(group->goodsCategoryName);
+            title.villageNameLable()->setText(group->goodsCategoryDesc);
+            goods.setMerchantId(group->goodsCategoryId);
+            for (const GoodsModelPtr& line : std::as_const(group->goodsArray))
+                goods.setGoods(line);
+            last.setGoodsCategory(group);
+        }
+    }
+};
 
 QVariantMap mallLine(const QString& cartId, const QString& productId, const QVariant& quantity,
                      const QVariant& price, int selected = 1) {
@@ -77,31 +102,41 @@ NW_FUZZ_SEEDS {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Fuzz::freshState();
-    MallReplies::setUp();
-    LSCartCount::write(kStoredCount);
+    // The app as a resident uses the cart, once: the reader reads only the reply and the village.
+    static Rows* rows = [] {
+        Fuzz::freshState();
+        Fuzz::keepRequestsOnLoopback();
+        MallReplies::setUp();
+        return new Rows;
+    }();
+    // The rows' picture downloads end with the clients that started them.
+    Fuzz::relaunchEvery(kInputsPerLaunch);
     QVariant reply;
     if (!HttpClient::decodeBody(Fuzz::bytes(data, size), true, &reply)) return 0;
 
-    {
-        Mall_ShopCarViewController page;
-        page.loadViewIfNeeded();
-        page.handleCart(reply);
-        FUZZ_CHECK(MallReplies::showEveryRow(page.mTableView(), &page));
-
-        const bool accepted = ReplyEnvelope::code(reply) == ReplyEnvelope::Success;
-        if (!accepted) {
-            FUZZ_CHECK(page.mallListArray().isEmpty());
-            FUZZ_CHECK(page.selectMutArr().isEmpty());
-            FUZZ_CHECK(LSCartCount::stored() == kStoredCount);
-        }
-        // The count is the sum of the mall lines' quantities: lines of at least 0 never sum below 0.
-        bool natural = true;
-        for (const QVariant& summary : page.selectMutArr())
-            natural = natural && Numbers::saturatedInteger(
-                                     summary.toMap().value(QStringLiteral("productQuantity"))) >= 0;
-        if (natural) FUZZ_CHECK(LSCartCount::stored() >= 0);
+    const Cart cart = Mall_ShopCarViewController::readCart(reply);
+    rows->show(cart);
+    if (cart.outcome != Cart::Outcome::Groups) {
+        FUZZ_CHECK(cart.groups.isEmpty());
+        FUZZ_CHECK(cart.summaries.isEmpty());
+        FUZZ_CHECK(!cart.count.has_value());
+        return 0;
     }
-    MallReplies::endRequests();
+    const QVariantMap body = reply.toMap().value(QStringLiteral("data")).toMap();
+    const QVariant services = body.value(QStringLiteral("service"));
+    const qsizetype merchants = services.typeId() == QMetaType::QVariantList ? services.toList().size() : 0;
+    FUZZ_CHECK(cart.groups.size() == merchants + (cart.summaries.isEmpty() ? 0 : 1));
+    FUZZ_CHECK(cart.count.has_value() == !cart.summaries.isEmpty());
+    // The count is the sum of the mall lines' quantities: lines of at least 0 never sum below 0.
+    qint64 sum = 0;
+    bool natural = true;
+    for (const QVariant& summary : cart.summaries) {
+        const qint64 quantity =
+            Numbers::saturatedInteger(summary.toMap().value(OrderFields::kProductQuantity));
+        natural = natural && quantity >= 0;
+        sum = Numbers::saturatedAdd(sum, quantity);
+    }
+    if (cart.count) FUZZ_CHECK(*cart.count == sum);
+    if (cart.count && natural) FUZZ_CHECK(*cart.count >= 0);
     return 0;
 }

@@ -22,12 +22,47 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHostAddress>
+#include <utility>
 
 namespace {
 const QString kHouseKey = QStringLiteral("00000000000000012301"); // village 12, house 301
 
 QByteArray input(char cut, const QByteArray& message) {
     return cut + message;
+}
+
+// The resident at home in house 301 of village 12, with a gateway, once for the process.
+void enterHouse() {
+    // The probe's discovery goes to loopback, where nothing answers; its socket binds there too.
+    EndpointTable::setDiscoveryBroadcastAddress(QStringLiteral("127.0.0.1"));
+    EndpointTable::setListenAddress(QStringLiteral("127.0.0.1"));
+    EndpointTable::setPort(EndpointTable::Port::GatewayDiscovery, 9);
+    EndpointTable::setPort(EndpointTable::Port::GatewayProbeLocal, 0);
+    UserInfoHelper::share()->saveUserInfoWith(
+        {{QStringLiteral("user"), QVariantMap{{QStringLiteral("id"), QStringLiteral("88")},
+                                              {QStringLiteral("username"), QStringLiteral("demo")}}},
+         {QStringLiteral("bind"),
+          QVariantList{QVariantMap{{QStringLiteral("hid"), QStringLiteral("301")},
+                                   {QStringLiteral("vid"), QStringLiteral("12")},
+                                   {QStringLiteral("des"), QStringLiteral("青松小区")}}}}});
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    defaults->setObject(QStringLiteral("301"), UserDefaultsKeys::ChooseRoomID);
+    defaults->setObject(QStringLiteral("12"), UserDefaultsKeys::ChooseRoomVID);
+}
+
+// Before each input: the readers' objects made anew, as at a launch (no wait, timer or buffer of an
+// earlier input is left), and what an earlier input stored put back as the house had it: no alarm,
+// no message list, no gateway host, the gateway known and four unread messages.
+void putBack() {
+    Fuzz::relaunch();
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
+    for (const auto& [key, value] : {std::pair{UserDefaultsKeys::IsAPExist, QStringLiteral("1")},
+                                     std::pair{UserDefaultsKeys::UnReadMsgNum, QStringLiteral("4")}})
+        if (defaults->stringForKey(key) != value) defaults->setObject(value, key);
+    if (!PVSHAPHelper::getHost().isEmpty()) PVSHAPHelper::saveHost(QString());
+    QFile::remove(PVAppDelegate::messageListFilePath());
+    PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
+    if (!store->getAllAlarmData(1, 1).isEmpty()) store->deleteAllAlarmData();
 }
 
 } // namespace
@@ -47,24 +82,10 @@ NW_FUZZ_SEEDS {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    Fuzz::freshState();
-    // The probe's discovery goes to loopback, where nothing answers; its socket binds there too.
-    EndpointTable::setDiscoveryBroadcastAddress(QStringLiteral("127.0.0.1"));
-    EndpointTable::setListenAddress(QStringLiteral("127.0.0.1"));
-    EndpointTable::setPort(EndpointTable::Port::GatewayDiscovery, 9);
-    EndpointTable::setPort(EndpointTable::Port::GatewayProbeLocal, 0);
-    UserInfoHelper::share()->saveUserInfoWith(
-        {{QStringLiteral("user"), QVariantMap{{QStringLiteral("id"), QStringLiteral("88")},
-                                              {QStringLiteral("username"), QStringLiteral("demo")}}},
-         {QStringLiteral("bind"),
-          QVariantList{QVariantMap{{QStringLiteral("hid"), QStringLiteral("301")},
-                                   {QStringLiteral("vid"), QStringLiteral("12")},
-                                   {QStringLiteral("des"), QStringLiteral("青松小区")}}}}});
+    static const bool atHome = (Fuzz::freshState(), enterHouse(), true);
+    Q_UNUSED(atHome);
+    putBack();
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
-    defaults->setObject(QStringLiteral("301"), UserDefaultsKeys::ChooseRoomID);
-    defaults->setObject(QStringLiteral("12"), UserDefaultsKeys::ChooseRoomVID);
-    defaults->setObject(QStringLiteral("1"), UserDefaultsKeys::IsAPExist);
-    defaults->setObject(QStringLiteral("4"), UserDefaultsKeys::UnReadMsgNum);
     FUZZ_CHECK(PVSHCommonMSg::share()->getSHUserID() == kHouseKey);
 
     int posted = 0;
@@ -102,8 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(PVSHAPHelper::getHost().isEmpty());
         FUZZ_CHECK(!QFile::exists(PVAppDelegate::messageListFilePath()));
     }
-    // The message list file the next launch reads is still a list.
-    Fuzz::relaunch();
+    // The message list file (which the next launch reads as it is) is still a list.
     if (QFile::exists(PVAppDelegate::messageListFilePath()))
         FUZZ_CHECK(AppDelegate::shared()->getFirstPsgeNotificationMsg().has_value());
     return 0;

@@ -1,19 +1,52 @@
-// The order lists' replies as the order list page reads them: product orders ("productOrders",
-// a list in "data"), standard and custom service orders ({"result", "totalPage"} in "data"), and
-// every row of the page shown (LSProductOrderCell, the service order's title, goods and last rows,
-// Mall_customizeCell). The first byte chooses the kind (its value modulo 3) and whether the reply
-// is page 1 or the next page after a page of orders the server sent before; the rest is the body.
-// Whatever the body, nothing crashes, every row the page counts can be shown, a reply that is not
-// an accepted one adds no order, and a next page only adds orders to the ones shown.
+// The order lists' replies as the order list reads them (Mall_orderListViewController::readOrders):
+// product orders ("productOrders", a list in "data"), standard and custom service orders
+// ({"result", "totalPage"} in "data"), and every row of the list filled (LSProductOrderCell, the
+// service order's title, goods and last rows, Mall_customizeCell: one of each, made once, as the
+// table reuses them). The first byte chooses the kind (its value modulo 3); the rest is the body.
+// Whatever the body, nothing crashes, a reply that is not an accepted one gives no order, an
+// accepted one gives exactly the orders its list holds, and only a service page with orders has a
+// page count.
 #include "MallReplies.h"
+#include "mall/order/LSProductOrderCell.h"
+#include "mall/order/Mall_customizeCell.h"
+#include "mall/order/Mall_orderGoodsCell.h"
+#include "mall/order/Mall_orderLastCell.h"
 #include "mall/order/Mall_orderListViewController.h"
-#include "net/ReplyEnvelope.h"
+#include "mall/order/Mall_orderTitleCell.h"
+#include "mall/order/OrderRowSupport.h"
 #include "platform/net/HttpClient.h"
 
-#include <QCoreApplication>
-
 namespace {
+// Inputs between two launches of the app (see Fuzz::relaunchEvery).
+constexpr int kInputsPerLaunch = 64;
+
 using Kind = Mall_orderListViewController::Kind;
+using Orders = Mall_orderListViewController::Orders;
+
+// The rows of the list, as the table reuses them: one of each kind, for the process.
+struct Rows {
+    LSProductOrderCell product;
+    Mall_customizeCell custom;
+    Mall_orderTitleCell title;
+    Mall_orderGoodsCell goods;
+    Mall_orderLastCell last;
+
+    void show(int kind, const QVariantList& orders) {
+        for (const QVariant& entry : orders) {
+            const QVariantMap order = entry.toMap();
+            if (kind == Kind::Product) {
+                product.showWithDic(order);
+            } else if (kind == Kind::Custom) {
+                custom.setOrderDic(order);
+            } else {
+                title.setTitleMessDic(order);
+                for (const QVariant& item : OrderRowSupport::listOf(order.value(QStringLiteral("items"))))
+                    goods.setGoodsDic(item.toMap());
+                last.setOrederMessDic(order);
+            }
+        }
+    }
+};
 
 QVariantMap productOrder(const QString& id, const QVariant& status, int items) {
     QVariantList lines;
@@ -67,29 +100,14 @@ QVariantMap servicePage(const QVariantList& orders, const QVariant& totalPage) {
     return {{QStringLiteral("result"), orders}, {QStringLiteral("totalPage"), totalPage}};
 }
 
-// A page of orders of the kind as the server sends it, shown before a next page.
-QByteArray firstPage(int kind) {
-    using MallReplies::envelope;
-    if (kind == Kind::Product)
-        return envelope(QVariantList{productOrder(QStringLiteral("P1"), QStringLiteral("W"), 2)});
-    if (kind == Kind::Standard) return envelope(servicePage({standardOrder(7, 0, 2)}, 3));
-    return envelope(servicePage({customOrder(9, 1)}, 3));
-}
-
 QByteArray input(char choice, const QByteArray& body) {
     return choice + body;
 }
 
-QVariant decoded(const QByteArray& body) {
-    QVariant reply;
-    HttpClient::decodeBody(body, true, &reply);
-    return reply;
-}
 } // namespace
 
 NW_FUZZ_SEEDS {
     using MallReplies::envelope;
-    const char nextPage = 3;
     return {
         input(Kind::Product,
               envelope(QVariantList{productOrder(QStringLiteral("P1"), QStringLiteral("W"), 2),
@@ -100,37 +118,40 @@ NW_FUZZ_SEEDS {
                                                    QStringLiteral("2")))),
         input(Kind::Custom,
               envelope(servicePage({customOrder(9, 1), customOrder("10", "4"), customOrder(11, -7)}, 1e300))),
-        input(nextPage + Kind::Product,
+        input(Kind::Product,
               envelope(QVariantList{productOrder(QStringLiteral("P4"), QStringLiteral("A"), 1)})),
-        input(nextPage + Kind::Standard, envelope(servicePage({}, 3))),
-        input(nextPage + Kind::Custom, MallReplies::refusal(300, QStringLiteral("暂无更多数据"))),
+        input(Kind::Standard, envelope(servicePage({}, 3))),
+        input(Kind::Custom, MallReplies::refusal(300, QStringLiteral("暂无更多数据"))),
         input(Kind::Product, envelope(QVariantMap{})),
         input(Kind::Standard, MallReplies::refusal(400, QStringLiteral("请重新登录")))};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    Fuzz::freshState();
-    MallReplies::setUp();
+    // The app as a resident uses the order list, once: the reader reads only the reply.
+    static Rows* rows = [] {
+        Fuzz::freshState();
+        Fuzz::keepRequestsOnLoopback();
+        MallReplies::setUp();
+        return new Rows;
+    }();
+    // The rows' picture downloads end with the clients that started them.
+    Fuzz::relaunchEvery(kInputsPerLaunch);
     const QByteArray all = Fuzz::bytes(data, size);
     const int kind = quint8(all.at(0)) % 3;
-    const int page = quint8(all.at(0)) / 3 % 2 + 1;
     QVariant reply;
     if (!HttpClient::decodeBody(all.mid(1), true, &reply)) return 0;
 
-    {
-        Mall_orderListViewController list;
-        list.setType_order(kind);
-        list.loadViewIfNeeded();
-        if (page > 1) list.handleReply(kind, 1, decoded(firstPage(kind)), false);
-        const QVariantList before = list.orderList();
-        list.handleReply(kind, page, reply, false);
-        FUZZ_CHECK(MallReplies::showEveryRow(list.mTableView(), &list));
-
-        const QVariantList after = list.orderList();
-        if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) FUZZ_CHECK(after.size() <= before.size());
-        if (page > 1) FUZZ_CHECK(after.mid(0, before.size()) == before);
+    const Orders read = Mall_orderListViewController::readOrders(kind, reply);
+    rows->show(kind, read.orders);
+    if (read.outcome != Orders::Outcome::Orders) {
+        FUZZ_CHECK(read.orders.isEmpty());
+        FUZZ_CHECK(!read.totalPage.has_value());
+        return 0;
     }
-    MallReplies::endRequests();
+    const QVariant body = reply.toMap().value(QStringLiteral("data"));
+    const QVariant list = kind == Kind::Product ? body : body.toMap().value(QStringLiteral("result"));
+    FUZZ_CHECK(read.orders == OrderRowSupport::listOf(list));
+    FUZZ_CHECK(read.totalPage.has_value() == (kind != Kind::Product && !read.orders.isEmpty()));
     return 0;
 }

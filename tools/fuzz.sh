@@ -5,8 +5,9 @@
 # TARGET is a target's name (property_list, reply, ...; `all` or none: every target), SECONDS the
 # time each target runs (default 60). NW_FUZZ_PARALLEL=N runs N targets at a time (default 1).
 # Each target's corpus grows in build-fuzz/corpus/<target>, starting from the seeds the program
-# writes itself (build-fuzz/seeds/<target>); a finding is kept in build-fuzz/findings/<target>/
-# and makes the run fail. `build/fuzz/fuzz_<target> FILE` replays a finding in the plain build.
+# writes itself (build-fuzz/seeds/<target>) and its committed corpus (fuzz/corpus/<target>); a
+# finding is kept in build-fuzz/findings/<target>/ and makes the run fail.
+# `build/fuzz/fuzz_<target> FILE` replays a finding in the plain build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,13 +42,17 @@ fuzz_one() {
     rm -rf "$seeds"
     NW_FUZZ_WRITE_SEEDS="$seeds" "$program"
     local status=0
-    "$program" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
+    # The committed corpus of the target (inputs drawn from the demo data) is read, never written.
+    local committed=()
+    [ -d "fuzz/corpus/$name" ] && committed=("fuzz/corpus/$name")
+    "$program" "$corpus" "$seeds" "${committed[@]}" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
         -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1 || status=$?
-    local runs cov
+    local runs rate cov
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
     cov=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1)
     if [ $status -eq 0 ]; then
-        echo "fuzz: $name: ${runs:-?} inputs in ${seconds}s, $cov, no finding"
+        echo "fuzz: $name: ${runs:-?} inputs in ${seconds}s (${rate:-?} exec/s), $cov, no finding"
     else
         echo "fuzz: $name: FINDING after ${runs:-?} inputs (exit $status), see $log and $findings/"
     fi

@@ -57,9 +57,16 @@ TableViewCell* makeRoomCell() {
     return cell;
 }
 
-// The houses of "owner/bind/info" in which the user is a member: for each (in reply order) the
-// user's own member record with the house's "des", "det", "pos" and "hid" (those it has).
-QVariantList ownRooms(const QVariantList& houses, const QString& userId) {
+} // namespace
+
+PVChooseVillageViewController::PVChooseVillageViewController(QObject* parent)
+    : PVBaseViewController(parent) {}
+
+PVChooseVillageViewController::~PVChooseVillageViewController() {
+    ListPage::detach(m_mTableView);
+}
+
+QVariantList PVChooseVillageViewController::ownRooms(const QVariantList& houses, const QString& userId) {
     QVariantList rooms;
     for (const QVariant& entry : houses) {
         const QVariantMap house = entry.toMap();
@@ -77,15 +84,6 @@ QVariantList ownRooms(const QVariantList& houses, const QString& userId) {
         rooms.append(room);
     }
     return rooms;
-}
-
-} // namespace
-
-PVChooseVillageViewController::PVChooseVillageViewController(QObject* parent)
-    : PVBaseViewController(parent) {}
-
-PVChooseVillageViewController::~PVChooseVillageViewController() {
-    ListPage::detach(m_mTableView);
 }
 
 void PVChooseVillageViewController::loadView() {

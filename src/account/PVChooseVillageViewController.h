@@ -43,6 +43,10 @@ public:
     explicit PVChooseVillageViewController(QObject* parent = nullptr);
     ~PVChooseVillageViewController() override;
 
+    // The houses of "owner/bind/info" in which the user is a member: for each (in reply order) the
+    // user's own member record with the house's "des", "det", "pos" and "hid" (those it has).
+    static QVariantList ownRooms(const QVariantList& houses, const QString& userId);
+
     QString toVcName() const { return m_toVcName; }
     void setToVcName(const QString& toVcName) { m_toVcName = toVcName; }
     QVariantList villages() const { return m_villages; }

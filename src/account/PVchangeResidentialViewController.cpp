@@ -373,6 +373,13 @@ void PVchangeResidentialViewController::saveVillage(const IndexPath& indexPath) 
     AccountSupport::addRecentVillage(m_villages.value(indexPath.row).toMap());
 }
 
+QVariantMap PVchangeResidentialViewController::selectedVillageOf(const QVariantMap& village) {
+    return {{QStringLiteral("des"), Values::textOrEmpty(village, "des")},
+            {QStringLiteral("vid"), Values::textOrEmpty(village, "id")},
+            {QStringLiteral("lat"), Values::textOrEmpty(village, "lat")},
+            {QStringLiteral("lng"), Values::textOrEmpty(village, "lng")}};
+}
+
 void PVchangeResidentialViewController::chooseVillage(const IndexPath& indexPath) {
     if (indexPath.row < 0 || indexPath.row >= m_villages.size()) return;
     const QVariantMap village = m_villages.at(indexPath.row).toMap();
@@ -380,11 +387,7 @@ void PVchangeResidentialViewController::chooseVillage(const IndexPath& indexPath
     const QString villageId = Values::textOrEmpty(village, "id");
 
     saveVillage(indexPath);
-    UserInfoHelper::share()->saveSelectVillageDic(
-        {{QStringLiteral("des"), name},
-         {QStringLiteral("vid"), villageId},
-         {QStringLiteral("lat"), Values::textOrEmpty(village, "lat")},
-         {QStringLiteral("lng"), Values::textOrEmpty(village, "lng")}});
+    UserInfoHelper::share()->saveSelectVillageDic(selectedVillageOf(village));
 
     // The page may go while this runs (popped and released later): what follows uses copies.
     const QPointer<PVchangeResidentialViewController> self(this);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <functional>
 
 // The village picker "请选择小区" (scene "ChangeResidentialViewController" of "MainStoryboard"):
@@ -61,6 +62,9 @@ public:
     void searchActionWithName(const QString& name);
     // Adds the record of the row to the recent villages (once per village id).
     void saveVillage(const IndexPath& indexPath);
+    // The selected-village record of a row of the list: its "des", "id" (as "vid"), "lat" and
+    // "lng" as texts, "" for a missing or null one.
+    static QVariantMap selectedVillageOf(const QVariantMap& village);
     // The load-failure view's button: the search again, with the bar's current text.
     void reloadData(QAbstractButton* sender) override;
     // The first position of an appearance: the nearby villages and the reverse geocoding.

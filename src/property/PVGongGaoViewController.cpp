@@ -244,19 +244,23 @@ void PVGongGaoViewController::handleReply(int page, const QVariant& reply, const
 // content does not have six parts is neither kept nor shown.
 void PVGongGaoViewController::takeAlarms(int page, const QVariantList& rows) {
     m_mData = rows;
+    if (page == 1) m_warnMsgData.clear();
+    m_warnMsgData.append(storeAlarms(page, rows));
+}
+
+QVariantList PVGongGaoViewController::storeAlarms(int page, const QVariantList& rows) {
     PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
-    if (page == 1) {
-        m_warnMsgData.clear();
-        store->deleteAllAlarmData();
-    }
+    if (page == 1) store->deleteAllAlarmData();
+    QVariantList alarms;
     for (const QVariant& row : rows) {
         bool roomOk = true;
         const std::optional<QVariantMap> alarm = AlarmRecord::fromServerRow(row.toMap(), &roomOk);
         if (!alarm) continue;
         if (!roomOk) StatusMessage::show(AlarmRecord::kBadHouseNumber);
         store->saveOneAlarmMsg(*alarm);
-        m_warnMsgData.append(*alarm);
+        alarms.append(*alarm);
     }
+    return alarms;
 }
 
 // The alarm list without the server's rows: the stored alarms of the page asked for.

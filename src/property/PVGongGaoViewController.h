@@ -45,6 +45,11 @@ public:
 
     // The title of a list: empty for a typeNum that names none.
     static QString titleForType(const QString& typeNum);
+    // The alarms of a page of the server's alarm rows ("user/msg/load" type 2), kept in the object
+    // store: page 1's replace the stored alarms, a later page's are added. A row whose content does
+    // not have six parts is left out; one whose house number is not ten characters long shows
+    // AlarmRecord::kBadHouseNumber.
+    static QVariantList storeAlarms(int page, const QVariantList& rows);
 
     void loadData();
     void loadMessageData();

@@ -32,11 +32,14 @@ QString columnList(const QStringList& attributes) {
     return out.join(QLatin1Char(','));
 }
 
-// What a write stores for a value: its "%@" text, or no value for a missing or null one.
+// What a write stores for a value: its "%@" text as UTF-8 has it, or no value for a missing or
+// null one. A lone surrogate (a JSON escape such as "\ud800" gives one) is no character: SQLite
+// would pair it with the character after it, so it is stored as the "?" that UTF-8 writes for it.
 QVariant storedValue(const QVariant& value) {
     if (Foundation::isNil(value)) return QVariant();
     const QString text = Foundation::describe(value);
-    return text.isNull() ? QStringLiteral("") : text;
+    if (text.isNull()) return QStringLiteral("");
+    return text.isValidUtf16() ? text : QString::fromUtf8(text.toUtf8());
 }
 
 constexpr int kOutOfMemory = 7; // SQLITE_NOMEM

@@ -10,14 +10,19 @@
 #include <cmath>
 
 namespace {
-// The phone's text form of a point, "{x, y}", and back.
-QString stringFromPoint(const QPointF& point) {
+// Which screen width an offset lies in, truncated as the phone's integer conversion does.
+qint64 screenIndex(qreal x) {
+    return qint64(std::trunc(x / Screen::width()));
+}
+} // namespace
+
+QString YLSlideView::stringFromPoint(const QPointF& point) {
     return QStringLiteral("{%1, %2}")
         .arg(QString::number(point.x(), 'g', QLocale::FloatingPointShortest),
              QString::number(point.y(), 'g', QLocale::FloatingPointShortest));
 }
 
-std::optional<QPointF> pointFromString(const QString& text) {
+std::optional<QPointF> YLSlideView::pointFromString(const QString& text) {
     static const QRegularExpression form(QStringLiteral(R"(^\s*\{\s*([^,\s]+)\s*,\s*([^}\s]+)\s*\}\s*$)"));
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch()) return std::nullopt;
@@ -27,12 +32,6 @@ std::optional<QPointF> pointFromString(const QString& text) {
     if (!okX || !okY || !std::isfinite(point.x()) || !std::isfinite(point.y())) return std::nullopt;
     return point;
 }
-
-// Which screen width an offset lies in, truncated as the phone's integer conversion does.
-qint64 screenIndex(qreal x) {
-    return qint64(std::trunc(x / Screen::width()));
-}
-} // namespace
 
 YLSlideView::YLSlideView(const QRect& frame, const QList<YLSlideTitleEntry>& titles, QWidget* parent)
     : QWidget(parent)

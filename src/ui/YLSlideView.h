@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class ScrollView;
 class YLSlideCell;
@@ -29,6 +30,11 @@ public:
 
     YLSlideView(const QRect& frame, const QList<YLSlideTitleEntry>& titles, QWidget* parent = nullptr);
     ~YLSlideView() override;
+
+    // A page's position as the cache keeps it: the phone's text form of a point, "{x, y}", and
+    // back (none for a text of another form or a coordinate that is no finite number).
+    static QString stringFromPoint(const QPointF& point);
+    static std::optional<QPointF> pointFromString(const QString& text);
 
     QList<YLSlideTitleEntry> titles() const { return m_titles; }
     YLSlideViewDelegate* delegate() const { return m_delegate.get(); }

@@ -159,6 +159,31 @@ private Q_SLOTS:
         QCOMPARE(store()->count(StoreModel::NewDoorData, {{"devDes", QVariant()}}), 0);
     }
 
+    // A text with a lone surrogate (a reply's "\ud800" escape) is kept as UTF-8 writes it, a "?" in
+    // its place, and the character after it stays; the same text matches its row.
+    void loneSurrogatesKeepTheNextCharacter_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("high, then a colon") << QStringLiteral("13:1\xD800:47") << QStringLiteral("13:1?:47");
+        QTest::newRow("low") << QStringLiteral("a\xDC00"
+                                               "b")
+                             << QStringLiteral("a?b");
+        QTest::newRow("at the end") << QStringLiteral("a\xD800") << QStringLiteral("a?");
+        QTest::newRow("a pair") << QStringLiteral("a\xD83D\xDE00"
+                                                  "b")
+                                << QStringLiteral("a\xD83D\xDE00"
+                                                  "b");
+    }
+    void loneSurrogatesKeepTheNextCharacter() {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QVERIFY(store()->insert(StoreModel::AlarmMsg, {{{"alarmTime", text}, {"alarmRoom", "x"}}}));
+        const ObjectStore::Rows rows = store()->fetch(StoreModel::AlarmMsg);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value("alarmTime").toString(), kept);
+        QCOMPARE(store()->count(StoreModel::AlarmMsg, {{"alarmTime", text}}), 1);
+    }
+
     // Values with quotes, wildcards and SQL in them select exactly their own rows.
     void matchValuesAreBound_data() {
         QTest::addColumn<QString>("value");

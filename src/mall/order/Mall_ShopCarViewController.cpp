@@ -213,30 +213,20 @@ void Mall_ShopCarViewController::showFailure(int status, const QString& tips, co
                                tips, buttonTitle);
 }
 
-void Mall_ShopCarViewController::handleCart(const QVariant& reply) {
-    ProgressHUD::dismiss();
-    endRefreshing();
-    if (LoadFailView* failure = loadFaildView()) failure->hide();
-    m_mallListArray.clear();
-    m_selectMutArr.clear();
+Mall_ShopCarViewController::Cart Mall_ShopCarViewController::readCart(const QVariant& reply) {
+    Cart cart;
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::LoginTakenOver) {
-        m_tableView->reloadData();
-        UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
-        return;
+        cart.outcome = Cart::Outcome::LoginTakenOver;
+        return cart;
     }
-    if (code != ReplyEnvelope::Success) {
-        m_tableView->reloadData();
-        showFailure(0, kDataError, kReload);
-        return;
-    }
+    if (code != ReplyEnvelope::Success) return cart;
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     if (data.typeId() != QMetaType::QVariantMap) {
-        m_tableView->reloadData();
-        StatusMessage::show(kUpdating);
-        showFailure(0, kNoData, kReload);
-        return;
+        cart.outcome = Cart::Outcome::NoData;
+        return cart;
     }
+    cart.outcome = Cart::Outcome::Groups;
     QVariantList groups = arrayOf(data.toMap().value(QStringLiteral("service")));
     const QVariantMap ebusiness = data.toMap().value(QStringLiteral("ebusiness")).toMap();
     const QVariantList cartlist = arrayOf(ebusiness.value(QStringLiteral("cartlist")));
@@ -244,7 +234,7 @@ void Mall_ShopCarViewController::handleCart(const QVariant& reply) {
         qint64 count = 0;
         for (const QVariant& line : cartlist) {
             const QVariantMap item = line.toMap();
-            m_selectMutArr << QVariantMap{
+            cart.summaries << QVariantMap{
                 {OrderFields::kProductId, item.value(OrderFields::kProductId)},
                 {OrderFields::kProductQuantity, item.value(OrderFields::kProductQuantity)},
                 {QStringLiteral("productPrice"), item.value(QStringLiteral("productPrice"))},
@@ -252,19 +242,40 @@ void Mall_ShopCarViewController::handleCart(const QVariant& reply) {
             count = Numbers::saturatedAdd(
                 count, Numbers::saturatedInteger(item.value(OrderFields::kProductQuantity)));
         }
-        LSCartCount::write(count);
+        cart.count = count;
         const QVariantMap mallGroup{{QStringLiteral("items"), cartlist},
                                     {QStringLiteral("isBusiness"), QStringLiteral("Y")}};
         groups = timeSequence(groups, mallGroup, Foundation::textOf(ebusiness.value(kNewTime)));
     }
-    if (groups.isEmpty()) {
-        m_tableView->reloadData();
-        showFailure(0, kNoData, kReload);
-        return;
-    }
     for (const QVariant& group : std::as_const(groups))
-        m_mallListArray << GoodsCategory::fromDictionary(groupDictionary(group.toMap()));
+        cart.groups << GoodsCategory::fromDictionary(groupDictionary(group.toMap()));
+    return cart;
+}
+
+void Mall_ShopCarViewController::handleCart(const QVariant& reply) {
+    ProgressHUD::dismiss();
+    endRefreshing();
+    if (LoadFailView* failure = loadFaildView()) failure->hide();
+    const Cart cart = readCart(reply);
+    m_mallListArray = cart.groups;
+    m_selectMutArr = cart.summaries;
+    if (cart.count) LSCartCount::write(*cart.count);
     m_tableView->reloadData();
+    switch (cart.outcome) {
+    case Cart::Outcome::LoginTakenOver:
+        UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
+        break;
+    case Cart::Outcome::Refused:
+        showFailure(0, kDataError, kReload);
+        break;
+    case Cart::Outcome::NoData:
+        StatusMessage::show(kUpdating);
+        showFailure(0, kNoData, kReload);
+        break;
+    case Cart::Outcome::Groups:
+        if (m_mallListArray.isEmpty()) showFailure(0, kNoData, kReload);
+        break;
+    }
 }
 
 void Mall_ShopCarViewController::cartFailed() {

@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class QPushButton;
 
@@ -80,9 +81,22 @@ public:
     void shopCartGoodsCellChange(const QVariantMap& change);
     // A header's toggle: flips its group between the normal and the delete mode.
     void changeOrRemove(QPushButton* button, const QString& merchantId);
-    // The reply to "shoppingCarts" as the page reads it (its own request hands it here): code 200
-    // with a "data" dictionary gives the groups and the cart count, 400 the re-login alert, anything
-    // else an empty cart with its failure view.
+    // What a reply to "shoppingCarts" holds for the page: code 200 with a "data" dictionary gives
+    // the groups (the e-business group placed among the merchants by time), the e-business line
+    // summaries and, when there are e-business lines, the cart count (the sum of their quantities);
+    // 400 is the login taken over; anything else is refused, or has no data when "data" is no
+    // dictionary. Reads nothing but the reply and the selected village.
+    struct Cart {
+        enum class Outcome { Groups, LoginTakenOver, Refused, NoData };
+        Outcome outcome = Outcome::Refused;
+        QList<GoodsCategoryPtr> groups;
+        QVariantList summaries;
+        std::optional<qint64> count;
+    };
+    static Cart readCart(const QVariant& reply);
+    // The reply to "shoppingCarts" as the page shows it (its own request hands it here): the groups
+    // and the stored cart count, the re-login alert for 400, else an empty cart with its failure
+    // view.
     void handleCart(const QVariant& reply);
     void back(QAbstractButton* sender) override;
 

@@ -364,46 +364,63 @@ void Mall_orderListViewController::handleReply(int kind, int page, const QVarian
             stepBack(MallPageSupport::kNetworkError);
         return;
     }
-    const int code = ReplyEnvelope::code(reply);
-    if (code == ReplyEnvelope::LoginTakenOver) {
+    const Orders read = readOrders(kind, reply);
+    switch (read.outcome) {
+    case Orders::Outcome::LoginTakenOver:
         ProgressHUD::dismiss();
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
-    }
-    if (code != ReplyEnvelope::Success) {
+    case Orders::Outcome::Refused:
         // As an empty page, except that a later page of product orders shows the server's text.
         if (kind == Product && page > 1)
-            stepBack(ReplyEnvelope::message(reply));
+            stepBack(read.message);
         else
             showOrders(page, {});
         return;
-    }
-    const QVariantMap envelope = reply.toMap();
-    const QVariant data = envelope.value(ReplyEnvelope::Data);
-    if (kind == Product) {
-        if (data.typeId() != QMetaType::QVariantList) {
-            if (page == 1) {
-                StatusMessage::show(kUpdating);
-                showNoData();
-            } else {
-                stepBack(kNoMoreData);
-            }
+    case Orders::Outcome::WrongShape:
+        if (kind == Product && page > 1) {
+            stepBack(kNoMoreData);
             return;
         }
-        showOrders(page, data.toList());
-        return;
-    }
-    if (data.typeId() != QMetaType::QVariantMap) {
         StatusMessage::show(kUpdating);
+        if (kind == Product) showNoData();
+        return;
+    case Orders::Outcome::Orders:
+        if (read.totalPage) m_allPage = *read.totalPage;
+        showOrders(page, read.orders);
         return;
     }
-    const QVariant result = data.toMap().value(QStringLiteral("result"));
+}
+
+Mall_orderListViewController::Orders Mall_orderListViewController::readOrders(int kind,
+                                                                              const QVariant& reply) {
+    Orders read;
+    const int code = ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::LoginTakenOver) {
+        read.outcome = Orders::Outcome::LoginTakenOver;
+        return read;
+    }
+    if (code != ReplyEnvelope::Success) {
+        read.message = ReplyEnvelope::message(reply);
+        return read;
+    }
+    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+    const QMetaType::Type shape = kind == Product ? QMetaType::QVariantList : QMetaType::QVariantMap;
+    if (data.typeId() != shape) {
+        read.outcome = Orders::Outcome::WrongShape;
+        return read;
+    }
+    read.outcome = Orders::Outcome::Orders;
+    if (kind == Product) {
+        read.orders = data.toList();
+        return read;
+    }
     // A "result" that is no list reads as an empty page.
-    const QVariantList orders = OrderRowSupport::listOf(result);
-    if (!orders.isEmpty())
-        m_allPage =
+    read.orders = OrderRowSupport::listOf(data.toMap().value(QStringLiteral("result")));
+    if (!read.orders.isEmpty())
+        read.totalPage =
             Numbers::clampToInt(Numbers::saturatedInteger(data.toMap().value(QStringLiteral("totalPage"))));
-    showOrders(page, orders);
+    return read;
 }
 
 // Orders of a page, or an empty page: page 1 shows the no-data view, a later page steps back.

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -65,7 +66,19 @@ public:
     int allPage() const { return m_allPage; }
     QVariantList orderList() const { return m_orderList; }
 
-    // The reply to a list request of the kind for the page, as the page reads it (its own request
+    // What a reply to a list request of the kind holds: code 200 gives the orders (product orders
+    // the "data" list; service orders "data"."result" read as a list, a "result" that is no list an
+    // empty page, and "totalPage" when the page has orders), unless "data" is not of the kind's
+    // shape; 400 is the login taken over; any other code is refused, with the server's text.
+    struct Orders {
+        enum class Outcome { Orders, LoginTakenOver, Refused, WrongShape };
+        Outcome outcome = Outcome::Refused;
+        QVariantList orders;
+        std::optional<int> totalPage;
+        QString message;
+    };
+    static Orders readOrders(int kind, const QVariant& reply);
+    // The reply to a list request of the kind for the page, as the page shows it (its own request
     // hands it here, the newest one only); `failed` for a request that got no reply.
     void handleReply(int kind, int page, const QVariant& reply, bool failed);
     void reloadData(QAbstractButton* sender) override;

@@ -234,11 +234,15 @@ void PVNewSceneListTVC::didNoAPReplyWithDic() {
     ProgressHUD::dismiss();
 }
 
-void PVNewSceneListTVC::showStoredList() {
+PVSHScene::List PVNewSceneListTVC::storedScenes() {
     PVSHScene::List scenes;
     for (const QVariantMap& row : PVDoorShortKeyAPI::share()->getSceneData(QString()))
         scenes.append(PVSHScene::initWithDic(sceneDictionary(row)));
-    m_groups = PVSHGroup::makeGroupWithSceneArr(scenes);
+    return scenes;
+}
+
+void PVNewSceneListTVC::showStoredList() {
+    m_groups = PVSHGroup::makeGroupWithSceneArr(storedScenes());
     QList<int> sizes;
     for (const PVSHGroup& group : std::as_const(m_groups))
         sizes << int(group.count());

@@ -40,6 +40,9 @@ public:
     explicit PVNewSceneListTVC(QObject* parent = nullptr);
 
     static void registerSegues();
+    // The current house's stored scenes (the scene list's rows as the gateway last sent them), as
+    // records in store order.
+    static PVSHScene::List storedScenes();
 
     void setRoomArr(const QVariantList& rooms) override { m_roomArr = rooms; }
     void setSelectRoomMsg(const QVariantMap& room) override { m_selectRoomMsg = room; }
