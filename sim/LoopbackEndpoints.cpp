@@ -2,7 +2,9 @@
 
 #include "net/EndpointTable.h"
 
-#include <QTcpServer>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QUdpSocket>
 #include <memory>
 #include <vector>
@@ -10,16 +12,21 @@
 namespace {
 const QString kLoopback = QStringLiteral("127.0.0.1");
 
-// Free ports of 127.0.0.1, each held until the reservations go, so that the ports handed out
-// differ from each other; then they are free for the simulators and the app to bind.
+// Free ports of 127.0.0.1. A server port stays bound (not listening) by this process until the
+// next apply(), so that a connection to it is refused at once and no other process (a test side
+// by side) can listen there: a request to a role that no simulator took never reaches another
+// run's simulator. The other ports are held only until the reservations go, so that they differ
+// from each other; then they are free for the simulators and the app to bind.
 class PortReservations final {
 public:
+    explicit PortReservations(QObject* keeper)
+        : m_keeper(keeper) {}
+
     quint16 tcp() {
-        auto server = std::make_unique<QTcpServer>();
-        if (!server->listen(QHostAddress(kLoopback))) return refused(server->errorString());
-        const quint16 port = server->serverPort();
-        m_tcp.push_back(std::move(server));
-        return port;
+        auto* socket = new QTcpSocket(m_keeper);
+        if (!socket->bind(QHostAddress(kLoopback), 0, QAbstractSocket::DontShareAddress))
+            return refused(socket->errorString());
+        return socket->localPort();
     }
 
     quint16 udp() {
@@ -38,14 +45,22 @@ private:
         return 0;
     }
 
-    std::vector<std::unique_ptr<QTcpServer>> m_tcp;
+    QObject* m_keeper;
     std::vector<std::unique_ptr<QUdpSocket>> m_udp;
 };
+
+// What holds this process's server ports: it goes at the next apply(), or with the application.
+QPointer<QObject>& keeper() {
+    static QPointer<QObject> object;
+    return object;
+}
 } // namespace
 
 void LoopbackEndpoints::apply(OwnPorts ownPorts) {
     using Port = EndpointTable::Port;
-    PortReservations free;
+    delete keeper().data();
+    keeper() = new QObject(QCoreApplication::instance());
+    PortReservations free(keeper());
     for (EndpointTable::Server role : EndpointTable::allServers())
         EndpointTable::setServer(role, kLoopback, free.tcp());
     EndpointTable::setPort(Port::GatewayDiscovery, free.udp());

@@ -16,7 +16,8 @@ public:
     };
 
     // Every server role, the gateway's and the door module's ports at free ports of 127.0.0.1
-    // where nothing listens until a simulator takes them and points its entry at itself; the
-    // discovery broadcast and the app's listening address on 127.0.0.1.
+    // that this process keeps (until the next apply()) and where nothing listens: a connection is
+    // refused until a simulator, on a port of its own, points the entry at itself. The discovery
+    // broadcast and the app's listening address on 127.0.0.1.
     static void apply(OwnPorts ownPorts);
 };
