@@ -23,6 +23,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <QtTest/qtestmouse.h>
 #include <algorithm>
 
 namespace TestSupport {
@@ -80,6 +83,38 @@ bool requestsSettled(std::initializer_list<const HttpClient*> clients, int timeo
                                [](const HttpClient* client) { return client->isSettled(); });
         },
         timeoutMs);
+}
+
+namespace {
+// One finger event through the window system, at `timestamp` (ms).
+void finger(QWindow* window, QPoint at, QEvent::Type type, int timestamp) {
+    const bool down = type == QEvent::MouseButtonPress;
+    QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, down);
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), QTestPrivate::qtestMouseButtons, Qt::LeftButton,
+                        type, Qt::NoModifier, timestamp);
+}
+} // namespace
+
+void doubleTap(QWidget* target, const std::function<void()>& betweenTaps, std::optional<QPoint> at) {
+    QWidget* window = target->window();
+    doubleTapInWindow(window->windowHandle(), target->mapTo(window, at.value_or(target->rect().center())),
+                      betweenTaps);
+}
+
+void doubleTapInWindow(QWindow* window, QPoint at, const std::function<void()>& betweenTaps) {
+    constexpr int kDownMs = 10;
+    // Clear of QTest's own clicks before and after, which it keeps apart by the same margin.
+    const int first = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
+    const int second = first + kDoubleTapPressesApartMs;
+    const QPointer<QWindow> alive(window);
+    finger(window, at, QEvent::MouseButtonPress, first);
+    finger(window, at, QEvent::MouseButtonRelease, first + kDownMs);
+    if (betweenTaps) betweenTaps();
+    if (alive) {
+        finger(window, at, QEvent::MouseButtonPress, second);
+        finger(window, at, QEvent::MouseButtonRelease, second + kDownMs);
+    }
+    QTest::lastMouseTimestamp = second + kDownMs + QTest::mouseDoubleClickInterval;
 }
 
 namespace {

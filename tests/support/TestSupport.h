@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -13,8 +14,11 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 class HttpClient;
+class QWidget;
+class QWindow;
 
 // Test executables hold several QtTest classes; each registers itself with NW_TEST(Class) at the
 // end of its source file, and CTest runs every class as a test of its own (see Nestwick.cmake).
@@ -65,6 +69,18 @@ private:
     QPointer<QObject> m_owner;
     QList<QPointer<QTimer>> m_before;
 };
+
+// A person's double tap: two taps on one spot of the window, their presses 40 ms apart by the
+// events' timestamps (each finger 10 ms down), however much real time passes between them. They
+// go in where the window system puts a finger's events, so Qt itself makes the second press a
+// double click and the application object and every event filter see each event. `betweenTaps`
+// runs after the first tap's release (the test lets what the first tap set off happen there); the
+// second tap then lands on the same spot, on whatever is there by then. On `target`'s centre, or
+// on `at` in its coordinates; or on `at` in the window's coordinates.
+inline constexpr int kDoubleTapPressesApartMs = 40;
+void doubleTap(QWidget* target, const std::function<void()>& betweenTaps = {},
+               std::optional<QPoint> at = std::nullopt);
+void doubleTapInWindow(QWindow* window, QPoint at, const std::function<void()>& betweenTaps = {});
 
 // Writes the bytes to a new or emptied file; false when that fails.
 bool writeFile(const QString& path, const QByteArray& content);
