@@ -38,8 +38,6 @@
 #include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QChildEvent>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -128,7 +126,8 @@ const QList<ControlName> kLeftOutControls{
     {"", "\"切换账号\"", "logs demo out"},
 };
 
-// Scenes the check does not open: (scene, why).
+// Scenes the check does not open, with the reason; none now: every registered scene opens against
+// the demo world, directly or through its opener.
 struct LeftOutScene {
     const char* scene;
     const char* reason;
@@ -165,8 +164,7 @@ const QList<OpenedThrough> kOpenedThrough{
     // Account: the user's name, the house to unbind.
     {"MainStoryboard/NickNameChangVC", "MainStoryboard/UserInfoTVC", {"TableView#userInfoTableView row 0.0"}},
     {"MainStoryboard/UnbindVillageVC", "MainStoryboard/AccountManageTVC", {"QPushButton \"解除绑定\""}},
-    // Mall: a product, a merchant and its service product from the cart, the checkouts, an advert,
-    // an address.
+    // Mall: a product, a merchant and its service product, an advert, an address, the pay code.
     {"MainStoryboard/LSShopViewController", "Main/LSViewController", {"TableView#tableView row 0.0"}},
     {"CommunityService/CS_containerViewController",
      "Main/LSLivingViewController",
@@ -211,7 +209,8 @@ const QList<OpenedThrough> kOpenedThrough{
      {"QWidget#titleViewOutlet (tap)"}},
 };
 
-// At most this many controls of one scene are tapped, in the order they are found.
+// At most this many controls of one scene are tapped, top to bottom; a scene with more is a
+// finding (none has so many).
 constexpr int kMaxControls = 60;
 // Real milliseconds the app is given to settle after a tap before the check says it did not.
 constexpr int kSettleMs = 20000;
@@ -300,12 +299,13 @@ struct Screenful {
     QList<QPointer<QObject>> pages; // pushed or presented pages, pop-ups, bottom sheets, picture viewers
     QList<QPointer<QObject>> alerts;
 
-    // The entries of `now` that are not in this one.
-    static int added(const QList<QPointer<QObject>>& before, const QList<QPointer<QObject>>& now) {
-        int count = 0;
+    // The classes of the entries of `now` that were not there `before`.
+    static QStringList added(const QList<QPointer<QObject>>& before, const QList<QPointer<QObject>>& now) {
+        QStringList classes;
         for (const QPointer<QObject>& entry : now)
-            if (entry && !before.contains(entry)) ++count;
-        return count;
+            if (entry && !before.contains(entry))
+                classes << QString::fromLatin1(entry->metaObject()->className());
+        return classes;
     }
 };
 
@@ -391,12 +391,17 @@ public:
     void stopRecording() { m_recording = false; }
 
     // What still goes on: a request not answered and handled, a gateway command waiting for its
-    // answer, the busy indicator up (`withIndicator`), a page on its way in or out, a short animation the
-    // recording saw start (a count-down runs for hours); empty when none.
+    // answer or its broadcast not read, the busy indicator up (`withIndicator`), a link to the
+    // gateway or the door open, a page on its way in or out, a short animation the recording saw
+    // start (a count-down runs for hours); empty when none.
     QString busy(Window* window, bool withIndicator) const {
         for (const QPointer<HttpClient>& client : m_clients)
             if (client && !client->isSettled()) return QStringLiteral("a request");
         if (PVSHCommonMSg::share()->isWaiting()) return QStringLiteral("a gateway command");
+        // The device-state messages a gateway sends at home after its answer.
+        if (const QUdpSocket* broadcasts = AppDelegate::shared()->udpSocket();
+            broadcasts && broadcasts->hasPendingDatagrams())
+            return QStringLiteral("a gateway broadcast");
         // The app's own word that it waits.
         if (withIndicator && ProgressHUD::kind() == ProgressHUD::Kind::Busy)
             return QStringLiteral("the busy indicator \"%1\"").arg(ProgressHUD::status());
@@ -416,6 +421,23 @@ public:
                     return QStringLiteral("an animation of ") + describeOwner(animation);
         return {};
     }
+    // Until releaseTimers(), the app's own short waits that the recording saw start, and those
+    // started meanwhile, stand still: the first tap's delayed effects (a message that follows an
+    // answer, a page's delayed return) have not come by the time a quick person's second tap lands,
+    // however long the machine takes to deliver the first tap's answers.
+    void holdShortTimers() {
+        m_holding = true;
+        for (const QPointer<QObject>& object : m_born)
+            hold(qobject_cast<QTimer*>(object.data()));
+    }
+    // The held timers go on, each with its whole interval from now.
+    void releaseTimers() {
+        m_holding = false;
+        for (const auto& [timer, interval] : std::as_const(m_held))
+            if (timer) Timer::resumeTimerAfterTimeInterval(timer, interval * Timer::rate() / 1000.0);
+        m_held.clear();
+    }
+
     // The single-shot timers the recording saw start that fire soon and still run.
     QList<QPointer<QTimer>> shortTimers() const {
         QList<QPointer<QTimer>> timers;
@@ -434,15 +456,35 @@ protected:
         } else if (auto* link = qobject_cast<TcpClient*>(watched)) {
             if (!m_links.contains(link)) m_links << link;
         }
-        if (m_recording) m_born << static_cast<QChildEvent*>(event)->child();
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (m_recording) m_born << child;
+        // Told as it is made (not yet a timer): held once made and started, before the loop can
+        // fire it (queued calls run before due timers).
+        if (m_holding)
+            QMetaObject::invokeMethod(
+                this,
+                [this, made = QPointer<QObject>(child)] {
+                    if (m_holding) hold(qobject_cast<QTimer*>(made.data()));
+                },
+                Qt::QueuedConnection);
         return false;
     }
 
 private:
+    void hold(QTimer* timer) {
+        if (!timer || !timer->isActive() || timer->interval() > kShortTimerMs) return;
+        for (const auto& held : std::as_const(m_held))
+            if (held.first == timer) return;
+        m_held.append({timer, timer->interval()});
+        Timer::pauseTimer(timer);
+    }
+
     QList<QPointer<HttpClient>> m_clients;
     QList<QPointer<TcpClient>> m_links;
     QList<QPointer<QObject>> m_born;
     bool m_recording = false;
+    bool m_holding = false;
+    QList<QPair<QPointer<QTimer>, int>> m_held; // with its interval (ms)
 };
 
 // Runs the loop, woken by events, until `done` holds; false when `timeoutMs` passed first.
@@ -494,8 +536,8 @@ private:
 // ---- The controls of a scene ----
 
 struct Control {
-    QString key;   // the same for the same control of a freshly opened scene
-    QString label; // for the findings
+    QString key;   // the label and where it lies: the same for the control of a scene opened anew
+    QString label; // what it is ("QPushButton#addBtn \"＋\"", "TableView#mTableView row 0.1")
     QPoint at;     // window coordinates
 };
 
@@ -564,6 +606,10 @@ QList<Control> controlsOn(Window* window, const QWidget* leftOut) {
             add(cell, QStringLiteral("%1 item %2.%3").arg(describe(grid)).arg(path.section).arg(path.item()));
         }
     }
+    // Top to bottom, left to right: the order a page's lists were filled in does not matter.
+    std::stable_sort(controls.begin(), controls.end(), [](const Control& a, const Control& b) {
+        return std::pair(a.at.y(), a.at.x()) < std::pair(b.at.y(), b.at.x());
+    });
     return controls;
 }
 
@@ -574,7 +620,6 @@ public:
     SceneCheck(const SceneName& scene, Sandbox& sandbox, AppDelegate* delegate)
         : m_scene(scene)
         , m_name(sceneName(scene))
-        , m_sandbox(sandbox)
         , m_delegate(delegate)
         , m_world(sandbox) {}
 
@@ -584,7 +629,7 @@ public:
         QSet<QString> tapped;
         if (!open()) return m_findings << QStringLiteral("the scene did not open");
         m_tabIndex = m_delegate->tabbarVC() ? m_delegate->tabbarVC()->selectedIndex() : -1;
-        for (int count = 0; count < kMaxControls; ++count) {
+        for (int count = 0;; ++count) {
             std::optional<Control> next;
             for (const Control& control : controlsOn(window(), tabBarUnlessScene()))
                 if (!tapped.contains(control.key)) {
@@ -592,6 +637,12 @@ public:
                     break;
                 }
             if (!next) break;
+            if (count == kMaxControls) {
+                m_findings << QStringLiteral("more than %1 controls: those from %2 on went untapped")
+                                  .arg(kMaxControls)
+                                  .arg(next->key);
+                break;
+            }
             tapped.insert(next->key);
             if (const ControlName* left = controlIn(kLeftOutControls, m_name, next->label)) {
                 m_skipped << next->label + QStringLiteral(": ") + QString::fromUtf8(left->reason);
@@ -739,8 +790,11 @@ private:
         m_world.mark();
         m_activity.startRecording();
         QString busyBetween;
-        TestSupport::doubleTapInWindow(window()->windowHandle(), control.at,
-                                       [&] { busyBetween = settle(false); });
+        TestSupport::doubleTapInWindow(window()->windowHandle(), control.at, [&] {
+            m_activity.holdShortTimers();
+            busyBetween = settle(false);
+            m_activity.releaseTimers();
+        });
         const QString busyAfter = settle(true);
         m_activity.stopRecording();
         const Screenful after = screenful(window());
@@ -749,10 +803,11 @@ private:
         for (const QString& busy : {busyBetween, busyAfter})
             if (!busy.isEmpty())
                 m_findings << what + QStringLiteral("%1 did not end within %2 ms").arg(busy).arg(kSettleMs);
-        const int pages = Screenful::added(before.pages, after.pages);
-        if (pages > 1) m_findings << what + QStringLiteral("opened %1 pages or sheets").arg(pages);
-        const int alerts = Screenful::added(before.alerts, after.alerts);
-        if (alerts > 1) m_findings << what + QStringLiteral("brought up %1 alerts").arg(alerts);
+        const QStringList pages = Screenful::added(before.pages, after.pages);
+        if (pages.size() > 1)
+            m_findings << what + QStringLiteral("opened ") + pages.join(QStringLiteral(", "));
+        if (const qsizetype alerts = Screenful::added(before.alerts, after.alerts).size(); alerts > 1)
+            m_findings << what + QStringLiteral("brought up %1 alerts").arg(alerts);
         const QStringList changes = m_world.changesSinceMark();
         if (controlIn(kSteppers, m_name, control.label)) return;
         QSet<QString> reported;
@@ -766,7 +821,6 @@ private:
 
     SceneName m_scene;
     QString m_name;
-    Sandbox& m_sandbox;
     AppDelegate* m_delegate;
     WorldRecord m_world;
     Activity m_activity;
@@ -843,8 +897,11 @@ private Q_SLOTS:
         const QStringList findings = check.run();
         for (const QString& skipped : check.skipped())
             qInfo("%s: left alone: %s", qPrintable(sceneName(scene)), qPrintable(skipped));
-        QVERIFY2(findings.isEmpty(), qPrintable(sceneName(scene) + QStringLiteral(":\n  ") +
-                                                findings.join(QStringLiteral("\n  "))));
+        // One line each as well: QtTest cuts a long failure message short.
+        for (const QString& finding : findings)
+            qWarning("%s: %s", qPrintable(sceneName(scene)), qPrintable(finding));
+        QVERIFY2(findings.isEmpty(),
+                 qPrintable(QStringLiteral("\n  ") + findings.join(QStringLiteral("\n  "))));
     }
 };
 
