@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -64,9 +66,16 @@ QByteArray DemoStoredFiles::contentTypeFor(const QString& path) {
 }
 
 QByteArray DemoStoredFiles::pngOfSvg(const QString& resource) {
-    if (!QFile::exists(resource)) return {};
+    // The pictures are compiled in and never change: each is drawn once per process (every
+    // sandbox a test starts serves the same ones).
+    static QMutex guard;
+    static QHash<QString, QByteArray> drawn;
+    const QMutexLocker lock(&guard);
+    if (const auto known = drawn.constFind(resource); known != drawn.constEnd()) return *known;
+    QByteArray& png = drawn[resource];
+    if (!QFile::exists(resource)) return png;
     QSvgRenderer renderer(resource);
-    if (!renderer.isValid()) return {};
+    if (!renderer.isValid()) return png;
     QImage picture(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -75,5 +84,6 @@ QByteArray DemoStoredFiles::pngOfSvg(const QString& resource) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
-    return buffer.data();
+    png = buffer.data();
+    return png;
 }

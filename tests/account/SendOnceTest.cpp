@@ -113,7 +113,7 @@ private Q_SLOTS:
         QList<QPoint> taps;
         for (int tap = page == QLatin1String("invite code") ? 1 : 0; tap < 3; ++tap)
             taps << centre + QPoint(0, 5 * tap);
-        TestSupport::quickTaps(window, taps);
+        TestSupport::quickTaps(window->windowHandle(), taps);
         // The busy indicator may go while the request still runs (another message took its
         // place): the button still takes no tap.
         ProgressHUD::dismiss();

@@ -199,7 +199,7 @@ private Q_SLOTS:
         cover->hide();
 
         const QPoint spot = form.button->geometry().center();
-        TestSupport::quickTaps(&form.window, {spot, spot + QPoint(0, 5), spot + QPoint(0, 10)});
+        TestSupport::quickTaps(form.window.windowHandle(), {spot, spot + QPoint(0, 5), spot + QPoint(0, 10)});
         QVERIFY(cover->isVisible());
         QCOMPARE(cancels, 0);
         QCOMPARE(form.sent, 1);

@@ -96,7 +96,7 @@ struct Screen {
         page->view();
     }
     void doubleTapButton(const std::function<void()>& between = {}) {
-        TestSupport::doubleTap(page->button, 40, between);
+        TestSupport::doubleTap(page->button, between);
     }
     // Where the page's button is, in the window.
     QPoint buttonSpot() const { return page->view()->mapTo(&window, kButtonFrame.center()); }
@@ -165,11 +165,28 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->requests().size(), 2);
     }
 
-    // A button that only changes what the page shows (a stepper) counts each quick tap.
+    // A button that only changes what the page shows counts each quick tap; so does a stepper
+    // that sends each step, once the step before has been answered.
+    void aDoubleTapThatDidNotActCountsTwice_data() {
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("changes the page only") << false;
+        QTest::newRow("a stepper that sends") << true;
+    }
     void aDoubleTapThatDidNotActCountsTwice() {
+        QFETCH(bool, sends);
         Screen s;
-        TestSupport::quickTaps(&s.window, {s.buttonSpot(), s.buttonSpot(), s.buttonSpot()});
+        if (sends) {
+            ActivationGuard::countEveryTap(s.page->button);
+            s.page->action = [this](ButtonPage*) { send(); };
+        }
+        int tap = 0;
+        TestSupport::quickTaps(s.window.windowHandle(), {s.buttonSpot(), s.buttonSpot(), s.buttonSpot()}, 40,
+                               [&] {
+                                   ++tap;
+                                   if (sends) QTRY_COMPARE(m_answered, tap);
+                               });
         QCOMPARE(s.page->clicks, 3);
+        QTRY_COMPARE(m_server->requests().size(), sends ? 3 : 0);
     }
 
     // The first tap brings a sheet up over the button, at once or with its request's answer: the
@@ -195,7 +212,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->closes, 0);
 
         // A tap after a pause is the person's, on what they now see.
-        TestSupport::quickTaps(&s.window, {s.buttonSpot()});
+        TestSupport::quickTaps(s.window.windowHandle(), {s.buttonSpot()});
         QCOMPARE(sheet->payments, 1);
     }
 
@@ -224,7 +241,7 @@ private Q_SLOTS:
         table->reloadData();
         TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath(0, 0));
         QVERIFY(cell);
-        TestSupport::doubleTap(cell, 40, [&] {
+        TestSupport::doubleTap(cell, [&] {
             if (pushes)
                 QTRY_VERIFY(!s.nav->isTransitioning());
             else

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QtTest/qtestmouse.h>
 #include <algorithm>
 
 namespace TestSupport {
@@ -73,38 +74,6 @@ bool waitUntilStill(const QWidget* widget, int timeoutMs) {
     return QTest::qWaitFor([&window] { return !window || ActivationGuard::takesTouches(window); }, timeoutMs);
 }
 
-void quickTaps(QWidget* window, const QList<QPoint>& points, int gapMs,
-               const std::function<void()>& between) {
-    QWindow* handle = window->window()->windowHandle();
-    if (!handle) return;
-    constexpr int kPressMs = 8; // how long a finger rests on the glass
-    int time = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
-    for (int i = 0; i < points.size(); ++i) {
-        const QPointF at = window->mapTo(window->window(), points.at(i));
-        const QPointF global = handle->mapToGlobal(at);
-        qt_handleMouseEvent(handle, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
-                            Qt::NoModifier, time);
-        QCoreApplication::processEvents();
-        qt_handleMouseEvent(handle, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
-                            Qt::NoModifier, time + kPressMs);
-        QCoreApplication::processEvents();
-        if (i + 1 < points.size()) {
-            if (between)
-                between();
-            else
-                QCoreApplication::processEvents();
-        }
-        time += gapMs;
-    }
-    QTest::lastMouseTimestamp = time + QTest::mouseDoubleClickInterval;
-}
-
-void doubleTap(QWidget* target, int gapMs, const std::function<void()>& between) {
-    QWidget* window = target->window();
-    const QPoint at = target->mapTo(window, target->rect().center());
-    quickTaps(window, {at, at}, gapMs, between);
-}
-
 bool runQueued() {
     QObject marker;
     bool ran = false;
@@ -121,6 +90,47 @@ bool requestsSettled(std::initializer_list<const HttpClient*> clients, int timeo
                                [](const HttpClient* client) { return client->isSettled(); });
         },
         timeoutMs);
+}
+
+namespace {
+// One finger event through the window system, at `timestamp` (ms).
+void finger(QWindow* window, QPoint at, QEvent::Type type, int timestamp) {
+    const bool down = type == QEvent::MouseButtonPress;
+    QTestPrivate::qtestMouseButtons.setFlag(Qt::LeftButton, down);
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), QTestPrivate::qtestMouseButtons, Qt::LeftButton,
+                        type, Qt::NoModifier, timestamp);
+}
+} // namespace
+
+void doubleTap(QWidget* target, const std::function<void()>& betweenTaps, std::optional<QPoint> at) {
+    QWidget* window = target->window();
+    doubleTapInWindow(window->windowHandle(), target->mapTo(window, at.value_or(target->rect().center())),
+                      betweenTaps);
+}
+
+void quickTaps(QWindow* window, const QList<QPoint>& points, int gapMs,
+               const std::function<void()>& between) {
+    constexpr int kDownMs = 10;
+    // Clear of QTest's own clicks before and after, which it keeps apart by the same margin.
+    int time = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
+    const QPointer<QWindow> alive(window);
+    for (int i = 0; i < points.size() && alive; ++i) {
+        if (i > 0) {
+            if (between)
+                between();
+            else
+                QCoreApplication::processEvents();
+            time += gapMs;
+            if (!alive) break;
+        }
+        finger(window, points.at(i), QEvent::MouseButtonPress, time);
+        if (alive) finger(window, points.at(i), QEvent::MouseButtonRelease, time + kDownMs);
+    }
+    QTest::lastMouseTimestamp = time + kDownMs + QTest::mouseDoubleClickInterval;
+}
+
+void doubleTapInWindow(QWindow* window, QPoint at, const std::function<void()>& betweenTaps) {
+    quickTaps(window, {at, at}, kDoubleTapPressesApartMs, betweenTaps);
 }
 
 namespace {

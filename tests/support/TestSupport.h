@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -13,8 +14,11 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 class HttpClient;
+class QWidget;
+class QWindow;
 
 // Test executables hold several QtTest classes; each registers itself with NW_TEST(Class) at the
 // end of its source file, and CTest runs every class as a test of its own (see Nestwick.cmake).
@@ -70,16 +74,21 @@ private:
 // does), as a person taps what has come to rest; false when one still moves after `timeoutMs`.
 bool waitUntilStill(const QWidget* widget, int timeoutMs = 5000);
 
-// A person's quick taps through the window system: a press and a release at each point (in the
-// coordinates of `window`, a top-level widget), the presses `gapMs` apart by their timestamps, so
-// Qt takes the second for a double-click as it would a finger's. `between` runs after each tap
-// but the last (by default the event loop runs what is queued), so a test can let a tap's work end
-// before the next tap comes, as it does for a person when the answer is quick: the timestamps stay
-// `gapMs` apart however long that takes. The first tap follows a pause after any tap before.
-void quickTaps(QWidget* window, const QList<QPoint>& points, int gapMs = 40,
+// A person's quick taps: a tap at each point of the window (in its coordinates), each finger 10 ms
+// down, their presses `gapMs` apart by the events' timestamps however much real time passes
+// between them. They go in where the window system puts a finger's events, so Qt itself makes a
+// second press on the spot a double click, and the application object and every event filter see
+// each event. `between` runs after each tap but the last (the test lets what the tap set off
+// happen there; by default the event loop runs what is queued); the next tap then lands on
+// whatever is there by then. The first tap follows a pause after any tap before.
+void quickTaps(QWindow* window, const QList<QPoint>& points, int gapMs = 40,
                const std::function<void()>& between = {});
-// Two quick taps at the centre of `target`, through its window.
-void doubleTap(QWidget* target, int gapMs = 40, const std::function<void()>& between = {});
+// A person's double tap: two quick taps on one spot, 40 ms apart: on `target`'s centre, or on `at`
+// in its coordinates; or on `at` in the window's coordinates.
+inline constexpr int kDoubleTapPressesApartMs = 40;
+void doubleTap(QWidget* target, const std::function<void()>& betweenTaps = {},
+               std::optional<QPoint> at = std::nullopt);
+void doubleTapInWindow(QWindow* window, QPoint at, const std::function<void()>& betweenTaps = {});
 
 // Writes the bytes to a new or emptied file; false when that fails.
 bool writeFile(const QString& path, const QByteArray& content);

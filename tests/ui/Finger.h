@@ -26,6 +26,7 @@ inline void tap(QWidget* target, std::optional<QPoint> at = std::nullopt) {
 inline void drag(QWidget* target, QPoint from, QPoint by, int steps = 8) {
     QWindow* window = target->window()->windowHandle();
     const QPoint start = inWindow(target, from);
+    TestSupport::waitUntilStill(target);
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
     for (int i = 1; i <= steps; ++i)
         QTest::mouseMove(window, start + by * i / steps);

@@ -6,6 +6,7 @@
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/Toast.h"
 #include "platform/ui/navigation/ViewController.h"
@@ -60,6 +61,9 @@ Mall_ShopCarGoodsCell::Mall_ShopCarGoodsCell(QWidget* parent)
     m_buyCountLable->setGeometry(w - 76, 52, 40, 24);
     m_addBtn = roundButton(contentView(), "addBtn", QStringLiteral("＋"));
     m_addBtn->setGeometry(w - 36, 52, 24, 24);
+    // One unit more or less a tap, however quick the taps.
+    ActivationGuard::countEveryTap(m_custBtn);
+    ActivationGuard::countEveryTap(m_addBtn);
     m_deletedBtn = button(contentView(), "deletedBtn");
     m_deletedBtn->setText(QStringLiteral("删除"));
     m_deletedBtn->setGeometry(w - 70, 27, 55, 28);

@@ -379,6 +379,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->subView()->x(), LSTypesController::kSecondOpenX);
         QWindow* window = page->view()->window()->windowHandle();
         const QPoint start = Finger::inWindow(page->view(), QPoint(200, 200));
+        QVERIFY(TestSupport::waitUntilStill(page->view())); // the page has come in
         QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
         int lowest = page->subView()->x();
         for (int step = 1; step <= 10; ++step) {

@@ -160,7 +160,7 @@ private Q_SLOTS:
         auto* mall = static_cast<DemoMallServer*>(demo.sandbox.server(EndpointTable::Server::MallApi));
         const QString submitPath = mall->fullPath(LSCurrentBuyViewController::kSubmitPath);
         const QString signPath = mall->fullPath(QStringLiteral("pay/interface"));
-        TestSupport::doubleTap(button, 40, [page] {
+        TestSupport::doubleTap(button, [page] {
             QTRY_VERIFY(qobject_cast<payOrderViewController*>(page->presentedViewController()));
         });
         auto* sheet = qobject_cast<payOrderViewController*>(page->presentedViewController());

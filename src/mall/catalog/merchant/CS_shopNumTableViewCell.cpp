@@ -1,5 +1,6 @@
 #include "CS_shopNumTableViewCell.h"
 
+#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
@@ -54,6 +55,9 @@ CS_shopNumTableViewCell::CS_shopNumTableViewCell(QWidget* parent)
 
     m_custBtn = countButton(contentView(), "custBtn", QStringLiteral("sub"));
     m_addBtn = countButton(contentView(), "addBtn", QStringLiteral("jia_sj"));
+    // One unit more or less a tap, however quick the taps.
+    ActivationGuard::countEveryTap(m_custBtn);
+    ActivationGuard::countEveryTap(m_addBtn);
     m_buyNumLable = new QLabel(contentView());
     m_buyNumLable->setObjectName(QStringLiteral("buyNumLable"));
     m_buyNumLable->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "mall/member/MallPageSupport.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 
@@ -26,6 +27,7 @@ DetailListCell::DetailListCell(QWidget* parent)
     for (QPushButton* button : {m_minusButton.data(), m_plusButton.data()}) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setFlat(true);
+        ActivationGuard::countEveryTap(button); // one more or one less a tap, however quick
     }
     connect(m_plusButton, &QPushButton::clicked, this, &DetailListCell::addButtonClicked);
     connect(m_minusButton, &QPushButton::clicked, this, &DetailListCell::subButtonClicked);

@@ -4,6 +4,7 @@
 #include "mall/member/MallPageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/views/Font.h"
 
 #include <QColor>
@@ -52,6 +53,9 @@ CartControls CartControls::build(QWidget* parent) {
     c.oneShopCallLbl->setGeometry(40, 0, 26, kHeight);
     c.oneAddShopCallBtn = roundButton(c.oneAddShopCallView, "oneAddShopCallBtn", QStringLiteral("+"));
     c.oneAddShopCallBtn->setGeometry(68, 3, 24, 24);
+    // One more or one less a tap, however quick the taps.
+    ActivationGuard::countEveryTap(c.oneSubShopCallBtn);
+    ActivationGuard::countEveryTap(c.oneAddShopCallBtn);
     return c;
 }
 

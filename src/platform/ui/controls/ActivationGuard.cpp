@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyleHints>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -31,6 +32,9 @@ bool isDeliveringTouch() {
         if (activation.touch) return true;
     return false;
 }
+
+// The dynamic property that marks a stepper (countEveryTap()).
+constexpr char kCountsEveryTap[] = "countsEveryTap";
 
 bool isEnterKey(const QEvent* event) {
     const int key = static_cast<const QKeyEvent*>(event)->key();
@@ -270,7 +274,7 @@ void ActivationGuard::hold(QWidget* control, QObject* until) {
     Hold* hold = holds().value(control);
     if (!hold) hold = new Hold(control);
     hold->waitFor(until);
-    if (isDeliveringTouch()) g_tap.acted = true;
+    if (isDeliveringTouch() && !control->property(kCountsEveryTap).toBool()) g_tap.acted = true;
 }
 
 void ActivationGuard::holdCurrent(QObject* until) {
@@ -280,6 +284,10 @@ void ActivationGuard::holdCurrent(QObject* until) {
     }
     // Started while a touch is delivered outside any control (a gesture's tap): the burst acted.
     if (isDeliveringTouch()) g_tap.acted = true;
+}
+
+void ActivationGuard::countEveryTap(QWidget* control) {
+    if (control) control->setProperty(kCountsEveryTap, true);
 }
 
 bool ActivationGuard::isHeld(const QWidget* control) {

@@ -31,8 +31,9 @@ class QWidget;
 //   lies under the finger changed: a page or sheet appeared, see screenChanged), the rest of the
 //   burst goes nowhere, wherever it lands: a quick double tap does one thing, and its second tap
 //   never reaches the sheet, the page or the busy indicator's "取消" that the first brought up. A
-//   tap after a pause reaches whatever is there. A burst that has not acted is taps like any other
-//   (a stepper's two quick taps count twice).
+//   tap after a pause reaches whatever is there. A burst that has not acted is taps like any other.
+//   A stepper (countEveryTap) counts each quick tap: its own holds do not end its burst (while its
+//   request runs it is still held), but a page or sheet it brings up does.
 // - Transitions: a window takes no touch while a page or sheet in it is moving in or out
 //   (blockTouchesDuring). A touch that began before what is under it changed reaches only the
 //   widget that took its press: Qt hands the release there (or nowhere, when it has gone).
@@ -70,6 +71,8 @@ public:
     // delivered has acted.
     static void holdCurrent(QObject* until);
     static bool isHeld(const QWidget* control);
+    // A control whose every tap is one more (a quantity stepper's "+" and "−"): see Bursts.
+    static void countEveryTap(QWidget* control);
 
     // What lies under the finger changed (a page or sheet appeared): the burst has acted.
     static void screenChanged();

@@ -1,0 +1,986 @@
+#include "LaunchFixture.h"
+#include "ProbeHold.h"
+#include "account/FEPopupMenuController.h"
+#include "app/SceneOpener.h"
+#include "platform/foundation/Timer.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/TcpClient.h"
+#include "platform/services/PaymentService.h"
+#include "platform/ui/controls/AlertController.h"
+#include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/controls/MenuView.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/controls/Switch.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/lists/CollectionViewCell.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/lists/TableViewCell.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/PopupPresenter.h"
+#include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/navigation/TabBarController.h"
+#include "platform/ui/views/ImageBrowser.h"
+#include "platform/ui/views/TapView.h"
+#include "platform/ui/views/Window.h"
+#include "shell/ShellScenes.h"
+#include "sim/Sandbox.h"
+#include "sim/broker/MqttBrokerSim.h"
+#include "sim/door/DoorModuleSim.h"
+#include "sim/gateway/GatewayCommandSim.h"
+#include "sim/payment/PaymentServiceSim.h"
+#include "smarthome/link/PVSHCommonMSg.h"
+#include "store/NotificationNames.h"
+#include "store/PVDoorShortKeyAPI.h"
+#include "support/TestSupport.h"
+#include "ui/PicAndTextActionSheet.h"
+#include "ui/Rbtn.h"
+
+#include <QAbstractAnimation>
+#include <QAbstractButton>
+#include <QChildEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+using namespace LaunchTest;
+
+namespace {
+
+// ---- What changes the demo world ----
+
+// The requests that change what the demo servers keep, by path (they count when they go out by
+// POST, PUT, PATCH or DELETE). The mall and base servers take reads by POST too, so the method
+// alone cannot tell: these are the paths whose handlers in sim/ change state (estate/
+// DemoEstateServer, DemoCards; mall/DemoMallCarts, DemoMallCheckout, DemoMallServiceOrders,
+// DemoMallOrders, DemoMallOrderDetails, DemoMallRefunds, DemoMallAppraisals, DemoMallMessages,
+// DemoMallAddresses, DemoMallPayment; payment/PaymentServiceSim). A sent SMS code counts: it is
+// sent to a person.
+const QList<QRegularExpression> kChangingPaths{
+    // The base server, below "/ci".
+    QRegularExpression(QStringLiteral(
+        "^/ci/(user/(login|register|verify|fgt/pwd|update/pwd|update/phone/code|phone/update|alias/update|"
+        "head/update|bind/verify|bind|unbind|opendoor/sub|ser/sub|vote/sub)|app/update/sex|verify/code|"
+        "invite/(code|bind)|upload/owner/info|advice/add|feedback/delete|other/feedback)$")),
+    // The advert server's cards, below "/ci".
+    QRegularExpression(QStringLiteral("^/ci/user/card/dele$")),
+    // The mall API server: carts, orders, refunds, reviews, messages, addresses, payments.
+    QRegularExpression(QStringLiteral("^/api/(shoppingCart/(updateSelected|delShoppingCart)|shoppingCarts/"
+                                      "(total|increment)|ci/shopcart/cart/standard/(update/selected|add|"
+                                      "delete|clear/merchant))$")),
+    QRegularExpression(QStringLiteral(
+        "^/api/(orders/(submit|cancel|id|confirm)|ci/custom/order/submit|ci/order/standard/(add|cancel|"
+        "confirm|delete|comment)|ci/order/(cancel|delete)|common/order/o2o/(comfirm|refund)|"
+        "ci/service/refund/apply)$")),
+    QRegularExpression(QStringLiteral("^/api/(appraisal/add|del/users/messages|delivery/address/(delete/one|"
+                                      "update/one|add/address)|pay/(interface|alipay))$")),
+    // The mall REST server: an order changed, made or cancelled.
+    QRegularExpression(QStringLiteral("^(/orders|/|/orders/[^/]+/cancel)$")),
+    // The payment service: a payment made.
+    QRegularExpression(QStringLiteral("^/(alipay|wechat)$")),
+};
+const QStringList kChangingMethods{"POST", "PUT", "PATCH", "DELETE"};
+
+// Gateway messages that only read ("MT"): the connect with its lists, the account, the settings
+// login, a scene's members, a room's devices. Every other message type changes the house.
+const QStringList kReadingGatewayTypes{"CNT", "GAC", "GRC", "GSD", "LCD"};
+
+// The door module's open request; its probe only reads.
+constexpr quint8 kDoorOpenCommand = 0xC5;
+
+// ---- Controls the check leaves alone or reads otherwise ----
+
+// A control of a scene (any scene when empty), by the end of its description: its class, object
+// name and title ("QPushButton#addBtn \"＋\"").
+struct ControlName {
+    const char* scene;
+    const char* control;
+    const char* reason;
+
+    bool names(const QString& sceneName, const QString& description) const {
+        return (!*scene || sceneName == QLatin1String(scene)) &&
+               description.endsWith(QString::fromUtf8(control));
+    }
+};
+
+// Steppers: each tap of a quick pair counts, so their double tap sends its request twice.
+const QList<ControlName> kSteppers{
+    {"", "#oneAddShopCallBtn \"+\"", "a product row's \"+\" puts one more into the cart for each tap"},
+    {"", "#addBtn \"＋\"", "a cart line's quantity stepper"},
+    {"", "#custBtn \"－\"", "a cart line's quantity stepper"},
+    {"CommunityService/CS_productDetViewController", "QPushButton#addBtn",
+     "the service product's quantity stepper"},
+    {"CommunityService/CS_productDetViewController", "QPushButton#custBtn",
+     "the service product's quantity stepper"},
+    {"CommunityService/CS_containerViewController", "QPushButton#plusButton",
+     "a service row's quantity stepper"},
+    {"CommunityService/CS_containerViewController", "QPushButton#minusButton",
+     "a service row's quantity stepper"},
+};
+
+// Controls that would take the check out of its world.
+const QList<ControlName> kLeftOutControls{
+    {"", "\"切换账号\"", "logs demo out"},
+};
+
+// Scenes the check does not open, with the reason; none now: every registered scene opens against
+// the demo world, directly or through its opener.
+struct LeftOutScene {
+    const char* scene;
+    const char* reason;
+};
+const QList<LeftOutScene> kLeftOutScenes = {};
+
+// Scenes that show little without what their opener gives them (the record a detail page shows,
+// the product, the room), opened the way a person gets there: their opener scene (opened the same
+// way when it is listed too), then one tap on each control named, in turn (the end of its
+// description, as the findings give it).
+struct OpenedThrough {
+    const char* scene;
+    const char* opener;
+    QList<const char*> taps;
+};
+const QList<OpenedThrough> kOpenedThrough{
+    // Property: the records of the lists, the help texts.
+    {"MainStoryboard/AddRepairDetailVC", "MainStoryboard/RepairVC", {"TableView#repairTabelview row 0.0"}},
+    {"MainStoryboard/PVComplaintDetailViewController",
+     "MainStoryboard/PVComplaintViewController",
+     {"TableView#mTableView row 0.0"}},
+    {"MainStoryboard/PVFeedbackDetailViewController",
+     "MainStoryboard/PVFeedbackListViewController",
+     {"TableView#mTableView row 0.0"}},
+    {"MainStoryboard/DetailNoticeVC",
+     "MainStoryboard/PVMyMessageViewController",
+     {"#gongGaoBtn \"小区公告\"", " row 0.0"}},
+    {"MainStoryboard/PVHelpDefaultViewController",
+     "MainStoryboard/PVHelpIndexViewController",
+     {"TableView#mTableView row 0.0"}},
+    {"MainStoryboard/PVHelpImageDetailViewController",
+     "MainStoryboard/PVHelpIndexViewController",
+     {"TableView#mTableView row 0.2"}},
+    // Account: the user's name, the house to unbind.
+    {"MainStoryboard/NickNameChangVC", "MainStoryboard/UserInfoTVC", {"TableView#userInfoTableView row 0.0"}},
+    {"MainStoryboard/UnbindVillageVC", "MainStoryboard/AccountManageTVC", {"QPushButton \"解除绑定\""}},
+    // Mall: a product, a merchant and its service product, an advert, an address, the pay code.
+    {"MainStoryboard/LSShopViewController", "Main/LSViewController", {"TableView#tableView row 0.0"}},
+    {"CommunityService/CS_containerViewController",
+     "Main/LSLivingViewController",
+     {"PVEnlargeTouchArea#pinPaiTile"}},
+    {"CommunityService/CS_productDetViewController",
+     "CommunityService/CS_containerViewController",
+     {"TableView#rightTableView row 0.0"}},
+    {"MainStoryboard/LSAdViewController",
+     "MainStoryboard/LSMyMessageViewController",
+     {"TableView#tableView row 0.0"}},
+    {"CommunityService/O2O_editAddressViewController",
+     "CommunityService/O2O_addressListViewController",
+     {"TableView#mTableView row 0.0"}},
+    {"CommunityService/O2O_editAdressTextViewController",
+     "CommunityService/O2O_addressListViewController",
+     {"#addbtn \"添加\"", "QPushButton#nameBtn"}},
+    {"MainStoryboard/PVNewPaymentVC", "MainStoryboard/PVNewPaymentDetailVC", {"#paymentBtn \"我要付款\""}},
+    // Smart home: a room, the panels of its devices, the security devices, a new scene.
+    {"NewSmartHomeStoryboard/PVNewSHRoomDeviceListTVC",
+     "NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
+     {"CollectionView#roomCollectionViewOutlet item 0.0"}},
+    {"NewSmartHomeStoryboard/PVNewAirConditionVC",
+     "NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
+     {"CollectionView#shortCutCollectionViewOutlet item 0.3"}},
+    {"NewSmartHomeStoryboard/PVCurtainVC",
+     "NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
+     {"CollectionView#shortCutCollectionViewOutlet item 0.5"}},
+    {"NewSmartHomeStoryboard/PVNewAnFangDeviceListVC",
+     "NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
+     {"#anFangButton \"安防\""}},
+    {"NewSmartHomeStoryboard/PVNewSHAddAnFangDeviceVC",
+     "NewSmartHomeStoryboard/PVNewAnFangDeviceListVC",
+     {"#rightBarButton \"添加\""}},
+    {"NewSmartHomeStoryboard/PVNewAddSceneVC",
+     "NewSmartHomeStoryboard/PVNewSceneListTVC",
+     {"#rightBarButton \"添加\""}},
+    {"NewSmartHomeStoryboard/PVNewSHAddDeviceVC",
+     "NewSmartHomeStoryboard/PVNewSHRoomDeviceListTVC",
+     {"#rightBarButton \"添加\""}},
+    {"NewSmartHomeStoryboard/PVChooseRoomVC",
+     "NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
+     {"QWidget#titleViewOutlet (tap)"}},
+};
+
+// At most this many controls of one scene are tapped, top to bottom; a scene with more is a
+// finding (none has so many).
+constexpr int kMaxControls = 60;
+// Real milliseconds the app is given to settle after a tap before the check says it did not.
+constexpr int kSettleMs = 20000;
+// Single-shot timers a tap started that fire within this many real milliseconds are waited for
+// (a status message's end, a page's delayed return); a longer one is a wait of its own.
+constexpr int kShortTimerMs = 1000;
+
+QString sceneName(const SceneName& scene) {
+    return SceneOpener::name(scene.storyboard, scene.identifier);
+}
+
+template <class Entry> const Entry* entryFor(const QList<Entry>& table, const QString& scene) {
+    for (const Entry& entry : table)
+        if (scene == QLatin1String(entry.scene)) return &entry;
+    return nullptr;
+}
+
+const ControlName* controlIn(const QList<ControlName>& table, const QString& scene, const QString& control) {
+    for (const ControlName& entry : table)
+        if (entry.names(scene, control)) return &entry;
+    return nullptr;
+}
+
+// ---- What the demo servers, the gateway and the door module were sent ----
+
+class WorldRecord final {
+public:
+    explicit WorldRecord(Sandbox& sandbox)
+        : m_sandbox(sandbox) {
+        for (EndpointTable::Server role : EndpointTable::allServers())
+            if (SimHttpServer* server = sandbox.server(role)) m_servers << server;
+        m_servers << sandbox.paymentService();
+    }
+
+    void mark() {
+        m_requests.clear();
+        for (SimHttpServer* server : std::as_const(m_servers))
+            m_requests << server->requests().size();
+        m_commands = m_sandbox.gatewayCommands()->commands().size();
+        m_published = m_sandbox.mqttBroker()->published().size();
+        m_frames = m_sandbox.doorModule()->frames().size();
+    }
+
+    // Every message that changed the world since mark(), one entry each ("POST /api/orders/submit",
+    // "gateway HDD", "door open").
+    QStringList changesSinceMark() const {
+        QStringList changes;
+        for (int i = 0; i < m_servers.size(); ++i)
+            for (const SimRequest& request : m_servers.at(i)->requests().mid(m_requests.value(i)))
+                if (isChanging(request)) changes << request.method + u' ' + request.path;
+        for (const QByteArray& command : m_sandbox.gatewayCommands()->commands().mid(m_commands))
+            changes << gatewayChange(command);
+        for (const MqttBrokerSim::Published& message : m_sandbox.mqttBroker()->published().mid(m_published))
+            changes << gatewayChange(message.payload);
+        for (const DoorModuleSim::Frame& frame : m_sandbox.doorModule()->frames().mid(m_frames))
+            if (frame.command == kDoorOpenCommand) changes << QStringLiteral("door open");
+        changes.removeAll(QString());
+        return changes;
+    }
+
+private:
+    static bool isChanging(const SimRequest& request) {
+        if (!kChangingMethods.contains(request.method)) return false;
+        return std::any_of(
+            kChangingPaths.begin(), kChangingPaths.end(),
+            [&request](const QRegularExpression& path) { return path.match(request.path).hasMatch(); });
+    }
+    static QString gatewayChange(const QByteArray& message) {
+        static const QRegularExpression type(QStringLiteral("\"MT\"\\s*:\\s*\"([A-Za-z]+)\""));
+        const QString mt = type.match(QString::fromUtf8(message)).captured(1);
+        if (kReadingGatewayTypes.contains(mt)) return {};
+        return QStringLiteral("gateway ") + (mt.isEmpty() ? QStringLiteral("(no type)") : mt);
+    }
+
+    Sandbox& m_sandbox;
+    QList<SimHttpServer*> m_servers;
+    QList<qsizetype> m_requests;
+    qsizetype m_commands = 0;
+    qsizetype m_published = 0;
+    qsizetype m_frames = 0;
+};
+
+// ---- What is on screen: pages, sheets and alerts ----
+
+struct Screenful {
+    QList<QPointer<QObject>> pages; // pushed or presented pages, pop-ups, bottom sheets, picture viewers
+    QList<QPointer<QObject>> alerts;
+
+    // The classes of the entries of `now` that were not there `before`.
+    static QStringList added(const QList<QPointer<QObject>>& before, const QList<QPointer<QObject>>& now) {
+        QStringList classes;
+        for (const QPointer<QObject>& entry : now)
+            if (entry && !before.contains(entry))
+                classes << QString::fromLatin1(entry->metaObject()->className());
+        return classes;
+    }
+};
+
+// The page a person sees: the top of the presentation chain (alerts aside), and in it the selected
+// tab's and the navigation stack's top page.
+ViewController* pageOnTop(ViewController* root) {
+    ViewController* page = root;
+    while (page) {
+        ViewController* presented = page->presentedViewController();
+        if (!presented || qobject_cast<AlertController*>(presented)) break;
+        page = presented;
+    }
+    while (page) {
+        if (auto* navigation = qobject_cast<NavigationController*>(page))
+            page = navigation->topViewController();
+        else if (auto* tabs = qobject_cast<TabBarController*>(page))
+            page = tabs->selectedViewController();
+        else
+            break;
+    }
+    return page;
+}
+
+QList<ViewController*> allPages(ViewController* root) {
+    QList<ViewController*> pages{root};
+    pages += root->findChildren<ViewController*>();
+    return pages;
+}
+
+Screenful screenful(Window* window) {
+    Screenful shown;
+    ViewController* root = window->rootViewController();
+    if (!root) return shown;
+    for (ViewController* page = root->presentedViewController(); page;
+         page = page->presentedViewController()) {
+        if (qobject_cast<AlertController*>(page))
+            shown.alerts << page;
+        else
+            shown.pages << page;
+    }
+    for (ViewController* page : allPages(root)) {
+        // The user-centre drawer, slid open, is a sheet of its own.
+        if (auto* drawer = qobject_cast<FEPopupMenuController*>(page))
+            if (drawer->panelOffset() > 0) shown.pages << drawer;
+        // A navigation controller's root page comes with it: the pages pushed on it count.
+        if (auto* navigation = qobject_cast<NavigationController*>(page))
+            for (ViewController* pushed : navigation->viewControllers().mid(1))
+                shown.pages << pushed;
+        for (ViewController* popup : PopupPresenter::popupViewControllers(page))
+            shown.pages << popup;
+    }
+    for (QWidget* sheet : window->findChildren<QWidget*>())
+        if ((qobject_cast<MenuView*>(sheet) || qobject_cast<PicAndTextActionSheet*>(sheet) ||
+             qobject_cast<ImageBrowser*>(sheet)) &&
+            sheet->isVisible())
+            shown.pages << sheet;
+    return shown;
+}
+
+QString describeOwner(const QObject* object) {
+    const QObject* owner = object->parent() ? object->parent() : object;
+    QString text = QString::fromLatin1(owner->metaObject()->className());
+    if (!owner->objectName().isEmpty()) text += u'#' + owner->objectName();
+    return text;
+}
+
+// ---- What is going on: requests, gateway commands, page transitions, animations, timers ----
+
+// Watches the whole app through the application object: every HTTP client that starts a request
+// and every TCP link that connects (a request or a connection makes a child of theirs), and, while
+// recording, every object made (the timers and animations a tap starts).
+class Activity final : public QObject {
+public:
+    Activity() { qApp->installEventFilter(this); }
+    ~Activity() override { qApp->removeEventFilter(this); }
+
+    // Starts recording afresh, or goes on when already recording.
+    void startRecording() {
+        if (m_recording) return;
+        m_born.clear();
+        m_recording = true;
+    }
+    void stopRecording() { m_recording = false; }
+
+    // What still goes on: a request not answered and handled, a gateway command waiting for its
+    // answer or its broadcast not read, the busy indicator up (`withIndicator`), a link to the
+    // gateway or the door open, a page on its way in or out, a short animation the recording saw
+    // start (a count-down runs for hours); empty when none.
+    QString busy(Window* window, bool withIndicator) const {
+        for (const QPointer<HttpClient>& client : m_clients)
+            if (client && !client->isSettled()) return QStringLiteral("a request");
+        if (PVSHCommonMSg::share()->isWaiting()) return QStringLiteral("a gateway command");
+        // The device-state messages a gateway sends at home after its answer.
+        if (const QUdpSocket* broadcasts = AppDelegate::shared()->udpSocket();
+            broadcasts && broadcasts->hasPendingDatagrams())
+            return QStringLiteral("a gateway broadcast");
+        // The app's own word that it waits.
+        if (withIndicator && ProgressHUD::kind() == ProgressHUD::Kind::Busy)
+            return QStringLiteral("the busy indicator \"%1\"").arg(ProgressHUD::status());
+        for (const QPointer<TcpClient>& link : m_links)
+            if (link && !link->isDisconnected())
+                return QStringLiteral("a connection to the gateway or the door");
+        if (ViewController* root = window->rootViewController())
+            for (ViewController* page : allPages(root))
+                if (page->appearanceState() == ViewController::AppearanceState::Appearing ||
+                    page->appearanceState() == ViewController::AppearanceState::Disappearing)
+                    return QStringLiteral("the transition of ") +
+                           QString::fromLatin1(page->metaObject()->className());
+        for (const QPointer<QObject>& object : m_born)
+            if (auto* animation = qobject_cast<QAbstractAnimation*>(object.data()))
+                if (animation->state() == QAbstractAnimation::Running && animation->totalDuration() >= 0 &&
+                    animation->totalDuration() <= kShortTimerMs)
+                    return QStringLiteral("an animation of ") + describeOwner(animation);
+        return {};
+    }
+    // Until releaseTimers(), the app's own short waits that the recording saw start, and those
+    // started meanwhile, stand still: the first tap's delayed effects (a message that follows an
+    // answer, a page's delayed return) have not come by the time a quick person's second tap lands,
+    // however long the machine takes to deliver the first tap's answers.
+    void holdShortTimers() {
+        m_holding = true;
+        for (const QPointer<QObject>& object : m_born)
+            hold(qobject_cast<QTimer*>(object.data()));
+    }
+    // The held timers go on, each with its whole interval from now.
+    void releaseTimers() {
+        m_holding = false;
+        for (const auto& [timer, interval] : std::as_const(m_held))
+            if (timer) Timer::resumeTimerAfterTimeInterval(timer, interval * Timer::rate() / 1000.0);
+        m_held.clear();
+    }
+
+    // The single-shot timers the recording saw start that fire soon and still run.
+    QList<QPointer<QTimer>> shortTimers() const {
+        QList<QPointer<QTimer>> timers;
+        for (const QPointer<QObject>& object : m_born)
+            if (auto* timer = qobject_cast<QTimer*>(object.data()))
+                if (timer->isActive() && timer->isSingleShot() && timer->remainingTime() <= kShortTimerMs)
+                    timers << timer;
+        return timers;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ChildAdded) return false;
+        if (auto* client = qobject_cast<HttpClient*>(watched)) {
+            if (!m_clients.contains(client)) m_clients << client;
+        } else if (auto* link = qobject_cast<TcpClient*>(watched)) {
+            if (!m_links.contains(link)) m_links << link;
+        }
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (m_recording) m_born << child;
+        // Told as it is made (not yet a timer): held once made and started, before the loop can
+        // fire it (queued calls run before due timers).
+        if (m_holding)
+            QMetaObject::invokeMethod(
+                this,
+                [this, made = QPointer<QObject>(child)] {
+                    if (m_holding) hold(qobject_cast<QTimer*>(made.data()));
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void hold(QTimer* timer) {
+        if (!timer || !timer->isActive() || timer->interval() > kShortTimerMs) return;
+        for (const auto& held : std::as_const(m_held))
+            if (held.first == timer) return;
+        m_held.append({timer, timer->interval()});
+        Timer::pauseTimer(timer);
+    }
+
+    QList<QPointer<HttpClient>> m_clients;
+    QList<QPointer<TcpClient>> m_links;
+    QList<QPointer<QObject>> m_born;
+    bool m_recording = false;
+    bool m_holding = false;
+    QList<QPair<QPointer<QTimer>, int>> m_held; // with its interval (ms)
+};
+
+// Runs the loop, woken by events, until `done` holds; false when `timeoutMs` passed first.
+bool runUntil(const std::function<bool()>& done, int timeoutMs) {
+    bool late = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&late] { late = true; });
+    deadline.start(timeoutMs);
+    while (!done()) {
+        if (late) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+// Runs what was queued so far: zero-time timers (a page released by its container), queued calls
+// and deferred deletes.
+void runQueuedWork() {
+    QObject marker;
+    bool ran = false;
+    QTimer::singleShot(0, &marker, [&ran] { ran = true; });
+    runUntil([&ran] { return ran; }, kSettleMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Hands every event the application object delivers to `receiver` to `seen`.
+class EventRecorder final : public QObject {
+public:
+    EventRecorder(const QObject* receiver, std::function<void(const QEvent*)> seen)
+        : m_receiver(receiver)
+        , m_seen(std::move(seen)) {
+        qApp->installEventFilter(this);
+    }
+    ~EventRecorder() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_receiver) m_seen(event);
+        return false;
+    }
+
+private:
+    const QObject* m_receiver;
+    std::function<void(const QEvent*)> m_seen;
+};
+
+// ---- The controls of a scene ----
+
+struct Control {
+    QString key;   // the label and where it lies: the same for the control of a scene opened anew
+    QString label; // what it is ("QPushButton#addBtn \"＋\"", "TableView#mTableView row 0.1")
+    QPoint at;     // window coordinates
+};
+
+QString describe(const QWidget* widget) {
+    QString text = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty()) text += u'#' + widget->objectName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        if (!button->text().isEmpty()) text += QStringLiteral(" \"%1\"").arg(button->text());
+    return text;
+}
+
+// The part of `widget` on screen, in window coordinates: clipped by every widget it lies in.
+QRect shownRect(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget* outer = widget->parentWidget(); outer && outer != window;
+         outer = outer->parentWidget())
+        rect &= QRect(outer->mapTo(window, QPoint(0, 0)), outer->size());
+    return rect & window->rect();
+}
+
+// Whether a finger at `at` reaches `widget` (or something inside it).
+bool reaches(QWidget* window, QPoint at, const QWidget* widget) {
+    const QWidget* hit = window->childAt(at);
+    return hit && (hit == widget || widget->isAncestorOf(hit));
+}
+
+// Buttons, and the widgets that the app taps like buttons: tiles, switches, covers.
+bool isControl(const QWidget* widget) {
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const Rbtn*>(widget) ||
+           qobject_cast<const Switch*>(widget) || qobject_cast<const TapView*>(widget);
+}
+
+// The controls on the window, but for those of `leftOut` (the root tab bar: its buttons are the
+// tab bar scene's).
+QList<Control> controlsOn(Window* window, const QWidget* leftOut) {
+    QList<Control> controls;
+    QSet<QString> keys;
+    const auto add = [&](QWidget* widget, const QString& what) {
+        if (leftOut && leftOut->isAncestorOf(widget)) return;
+        const QRect rect = shownRect(widget);
+        if (rect.isEmpty() || !reaches(window, rect.center(), widget)) return;
+        const QString at = QStringLiteral(" at %1,%2").arg(rect.center().x()).arg(rect.center().y());
+        Control control{what + at, what, rect.center()};
+        if (keys.contains(control.key)) return;
+        keys.insert(control.key);
+        controls << control;
+    };
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        if (isControl(widget) && widget->isVisible() && widget->isEnabled()) add(widget, describe(widget));
+    for (TapGestureRecognizer* tap : window->findChildren<TapGestureRecognizer*>())
+        if (tap->isEnabled() && tap->numberOfTapsRequired() == 1 && tap->view() && tap->view()->isVisible())
+            add(tap->view(), describe(tap->view()) + QStringLiteral(" (tap)"));
+    const QList<TableView*> tables = window->findChildren<TableView*>();
+    for (TableView* table : tables) {
+        if (!table->isVisible()) continue;
+        for (TableViewCell* cell : table->visibleCells()) {
+            const IndexPath path = table->indexPathForCell(cell);
+            add(cell, QStringLiteral("%1 row %2.%3").arg(describe(table)).arg(path.section).arg(path.row));
+        }
+    }
+    for (CollectionView* grid : window->findChildren<CollectionView*>()) {
+        if (!grid->isVisible()) continue;
+        for (CollectionViewCell* cell : grid->visibleCells()) {
+            const IndexPath path = grid->indexPathForCell(cell);
+            add(cell, QStringLiteral("%1 item %2.%3").arg(describe(grid)).arg(path.section).arg(path.item()));
+        }
+    }
+    // Top to bottom, left to right: the order a page's lists were filled in does not matter.
+    std::stable_sort(controls.begin(), controls.end(), [](const Control& a, const Control& b) {
+        return std::pair(a.at.y(), a.at.x()) < std::pair(b.at.y(), b.at.x());
+    });
+    return controls;
+}
+
+// ---- The check ----
+
+class SceneCheck final {
+public:
+    SceneCheck(const SceneName& scene, Sandbox& sandbox, AppDelegate* delegate)
+        : m_scene(scene)
+        , m_name(sceneName(scene))
+        , m_delegate(delegate)
+        , m_world(sandbox) {}
+
+    // Opens the scene and double-taps each of its controls in turn, the scene opened afresh
+    // before each. The findings, one line each.
+    QStringList run() {
+        QSet<QString> tapped;
+        if (!open()) return m_findings << QStringLiteral("the scene did not open");
+        m_tabIndex = m_delegate->tabbarVC() ? m_delegate->tabbarVC()->selectedIndex() : -1;
+        for (int count = 0;; ++count) {
+            std::optional<Control> next;
+            for (const Control& control : controlsOn(window(), tabBarUnlessScene()))
+                if (!tapped.contains(control.key)) {
+                    next = control;
+                    break;
+                }
+            if (!next) break;
+            if (count == kMaxControls) {
+                m_findings << QStringLiteral("more than %1 controls: those from %2 on went untapped")
+                                  .arg(kMaxControls)
+                                  .arg(next->key);
+                break;
+            }
+            tapped.insert(next->key);
+            if (const ControlName* left = controlIn(kLeftOutControls, m_name, next->label)) {
+                m_skipped << next->label + QStringLiteral(": ") + QString::fromUtf8(left->reason);
+                continue;
+            }
+            doubleTap(*next);
+            if (!reopen()) {
+                m_findings << QStringLiteral("the scene did not open again after ") + next->label;
+                break;
+            }
+        }
+        return m_findings;
+    }
+    QStringList skipped() const { return m_skipped; }
+
+private:
+    Window* window() const { return m_delegate->window(); }
+    // The root tab bar's buttons switch tabs, outside the scene; the tab bar scene checks them.
+    QWidget* tabBarUnlessScene() const {
+        LSTabBarViewController* tabs = m_delegate->tabbarVC();
+        return tabs && m_scene != ShellScenes::kTableBar ? tabs->tabbarView() : nullptr;
+    }
+
+    // Opens the scene and lets it settle; false, with a finding, when it does not come.
+    bool open() {
+        m_activity.startRecording(); // goes on if reopen() started it
+        const QString problem = openScene(m_name);
+        m_activity.stopRecording();
+        if (!problem.isEmpty()) m_findings << QStringLiteral("opening the scene: ") + problem;
+        return problem.isEmpty();
+    }
+
+    // Shows the scene named ("STORYBOARD/SCENE"), through its opener when it is listed, and waits
+    // until it has settled. Empty when it did, else what went wrong.
+    QString openScene(const QString& name) {
+        const OpenedThrough* through = entryFor(kOpenedThrough, name);
+        if (!through) {
+            const int slash = int(name.indexOf(u'/'));
+            if (!SceneOpener::open(name.left(slash), name.mid(slash + 1)))
+                return name + QStringLiteral(": the storyboard cannot make it");
+            const QString busy = settle(true);
+            return busy.isEmpty() ? QString() : busy + QStringLiteral(" did not end");
+        }
+        if (const QString problem = openScene(QString::fromUtf8(through->opener)); !problem.isEmpty())
+            return problem;
+        for (const char* tap : through->taps) {
+            const QString wanted = QString::fromUtf8(tap);
+            const QList<Control> controls = controlsOn(window(), nullptr);
+            const auto control = std::find_if(controls.begin(), controls.end(), [&wanted](const Control& c) {
+                return c.label.endsWith(wanted);
+            });
+            if (control == controls.end()) return QStringLiteral("nothing to tap for %1").arg(wanted);
+            QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, control->at);
+            if (const QString busy = settle(true); !busy.isEmpty())
+                return busy + QStringLiteral(" did not end");
+        }
+        const ViewController* shown = pageOnTop(window()->rootViewController());
+        const QString shownClass = QString::fromLatin1(shown ? shown->metaObject()->className() : "nothing");
+        if (shownClass != classOf(name))
+            return QStringLiteral("the opener showed %1, not %2").arg(shownClass, name);
+        return {};
+    }
+
+    // The class of the scene's page, as its storyboard makes it.
+    QString classOf(const QString& name) {
+        QString& known = m_classes[name];
+        if (known.isEmpty()) {
+            const int slash = int(name.indexOf(u'/'));
+            const std::unique_ptr<ViewController> page(
+                Storyboard::instantiate(name.left(slash), name.mid(slash + 1)));
+            known = QString::fromLatin1(page ? page->metaObject()->className() : "");
+        }
+        return known;
+    }
+
+    // Everything over the pages goes (drawers, presented pages, bottom sheets), the scene's tab is
+    // selected again with its stack at the root, and the scene opens anew.
+    bool reopen() {
+        m_activity.startRecording();
+        ViewController* root = window()->rootViewController();
+        for (ViewController* page : root ? allPages(root) : QList<ViewController*>())
+            if (auto* drawer = qobject_cast<FEPopupMenuController*>(page))
+                if (drawer->panelOffset() > 0) drawer->dismiss();
+        if (root && root->presentedViewController()) root->dismissViewControllerAnimated(false);
+        for (QWidget* sheet : window()->findChildren<PicAndTextActionSheet*>())
+            sheet->deleteLater();
+        for (ImageBrowser* pictures : window()->findChildren<ImageBrowser*>())
+            pictures->dismiss();
+        // Every tab's stack at its root (the hidden ones first, so no page of theirs shows again on
+        // the way), then the scene's tab selected as the app's pages select one: its button too.
+        if (LSTabBarViewController* tabs = m_delegate->tabbarVC()) {
+            QList<ViewController*> stacks = tabs->viewControllers();
+            stacks.move(stacks.indexOf(tabs->selectedViewController()), stacks.size() - 1);
+            for (ViewController* tab : std::as_const(stacks))
+                if (auto* navigation = qobject_cast<NavigationController*>(tab))
+                    navigation->popToRootViewControllerAnimated(false);
+            if (m_tabIndex >= 0 && tabs->selectedIndex() != m_tabIndex)
+                NotificationCenter::defaultCenter()->post(NotificationNames::TabbarSeletedButton, m_tabIndex);
+        }
+        // The pages that went are gone, as they are by the time a person opens the next one.
+        runQueuedWork();
+        return open();
+    }
+
+    // Requests answered and handled, pages in place, short animations done; with `all` also the
+    // busy indicator down and the short timers the tap started fired, and those their handlers
+    // started, a few rounds deep. Empty when settled, else what still went on.
+    QString settle(bool all) {
+        constexpr int kTimerRounds = 3;
+        QString busy;
+        const auto quiet = [&] { return (busy = m_activity.busy(window(), all)).isEmpty(); };
+        // Quiet, and still quiet once what was queued meanwhile has run (an answer handed on to
+        // its page by a queued call).
+        const auto quietAfterQueued = [&] {
+            do {
+                if (!runUntil(quiet, kSettleMs)) return false;
+                runQueuedWork();
+            } while (!quiet());
+            return true;
+        };
+        if (!quietAfterQueued()) return busy;
+        for (int round = 0; all && round < kTimerRounds; ++round) {
+            const QList<QPointer<QTimer>> timers = m_activity.shortTimers();
+            if (timers.isEmpty()) break;
+            // Each has fired once (a timer that starts itself again, for a banner's next turn, is
+            // done then), or was stopped or deleted.
+            QObject firings;
+            QSet<const QTimer*> fired;
+            for (const QPointer<QTimer>& timer : timers)
+                QObject::connect(timer, &QTimer::timeout, &firings,
+                                 [&fired, t = timer.data()] { fired.insert(t); });
+            const auto done = [&] {
+                return std::all_of(timers.begin(), timers.end(), [&fired](const QPointer<QTimer>& timer) {
+                    return !timer || !timer->isActive() || fired.contains(timer.data());
+                });
+            };
+            if (!runUntil(done, kSettleMs)) return QStringLiteral("a timer");
+            if (!quietAfterQueued()) return busy;
+        }
+        return {};
+    }
+
+    void doubleTap(const Control& control) {
+        const Screenful before = screenful(window());
+        m_world.mark();
+        m_activity.startRecording();
+        QString busyBetween;
+        TestSupport::doubleTapInWindow(window()->windowHandle(), control.at, [&] {
+            m_activity.holdShortTimers();
+            busyBetween = settle(false);
+            m_activity.releaseTimers();
+        });
+        const QString busyAfter = settle(true);
+        m_activity.stopRecording();
+        const Screenful after = screenful(window());
+
+        const QString what = control.key + QStringLiteral(": ");
+        for (const QString& busy : {busyBetween, busyAfter})
+            if (!busy.isEmpty())
+                m_findings << what + QStringLiteral("%1 did not end within %2 ms").arg(busy).arg(kSettleMs);
+        const QStringList pages = Screenful::added(before.pages, after.pages);
+        if (pages.size() > 1)
+            m_findings << what + QStringLiteral("opened ") + pages.join(QStringLiteral(", "));
+        if (const qsizetype alerts = Screenful::added(before.alerts, after.alerts).size(); alerts > 1)
+            m_findings << what + QStringLiteral("brought up %1 alerts").arg(alerts);
+        const QStringList changes = m_world.changesSinceMark();
+        if (controlIn(kSteppers, m_name, control.label)) return;
+        QSet<QString> reported;
+        for (const QString& change : changes)
+            if (changes.count(change) > 1 && !reported.contains(change)) {
+                reported.insert(change);
+                m_findings << what +
+                                  QStringLiteral("sent %1 %2 times").arg(change).arg(changes.count(change));
+            }
+    }
+
+    SceneName m_scene;
+    QString m_name;
+    AppDelegate* m_delegate;
+    WorldRecord m_world;
+    Activity m_activity;
+    QHash<QString, QString> m_classes;
+    int m_tabIndex = -1;
+    QStringList m_findings;
+    QStringList m_skipped;
+};
+
+} // namespace
+
+// Every registered scene against the demo world, logged in as demo with 101室 and its gateway:
+// each visible control, table row and grid item double-tapped as a quick person does, 40 ms
+// apart, the first tap's requests answered and its pages in place before the second. One double
+// tap opens at most one page or sheet and brings up at most one alert, and sends each request,
+// gateway command or door command that changes the world once.
+// The check, shared by the test classes below, which split the registered scenes between them
+// so that each stays short: every registered scene belongs to one of them.
+class SceneDoubleTapCheck : public QObject {
+    Q_OBJECT
+protected:
+    // The registered scenes of `storyboards` as rows: the `part`th of `parts` equal shares of
+    // them, in the registry's order.
+    static void addSceneRows(const QStringList& storyboards, int part = 0, int parts = 1) {
+        QTest::addColumn<QString>("storyboard");
+        QTest::addColumn<QString>("identifier");
+        ShellTest::registerScenes();
+        QList<SceneName> scenes;
+        for (const SceneName& scene : Storyboard::registeredScenes())
+            if (storyboards.contains(scene.storyboard)) scenes << scene;
+        const qsizetype share = (scenes.size() + parts - 1) / parts;
+        for (const SceneName& scene : scenes.mid(part * share, share))
+            QTest::newRow(qPrintable(sceneName(scene))) << scene.storyboard << scene.identifier;
+    }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(50);
+        // The version whose launch logs a user stored by an earlier one in again.
+        setAppVersion(QStringLiteral("3.0.2"));
+    }
+
+    // Demo logged in as the app's login leaves him, in 101室 with its gateway at home; the scene
+    // opened and each of its controls double-tapped.
+    void doubleTapDoesOneThing() {
+        QFETCH(QString, storyboard);
+        QFETCH(QString, identifier);
+        const SceneName scene{storyboard, identifier};
+        if (const LeftOutScene* left = entryFor(kLeftOutScenes, sceneName(scene))) QSKIP(left->reason);
+
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        QString error;
+        QVERIFY2(sandbox.seedLoggedInUser(QStringLiteral("13800000001"), QStringLiteral("123456"), &error),
+                 qPrintable(error));
+        qputenv(PaymentService::EnvironmentVariable, sandbox.paymentService()->address().toUtf8());
+        AppDelegate* delegate = nullptr;
+        {
+            // At home the gateway answers the link choice's probe, however slowly the machine runs.
+            ProbeHold hold;
+            delegate = launch();
+            QVERIFY(delegate);
+            QTRY_VERIFY_WITH_TIMEOUT(!delegate->launchImaView(), 10000);
+            UserDefaults* defaults = UserDefaults::standardUserDefaults();
+            QTRY_VERIFY_WITH_TIMEOUT(defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(defaults->stringForKey(UserDefaultsKeys::IsAPExist),
+                                      QStringLiteral("1"), 10000);
+        }
+        // The gateway's demo alarm follows its first discovery answer.
+        QTRY_COMPARE_WITH_TIMEOUT(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size(), 1, 15000);
+
+        SceneCheck check(scene, sandbox, delegate);
+        const QStringList findings = check.run();
+        for (const QString& skipped : check.skipped())
+            qInfo("%s: left alone: %s", qPrintable(sceneName(scene)), qPrintable(skipped));
+        // One line each as well: QtTest cuts a long failure message short.
+        for (const QString& finding : findings)
+            qWarning("%s: %s", qPrintable(sceneName(scene)), qPrintable(finding));
+        QVERIFY2(findings.isEmpty(),
+                 qPrintable(QStringLiteral("\n  ") + findings.join(QStringLiteral("\n  "))));
+    }
+};
+
+// The shell's tab bar and tab roots, the mall's catalogue and the community services.
+class SceneDoubleTapShopTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() {
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService});
+    }
+};
+
+// The scenes of "MainStoryboard": account, property, door, mall member and order pages, in two
+// halves.
+class SceneDoubleTapMainFirstTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 0, 2); }
+};
+class SceneDoubleTapMainSecondTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 1, 2); }
+};
+
+// The smart-home scenes, in two halves.
+class SceneDoubleTapSmartHomeFirstTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 0, 2); }
+};
+class SceneDoubleTapSmartHomeSecondTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 1, 2); }
+};
+
+// The double tap of TestSupport as Qt and the application object see it: a press, a release, then
+// the second press as a double click 40 ms later by the events' clocks, and its release.
+class DoubleTapSupportTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void secondPressIsADoubleClick() {
+        QWidget window;
+        window.resize(200, 100);
+        auto* button = new QPushButton(QStringLiteral("tap"), &window);
+        button->setGeometry(50, 30, 100, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        struct Seen {
+            QEvent::Type type;
+            quint64 timestamp;
+        };
+        QList<Seen> seen;
+        EventRecorder recorder(button, [&seen](const QEvent* event) {
+            const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
+            if (mouse && event->type() != QEvent::MouseMove) seen.append({event->type(), mouse->timestamp()});
+        });
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+        int clicksBetween = -1;
+        TestSupport::doubleTap(button, [&] { clicksBetween = clicks; });
+
+        QCOMPARE(clicksBetween, 1);
+        QCOMPARE(clicks, 2); // a button takes the double click as its second press
+        QCOMPARE(seen.size(), 4);
+        QCOMPARE(seen.at(0).type, QEvent::MouseButtonPress);
+        QCOMPARE(seen.at(1).type, QEvent::MouseButtonRelease);
+        QCOMPARE(seen.at(2).type, QEvent::MouseButtonDblClick);
+        QCOMPARE(seen.at(3).type, QEvent::MouseButtonRelease);
+        QCOMPARE(seen.at(2).timestamp - seen.at(0).timestamp, quint64(TestSupport::kDoubleTapPressesApartMs));
+    }
+};
+
+NW_TEST(DoubleTapSupportTest)
+NW_TEST(SceneDoubleTapShopTest)
+NW_TEST(SceneDoubleTapMainFirstTest)
+NW_TEST(SceneDoubleTapMainSecondTest)
+NW_TEST(SceneDoubleTapSmartHomeFirstTest)
+NW_TEST(SceneDoubleTapSmartHomeSecondTest)
+#include "SceneDoubleTapTest.moc"
