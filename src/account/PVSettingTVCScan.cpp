@@ -4,6 +4,7 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "shell/SceneLink.h"
@@ -54,6 +55,8 @@ void PVSettingTVC::scanForGateway() {
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     stopWifiTimer();
     m_wifiTimer = Timer::answerTimer(kScanSeconds, false, this, [this] { wifiTime(); });
+    // The scan's tap has acted until the scan ends: a quick second tap scans nothing more.
+    ActivationGuard::holdCurrent(m_wifiTimer);
     UDPGetTCPIP();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/MQTTClient.h"
+#include "platform/ui/controls/ActivationGuard.h"
 #include "shell/PVAppDelegate.h"
 #include "store/UserDefaultsKeys.h"
 
@@ -61,6 +62,8 @@ void PVAPTypeTester::testApConnectLocal(double wait) {
         Log::write(
             QStringLiteral("gateway probe: the discovery was not sent: %1").arg(socket->errorString()));
     m_timeout = Timer::answerTimer(wait, false, this, [this] { didFindApWithMacAddress({}); });
+    // A probe a tap started holds its control until the probe ends.
+    ActivationGuard::holdCurrent(m_timeout);
 }
 
 void PVAPTypeTester::udpSocketDidReceiveData(const QByteArray& data, const QHostAddress& address) {

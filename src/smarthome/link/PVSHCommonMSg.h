@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -154,6 +155,11 @@ public:
     // Whether the notification is the NoAPReply that ended `wait`, a wait the person did not
     // cancel.
     static bool endsWait(const Notification& notification, quint64 wait);
+    // The busy indicator's showing (ProgressHUD::showing()) put up for the next command
+    // (sendDataWith): when that command's wait ends, answered or not, the showing ends with it
+    // unless something has replaced it by then (the page that heard the answer told it), so an
+    // answer that comes after its page stopped listening never leaves "请稍后..." up for good.
+    void setIndicatorOfNextWait(quint64 showing);
     // Stops the one reply timer: an answer came and the command's wait ends; or, `answered`
     // false, the wait is given up (the house chooser's new house): its command, when still
     // pending, is dropped, and its connection closed.
@@ -225,9 +231,17 @@ private:
     static QString deviceList(const PVSHDevice::List& devices, const QString& sceneId,
                               const QString& sceneType);
 
+    // Ends the latest wait's hold on the control whose tap sent it, and its busy indicator.
+    void endWaitHold();
+
     std::atomic<bool> m_requestTimeOut{false};
     quint64 m_wait = 0;
     bool m_waitOpen = false;
+    // Lives while the latest wait is open: the control whose tap sent its command is held until
+    // then (ActivationGuard).
+    QPointer<QObject> m_waitHold;
+    quint64 m_nextIndicator = 0; // setIndicatorOfNextWait()
+    quint64 m_waitIndicator = 0; // the latest wait's
     QString m_waitText;
     // The wait of the codec's own command, which the one reply timer counts.
     quint64 m_commandWait = 0;

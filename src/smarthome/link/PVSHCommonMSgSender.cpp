@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "shell/PVAppDelegate.h"
 #include "ui/StatusMessage.h"
@@ -31,8 +32,13 @@ void PVSHCommonMSg::sendDataWith(const QString& text, long tag, int serverTimeou
     int interval = 0;
     // The connection of the command before goes with its wait, whatever link this one takes.
     closeConnection();
-    // The wait of this command; it ends any before it, and the cancel of one.
+    // The wait of this command; it ends any before it, and the cancel of one. The control whose
+    // tap sent it takes no tap until it ends.
     m_commandWait = openWait(text);
+    ActivationGuard::holdCurrent(m_waitHold);
+    // The indicator put up for this command, when it still shows, goes with its wait.
+    m_waitIndicator = std::exchange(m_nextIndicator, 0);
+    if (m_waitIndicator != ProgressHUD::showing()) m_waitIndicator = 0;
     if (app->noNetWork()) {
         // Nothing is sent; the pages hear NoAPReply on the next turn.
         StatusMessage::show(AppHTTPClient::kFailureText);
@@ -77,9 +83,11 @@ void PVSHCommonMSg::reSendTimeMsg() {
 // --- waits ---------------------------------------------------------------------------------------
 
 quint64 PVSHCommonMSg::openWait(const QString& text) {
+    endWaitHold();
     m_waitOpen = true;
     m_waitText = text;
     m_requestTimeOut.store(false);
+    m_waitHold = new QObject(this);
     return ++m_wait;
 }
 
@@ -88,6 +96,19 @@ void PVSHCommonMSg::answerWait(quint64 wait) {
     m_waitOpen = false;
     m_waitText.clear();
     m_requestTimeOut.store(false);
+    endWaitHold();
+}
+
+void PVSHCommonMSg::endWaitHold() {
+    delete m_waitHold.data();
+    // After whatever the answer (or the NoAPReply) sets off for the pages that listen.
+    if (const quint64 showing = std::exchange(m_waitIndicator, 0))
+        QMetaObject::invokeMethod(
+            this, [showing] { ProgressHUD::dismissShowing(showing); }, Qt::QueuedConnection);
+}
+
+void PVSHCommonMSg::setIndicatorOfNextWait(quint64 showing) {
+    m_nextIndicator = showing;
 }
 
 void PVSHCommonMSg::timeOutWait(quint64 wait) {
@@ -116,6 +137,8 @@ void PVSHCommonMSg::stopReplyTimer(bool answered) {
 
 void PVSHCommonMSg::setRequestTimeOut(bool cancelled) {
     m_requestTimeOut.store(cancelled && m_waitOpen);
+    // A cancelled wait holds no control any more: the person may try again.
+    if (cancelled) delete m_waitHold.data();
 }
 
 std::optional<QVariantMap> PVSHCommonMSg::decodeMessage(const QByteArray& bytes) {

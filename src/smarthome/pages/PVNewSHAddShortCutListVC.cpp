@@ -120,6 +120,7 @@ void PVNewSHAddShortCutListVC::saveDevice() {
         PVSHCommonMSg::share()->setRequestTimeOut(true);
         if (self) self->m_saving = false;
     });
+    PVSHCommonMSg::share()->setIndicatorOfNextWait(ProgressHUD::showing());
     PVSHCommonMSg::share()->saveShortCut(GatewayCommand::array(entries));
 }
 

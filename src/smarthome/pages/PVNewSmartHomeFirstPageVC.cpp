@@ -340,6 +340,7 @@ void PVNewSmartHomeFirstPageVC::refreshData() {
     }
     // Cancelling the refresh's wait only closes the indicator.
     ProgressHUD::show({}, kWaitStatus, [] { ProgressHUD::dismiss(); });
+    PVSHCommonMSg::share()->setIndicatorOfNextWait(ProgressHUD::showing());
     showLinkModeState();
     PVSHCommonMSg::share()->getSmartHomeFirstPageData(QString(), QString());
 }

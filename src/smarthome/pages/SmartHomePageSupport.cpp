@@ -109,6 +109,7 @@ QSizeF iconGridItemSize(int item, qreal height, bool outerWider) {
 
 void showCommandWait() {
     ProgressHUD::show({}, kWaitStatus, [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
+    PVSHCommonMSg::share()->setIndicatorOfNextWait(ProgressHUD::showing());
 }
 
 QPushButton* setRightBarButton(ViewController* page, const QString& title, const QColor& border) {

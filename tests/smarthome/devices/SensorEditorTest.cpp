@@ -1,10 +1,13 @@
 #include "DevicePageFixture.h"
 #include "platform/ui/controls/AlertController.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "smarthome/devices/PVNewAnFangDeviceListVC.h"
 #include "smarthome/devices/PVNewSHAddAnFangDeviceVC.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"
 #include "smarthome/pages/SmartHomeNameRule.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
+
+#include "support/TestSupport.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -392,6 +395,50 @@ private Q_SLOTS:
             QCOMPARE(pairing->deviceMsg()->dev_id(), id);
             QCOMPARE(pairing->deviceMsg()->contrl_type(), QStringLiteral("6"));
         }
+    }
+
+    // A quick double tap on 保存 adds the sensor once, whether the second tap comes while the ADD
+    // runs (the busy indicator still fading in, as the app shows it) or after its answer: one ADD,
+    // one pairing page, and its "请稍后..." ends.
+    void aDoubleTapAddsOnce_data() {
+        QTest::addColumn<bool>("answeredFirst");
+        QTest::newRow("second tap while the ADD runs") << false;
+        QTest::newRow("second tap after the answer") << true;
+    }
+    void aDoubleTapAddsOnce() {
+        QFETCH(bool, answeredFirst);
+        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
+        f->gateway.script().setAnswer(
+            "ADD", GatewayAnswer::reply("ADD", "200", QStringLiteral("添加成功"), QVariantMap{{"DI", "77"}}));
+        PVNewSHAddAnFangDeviceVC* page = open();
+        name(page, QStringLiteral("前门"));
+        const int before = f->gateway.connectionsBeforeMarker(); // the list's own reads
+        TestSupport::doubleTap(page->addBtnOutlet(), [&] {
+            if (answeredFirst) QTRY_COMPARE(f->topScene(), QStringLiteral("PVNewSensorSetCodeVC"));
+        });
+        QTRY_COMPARE(f->topScene(), QStringLiteral("PVNewSensorSetCodeVC"));
+        QVERIFY(TestSupport::waitUntilStill(f->nav->view()));
+        QCOMPARE(f->gateway.connectionsBeforeMarker(), before + 1);
+        QCOMPARE(f->commands().size(), 1);
+        QCOMPARE(f->nav->viewControllers().size(), 4); // the root, the list, the editor, one pairing
+        QTRY_VERIFY(ProgressHUD::kind() != ProgressHUD::Kind::Busy);
+        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain);
+    }
+
+    // The editor left before its answer came: the answer, heard by no page, still ends the wait's
+    // "请稍后...".
+    void anAnswerAfterThePageLeftEndsItsIndicator() {
+        f->gateway.script().setAnswer(
+            "ADD", GatewayAnswer::reply("ADD", "300", QStringLiteral("设备名称已存在")).late(0.3));
+        PVNewSHAddAnFangDeviceVC* page = open();
+        name(page, QStringLiteral("前门"));
+        page->addBtnOutlet()->click();
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        const quint64 waiting = ProgressHUD::showing();
+        f->nav->pushViewController(new ViewController, false); // the editor no longer listens
+        QTRY_COMPARE(f->commands().size(), 1);
+        QTRY_VERIFY(ProgressHUD::showing() != waiting);
+        QVERIFY(!ProgressHUD::isVisible());
     }
 
     void otherMessagesEndTheWait() {
