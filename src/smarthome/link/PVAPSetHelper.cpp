@@ -12,7 +12,6 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/ProgressHUD.h"
 
-#include <QJsonDocument>
 #include <QTimer>
 #include <memory>
 
@@ -92,7 +91,7 @@ bool PVAPSetHelper::isWaiting() const {
 
 void PVAPSetHelper::send(const QString& type, const QString& text, const QString& tcpIP) {
     stopDeadline();
-    m_buffer.clear();
+    m_reader.clear();
     m_answered = false;
     // The connection before goes, with its answer unheard.
     slots()->connection = std::make_unique<TcpClient>(this);
@@ -116,30 +115,27 @@ void PVAPSetHelper::socketDidConnectToHost(TcpClient*, const QString&, quint16) 
 }
 
 void PVAPSetHelper::socketDidReadData(TcpClient* sock, const QByteArray& data, long) {
-    m_buffer += data;
-    QJsonParseError error;
-    QJsonDocument::fromJson(m_buffer, &error);
-    if (error.error != QJsonParseError::NoError) {
-        // Not all of it yet.
+    // Only what arrived is looked at, and no more than an answer's longest is kept.
+    const GatewayAnswerReader::State state = m_reader.append(data);
+    if (state == GatewayAnswerReader::State::Reading) {
         sock->readData(-1, kTag);
         return;
     }
     stopDeadline();
     m_answered = true;
-    const QByteArray bytes = m_buffer;
-    m_buffer.clear();
     sock->disconnect();
-    answer(bytes);
-}
-
-void PVAPSetHelper::answer(const QByteArray& bytes) {
-    const std::optional<QVariantMap> decoded = PVSHCommonMSg::decodeMessage(bytes);
-    if (!decoded) {
-        Log::write(QStringLiteral("gateway settings: the answer is no JSON object"));
+    if (state == GatewayAnswerReader::State::Refused) {
+        Log::write(QStringLiteral("gateway settings: the answer is refused: %1").arg(m_reader.refusal()));
+        m_reader.clear();
         ProgressHUD::dismiss();
         return;
     }
-    const QVariantMap& message = *decoded;
+    const QVariantMap message = m_reader.answer();
+    m_reader.clear();
+    answer(message);
+}
+
+void PVAPSetHelper::answer(const QVariantMap& message) {
     const QString type = Foundation::textOf(message.value(QStringLiteral("MT")));
     const QString text = Foundation::textOf(message.value(QStringLiteral("TT")));
     const QString result = Foundation::textOf(message.value(QStringLiteral("RS")));
@@ -162,9 +158,9 @@ void PVAPSetHelper::socketDidDisconnect(TcpClient*, const TcpError& error) {
     PVSHAPHelper::saveAPConnectStatus(false);
     if (m_answered || !error) return;
     Log::write(QStringLiteral("gateway settings: connection ended: %1").arg(error.text()));
-    if (!m_buffer.isEmpty()) {
+    if (m_reader.size() > 0) {
         // The gateway closed on an answer that never made JSON.
-        m_buffer.clear();
+        m_reader.clear();
         ProgressHUD::dismiss();
         return;
     }
@@ -173,7 +169,7 @@ void PVAPSetHelper::socketDidDisconnect(TcpClient*, const TcpError& error) {
 
 void PVAPSetHelper::readTimedOut() {
     Log::write(QStringLiteral("gateway settings: no answer within %1 s").arg(kReadTimeout));
-    m_buffer.clear();
+    m_reader.clear();
     slots()->connection.reset();
     fail();
 }

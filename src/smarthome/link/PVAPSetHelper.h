@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GatewayAnswerReader.h"
 #include "platform/net/TcpClient.h"
 
 #include <QByteArray>
@@ -19,14 +20,16 @@ class QTimer;
 // every message replaces (an answer still due on the replaced one is lost, silently).
 //
 // A message's connection has no connect or write time-out; its answer is collected until it
-// decodes as JSON, for at most kReadTimeout seconds from the connect. A decoded answer object is
+// makes one JSON value, for at most kReadTimeout seconds from the connect and no longer than
+// GatewayAnswerReader::kMaxBytes. A decoded answer object is
 // shown and posted by its "TT" and "RS":
 //   no "TT" (or an empty one), "RS" "200": the busy indicator dismissed; posted as "Local";
 //   no "TT", another "RS": dismissed; not posted;
 //   a "TT", "RS" "201": the text in the success look for 1 s; posted as "Local";
 //   a "TT", another "RS" ("200" included): the text in the error look for 1 s; not posted.
-// "Local" has no object; its user info is the whole answer. An answer that decodes to no object,
-// or an answer the gateway closes before it decodes, only dismisses the busy indicator. Any other
+// "Local" has no object; its user info is the whole answer. An answer that decodes to no object
+// or grows too long (its connection closed then), or an answer the gateway closes before it
+// decodes, only dismisses the busy indicator. Any other
 // end before an answer (a connect that cannot start, a refused or dropped connection, the time-out)
 // shows kFailureText in the error look for 1 s.
 //
@@ -77,13 +80,13 @@ public:
 
 private:
     void send(const QString& type, const QString& text, const QString& tcpIP);
-    void answer(const QByteArray& bytes);
+    void answer(const QVariantMap& message);
     void readTimedOut();
     // The connection ended before an answer: the message, on the next turn.
     void fail();
     void stopDeadline();
 
-    QByteArray m_buffer;
+    GatewayAnswerReader m_reader;
     bool m_answered = false;
     QPointer<QTimer> m_deadline;
 };

@@ -2,7 +2,9 @@
 #include "net/AppHTTPClient.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "smarthome/link/GatewayAnswerReader.h"
 #include "smarthome/link/PVAPSetHelper.h"
+#include "support/LogCapture.h"
 
 #include <QTcpSocket>
 
@@ -228,6 +230,28 @@ private Q_SLOTS:
         QCOMPARE(local.posted.size(), 0);
         QCOMPARE(m_f->told(AppHTTPClient::kFailureText), told);
         if (!told) QVERIFY(!ProgressHUD::isVisible());
+    }
+
+    // An answer that never ends is cut off once it is longer than any answer taken, well before
+    // the 5 s are up: its connection closes and the busy indicator ends, as for any answer that
+    // makes no object.
+    void endlessAnswerIsCutOff() {
+        Timer::setAnswerRate(1);
+        m_f->gateway.script().setAnswer(QStringLiteral("RBT"), GatewayAnswer::endless("RBT"));
+        LogCapture log;
+        LocalAnswers local;
+        ProgressHUD::show({}, QStringLiteral("请稍后..."));
+        PVAPSetHelper::installShared()->apsetRestart(PVAPSetHelper::kReboot, kPassword, kSettingsHouseKey,
+                                                     QStringLiteral("127.0.0.1"));
+        QVERIFY(m_f->gateway.waitForCommands(1));
+        QTRY_COMPARE(m_f->gateway.openConnections(), 0);
+        QVERIFY(log.text().contains(
+            QStringLiteral("gateway settings: the answer is refused: longer than %1 bytes")
+                .arg(GatewayAnswerReader::kMaxBytes)));
+        QVERIFY(!ProgressHUD::isVisible());
+        QVERIFY(m_f->messageEnded());
+        QCOMPARE(local.posted.size(), 0);
+        QVERIFY(!m_f->told(AppHTTPClient::kFailureText));
     }
 
     // Two messages in quick succession: the first connection goes, and only the second answer
