@@ -178,6 +178,9 @@ int main(int argc, char* argv[]) {
     qint64 made = 0;
     for (; made < runs && clock.elapsed() < seconds * 1000; ++made)
         run(mutator.next());
+    // Every client goes before the program ends: a request still connecting on the network
+    // thread must not meet the program's exit.
+    Fuzz::relaunch();
     std::printf("%lld seeds, %lld inputs given, %lld made (seed %u) in %.1f s: no finding\n",
                 static_cast<long long>(seeds.size()), static_cast<long long>(given),
                 static_cast<long long>(made), seed, double(clock.elapsed()) / 1000.0);
