@@ -148,8 +148,14 @@ void Mall_ShopCarGoodsCell::failWith(const QString& text) {
     ProgressHUD::showError(text, 1.0);
 }
 
+void Mall_ShopCarGoodsCell::lost() {
+    failWith(ShopCarCalls::kSendFailed);
+    // The change may have been made: what the row shows is no longer known to be the server's.
+    ShopCarCalls::resync(m_changeResult);
+}
+
 // A quantity reply: code 200 closes the busy indicator and chooses the line; 400 shows the
-// re-login alert; another code "保存失败".
+// re-login alert; another code "保存失败", and the page reads the cart again.
 bool Mall_ShopCarGoodsCell::quantityAccepted(const QVariant& reply, const GoodsModelPtr& goods) {
     using namespace ShopCarCalls;
     const int code = ReplyEnvelope::code(reply);
@@ -159,6 +165,7 @@ bool Mall_ShopCarGoodsCell::quantityAccepted(const QVariant& reply, const GoodsM
     }
     if (code != ReplyEnvelope::Success) {
         failWith(kSaveFailed);
+        resync(m_changeResult);
         return false;
     }
     ProgressHUD::dismiss();
@@ -194,7 +201,7 @@ void Mall_ShopCarGoodsCell::ChangeSelectTypeWithSelectType(const QString& select
                 relogin(m_ownerViewController);
             }
         },
-        [this] { failWith(kSendFailed); });
+        [this] { lost(); });
 }
 
 void Mall_ShopCarGoodsCell::addAction() {
@@ -251,7 +258,7 @@ void Mall_ShopCarGoodsCell::pruductsChangeShopNumWith(const QString& change) {
             else
                 report({{kStatus, kChangeCount}, {kGoods, QVariant::fromValue(goods)}});
         },
-        [this] { failWith(kSendFailed); });
+        [this] { lost(); });
 }
 
 void Mall_ShopCarGoodsCell::deleteProduct() {
@@ -263,12 +270,12 @@ void Mall_ShopCarGoodsCell::deleteProduct() {
         {{QStringLiteral("shoppingCartId"), goods->cartID}}, QString(),
         [this, goods, merchantId](const QVariant& reply) {
             // Refused: the reply's text (or "删除失败"), not a busy indicator left up.
-            if (!deleteAccepted(reply, m_ownerViewController, QString())) return;
+            if (!deleteAccepted(reply, m_ownerViewController, QString(), m_changeResult)) return;
             LSCartCount::add(-qint64(goods->orderCount));
             goods->orderCount = 0;
             reportDelete(goods, merchantId);
         },
-        deleteFailed);
+        [this] { ShopCarCalls::deleteFailed(m_changeResult); });
 }
 
 void Mall_ShopCarGoodsCell::addProducAndDisWithChangeType(const QString& change) {
@@ -296,7 +303,7 @@ void Mall_ShopCarGoodsCell::addProducAndDisWithChangeType(const QString& change)
             stepCount(goods, step);
             report({{kStatus, kChangeCount}, {kGoods, QVariant::fromValue(goods)}});
         },
-        [this] { failWith(kSendFailed); });
+        [this] { lost(); });
 }
 
 void Mall_ShopCarGoodsCell::deleteGoodsAction() {
@@ -313,9 +320,9 @@ void Mall_ShopCarGoodsCell::deleteGoodsAction() {
         MallPageSupport::kBusy,
         [this, goods, merchantId, mall](const QVariant& reply) {
             // Only a removal the server accepted reads as done.
-            if (!deleteAccepted(reply, m_ownerViewController, kDeleted)) return;
+            if (!deleteAccepted(reply, m_ownerViewController, kDeleted, m_changeResult)) return;
             if (mall) LSCartCount::add(-qint64(goods->orderCount));
             reportDelete(goods, merchantId);
         },
-        deleteFailed);
+        [this] { ShopCarCalls::deleteFailed(m_changeResult); });
 }

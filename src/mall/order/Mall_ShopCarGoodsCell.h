@@ -17,6 +17,9 @@ class QPushButton;
 // — and after an accepted call updates the line and its labels, keeps the cart count for mall goods
 // (LSCartCount) and reports the change to the page ({"status": "selected" | "changeCount" |
 // "delete", ...}). The server alone limits the quantity: its code 300 shows its "msg" for 0.75 s.
+// A call whose answer is lost, or a code the row does not know, may have changed the cart: the row
+// says it failed and has the page read the cart and the count again ({"status": "resync"}), so
+// that the row never stays behind the server and a second tap starts from what the server holds.
 //
 // Object names for tests: "selectedBtn", "goodsImageView", "goodsNameLable", "goodsUnitLable",
 // "custBtn", "buyCountLable", "addBtn", "goodsPriceLable", "deletedBtn".
@@ -72,6 +75,8 @@ private:
     // minus look of the last change.
     void stepCount(const GoodsModelPtr& goods, int step);
     void failWith(const QString& text);
+    // A call whose answer was lost: "发送失败", and the page reads the cart again.
+    void lost();
     bool quantityAccepted(const QVariant& reply, const GoodsModelPtr& goods);
 
     GoodsModelPtr m_goods;

@@ -92,13 +92,13 @@ void Mall_ShopCarLastCell::clearMallGroup() {
         [this, merchantId, quantity](const QVariant& reply) {
             m_requestRunning = false;
             // Refused: said so, not a busy indicator left up.
-            if (!deleteAccepted(reply, m_ownerViewController, kDeleted)) return;
+            if (!deleteAccepted(reply, m_ownerViewController, kDeleted, m_changeResult)) return;
             LSCartCount::add(-quantity);
             reportCleared(merchantId);
         },
         [this] {
             m_requestRunning = false;
-            deleteFailed();
+            deleteFailed(m_changeResult);
         });
 }
 
@@ -117,10 +117,11 @@ void Mall_ShopCarLastCell::clearServiceGroup() {
         [this, merchantId](const QVariant& reply) {
             m_requestRunning = false;
             // Only a removal the server accepted reads as done.
-            if (deleteAccepted(reply, m_ownerViewController, kDeleted)) reportCleared(merchantId);
+            if (deleteAccepted(reply, m_ownerViewController, kDeleted, m_changeResult))
+                reportCleared(merchantId);
         },
         [this] {
             m_requestRunning = false;
-            deleteFailed();
+            deleteFailed(m_changeResult);
         });
 }

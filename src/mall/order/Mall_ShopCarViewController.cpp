@@ -48,16 +48,13 @@ QVariantList arrayOf(const QVariant& value) {
     return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
 }
 
-// An e-business line as a GoodsModel dictionary: activity price only with an activity id.
+// An e-business line as a GoodsModel dictionary.
 QVariantMap mallGoods(const QVariantMap& line) {
-    const bool activity = line.value(QStringLiteral("isActivities")).toString() == QLatin1String("Y") &&
-                          !Foundation::textOf(line.value(QStringLiteral("activitiesId"))).isEmpty();
     return {{GoodsModel::kIdKey, line.value(OrderFields::kProductId)},
             {GoodsModel::kIconKey, line.value(QStringLiteral("productImg"))},
             {GoodsModel::kNameKey, line.value(QStringLiteral("productName"))},
             {GoodsModel::kOriginalPriceKey, QString()},
-            {GoodsModel::kSalePriceKey,
-             line.value(activity ? QStringLiteral("activitiesPrice") : QStringLiteral("productPrice"))},
+            {GoodsModel::kSalePriceKey, Mall_ShopCarViewController::salePrice(line)},
             {GoodsModel::kStockKey, line.value(QStringLiteral("stock"))},
             {GoodsModel::kDescKey, QString()},
             {GoodsModel::kUnitKey, QString()},
@@ -109,6 +106,12 @@ QVariantMap groupDictionary(const QVariantMap& group) {
             {GoodsCategory::kGoodsKey, goods}};
 }
 } // namespace
+
+QVariant Mall_ShopCarViewController::salePrice(const QVariantMap& line) {
+    const bool activity = line.value(QStringLiteral("isActivities")).toString() == QLatin1String("Y") &&
+                          !Foundation::textOf(line.value(QStringLiteral("activitiesId"))).isEmpty();
+    return line.value(activity ? QStringLiteral("activitiesPrice") : QStringLiteral("productPrice"));
+}
 
 Mall_ShopCarViewController::Mall_ShopCarViewController(QObject* parent)
     : PVBaseViewController(parent) {}
@@ -169,21 +172,33 @@ void Mall_ShopCarViewController::reloadData(QAbstractButton*) {
 }
 
 void Mall_ShopCarViewController::loadMallList() {
-    using namespace ShopCarCalls;
     getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
+    requestCart(Busy::Shown);
+}
+
+void Mall_ShopCarViewController::resyncCart() {
+    LSCartCount::resync();
+    requestCart(Busy::Kept);
+}
+
+void Mall_ShopCarViewController::requestCart(Busy busy) {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    MallPageSupport::showBusy(client);
+    if (busy == Busy::Shown) MallPageSupport::showBusy(client);
     UserInfoHelper* user = UserInfoHelper::share();
     const QPointer<Mall_ShopCarViewController> self(this);
     client->postMethod(
         QStringLiteral("shoppingCarts"),
         QVariantMap{{QStringLiteral("userId"), user->getUserId()},
                     {QStringLiteral("villageId"), user->getSelectVillageId()}},
-        [self](const QVariant& reply) {
-            if (self) self->handleCart(reply);
+        [self, busy](const QVariant& reply) {
+            if (!self) return;
+            if (busy == Busy::Shown) ProgressHUD::dismiss();
+            self->handleCart(reply);
         },
-        [self](const QString&) {
-            if (self) self->cartFailed();
+        [self, busy](const QString&) {
+            if (!self) return;
+            if (busy == Busy::Shown) ProgressHUD::dismiss();
+            self->cartFailed();
         },
         false);
 }
@@ -253,7 +268,6 @@ Mall_ShopCarViewController::Cart Mall_ShopCarViewController::readCart(const QVar
 }
 
 void Mall_ShopCarViewController::handleCart(const QVariant& reply) {
-    ProgressHUD::dismiss();
     endRefreshing();
     if (LoadFailView* failure = loadFaildView()) failure->hide();
     const Cart cart = readCart(reply);
@@ -280,7 +294,6 @@ void Mall_ShopCarViewController::handleCart(const QVariant& reply) {
 
 void Mall_ShopCarViewController::cartFailed() {
     endRefreshing();
-    ProgressHUD::dismiss();
     showFailure(1, kNetworkError, kReload);
 }
 
@@ -339,6 +352,8 @@ void Mall_ShopCarViewController::shopCartGoodsCellChange(const QVariantMap& chan
         reloadOrShowEmpty();
     } else if (status == kAccountMoney) {
         accountMoney(merchantId);
+    } else if (status == kResync) {
+        resyncCart();
     } else {
         if (status == kChangeCount && goods && goods->isEBusiness()) {
             for (QVariant& summary : m_selectMutArr) {

@@ -71,6 +71,9 @@ public:
     bool isDeleteState(const QString& merchantId) const { return m_deleteStates.value(merchantId); }
 
     void loadMallList();
+    // After a row's change whose answer was lost: the cart and the cart count from the server
+    // again, under no busy indicator of its own (the row's failure text stays up).
+    void resyncCart();
     void reloadData(QAbstractButton* sender) override;
     void getFreightWithVillageId(const QString& villageId);
     // The service groups with the e-business group put before the first group whose "newTime"
@@ -94,7 +97,12 @@ public:
         std::optional<qint64> count;
     };
     static Cart readCart(const QVariant& reply);
-    // The reply to "shoppingCarts" as the page shows it (its own request hands it here): the groups
+    // The unit price (fen) that a checkout of an e-business line of the cart reply charges:
+    // "activitiesPrice" when "isActivities" is "Y" and "activitiesId" is not empty, else
+    // "productPrice".
+    static QVariant salePrice(const QVariantMap& line);
+    // The reply to "shoppingCarts" as the page shows it (its own request hands it here, after
+    // closing the busy indicator it showed): the groups
     // and the stored cart count, the re-login alert for 400, else an empty cart with its failure
     // view.
     void handleCart(const QVariant& reply);
@@ -112,6 +120,9 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    // Whether a cart request shows the busy indicator (and closes it) or leaves the one on screen.
+    enum class Busy { Shown, Kept };
+    void requestCart(Busy busy);
     void cartFailed();
     void showFailure(int status, const QString& tips, const QString& buttonTitle);
     void endRefreshing();

@@ -82,6 +82,10 @@ NSStringStatus::CustomStatus NSStringStatus::customStatus(qint64 status) {
 }
 
 qint64 NSStringStatus::statusValue(const QVariant& value) {
-    if (Foundation::isNil(value)) return -2;
-    return Numbers::saturatedInteger(value);
+    if (Foundation::isNil(value)) return kUnknownStatus;
+    if (Numbers::kindOf(value) != Numbers::Kind::None) return Numbers::saturatedInteger(value);
+    // A text holds a status only when it reads as a number: a blank or other text is no status 0.
+    bool isNumber = false;
+    if (value.typeId() == QMetaType::QString) value.toString().trimmed().toDouble(&isNumber);
+    return isNumber ? Numbers::saturatedInteger(value) : kUnknownStatus;
 }

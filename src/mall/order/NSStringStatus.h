@@ -40,7 +40,9 @@ public:
     // The custom service order's status (1 to 4).
     static CustomStatus customStatus(qint64 status);
 
-    // A reply's integer status field (a number or a numeric text such as "12"), or -2, a value no
-    // table knows, when it is missing or null.
+    // A value no status table knows.
+    static constexpr qint64 kUnknownStatus = -2;
+    // A reply's integer status field (a number or a numeric text such as "12"), or kUnknownStatus
+    // when it is missing, null, blank or any other text or value that is no number.
     static qint64 statusValue(const QVariant& value);
 };

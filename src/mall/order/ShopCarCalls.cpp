@@ -29,7 +29,12 @@ void relogin(ViewController* owner) {
     if (owner) UIAlertTool::showLoginOutAlertView(owner, {}, {}, false);
 }
 
-bool deleteAccepted(const QVariant& reply, ViewController* owner, const QString& successText) {
+void resync(const ChangeResult& changeResult) {
+    if (changeResult) changeResult({{kStatus, kResync}});
+}
+
+bool deleteAccepted(const QVariant& reply, ViewController* owner, const QString& successText,
+                    const ChangeResult& changeResult) {
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::LoginTakenOver) {
         relogin(owner);
@@ -38,6 +43,7 @@ bool deleteAccepted(const QVariant& reply, ViewController* owner, const QString&
     if (code != ReplyEnvelope::Success) {
         const QString message = ReplyEnvelope::message(reply);
         ProgressHUD::showError(message.isEmpty() ? kDeleteFailed : message, 1.0);
+        resync(changeResult);
         return false;
     }
     if (successText.isEmpty())
@@ -47,8 +53,9 @@ bool deleteAccepted(const QVariant& reply, ViewController* owner, const QString&
     return true;
 }
 
-void deleteFailed() {
+void deleteFailed(const ChangeResult& changeResult) {
     ProgressHUD::showError(kDeleteFailed, 1.0);
+    resync(changeResult);
 }
 
 } // namespace ShopCarCalls

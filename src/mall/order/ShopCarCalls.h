@@ -22,6 +22,9 @@ inline const QString kChangeCount = QStringLiteral("changeCount");
 inline const QString kDelete = QStringLiteral("delete");
 inline const QString kDeleteAll = QStringLiteral("deletAllData");
 inline const QString kAccountMoney = QStringLiteral("accountMoney");
+// A change the server may have made or not (its answer lost, or one the rows do not know): the
+// page reads the cart and the cart count again instead of keeping what it shows.
+inline const QString kResync = QStringLiteral("resync");
 
 inline const QString kDeleted = QStringLiteral("删除成功");
 inline const QString kDeleteFailed = QStringLiteral("删除失败");
@@ -37,11 +40,16 @@ void post(AppHTTPClient* client, const QString& path, const QVariantMap& fields,
           QObject* context, std::function<void(const QVariant& reply)> replied, std::function<void()> failed);
 // Code 400: the busy indicator goes and the shared re-login alert shows over the cart page.
 void relogin(ViewController* owner);
+// Sends {"status": "resync"} to the page.
+void resync(const ChangeResult& changeResult);
 // The reply to a removal: code 200 ends the busy indicator with `successText` (or closes it when
 // that is empty) and answers true; 400 shows the re-login alert over the cart page; another code
-// ends it with the reply's "msg", or "删除失败", so that a refused removal never reads as done.
-bool deleteAccepted(const QVariant& reply, ViewController* owner, const QString& successText);
-// A removal whose request failed: "删除失败" for 1 s.
-void deleteFailed();
+// ends it with the reply's "msg", or "删除失败", so that a refused removal never reads as done, and
+// has the page read the cart again.
+bool deleteAccepted(const QVariant& reply, ViewController* owner, const QString& successText,
+                    const ChangeResult& changeResult);
+// A removal whose answer was lost: "删除失败" for 1 s, and the page reads the cart again (the
+// removal may have been made).
+void deleteFailed(const ChangeResult& changeResult);
 
 } // namespace ShopCarCalls

@@ -55,25 +55,31 @@ private Q_SLOTS:
         QTRY_COMPARE(page->mArray().size(), 10);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         // 红富士苹果 in two kinds (2 + 1), 赣南脐橙 1; the tissues of another type count in the total.
+        // The bar counts what a checkout charges: the apples' second kind is not chosen, the
+        // orange is in the cart at its activity price, and the delivery fee is due below ￥60.
         QCOMPARE(page->mArray().at(0).toMap().value("productId"), QVariant("p1001"));
         QCOMPARE(count(page, 0), QStringLiteral("3"));
         QCOMPARE(count(page, 1), QStringLiteral("1"));
         QCOMPARE(count(page, 2), QStringLiteral("0"));
-        QCOMPARE(page->allPrice(), 1290 * 2 + 2390 + 1990 + 2590);
-        QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥95.50"));
-        QCOMPARE(page->noFareLbl()->text(), QStringLiteral("免配送费"));
+        QCOMPARE(page->allPrice(), 1290 * 2 + 1990 + 990);
+        QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥55.60"));
+        QCOMPARE(page->noFareLbl()->text(), QStringLiteral("满60.00元免5.00元配送费"));
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum),
                  QStringLiteral("5"));
 
+        // One more orange goes on its activity line: at its activity price, and past ￥60.
         tap(cell(page, 1)->oneAddShopCallBtn());
         QTRY_COMPARE(count(page, 1), QStringLiteral("2"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥65.50"));
+        QCOMPARE(page->noFareLbl()->text(), QStringLiteral("免配送费"));
         tap(cell(page, 2)->oneAddShopCallBtn());
         QTRY_COMPARE(count(page, 2), QStringLiteral("1"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
         tap(cell(page, 2)->oneSubShopCallBtn());
         QTRY_COMPARE(count(page, 2), QStringLiteral("0"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥65.50"));
 
         // A product opens from its row; back reloads the cart, which the server still agrees with.
         const qsizetype loads = m_server->requestsTo(QStringLiteral("shoppingCarts")).size();
@@ -92,6 +98,7 @@ private Q_SLOTS:
         QCOMPARE(count(page, 0), QStringLiteral("3"));
         QCOMPARE(count(page, 1), QStringLiteral("2"));
         QCOMPARE(count(page, 2), QStringLiteral("0"));
+        QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥65.50"));
     }
 };
 

@@ -283,6 +283,41 @@ private Q_SLOTS:
         QCOMPARE(page->secTableView()->numberOfRowsInSection(0), 3);
     }
 
+    // A third level still on its way when a direct open or a new first-level choice has left it
+    // behind opens nothing when it comes, even when it has no categories.
+    void lateThirdLevelOpensNothing_data() {
+        QTest::addColumn<bool>("viaAll"); // the second level's "全部", else another first-level row
+        QTest::newRow("after 全部") << true;
+        QTest::newRow("after another first-level row") << false;
+    }
+    void lateThirdLevelOpensNothing() {
+        QFETCH(bool, viaAll);
+        LSTypesController* page = open();
+        choose(page->firstTableView(), 0);
+        QTRY_COMPARE(page->subView()->x(), LSTypesController::kSecondOpenX);
+        // 蔬菜 has no sub-categories: its reply, when applied, opens 蔬菜's list.
+        m_answers.insert(
+            "010102",
+            SimResponse::json(server().successEnvelope(QVariantMap{{"typeList", QVariantList()}})).held());
+        tapRow(page->secTableView(), 2);
+        QTRY_COMPARE(askedCodes().count("010102"), 1);
+        QVERIFY(ProgressHUD::pressCancel());
+        if (viaAll) {
+            tapRow(page->secTableView(), 0);
+            QTRY_VERIFY(openedList());
+        } else {
+            choose(page->firstTableView(), 1);
+            QTRY_COMPARE(typeNames(page->secDatas()), (QStringList{"全部", "大米"}));
+        }
+        const QString type = LSRequestObj::defaultHelper()->productType();
+        const int pages = int(m_stack->nav->viewControllers().size());
+        QCOMPARE(server().releaseHeld(), 1);
+        QTRY_VERIFY(AppHTTPClient::sharePravo()->tasks().isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(int(m_stack->nav->viewControllers().size()), pages);
+        QCOMPARE(LSRequestObj::defaultHelper()->productType(), type);
+    }
+
     // No network: the alert, no request and no busy indicator; the level's rows are dropped and the
     // panel stays where it was.
     void noNetwork() {

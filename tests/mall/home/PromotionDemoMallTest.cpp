@@ -73,7 +73,8 @@ private Q_SLOTS:
                                                       "赣南脐橙", "每日坚果", "苏打饼干"}));
         QCOMPARE(count(page->muArray(), "赣南脐橙"), QStringLiteral("1"));
         QCOMPARE(count(page->muArray(), "沃柑"), QStringLiteral("0"));
-        QCOMPARE(page->cartBar()->allPriceLbl()->text(), QStringLiteral("￥95.50"));
+        // What a checkout charges: the chosen lines, the orange at its activity price.
+        QCOMPARE(page->cartBar()->allPriceLbl()->text(), QStringLiteral("￥55.60"));
     }
 
     void topSellersByType() {

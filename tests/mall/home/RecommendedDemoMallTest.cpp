@@ -70,8 +70,10 @@ private Q_SLOTS:
         QCOMPARE(count(page, 1), QStringLiteral("1"));
         QCOMPARE(count(page, 2), QStringLiteral("1"));
         QCOMPARE(count(page, 5), QStringLiteral("0"));
-        QCOMPARE(page->cartBar()->allPriceLbl()->text(), QStringLiteral("￥95.50"));
-        QCOMPARE(page->cartBar()->noFareLbl()->text(), QStringLiteral("免配送费"));
+        // What a checkout charges: the apples' second kind is not chosen, the orange's line is at
+        // its activity price; below ￥60 the delivery fee is due.
+        QCOMPARE(page->cartBar()->allPriceLbl()->text(), QStringLiteral("￥55.60"));
+        QCOMPARE(page->cartBar()->noFareLbl()->text(), QStringLiteral("满60.00元免5.00元配送费"));
         QCOMPARE(storedCount(), QStringLiteral("5"));
         QVERIFY(cell(page, 4)->imageViewShouQin()->isVisible());                // 鲜牛奶 is sold out
         QCOMPARE(cell(page, 3)->labelAcc()->text(), QStringLiteral("￥79.90")); // its activity price
@@ -82,7 +84,7 @@ private Q_SLOTS:
             QTRY_COMPARE(count(page, 5), QString::fromLatin1(shows));
             settle();
         }
-        QCOMPARE(page->cartBar()->allPrice(), 9550 + 2 * 890);
+        QCOMPARE(page->cartBar()->allPrice(), 5560 + 2 * 890);
         QCOMPARE(storedCount(), QStringLiteral("7"));
         QCOMPARE(serverCount(), 7);
         for (const char* shows : {"1", "0"}) {
@@ -90,7 +92,7 @@ private Q_SLOTS:
             QTRY_COMPARE(count(page, 5), QString::fromLatin1(shows));
             settle();
         }
-        QCOMPARE(page->cartBar()->allPrice(), 9550);
+        QCOMPARE(page->cartBar()->allPrice(), 5560);
         QCOMPARE(storedCount(), QStringLiteral("5"));
         QCOMPARE(serverCount(), 5);
 
@@ -108,7 +110,7 @@ private Q_SLOTS:
         tap(sheet->findChild<QPushButton*>(QStringLiteral("plusButton")));
         tap(sheet->findChild<QPushButton*>(QStringLiteral("addCartButton")));
         QTRY_COMPARE(count(page, 3), QStringLiteral("2"));
-        QCOMPARE(page->cartBar()->allPrice(), 9550 + 2 * 8990);
+        QCOMPARE(page->cartBar()->allPrice(), 5560 + 2 * 8990);
         QCOMPARE(page->cartBar()->noFareLbl()->text(), QStringLiteral("免配送费"));
         QCOMPARE(storedCount(), QStringLiteral("7"));
         QCOMPARE(serverCount(), 7);
@@ -116,7 +118,7 @@ private Q_SLOTS:
         // The cart agrees: a refresh shows the same quantities.
         page->ReflushMallData({});
         QTRY_COMPARE(m_server->requestsTo(QStringLiteral("shoppingCarts")).size(), 2);
-        QTRY_COMPARE(page->cartBar()->allPrice(), 9550 + 2 * 8990);
+        QTRY_COMPARE(page->cartBar()->allPrice(), 5560 + 2 * 8990);
         QCOMPARE(count(page, 3), QStringLiteral("2"));
         QCOMPARE(count(page, 0), QStringLiteral("3"));
     }

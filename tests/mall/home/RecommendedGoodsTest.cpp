@@ -477,19 +477,23 @@ private Q_SLOTS:
     }
 
     // The choose button opens the sheet with the row's data; its add grows the line of the kind the
-    // reply names, or adds a line for a kind not yet in the cart.
+    // reply names, or adds a line for a kind not yet in the cart. The total is the lines' own: a
+    // line is one kind at the price the cart gave it.
     void sheetAdd_data() {
         QTest::addColumn<QString>("replyId");
         QTest::addColumn<QVariantList>("lines");
+        QTest::addColumn<int>("total");
         QTest::newRow("a kind not yet in the cart")
             << "c8"
-            << QVariantList{productCartLine("p2", 1, 3000, "c7"), productCartLine("p2", 2, 3500, "c8")};
+            << QVariantList{productCartLine("p2", 1, 3000, "c7"), productCartLine("p2", 2, 3500, "c8")}
+            << 3000 + 2 * 3500;
         QTest::newRow("more of a kind in the cart")
-            << "c7" << QVariantList{productCartLine("p2", 3, 3000, "c7")};
+            << "c7" << QVariantList{productCartLine("p2", 3, 3000, "c7")} << 3 * 3000;
     }
     void sheetAdd() {
         QFETCH(QString, replyId);
         QFETCH(QVariantList, lines);
+        QFETCH(int, total);
         m_cart = {productCartLine("p2", 1, 3000, "c7")};
         serve(kSpecsPath, [this](const SimRequest&) {
             const QVariantMap result{
@@ -521,7 +525,7 @@ private Q_SLOTS:
         tap(sheet->findChild<QPushButton*>(QStringLiteral("addCartButton")));
         QTRY_COMPARE(row(page, 2).value("productMallNum"), QVariant("3"));
         QCOMPARE(row(page, 2).value("shoppingCartId"), QVariant(replyId));
-        QCOMPARE(page->cartBar()->allPrice(), 3000 + 2 * 3500);
+        QCOMPARE(page->cartBar()->allPrice(), total);
         QCOMPARE(storedCount(), QStringLiteral("3"));
         QCOMPARE(page->cartBar()->shopCallProductsMutArr(), lines);
     }

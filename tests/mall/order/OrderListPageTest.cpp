@@ -1,5 +1,6 @@
 #include "OrderFixture.h"
 #include "mall/MallRequestsSettled.h"
+#include "mall/order/Mall_orderLastCell.h"
 #include "mall/order/Mall_orderListViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
@@ -286,6 +287,35 @@ private Q_SLOTS:
         QCOMPARE(list->currPage(), 2);
         QVERIFY(mallRequestsSettled());
         QCOMPARE(requestCount(1), 2);
+    }
+
+    // A service order whose status is no number has no status: its row shows no text and offers
+    // neither paying nor cancelling.
+    void serviceStatusThatIsNoNumber() {
+        const QVariantList statuses{QString(), QStringLiteral(" "), QStringLiteral("abc")};
+        server().route("POST", server().fullPath(kOrderListPaths.at(1)), [this, statuses](const SimRequest&) {
+            QVariantList orders;
+            for (int i = 0; i < statuses.size(); ++i) {
+                QVariantMap order = standardOrder(100 + i, 0);
+                order.insert("status", statuses.at(i));
+                orders << order;
+            }
+            return SimResponse::json(
+                server().successEnvelope(QVariantMap{{"result", orders}, {"totalPage", 1}}));
+        });
+        Mall_orderListViewController* list = open(1);
+        QTRY_COMPARE(list->orderList().size(), 3);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        for (int section = 0; section < 3; ++section) {
+            list->mTableView()->scrollToRowAtIndexPath({section, 2}, TableView::ScrollPosition::Middle,
+                                                       false);
+            auto* footer =
+                qobject_cast<Mall_orderLastCell*>(list->mTableView()->cellForRowAtIndexPath({section, 2}));
+            QVERIFY(footer);
+            QCOMPARE(labelText(footer, "orderStateLable"), QString());
+            QCOMPARE(shownTitle(footer, "btn1"), QString());
+            QCOMPARE(shownTitle(footer, "btn2"), QString());
+        }
     }
 
     // A failed first page offers "重新加载", which loads page 1 again; orders take the view away.

@@ -244,6 +244,42 @@ private Q_SLOTS:
         }
     }
 
+    // A status that is no number is no status: no text, and neither paying nor cancelling; a
+    // numeric text is read as its number.
+    void statusAsText_data() {
+        QTest::addColumn<QVariant>("status");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("empty") << QVariant(QString()) << ""
+                               << ""
+                               << "";
+        QTest::newRow("blank") << QVariant(QStringLiteral(" ")) << ""
+                               << ""
+                               << "";
+        QTest::newRow("letters") << QVariant(QStringLiteral("abc")) << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("list") << QVariant(QVariantList{0}) << ""
+                              << ""
+                              << "";
+        QTest::newRow("number as text") << QVariant(QStringLiteral(" 0 ")) << "待付款"
+                                        << " 取消订单"
+                                        << " 立即支付";
+    }
+    void statusAsText() {
+        QFETCH(QVariant, status);
+        QFETCH(QString, text);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QVariantMap order = orderRecord(0);
+        order.insert("status", status);
+        OrderDetailPage* page = open(order);
+        QCOMPARE(page->orderStatusLable()->text(), text);
+        QCOMPARE(shown(page->downLeftBtn()), left);
+        QCOMPARE(shown(page->downRightBtn()), right);
+    }
+
     // Confirming needs no question; the page then offers comment and buy again, and leaving hands
     // back the record with status 12.
     void confirmThenLeave() {

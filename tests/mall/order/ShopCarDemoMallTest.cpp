@@ -1,7 +1,9 @@
 #include "DemoDrawer.h"
 #include "ShopCarFixture.h"
+#include "account/HudRecorder.h"
 #include "mall/order/LSCartButton.h"
 #include "mall/order/LSCartCount.h"
+#include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/Toast.h"
 #include "platform/ui/lists/RefreshHeader.h"
@@ -91,6 +93,90 @@ private Q_SLOTS:
         QCOMPARE(mall.at(2)->orderCount, 3);
         QCOMPARE(LSCartCount::stored(), 6);
         QCOMPARE(badge.badgeValue(), QStringLiteral("6"));
+    }
+
+    // A change whose answer is lost after the server made it: the row says so, and the page reads
+    // the cart and the count again, so that the row shows what the server holds and a second tap
+    // starts from there.
+    void lostAnswersReadTheCartAgain_data() {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("lines");     // the group's lines after the change
+        QTest::addColumn<QString>("shown"); // the line's quantity after it, "" when it is gone
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("service plus") << 0 << 0 << "plus"
+                                      << "ci/shopcart/cart/standard/add"
+                                      << "发送失败" << 3 << "3"
+                                      << "5";
+        QTest::newRow("service minus") << 0 << 0 << "minus"
+                                       << "ci/shopcart/cart/standard/add"
+                                       << "发送失败" << 3 << "1"
+                                       << "5";
+        QTest::newRow("mall minus") << 1 << 0 << "minus"
+                                    << "shoppingCarts/total"
+                                    << "发送失败" << 4 << "1"
+                                    << "4";
+        QTest::newRow("mall removal") << 1 << 1 << "delete"
+                                      << "shoppingCart/delShoppingCart"
+                                      << "删除失败" << 3 << ""
+                                      << "4";
+        QTest::newRow("service removal") << 0 << 1 << "delete"
+                                         << "ci/shopcart/cart/standard/delete"
+                                         << "删除失败" << 2 << ""
+                                         << "5";
+    }
+    void lostAnswersReadTheCartAgain() {
+        QFETCH(int, section);
+        QFETCH(int, line);
+        QFETCH(QString, action);
+        QFETCH(QString, path);
+        QFETCH(QString, failure);
+        QFETCH(int, lines);
+        QFETCH(QString, shown);
+        QFETCH(QString, badge);
+        DemoDrawer demo;
+        demo.start();
+        if (QTest::currentTestFailed()) return;
+        auto* mall = static_cast<DemoMallServer*>(demo.sandbox.server(EndpointTable::Server::MallApi));
+        LSCartButton badgeButton;
+        Mall_ShopCarViewController* page = demo.openCart();
+        if (!page) return;
+        QCOMPARE(badgeButton.badgeValue(), QStringLiteral("5"));
+        const QString cartId = page->mallListArray().at(section)->goodsArray.at(line)->cartID;
+        const qsizetype loads = mall->requestsTo(QStringLiteral("shoppingCarts")).size();
+
+        mall->setAfterHandling(mall->fullPath(path), SimResponse::Mode::Drop, 0, 1);
+        HudRecorder hud;
+        if (action == QLatin1String("delete")) tap(row<Mall_ShopCarTitleCell>(page, section, 0)->changeBtn());
+        Mall_ShopCarGoodsCell* cell = goodsRow(page, section, line);
+        QVERIFY(cell);
+        tap(action == QLatin1String("plus")    ? cell->addBtn()
+            : action == QLatin1String("minus") ? cell->custBtn()
+                                               : cell->deletedBtn());
+        QTRY_COMPARE(hud.find(failure).kind, ProgressHUD::Kind::Error);
+        QCOMPARE(mall->requestsTo(path).size(), 1); // sent once
+        QTRY_COMPARE(mall->requestsTo(QStringLiteral("shoppingCarts")).size(), loads + 1);
+        // The line as the page holds it now: its quantity, "" when it is gone.
+        const auto quantityNow = [&] {
+            const GoodsModelList now = page->mallListArray().value(section)->goodsArray;
+            for (const GoodsModelPtr& each : now)
+                if (each->cartID == cartId) return QString::number(each->orderCount);
+            return QString();
+        };
+        QTRY_COMPARE(quantityNow(), shown);
+        QCOMPARE(page->mallListArray().at(section)->goodsArray.size(), lines);
+        if (!shown.isEmpty()) {
+            const GoodsModelList now = page->mallListArray().at(section)->goodsArray;
+            const auto at = std::find_if(now.begin(), now.end(),
+                                         [&](const GoodsModelPtr& each) { return each->cartID == cartId; });
+            QCOMPARE(goodsRow(page, section, int(at - now.begin()))->buyCountLable()->text(), shown);
+        }
+        QTRY_COMPARE(badgeButton.badgeValue(), badge);
+        QCOMPARE(LSCartCount::stored(), badge.toLongLong());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "LSActionView.h"
 #include "mall/member/MallPageSupport.h"
+#include "mall/order/GoodsModel.h"
 #include "mall/order/LSCartCount.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "net/AppHTTPClient.h"
@@ -33,6 +34,15 @@ const QString kCartId = QStringLiteral("shoppingCartId");
 const QString kMallNum = QStringLiteral("productMallNum");
 const QString kFullImage = QStringLiteral("mallHaveChooseShopCall");
 const QString kEmptyImage = QStringLiteral("mallNoChooseShopCall");
+
+// Whether a checkout takes a line of the cart reply: unless its "selected" says no (read as the
+// cart page's lines read it). A line without one was never unchosen: the server's lines start
+// chosen.
+bool isChosen(const QVariantMap& line) {
+    const QVariant selected = line.value(GoodsModel::kSelectedKey);
+    return !line.contains(GoodsModel::kSelectedKey) ||
+           GoodsModel::fromDictionary({{GoodsModel::kSelectedKey, selected}}).isSelected;
+}
 
 // A row's unit price in fen: "productPrice" + "sellingPrice" (a missing key counts 0).
 qint64 unitPrice(const QVariantMap& row) {
@@ -218,11 +228,14 @@ void ListCartBar::getFreightWithVillageId(const QString& villageId) {
 
 void ListCartBar::takeCartList(const QVariantList& cartlist) {
     m_cartLines.clear();
+    m_unchosen.clear();
     qint64 count = 0;
     for (const QVariant& element : cartlist) {
         const QVariantMap line = element.toMap();
-        m_cartLines << cartLine(line.value(kProductId), line.value(kQuantity), line.value(kPrice),
-                                line.value(kCartId));
+        // Priced as a checkout charges it: a promotion's line at its activity price.
+        m_cartLines << cartLine(line.value(kProductId), line.value(kQuantity),
+                                Mall_ShopCarViewController::salePrice(line), line.value(kCartId));
+        if (!isChosen(line)) m_unchosen.insert(Values::text(line, kCartId));
         count = Numbers::saturatedAdd(count, Values::integer(line, kQuantity));
     }
     updateShoppingCartNum(count, true);
@@ -307,6 +320,7 @@ qint64 ListCartBar::mirrorTotal() const {
     qint64 total = 0;
     for (const QVariant& line : m_cartLines) {
         const QVariantMap cart = line.toMap();
+        if (m_unchosen.contains(Values::text(cart, kCartId))) continue;
         total = Numbers::saturatedAdd(total, Numbers::clampToInt64(double(Values::integer(cart, kQuantity)) *
                                                                    double(Values::integer(cart, kPrice))));
     }
@@ -447,10 +461,10 @@ void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QVariant&
         if (Values::text(m_cartLines.at(i).toMap(), kCartId) == cartId) at = i;
     for (qsizetype i = 0; i < m_cartLines.size() && at < 0; ++i)
         if (Values::text(m_cartLines.at(i).toMap(), kProductId) == productId) at = i;
+    // A line the cart gave keeps its price (a promotion's is its activity price).
     if (at >= 0) {
         QVariantMap line = m_cartLines.at(at).toMap();
         line.insert(kQuantity, Numbers::saturatedAdd(Values::integer(line, kQuantity), delta));
-        line.insert(kPrice, price);
         line.insert(kCartId, cartId);
         m_cartLines[at] = line;
     } else {
@@ -460,7 +474,7 @@ void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QVariant&
         current.insert(kMallNum, QString::number(count));
         current.insert(kCartId, cartId);
     });
-    m_allPrice = Numbers::saturatedAdd(m_allPrice, delta * price);
+    m_allPrice = mirrorTotal();
     calculateFreight(m_allPrice);
     updateShoppingCartNum(delta, false);
 }
@@ -486,7 +500,7 @@ void ListCartBar::deleteProduct(const QVariantMap& row) {
                               current.insert(kMallNum, QStringLiteral("0"));
                               current.insert(kCartId, QStringLiteral("0"));
                           });
-                          self->m_allPrice = Numbers::saturatedSubtract(self->m_allPrice, unitPrice(row));
+                          self->m_allPrice = self->mirrorTotal();
                           self->calculateFreight(self->m_allPrice);
                           updateShoppingCartNum(-1, false);
                       });
@@ -562,7 +576,7 @@ void ListCartBar::sheetAdded(const QVariantMap& row, qint64 cartCount, const QVa
         break;
     }
     if (!grown) m_cartLines << cartLine(row.value(kProductId), added, price, cartId);
-    m_allPrice = Numbers::saturatedAdd(m_allPrice, Numbers::clampToInt64(double(price) * double(added)));
+    m_allPrice = mirrorTotal();
     calculateFreight(m_allPrice);
     updateShoppingCartNum(cartCount, true);
 }

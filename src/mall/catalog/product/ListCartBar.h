@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -20,9 +21,11 @@ class TableView;
 // The cart bar of the mall's product lists (the product list, the recommended, weekly and
 // top-sellers pages): a mirror of the resident's e-business cart lines for the selected village
 // (shopCallProductsMutArr, each line exactly {"productId", "productQuantity", "productPrice",
-// "shoppingCartId"}), the rows' cart fields from it ("productMallNum", the sum of the product's
-// lines, and "shoppingCartId", its last line's id, "0" when none), the cart total in fen
-// (allPrice, over every line, also of products not listed), the delivery fee rule (freightDic)
+// "shoppingCartId"}, a line of the cart priced as a checkout charges it), the rows' cart fields
+// from it ("productMallNum", the sum of the product's lines, and "shoppingCartId", its last line's
+// id, "0" when none), the cart total in fen (allPrice: what a checkout of the cart would charge
+// for the goods, over its chosen lines, also of products not listed; a line the cart gave unchosen
+// counts for its row but not for the total), the delivery fee rule (freightDic)
 // and the bar at the bottom: the cart icon, the total, the fee line and the done-choosing button,
 // or "购物车是空的".
 //
@@ -153,6 +156,8 @@ private:
     Host* m_host;
     Rules m_rules;
     QVariantList m_cartLines;
+    // The "shoppingCartId"s of the lines the cart gave unchosen.
+    QSet<QString> m_unchosen;
     qint64 m_allPrice = 0;
     QVariantMap m_freightDic;
     // The last specification request: the next one cancels only it.

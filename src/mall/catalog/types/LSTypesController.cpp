@@ -190,7 +190,8 @@ void LSTypesController::getDatasWithTable(TableView* table, QVariantList* intoAr
     if (!intoArray->isEmpty()) intoArray->clear();
     table->reloadData();
     // A reply to an earlier request for this level is dropped when it comes.
-    const int serial = ++m_serials[level];
+    retire(level);
+    const int serial = m_serials[level];
     if (!LSRequestObj::defaultHelper()->IsEnableIntent()) {
         LSRequestObj::showAlertViewWith(QString::fromUtf8(LSRequestObj::kNoNetworkText));
         return;
@@ -204,6 +205,10 @@ void LSTypesController::getDatasWithTable(TableView* table, QVariantList* intoAr
         });
     // Its "取消" only closes it: the request goes on and its reply is still applied.
     ProgressHUD::show(QString(), MallPageSupport::kBusy, [] {});
+}
+
+void LSTypesController::retire(Level level) {
+    ++m_serials[level];
 }
 
 void LSTypesController::applyReply(Level level, const QString& code,
@@ -342,6 +347,8 @@ void LSTypesController::didSelectRowAtIndexPath(TableView* tableView, const Inde
     const QVariantMap row = rows.at(r).toMap();
     LSRequestObj* state = LSRequestObj::defaultHelper();
     if (level == First) {
+        // A third level asked for under the former choice no longer belongs to the page.
+        retire(Third);
         makeSecondPanel();
         state->setProductTypeName(rowText(row, kTypeName));
         getDatasWithTable(m_secTableView, &m_secDatas, rowText(row, kCode), row);
@@ -355,6 +362,8 @@ void LSTypesController::didSelectRowAtIndexPath(TableView* tableView, const Inde
             state->setProductTypeName(rowText(row, kTypeName));
             getDatasWithTable(m_thirdTableView, &m_thirdDatas, rowText(row, kCode), row);
         } else {
+            // The list opens here: a third level still on its way must not open another one.
+            retire(Third);
             const QString first = chosenName(m_firstDatas);
             if (!first.isNull()) state->setProductTypeName(first);
             showNextTableView(m_thirdTableView, std::nullopt, rowText(row, kCode));

@@ -82,6 +82,8 @@ private:
     Level levelOf(const TableView* table) const;
     QVariantList& rowsOf(Level level);
     TableView* tableOf(Level level) const;
+    // The level's requests still on their way are dropped when their replies come.
+    void retire(Level level);
     void applyReply(Level level, const QString& code, const std::optional<QVariantMap>& parentRow,
                     const QVariant& reply, const FailedRequest& failure);
     void choose(QVariantList& rows, int row);
