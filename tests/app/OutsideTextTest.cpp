@@ -5,7 +5,6 @@
 #include "mall/member/CardFixture.h"
 #include "mall/member/CardRows.h"
 #include "mall/member/LSEvaluateForProductCell.h"
-#include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/views/Nib.h"
@@ -13,7 +12,6 @@
 #include "support/TestSupport.h"
 
 #include <QLabel>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -66,13 +64,6 @@ private Q_SLOTS:
     void init() {
         TestSupport::freshState();
         Timer::setRate(50);
-        // Requests the pages send on their own are refused at once.
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost));
-        const quint16 port = probe.serverPort();
-        probe.close();
-        for (EndpointTable::Server role : EndpointTable::allServers())
-            EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), port);
     }
 
     void shownAsTheCharactersTheyAre_data() {
