@@ -236,7 +236,7 @@ private Q_SLOTS:
         if (room) chooseRoom(page);
         field(page->view(), "phoneNumTf")->setText(phone);
         HudRecorder hud;
-        if (hudText == QLatin1String("验证码已发送成功！"))
+        if (hudText == QStringLiteral("验证码已发送成功！"))
             QTest::ignoreMessage(
                 QtInfoMsg,
                 qPrintable(
@@ -263,7 +263,7 @@ private Q_SLOTS:
             QCOMPARE(alertMessage(), alertText);
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QVERIFY(send->isEnabled());
-        } else if (hudText == QLatin1String("验证码已发送成功！")) {
+        } else if (hudText == QStringLiteral("验证码已发送成功！")) {
             QTRY_VERIFY(!send->isEnabled());
             QCOMPARE(hud.find(hudText).kind, ProgressHUD::Kind::Success);
             QCOMPARE(send->text(), QStringLiteral("90秒后可重发"));

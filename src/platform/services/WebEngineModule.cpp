@@ -84,7 +84,8 @@ void drawInSoftwareWithoutGpu() {
     if (!softwareGl()) return;
     constexpr char kFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
     const QByteArray flags = qgetenv(kFlags);
-    if (!flags.split(' ').contains("--disable-gpu")) qputenv(kFlags, (flags + " --disable-gpu").trimmed());
+    if (!flags.split(' ').contains("--disable-gpu"))
+        qputenv(kFlags, QByteArray(flags + " --disable-gpu").trimmed());
 }
 
 WebEngineFactory* load(QString* error) {
