@@ -3,10 +3,12 @@
 #include "AccountSupport.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/ImageData.h"
 #include "platform/foundation/Values.h"
 #include "platform/net/UrlReader.h"
 #include "platform/ui/views/CircularProgressImageView.h"
 #include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -36,7 +38,8 @@ void HeadImage::show(const QVariant& name, CircularProgressImageView* view) {
     }
     UrlReader::readInBackground(url(path), view, [view, path](const QByteArray& data) {
         if (view->property(kNameProperty).toString() != path) return; // shows another head now
-        const QImage image = QImage::fromData(data);
+        const int side = Screen::pictureSide();
+        const QImage image = ImageData::imageWithData(data, QSize(side, side));
         if (image.isNull()) {
             view->setImage(Image::named(kDefaultHead));
             return;

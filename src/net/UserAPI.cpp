@@ -102,14 +102,15 @@ void useJsonReplyReader(RequestManager* manager) {
 HttpTask* sendGetOrPost(RequestManager* manager, int flag, const QString& location,
                         const QVariant& parameters, UserAPI::Block block) {
     const bool post = flag != kGet;
-    auto completion = [block, post](const QVariant& reply, const HttpError& error) {
+    auto completion = [block](const QVariant& reply, const HttpError& error) {
         if (error) {
             NetworkActivityIndicator::setVisible(false);
             if (block) block(QVariant(), error);
             return;
         }
+        // The reply itself, which shows its kind; the kind's type name on a line of its own told
+        // a reader nothing more.
         Log::write(Log::describe(reply));
-        if (post) Log::write(QString::fromLatin1(reply.typeName() ? reply.typeName() : "(nothing)"));
         NetworkActivityIndicator::setVisible(false);
         if (block) block(reply, HttpError());
     };

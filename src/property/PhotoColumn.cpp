@@ -9,11 +9,11 @@
 PhotoColumn::PhotoColumn(QWidget* area, int firstTop, int gap, const QString& placeholder, int widest)
     : QObject(area)
     , m_area(area)
+    , m_firstTop(firstTop)
     , m_gap(gap)
     , m_widest(widest > 0 ? widest : Screen::width() - 20)
     , m_placeholder(Image::named(placeholder))
-    , m_placingTop(firstTop)
-    , m_arrivalTop(firstTop) {}
+    , m_height(firstTop) {}
 
 void PhotoColumn::add(const QUrl& url) {
     if (!m_area) return;
@@ -21,8 +21,9 @@ void PhotoColumn::add(const QUrl& url) {
     auto* photo = new QLabel(m_area);
     photo->setObjectName(QStringLiteral("photo"));
     photo->setScaledContents(true);
-    photo->setGeometry((Screen::width() - size.width()) / 2, m_placingTop, size.width(), size.height());
-    m_placingTop = photo->geometry().bottom() + 1 + m_gap;
+    photo->resize(size);
+    m_views.append(photo);
+    layOut();
     photo->show();
     const QPointer<PhotoColumn> self(this);
     const QPointer<QLabel> view(photo);
@@ -39,9 +40,18 @@ void PhotoColumn::photoLoaded(QLabel* view, const QImage& image) {
     // Points: a downloaded photo has one pixel per point, our own pictures say their scale.
     QSizeF size = image.deviceIndependentSize();
     if (size.width() > widest) size = QSizeF(widest, widest * size.height() / size.width());
-    const QSize shown = size.toSize();
-    view->setGeometry((Screen::width() - shown.width()) / 2, m_arrivalTop, shown.width(), shown.height());
+    view->resize(size.toSize());
     view->setPixmap(QPixmap::fromImage(image));
-    m_arrivalTop = view->geometry().bottom() + 1 + m_gap;
-    Q_EMIT heightChanged(m_arrivalTop);
+    layOut();
+    Q_EMIT heightChanged(m_height);
+}
+
+void PhotoColumn::layOut() {
+    int top = m_firstTop;
+    for (QLabel* view : std::as_const(m_views)) {
+        if (!view) continue;
+        view->move((Screen::width() - view->width()) / 2, top);
+        top = view->geometry().bottom() + 1 + m_gap;
+    }
+    m_height = top;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -11,12 +12,13 @@ class QImage;
 class QLabel;
 class QWidget;
 
-// The photos of a detail page, one below the other in a photo area: each address first gets the
-// placeholder at its own size, centred, below the earlier placeholders; as each load ends (the
-// placeholder when it failed) its view is sized (at most `widest` points wide, by default the
-// screen's width less 20, the aspect ratio kept), centred and moved below the photos that finished before it.
-// So the photos stand in the order their loads finish, `gap` points apart and `firstTop` below the area's
-// top; `height()` is then the area's height: `gap` below the last finished photo.
+// The photos of a detail page, one below the other in a photo area, in the order they were filed
+// (the order of the addresses, as the lists show them), however their loads finish: each address
+// first gets the placeholder at its own size, centred, below the earlier ones; as each load ends
+// (the placeholder when it failed) its view is sized (at most `widest` points wide, by default the
+// screen's width less 20, the aspect ratio kept) and the column is laid out again from the top:
+// each view centred, `gap` points below the one before, the first `firstTop` below the area's top.
+// `height()` is then the area's height: `gap` below the last view.
 class PhotoColumn final : public QObject {
     Q_OBJECT
 public:
@@ -28,8 +30,8 @@ public:
 
     // Places the placeholder and loads the photo through the remote-image loader.
     void add(const QUrl& url);
-    // Where the next finished photo goes; firstTop before any.
-    int height() const { return m_arrivalTop; }
+    // `gap` below the last view; firstTop before any.
+    int height() const { return m_height; }
 
 Q_SIGNALS:
     // A photo finished: the new height().
@@ -37,11 +39,13 @@ Q_SIGNALS:
 
 private:
     void photoLoaded(QLabel* view, const QImage& image);
+    void layOut();
 
     QPointer<QWidget> m_area;
+    int m_firstTop;
     int m_gap;
     int m_widest;
     QPixmap m_placeholder;
-    int m_placingTop;
-    int m_arrivalTop;
+    QList<QPointer<QLabel>> m_views; // in the order of the addresses
+    int m_height;
 };

@@ -3,6 +3,7 @@
 #include "PropertyLook.h"
 #include "RepairRecord.h"
 #include "net/UserAPI.h"
+#include "platform/foundation/ImageData.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
@@ -141,8 +142,9 @@ void RepairListCell::loadThumbnail(int position, const QString& name) {
     // the main queue.
     UrlReader::readInBackground(url, this, [self, position, name, cacheName](const QByteArray& data) {
         GlobalQueue::async([self, position, name, cacheName, data] {
-            QImage image;
-            image.loadFromData(data);
+            // Decoded at the thumbnail's pixels (twice its points), however large the photo.
+            const QImage image =
+                ImageData::imageWithData(data, QSize(2 * kThumbnailSide, 2 * kThumbnailSide));
             const QImage small = image.isNull()
                                      ? QImage()
                                      : image.scaled(kThumbnailSide, kThumbnailSide, Qt::IgnoreAspectRatio,

@@ -8,6 +8,7 @@
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "sim/DemoEstateClient.h"
+#include "sim/estate/DemoEstate.h"
 #include "support/TestSupport.h"
 #include "ui/C_lableHight.h"
 
@@ -179,6 +180,100 @@ private Q_SLOTS:
         QVERIFY(baseMarkerAnswered());
         QCOMPARE(base().requestsTo("upload/owner/info").size(), 0);
         QVERIFY(button(page->view(), "bindBtn")->isEnabled());
+    }
+
+    // The page's own code button: a phone number of 11 characters, else a status message and
+    // nothing sent (no room check here: without a room no "hid" goes); a refusal's "msg" is an
+    // alert "提示", one without a "msg" the error indicator, code 400 the re-login alert; a code sent
+    // starts the wait.
+    void codeButton_data() {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<bool>("room");
+        QTest::addColumn<int>("code");           // scripted; 0: the demo estate's own answer
+        QTest::addColumn<QString>("msg");        // scripted; null: none
+        QTest::addColumn<QString>("alertTitle"); // empty: no alert
+        QTest::addColumn<QString>("alertText");
+        QTest::addColumn<QString>("hudText"); // empty: the indicator only ends
+        const QString owner = QStringLiteral("13912345678");
+        QTest::newRow("10 digits") << "1391234567" << true << 0 << QString() << ""
+                                   << ""
+                                   << "请输入正确的手机号码！";
+        QTest::newRow("12 digits") << "139123456789" << true << 0 << QString() << ""
+                                   << ""
+                                   << "请输入正确的手机号码！";
+        QTest::newRow("no room: the estate's refusal")
+            << owner << false << 0 << QString() << "提示" << DemoEstate::kNoHouse << "";
+        QTest::newRow("refused with a message") << owner << true << 300 << "该手机号码与物业登记的不一致"
+                                                << "提示"
+                                                << "该手机号码与物业登记的不一致"
+                                                << "";
+        QTest::newRow("refused without a message") << owner << true << 300 << QString() << ""
+                                                   << ""
+                                                   << "出错了，请稍后再试";
+        QTest::newRow("login taken over") << owner << true << 400 << "账号异常"
+                                          << "异常提示"
+                                          << "您的账号已在其他地方登录"
+                                          << "";
+        QTest::newRow("sent") << owner << true << 0 << QString() << ""
+                              << ""
+                              << "验证码已发送成功！";
+    }
+    void codeButton() {
+        QFETCH(QString, phone);
+        QFETCH(bool, room);
+        QFETCH(int, code);
+        QFETCH(QString, msg);
+        QFETCH(QString, alertTitle);
+        QFETCH(QString, alertText);
+        QFETCH(QString, hudText);
+        if (code != 0 && msg.isNull())
+            base().setReply("user/bind/verify", SimResponse::json(QVariantMap{
+                                                    {"code", code}, {"msg", QVariant::fromValue(nullptr)}}));
+        else if (code != 0)
+            base().setMessage("user/bind/verify", code, msg);
+        Stack stack;
+        auto* page = openBindPage<PVSendBindingHouseVC>(stack, base(), "102", QStringLiteral("竹溪苑"));
+        if (room) chooseRoom(page);
+        field(page->view(), "phoneNumTf")->setText(phone);
+        HudRecorder hud;
+        if (hudText == QStringLiteral("验证码已发送成功！"))
+            QTest::ignoreMessage(
+                QtInfoMsg,
+                qPrintable(
+                    QStringLiteral("demo estate: SMS code 123456 sent to %1 (user/bind/verify)").arg(phone)));
+        QPushButton* send = button(page->view(), "sendMsgBtn");
+        tap(send);
+
+        if (phone.size() != 11) {
+            QCOMPARE(hud.find(hudText).image, QStringLiteral("public_showInfo"));
+            QVERIFY(baseMarkerAnswered());
+            QCOMPARE(base().requestsTo("user/bind/verify").size(), 0);
+            QVERIFY(send->isEnabled());
+            return;
+        }
+        QTRY_COMPARE(base().requestsTo("user/bind/verify").size(), 1);
+        const SimRequest asked = base().requestsTo("user/bind/verify").first();
+        QCOMPARE(asked.queryItems.value("uid").toString(), QStringLiteral("10001"));
+        QCOMPARE(asked.queryItems.value("phone").toString(), phone);
+        QCOMPARE(asked.queryItems.value("type").toString(), QStringLiteral("0"));
+        QCOMPARE(asked.queryItems.contains("hid"), room);
+        if (!alertTitle.isEmpty()) {
+            QTRY_VERIFY(alert());
+            QCOMPARE(alert()->title(), alertTitle);
+            QCOMPARE(alertMessage(), alertText);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            QVERIFY(send->isEnabled());
+        } else if (hudText == QStringLiteral("验证码已发送成功！")) {
+            QTRY_VERIFY(!send->isEnabled());
+            QCOMPARE(hud.find(hudText).kind, ProgressHUD::Kind::Success);
+            QCOMPARE(send->text(), QStringLiteral("90秒后可重发"));
+            QVERIFY(!page->sessionId().isEmpty());
+        } else {
+            QTRY_VERIFY(hud.statuses.contains(hudText));
+            QCOMPARE(hud.find(hudText).kind, ProgressHUD::Kind::Error);
+            QVERIFY(alert() == nullptr);
+            QVERIFY(send->isEnabled());
+        }
     }
 
     // In a village without phases: the nine fields with "verId" "0" and no code; "提交认证申请成功",

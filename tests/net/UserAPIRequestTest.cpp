@@ -6,6 +6,7 @@
 #include "platform/ui/controls/ProgressHUD.h"
 #include "sim/estate/AdvertServerSim.h"
 #include "sim/estate/BaseServerSim.h"
+#include "support/LogCapture.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
@@ -153,6 +154,24 @@ private Q_SLOTS:
             QVERIFY(record.error);
             QVERIFY(!record.reply.isValid());
         }
+    }
+
+    // A reply, GET or POST, is one line of the log that shows it; no line of a type's name follows.
+    void aReplyIsOneLineOfTheLog_data() {
+        QTest::addColumn<int>("flag");
+        QTest::newRow("GET") << 0;
+        QTest::newRow("POST") << 1;
+    }
+    void aReplyIsOneLineOfTheLog() {
+        QFETCH(int, flag);
+        m_base->setPayload(QStringLiteral("user/verify"), QVariantMap{{"state", "replied"}});
+        LogCapture log;
+        CallbackRecord record;
+        UserAPI::getOrPost(flag, QStringLiteral("user/verify"), QVariantMap(), record.block());
+        QTRY_COMPARE(record.calls, 1);
+        const QStringList lines = log.lines().filter(QStringLiteral("replied"));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(!log.lines().contains(QStringLiteral("QVariantMap")), qPrintable(log.text()));
     }
 
     // What the pages show for each way a request fails.

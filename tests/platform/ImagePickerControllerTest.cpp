@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -178,6 +179,32 @@ private Q_SLOTS:
         QVERIFY(side < 3000);
         QCOMPARE(recorder.picked.last().value(ImagePickerController::OriginalImage).value<QImage>().size(),
                  QSize(3000, 1500).scaled(side, side, Qt::KeepAspectRatio));
+    }
+
+    // A phone's full-resolution photo (36 megapixels: more than Qt decodes at full size within its
+    // allocation limit) is taken, decoded no larger than the screen's pixels.
+    void aPhoneSizedPhotoIsTaken() {
+        const QSize photo(7360, 4912);
+        QVERIFY(qint64(photo.width()) * photo.height() * 4 > (qint64(QImageReader::allocationLimit()) << 20));
+        QTemporaryDir library;
+        QFile file(library.filePath("photo.png"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(TestSupport::plainPng(QColor(30, 120, 200), photo));
+        file.close();
+        QVERIFY(file.size() < 1 << 20);
+        ImagePickerController::setPhotoLibraryFolder(library.path());
+
+        PickerRecorder recorder;
+        ImagePickerController picker;
+        picker.setDelegate(&recorder);
+        ProgressHUD::dismiss();
+        QVERIFY(picker.pickItem(0));
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Hidden);
+        const QImage original =
+            recorder.picked.value(0).value(ImagePickerController::OriginalImage).value<QImage>();
+        const int side = 2 * qMax(Screen::width(), Screen::height());
+        QCOMPARE(original.size(), photo.scaled(side, side, Qt::KeepAspectRatio));
+        QCOMPARE(original.pixelColor(original.width() / 2, original.height() / 2), QColor(30, 120, 200));
     }
 
     void videosAndCancel() {

@@ -74,6 +74,31 @@ private Q_SLOTS:
         QCOMPARE(label->textFormat(), Qt::PlainText);
         ProgressHUD::dismiss();
     }
+
+    // Any label of any page shows its text as it is from before it is first shown or sized, unless
+    // it says it holds markup; one that says so later is markup from then on.
+    void anyLabelShowsItsTextAsItIs() {
+        QStringList journal;
+        Window window;
+        auto* page = new RecordingPage(QStringLiteral("P"), &journal);
+        window.setRootViewController(new NavigationController(page));
+        window.show();
+        auto* shown = new QLabel(kText, page->view());
+        auto* sized = new QLabel(kText, page->view());
+        auto* markup = new QLabel(kText, page->view());
+        markup->setTextFormat(Qt::RichText);
+        auto* later = new QLabel(page->view());
+        QVERIFY(sized->sizeHint().isValid());
+        QCOMPARE(sized->textFormat(), Qt::PlainText);
+        shown->show();
+        markup->show();
+        later->show();
+        QCOMPARE(shown->textFormat(), Qt::PlainText);
+        QCOMPARE(markup->textFormat(), Qt::RichText);
+        later->setTextFormat(Qt::RichText);
+        later->setText(kText);
+        QCOMPARE(later->textFormat(), Qt::RichText);
+    }
 };
 
 NW_TEST(ServerTextTest)

@@ -143,19 +143,19 @@ private Q_SLOTS:
         QVERIFY(photosByTop(detail).isEmpty());
     }
 
-    // "a,,b" gives two photos, stacked in the order their loads finish: the narrow one (200 points,
-    // its own size, centred) before the late wide one (1000 points: 355 wide at left 10, the
-    // aspect ratio kept).
-    void photosStackAsTheyArrive() {
+    // "a,,b" gives two photos, stacked in the order they were filed however their loads finish:
+    // the late wide one (1000 points: 355 wide at left 10, the aspect ratio kept) before the narrow
+    // one (200 points, its own size, centred).
+    void photosStackInTheirOrder() {
         PVComplaintDetailViewController* detail =
             open(record(0, 0, QString(address("wide.png") + ",," + address("narrow.png"))));
-        QTRY_COMPARE(detail->answerViewHeight(), 10 + 100 + 10 + 178 + 10);
+        QTRY_COMPARE(detail->answerViewHeight(), 10 + 178 + 10 + 100 + 10);
         const QList<QLabel*> photos = photosByTop(detail);
         QCOMPARE(photos.size(), 2);
-        QCOMPARE(photos.at(0)->geometry(), QRect((375 - 200) / 2, 10, 200, 100));
-        QCOMPARE(shownColour(photos.at(0)), QColor(Qt::red));
-        QCOMPARE(photos.at(1)->geometry(), QRect(10, 10 + 100 + 10, 355, qRound(355 * 500 / 1000.0)));
-        QCOMPARE(shownColour(photos.at(1)), QColor(Qt::blue));
+        QCOMPARE(photos.at(0)->geometry(), QRect(10, 10, 355, qRound(355 * 500 / 1000.0)));
+        QCOMPARE(shownColour(photos.at(0)), QColor(Qt::blue));
+        QCOMPARE(photos.at(1)->geometry(), QRect((375 - 200) / 2, 10 + 178 + 10, 200, 100));
+        QCOMPARE(shownColour(photos.at(1)), QColor(Qt::red));
     }
 
     // A photo that cannot be loaded shows the placeholder at its own size in its place.

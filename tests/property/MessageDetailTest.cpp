@@ -110,16 +110,17 @@ private Q_SLOTS:
     }
 
     // "a,,b,": two images, each at most 300 wide (600 × 400 at 300 × 200, 200 × 100 as it is),
-    // centred, in the order they finish (a is slower), addresses with "&type=2" and the header.
+    // centred, in their order however they finish (a is slower), addresses with "&type=2" and the
+    // header.
     void images() {
         DetailNoticeVC* detail =
             open({{"title", "t"}, {"time", "x"}, {"content", "c"}, {"adj", "a,,b,"}}, "systemMessage");
-        QTRY_COMPARE(detail->viewForImageHeight(), 5 + 100 + 10 + 200 + 10);
+        QTRY_COMPARE(detail->viewForImageHeight(), 5 + 200 + 10 + 100 + 10);
         const QList<QLabel*> images = imagesByTop(detail);
         QCOMPARE(images.size(), 2);
-        QCOMPARE(images.at(0)->geometry(), QRect((Screen::width() - 200) / 2, 5, 200, 100));
-        QCOMPARE(images.at(1)->geometry(), QRect((Screen::width() - 300) / 2, 115, 300, 200));
-        QCOMPARE(shownColour(images.at(1)), QColor(Qt::blue));
+        QCOMPARE(images.at(0)->geometry(), QRect((Screen::width() - 300) / 2, 5, 300, 200));
+        QCOMPARE(shownColour(images.at(0)), QColor(Qt::blue));
+        QCOMPARE(images.at(1)->geometry(), QRect((Screen::width() - 200) / 2, 215, 200, 100));
         const QList<SimRequest> requests = m_base->server().requests("/ci/user/img/dl");
         QCOMPARE(requests.size(), 2);
         for (const SimRequest& request : requests) {

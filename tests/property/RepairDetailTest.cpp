@@ -14,7 +14,12 @@
 
 using namespace RepairTest;
 
-// The repair detail: its texts, and the photos stacked as their loads finish.
+namespace {
+// A phone's full-resolution photo: 36 megapixels, more than Qt decodes whole within its limit.
+constexpr QSize kPhonePhoto(7360, 4912);
+} // namespace
+
+// The repair detail: its texts, and the photos stacked in the order they were filed.
 class RepairDetailTest final : public QObject {
     Q_OBJECT
 
@@ -46,6 +51,8 @@ private Q_SLOTS:
             const QString path = request.queryItems.value("path").toString();
             if (path == QLatin1String("narrow.png"))
                 return SimResponse::bytes(png(Qt::red, QSize(100, 80)), "image/png");
+            if (path == QLatin1String("phone.png"))
+                return SimResponse::bytes(TestSupport::plainPng(Qt::green, kPhonePhoto), "image/png");
             if (path == QLatin1String("wide.png"))
                 return SimResponse::bytes(png(Qt::blue, QSize(710, 400)), "image/png").withDelay(100);
             return SimResponse::text("missing", 404);
@@ -102,8 +109,9 @@ private Q_SLOTS:
     }
 
     // A photo narrower than the screen less 20 keeps its size, a wider one is scaled down; each is
-    // centred; they stack from the top as their loads finish; a missing one shows the placeholder.
-    void photosStackAsTheyLoad() {
+    // centred; they stack from the top in the order they were filed, as the list shows them,
+    // however their loads finish; a missing one shows the placeholder.
+    void photosStackInTheirOrder() {
         PVAddRepairDetailVC* detail = open(record(3, 0, QStringLiteral("wide.png,,narrow.png,missing.png")));
         const int widest = Screen::width() - 20;
         QTRY_COMPARE(photosByTop(detail).size(), 3);
@@ -123,18 +131,28 @@ private Q_SLOTS:
             top = photo->geometry().bottom() + 1 + 10;
             sizes.append(photo->size());
         }
-        QVERIFY(sizes.contains(QSize(100, 80)));
-        QVERIFY(sizes.contains(wide));
-        QVERIFY(sizes.contains(placeholder));
-        // The slow wide photo finished last: it is at the bottom.
-        QCOMPARE(photos.last()->size(), wide);
-        QCOMPARE(shownColour(photos.last()), QColor(Qt::blue));
+        // The slow wide photo finished last and still stands first, as it was filed.
+        QCOMPARE(sizes, (QList<QSize>{wide, QSize(100, 80), placeholder}));
+        QCOMPARE(shownColour(photos.first()), QColor(Qt::blue));
+        QCOMPARE(shownColour(photos.at(1)), QColor(Qt::red));
 
         // Every photo address ends with "&type=1" and went out with the shared header.
         for (const SimRequest& request : m_base->server().requests("/ci/user/img/dl")) {
             QCOMPARE(request.queryItems.value("type").toString(), QStringLiteral("1"));
             QCOMPARE(request.header("Accept"), PVAddRepairDetailVC::kAcceptHeader);
         }
+    }
+
+    // A photo filed from a phone at its full resolution shows, scaled down, not the placeholder.
+    void aPhoneSizedPhotoShows() {
+        PVAddRepairDetailVC* detail = open(record(3, 0, QStringLiteral("phone.png")));
+        const int widest = Screen::width() - 20;
+        const QSize shown(widest, qRound(widest * double(kPhonePhoto.height()) / kPhonePhoto.width()));
+        QTRY_COMPARE(detail->viewForImageHeight(), 5 + shown.height() + 10);
+        const QList<QLabel*> photos = photosByTop(detail);
+        QCOMPARE(photos.size(), 1);
+        QCOMPARE(photos.first()->size(), shown);
+        QCOMPARE(shownColour(photos.first()), QColor(Qt::green));
     }
 };
 

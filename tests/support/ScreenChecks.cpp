@@ -38,13 +38,16 @@ QString textOf(const QWidget* widget) {
     return {};
 }
 
+// Whether the label draws its text as markup.
+bool drawsMarkup(const QLabel* label) {
+    return label->textFormat() == Qt::RichText ||
+           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+}
+
 QString readableTextOf(const QWidget* widget) {
     QString text = textOf(widget);
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        const bool rich = label->textFormat() == Qt::RichText ||
-                          (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
-        if (rich) text = QTextDocumentFragment::fromHtml(text).toPlainText();
-    }
+    if (const auto* label = qobject_cast<const QLabel*>(widget); label && drawsMarkup(label))
+        text = QTextDocumentFragment::fromHtml(text).toPlainText();
     return text.trimmed();
 }
 
@@ -241,6 +244,15 @@ QStringList labelsOverInputs(QWidget* window) {
                 findings.append(pathOf(label) + QStringLiteral(" takes the taps of ") + pathOf(input));
         }
     }
+    return findings;
+}
+
+QStringList textsShownAsMarkup(QWidget* root, const QString& markup) {
+    QStringList findings;
+    if (!root) return findings;
+    for (const QLabel* label : root->findChildren<QLabel*>())
+        if (label->text().contains(markup) && drawsMarkup(label))
+            findings.append(pathOf(label) + QStringLiteral(" \"") + label->text() + QLatin1Char('"'));
     return findings;
 }
 

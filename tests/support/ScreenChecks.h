@@ -38,4 +38,9 @@ double contrastRatio(const QColor& a, const QColor& b);
 // with the input it covers.
 QStringList labelsOverInputs(QWidget* window);
 
+// Whether outside texts are shown as they are: every label under `root` whose text holds `markup`
+// (a server's or a person's text that looks like HTML, such as "<b>x</b>") and draws it as markup
+// (rich text, or Qt's automatic format taking it for HTML), by its path and text.
+QStringList textsShownAsMarkup(QWidget* root, const QString& markup);
+
 } // namespace ScreenChecks

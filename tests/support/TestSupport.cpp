@@ -69,6 +69,45 @@ QByteArray png(const QColor& colour, const QSize& size) {
     return buffer.data();
 }
 
+namespace {
+QByteArray bigEndian(quint32 value) {
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
+    const QByteArray typed = type + data;
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : typed) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return bigEndian(quint32(data.size())) + typed + bigEndian(~crc);
+}
+} // namespace
+
+QByteArray plainPng(const QColor& colour, const QSize& size) {
+    // 8-bit RGB rows, each led by its filter byte: the first as it is, the others "Up" (all zero).
+    const qsizetype rowBytes = 1 + 3 * qsizetype(size.width());
+    QByteArray rows;
+    rows.reserve(rowBytes * size.height());
+    rows.append('\0');
+    for (int x = 0; x < size.width(); ++x)
+        rows.append(char(colour.red())).append(char(colour.green())).append(char(colour.blue()));
+    QByteArray same(rowBytes, '\0');
+    same[0] = '\x02';
+    for (int y = 1; y < size.height(); ++y)
+        rows.append(same);
+    const QByteArray header = bigEndian(quint32(size.width())) + bigEndian(quint32(size.height())) +
+                              QByteArray("\x08\x02\x00\x00\x00", 5);
+    // qCompress gives the zlib stream after four bytes of its own (the length).
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+           pngChunk("IDAT", qCompress(rows, 9).mid(4)) + pngChunk("IEND", {});
+}
+
 bool waitUntilStill(const QWidget* widget, int timeoutMs) {
     const QPointer<const QWidget> window = widget ? widget->window() : nullptr;
     return QTest::qWaitFor([&window] { return !window || ActivationGuard::takesTouches(window); }, timeoutMs);

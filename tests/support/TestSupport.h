@@ -41,6 +41,10 @@ QString dataRoot();
 
 // A picture of one colour as PNG bytes, as a server sends it.
 QByteArray png(const QColor& colour, const QSize& size);
+// The same made row by row, never a whole picture in memory, and small: every row after the first
+// repeats the one above. For sizes beyond what Qt decodes at full size within its allocation limit,
+// such as a phone's 36-megapixel photo.
+QByteArray plainPng(const QColor& colour, const QSize& size);
 
 // Runs what the code has queued for the event loop so far (queued calls, zero-time timers and
 // deferred deletes): a marker queued the same way after them has run when this returns true. A

@@ -4,6 +4,7 @@
 #include "platform/net/HttpTask.h"
 #include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/TextFieldNotifications.h"
+#include "platform/ui/views/LabelTextFormat.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -33,6 +34,7 @@ Application::~Application() {
 bool Application::notify(QObject* receiver, QEvent* event) {
     if (ActivationGuard::swallows(receiver, event)) return true;
     const ActivationGuard::Scope scope(receiver, event);
+    LabelTextFormat::willDeliver(receiver, event);
     const QPointer<QLineEdit> endsEditing = TextFieldNotifications::willDeliver(receiver, event);
     const bool handled = QApplication::notify(receiver, event);
     TextFieldNotifications::didDeliver(endsEditing);

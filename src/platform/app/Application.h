@@ -11,7 +11,8 @@
 // do nothing until then. A quick burst of taps that has acted (held a control, brought a page, a
 // sheet or the busy indicator up) does nothing more, wherever its taps land, and a window takes
 // no touch while a page in it moves (ActivationGuard). It also posts the text fields'
-// notifications (TextFieldNotifications).
+// notifications (TextFieldNotifications), and makes every label show its text as it is unless it
+// says it holds markup (LabelTextFormat).
 class Application final : public QApplication {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "ImageData.h"
 
 #include <QBuffer>
+#include <QImageReader>
 
 namespace ImageData {
 
@@ -24,6 +25,21 @@ QByteArray pngData(const QImage& image) {
 
 QImage imageWithData(const QByteArray& data) {
     return QImage::fromData(data);
+}
+
+QImage imageWithData(const QByteArray& data, const QSize& bound) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return read(reader, bound);
+}
+
+QImage read(QImageReader& reader, const QSize& bound) {
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > bound.width() || size.height() > bound.height()))
+        reader.setScaledSize(size.scaled(bound, Qt::KeepAspectRatio));
+    return reader.read();
 }
 
 } // namespace ImageData

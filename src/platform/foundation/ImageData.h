@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
+
+class QImageReader;
 
 // Pictures to and from file data, as the phone's image representations make them.
 namespace ImageData {
@@ -13,5 +16,11 @@ QByteArray jpegData(const QImage& image, double quality);
 QByteArray pngData(const QImage& image);
 // The picture that file data (JPEG, PNG, ...) holds; a null image for anything else.
 QImage imageWithData(const QByteArray& data);
+// The same decoded no larger than `bound` (its aspect ratio kept) when it is larger: a photo many
+// times the bound costs no more memory than the bound, and is not refused for Qt's allocation
+// limit on pictures decoded whole (a phone's 36-megapixel photo is). Safe on any thread.
+QImage imageWithData(const QByteArray& data, const QSize& bound);
+// What the reader reads, decoded the same way.
+QImage read(QImageReader& reader, const QSize& bound);
 
 } // namespace ImageData

@@ -1,6 +1,7 @@
 #include "ImagePickerController.h"
 
 #include "platform/foundation/DataRoot.h"
+#include "platform/foundation/ImageData.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -83,11 +84,8 @@ QImage pickedPicture(const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     // Square, so that a picture its orientation turns on its side is bounded the same.
-    const int side = 2 * qMax(Screen::width(), Screen::height());
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > side || size.height() > side))
-        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
-    const QImage image = reader.read();
+    const int side = Screen::pictureSide();
+    const QImage image = ImageData::read(reader, QSize(side, side));
     if (image.isNull())
         Log::write(QStringLiteral("picker: cannot read %1: %2").arg(path, reader.errorString()));
     return image;

@@ -2,18 +2,19 @@
 
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/ImageData.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/WebAddress.h"
+#include "platform/ui/views/Screen.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QMovie>
 #include <QSaveFile>
@@ -26,10 +27,11 @@ constexpr char kViewUrlProperty[] = "remoteImageLoaderUrl";
 // Decoded images kept in memory, counted in bytes.
 constexpr qsizetype kMemoryCacheBytes = 64 * 1024 * 1024;
 
-QImage decode(const QByteArray& data) {
-    QImage image;
-    image.loadFromData(data);
-    return image;
+// No larger than any page shows a picture (read on the main thread): a photo of a phone's full
+// resolution is decoded at that size rather than refused.
+QSize pictureBound() {
+    const int side = Screen::pictureSide();
+    return {side, side};
 }
 
 HttpError notAnImage(const QUrl& url) {
@@ -119,9 +121,10 @@ void RemoteImageLoader::loadImageWithURL(const QUrl& url, QObject* context, Comp
         return;
     }
     const QString path = cachePathForKey(key);
-    GlobalQueue::async([self, url, path, lowPriority] {
+    GlobalQueue::async([self, url, path, lowPriority, bound = pictureBound()] {
         QFile file(path);
-        const QImage image = file.open(QIODevice::ReadOnly) ? decode(file.readAll()) : QImage();
+        const QImage image =
+            file.open(QIODevice::ReadOnly) ? ImageData::imageWithData(file.readAll(), bound) : QImage();
         MainQueue::async([self, url, image, lowPriority] {
             if (!self) return;
             if (image.isNull()) {
@@ -161,8 +164,8 @@ void RemoteImageLoader::download(const QUrl& url, bool lowPriority) {
                           const QByteArray data = reply.toByteArray();
                           // A download counts as running until its picture is decoded, so
                           // waiting low-priority ones start only after it has answered.
-                          GlobalQueue::async([self, url, path, data, lowPriority] {
-                              const QImage image = decode(data);
+                          GlobalQueue::async([self, url, path, data, lowPriority, bound = pictureBound()] {
+                              const QImage image = ImageData::imageWithData(data, bound);
                               if (!image.isNull()) writeFile(path, data);
                               MainQueue::async([self, url, image, lowPriority] {
                                   if (!self) return;

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPluginLoader>
 #include <QSurfaceFormat>
 #include <utility>
@@ -58,8 +60,37 @@ void shareContexts() {
     qAddPostRoutine(dropShareContext); // as the application would have dropped its own
 }
 
+// Whether GL is drawn in software or not at all: offscreen (no GL) and X servers without a GPU
+// (Xvfb: Mesa's llvmpipe).
+bool softwareGl() {
+    QOpenGLContext* context = qt_gl_global_share_context();
+    if (!context || !context->isValid()) return true;
+    QOffscreenSurface surface;
+    surface.setFormat(context->format());
+    surface.create();
+    if (!context->makeCurrent(&surface)) return true;
+    const auto* name = reinterpret_cast<const char*>(context->functions()->glGetString(GL_RENDERER));
+    const QByteArray renderer = QByteArray(name).toLower();
+    context->doneCurrent();
+    return renderer.isEmpty() || renderer.contains("llvmpipe") || renderer.contains("softpipe") ||
+           renderer.contains("software") || renderer.contains("swiftshader");
+}
+
+// Without a GPU the engine's own GPU process cannot make its command buffers and logs so at every
+// page ("Failed to send GpuControl.CreateCommandBuffer"), then draws in software anyway: it is told
+// to draw in software from the start (before the engine reads its flags, when it first starts).
+// Flags given in the environment are kept.
+void drawInSoftwareWithoutGpu() {
+    if (!softwareGl()) return;
+    constexpr char kFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+    const QByteArray flags = qgetenv(kFlags);
+    if (!flags.split(' ').contains("--disable-gpu"))
+        qputenv(kFlags, QByteArray(flags + " --disable-gpu").trimmed());
+}
+
 WebEngineFactory* load(QString* error) {
     shareContexts();
+    drawInSoftwareWithoutGpu();
     QStringList tried;
     for (const QString& folder : WebEngineModule::searchPaths()) {
         const QString file = moduleFile(folder);

@@ -16,6 +16,9 @@ public:
     static QRect bounds() { return QRect(QPoint(0, 0), size()); }
     static int width() { return size().width(); }
     static int height() { return size().height(); }
+    // The longest side, in pixels, of a picture the app decodes: the screen's longer side at the
+    // phone's scale of 2. No page shows a picture larger.
+    static int pictureSide() { return 2 * qMax(width(), height()); }
 
     static void setProfile(QSize size);
     static void reset() { setProfile(kProfile375x667); }
