@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
+#include <QScopeGuard>
 #include <QUdpSocket>
 #include <memory>
 
@@ -219,6 +220,42 @@ private Q_SLOTS:
         QVERIFY(TestSupport::runQueued());
         QCOMPARE(settings.stack.nav->viewControllers().size(), 3);
         if (answers == 2) QVERIFY(PVSettingTVC::scanSocket()->hasPendingDatagrams());
+    }
+
+    // A quick double tap on "家庭网关设置" scans once and opens one login page: the second tap
+    // comes while the scan runs, or once the login page has come to rest under the finger.
+    void aDoubleTapScansOnce_data() {
+        QTest::addColumn<bool>("onThePage");
+        QTest::newRow("while it scans") << false;
+        QTest::newRow("on the login page") << true;
+    }
+    void aDoubleTapScansOnce() {
+        QFETCH(bool, onThePage);
+        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
+        const auto plain =
+            qScopeGuard([] { ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain); });
+        logInAs(QStringLiteral("42"));
+        Gateway gateway;
+        SettingsPage settings;
+        settings.table()->scrollToRowAtIndexPath({3, 0}, TableView::ScrollPosition::Middle, false);
+        TableViewCell* cell = nullptr;
+        QTRY_VERIFY((cell = settings.table()->cellForRowAtIndexPath({3, 0})));
+        QVERIFY(TestSupport::waitUntilStill(cell));
+        NavigationController* nav = settings.stack.nav;
+        const auto loginPageAtRest = [nav] {
+            QTRY_VERIFY(qobject_cast<PVAPSetingVC*>(nav->topViewController()));
+            QVERIFY(TestSupport::waitUntilStill(nav->topViewController()->view()));
+        };
+        TestSupport::doubleTap(cell, [&] {
+            QCoreApplication::processEvents();
+            if (onThePage) loginPageAtRest();
+        });
+        loginPageAtRest();
+        // A second scan would have reached the gateway's socket by now, and its answer the page.
+        QVERIFY(TestSupport::runQueued());
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(gateway.scans.size(), 1);
+        QCOMPARE(settings.stack.nav->viewControllers().size(), 3);
     }
 
     // Silence: after 5 s the gateway-missing message; an answer that comes later still opens the

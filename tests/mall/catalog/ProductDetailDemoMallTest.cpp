@@ -1,12 +1,18 @@
 #include "ProductPageFixture.h"
+#include "mall/MallRequestsSettled.h"
+#include "mall/order/LSCartCount.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/controls/Toast.h"
 #include "sim/estate/DemoEstateServer.h"
 #include "sim/mall/DemoMallServer.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
+
+#include <QScopeGuard>
 
 using namespace ProductPage;
 
@@ -65,6 +71,34 @@ private Q_SLOTS:
         QCOMPARE(line.value("productQuantity"), QVariant(1));
         QCOMPARE(line.value("productPrice").toLongLong(), 2590LL);
         QCOMPARE(checkout->orderPrice(), 2590.0);
+    }
+
+    // A quick double tap on "加入购物车" adds one piece: the second tap comes while the add runs,
+    // or once its reply is in.
+    void aDoubleTapAddsOnce_data() {
+        QTest::addColumn<bool>("afterTheReply");
+        QTest::newRow("while the add runs") << false;
+        QTest::newRow("after the reply") << true;
+    }
+    void aDoubleTapAddsOnce() {
+        QFETCH(bool, afterTheReply);
+        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
+        const auto plain =
+            qScopeGuard([] { ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain); });
+        LSShopViewController* page = open(QStringLiteral("p1002"), QString(), 0);
+        QVERIFY(TestSupport::waitUntilStill(page->cartBtn()));
+        const QString path =
+            static_cast<DemoMallServer&>(m_mall->server()).fullPath("shoppingCarts/increment");
+        const qlonglong before = LSCartCount::stored();
+        TestSupport::doubleTap(page->cartBtn(), [&] {
+            QCoreApplication::processEvents();
+            if (afterTheReply) QTRY_VERIFY(Toast::visibleTexts().contains(LSShopViewController::kDone));
+        });
+        QTRY_VERIFY(Toast::visibleTexts().contains(LSShopViewController::kDone));
+        QVERIFY(mallRequestsSettled());
+        QCOMPARE(m_mall->server().requests(path).size(), 1);
+        QCOMPARE(LSCartCount::stored(), before + 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
     }
 
     // The demo's promotions as the page shows them.

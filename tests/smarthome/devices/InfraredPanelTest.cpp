@@ -12,6 +12,7 @@
 #include "ui/PVEnlargeTouchArea.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 
 using namespace DevicePageTest;
 
@@ -134,6 +135,33 @@ private Q_SLOTS:
         QTest::mouseClick(pairing->skipBtnOutlet(), Qt::LeftButton);
         QTRY_COMPARE(f->nav->topViewController(), panel);
         QCOMPARE(panel->isDuimaFlag(), QStringLiteral("2"));
+    }
+
+    // A quick double tap on a key not learnt yet opens one pairing page and sends nothing: the
+    // second tap comes while the page moves in, or once it has come to rest under the finger.
+    void aDoubleTapOnAnUnlearntKeyOpensOnePairingPage_data() {
+        QTest::addColumn<bool>("onThePage");
+        QTest::newRow("while it moves in") << false;
+        QTest::newRow("on the pairing page") << true;
+    }
+    void aDoubleTapOnAnUnlearntKeyOpensOnePairingPage() {
+        QFETCH(bool, onThePage);
+        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
+        const auto plain =
+            qScopeGuard([] { ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain); });
+        InfraredPanel* panel = open("0", "0");
+        QVERIFY(TestSupport::waitUntilStill(panel->view()));
+        TestSupport::doubleTap(panel->keyButton(40), [&] {
+            QCoreApplication::processEvents();
+            if (onThePage) topPage<PVNewSensorSetCodeVC>(f->nav);
+        });
+        auto* pairing = topPage<PVNewSensorSetCodeVC>(f->nav);
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(stackNames(f->nav),
+                 (QStringList{"ViewController", "PVNewAirConditionVC", "PVNewSensorSetCodeVC"}));
+        QCOMPARE(pairing->infradeMsg(), QStringLiteral("40"));
+        QCOMPARE(f->gateway.connectionsBeforeMarker(), 0);
+        QVERIFY(!ProgressHUD::isVisible());
     }
 
     // The clear sheet comes only as a long press ends, in any flag state; "清码" sends "DIC" with

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScopeGuard>
 
 using namespace DevicePageTest;
 
@@ -203,6 +204,33 @@ private Q_SLOTS:
         QCOMPARE(f->commands().first(), sent);
         // The help button of another kind does nothing.
         QTest::mouseClick(page->helpBtnOutlet(), Qt::LeftButton);
+        QCOMPARE(f->nav->topViewController(), page);
+    }
+
+    // A quick double tap on "设备正常" sends one HDD: the second tap comes while the command
+    // waits, or once its wait has ended.
+    void aDoubleTapSendsOnce_data() {
+        QTest::addColumn<bool>("afterTheWait");
+        QTest::newRow("while the command waits") << false;
+        QTest::newRow("after the wait") << true;
+    }
+    void aDoubleTapSendsOnce() {
+        QFETCH(bool, afterTheWait);
+        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
+        const auto plain =
+            qScopeGuard([] { ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain); });
+        PVNewSensorSetCodeVC* page = open(device("3", "0"));
+        QVERIFY(TestSupport::waitUntilStill(page->view()));
+        WaitEnds ended;
+        TestSupport::doubleTap(page->addBtnOutlet(), [&] {
+            QCoreApplication::processEvents();
+            if (afterTheWait) QTRY_COMPARE(ended.count, 1);
+        });
+        QTRY_COMPARE(ended.count, 1);
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(f->gateway.connectionsBeforeMarker(), 1);
+        QCOMPARE(f->commands(),
+                 (QList<QVariantMap>{{{"MT", "HDD"}, {"UI", kHouseKey}, {"DI", "7"}, {"HN", "1"}}}));
         QCOMPARE(f->nav->topViewController(), page);
     }
 
