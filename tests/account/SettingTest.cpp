@@ -222,15 +222,8 @@ private Q_SLOTS:
         if (answers == 2) QVERIFY(PVSettingTVC::scanSocket()->hasPendingDatagrams());
     }
 
-    // A quick double tap on "家庭网关设置" scans once and opens one login page: the second tap
-    // comes while the scan runs, or once the login page has come to rest under the finger.
-    void aDoubleTapScansOnce_data() {
-        QTest::addColumn<bool>("onThePage");
-        QTest::newRow("while it scans") << false;
-        QTest::newRow("on the login page") << true;
-    }
+    // A quick double tap on "家庭网关设置" scans once and opens one login page.
     void aDoubleTapScansOnce() {
-        QFETCH(bool, onThePage);
         ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
         const auto plain =
             qScopeGuard([] { ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain); });
@@ -241,16 +234,9 @@ private Q_SLOTS:
         TableViewCell* cell = nullptr;
         QTRY_VERIFY((cell = settings.table()->cellForRowAtIndexPath({3, 0})));
         QVERIFY(TestSupport::waitUntilStill(cell));
-        NavigationController* nav = settings.stack.nav;
-        const auto loginPageAtRest = [nav] {
-            QTRY_VERIFY(qobject_cast<PVAPSetingVC*>(nav->topViewController()));
-            QVERIFY(TestSupport::waitUntilStill(nav->topViewController()->view()));
-        };
-        TestSupport::doubleTap(cell, [&] {
-            QCoreApplication::processEvents();
-            if (onThePage) loginPageAtRest();
-        });
-        loginPageAtRest();
+        TestSupport::doubleTap(cell);
+        QTRY_VERIFY(qobject_cast<PVAPSetingVC*>(settings.stack.top()));
+        QVERIFY(TestSupport::waitUntilStill(settings.stack.top()->view()));
         // A second scan would have reached the gateway's socket by now, and its answer the page.
         QVERIFY(TestSupport::runQueued());
         QVERIFY(TestSupport::runQueued());

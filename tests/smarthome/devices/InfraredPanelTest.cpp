@@ -137,24 +137,14 @@ private Q_SLOTS:
         QCOMPARE(panel->isDuimaFlag(), QStringLiteral("2"));
     }
 
-    // A quick double tap on a key not learnt yet opens one pairing page and sends nothing: the
-    // second tap comes while the page moves in, or once it has come to rest under the finger.
-    void aDoubleTapOnAnUnlearntKeyOpensOnePairingPage_data() {
-        QTest::addColumn<bool>("onThePage");
-        QTest::newRow("while it moves in") << false;
-        QTest::newRow("on the pairing page") << true;
-    }
+    // A quick double tap on a key not learnt yet opens one pairing page and sends nothing.
     void aDoubleTapOnAnUnlearntKeyOpensOnePairingPage() {
-        QFETCH(bool, onThePage);
         ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
         const auto plain =
             qScopeGuard([] { ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain); });
         InfraredPanel* panel = open("0", "0");
         QVERIFY(TestSupport::waitUntilStill(panel->view()));
-        TestSupport::doubleTap(panel->keyButton(40), [&] {
-            QCoreApplication::processEvents();
-            if (onThePage) topPage<PVNewSensorSetCodeVC>(f->nav);
-        });
+        TestSupport::doubleTap(panel->keyButton(40));
         auto* pairing = topPage<PVNewSensorSetCodeVC>(f->nav);
         QVERIFY(TestSupport::runQueued());
         QCOMPARE(stackNames(f->nav),

@@ -208,7 +208,7 @@ private Q_SLOTS:
     }
 
     // A quick double tap on "设备正常" sends one HDD: the second tap comes while the command
-    // waits, or once its wait has ended.
+    // waits, or once its wait has ended and what it showed has gone.
     void aDoubleTapSendsOnce_data() {
         QTest::addColumn<bool>("afterTheWait");
         QTest::newRow("while the command waits") << false;
@@ -224,7 +224,9 @@ private Q_SLOTS:
         WaitEnds ended;
         TestSupport::doubleTap(page->addBtnOutlet(), [&] {
             QCoreApplication::processEvents();
-            if (afterTheWait) QTRY_COMPARE(ended.count, 1);
+            if (!afterTheWait) return;
+            QTRY_COMPARE(ended.count, 1);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
         });
         QTRY_COMPARE(ended.count, 1);
         QVERIFY(TestSupport::runQueued());

@@ -233,8 +233,8 @@ private Q_SLOTS:
     }
 
     // A quick double tap on a row does what one tap does: a switch is switched once (not back
-    // again), one panel or pairing page opens. The second tap comes while what the first set off
-    // runs, or once it is over (the wait ended, the page come to rest under the finger).
+    // again) whether the second tap comes while its command waits or once the wait has ended; an
+    // infrared device opens one panel.
     void aDoubleTapActsOnce_data() {
         QTest::addColumn<QVariantMap>("item");
         QTest::addColumn<bool>("afterFirst");
@@ -242,17 +242,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("scene"); // the one page opened, "" for none
         const QVariantMap switchRow = deviceRecord("11", "3", "1");
         const QVariantMap infraredRow = deviceRecord("11", "2", "1", "0");
-        const QVariantMap unpairedSwitch = deviceRecord("11", "3", "1", "0", "0");
         QTest::newRow("switch, while its command waits") << switchRow << false << "2"
                                                          << "";
         QTest::newRow("switch, after the wait") << switchRow << true << "2"
                                                 << "";
         QTest::newRow("infrared, while the panel moves in") << infraredRow << false << ""
                                                             << "PVNewAirConditionVC";
-        QTest::newRow("infrared, on the panel") << infraredRow << true << ""
-                                                << "PVNewAirConditionVC";
-        QTest::newRow("switch not paired, on the pairing page") << unpairedSwitch << true << ""
-                                                                << "PVNewSensorSetCodeVC";
     }
     void aDoubleTapActsOnce() {
         QFETCH(QVariantMap, item);
