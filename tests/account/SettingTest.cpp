@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
-#include <QScopeGuard>
 #include <QUdpSocket>
 #include <memory>
 
@@ -224,9 +223,7 @@ private Q_SLOTS:
 
     // A quick double tap on "家庭网关设置" scans once and opens one login page.
     void aDoubleTapScansOnce() {
-        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
-        const auto plain =
-            qScopeGuard([] { ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain); });
+        const TestSupport::IndicatorAsInTheApp indicator;
         logInAs(QStringLiteral("42"));
         Gateway gateway;
         SettingsPage settings;

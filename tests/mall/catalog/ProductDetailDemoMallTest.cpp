@@ -12,8 +12,6 @@
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
 
-#include <QScopeGuard>
-
 using namespace ProductPage;
 
 // The product page against the demo mall, its clock moved: the 8 pm sale opens by itself, buy
@@ -76,13 +74,11 @@ private Q_SLOTS:
     // A quick double tap on "加入购物车" adds one piece, the second tap coming once the add's reply
     // is in.
     void aDoubleTapAddsOnce() {
-        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
-        const auto plain =
-            qScopeGuard([] { ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain); });
+        const TestSupport::IndicatorAsInTheApp indicator;
         LSShopViewController* page = open(QStringLiteral("p1002"), QString(), 0);
         QVERIFY(TestSupport::waitUntilStill(page->cartBtn()));
-        const QString path =
-            static_cast<DemoMallServer&>(m_mall->server()).fullPath("shoppingCarts/increment");
+        const QString path = static_cast<DemoMallServer&>(m_mall->server())
+                                 .fullPath(QStringLiteral("shoppingCarts/increment"));
         const qlonglong before = LSCartCount::stored();
         TestSupport::doubleTap(page->cartBtn(), [&] {
             QTRY_VERIFY(Toast::visibleTexts().contains(LSShopViewController::kDone));

@@ -7,14 +7,12 @@
 #include "net/EndpointTable.h"
 #include "platform/app/Bundle.h"
 #include "platform/foundation/Timer.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Tag.h"
 #include "sim/Sandbox.h"
 #include "sim/mall/DemoMallServer.h"
 #include "support/TestSupport.h"
 
 #include <QPointer>
-#include <QScopeGuard>
 
 // The group buy against the sandbox: demo in 栖木花园 opens 商城 → 团购 and puts a running product
 // into the cart; the flight lands and the stored cart count grows by one.
@@ -79,9 +77,7 @@ private Q_SLOTS:
     // A quick double tap on the row's cart button adds one piece, the second tap coming once the
     // add's reply is in.
     void aDoubleTapAddsOnce() {
-        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
-        const auto plain =
-            qScopeGuard([] { ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain); });
+        const TestSupport::IndicatorAsInTheApp indicator;
         openAppleRow();
         if (QTest::currentTestFailed()) return;
         QVERIFY(TestSupport::waitUntilStill(m_row));

@@ -12,7 +12,6 @@
 #include "ui/PVEnlargeTouchArea.h"
 
 #include <QLabel>
-#include <QScopeGuard>
 
 using namespace DevicePageTest;
 
@@ -139,9 +138,7 @@ private Q_SLOTS:
 
     // A quick double tap on a key not learnt yet opens one pairing page and sends nothing.
     void aDoubleTapOnAnUnlearntKeyOpensOnePairingPage() {
-        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
-        const auto plain =
-            qScopeGuard([] { ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain); });
+        const TestSupport::IndicatorAsInTheApp indicator;
         InfraredPanel* panel = open("0", "0");
         QVERIFY(TestSupport::waitUntilStill(panel->view()));
         TestSupport::doubleTap(panel->keyButton(40));

@@ -11,7 +11,6 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QScopeGuard>
 
 using namespace DevicePageTest;
 
@@ -216,9 +215,7 @@ private Q_SLOTS:
     }
     void aDoubleTapSendsOnce() {
         QFETCH(bool, afterTheWait);
-        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
-        const auto plain =
-            qScopeGuard([] { ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain); });
+        const TestSupport::IndicatorAsInTheApp indicator;
         PVNewSensorSetCodeVC* page = open(device("3", "0"));
         QVERIFY(TestSupport::waitUntilStill(page->view()));
         WaitEnds ended;

@@ -16,7 +16,6 @@
 #include "ui/LoadFailView.h"
 
 #include <QPushButton>
-#include <QScopeGuard>
 
 using namespace SmartHomePageTest;
 
@@ -254,9 +253,7 @@ private Q_SLOTS:
         QFETCH(bool, afterFirst);
         QFETCH(QString, hn);
         QFETCH(QString, scene);
-        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
-        const auto plain =
-            qScopeGuard([] { ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain); });
+        const TestSupport::IndicatorAsInTheApp indicator;
         PVNewSHRoomDeviceListTVC* page = open({item});
         WaitEnds ended;
         RoomContentCell* cell = deviceCell(page, 0, 0);
