@@ -221,6 +221,26 @@ private Q_SLOTS:
         if (answers == 2) QVERIFY(PVSettingTVC::scanSocket()->hasPendingDatagrams());
     }
 
+    // A quick double tap on "家庭网关设置" scans once and opens one login page.
+    void aDoubleTapScansOnce() {
+        const TestSupport::IndicatorAsInTheApp indicator;
+        logInAs(QStringLiteral("42"));
+        Gateway gateway;
+        SettingsPage settings;
+        settings.table()->scrollToRowAtIndexPath({3, 0}, TableView::ScrollPosition::Middle, false);
+        TableViewCell* cell = nullptr;
+        QTRY_VERIFY((cell = settings.table()->cellForRowAtIndexPath({3, 0})));
+        QVERIFY(TestSupport::waitUntilStill(cell));
+        TestSupport::doubleTap(cell);
+        QTRY_VERIFY(qobject_cast<PVAPSetingVC*>(settings.stack.top()));
+        QVERIFY(TestSupport::waitUntilStill(settings.stack.top()->view()));
+        // A second scan would have reached the gateway's socket by now, and its answer the page.
+        QVERIFY(TestSupport::runQueued());
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(gateway.scans.size(), 1);
+        QCOMPARE(settings.stack.nav->viewControllers().size(), 3);
+    }
+
     // Silence: after 5 s the gateway-missing message; an answer that comes later still opens the
     // gateway's page while the settings page is there, and does nothing once it has gone.
     void scanUnanswered() {

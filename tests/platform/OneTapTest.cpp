@@ -216,27 +216,31 @@ private Q_SLOTS:
         QCOMPARE(sheet->payments, 1);
     }
 
-    // A row whose tap pushes a page, or sends a command: one page, one request.
+    // A row whose tap pushes a page, or sends a command: one page, one request. A row whose tap
+    // only changes the page is tapped twice: the double click of the second press is no third.
     void aDoubleTapOnARowActsOnce_data() {
-        QTest::addColumn<bool>("pushes");
-        QTest::newRow("opens a page") << true;
-        QTest::newRow("sends a request") << false;
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("selections");
+        QTest::newRow("opens a page") << "push" << 1;
+        QTest::newRow("sends a request") << "send" << 1;
+        QTest::newRow("changes the page only") << "" << 2;
     }
     void aDoubleTapOnARowActsOnce() {
-        QFETCH(bool, pushes);
+        QFETCH(QString, action);
+        QFETCH(int, selections);
+        const bool pushes = action == QLatin1String("push");
         Screen s;
         auto* table = new TableView(s.page->view());
         table->setGeometry(0, 100, 375, 400);
         table->show();
         OneRow rows(table);
-        int pushed = 0;
+        int selected = 0;
         rows.selected = [&] {
-            if (pushes) {
-                ++pushed;
+            ++selected;
+            if (pushes)
                 s.nav->pushViewController(new ViewController, true);
-            } else {
+            else if (action == QLatin1String("send"))
                 send();
-            }
         };
         table->reloadData();
         TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath(0, 0));
@@ -244,13 +248,13 @@ private Q_SLOTS:
         TestSupport::doubleTap(cell, [&] {
             if (pushes)
                 QTRY_VERIFY(!s.nav->isTransitioning());
-            else
+            else if (!action.isEmpty())
                 QTRY_COMPARE(m_answered, 1);
         });
         QTRY_VERIFY(!s.nav->isTransitioning());
-        QCOMPARE(pushed, pushes ? 1 : 0);
+        QCOMPARE(selected, selections);
         QCOMPARE(s.nav->viewControllers().size(), pushes ? 2 : 1);
-        QCOMPARE(m_sent, pushes ? 0 : 1);
+        QCOMPARE(m_sent, action == QLatin1String("send") ? 1 : 0);
     }
 
     // While a page slides in, the window takes no touch; a push asked for meanwhile is refused and

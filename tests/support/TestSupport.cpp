@@ -10,6 +10,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/services/PaymentService.h"
 #include "platform/ui/controls/ActivationGuard.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Screen.h"
 #include "sim/LoopbackEndpoints.h"
 
@@ -170,6 +171,14 @@ void quickTaps(QWindow* window, const QList<QPoint>& points, int gapMs,
 
 void doubleTapInWindow(QWindow* window, QPoint at, const std::function<void()>& betweenTaps) {
     quickTaps(window, {at, at}, kDoubleTapPressesApartMs, betweenTaps);
+}
+
+IndicatorAsInTheApp::IndicatorAsInTheApp() {
+    ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
+}
+
+IndicatorAsInTheApp::~IndicatorAsInTheApp() {
+    ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain);
 }
 
 namespace {

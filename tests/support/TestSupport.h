@@ -94,6 +94,15 @@ void doubleTap(QWidget* target, const std::function<void()>& betweenTaps = {},
                std::optional<QPoint> at = std::nullopt);
 void doubleTapInWindow(QWindow* window, QPoint at, const std::function<void()>& betweenTaps = {});
 
+// While it lives, the busy indicator fades in and out as in the app (it covers the window from
+// the moment it shows); plain again after, as the tests have it.
+struct IndicatorAsInTheApp {
+    IndicatorAsInTheApp();
+    ~IndicatorAsInTheApp();
+    IndicatorAsInTheApp(const IndicatorAsInTheApp&) = delete;
+    IndicatorAsInTheApp& operator=(const IndicatorAsInTheApp&) = delete;
+};
+
 // Writes the bytes to a new or emptied file; false when that fails.
 bool writeFile(const QString& path, const QByteArray& content);
 

@@ -711,7 +711,6 @@ void LSJuHuaSuanCore::pushOrderLine(const QVariantMap& product, const QVariant& 
 // --- add to cart ---
 
 void LSJuHuaSuanCore::addCart(QAbstractButton* button, const TouchEvent& event) {
-    if (m_adding) return;
     if (loginGate()) return;
     const int tag = Tag::of(button);
     const bool eight = tag < kHaoTuanCartTag;
@@ -730,7 +729,6 @@ void LSJuHuaSuanCore::addCart(QAbstractButton* button, const TouchEvent& event) 
         {kActivitiesId, Values::textOrEmpty(activitiesId)},
         {QStringLiteral("shoppingCartId"), QString()},
         {QStringLiteral("userId"), MallRequest::text(user->getUserId())}};
-    m_adding = true;
     QPointer<LSJuHuaSuanCore> self(this);
     QPointer<QAbstractButton> tapped(button);
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
@@ -743,13 +741,11 @@ void LSJuHuaSuanCore::addCart(QAbstractButton* button, const TouchEvent& event) 
                     LSCartCount::write(Numbers::saturatedAdd(LSCartCount::stored(), 1), true);
                 return;
             }
-            self->m_adding = false;
             self->addCartReply(reply, tapped, event);
         },
         [self](const FailedRequest& failure) {
             LSCartCount::resync(); // the add may have been made
             if (!self) return ProgressHUD::dismiss();
-            self->m_adding = false;
             ProgressHUD::dismiss();
             if (!failure.error.isCancelled()) self->toast(kAddFailed);
         });

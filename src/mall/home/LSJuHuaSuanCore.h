@@ -199,7 +199,6 @@ private:
     QVariantMap m_contentForEightBig;
     QVariant m_activitiesIdForEight;
     bool m_ifCanAddToShoppingCarForEight = false;
-    bool m_adding = false;   // an add to the cart runs: further taps wait for its reply
     bool m_loadBusy = false; // a load shows the busy indicator, which its reply ends
 
     QPointer<QPushButton> m_haoTuanBtn;

@@ -1,8 +1,12 @@
 #include "ProductPageFixture.h"
+#include "mall/MallRequestsSettled.h"
+#include "mall/order/LSCartCount.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/controls/Toast.h"
 #include "sim/estate/DemoEstateServer.h"
 #include "sim/mall/DemoMallServer.h"
 #include "support/SimFixture.h"
@@ -65,6 +69,25 @@ private Q_SLOTS:
         QCOMPARE(line.value("productQuantity"), QVariant(1));
         QCOMPARE(line.value("productPrice").toLongLong(), 2590LL);
         QCOMPARE(checkout->orderPrice(), 2590.0);
+    }
+
+    // A quick double tap on "加入购物车" adds one piece, the second tap coming once the add's reply
+    // is in.
+    void aDoubleTapAddsOnce() {
+        const TestSupport::IndicatorAsInTheApp indicator;
+        LSShopViewController* page = open(QStringLiteral("p1002"), QString(), 0);
+        QVERIFY(TestSupport::waitUntilStill(page->cartBtn()));
+        const QString path = static_cast<DemoMallServer&>(m_mall->server())
+                                 .fullPath(QStringLiteral("shoppingCarts/increment"));
+        const qlonglong before = LSCartCount::stored();
+        TestSupport::doubleTap(page->cartBtn(), [&] {
+            QTRY_VERIFY(Toast::visibleTexts().contains(LSShopViewController::kDone));
+        });
+        QTRY_VERIFY(Toast::visibleTexts().contains(LSShopViewController::kDone));
+        QVERIFY(mallRequestsSettled());
+        QCOMPARE(m_mall->server().requests(path).size(), 1);
+        QCOMPARE(LSCartCount::stored(), before + 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
     }
 
     // The demo's promotions as the page shows them.

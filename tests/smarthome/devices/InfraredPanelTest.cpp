@@ -136,6 +136,21 @@ private Q_SLOTS:
         QCOMPARE(panel->isDuimaFlag(), QStringLiteral("2"));
     }
 
+    // A quick double tap on a key not learnt yet opens one pairing page and sends nothing.
+    void aDoubleTapOnAnUnlearntKeyOpensOnePairingPage() {
+        const TestSupport::IndicatorAsInTheApp indicator;
+        InfraredPanel* panel = open("0", "0");
+        QVERIFY(TestSupport::waitUntilStill(panel->view()));
+        TestSupport::doubleTap(panel->keyButton(40));
+        auto* pairing = topPage<PVNewSensorSetCodeVC>(f->nav);
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(stackNames(f->nav),
+                 (QStringList{"ViewController", "PVNewAirConditionVC", "PVNewSensorSetCodeVC"}));
+        QCOMPARE(pairing->infradeMsg(), QStringLiteral("40"));
+        QCOMPARE(f->gateway.connectionsBeforeMarker(), 0);
+        QVERIFY(!ProgressHUD::isVisible());
+    }
+
     // The clear sheet comes only as a long press ends, in any flag state; "清码" sends "DIC" with
     // the key's number + 32, "取消" nothing; a short press is a tap.
     void longPressClears_data() {

@@ -206,6 +206,33 @@ private Q_SLOTS:
         QCOMPARE(f->nav->topViewController(), page);
     }
 
+    // A quick double tap on "设备正常" sends one HDD: the second tap comes while the command
+    // waits, or once its wait has ended and what it showed has gone.
+    void aDoubleTapSendsOnce_data() {
+        QTest::addColumn<bool>("afterTheWait");
+        QTest::newRow("while the command waits") << false;
+        QTest::newRow("after the wait") << true;
+    }
+    void aDoubleTapSendsOnce() {
+        QFETCH(bool, afterTheWait);
+        const TestSupport::IndicatorAsInTheApp indicator;
+        PVNewSensorSetCodeVC* page = open(device("3", "0"));
+        QVERIFY(TestSupport::waitUntilStill(page->view()));
+        WaitEnds ended;
+        TestSupport::doubleTap(page->addBtnOutlet(), [&] {
+            QCoreApplication::processEvents();
+            if (!afterTheWait) return;
+            QTRY_COMPARE(ended.count, 1);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+        });
+        QTRY_COMPARE(ended.count, 1);
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(f->gateway.connectionsBeforeMarker(), 1);
+        QCOMPARE(f->commands(),
+                 (QList<QVariantMap>{{{"MT", "HDD"}, {"UI", kHouseKey}, {"DI", "7"}, {"HN", "1"}}}));
+        QCOMPARE(f->nav->topViewController(), page);
+    }
+
     // Two acceptances close together open one second step, 0.5 s after the first; a refusal
     // shows its text as an error and opens nothing; NoAPReply ends the wait.
     void acceptanceOpensTheSecondStepOnce() {

@@ -407,7 +407,7 @@ private Q_SLOTS:
     }
     void aDoubleTapAddsOnce() {
         QFETCH(bool, answeredFirst);
-        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
+        const TestSupport::IndicatorAsInTheApp indicator;
         f->gateway.script().setAnswer(
             "ADD", GatewayAnswer::reply("ADD", "200", QStringLiteral("添加成功"), QVariantMap{{"DI", "77"}}));
         PVNewSHAddAnFangDeviceVC* page = open();
@@ -422,7 +422,6 @@ private Q_SLOTS:
         QCOMPARE(f->commands().size(), 1);
         QCOMPARE(f->nav->viewControllers().size(), 4); // the root, the list, the editor, one pairing
         QTRY_VERIFY(ProgressHUD::kind() != ProgressHUD::Kind::Busy);
-        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain);
     }
 
     // The editor left before its answer came: the answer, heard by no page, still ends the wait's

@@ -12,6 +12,7 @@
 #include "smarthome/pages/RoomContentCell.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 #include "store/PVDoorShortKeyAPI.h"
+#include "support/TestSupport.h"
 #include "ui/LoadFailView.h"
 
 #include <QPushButton>
@@ -228,6 +229,63 @@ private Q_SLOTS:
         QCOMPARE(handed->dev_name(), QStringLiteral("设备11"));
         QCOMPARE(top->title(), QStringLiteral("设备11"));
         QCOMPARE(shown, flag);
+    }
+
+    // A quick double tap on a row does what one tap does: a switch is switched once (not back
+    // again) whether the second tap comes while its command waits or once the wait has ended; an
+    // infrared device opens one panel.
+    void aDoubleTapActsOnce_data() {
+        QTest::addColumn<QVariantMap>("item");
+        QTest::addColumn<bool>("afterFirst");
+        QTest::addColumn<QString>("hn");    // the one HDD's "HN", "" when none is sent
+        QTest::addColumn<QString>("scene"); // the one page opened, "" for none
+        const QVariantMap switchRow = deviceRecord("11", "3", "1");
+        const QVariantMap infraredRow = deviceRecord("11", "2", "1", "0");
+        QTest::newRow("switch, while its command waits") << switchRow << false << "2"
+                                                         << "";
+        QTest::newRow("switch, after the wait") << switchRow << true << "2"
+                                                << "";
+        QTest::newRow("infrared, while the panel moves in") << infraredRow << false << ""
+                                                            << "PVNewAirConditionVC";
+    }
+    void aDoubleTapActsOnce() {
+        QFETCH(QVariantMap, item);
+        QFETCH(bool, afterFirst);
+        QFETCH(QString, hn);
+        QFETCH(QString, scene);
+        const TestSupport::IndicatorAsInTheApp indicator;
+        PVNewSHRoomDeviceListTVC* page = open({item});
+        WaitEnds ended;
+        RoomContentCell* cell = deviceCell(page, 0, 0);
+        QVERIFY(cell);
+        QVERIFY(TestSupport::waitUntilStill(cell));
+        f->gateway.clearCommands();
+        const int before = f->gateway.connectionsBeforeMarker();
+        TestSupport::doubleTap(cell, [&] {
+            QCoreApplication::processEvents();
+            if (!afterFirst) return;
+            if (scene.isEmpty()) {
+                QTRY_COMPARE(ended.count, 1);
+                QTRY_VERIFY(!ProgressHUD::isVisible());
+            } else {
+                QTRY_COMPARE(f->topScene(), scene);
+                QVERIFY(TestSupport::waitUntilStill(f->nav->view()));
+            }
+        });
+        if (scene.isEmpty()) {
+            QTRY_COMPARE(ended.count, 1);
+            QCOMPARE(f->nav->topViewController(), page);
+        } else {
+            QTRY_COMPARE(f->topScene(), scene);
+            QVERIFY(TestSupport::waitUntilStill(f->nav->view()));
+            QCOMPARE(f->nav->viewControllers().size(), 3); // the root, the list, one page
+        }
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(f->gateway.connectionsBeforeMarker(), before + (hn.isEmpty() ? 0 : 1));
+        QCOMPARE(f->commands().size(), hn.isEmpty() ? 0 : 1);
+        if (!hn.isEmpty())
+            QCOMPARE(f->commands().first(),
+                     (QVariantMap{{"MT", "HDD"}, {"UI", kHouseKey}, {"DI", "11"}, {"HN", hn}}));
     }
 
     // A device-state message for a listed device changes its row and ends the wait; one for a

@@ -352,6 +352,4 @@ private:
     QPointer<PicAndTextActionSheet> m_sheet;
     QList<Item> m_listData;
     BuyRole m_buyRole = BuyRole::Buy;
-    // Requests of the actions that may run at once (a button sends its request once).
-    bool m_adding = false;
 };

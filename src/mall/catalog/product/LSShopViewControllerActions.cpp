@@ -69,7 +69,6 @@ void LSShopViewController::toast(const QString& message) {
 // empty) in the busy indicator.
 void LSShopViewController::addReplied(const QVariant& reply, const QString& otherError, bool relogin,
                                       const std::function<void()>& succeeded) {
-    m_adding = false;
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::Success) {
         ProgressHUD::dismiss();
@@ -99,7 +98,6 @@ void LSShopViewController::clickToSelectType() {
 }
 
 void LSShopViewController::addSingleDirectly() {
-    if (m_adding) return;
     const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
                              {QStringLiteral("productId"), Values::text(m_dataDic, "productId")},
                              {QStringLiteral("productName"), Values::text(m_dataDic, "productName")},
@@ -112,7 +110,6 @@ void LSShopViewController::addSingleDirectly() {
                                                                 Values::integer(m_dataDic, "sellingPrice")));
     const QString productId = Values::text(m_dataDic, "productId");
     const QPointer<LSShopViewController> self(this);
-    m_adding = true;
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
         [self, price, productId](const QVariant& reply) {
@@ -125,7 +122,6 @@ void LSShopViewController::addSingleDirectly() {
         [self](const FailedRequest&) {
             LSCartCount::resync(); // the add may have been made
             // A cancelled add says so too.
-            if (self) self->m_adding = false;
             ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
         });
     const QPointer<AppHTTPClient> sender(client);
@@ -155,7 +151,6 @@ void LSShopViewController::addToCart(QAbstractButton*) {
         toast(kNoStock);
         return;
     }
-    if (m_adding) return;
     const QString count = Values::text(m_attribute, "productCount");
     const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
                              {QStringLiteral("productId"), Values::text(m_dataDic, "productId")},
@@ -169,7 +164,6 @@ void LSShopViewController::addToCart(QAbstractButton*) {
     const QVariant price = m_dataDic.value(QStringLiteral("productPrice"));
     const qint64 added = Numbers::saturatedInteger(count);
     const QPointer<LSShopViewController> self(this);
-    m_adding = true;
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
         [self, productId, price, added](const QVariant& reply) {
@@ -182,7 +176,6 @@ void LSShopViewController::addToCart(QAbstractButton*) {
         },
         [self](const FailedRequest& failure) {
             LSCartCount::resync(); // the add may have been made
-            if (self) self->m_adding = false;
             if (!failure.error.isCancelled())
                 ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
         });
@@ -193,7 +186,6 @@ void LSShopViewController::addToCart(QAbstractButton*) {
 }
 
 void LSShopViewController::addActivityProduct() {
-    if (m_adding) return;
     const QVariantMap& product = m_productSpecificationsDic;
     const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
                              {QStringLiteral("productId"), Values::text(product, "productId")},
@@ -205,7 +197,6 @@ void LSShopViewController::addActivityProduct() {
                              {QStringLiteral("shoppingCartId"), QString()},
                              {QStringLiteral("activitiesId"), Values::text(product, "activitiesId")}};
     const QPointer<LSShopViewController> self(this);
-    m_adding = true;
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
         [self](const QVariant& reply) {
@@ -214,7 +205,6 @@ void LSShopViewController::addActivityProduct() {
         },
         [self](const FailedRequest& failure) {
             LSCartCount::resync(); // the add may have been made
-            if (self) self->m_adding = false;
             if (!failure.error.isCancelled())
                 ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
         });
