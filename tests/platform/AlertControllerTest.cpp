@@ -233,20 +233,22 @@ private Q_SLOTS:
         std::function<bool()> gone;
         AlertContainer container(f.page);
         if (kind == QStringLiteral("container")) {
-            auto* content = new QWidget;
+            const QPointer<QWidget> content = new QWidget;
             content->resize(200, 80);
             container.setContainerView(content);
             container.setButtonTitles({QStringLiteral("确定")});
             container.setOnButtonTouchUpInside([](AlertContainer* shown, int) { shown->close(); });
             container.show();
-            answer = [&] {
+            answer = [content] {
                 auto* button =
                     content->window()->findChild<QPushButton*>(QStringLiteral("AlertContainerButton"));
                 QVERIFY(button);
                 TestSupport::waitUntilStill(button);
                 QTest::mouseClick(button, Qt::LeftButton);
             };
-            gone = [&] { return !container.isShown() && !content->isVisible(); };
+            gone = [&container, content] {
+                return !container.isShown() && (!content || !content->isVisible());
+            };
         } else {
             auto* alert = AlertController::alertControllerWithTitle(
                 QStringLiteral("提示"), QStringLiteral("邀请码无效或已过期"),
