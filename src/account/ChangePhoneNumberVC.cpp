@@ -28,6 +28,8 @@
 namespace {
 // The screen on which the keyboard leaves the fields clear.
 constexpr int kUnshiftedScreenHeight = 568;
+// The phone's keyboard in portrait, up from the screen's bottom edge.
+constexpr int kKeyboardHeight = 216;
 
 QString refusalWording(const QString& msg) {
     return msg == ChangePhoneNumberVC::kPhoneErrorReply ? ChangePhoneNumberVC::kPhoneErrorText : msg;
@@ -53,9 +55,13 @@ void ChangePhoneNumberVC::loadView() {
     fields->setAccessory(m_verifyCode, m_sendMsgBtn);
     m_pwdTfd = fields->addRow(QStringLiteral("密码"), QStringLiteral("pwdTfd"),
                               QStringLiteral("请输入账号密码"), true);
-    Tag::set(m_verifyCode, kKeyboardTag);
-    Tag::set(m_pwdTfd, kKeyboardTag);
     fields->setGeometry(0, 10, view->width(), fields->preferredHeight());
+    // Only a field the keyboard would hide on this screen (the page lies under the bar) makes room
+    // for it.
+    const int keyboardTop =
+        Screen::height() - kKeyboardHeight - NavigationController::kContentTopUnderOpaqueBar;
+    for (QLineEdit* field : {m_phoneNumTfd.data(), m_verifyCode.data(), m_pwdTfd.data()})
+        if (fields->y() + field->geometry().bottom() + 1 > keyboardTop) Tag::set(field, kKeyboardTag);
     m_sureBtn = FormParts::mainButton(view, QStringLiteral("确定"), QStringLiteral("sureBtn"));
     m_sureBtn->setGeometry(20, fields->geometry().bottom() + 31, view->width() - 40, 40);
     setView(view);

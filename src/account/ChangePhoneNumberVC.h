@@ -19,8 +19,9 @@ class SmsCountdown;
 // last login) and leaves the page 0.5 s later. A login taken over by another device (code 400)
 // brings the re-login alert; the page stays.
 //
-// While a field tagged kKeyboardTag (the code and the password) is edited the page's view sits
-// 30 points higher, clear of the keyboard, except on a screen 568 points high. The countdown ends
+// While a field tagged kKeyboardTag is edited the page's view sits 30 points higher, clear of the
+// keyboard, except on a screen 568 points high. A field carries the tag only where the keyboard
+// would hide it: the password on a screen 480 points high; on the larger screens no field. The countdown ends
 // when the page goes off screen.
 //
 // Object names: "nowNum", "phoneNumTfd", "verifyCode", "pwdTfd", "sendMsgBtn", "sureBtn".

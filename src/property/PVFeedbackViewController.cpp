@@ -89,9 +89,12 @@ void PVFeedbackViewController::viewDidLoad() {
 }
 
 // A change that adds text is kept only when the text held fewer than 70 characters before it;
-// deletions always stay.
+// deletions always stay. A Return ends editing; its line break enters the text by the same rule.
 void PVFeedbackViewController::textViewDidChange() {
     const QString text = m_mTextView->toPlainText();
+    const TextChangeFilter::Change change =
+        TextChangeFilter::changeBetween(m_lastText, text, m_mTextView->textCursor().position());
+    if (change.replacement == QStringLiteral("\n")) m_mTextView->clearFocus();
     if (text.size() > m_lastText.size() && m_lastText.size() >= kMaxText) {
         const QSignalBlocker blocker(m_mTextView);
         m_mTextView->setPlainText(m_lastText);

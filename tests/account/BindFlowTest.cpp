@@ -160,6 +160,33 @@ private Q_SLOTS:
         alert()->pressButton(QStringLiteral("确定"));
         QTRY_COMPARE(stack.top(), stack.nav->viewControllers().first());
     }
+
+    // A code the estate does not know: while its refusal is up, what is typed at the window does
+    // not reach the code field; after "确定" the field takes the keys again.
+    void refusedCodeAlertTakesTheKeyboard() {
+        logInOnDevice(kGuestPhone, QStringLiteral("guest-phone"));
+        Stack stack;
+        auto* page = stack.push(new PVInviteBindVC);
+        QLineEdit* code = field(page->view(), "inviteCodeTfd");
+        QWindow* window = stack.window->windowHandle();
+        ShellTest::tapInWindow(code);
+        QTRY_VERIFY(code->hasFocus());
+        for (const char key : {'0', '0', '0', '0'})
+            QTest::keyClick(window, key);
+        QCOMPARE(code->text(), QStringLiteral("0000"));
+        tap(button(page->view(), "bingBtn"));
+        QTRY_VERIFY(alert());
+        QCOMPARE(alertMessage(), QStringLiteral("邀请码无效或已过期"));
+        for (const char key : {'1', '2'})
+            QTest::keyClick(window, key);
+        QCOMPARE(code->text(), QStringLiteral("0000"));
+        QVERIFY(alert()->pressButton(QStringLiteral("确定")));
+        QTRY_VERIFY(!alert());
+        QTRY_VERIFY(code->hasFocus());
+        QTest::keyClick(window, Qt::Key_Backspace);
+        QCOMPARE(code->text(), QStringLiteral("000"));
+        QCOMPARE(stack.top(), page);
+    }
 };
 
 NW_TEST(BindFlowTest)

@@ -2,6 +2,7 @@
 #include "PageFixture.h"
 #include "account/ChangePhoneNumberVC.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Screen.h"
 
@@ -201,16 +202,20 @@ private Q_SLOTS:
         QCOMPARE(UserInfoHelper::share()->getPhoneNum(), kOldPhone);
     }
 
-    // The code and password fields lift the view 30 points while edited, except on a screen 568
-    // points high; the other fields never.
+    // A field lifts the view 30 points while edited only where the keyboard would hide it: the
+    // password on a screen 480 points high. Elsewhere the view stays, with "原手机号" in full
+    // under the bar.
     void keyboardRoom_data() {
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<QString>("fieldName");
         QTest::addColumn<int>("shift");
-        QTest::newRow("code") << Screen::kProfile375x667 << "verifyCode" << -30;
-        QTest::newRow("password") << Screen::kProfile414x736 << "pwdTfd" << -30;
-        QTest::newRow("new number") << Screen::kProfile375x667 << "phoneNumTfd" << 0;
-        QTest::newRow("568 high") << Screen::kProfile320x568 << "pwdTfd" << 0;
+        QTest::newRow("480 high, password") << Screen::kProfile320x480 << "pwdTfd" << -30;
+        QTest::newRow("480 high, code") << Screen::kProfile320x480 << "verifyCode" << 0;
+        QTest::newRow("568 high, password") << Screen::kProfile320x568 << "pwdTfd" << 0;
+        QTest::newRow("667 high, code") << Screen::kProfile375x667 << "verifyCode" << 0;
+        QTest::newRow("667 high, password") << Screen::kProfile375x667 << "pwdTfd" << 0;
+        QTest::newRow("667 high, new number") << Screen::kProfile375x667 << "phoneNumTfd" << 0;
+        QTest::newRow("736 high, password") << Screen::kProfile414x736 << "pwdTfd" << 0;
     }
     void keyboardRoom() {
         QFETCH(QSize, screen);
@@ -233,6 +238,12 @@ private Q_SLOTS:
             QTRY_VERIFY(ended);
         }
         QTRY_COMPARE(view->geometry(), rest.translated(0, shift));
+        if (shift == 0) {
+            QWidget* current = phone.input(QStringLiteral("nowNum"));
+            QWidget* bar = phone.stack.nav->navigationBar();
+            QVERIFY(current->mapTo(phone.stack.window, QPoint(0, 0)).y() >=
+                    bar->mapTo(phone.stack.window, QPoint(0, bar->height())).y());
+        }
         phone.input(fieldName)->clearFocus();
         QTRY_COMPARE(view->geometry(), rest);
     }

@@ -1,6 +1,7 @@
 #include "platform/ui/controls/AlertController.h"
 #include "RecordingPage.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/AlertContainer.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Window.h"
 #include "support/TestSupport.h"
@@ -204,6 +205,72 @@ private Q_SLOTS:
         QVERIFY(!alert->pressButton(QStringLiteral("没有这个")));
         QVERIFY(alert->pressButton(QStringLiteral("取消"))); // an action without a handler just closes
         QTRY_VERIFY(AlertController::visibleAlerts().isEmpty());
+    }
+
+    // A modal alert takes the keyboard: keys typed at the window while it is up (Tab too) reach
+    // no field under it; once it has gone the field has the keyboard back.
+    void modalAlertTakesTheKeyboard_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("alert") << "alert";
+        QTest::newRow("action sheet") << "sheet";
+        QTest::newRow("alert container") << "container";
+    }
+    void modalAlertTakesTheKeyboard() {
+        QFETCH(QString, kind);
+        Fixture f;
+        QWindow* window = f.window.windowHandle();
+        auto* field = new QLineEdit(f.page->view());
+        field->setGeometry(20, 100, 200, 30);
+        field->show();
+        TestSupport::waitUntilStill(&f.window);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, field->mapTo(&f.window, QPoint(5, 5)));
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(window, 'a');
+        QTest::keyClick(window, 'b');
+        QCOMPARE(field->text(), QStringLiteral("ab"));
+
+        std::function<void()> answer;
+        std::function<bool()> gone;
+        AlertContainer container(f.page);
+        if (kind == QStringLiteral("container")) {
+            const QPointer<QWidget> content = new QWidget;
+            content->resize(200, 80);
+            container.setContainerView(content);
+            container.setButtonTitles({QStringLiteral("确定")});
+            container.setOnButtonTouchUpInside([](AlertContainer* shown, int) { shown->close(); });
+            container.show();
+            answer = [content] {
+                auto* button =
+                    content->window()->findChild<QPushButton*>(QStringLiteral("AlertContainerButton"));
+                QVERIFY(button);
+                TestSupport::waitUntilStill(button);
+                QTest::mouseClick(button, Qt::LeftButton);
+            };
+            gone = [&container, content] {
+                return !container.isShown() && (!content || !content->isVisible());
+            };
+        } else {
+            auto* alert = AlertController::alertControllerWithTitle(
+                QStringLiteral("提示"), QStringLiteral("邀请码无效或已过期"),
+                kind == QStringLiteral("sheet") ? AlertController::Style::ActionSheet
+                                                : AlertController::Style::Alert);
+            alert->addAction(AlertAction(QStringLiteral("确定"), Style::Cancel));
+            f.page->presentViewController(alert, true);
+            answer = [alert] { QVERIFY(alert->pressButton(QStringLiteral("确定"))); };
+            gone = [] { return AlertController::visibleAlerts().isEmpty(); };
+        }
+        QVERIFY(!field->hasFocus());
+        for (const int key : {int(Qt::Key_C), int(Qt::Key_Tab), int(Qt::Key_D)})
+            QTest::keyClick(window, Qt::Key(key), Qt::NoModifier);
+        QTest::keyClick(window, 'e');
+        QCOMPARE(field->text(), QStringLiteral("ab"));
+        QVERIFY(!field->hasFocus());
+
+        answer();
+        QTRY_VERIFY(gone());
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(window, 'f');
+        QCOMPARE(field->text(), QStringLiteral("abf"));
     }
 
     // A text field under the message: configured before it shows, between the message and the

@@ -223,6 +223,34 @@ private Q_SLOTS:
         QCOMPARE(phone->text(), QStringLiteral("13800000001"));
     }
 
+    // A Return typed in the text box ends editing; its line break enters the text while the text
+    // holds fewer than 70 characters. The keys typed after it reach the box no more.
+    void returnEndsEditing_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("short text") << "door"
+                                    << "door\n";
+        QTest::newRow("69 characters") << QString(69, QChar(u'a')) << QString(69, QChar(u'a')) + "\n";
+        QTest::newRow("70 characters") << QString(70, QChar(u'a')) << QString(70, QChar(u'a'));
+    }
+    void returnEndsEditing() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        PVFeedbackViewController* form = openForm();
+        auto* box = form->view()->findChild<QPlainTextEdit*>("mTextView");
+        QWindow* window = m_stack->window->windowHandle();
+        ShellTest::tapInWindow(box);
+        QTRY_VERIFY(box->hasFocus());
+        for (const QChar c : before)
+            QTest::keyClick(window, c.toLatin1());
+        QCOMPARE(box->toPlainText(), before);
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(box->toPlainText(), after);
+        QVERIFY(!box->hasFocus());
+        QTest::keyClick(window, 'x');
+        QCOMPARE(box->toPlainText(), after);
+    }
+
     // Replies to a send: the button comes back after every failure, 400 included (after the
     // re-login alert); a refusal shows the server's message or a default one.
     void sendReplies_data() {

@@ -31,8 +31,11 @@ void askBeforeLeaving(ViewController* page) {
     auto* alert =
         AlertController::alertControllerWithTitle(QString(), kLeaveQuestion, AlertController::Style::Alert);
     QPointer<ViewController> self(page);
+    // Without the sensor editor below, the flow is left for the page that opened its first step.
     alert->addAction(AlertAction(QStringLiteral("放弃"), AlertAction::Style::Cancel, [self] {
-        if (self) returnTo(self, "PVNewSHAddAnFangDeviceVC");
+        if (self && !PairingReturn::popBackTo(self, "PVNewSHAddAnFangDeviceVC") &&
+            !PairingReturn::popBelow(self, "PVVNewCamraAddGetDeviceVC"))
+            PairingReturn::backOnePage(self);
     }));
     alert->addAction(AlertAction(QStringLiteral("继续"), AlertAction::Style::Default));
     page->presentViewController(alert, true);

@@ -31,7 +31,7 @@ void push(ViewController* from, const SceneName& scene,
 void returnTo(ViewController* page, const char* className);
 
 // The add flow's back button: "添加设备尚未完成，确认放弃吗？" with "放弃" (back to the sensor
-// editor below the flow, or one page) and "继续" (stay).
+// editor below the flow, or without one to the page below the flow's first step) and "继续" (stay).
 void askBeforeLeaving(ViewController* page);
 
 // A label for a picker row: centred, grey 52, system font 14, clear background (`reusing` filled

@@ -32,4 +32,13 @@ void backOnePage(ViewController* page) {
     nav->popToViewController(stack.at(index - 1), true);
 }
 
+bool popBelow(ViewController* page, const char* className) {
+    NavigationController* nav = page ? page->navigationController() : nullptr;
+    const QList<ViewController*> targets = pagesOf(page, className);
+    if (!nav || !nav->isOnTop(page) || targets.isEmpty()) return !targets.isEmpty();
+    const qsizetype index = nav->viewControllers().indexOf(targets.first());
+    if (index > 0) nav->popToViewController(nav->viewControllers().at(index - 1), true);
+    return true;
+}
+
 } // namespace PairingReturn

@@ -15,5 +15,8 @@ QList<ViewController*> pagesOf(const ViewController* page, const char* className
 bool popBackTo(ViewController* page, const char* className);
 // Pops the page and whatever lies above it, animated; nothing when it is on no stack any more.
 void backOnePage(ViewController* page);
+// Pops back to the page right below the lowest page of that class, animated; false when the stack
+// holds none.
+bool popBelow(ViewController* page, const char* className);
 
 } // namespace PairingReturn

@@ -129,19 +129,25 @@ private Q_SLOTS:
         QCOMPARE(stackNames(f->nav), (QStringList{"ViewController", "PVNewAnFangDeviceListVC"}));
     }
 
-    // Leaving steps 1 and 2: "继续" keeps everything, "放弃" returns to the sensor editor below
-    // the flow (or one page back without one); step 3 goes back without asking.
+    // Leaving steps 1 and 2: "继续" keeps everything, "放弃" leaves the flow: back to the sensor
+    // editor below it, or without one to the page below step 1; step 3 goes back without asking.
     void leaving_data() {
-        QTest::addColumn<bool>("withEditor");
+        QTest::addColumn<QString>("below"); // the page under the flow, if any
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("editor below") << true << QStringList{"ViewController", "PVNewSHAddAnFangDeviceVC"};
-        QTest::newRow("nothing below") << false << QStringList{"ViewController", "PVVNewCamraAddGetDeviceVC"};
+        QTest::newRow("editor below")
+            << "editor"
+            << QStringList{"ViewController", "PVNewAnFangDeviceListVC", "PVNewSHAddAnFangDeviceVC"};
+        QTest::newRow("sensor list below")
+            << "list" << QStringList{"ViewController", "PVNewAnFangDeviceListVC"};
+        QTest::newRow("nothing below") << "" << QStringList{"ViewController"};
     }
     void leaving() {
-        QFETCH(bool, withEditor);
+        QFETCH(QString, below);
         QFETCH(QStringList, after);
         onWifi(QStringLiteral("QOB_8A21"));
-        if (withEditor) push<PVNewSHAddAnFangDeviceVC>();
+        if (!below.isEmpty())
+            push<PVNewAnFangDeviceListVC>([](auto* page) { page->setSelectRoomMsg({{"class_id", "2"}}); });
+        if (below == QStringLiteral("editor")) push<PVNewSHAddAnFangDeviceVC>();
         getDevice()->nextBtnOutlet()->click();
         auto* wifi = top<PVNewCamraAddWiFiVC>();
         wifi->nextBtnOutlet()->click();

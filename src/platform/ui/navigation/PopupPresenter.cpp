@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ActivationGuard.h"
+#include "platform/ui/navigation/ModalKeyboard.h"
 #include "platform/ui/navigation/ViewController.h"
 
 #include <QAbstractAnimation>
@@ -37,6 +38,7 @@ public:
         pageView->installEventFilter(this);
         raise();
         show();
+        m_keyboardBefore = ModalKeyboard::take(this);
     }
 
     ~PopupCover() override {
@@ -83,6 +85,7 @@ public:
         run(animated, changes, [self, completion = std::move(completion)] {
             if (!self) return;
             const QPointer<ViewController> popup = self->m_popup;
+            ModalKeyboard::giveBack(self, self->m_keyboardBefore);
             self->takeOutPopupView();
             // Not deleted inside its own animation's completion.
             self->hide();
@@ -162,6 +165,7 @@ private:
     bool m_dismissing = false;
     bool m_pressedOutside = false;
     QPointer<QAbstractAnimation> m_animation;
+    QPointer<QWidget> m_keyboardBefore; // the widget that had the keyboard before the pop-up came
 };
 
 QList<PopupCover*> coversOver(ViewController* over) {

@@ -9,7 +9,8 @@ class ViewController;
 // page it is shown over, with the pop-up's view on it at the view's own size, centred or at the
 // bottom edge, fading in or sliding up from below (kDuration on the timer rate). The cover takes
 // every touch meant for the page under it; a tap on the cover outside the pop-up dismisses the
-// pop-up when the options allow it. Dismissing reverses the way it came.
+// pop-up when the options allow it. Dismissing reverses the way it came. The pop-up takes the
+// keyboard while it is up and gives it back as it goes (ModalKeyboard).
 //
 // Pop-ups shown over the same page stack up: dismissPopupViewController() takes the top one.
 // The pop-up page gets its appearance calls (will-appear before it comes, did-appear once it is in

@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ActivationGuard.h"
+#include "platform/ui/navigation/ModalKeyboard.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Window.h"
@@ -129,6 +130,7 @@ void Presentation::present(ViewController* from, ViewController* page, bool anim
     view->show();
     view->raise();
     if (auto* window = qobject_cast<Window*>(container)) window->raiseOverlays();
+    page->m_keyboardBefore = ModalKeyboard::take(view);
 
     const QList<ViewController*> after = visibleChain(base);
     const Pages leaving = guarded(minus(before, after));
@@ -205,7 +207,12 @@ void Presentation::remove(ViewController* target, bool withPagesAbove, bool anim
         above->m_presenting = presenter;
         // It stays on screen: it must not go with the page that adopted it.
         if (above->m_adopted && above->parent() == target) above->setParent(presenter);
+        // What it gives the keyboard back to must not go with the page either.
+        if (target->isViewLoaded() && above->m_keyboardBefore &&
+            target->view()->isAncestorOf(above->m_keyboardBefore))
+            above->m_keyboardBefore = target->m_keyboardBefore;
     }
+    const QPointer<QWidget> keyboardBack = target->m_keyboardBefore;
     if (!withPagesAbove) target->m_presented = nullptr;
 
     const QList<ViewController*> after = visibleChain(base);
@@ -220,19 +227,25 @@ void Presentation::remove(ViewController* target, bool withPagesAbove, bool anim
             if (p) p->beginAppearanceTransition(true, animated);
     }
     for (ViewController* p : removed)
-        if (p != target && p->isViewLoaded()) p->view()->hide();
+        if (p != target && p->isViewLoaded()) {
+            // The target keeps the keyboard until it has gone.
+            ModalKeyboard::giveBack(p->view(), target->isViewLoaded() ? target->view() : nullptr);
+            p->view()->hide();
+        }
 
-    auto finish = [live, leaving, coming, gone, completion = std::move(completion)] {
+    auto finish = [live, leaving, coming, gone, keyboardBack, completion = std::move(completion)] {
         for (ViewController* p : gone) {
             if (!p) continue;
             if (p->isViewLoaded()) {
                 QWidget* view = p->view();
+                ModalKeyboard::giveBack(view, keyboardBack);
                 view->hide();
                 view->setParent(nullptr);
                 Animation::setAlpha(view, 1.0);
             }
             p->m_presenting = nullptr;
             p->m_presented = nullptr;
+            p->m_keyboardBefore = nullptr;
         }
         if (live) {
             for (ViewController* p : leaving)

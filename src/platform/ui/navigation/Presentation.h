@@ -19,7 +19,8 @@ class ViewController;
 // one at once, but a page asked for while another page comes in (presented, or pushed or popped
 // on the presenting page's navigation) is refused (logged), unless it goes over the full screen
 // (an alert, which may come with any answer). The window takes no touch while a presented page
-// moves.
+// moves. A presented page takes the keyboard while it is up and gives it back as it goes
+// (ModalKeyboard).
 class Presentation final {
 public:
     static constexpr double kSlideDuration = 0.3;         // full-screen pages slide up and down

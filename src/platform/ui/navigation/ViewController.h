@@ -179,6 +179,7 @@ private:
     QList<QPointer<ViewController>> m_children;
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
-    QPointer<Window> m_window; // set while this page is a window's root
+    QPointer<QWidget> m_keyboardBefore; // while presented: the widget that had the keyboard before
+    QPointer<Window> m_window;          // set while this page is a window's root
     QPointer<class QAbstractAnimation> m_transition;
 };
