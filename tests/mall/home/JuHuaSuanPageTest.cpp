@@ -7,6 +7,7 @@
 #include "net/AppHTTPClient.h"
 #include "platform/ui/controls/Toast.h"
 #include "platform/ui/lists/IndexPath.h"
+#include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "shell/LSCartBadgeNumber.h"
@@ -504,6 +505,25 @@ private Q_SLOTS:
             p.stack->nav->popToRootViewControllerAnimated(false);
         }
         QTRY_VERIFY(!timer || !timer->isActive());
+        QTRY_VERIFY(!guard);
+        QCOMPARE(p.stack->nav->viewControllers().size(), 1);
+    }
+
+    // The back button takes a tap anywhere on its area at the bar's left end, as on the other
+    // mall pages.
+    void backAreaTakesTaps_data() {
+        QTest::addColumn<int>("x"); // in the navigation bar, at its middle height
+        for (int x : {4, 20, 36})
+            QTest::newRow(qPrintable(QStringLiteral("x %1").arg(x))) << x;
+    }
+    void backAreaTakesTaps() {
+        QFETCH(int, x);
+        Promotions p;
+        p.mall->setPayload(kGoodGroup, groupBuy(threeRunning()));
+        LSJuHuaSuanController* page = p.openPage();
+        QTRY_COMPARE(page->dataArrForHaoTuan().size(), 3);
+        QPointer<LSJuHuaSuanController> guard(page);
+        Finger::tap(p.stack->nav->navigationBar(), QPoint(x, NavigationBar::kHeight / 2));
         QTRY_VERIFY(!guard);
         QCOMPARE(p.stack->nav->viewControllers().size(), 1);
     }
