@@ -10,6 +10,7 @@
 #include "platform/ui/controls/GestureRecognizer.h"
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/TabBarController.h"
 #include "platform/ui/views/Screen.h"
 #include "ui/LoadFailView.h"
 
@@ -46,6 +47,11 @@ QWidget* LSBaseViewController::bottomBar() const {
 void LSBaseViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     NavigationController* nav = navigationController();
+    if (nav && m_watchedStack != nav && nav->viewControllers().value(0) == this) {
+        m_watchedStack = nav;
+        connect(nav, &NavigationController::stackChanged, this,
+                &LSBaseViewController::stackChangedWhileCovered);
+    }
     QWidget* bar = bottomBar();
     if (!nav || !bar || nav->viewControllers().size() != 1) return;
     const QRect home(QPoint(0, bar->y()), bar->size());
@@ -62,6 +68,17 @@ void LSBaseViewController::viewWillDisappear(bool animated) {
     LSRequestObj::defaultHelper()->setIsNoAnimation(false);
     if (QWidget* bar = bottomBar())
         Animation::animate(kBarSlideOutDuration,
+                           {Animation::frame(bar, QRect(QPoint(-Screen::width(), bar->y()), bar->size()))});
+}
+
+void LSBaseViewController::stackChangedWhileCovered() {
+    NavigationController* nav = navigationController();
+    if (!nav || appearanceState() != AppearanceState::Disappeared) return;
+    const QList<ViewController*> stack = nav->viewControllers();
+    TabBarController* tabs = tabBarController();
+    if (stack.size() < 2 || stack.first() != this || !tabs || tabs->selectedViewController() != nav) return;
+    if (QWidget* bar = bottomBar())
+        Animation::animate(0,
                            {Animation::frame(bar, QRect(QPoint(-Screen::width(), bar->y()), bar->size()))});
 }
 
