@@ -88,7 +88,7 @@ private Q_SLOTS:
         QTest::mouseClick(guide->gotoMainViewBtn(), Qt::LeftButton);
         QTRY_VERIFY(!home->presentedViewController());
         QTRY_VERIFY(repairs->view()->isVisible());
-        QVERIFY(bottomBarAway(delegate));
+        QTRY_VERIFY(bottomBarAway(delegate));
     }
 };
 

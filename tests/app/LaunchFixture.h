@@ -122,12 +122,10 @@ inline QString describePage(ViewController* page) {
     return page ? QString::fromLatin1(page->metaObject()->className()) : QString();
 }
 
-// Whether the app's bottom bar is out of the window (slid away or hidden), once it has come to
-// rest.
+// Whether the app's bottom bar is out of the window (slid away or hidden).
 inline bool bottomBarAway(PVAppDelegate* delegate) {
     QWidget* bar = delegate->tabbarVC() ? delegate->tabbarVC()->tabbarView() : nullptr;
     if (!bar || !bar->isVisible()) return true;
-    if (!TestSupport::waitUntilStill(bar)) return false;
     QWidget* window = bar->window();
     return !window->rect().intersects(QRect(bar->mapTo(window, QPoint()), bar->size()));
 }

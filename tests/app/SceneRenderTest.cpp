@@ -177,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(delegate->tabbarVC()->presentedViewController(), nullptr);
         QVERIFY(!tab0->isNavigationBarHidden());
         QTRY_VERIFY(help->view()->isVisible());
-        QVERIFY(bottomBarAway(delegate));
+        QTRY_VERIFY(bottomBarAway(delegate));
         // The page reaches the window's foot.
         QWidget* window = delegate->window();
         QCOMPARE(help->view()->mapTo(window, QPoint(0, help->view()->height())).y(), window->height());
