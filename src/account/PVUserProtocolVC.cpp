@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 QString PVUserProtocolVC::agreementText() {
     QFile file(kTextPath);
@@ -36,6 +37,8 @@ void PVUserProtocolVC::viewDidLoad() {
     m_textView->setReadOnly(true);
     m_textView->setFrameShape(QFrame::NoFrame);
     m_textView->setFont(Font::systemFontOfSize(14));
+    // The text keeps clear of the screen's edges, as the app's other pages of text do.
+    m_textView->document()->setDocumentMargin(kTextMargin);
     m_textView->setPlainText(agreementText());
     m_textView->show();
 }

@@ -16,6 +16,8 @@ class PVUserProtocolVC final : public PVBaseViewController {
     Q_OBJECT
 public:
     static inline const QString kTextPath = QStringLiteral(":/account/user-agreement.txt");
+    // The space between the text and the view's edges.
+    static constexpr int kTextMargin = 15;
     // The agreement's text.
     static QString agreementText();
 

@@ -6,6 +6,7 @@
 #include "platform/ui/navigation/TabBarController.h"
 #include "platform/ui/views/Window.h"
 #include "shell/PVAppDelegate.h"
+#include "shell/PVFirstViewController.h"
 
 namespace {
 // Containers are never pushed: they are shown as pages of their own.
@@ -31,11 +32,17 @@ ViewController* open(const QString& storyboard, const QString& identifier) {
     ViewController* page = Storyboard::instantiate(storyboard, identifier);
     if (!page) return nullptr; // the storyboard logged why
 
+    // The first-launch guide is the home tab's own welcome, not a page to open the scene over:
+    // the scene goes where it would without it, and the guide is closed as its button closes it.
+    // A page pushed goes in first, so that it is what comes on screen when the guide goes (the
+    // home tab's own appearance, and what it pushes then, waits until the home tab shows again).
+    ViewController* presented = root->presentedViewController();
+    auto* guide = qobject_cast<PVFirstViewController*>(presented);
     NavigationController* navigation = app->selectedNavigationController();
-    if (navigation && isPushable(page) && !root->presentedViewController())
-        navigation->pushViewController(page, false);
-    else
-        root->presentViewController(page, false);
+    const bool pushed = navigation && isPushable(page) && (!presented || guide);
+    if (pushed) navigation->pushViewController(page, false);
+    if (guide) guide->gotoMainView();
+    if (!pushed) root->presentViewController(page, false);
     return page;
 }
 

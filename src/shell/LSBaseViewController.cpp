@@ -10,6 +10,7 @@
 #include "platform/ui/controls/GestureRecognizer.h"
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/TabBarController.h"
 #include "platform/ui/views/Screen.h"
 #include "ui/LoadFailView.h"
 
@@ -18,7 +19,14 @@
 
 namespace {
 const char kExclusiveTouch[] = "exclusiveTouch";
+
+// The bar slides out to the left of the screen.
+void slideAway(QWidget* bar) {
+    if (!bar) return;
+    Animation::animate(LSBaseViewController::kBarSlideOutDuration,
+                       {Animation::frame(bar, QRect(QPoint(-Screen::width(), bar->y()), bar->size()))});
 }
+} // namespace
 
 LSBaseViewController::LSBaseViewController(QObject* parent)
     : ViewController(parent) {}
@@ -46,6 +54,14 @@ QWidget* LSBaseViewController::bottomBar() const {
 void LSBaseViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     NavigationController* nav = navigationController();
+    if (nav && nav->viewControllers().value(0) == this) {
+        m_aloneOnStack = nav->viewControllers().size() == 1;
+        if (m_watchedStack != nav) {
+            m_watchedStack = nav;
+            connect(nav, &NavigationController::stackChanged, this,
+                    &LSBaseViewController::stackChangedWhileCovered);
+        }
+    }
     QWidget* bar = bottomBar();
     if (!nav || !bar || nav->viewControllers().size() != 1) return;
     const QRect home(QPoint(0, bar->y()), bar->size());
@@ -58,11 +74,32 @@ void LSBaseViewController::viewWillAppear(bool animated) {
 void LSBaseViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
     NavigationController* nav = navigationController();
-    if (!nav || nav->viewControllers().size() < 2) return;
+    if (!nav) return;
+    // A page pushed over this one as it goes is dealt with here, not by the stack's change.
+    m_aloneOnStack = nav->viewControllers().size() == 1;
+    if (nav->viewControllers().size() < 2) return;
     LSRequestObj::defaultHelper()->setIsNoAnimation(false);
-    if (QWidget* bar = bottomBar())
-        Animation::animate(kBarSlideOutDuration,
-                           {Animation::frame(bar, QRect(QPoint(-Screen::width(), bar->y()), bar->size()))});
+    slideAway(bottomBar());
+}
+
+void LSBaseViewController::stackChangedWhileCovered() {
+    NavigationController* nav = navigationController();
+    if (!nav) return;
+    const QList<ViewController*> stack = nav->viewControllers();
+    const bool wasAlone = m_aloneOnStack;
+    m_aloneOnStack = stack.size() == 1;
+    // Only the first page pushed over this root while the root is off screen on the selected tab:
+    // later pushes and pops are the pushed pages' own business.
+    if (!wasAlone || stack.size() < 2 || stack.first() != this) return;
+    // A stack on screen, or coming on, gives its pages their appearances, and this page moves the
+    // bar in its own; one off screen gives none.
+    const AppearanceState state = nav->appearanceState();
+    if (state == AppearanceState::Appeared || state == AppearanceState::Appearing) return;
+    TabBarController* tabs = tabBarController();
+    if (!tabs || tabs->selectedViewController() != nav) return;
+    // The same slide as when the page goes (unseen here): it takes the bar over from a slide in
+    // that may still run.
+    slideAway(bottomBar());
 }
 
 void LSBaseViewController::viewDidAppear(bool animated) {

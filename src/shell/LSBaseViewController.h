@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRect>
 
+class NavigationController;
 class PVAppDelegate;
 class QAbstractAnimation;
 class QAbstractButton;
@@ -15,8 +16,11 @@ class QAbstractButton;
 // The base of the first mall pages and of the village tab root. Besides the load-failure view and
 // the login gate it moves the app's bottom bar: it slides the bar in (0.2 s, or at once when the
 // mall asked for no animation) when the page appears as its stack's only page, and out (0.25 s)
-// when a page is pushed over it. A page can also hide the navigation bar while a list is dragged
-// up and bring it back when the list is dragged down (followRollingScrollView).
+// when a page is pushed over it; a page pushed while the root page is covered (by a page presented
+// over the tab bar, the first-launch guide for one) slides the bar away all the same, unseen, since
+// the covered root has no disappearance of its own then. A page can also hide the navigation bar
+// while a list is dragged up and bring it back when the list is dragged down
+// (followRollingScrollView).
 class LSBaseViewController : public ViewController {
     Q_OBJECT
 public:
@@ -67,11 +71,15 @@ protected:
 
 private:
     QWidget* bottomBar() const;
+    // After a change of the stack whose root this page is: see the class comment.
+    void stackChangedWhileCovered();
 
     QPointer<LoadFailView> m_loadFaildView;
     QPointer<QWidget> m_baseScrollView;
     QPointer<PanGestureRecognizer> m_basePanGesture;
     QPointer<QWidget> m_overLay;
     QPointer<QAbstractAnimation> m_navigationBarAnimation;
+    QPointer<NavigationController> m_watchedStack;
+    bool m_aloneOnStack = false; // this root page was its stack's only page at the last look
     bool m_isBaseHidden = false;
 };

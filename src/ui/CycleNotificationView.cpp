@@ -61,7 +61,7 @@ void CycleNotificationView::setTimerWithTimeInterval(double interval, QLabel* de
     demoLabel->setTextFormat(Qt::PlainText);
     demoLabel->setParent(this);
     demoLabel->setGeometry(textFrame(0));
-    demoLabel->setText(textAt(0));
+    showText(demoLabel, textAt(0));
     Tag::set(demoLabel, int(m_index));
     m_firstLabel = demoLabel;
     demoLabel->show();
@@ -74,6 +74,16 @@ void CycleNotificationView::setTimerWithTimeInterval(double interval, QLabel* de
                 m_chickResult(m_encollLocation);
         });
     }
+}
+
+void CycleNotificationView::showText(QLabel* label, const QString& text) {
+    // A one-line text longer than the label ends in "…" where it is cut, not in part of a
+    // character at the label's edge.
+    if (label->wordWrap()) {
+        label->setText(text);
+        return;
+    }
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->contentsRect().width()));
 }
 
 void CycleNotificationView::changeTextArrMsg(const QVariantList& textArr) {
@@ -94,7 +104,7 @@ void CycleNotificationView::repeadFuntion() {
         label->setWordWrap(m_firstLabel->wordWrap());
     }
     if (m_tap) m_tap->setView(label);
-    label->setText(textAt(m_encollLocation));
+    showText(label, textAt(m_encollLocation));
     const int incomingTag = m_index == 1 ? 2 : 1;
     Tag::set(label, incomingTag);
     label->show();

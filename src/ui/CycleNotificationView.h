@@ -21,6 +21,8 @@ class TapGestureRecognizer;
 // pending change at most (a change made meanwhile takes its place): it belongs to the banner and
 // is dropped with it.
 //
+// A text longer than its line ends in "…".
+//
 // Object names for tests: "cycleHorn"; the label shown has the tag index() among the children.
 class CycleNotificationView final : public QWidget {
     Q_OBJECT
@@ -69,6 +71,8 @@ private:
     QRect textFrame(int y) const;
     // The text of the entry at `position`; no text outside the list.
     QString textAt(qint64 position) const;
+    // Puts the text into a label placed at the text frame: on one line, elided with "…".
+    static void showText(QLabel* label, const QString& text);
     void scheduleChange();
     void removeOutgoing(QWidget* label);
 

@@ -13,6 +13,7 @@
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
@@ -57,6 +58,20 @@ private Q_SLOTS:
         QVERIFY(textView->isReadOnly());
         QCOMPARE(textView->geometry(), QRect(0, 0, Screen::width(), Screen::height() - 64));
         QVERIFY(textView->verticalScrollBar()->maximum() > 0);
+        // The text keeps its margin from both edges of the screen.
+        const QImage drawn = textView->viewport()->grab().toImage();
+        int left = drawn.width();
+        int right = -1;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qGray(drawn.pixel(x, y)) < 128) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+        QVERIFY(right >= 0);
+        QVERIFY2(left >= PVUserProtocolVC::kTextMargin - 1, qPrintable(QString::number(left)));
+        QVERIFY2(right < Screen::width() - PVUserProtocolVC::kTextMargin + 1,
+                 qPrintable(QString::number(right)));
         textView->setFocus();
         QTest::keyClicks(textView, QStringLiteral("x"));
         QCOMPARE(textView->toPlainText(), text);

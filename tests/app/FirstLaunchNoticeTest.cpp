@@ -1,6 +1,7 @@
 #include "LaunchFixture.h"
 #include "mall/home/LSViewController.h"
 #include "platform/foundation/Timer.h"
+#include "platform/services/PushClient.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "shell/PVFirstViewController.h"
 #include "sim/gateway/GatewayUdpSim.h"
@@ -61,6 +62,33 @@ private Q_SLOTS:
         QTRY_COMPARE(line->height(), 36);
         QVERIFY(line->firstLabel());
         QCOMPARE(line->firstLabel()->text(), kGuideTimeAlarm);
+    }
+
+    // A message opened while the guide shows goes onto the home tab under the guide; once the
+    // guide is closed its page shows with the bottom bar away, as when it opens over the home tab.
+    void messageOpenedDuringTheGuideShowsWithoutTheBar() {
+        setAppVersion(QStringLiteral("3.1.0"));
+        AppDelegate* delegate = launch({}, true, false);
+        LSViewController* home = launchedHomePage(delegate);
+        QVERIFY(home);
+        QTRY_VERIFY(qobject_cast<PVFirstViewController*>(home->presentedViewController()));
+        auto* guide = qobject_cast<PVFirstViewController*>(home->presentedViewController());
+        UIApplication::shared()->transitionTo(UIApplication::State::Active);
+        QTRY_VERIFY(PushClient::shared()->canReceive());
+
+        UIApplication::shared()->transitionTo(UIApplication::State::Background);
+        const QVariantMap repair{{"type", "2"}, {"aps", QVariantMap{{"alert", "报修已受理"}}}};
+        QVERIFY(PushClient::shared()->deliver(repair, PushClient::Delivery::Background));
+        NavigationController* tab = home->navigationController();
+        QTRY_COMPARE(tab->viewControllers().size(), 2);
+        ViewController* repairs = tab->topViewController();
+        QCOMPARE(describePage(repairs), QStringLiteral("PVRepairVC"));
+        QCOMPARE(home->presentedViewController(), guide);
+
+        QTest::mouseClick(guide->gotoMainViewBtn(), Qt::LeftButton);
+        QTRY_VERIFY(!home->presentedViewController());
+        QTRY_VERIFY(repairs->view()->isVisible());
+        QTRY_VERIFY(bottomBarAway(delegate));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/ui/navigation/Storyboard.h"
 #include "property/PVGongGaoViewController.h"
 #include "shell/ShellFixture.h"
+#include "support/TestSupport.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -119,6 +120,14 @@ inline MLNavigationController* selectedNav(PVAppDelegate* delegate) {
 inline QString describePage(ViewController* page) {
     if (auto* list = qobject_cast<PVGongGaoViewController*>(page)) return "list " + list->typeNum();
     return page ? QString::fromLatin1(page->metaObject()->className()) : QString();
+}
+
+// Whether the app's bottom bar is out of the window (slid away or hidden).
+inline bool bottomBarAway(PVAppDelegate* delegate) {
+    QWidget* bar = delegate->tabbarVC() ? delegate->tabbarVC()->tabbarView() : nullptr;
+    if (!bar || !bar->isVisible()) return true;
+    QWidget* window = bar->window();
+    return !window->rect().intersects(QRect(bar->mapTo(window, QPoint()), bar->size()));
 }
 
 // The names of the notifications posted while it lives, in order.

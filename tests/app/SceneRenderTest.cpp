@@ -5,6 +5,7 @@
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "shell/PVFirstViewController.h"
 #include "support/ScreenChecks.h"
 #include "support/TestSupport.h"
 
@@ -153,6 +154,33 @@ private Q_SLOTS:
 
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("no scene \"NoSuchScene\"")));
         QCOMPARE(SceneOpener::open(QStringLiteral("MainStoryboard"), QStringLiteral("NoSuchScene")), nullptr);
+    }
+
+    // On the first start of a version the guide shows over the home tab: a page opened then
+    // goes onto the tab's stack as at any other time, with its navigation bar over it and the
+    // bottom bar away, and the guide is closed.
+    void openOnAFirstStartClosesTheGuide() {
+        setAppVersion(QStringLiteral("3.1.0"));
+        AppDelegate* delegate = launch({}, false, false);
+        QVERIFY(delegate);
+        QSignalSpy ended(delegate, &AppDelegate::launchImageEnded);
+        QVERIFY(ended.wait());
+        QTRY_VERIFY(qobject_cast<PVFirstViewController*>(delegate->tabbarVC()->presentedViewController()));
+        NavigationController* tab0 = delegate->selectedNavigationController();
+
+        ViewController* help =
+            SceneOpener::open(QStringLiteral("MainStoryboard"), QStringLiteral("PVHelpIndexViewController"));
+        QVERIFY(help);
+        QCOMPARE(tab0->viewControllers().size(), 2);
+        QCOMPARE(tab0->topViewController(), help);
+        QCOMPARE(help->presentingViewController(), nullptr);
+        QCOMPARE(delegate->tabbarVC()->presentedViewController(), nullptr);
+        QVERIFY(!tab0->isNavigationBarHidden());
+        QTRY_VERIFY(help->view()->isVisible());
+        QTRY_VERIFY(bottomBarAway(delegate));
+        // The page reaches the window's foot.
+        QWidget* window = delegate->window();
+        QCOMPARE(help->view()->mapTo(window, QPoint(0, help->view()->height())).y(), window->height());
     }
 };
 

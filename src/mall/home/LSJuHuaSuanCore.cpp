@@ -20,9 +20,7 @@
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/Toast.h"
-#include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Nib.h"
@@ -32,6 +30,7 @@
 #include "shell/LSShoppingCartNetHelper.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "ui/PopCancel.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
@@ -282,11 +281,12 @@ void LSJuHuaSuanCore::viewDidLoad() {
 
 void LSJuHuaSuanCore::buildUI() {
     if (!m_policy.isPage) return; // the panel has no navigation bar of its own
+    // The mall pages' back button (its whole 44-point area takes the tap); the page ends its
+    // countdown as it goes.
     QPointer<LSJuHuaSuanCore> self(this);
-    auto* back = BarButtonItem::withImageNamed(QStringLiteral("backBarBtn"), [self] {
+    PopCancel::initPopToViewcontroller(this, false, [self] {
         if (self) self->popback();
     });
-    navigationItem()->setLeftBarButtonItems({BarButtonItem::fixedSpace(-20), back});
 }
 
 void LSJuHuaSuanCore::popback() {

@@ -13,7 +13,7 @@ PVSHMainTitleView::PVSHMainTitleView(QWidget* parent)
     m_backViewOutlet = new QWidget(this);
     m_backViewOutlet->setObjectName(QStringLiteral("backViewOutlet"));
     auto* icon = new QLabel(m_backViewOutlet);
-    icon->setPixmap(Image::named(QStringLiteral("SH_My_icon")));
+    icon->setPixmap(Image::named(QStringLiteral("SH_My_noLogin")));
     icon->setScaledContents(true);
     icon->setGeometry(11, 10, kIconSide, kIconSide);
 

@@ -17,7 +17,7 @@ PVSHFirstPageTitleView::PVSHFirstPageTitleView(QWidget* parent)
     m_ownerBtnOutlet = new QPushButton(this);
     m_ownerBtnOutlet->setObjectName(QStringLiteral("ownerBtnOutlet"));
     m_ownerBtnOutlet->setFlat(true);
-    m_ownerBtnOutlet->setIcon(Image::named(QStringLiteral("SH_My_icon")));
+    m_ownerBtnOutlet->setIcon(Image::named(QStringLiteral("SH_My_noLogin")));
     m_ownerBtnOutlet->setIconSize(QSize(kButtonSide - 6, kButtonSide - 6));
 
     m_titleViewOutlet = new QWidget(this);

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractAnimation>
+#include <QLabel>
 #include <algorithm>
 #include <cmath>
 
@@ -307,6 +308,46 @@ private Q_SLOTS:
         QCOMPARE(turn(page), 0.0);
         QCOMPARE(LSShopViewController::discountText(QStringLiteral("8")),
                  QStringLiteral("<b style=\"font-size:15pt\">8</b><b style=\"font-size:12pt\">折</b>"));
+    }
+
+    // The countdown to a sale's start shows whole at the right of its strip, however many days it
+    // counts: every box holds its text, inside the countdown and the strip, clear of the time icon.
+    void countdownFitsItsStrip_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("days");
+        QTest::newRow("hours") << "2026-12-13 15:56:10"
+                               << "0天";
+        QTest::newRow("days") << "2026-12-15 10:00:00"
+                              << "2天";
+        QTest::newRow("120 days") << "2027-04-12 10:00:00"
+                                  << "120天";
+    }
+    void countdownFitsItsStrip() {
+        QFETCH(QString, start);
+        QFETCH(QString, days);
+        m_entity.insert("activitiesState", "not_start");
+        m_entity.insert("activitiesStartTime", start);
+        LSShopViewController* page = openLoaded();
+        QWidget* countdown = page->willBeginTimeLabel();
+        QTRY_COMPARE(countdown->findChild<QLabel*>("labelDay")->text(), days);
+        QWidget* strip = page->showTimeView();
+        QVERIFY(strip->isVisible());
+        const auto misfits = [&] {
+            QStringList found;
+            const QRect area(countdown->mapTo(strip, QPoint()), countdown->size());
+            const QRect icon = page->juEndImg()->geometry();
+            if (!strip->rect().contains(area)) found << QStringLiteral("countdown out of the strip");
+            if (icon.intersects(area) || icon.intersects(page->activityTypeImage()->geometry()))
+                found << QStringLiteral("time icon overlaps");
+            for (QLabel* box : countdown->findChildren<QLabel*>()) {
+                const QRect frame(box->mapTo(strip, QPoint()), box->size());
+                if (!area.contains(frame)) found << box->text() + QStringLiteral(" cut off");
+                if (box->fontMetrics().horizontalAdvance(box->text()) > box->contentsRect().width())
+                    found << box->text() + QStringLiteral(" wider than its box");
+            }
+            return found.join(QStringLiteral(", "));
+        };
+        QTRY_COMPARE(misfits(), QString());
     }
 
     // A countdown that runs out loads the product once more 1 s later; one replaced by a new

@@ -7,6 +7,7 @@
 #include "net/AppHTTPClient.h"
 #include "platform/ui/controls/Toast.h"
 #include "platform/ui/lists/IndexPath.h"
+#include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "shell/LSCartBadgeNumber.h"
@@ -478,10 +479,14 @@ private Q_SLOTS:
         QVERIFY(!page->loadFaildView() || !page->loadFaildView()->isVisible());
     }
 
-    // However the page leaves its stack, its countdown ends and the page goes.
+    // However the page leaves its stack, its countdown ends and the page goes. The back button
+    // takes a tap anywhere on its area at the bar's left end, as on the other mall pages.
     void leavingTheStackEndsThePage_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("back button") << "back";
+        for (int x : {4, 20, 36})
+            QTest::newRow(qPrintable(QStringLiteral("back area at x %1").arg(x)))
+                << QStringLiteral("tap %1").arg(x);
         QTest::newRow("swipe back") << "swipe";
         QTest::newRow("a pop past it") << "past";
     }
@@ -495,6 +500,9 @@ private Q_SLOTS:
         QPointer<QTimer> timer(page->timer());
         QVERIFY(timer);
         if (how == "back") page->popback();
+        if (how.startsWith("tap ")) // in the navigation bar, at its middle height
+            Finger::tap(p.stack->nav->navigationBar(),
+                        QPoint(how.mid(4).toInt(), NavigationBar::kHeight / 2));
         if (how == "swipe") {
             p.stack->nav->awakeFromNib();
             Finger::drag(page->headerView(), QPoint(20, 20), QPoint(200, 0));

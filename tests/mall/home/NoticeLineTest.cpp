@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 #include "ui/CycleNotificationView.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -39,12 +40,18 @@ void listChanged(const QStringList& texts) {
     NotificationCenter::defaultCenter()->post(NotificationNames::ScrollDisplay);
 }
 
-// The text resting in the line (a label at the top of the banner, on screen), or "-".
-QString shownText(CycleNotificationView* line) {
+// The label resting in the line (at the top of the banner, on screen), or none.
+QLabel* shownLabel(CycleNotificationView* line) {
     for (QLabel* label : line->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
         if (label->objectName() != QLatin1String("cycleHorn") && label->isVisible() && label->y() == 0)
-            return label->text();
-    return QStringLiteral("-");
+            return label;
+    return nullptr;
+}
+
+// The text resting in the line, or "-".
+QString shownText(CycleNotificationView* line) {
+    QLabel* label = shownLabel(line);
+    return label ? label->text() : QStringLiteral("-");
 }
 
 // The home tab's page in the app's window, with a village chosen and the guide seen (the page
@@ -128,6 +135,36 @@ private Q_SLOTS:
         listChanged({"C", "D"});
         QTRY_COMPARE(shownText(home.line), QStringLiteral("D"));
         QTRY_COMPARE(shownText(home.line), QStringLiteral("C"));
+    }
+
+    // A notice longer than the line ends in "…" within the text's room, the first as the ones
+    // that slide in after it; nothing of it is drawn under "忽略".
+    void longNoticeIsElided() {
+        const QStringList texts{QStringLiteral("小区将于本周六上午九点至下午五点对二次供水设施进行清洗消毒，"
+                                               "届时全区停水，请提前做好储水准备"),
+                                QStringLiteral("二期地下车库本月十五日起进行地坪翻新施工，施工期间请将车辆停"
+                                               "放至地面临时车位，给您带来不便敬请谅解")};
+        PVAppDelegate::shared()->writeFirstPageMsg(messages(texts));
+        NoticeHome home;
+        auto* ignore = home.line->findChild<QPushButton*>(QStringLiteral("noticeIgnoreBtn"));
+        for (const QString& text : texts) {
+            // Checked while it rests there, before the next change.
+            QTRY_VERIFY(shownLabel(home.line) && text.startsWith(shownText(home.line).left(8)));
+            QLabel* label = shownLabel(home.line);
+            const QString shown = label->text();
+            QVERIFY2(shown.endsWith(QStringLiteral("…")), qPrintable(shown));
+            QVERIFY(text.startsWith(shown.chopped(1)));
+            QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+            QVERIFY(label->geometry().right() < ignore->x());
+
+            // The button's area without the button: the line's white, below its top rule.
+            ignore->hide();
+            const QImage under = home.line->grab(ignore->geometry().adjusted(0, 1, 0, 0)).toImage();
+            ignore->show();
+            for (int y = 0; y < under.height(); ++y)
+                for (int x = 0; x < under.width(); ++x)
+                    QCOMPARE(QColor(under.pixel(x, y)), QColor(Qt::white));
+        }
     }
 
     // "忽略" drops the message shown from the file; the last one takes the line away.

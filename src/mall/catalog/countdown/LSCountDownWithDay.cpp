@@ -10,6 +10,8 @@
 namespace {
 // The nib: "N天" in a box 36 points wide, then hh:mm:ss in digit boxes.
 constexpr int kDayWidth = 36;
+// The least room beside the day text in its box.
+constexpr int kDayPadding = 8;
 } // namespace
 
 LSCountDownWithDay::LSCountDownWithDay(QWidget* parent)
@@ -48,5 +50,22 @@ void LSCountDownWithDay::changeNumber(double value) {
 
 void LSCountDownWithDay::getRemainingTime(qint64 seconds) {
     m_labelDay->setText(QStringLiteral("%1天").arg(seconds / 86400));
+    fitDayBox();
     CountDownDigits::show(m_labels, seconds, (seconds / 3600) % 24);
+}
+
+// A day text wider than its box widens the box and moves the digits right by as much; the box
+// never narrows again. The view's size hint follows, for the page that places it.
+void LSCountDownWithDay::fitDayBox() {
+    const int needed = m_labelDay->fontMetrics().horizontalAdvance(m_labelDay->text()) + kDayPadding;
+    const int grow = needed - m_labelDay->width();
+    if (grow <= 0) return;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != m_labelDay) child->move(child->x() + grow, child->y());
+    m_labelDay->resize(needed, m_labelDay->height());
+    updateGeometry();
+}
+
+QSize LSCountDownWithDay::sizeHint() const {
+    return QSize(childrenRect().right() + 1, CountDownDigits::kBoxHeight);
 }

@@ -26,6 +26,8 @@ public:
     void startAnmation(qint64 seconds, CountDownAnimation::Completion completion = {});
     void changeNumber(double value);
     void getRemainingTime(qint64 seconds);
+    // As wide as its boxes: the day box grows with a day text that does not fit it.
+    QSize sizeHint() const override;
 
     QLabel* labelDay() const { return m_labelDay; }
     QLabel* label1() const { return m_labels[0]; }
@@ -36,6 +38,8 @@ public:
     QLabel* label6() const { return m_labels[5]; }
 
 private:
+    void fitDayBox();
+
     QPointer<QLabel> m_labelDay;
     QPointer<QLabel> m_labels[6];
 };

@@ -255,10 +255,12 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class BuyRole { Buy, SameType };
     void buildActivityViews();
+    void placeCountdown();
     void placePageIndicator();
     void buildDetailRows();
     void buyTapped();

@@ -12,6 +12,7 @@
 #include "platform/ui/views/Screen.h"
 #include "ui/StrikeThroughLabel.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -21,6 +22,8 @@ constexpr int kGap = 8;
 constexpr int kClassHeight = 31;
 constexpr int kClassRowHeight = 40;
 constexpr int kTimeStripHeight = 36;
+constexpr int kTimeIconWidth = 64;
+constexpr int kStripMargin = 8;
 constexpr int kShopCallWidth = 56;
 const QColor kPageGrey = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
 
@@ -231,10 +234,12 @@ void LSShopViewController::buildActivityViews() {
     m_showTimeView = namedPanel(m_content, "showTimeView", QStringLiteral("transparent"));
     m_showTimeView->setGeometry(0, kPagerHeight - kTimeStripHeight, width, kTimeStripHeight);
     m_activityTypeImage = picture(m_showTimeView, "activityTypeImage", QRect(10, 7, 44, 22));
-    m_juEndImg = picture(m_showTimeView, "juEndImg", QRect(width - 196, 7, 64, 22));
+    m_juEndImg = picture(m_showTimeView, "juEndImg", QRect(0, 7, kTimeIconWidth, 22));
     m_willBeginTimeLabel = LSTimeLabelWithDay::initWithCoder(m_showTimeView);
     m_willBeginTimeLabel->setObjectName(QStringLiteral("willBeginTimeLabel"));
-    m_willBeginTimeLabel->setGeometry(width - 128, 6, 120, 24);
+    // The countdown grows with a longer day count: the strip is laid out again then.
+    m_willBeginTimeLabel->installEventFilter(this);
+    placeCountdown();
     m_showTimeView->hide();
 
     m_threeZheImg = picture(m_content, "threeZheImg", QRect(width - 76, 12, 60, 60));
@@ -246,6 +251,20 @@ void LSShopViewController::buildActivityViews() {
     m_threeZheImg->hide();
     // The page indicator stays in front of the strip.
     m_showPageView->raise();
+}
+
+// The countdown at the strip's right end, as wide as its boxes, and the time icon just before it.
+void LSShopViewController::placeCountdown() {
+    if (!m_willBeginTimeLabel || !m_juEndImg || !m_showTimeView) return;
+    const int countdownWidth = qMax(0, m_willBeginTimeLabel->sizeHint().width());
+    const int x = m_showTimeView->width() - kStripMargin - countdownWidth;
+    m_willBeginTimeLabel->setGeometry(x, 6, countdownWidth, 24);
+    m_juEndImg->move(x - 4 - kTimeIconWidth, m_juEndImg->y());
+}
+
+bool LSShopViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_willBeginTimeLabel && event->type() == QEvent::LayoutRequest) placeCountdown();
+    return NLMainTableViewController::eventFilter(watched, event);
 }
 
 // The page indicator sits at the pager's bottom right corner, above the activity strip while
