@@ -423,22 +423,28 @@ SimResponse DemoMallCarts::increment(const SimRequest& request, const EnvelopeSe
     if (sku.isEmpty()) return refused(kNoSuchProduct);
     const QString skuCode = sku.value(QStringLiteral("skuCode")).toString();
     // A promotion that holds the product puts it in a line of its own, at its price; the product's
-    // line at the catalogue price is another.
+    // line at the catalogue price is another. A line of an activity of the cart's own (the data's)
+    // is found by its id too.
     const QString asked = request.formOrJsonField("activitiesId");
     const std::optional<qint64> price =
         m_activities && !asked.isEmpty() ? m_activities->price(asked, productId) : std::nullopt;
-    const QString activity = price ? asked : QString();
     const QString userId = request.formOrJsonField("userId");
     QVariantList& lines = m_carts[userId.toLongLong()];
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QVariantMap line = lines.at(i).toMap();
-        if (line.value(QStringLiteral("villageId")).toString() == vid &&
-            line.value(QStringLiteral("productId")).toString() == productId &&
-            line.value(QStringLiteral("skuCode")).toString() == skuCode &&
-            line.value(QStringLiteral("activitiesId")).toString() == activity)
-            index = i;
-    }
+    const auto lineOf = [&](const QString& activity) {
+        qsizetype found = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QVariantMap line = lines.at(i).toMap();
+            if (line.value(QStringLiteral("villageId")).toString() == vid &&
+                line.value(QStringLiteral("productId")).toString() == productId &&
+                line.value(QStringLiteral("skuCode")).toString() == skuCode &&
+                line.value(QStringLiteral("activitiesId")).toString() == activity)
+                found = i;
+        }
+        return found;
+    };
+    qsizetype index = asked.isEmpty() ? -1 : lineOf(asked);
+    const QString activity = index >= 0 || price ? asked : QString();
+    if (index < 0) index = lineOf(activity);
     QVariantMap line = index >= 0 ? lines.at(index).toMap() : QVariantMap();
     const qint64 quantity = line.value(QStringLiteral("productQuantity")).toLongLong() + change;
     const qint64 stock = line.value(QStringLiteral("stock"), sku.value(QStringLiteral("stock"))).toLongLong();

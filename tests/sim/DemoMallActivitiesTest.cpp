@@ -261,13 +261,7 @@ private Q_SLOTS:
         // The lines of a product: "<quantity>@<price>" for each, the promotion's price where it has one.
         const auto linesOf = [&m](const QString& product) {
             QStringList lines;
-            const QVariantList cart =
-                data(m.post("shoppingCarts", {{"userId", "10001"}, {"villageId", "101"}}, {}, true))
-                    .value("ebusiness")
-                    .toMap()
-                    .value("cartlist")
-                    .toList();
-            for (const QVariant& each : cart) {
+            for (const QVariant& each : m.cart("10001", "101")) {
                 const QVariantMap line = each.toMap();
                 if (line.value("productId") != product) continue;
                 const bool promoted = line.value("isActivities") == QLatin1String("Y");
@@ -296,15 +290,13 @@ private Q_SLOTS:
         QCOMPARE(add("p1011", "p1011-1", "").value("code").toInt(), 200);
         QCOMPARE(linesOf("p1011"), (QStringList{"2@1990", "2@2290"}));
 
+        // The oranges' line of an activity the data gave the cart is that line still.
+        QCOMPARE(add("p1002", "p1002-1", "a2001").value("code").toInt(), 200);
+        QCOMPARE(linesOf("p1002"), QStringList{"2@990"});
+
         // The whole cart orders: each kiwi line at its own price.
-        const QVariantMap submitted = m.post("orders/submit",
-                                             {{"userId", "10001"},
-                                              {"villageId", "101"},
-                                              {"remark", ""},
-                                              {"deliveryAddressId", "5001"},
-                                              {"cardId", ""},
-                                              {"isWallet", "0"}},
-                                             {}, true);
+        const QVariantMap submitted =
+            m.post("orders/submit", DemoMallClient::cartOrder("10001", "101", "5001"), {}, true);
         QCOMPARE(submitted.value("code").toInt(), 200);
         QStringList kiwis;
         for (const QVariant& item : orders->value("10001")

@@ -32,11 +32,8 @@ struct DemoSandbox {
             fields, {}, json);
     }
     QVariantList cart(const QString& userId) {
-        return DemoMallClient::data(post("shoppingCarts", {{"userId", userId}, {"villageId", "101"}}, true))
-            .value("ebusiness")
-            .toMap()
-            .value("cartlist")
-            .toList();
+        return DemoMallClient::cartLines(
+            post("shoppingCarts", {{"userId", userId}, {"villageId", "101"}}, true));
     }
 };
 } // namespace
@@ -125,14 +122,8 @@ private Q_SLOTS:
         QCOMPARE(picture, QStringLiteral("/mall/product-pear.png"));
         QVERIFY(!QImage::fromData(fetch(s.network, EndpointTable::Server::Image, picture)).isNull());
 
-        const QVariantMap submitted = s.post("orders/submit",
-                                             {{"userId", "10001"},
-                                              {"villageId", "101"},
-                                              {"remark", ""},
-                                              {"deliveryAddressId", "5001"},
-                                              {"cardId", ""},
-                                              {"isWallet", "0"}},
-                                             true);
+        const QVariantMap submitted =
+            s.post("orders/submit", DemoMallClient::cartOrder("10001", "101", "5001"), true);
         QCOMPARE(submitted.value("code").toInt(), 200);
         const QVariantMap detail = DemoMallClient::data(
             s.post("productOrders/id", {{"orderId", submitted.value("data").toMap().value("orderId")}}));

@@ -478,14 +478,7 @@ private Q_SLOTS:
                           {}, true);
         };
         const auto line = [&m](const QString& sku) {
-            for (const QVariant& each :
-                 m.post("shoppingCarts", {{"userId", "10001"}, {"villageId", "101"}}, {}, true)
-                     .value("data")
-                     .toMap()
-                     .value("ebusiness")
-                     .toMap()
-                     .value("cartlist")
-                     .toList())
+            for (const QVariant& each : m.cart("10001", "101"))
                 if (each.toMap().value("specificationsCode").toString() == sku) return each.toMap();
             return QVariantMap();
         };
@@ -557,14 +550,7 @@ private Q_SLOTS:
         QCOMPARE(send().second, true);
         QCOMPARE(m.mall->requestsTo(path).size(), 1);
         int found = 0;
-        for (const QVariant& line :
-             m.post("shoppingCarts", {{"userId", "10001"}, {"villageId", "101"}}, {}, true)
-                 .value("data")
-                 .toMap()
-                 .value("ebusiness")
-                 .toMap()
-                 .value("cartlist")
-                 .toList())
+        for (const QVariant& line : m.cart("10001", "101"))
             if (line.toMap().value("shoppingCartId") == "c1")
                 found = line.toMap().value("productQuantity").toInt();
         QCOMPARE(found, quantity);
