@@ -40,15 +40,16 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<LSJuHuaSuanController*>(stack.top()));
         auto* page = qobject_cast<LSJuHuaSuanController*>(stack.top());
 
-        // 栖木花园's six group-buy products; 红富士苹果 runs, with pieces left.
+        // 栖木花园's six group-buy products; 徐香猕猴桃 runs (for minutes after the start), with pieces
+        // left and demo's quota of it unused (demo's of 红富士苹果 is used up).
         QTRY_COMPARE(page->dataArrForHaoTuan().size(), 6);
-        const QVariantMap apple = page->dataArrForHaoTuan().at(2).toMap();
-        QCOMPARE(apple.value("activitiesProductName").toString(), QStringLiteral("红富士苹果"));
-        QCOMPARE(apple.value("activitiesProductState").toString(), QStringLiteral("has_begun"));
-        page->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(2, 0), TableView::ScrollPosition::Top,
+        const QVariantMap kiwi = page->dataArrForHaoTuan().at(0).toMap();
+        QCOMPARE(kiwi.value("activitiesProductName").toString(), QStringLiteral("徐香猕猴桃"));
+        QCOMPARE(kiwi.value("activitiesProductState").toString(), QStringLiteral("has_begun"));
+        page->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(0, 0), TableView::ScrollPosition::Top,
                                                   false);
         auto* row =
-            qobject_cast<LSHaoTuanCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(2, 0)));
+            qobject_cast<LSHaoTuanCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
         QVERIFY(row);
         QVERIFY(row->shoppingCarBtn()->isEnabled());
         AccountTest::tap(row->shoppingCarBtn());
