@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QUuid>
 #include <QVariantList>
 #include <QtMath>
@@ -73,8 +74,7 @@ const QString kTooManyAdvicePhotos = QStringLiteral("最多上传6张图片");
 const QString kBadSex = QStringLiteral("性别有误");
 const QString kNoAlias = QStringLiteral("请输入昵称");
 const QString kNoHeadPicture = QStringLiteral("请选择头像图片");
-// The phone change: the new number is another account's, or the account's own already.
-const QString kPhoneInUse = QStringLiteral("用户电话错误");
+// The phone change: the new number is the account's own already (another account's is kPhoneTaken).
 const QString kSamePhone = QStringLiteral("新手机号码与原手机号码相同");
 // Code 400: the account logged in on another device since.
 const QString kTakenOver = QStringLiteral("您的账号已在其他地方登录");
@@ -203,8 +203,10 @@ public:
     std::optional<SimResponse> answer(const SimRequest& request) {
         const QString prefix = ServerPaths::BaseCi + u'/';
         if (!request.path.startsWith(prefix)) return std::nullopt;
-        const auto handler = m_handlers.constFind(request.path.mid(prefix.size()));
+        const QString path = request.path.mid(prefix.size());
+        const auto handler = m_handlers.constFind(path);
         if (handler == m_handlers.constEnd()) return std::nullopt;
+        if (!takesMethod(path, request.method)) return SimHttpServer::unscripted(request);
         QVariantMap fields = request.queryItems;
         for (auto it = request.form.constBegin(); it != request.form.constEnd(); ++it)
             fields.insert(it.key(), it.value());
@@ -214,6 +216,26 @@ public:
         const SimResponse response = (this->*handler.value())(fields);
         m_request = nullptr;
         return response;
+    }
+
+    // Whether the estate serves a path with that method, as the app asks it: a GET with the fields
+    // in the query string for the readings and code requests below, a multipart POST for every
+    // other path; the door opening takes both.
+    static bool takesMethod(const QString& path, const QString& method) {
+        static const QSet<QString> gets{
+            QStringLiteral("user/verify"),         QStringLiteral("verify/code"),
+            QStringLiteral("village/nearby"),      QStringLiteral("village/search"),
+            QStringLiteral("village/struct/load"), QStringLiteral("user/req/binds"),
+            QStringLiteral("owner/bind/info"),     QStringLiteral("user/bind/verify"),
+            QStringLiteral("user/unbind"),         QStringLiteral("invite/code"),
+            QStringLiteral("user/village/devs"),   QStringLiteral("user/ser/load"),
+            QStringLiteral("user/img/dl"),         QStringLiteral("advice/load"),
+            QStringLiteral("user/votes/load"),     QStringLiteral("load/village/contacts"),
+            QStringLiteral("other/feedback"),      QStringLiteral("user/msg/load"),
+            QStringLiteral("msg/check/news")};
+        if (path == QLatin1String("user/opendoor/sub"))
+            return method == QLatin1String("GET") || method == QLatin1String("POST");
+        return method == (gets.contains(path) ? QLatin1String("GET") : QLatin1String("POST"));
     }
 
     QStringList welcomeLines() const {
@@ -498,7 +520,7 @@ private:
         const QString phone = text(fields, QStringLiteral("phone"));
         if (!DemoEstate::isPhoneNumber(phone)) return refuse(DemoEstate::kBadPhone);
         if (phone == account->phone) return refuse(kSamePhone);
-        if (m_estate.accountWithPhone(phone)) return refuse(kPhoneInUse);
+        if (m_estate.accountWithPhone(phone)) return refuse(kPhoneTaken);
         SmsSession session;
         session.purpose = Purpose::ChangePhone;
         session.phone = phone;
@@ -515,7 +537,7 @@ private:
         const QString phone = text(fields, QStringLiteral("newPhone"));
         if (!DemoEstate::isPhoneNumber(phone)) return refuse(DemoEstate::kBadPhone);
         if (phone == account->phone) return refuse(kSamePhone);
-        if (m_estate.accountWithPhone(phone)) return refuse(kPhoneInUse);
+        if (m_estate.accountWithPhone(phone)) return refuse(kPhoneTaken);
         const qint64 uid = account->id;
         if (std::optional<QString> codeRefusal =
                 useCode(fields, QStringLiteral("sessionId"), [uid, &phone](const SmsSession& s) {

@@ -15,7 +15,9 @@
 // door-list and door-opening paths from a DemoEstate and changes it as the requests ask (a login
 // opens a session, a binding adds the house to the account's binds, ...). Every refusal is code 300 with a
 // Chinese "msg"; a request that carries the device id of a session ended by a later login of the same account
-// on another device gets code 400.
+// on another device gets code 400. Each path is served to the method the app asks it with (a GET
+// with a query string for the readings, a multipart POST for the changes); another method is
+// SimHttpServer::unscripted() (404 and the log line), as the server answers what it does not serve.
 //
 // SMS codes are the estate's one demo code; every code request writes a log line with it. Paths
 // that the estate does not answer get the base server's default, and scripts set with

@@ -38,7 +38,7 @@ void serve(SimHttpServer& server) {
     const std::pair<const char*, const char*> adverts[] = {
         {"/market.html",
          "<p>春日邻里市集：本周六 9:00-12:00，栖木花园中心花园。</p><p>二手好物、手作小吃、亲子游戏。</p>"},
-        {"/fruit.html", "<p>当季水果满59元包邮，社区超市当日送达。</p>"},
+        {"/fruit.html", "<p>当季水果满60元包邮，社区超市当日送达。</p>"},
         {"/cleaning.html", "<p>家政保洁首单8折，竹溪苑住户专享。</p>"},
     };
     const QStringList titles{QStringLiteral("春日邻里市集"), QStringLiteral("当季水果"),

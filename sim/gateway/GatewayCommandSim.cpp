@@ -124,12 +124,16 @@ void GatewayCommandSim::record(QTcpSocket* socket) {
 }
 
 void GatewayCommandSim::answer(QTcpSocket* socket, const GatewayAnswer& answer) {
-    if (answer.kind == GatewayAnswer::Kind::Silent) return;
+    if (answer.kind == GatewayAnswer::Kind::Silent) {
+        ++m_answersDone;
+        return;
+    }
     const QPointer<QTcpSocket> target(socket);
     Timer::afterAnswerTime(answer.delay, socket, [this, target, answer] {
         if (!target) return;
         if (answer.kind == GatewayAnswer::Kind::CloseUnanswered) {
             target->disconnectFromHost();
+            ++m_answersDone;
             return;
         }
         if (answer.kind == GatewayAnswer::Kind::Endless) {
@@ -160,15 +164,19 @@ void GatewayCommandSim::sendEndlessly(QTcpSocket* socket, const QByteArray& star
 }
 
 void GatewayCommandSim::sendPieces(QTcpSocket* socket, QList<QByteArray> pieces, double pause, bool close) {
-    if (pieces.isEmpty()) return;
-    socket->write(pieces.takeFirst());
+    if (pieces.isEmpty()) {
+        ++m_answersDone;
+        return;
+    }
+    m_bytesAnswered += socket->write(pieces.takeFirst());
     socket->flush();
     if (pieces.isEmpty()) {
         if (close) socket->disconnectFromHost();
+        ++m_answersDone;
         return;
     }
     const QPointer<QTcpSocket> target(socket);
-    Timer::afterAnswerTime(pause, socket, [target, pieces, pause, close] {
+    Timer::afterAnswerTime(pause, socket, [this, target, pieces, pause, close] {
         if (target) sendPieces(target, pieces, pause, close);
     });
 }

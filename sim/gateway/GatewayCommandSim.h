@@ -43,6 +43,11 @@ public:
     // connectionsAccepted() then, or -1 when the marker was not accepted in time (real ms).
     int connectionsBeforeMarker(int timeoutMs = 5000);
     int openConnections() const { return int(m_connections.size()); }
+    // The commands whose answer is wholly out (its last piece written, its connection closed
+    // unanswered, or silence chosen; an endless answer never is), and the bytes of the answers
+    // written so far: once a test has read that many, nothing more of those answers comes.
+    int answersDone() const { return m_answersDone; }
+    qint64 bytesAnswered() const { return m_bytesAnswered; }
 
 Q_SIGNALS:
     void commandReceived(const QByteArray& command);
@@ -56,7 +61,7 @@ private:
     void readFrom(QTcpSocket* socket);
     void record(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const GatewayAnswer& answer);
-    static void sendPieces(QTcpSocket* socket, QList<QByteArray> pieces, double pause, bool close);
+    void sendPieces(QTcpSocket* socket, QList<QByteArray> pieces, double pause, bool close);
     static void sendEndlessly(QTcpSocket* socket, const QByteArray& start);
 
     QTcpServer* m_server = nullptr;
@@ -69,4 +74,6 @@ private:
     QHash<QTcpSocket*, QByteArray> m_pending;
     int m_accepted = 0;
     int m_markers = 0;
+    int m_answersDone = 0;
+    qint64 m_bytesAnswered = 0;
 };

@@ -171,5 +171,6 @@ GatewayAnswer GatewayScript::answerTo(const QByteArray& command) const {
     const QString mt = decoded->value(QStringLiteral("MT")).toString();
     if (const auto it = m_answers.constFind(mt); it != m_answers.constEnd()) return *it;
     if (m_default) return *m_default;
-    return GatewayAnswer::reply(mt, QStringLiteral("200"));
+    // A command nothing scripted: the gateway does not know it and answers nothing.
+    return GatewayAnswer::silent();
 }

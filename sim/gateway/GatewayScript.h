@@ -84,8 +84,9 @@ Q_DECLARE_METATYPE(GatewayAnswer)
 // broker that passes commands on to it. A command is asked of, in order: the gateway's
 // administration side (its settings login, reboot, reset, unbind and settings change, when one is
 // set), the responder (where a whole gateway, such as the demo house's, plugs in), the answer set
-// for its "MT", the default answer. The default answers {"MT":<the command's MT>,"RS":"200"}; a text that is
-// no JSON object gets no answer.
+// for its "MT", the default answer. Without a default answer a command that nothing scripted gets
+// no answer (silent), as a gateway gives none to a command it does not know; a text that is no
+// JSON object gets none either.
 class GatewayScript final {
 public:
     using Responder = std::function<std::optional<GatewayAnswer>(const QVariantMap& command)>;

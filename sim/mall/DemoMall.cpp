@@ -76,6 +76,11 @@ void collectPictures(const QVariant& value, QSet<QString>* paths) {
 }
 } // namespace
 
+QString DemoMall::firstPicture(const QVariant& listImg) {
+    static const QRegularExpression separators(QStringLiteral("[|;]"));
+    return listImg.toString().section(separators, 0, 0);
+}
+
 std::optional<QVariantMap> DemoMall::readRoot(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -297,10 +302,7 @@ QVariantMap DemoMall::productDetail(const QString& productId, const QDateTime& n
     }
     entity.insert(MallProductFields::kEntries, entries);
     entity.insert(MallProductFields::kGroups, kinds.value(MallProductFields::kGroups));
-    const QString listPicture = found.value(QStringLiteral("listImg"))
-                                    .toString()
-                                    .split(QRegularExpression(QStringLiteral("[|;]")))
-                                    .value(0);
+    const QString listPicture = firstPicture(found.value(QStringLiteral("listImg")));
     entity.insert(QStringLiteral("lookNumber"), figures.value(QStringLiteral("lookNumber"), 0));
     entity.insert(QStringLiteral("productAvg"), figures.value(QStringLiteral("productAvg"), 100));
     entity.insert(QStringLiteral("monthlySales"),

@@ -21,6 +21,9 @@ public:
     static inline const QString kResourcePath = QStringLiteral(":/sim/demo-mall.json");
     // Where the pictures lie on the image server: "/mall/<name>.png".
     static inline const QString kPicturePrefix = QStringLiteral("/mall/");
+    // The one picture of a product's list picture, which may name several paths separated by
+    // "|" and ";": the first, as a cart line or an order item shows it.
+    static QString firstPicture(const QVariant& listImg);
 
     static std::optional<DemoMall> load(const QString& path = kResourcePath, QString* error = nullptr);
     // The file's top-level object as it stands (the one reader of the file, shared with the demo

@@ -1,7 +1,5 @@
 #include "sim/mall/DemoMallActivities.h"
 
-#include <QRegularExpression>
-
 namespace {
 const QString kFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
@@ -38,10 +36,7 @@ QVariantMap DemoMallActivities::product(const QVariantMap& given, const QVariant
     const QVariantMap known =
         m_mall ? m_mall->product(given.value(QStringLiteral("productId")).toString()) : QVariantMap();
     const QVariantMap firstKind = known.value(QStringLiteral("skus")).toList().value(0).toMap();
-    const QString picture = known.value(QStringLiteral("listImg"))
-                                .toString()
-                                .split(QRegularExpression(QStringLiteral("[|;]")))
-                                .value(0);
+    const QString picture = DemoMall::firstPicture(known.value(QStringLiteral("listImg")));
     QVariantMap record{
         {QStringLiteral("productId"), given.value(QStringLiteral("productId"))},
         {QStringLiteral("skuCode"), firstKind.value(QStringLiteral("skuCode"))},

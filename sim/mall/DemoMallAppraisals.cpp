@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "sim/mall/DemoMallOrders.h"
 #include "sim/mall/DemoMallServer.h"
+#include "sim/mall/DemoMallServiceOrders.h"
 #include "sim/mall/MallApiServerSim.h"
 
 #include <QSet>
@@ -52,7 +53,7 @@ QVariantMap completedOrder(QVariantMap order, const QHash<QString, QVariantMap>&
         fill("productId", product.value(QStringLiteral("productId")));
         fill("buyNumber", count);
         fill("unit", QStringLiteral("件"));
-        fill("amount", unitPrice(product, text(item, "skuCodeName")) * count);
+        fill("amount", unitPrice(product, text(item, "skuCodeName")));
         items[i] = item;
     }
     order.insert(kItems, items);
@@ -60,22 +61,17 @@ QVariantMap completedOrder(QVariantMap order, const QHash<QString, QVariantMap>&
 }
 
 // A standard order as the comments list gives it.
-QVariantMap commentRecord(QVariantMap order) {
+QVariantMap commentRecord(QVariantMap order, const QVariantMap& merchants) {
     const int status = order.value(QStringLiteral("status")).toInt();
     order.insert(QStringLiteral("orderId"), order.value(QStringLiteral("id")));
     order.insert(QStringLiteral("orderStatus"), status == kWaitingStatus ? 5 : 6);
     QVariantList items = order.value(QStringLiteral("items")).toList();
-    const qint64 total = order.value(QStringLiteral("payAmount")).toLongLong();
-    qint64 left = total;
-    for (int i = 0; i < items.size(); ++i) {
-        QVariantMap item = items.at(i).toMap();
+    for (QVariant& value : items) {
+        // Priced as the order's detail prices it.
+        QVariantMap item = DemoMallServiceOrders::pricedItem(merchants, order, value.toMap());
         if (!item.contains(QStringLiteral("rawTime")))
             item.insert(QStringLiteral("rawTime"), order.value(QStringLiteral("rawTime")));
-        // Without its own amount an item gets an even share of the order's, the last the rest.
-        const qint64 share = i == items.size() - 1 ? left : total / items.size();
-        if (!item.contains(QStringLiteral("amount"))) item.insert(QStringLiteral("amount"), share);
-        left -= share;
-        items[i] = item;
+        value = item;
     }
     order.insert(QStringLiteral("items"), items);
     return order;
@@ -205,13 +201,14 @@ void serve(MallApiServerSim* mallApi, const std::shared_ptr<QVariantMap>& orders
                    });
     mallApi->route(
         post, mallApi->fullPath(QStringLiteral("service/servicemerchant/user/comments")),
-        [orders, mallApi](const SimRequest& r) {
+        [orders, mallApi,
+         merchants = root.value(QStringLiteral("serviceMerchants")).toMap()](const SimRequest& r) {
             QVariantList shown;
             for (const QVariant& value :
                  listOf(*orders, r.formOrJsonField("userId"), DemoMallOrders::kStandardOrders)) {
                 const int status = value.toMap().value(QStringLiteral("status")).toInt();
                 if (status == kWaitingStatus || status == kCommentedStatus)
-                    shown << commentRecord(value.toMap());
+                    shown << commentRecord(value.toMap(), merchants);
             }
             return SimResponse::json(mallApi->successEnvelope(DemoMallOrders::servicePage(
                 shown, DemoMallOrders::number(r, "pageNo", 1), DemoMallOrders::number(r, "pageSize", 10))));

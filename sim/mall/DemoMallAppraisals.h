@@ -11,13 +11,14 @@ class MallApiServerSim;
 // - the file's "reviewOrders" (by account id, product orders in the shape of "orders") join the
 //   account's product orders; every product order item gets what the review pages read when the
 //   data leaves it out: "orderItemId" ("<orderId>-<n>"), "productId" (by the product's name),
-//   "buyNumber" (its "productNum"), "unit" ("件") and "amount" (the kind's price times the
-//   count); an order without "orderType" is a goods order ("01");
+//   "buyNumber" (its "productNum"), "unit" ("件") and "amount" (the kind's unit price, as the
+//   orders made on the server keep it); an order without "orderType" is a goods order ("01");
 // - "appraisal/user/page" (form "userId", "pageNo", "pageSize"): the account's product orders in
 //   S, SD or C as {"resultList": the page};
 // - "service/servicemerchant/user/comments" (the same fields): the account's standard service
 //   orders in status 12 (as "orderStatus" 5, waiting) or 13 (as 6, commented), each with its
-//   "orderId" and every item's "rawTime" and "amount", as {"result", "totalPage"};
+//   "orderId" and every item's "rawTime" and "amount" (priced as the order's detail prices it), as {"result",
+//   "totalPage"};
 // - "appraisal/add" (JSON "orderItemId", "appraisalStatus" GOOD, MIDDLE or BAD, "description",
 //   "productId", "userId"): the account's item is reviewed ("productAppraisalStatus" "Y"), the
 //   review joins its product's reviews ("appraisal/product/page", when the server is a

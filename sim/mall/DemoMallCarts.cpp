@@ -3,6 +3,7 @@
 #include "sim/http/EnvelopeServerSim.h"
 #include "sim/http/SimRequest.h"
 #include "sim/mall/DemoMallActivities.h"
+#include "sim/mall/DemoMallCheckout.h"
 #include "sim/mall/DemoMallServices.h"
 
 #include "net/MallProductFields.h"
@@ -126,7 +127,7 @@ QVariantMap DemoMallCarts::mallLine(const QVariantMap& line) const {
     if (!kindName.isEmpty()) name += QLatin1Char(' ') + kindName;
     return {
         {QStringLiteral("productId"), productId},
-        {QStringLiteral("productImg"), product.value(QStringLiteral("listImg"))},
+        {QStringLiteral("productImg"), DemoMall::firstPicture(product.value(QStringLiteral("listImg")))},
         {QStringLiteral("productName"), name},
         {QStringLiteral("productPrice"),
          sku.value(QStringLiteral("price"), product.value(QStringLiteral("productPrice")))},
@@ -421,33 +422,52 @@ SimResponse DemoMallCarts::increment(const SimRequest& request, const EnvelopeSe
     }
     if (sku.isEmpty()) return refused(kNoSuchProduct);
     const QString skuCode = sku.value(QStringLiteral("skuCode")).toString();
-    QVariantList& lines = m_carts[request.formOrJsonField("userId").toLongLong()];
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QVariantMap line = lines.at(i).toMap();
-        if (line.value(QStringLiteral("villageId")).toString() == vid &&
-            line.value(QStringLiteral("productId")).toString() == productId &&
-            line.value(QStringLiteral("skuCode")).toString() == skuCode)
-            index = i;
-    }
+    // A promotion that holds the product puts it in a line of its own, at its price; the product's
+    // line at the catalogue price is another. A line of an activity of the cart's own (the data's)
+    // is found by its id too.
+    const QString asked = request.formOrJsonField("activitiesId");
+    const std::optional<qint64> price =
+        m_activities && !asked.isEmpty() ? m_activities->price(asked, productId) : std::nullopt;
+    const QString userId = request.formOrJsonField("userId");
+    QVariantList& lines = m_carts[userId.toLongLong()];
+    const auto lineOf = [&](const QString& activity) {
+        qsizetype found = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QVariantMap line = lines.at(i).toMap();
+            if (line.value(QStringLiteral("villageId")).toString() == vid &&
+                line.value(QStringLiteral("productId")).toString() == productId &&
+                line.value(QStringLiteral("skuCode")).toString() == skuCode &&
+                line.value(QStringLiteral("activitiesId")).toString() == activity)
+                found = i;
+        }
+        return found;
+    };
+    qsizetype index = asked.isEmpty() ? -1 : lineOf(asked);
+    const QString activity = index >= 0 || price ? asked : QString();
+    if (index < 0) index = lineOf(activity);
     QVariantMap line = index >= 0 ? lines.at(index).toMap() : QVariantMap();
     const qint64 quantity = line.value(QStringLiteral("productQuantity")).toLongLong() + change;
     const qint64 stock = line.value(QStringLiteral("stock"), sku.value(QStringLiteral("stock"))).toLongLong();
     if (quantity > stock) return refused(kOutOfStock);
     if (index < 0 && quantity <= 0) return refused(kNoSuchLine);
+    // More of a promotion than it still offers the account is refused here, as the order would be.
+    if (const std::optional<DemoMallActivities::Promotion> promotion =
+            price && change > 0 ? m_activities->promotion(activity, productId, userId, Clock::now())
+                                : std::nullopt) {
+        const QString refusal = DemoMallCheckout::promotionRefusal(*promotion, quantity);
+        if (!refusal.isEmpty()) return refused(refusal);
+    }
     if (index < 0) {
         line = {{QStringLiteral("villageId"), vid},
                 {QStringLiteral("productId"), productId},
                 {QStringLiteral("skuCode"), skuCode},
                 {QStringLiteral("shoppingCartId"), QStringLiteral("c%1").arg(++m_lastLineId)}};
+        if (price) {
+            line.insert(QStringLiteral("activitiesId"), activity);
+            line.insert(QStringLiteral("activitiesPrice"), *price);
+        }
     }
     const QString id = line.value(QStringLiteral("shoppingCartId")).toString();
-    const QString activity = request.formOrJsonField("activitiesId");
-    if (const auto price =
-            m_activities && !activity.isEmpty() ? m_activities->price(activity, productId) : std::nullopt) {
-        line.insert(QStringLiteral("activitiesId"), activity);
-        line.insert(QStringLiteral("activitiesPrice"), *price);
-    }
     line.insert(QStringLiteral("productQuantity"), quantity);
     line.insert(kTime, Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     if (index >= 0 && quantity <= 0)

@@ -29,9 +29,13 @@ struct SimRequest;
 //   the product's first kind), "productQuantity": the change, as text or number): the account's
 //   line of that product and kind in the village changes by it (a new line when there is none;
 //   the line goes at 0 or below; with the "activitiesId" of a demo promotion that holds the product,
-//   the line takes its activity and price), {"result": {"shoppingCartId"}}; refused with code 300
+//   the line is the account's line of the product in that promotion, at its price, apart from the
+//   line at the catalogue price; a line the data gave an activity of its own is found by that id),
+//   {"result": {"shoppingCartId"}}; refused with code 300
 //   "库存不足" when the line would pass the kind's stock, kNoSuchProduct for an unknown product
-//   or kind, kBadQuantity for a change that is no whole number or 0;
+//   or kind, kBadQuantity for a change that is no whole number or 0, and a promotion line's
+//   growth as the order of it would be (DemoMallCheckout::promotionRefusal: not running, sold
+//   out, the account's quota used up or passed);
 // - "ci/shopcart/cart/standard/update/selected" ("cartId", "selected"),
 //   "ci/shopcart/cart/standard/add" (JSON "userId", "villageId", "merchantId", "productId",
 //   "buyNumber" 1 or -1; the last unit taken removes the line; a first unit of a service product

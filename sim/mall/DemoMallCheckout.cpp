@@ -171,18 +171,24 @@ std::optional<DemoMallCheckout::Line> DemoMallCheckout::lineOf(const QString& pr
     return std::nullopt;
 }
 
+QString DemoMallCheckout::promotionRefusal(const DemoMallActivities::Promotion& promotion, qint64 pieces) {
+    if (promotion.state == QLatin1String("not_start")) return kNotStarted;
+    if (promotion.state != QLatin1String("has_begun")) return kEnded;
+    if (promotion.left <= 0) return kSoldOut;
+    if (promotion.quota >= 0 && promotion.bought >= promotion.quota) return kQuotaUsed;
+    if (promotion.quota >= 0 && promotion.bought + pieces > promotion.quota)
+        return quotaLeft(promotion.quota, promotion.quota - promotion.bought);
+    return QString();
+}
+
 QString DemoMallCheckout::applyPromotion(Line* line, const QString& activitiesId, qint64 uid) const {
     const QString productId = line->product.value(QStringLiteral("productId")).toString();
     const std::optional<DemoMallActivities::Promotion> promotion =
         m_activities.promotion(activitiesId, productId, QString::number(uid), Clock::now());
     const QString skuCode = line->sku.value(QStringLiteral("skuCode")).toString();
     if (!promotion || (!skuCode.isEmpty() && skuCode != promotion->skuCode)) return kNoSuchPromotion;
-    if (promotion->state == QLatin1String("not_start")) return kNotStarted;
-    if (promotion->state != QLatin1String("has_begun")) return kEnded;
-    if (promotion->left <= 0) return kSoldOut;
-    if (promotion->quota >= 0 && promotion->bought >= promotion->quota) return kQuotaUsed;
-    if (promotion->quota >= 0 && promotion->bought + line->quantity > promotion->quota)
-        return quotaLeft(promotion->quota, promotion->quota - promotion->bought);
+    if (const QString refused = promotionRefusal(*promotion, line->quantity); !refused.isEmpty())
+        return refused;
     if (skuCode.isEmpty()) {
         if (const std::optional<Line> kind = lineOf(productId, promotion->skuCode)) line->sku = kind->sku;
     }
@@ -319,7 +325,8 @@ SimResponse DemoMallCheckout::submit(const SimRequest& request, const EnvelopeSe
             {QStringLiteral("productName"), line.product.value(QStringLiteral("productName"))},
             {QStringLiteral("skuCode"), skuCode},
             {QStringLiteral("skuCodeName"), line.sku.value(QStringLiteral("name"))},
-            {QStringLiteral("productImg"), line.product.value(QStringLiteral("listImg"))},
+            {QStringLiteral("productImg"),
+             DemoMall::firstPicture(line.product.value(QStringLiteral("listImg")))},
             {QStringLiteral("activitiesId"), line.activitiesId},
             {QStringLiteral("amount"), line.price},
             {QStringLiteral("productNum"), line.quantity},

@@ -2,6 +2,7 @@
 
 #include "sim/http/SimHttpServer.h"
 #include "sim/mall/DemoMall.h"
+#include "sim/mall/DemoMallActivities.h"
 #include "sim/mall/DemoMallAddresses.h"
 #include "sim/mall/DemoMallOrders.h"
 
@@ -10,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class DemoMallActivities;
 class DemoMallCarts;
 class EnvelopeServerSim;
 struct SimRequest;
@@ -66,6 +66,9 @@ public:
     static inline const QString kQuotaUsed = QStringLiteral("您已达到本活动的限购数量");
     // "每人限购%1件，您还可购买%2件"
     static QString quotaLeft(qint64 quota, qint64 left);
+    // Why a running promotion's `pieces` for the account are refused, as the message above: not
+    // started, ended, sold out, the account's quota used up or passed; "" when it takes them.
+    static QString promotionRefusal(const DemoMallActivities::Promotion& promotion, qint64 pieces);
     // Keeps a submitted photo (JPEG bytes) where pictures are served and answers its path.
     using PictureShelf = std::function<QString(const QByteArray& jpeg)>;
 

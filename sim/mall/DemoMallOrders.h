@@ -44,6 +44,8 @@ using Book = std::shared_ptr<QVariantMap>;
 inline const QString kProductOrders = QStringLiteral("product");
 inline const QString kStandardOrders = QStringLiteral("standard");
 inline const QString kCustomOrders = QStringLiteral("custom");
+// The channel that paid an order ("alipay", "wechat"; none while nothing paid it).
+inline const QString kPayChannel = QStringLiteral("payChannel");
 
 // A field of a form or JSON body (SimRequest::formOrJsonField) as a whole number, or `fallback`
 // when it is none.

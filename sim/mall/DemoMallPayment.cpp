@@ -119,6 +119,8 @@ void DemoMallPayments::markPaid(const Payment& payment) {
         } else {
             order.insert(QStringLiteral("status"), 1);
         }
+        // The channel that paid it, where a refund goes back.
+        order.insert(DemoMallOrders::kPayChannel, payment.channel);
         entry = order;
     }
     kinds.insert(kind, list);

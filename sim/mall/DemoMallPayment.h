@@ -31,7 +31,8 @@ struct SimRequest;
 //
 // The payment service pays only a payment issued here, as issued (the whole order string; every
 // field of the pay request), through its own channel, for an order still unpaid, and only once:
-// a product order "W" becomes "A", a service order becomes status 1. Anything else is refused.
+// a product order "W" becomes "A", a service order becomes status 1, and the order keeps the
+// channel that paid it ("payChannel" "alipay" or "wechat"). Anything else is refused.
 class DemoMallPayments final {
 public:
     static constexpr int kRefusedCode = 300;

@@ -12,6 +12,12 @@ QString now() {
     return Clock::now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// The channel that paid the order, where its refund goes: none for an order that nothing paid
+// (a coupon paid it all).
+QString paidThrough(const QVariantMap& order) {
+    return order.value(DemoMallOrders::kPayChannel).toString();
+}
+
 // One kind's refund request: the order with that id in any account, changed when its state
 // permits it, and the first record of its refund.
 struct Request {
@@ -37,7 +43,7 @@ QList<Request> requests() {
          [](const QVariantMap& o, const SimRequest& r) {
              return QVariantMap{{QStringLiteral("status"), QStringLiteral("YGTAPWATER")},
                                 {QStringLiteral("actualAmount"), o.value(QStringLiteral("payAmount"))},
-                                {QStringLiteral("payChannel"), QStringLiteral("alipay")},
+                                {DemoMallOrders::kPayChannel, paidThrough(o)},
                                 {QStringLiteral("beginTime"), now()},
                                 {QStringLiteral("acceptedTime"), QVariant::fromValue(nullptr)},
                                 {QStringLiteral("endTime"), QVariant::fromValue(nullptr)},
@@ -56,7 +62,7 @@ QList<Request> requests() {
          [](const QVariantMap& o, const SimRequest& r) {
              return QVariantMap{{QStringLiteral("refundStatus"), 0},
                                 {QStringLiteral("refundAmount"), o.value(QStringLiteral("payAmount"))},
-                                {QStringLiteral("payChannel"), QStringLiteral("wechat")},
+                                {DemoMallOrders::kPayChannel, paidThrough(o)},
                                 {QStringLiteral("rawTime"), now()},
                                 {QStringLiteral("auditTime"), QVariant::fromValue(nullptr)},
                                 {QStringLiteral("endTime"), QVariant::fromValue(nullptr)},

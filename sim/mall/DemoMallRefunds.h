@@ -11,6 +11,8 @@ class MallApiServerSim;
 //
 // - "common/order/o2o/refund" ("orderId", "remark"): a paid product order ("A") moves to "AR" and
 //   gets a record at its first step ("YGTAPWATER", its "payAmount" as "actualAmount");
+//   every new record names the channel that paid the order as its "payChannel" (empty when
+//   nothing paid it);
 // - "ci/service/refund/apply" ("orderId", "buyerMsg"): a standard service order in status 1 or 6
 //   moves to 7 and gets a record at its first step ("refundStatus" 0);
 // - "common/order/view/refund" ("orderId"): the product order's records as a list (empty when it

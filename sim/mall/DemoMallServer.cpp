@@ -48,6 +48,8 @@ bool DemoMallServer::knowsUser(const QVariant& userId) const {
 }
 
 SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
+    // The mall API server serves its paths to a form or JSON POST only.
+    if (request.method != QLatin1String("POST")) return unscripted(request);
     const QString path = request.path.mid(ServerPaths::MallApi.size() + 1);
     if (path == QLatin1String("advertisements")) {
         return SimResponse::json(successEnvelope(resultList(

@@ -51,7 +51,8 @@ class DemoEstateServer;
 //   (DemoMallServiceOrders), once attachCheckout() has given them the orders and addresses the
 //   sandbox serves.
 //
-// A request whose token cookie belongs to a base-server session that a later login ended gets
+// These are served to a POST only; another method is SimHttpServer::unscripted() (404 and the
+// log line). A request whose token cookie belongs to a base-server session that a later login ended gets
 // code 400 (the login was taken over), as every mall path does on the operator's server.
 class DemoMallServer final : public MallApiServerSim {
     Q_OBJECT

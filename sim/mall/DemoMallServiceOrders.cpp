@@ -113,6 +113,25 @@ SimResponse DemoMallServiceOrders::add(const SimRequest& request, const Envelope
     return SimResponse::json(server.successEnvelope(order));
 }
 
+QVariantMap DemoMallServiceOrders::pricedItem(const QVariantMap& merchants, const QVariantMap& order,
+                                              QVariantMap item) {
+    if (item.contains(QStringLiteral("amount"))) return item;
+    const QString name = item.value(QStringLiteral("productName")).toString();
+    const QVariantList products = merchants.value(order.value(QStringLiteral("merchantId")).toString())
+                                      .toMap()
+                                      .value(QStringLiteral("products"))
+                                      .toList();
+    for (const QVariant& product : products) {
+        const QVariantMap service = product.toMap();
+        if (!service.value(QStringLiteral("productName")).toString().startsWith(name)) continue;
+        item.insert(QStringLiteral("productId"), service.value(QStringLiteral("id")));
+        item.insert(QStringLiteral("amount"), service.value(QStringLiteral("price")));
+        item.insert(QStringLiteral("productCode"), service.value(QStringLiteral("productCode")));
+        break;
+    }
+    return item;
+}
+
 QVariantMap DemoMallServiceOrders::whole(const QString& uid, QVariantMap order) const {
     const QString vid = order.value(QStringLiteral("villageId")).toString();
     if (!order.contains(QStringLiteral("receiptName"))) {
@@ -122,27 +141,11 @@ QVariantMap DemoMallServiceOrders::whole(const QString& uid, QVariantMap order) 
         order.insert(QStringLiteral("village"), address.value(QStringLiteral("villageName")).toString());
         order.insert(QStringLiteral("receiptPlace"), address.value(QStringLiteral("houseNumber")).toString());
     }
-    const QVariantList products = m_mall.serviceMerchants()
-                                      .value(order.value(QStringLiteral("merchantId")).toString())
-                                      .toMap()
-                                      .value(QStringLiteral("products"))
-                                      .toList();
     QVariantList items;
     qint64 total = 0;
     bool priced = true;
     for (const QVariant& entry : order.value(kOrderItems).toList()) {
-        QVariantMap item = entry.toMap();
-        if (!item.contains(QStringLiteral("amount"))) {
-            const QString name = item.value(QStringLiteral("productName")).toString();
-            for (const QVariant& product : products) {
-                const QVariantMap service = product.toMap();
-                if (!service.value(QStringLiteral("productName")).toString().startsWith(name)) continue;
-                item.insert(QStringLiteral("productId"), service.value(QStringLiteral("id")));
-                item.insert(QStringLiteral("amount"), service.value(QStringLiteral("price")));
-                item.insert(QStringLiteral("productCode"), service.value(QStringLiteral("productCode")));
-                break;
-            }
-        }
+        const QVariantMap item = pricedItem(m_mall.serviceMerchants(), order, entry.toMap());
         priced &= item.contains(QStringLiteral("amount"));
         total += item.value(QStringLiteral("amount")).toLongLong() *
                  item.value(QStringLiteral("buyNumber")).toLongLong();

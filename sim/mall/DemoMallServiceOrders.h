@@ -40,6 +40,10 @@ public:
     void attach(DemoMallOrders::Book orders, DemoMallAddresses::Book addresses);
 
     static bool isServiceOrderPath(const QString& path);
+    // An item of a standard order of the data file as the detail gives it: one without its own
+    // "amount" (the unit price in fen), matched by name among its merchant's service products
+    // (`merchants`: DemoMall::serviceMerchants), gets their "productId", "amount" and "productCode".
+    static QVariantMap pricedItem(const QVariantMap& merchants, const QVariantMap& order, QVariantMap item);
     SimResponse answer(const QString& path, const SimRequest& request, const EnvelopeServerSim& server,
                        DemoMallCarts& carts);
 

@@ -172,8 +172,9 @@ private Q_SLOTS:
         QVERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin));
     }
 
-    // A number another account has is refused as the page words it; a free one takes the account,
-    // which then logs in with it and no longer with the former number.
+    // A number another account has is refused with the estate's own words, which do not blame the
+    // resident's own number; a free one takes the account, which then logs in with it and no
+    // longer with the former number.
     void changePhoneAndLogInWithTheNewNumber() {
         logInDemo(kGuestPhone);
         Stack stack(rootPage(QStringLiteral("设置")));
@@ -184,8 +185,9 @@ private Q_SLOTS:
         type(field(page->view(), QStringLiteral("phoneNumTfd")), QStringLiteral("13800000001"));
         HudRecorder hud; // what the indicator shows, also briefly
         tapInWindow(button(page->view(), QStringLiteral("sendMsgBtn")));
-        QTRY_VERIFY2(hud.statuses.contains(ChangePhoneNumberVC::kPhoneErrorText),
+        QTRY_VERIFY2(hud.statuses.contains(QStringLiteral("该手机号已注册")),
                      qPrintable(hud.statuses.join(u'|')));
+        QVERIFY(!hud.statuses.contains(ChangePhoneNumberVC::kPhoneErrorText));
         QTRY_VERIFY(!ProgressHUD::isVisible());
 
         type(field(page->view(), QStringLiteral("phoneNumTfd")), kFreePhone);

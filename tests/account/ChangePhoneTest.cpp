@@ -114,8 +114,8 @@ private Q_SLOTS:
     void codeRequestAnswers_data() {
         QTest::addColumn<QString>("msg");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("number in use") << "用户电话错误"
-                                       << "原手机号码错误";
+        QTest::newRow("phone error") << "用户电话错误"
+                                     << "原手机号码错误";
         QTest::newRow("other") << "发送失败"
                                << "发送失败";
         QTest::newRow("no message") << ""

@@ -59,14 +59,14 @@ private Q_SLOTS:
     }
 
     // The code for a new number: refused for a malformed one, the account's own and another
-    // account's ("用户电话错误"); sent and logged for a free one.
+    // account's ("该手机号已注册", as a registration hears it); sent and logged for a free one.
     void phoneCodeRefusals_data() {
         QTest::addColumn<QString>("phone");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("msg");
         QTest::newRow("malformed") << "1391234567" << 300 << "请输入正确的手机号码";
         QTest::newRow("own number") << kGuestPhone << 300 << "新手机号码与原手机号码相同";
-        QTest::newRow("another account's") << kDemoPhone << 300 << "用户电话错误";
+        QTest::newRow("another account's") << kDemoPhone << 300 << "该手机号已注册";
         QTest::newRow("free") << kFreePhone << 200 << "";
     }
     void phoneCodeRefusals() {

@@ -108,7 +108,8 @@ private Q_SLOTS:
     }
 
     // A product put into the cart with its promotion's id takes the activity price; without one,
-    // or with an id that does not hold it, the product's own price stays.
+    // or with an id that does not hold it, the product's own price stays. (family has bought
+    // nothing in the group buy; demo's quota of it is used up.)
     void incrementTakesTheActivityPrice_data() {
         QTest::addColumn<QString>("activity");
         QTest::addColumn<QVariant>("price");
@@ -121,7 +122,7 @@ private Q_SLOTS:
         QFETCH(QVariant, price);
         Mall m;
         const QVariantMap added = m.post("shoppingCarts/increment",
-                                         {{"userId", "10001"},
+                                         {{"userId", "10003"},
                                           {"villageId", "102"},
                                           {"productId", "p1001"},
                                           {"productName", "红富士苹果"},
@@ -132,7 +133,7 @@ private Q_SLOTS:
                                          {}, true);
         QCOMPARE(added.value("code").toInt(), 200);
         const QVariantList lines =
-            data(m.post("shoppingCarts", {{"userId", "10001"}, {"villageId", "102"}}, {}, true))
+            data(m.post("shoppingCarts", {{"userId", "10003"}, {"villageId", "102"}}, {}, true))
                 .value("ebusiness")
                 .toMap()
                 .value("cartlist")
@@ -236,6 +237,83 @@ private Q_SLOTS:
         QCOMPARE(first.value("activitiesPreferentialNumber").toInt(), perAccount);
         QCOMPARE(first.value("userBuyNumber").toInt(), bought);
         QCOMPARE(first.value("ifPlatformActivities").toString(), platform);
+    }
+
+    // A promotion puts its product in a line of its own beside the line at the catalogue price, and
+    // more of it than the account's quota leaves is refused at the add, as the order would be; the
+    // cart then orders as it stands.
+    void promotionLineIsItsOwn() {
+        Clock::setNow(QDateTime::fromString("2026-06-01 10:00:00", kFormat));
+        Mall m;
+        const DemoMallOrders::Book orders = m.attachCheckout();
+        const auto add = [&m](const QString& product, const QString& sku, const QString& activity) {
+            return m.post("shoppingCarts/increment",
+                          {{"userId", "10001"},
+                           {"villageId", "101"},
+                           {"productId", product},
+                           {"productName", ""},
+                           {"productQuantity", 1},
+                           {"specificationsCode", sku},
+                           {"activitiesId", activity},
+                           {"shoppingCartId", ""}},
+                          {}, true);
+        };
+        // The lines of a product: "<quantity>@<price>" for each, the promotion's price where it has one.
+        const auto linesOf = [&m](const QString& product) {
+            QStringList lines;
+            for (const QVariant& each : m.cart("10001", "101")) {
+                const QVariantMap line = each.toMap();
+                if (line.value("productId") != product) continue;
+                const bool promoted = line.value("isActivities") == QLatin1String("Y");
+                lines << QStringLiteral("%1@%2")
+                             .arg(line.value("productQuantity").toInt())
+                             .arg(line.value(promoted ? "activitiesPrice" : "productPrice").toInt());
+            }
+            lines.sort();
+            return lines;
+        };
+
+        // demo's quota of the apple group buy is used up: refused, and the apples' lines (2.5 kg
+        // and 5 kg) stay as they were.
+        const QVariantMap used = add("p1001", "p1001-1", "tg1013");
+        QCOMPARE(used.value("code").toInt(), DemoMallCarts::kRefusedCode);
+        QCOMPARE(used.value("msg").toString(), DemoMallCheckout::kQuotaUsed);
+        QCOMPARE(linesOf("p1001"), (QStringList{"1@2390", "2@1290"}));
+
+        // Kiwis: one at the catalogue price, then two of the group buy (2 per account).
+        QCOMPARE(add("p1011", "p1011-1", "").value("code").toInt(), 200);
+        QCOMPARE(add("p1011", "p1011-1", "tg1011").value("code").toInt(), 200);
+        QCOMPARE(add("p1011", "p1011-1", "tg1011").value("code").toInt(), 200);
+        QCOMPARE(linesOf("p1011"), (QStringList{"1@2290", "2@1990"}));
+        const QVariantMap over = add("p1011", "p1011-1", "tg1011");
+        QCOMPARE(over.value("msg").toString(), DemoMallCheckout::quotaLeft(2, 2));
+        QCOMPARE(add("p1011", "p1011-1", "").value("code").toInt(), 200);
+        QCOMPARE(linesOf("p1011"), (QStringList{"2@1990", "2@2290"}));
+
+        // The oranges' line of an activity the data gave the cart is that line still.
+        QCOMPARE(add("p1002", "p1002-1", "a2001").value("code").toInt(), 200);
+        QCOMPARE(linesOf("p1002"), QStringList{"2@990"});
+
+        // The whole cart orders: each kiwi line at its own price.
+        const QVariantMap submitted =
+            m.post("orders/submit", DemoMallClient::cartOrder("10001", "101", "5001"), {}, true);
+        QCOMPARE(submitted.value("code").toInt(), 200);
+        QStringList kiwis;
+        for (const QVariant& item : orders->value("10001")
+                                        .toMap()
+                                        .value("product")
+                                        .toList()
+                                        .first()
+                                        .toMap()
+                                        .value("arrAPPProductOrderItem")
+                                        .toList())
+            if (item.toMap().value("productId") == "p1011")
+                kiwis << QStringLiteral("%1@%2")
+                             .arg(item.toMap().value("productNum").toInt())
+                             .arg(item.toMap().value("amount").toInt());
+        kiwis.sort();
+        QCOMPARE(kiwis, (QStringList{"2@1990", "2@2290"}));
+        Clock::reset();
     }
 };
 

@@ -20,6 +20,18 @@ inline QVariantMap data(const QVariantMap& envelope) {
     return envelope.value("data").toMap();
 }
 
+// The mall lines of a "shoppingCarts" reply envelope.
+inline QVariantList cartLines(const QVariantMap& envelope) {
+    return data(envelope).value("ebusiness").toMap().value("cartlist").toList();
+}
+
+// The "orders/submit" body that orders the account's chosen cart lines in the village to the
+// address, without coupon.
+inline QVariantMap cartOrder(const QString& userId, const QString& vid, const QString& addressId) {
+    return {{"userId", userId}, {"villageId", vid}, {"remark", ""}, {"deliveryAddressId", addressId},
+            {"cardId", ""},     {"isWallet", "0"}};
+}
+
 // A form POST (or JSON with `json`) below the server's "/api", with the token cookie when one is
 // given; the reply's envelope (empty when none came within 5 s).
 inline QVariantMap post(QNetworkAccessManager& network, const EnvelopeServerSim& server, const QString& path,
@@ -65,6 +77,11 @@ struct Mall {
             });
         mall->attachCheckout(orders, DemoMallAddresses::serveBook(mall));
         return orders;
+    }
+    // The account's mall cart lines in the village.
+    QVariantList cart(const QString& userId, const QString& vid) {
+        return cartLines(
+            post(QStringLiteral("shoppingCarts"), {{"userId", userId}, {"villageId", vid}}, {}, true));
     }
     QVariantMap adverts(const QString& vid) {
         return post(QStringLiteral("advertisements"),

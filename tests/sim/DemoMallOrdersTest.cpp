@@ -194,7 +194,7 @@ private Q_SLOTS:
         const QVariantMap milk = items.at(1).toMap();
         QCOMPARE(milk.value("orderItemId").toString(), QStringLiteral("2026111401201-2"));
         QCOMPARE(milk.value("productId").toString(), QStringLiteral("p1003"));
-        QCOMPARE(milk.value("amount").toInt(), 2 * 1580);
+        QCOMPARE(milk.value("amount").toInt(), 1580); // the unit price, as every order item keeps it
         QCOMPARE(twoItems.value("orderType").toString(), QStringLiteral("01"));
 
         const auto review = [&o](const QString& item, const QString& grade) {

@@ -104,7 +104,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("orderId");
         QTest::addColumn<QString>("amount");
         QTest::newRow("alipay, product") << "alipay" << true << kUnpaidProduct << "12.90";
-        QTest::newRow("alipay, service") << "alipay" << false << QStringLiteral("6002") << "124.00";
+        QTest::newRow("alipay, service") << "alipay" << false << QStringLiteral("6002") << "219.00";
         QTest::newRow("wechat, product") << "wechat" << true << kUnpaidProduct << "";
         QTest::newRow("wechat, service") << "wechat" << false << kUnpaidService << "";
     }
@@ -230,6 +230,75 @@ private Q_SLOTS:
         QVariantMap envelope;
         p.sign(channel, product, orderId, &envelope);
         QCOMPARE(envelope.value("msg").toString(), DemoMallPayments::kNotPayable);
+    }
+
+    // A refund goes back through the channel that paid the order; an order that a voucher paid in
+    // full refunds nothing, to no channel.
+    void refundGoesBackWhereThePaymentCameFrom_data() {
+        QTest::addColumn<QString>("channel");
+        QTest::addColumn<bool>("product");
+        QTest::newRow("product, alipay") << "alipay" << true;
+        QTest::newRow("product, wechat") << "wechat" << true;
+        QTest::newRow("service, alipay") << "alipay" << false;
+        QTest::newRow("service, wechat") << "wechat" << false;
+        QTest::newRow("product, voucher") << "" << true;
+    }
+    void refundGoesBackWhereThePaymentCameFrom() {
+        QFETCH(QString, channel);
+        QFETCH(bool, product);
+        Payments p;
+        QVERIFY(p.listening);
+        QString orderId = product ? kUnpaidProduct : kUnpaidService;
+        qint64 amount = product ? 1290 : 1500;
+        if (channel.isEmpty()) {
+            const QVariantMap submitted =
+                p.m.post("orders/submit",
+                         {{"userId", "10001"},
+                          {"villageId", "102"},
+                          {"remark", ""},
+                          {"deliveryAddressId", "5003"},
+                          {"cardId", "8103"},
+                          {"isWallet", "0"},
+                          {"products", QVariantList{QVariantMap{{"productId", "p1005"},
+                                                                {"activitiesId", ""},
+                                                                {"productSpecificationsCode", "p1005-1"},
+                                                                {"quantity", "1"}}}}},
+                         {}, true);
+            orderId = submitted.value("data").toMap().value("orderId").toString();
+            amount = 0;
+        } else {
+            const QVariantMap data = p.sign(channel, product, orderId);
+            if (channel == QLatin1String("alipay"))
+                QCOMPARE(Payments::payAlipay(product
+                                                 ? data.value("sign2").toMap().value("payOrderUrl").toString()
+                                                 : data.value("sign").toString()),
+                         QStringLiteral("9000"));
+            else
+                QCOMPARE(p.payWeChat(product ? data.value("result").toMap() : data), 0);
+        }
+        QCOMPARE(p.state(orderId, product), product ? QStringLiteral("A") : QStringLiteral("1"));
+
+        QVariantMap record;
+        if (product) {
+            QCOMPARE(p.m.post("common/order/o2o/refund", {{"orderId", orderId}, {"remark", ""}})
+                         .value("code")
+                         .toInt(),
+                     200);
+            record = p.m.post("common/order/view/refund", {{"orderId", orderId}})
+                         .value("data")
+                         .toList()
+                         .value(0)
+                         .toMap();
+            QCOMPARE(record.value("actualAmount").toLongLong(), amount);
+        } else {
+            QCOMPARE(p.m.post("ci/service/refund/apply", {{"orderId", orderId}, {"buyerMsg", ""}})
+                         .value("code")
+                         .toInt(),
+                     200);
+            record = p.m.post("ci/service/refund/view", {{"orderId", orderId}}).value("data").toMap();
+            QCOMPARE(record.value("refundAmount").toLongLong(), amount);
+        }
+        QCOMPARE(record.value("payChannel").toString(), channel);
     }
 
     // Payments the mall did not sign as they come are refused and pay nothing.

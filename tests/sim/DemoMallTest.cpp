@@ -2,6 +2,7 @@
 #include "DemoEstateClient.h"
 #include "DemoMallClient.h"
 #include "platform/foundation/Clock.h"
+#include "platform/net/HttpClient.h"
 #include "sim/http/SimHttpServer.h"
 #include "sim/mall/DemoMallServer.h"
 #include "support/SimFixture.h"
@@ -477,14 +478,7 @@ private Q_SLOTS:
                           {}, true);
         };
         const auto line = [&m](const QString& sku) {
-            for (const QVariant& each :
-                 m.post("shoppingCarts", {{"userId", "10001"}, {"villageId", "101"}}, {}, true)
-                     .value("data")
-                     .toMap()
-                     .value("ebusiness")
-                     .toMap()
-                     .value("cartlist")
-                     .toList())
+            for (const QVariant& each : m.cart("10001", "101"))
                 if (each.toMap().value("specificationsCode").toString() == sku) return each.toMap();
             return QVariantMap();
         };
@@ -510,6 +504,58 @@ private Q_SLOTS:
         QVERIFY(line("p1001-1g").isEmpty());
         QCOMPARE(add("99999", "p1001-1", "1").value("code").toInt(), DemoMallServer::kUnknownUserCode);
         QCOMPARE(add("10001", "zzz", "1").value("msg").toString(), DemoMallCarts::kNoSuchProduct);
+    }
+
+    // A cart change whose answer is lost after the server made it: the change stands, as the
+    // cart then reads it.
+    void cartChangeWithItsAnswerLost_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariantMap>("fields");
+        QTest::addColumn<int>("quantity"); // of demo's line c1 (p1001-1) afterwards; 0: gone
+        QTest::newRow("add") << "shoppingCarts/increment"
+                             << QVariantMap{{"userId", "10001"},      {"villageId", "101"},
+                                            {"productId", "p1001"},   {"specificationsCode", "p1001-1"},
+                                            {"productQuantity", "1"}, {"activitiesId", ""}}
+                             << 3;
+        QTest::newRow("quantity") << "shoppingCarts/total"
+                                  << QVariantMap{{"userId", "10001"},
+                                                 {"shoppingCartId", "c1"},
+                                                 {"productQuantity", 5}}
+                                  << 5;
+        QTest::newRow("remove") << "shoppingCart/delShoppingCart" << QVariantMap{{"shoppingCartId", "c1"}}
+                                << 0;
+    }
+    void cartChangeWithItsAnswerLost() {
+        QFETCH(QString, path);
+        QFETCH(QVariantMap, fields);
+        QFETCH(int, quantity);
+        Mall m;
+        m.mall->setAfterHandling(m.mall->fullPath(path), SimResponse::Mode::Drop, 0, 1);
+        // Sent as the app sends it, once: the app's JSON client.
+        HttpClient client(m.mall->origin());
+        client.setRequestFormat(HttpClient::RequestFormat::Json);
+        const auto send = [&client, &m, &path, &fields] {
+            bool done = false;
+            HttpError error;
+            QVariant reply;
+            client.POST(m.mall->fullPath(path), fields,
+                        [&](const QVariant& answer, const HttpError& failure) {
+                            reply = answer;
+                            error = failure;
+                            done = true;
+                        });
+            [[maybe_unused]] const bool came = QTest::qWaitFor([&done] { return done; }, 5000);
+            return std::pair{reply.toMap(), error.isError()};
+        };
+        QCOMPARE(send().second, true);
+        QCOMPARE(m.mall->requestsTo(path).size(), 1);
+        int found = 0;
+        for (const QVariant& line : m.cart("10001", "101"))
+            if (line.toMap().value("shoppingCartId") == "c1")
+                found = line.toMap().value("productQuantity").toInt();
+        QCOMPARE(found, quantity);
+        // Only that one answer was lost: the next request is answered.
+        QVERIFY(send().first.contains("code"));
     }
 
     // The cart page's view of the carts: demo's merchants and mall lines in 栖木花园, guest's empty

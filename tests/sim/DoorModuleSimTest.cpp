@@ -4,7 +4,6 @@
 #include "support/TestSupport.h"
 
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -14,13 +13,17 @@ namespace {
 const QByteArray kProbe = QByteArray::fromHex("00 07 62 C1 40 E2 01 00 00"); // user 123456
 const QByteArray kOpen258 = QByteArray::fromHex("00 0E C6 C5 40 E2 01 00 00 00 01 02 40 E2 01 00");
 
-// Everything the module sends until it closes or goes quiet for `quietMs` (the module runs on
-// this thread: the wait runs the event loop).
-QByteArray answerOf(QTcpSocket& socket, int quietMs = 300) {
+// What the module has sent on the socket, read until `size` bytes came or the module closed the
+// connection (the module runs on this thread: the wait runs the event loop; 5 s at most). Bytes
+// beyond a whole answer that came with it show in what it gives.
+QByteArray answerOf(QTcpSocket& socket, qsizetype size) {
     QByteArray all = socket.readAll();
-    QSignalSpy arrived(&socket, &QTcpSocket::readyRead);
-    while (socket.state() == QAbstractSocket::ConnectedState && arrived.wait(quietMs))
-        all += socket.readAll();
+    [[maybe_unused]] const bool done = QTest::qWaitFor(
+        [&] {
+            all += socket.readAll();
+            return all.size() >= size || socket.state() != QAbstractSocket::ConnectedState;
+        },
+        5000);
     return all + socket.readAll();
 }
 } // namespace
@@ -52,9 +55,12 @@ private Q_SLOTS:
         open->write(kOpen258.mid(5));
         QVERIFY(module.waitForFrames(3));
 
-        QCOMPARE(answerOf(*probe), QByteArray::fromHex("00 0A 71 D1 40 E2 01 00 00 00 01 02"));
-        QCOMPARE(answerOf(*open), QByteArray::fromHex("00 07 67 C5 40 E2 01 00 01"));
-        QCOMPARE(answerOf(*wrong), QByteArray());
+        QCOMPARE(answerOf(*probe, 12), QByteArray::fromHex("00 0A 71 D1 40 E2 01 00 00 00 01 02"));
+        QCOMPARE(answerOf(*open, 9), QByteArray::fromHex("00 07 67 C5 40 E2 01 00 01"));
+        // The wrong frame came before the open request's last bytes, so an answer to it would
+        // have come before the open request's.
+        QCOMPARE(answerOf(*wrong, 0), QByteArray());
+        QCOMPARE(wrong->state(), QAbstractSocket::ConnectedState);
         int checked = 0;
         for (const DoorModuleSim::Frame& frame : module.frames()) {
             QCOMPARE(frame.userId, 123456u);
@@ -89,9 +95,10 @@ private Q_SLOTS:
         auto socket = connectTo(EndpointTable::port(EndpointTable::Port::DoorModule));
         QVERIFY(socket);
         socket->write(kProbe);
-        const QByteArray answer = answerOf(*socket, 2000);
+        // Serving: the whole answer; else nothing until the module closes the connection.
+        const QByteArray answer = answerOf(*socket, 12);
         QCOMPARE(answer, serving ? QByteArray::fromHex("00 0A 78 D1 40 E2 01 00 00 00 23 29") : QByteArray());
-        if (!serving) QTRY_COMPARE(socket->state(), QAbstractSocket::UnconnectedState);
+        if (!serving) QCOMPARE(socket->state(), QAbstractSocket::UnconnectedState);
     }
 };
 

@@ -15,15 +15,23 @@ namespace {
 const QByteArray kCommand = R"({"MT":"HDD","UI":"00000000000000012301","DI":"5","HN":"2"})";
 constexpr double kRate = 10;
 
-// What arrives until the other end closes or stays quiet for `quietMs`, in the pieces it came in.
-QList<QByteArray> piecesOf(QTcpSocket& socket, int quietMs = 400) {
-    QList<QByteArray> pieces;
-    QSignalSpy arrived(&socket, &QTcpSocket::readyRead);
-    while (socket.state() == QAbstractSocket::ConnectedState && arrived.wait(quietMs))
-        pieces << socket.readAll();
-    if (socket.bytesAvailable() > 0) pieces << socket.readAll();
-    return pieces;
-}
+// What arrives on a socket, in the pieces it came in.
+class Pieces {
+public:
+    explicit Pieces(QTcpSocket& socket) {
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this, &socket] {
+            m_pieces << socket.readAll();
+            m_size += m_pieces.last().size();
+        });
+    }
+    QList<QByteArray> list() const { return m_pieces; }
+    QByteArray joined() const { return m_pieces.join(); }
+    qint64 size() const { return m_size; }
+
+private:
+    QList<QByteArray> m_pieces;
+    qint64 m_size = 0;
+};
 
 // Reads MQTT packets from a socket.
 MqttPacket nextPacket(QTcpSocket& socket, QByteArray& buffer) {
@@ -58,9 +66,13 @@ private Q_SLOTS:
     void recordsCommandsByteForByte() {
         GatewayCommandSim gateway;
         QVERIFY(gateway.listen());
+        gateway.script().setAnswer("HDD", GatewayAnswer::reply("HDD", "200"));
+        gateway.script().setAnswer("DSD", GatewayAnswer::reply("DSD", "200"));
         auto first = connectTo(gateway.port());
         auto second = connectTo(gateway.port());
         QVERIFY(first && second);
+        const Pieces firstAnswer(*first);
+        const Pieces secondAnswer(*second);
         first->write(kCommand.left(10));
         first->flush();
         second->write(R"({"MT":"DSD","DI":"5" })");
@@ -68,8 +80,26 @@ private Q_SLOTS:
         first->write(kCommand.mid(10));
         QVERIFY(gateway.waitForCommands(2));
         QCOMPARE(gateway.commands(), (QList<QByteArray>{R"({"MT":"DSD","DI":"5" })", kCommand}));
-        QCOMPARE(piecesOf(*first).join(), QByteArray(R"({"MT":"HDD","RS":"200"})"));
-        QCOMPARE(piecesOf(*second).join(), QByteArray(R"({"MT":"DSD","RS":"200"})"));
+        QTRY_COMPARE(gateway.answersDone(), 2);
+        QTRY_COMPARE(firstAnswer.size() + secondAnswer.size(), gateway.bytesAnswered());
+        QCOMPARE(firstAnswer.joined(), QByteArray(R"({"MT":"HDD","RS":"200"})"));
+        QCOMPARE(secondAnswer.joined(), QByteArray(R"({"MT":"DSD","RS":"200"})"));
+    }
+
+    // A command that nothing scripted gets no answer, as a gateway that does not know it gives
+    // none; the connection stays open.
+    void unscriptedCommandsAreUnanswered() {
+        GatewayCommandSim gateway;
+        QVERIFY(gateway.listen());
+        auto socket = connectTo(gateway.port());
+        QVERIFY(socket);
+        const Pieces answer(*socket);
+        socket->write(kCommand);
+        QVERIFY(gateway.waitForCommands(1));
+        QTRY_COMPARE(gateway.answersDone(), 1);
+        QCOMPARE(gateway.bytesAnswered(), 0);
+        QCOMPARE(answer.size(), 0);
+        QCOMPARE(socket->state(), QAbstractSocket::ConnectedState);
     }
 
     void answers_data() {
@@ -100,12 +130,19 @@ private Q_SLOTS:
         gateway.script().setAnswer("HDD", answer);
         auto socket = connectTo(gateway.port());
         QVERIFY(socket);
+        const Pieces received(*socket);
         QElapsedTimer clock;
         clock.start();
         socket->write(kCommand);
-        QCOMPARE(piecesOf(*socket, Timer::answerMilliseconds(3.0)), pieces);
+        // The answer is wholly out and has wholly come: nothing more of it follows.
+        QTRY_COMPARE(gateway.answersDone(), 1);
         if (lateBy > 0) QVERIFY(clock.elapsed() >= Timer::answerMilliseconds(lateBy) - 5);
-        QCOMPARE(socket->state() != QAbstractSocket::ConnectedState, closed);
+        QTRY_COMPARE(received.size(), gateway.bytesAnswered());
+        QCOMPARE(received.list(), pieces);
+        if (closed)
+            QTRY_COMPARE(socket->state(), QAbstractSocket::UnconnectedState);
+        else
+            QCOMPARE(socket->state(), QAbstractSocket::ConnectedState);
     }
 
     // An endless answer: its start, then device after device, far beyond any real answer and

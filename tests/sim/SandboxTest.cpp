@@ -192,8 +192,8 @@ private Q_SLOTS:
         QVERIFY(!listener.hasPendingDatagrams());
     }
 
-    // Nothing of the sandbox fakes a success: a request that no demo server serves gets 404 and
-    // the log names it.
+    // Nothing of the sandbox fakes a success: a request that no demo server serves, or one of a
+    // path it serves by another method, gets 404 and the log names it.
     void unscriptedRequestsGet404_data() {
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("method");
@@ -205,12 +205,24 @@ private Q_SLOTS:
                                             << "/sh/ci/no/such/path";
         QTest::newRow("base, outside") << int(S::Base) << "GET"
                                        << "/nothing";
+        QTest::newRow("base, a reading by POST") << int(S::Base) << "POST"
+                                                 << "/ci/user/req/binds";
+        QTest::newRow("base, a change by GET") << int(S::Base) << "GET"
+                                               << "/ci/user/login";
+        QTest::newRow("base, the door by PUT") << int(S::Base) << "PUT"
+                                               << "/ci/user/opendoor/sub";
         QTest::newRow("advert") << int(S::Advert) << "POST"
                                 << "/ci/no/such/path";
         QTest::newRow("cloud") << int(S::Cloud) << "POST"
                                << "/no/such/path";
         QTest::newRow("mall api") << int(S::MallApi) << "POST"
                                   << "/api/no/such/path";
+        QTest::newRow("mall api, the cart by GET") << int(S::MallApi) << "GET"
+                                                   << "/api/shoppingCarts";
+        QTest::newRow("mall api, adverts by PUT") << int(S::MallApi) << "PUT"
+                                                  << "/api/advertisements";
+        QTest::newRow("mall api, an order's detail by GET") << int(S::MallApi) << "GET"
+                                                            << "/api/productOrders/id";
         QTest::newRow("mall rest") << int(S::MallRest) << "GET"
                                    << "/no/such/path";
         QTest::newRow("mall rest, an order's unknown action") << int(S::MallRest) << "GET"

@@ -6,7 +6,9 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 constexpr double kInterval = 2.0;
@@ -264,11 +266,19 @@ private Q_SLOTS:
         QCOMPARE(taps, 0);
     }
 
+    // The pending change is the banner's own: it goes with the banner and never runs on a dead one.
     void pendingChangeGoesWithTheBanner() {
         auto* banner = new CycleNotificationView;
         banner->resize(375, 36);
         banner->setTimerWithTimeInterval(kInterval, styledLabel(), notices({"A", "B"}), false, true);
-        delete banner; // its pending change must not run on a dead banner
+        QList<QPointer<QTimer>> pending;
+        for (QTimer* timer : banner->findChildren<QTimer*>())
+            if (timer->isActive()) pending << timer;
+        QVERIFY(!pending.isEmpty());
+        delete banner;
+        for (const QPointer<QTimer>& timer : std::as_const(pending))
+            QVERIFY(timer.isNull());
+        // Past the time it was due, nothing ran (a change on the dead banner would crash here).
         QObject waiter;
         bool later = false;
         Timer::after(2 * kInterval, &waiter, [&] { later = true; });

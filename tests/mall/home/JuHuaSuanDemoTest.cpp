@@ -23,8 +23,9 @@ class JuHuaSuanDemoTest final : public QObject {
     QPointer<LSHaoTuanCell> m_row;
 
     // demo in 栖木花园, 5 pieces in the cart, opens 商城 → 团购: 栖木花园's six group-buy products;
-    // m_row: the row of 红富士苹果, running with pieces left, scrolled to the top.
-    void openAppleRow() {
+    // m_row: the row of 徐香猕猴桃, running (for minutes after the start) with pieces left and
+    // demo's quota of it unused (demo's of 红富士苹果 is used up), scrolled to the top.
+    void openKiwiRow() {
         AccountTest::registerScenes();
         m_sandbox = std::make_unique<Sandbox>();
         QVERIFY(m_sandbox->start());
@@ -46,13 +47,13 @@ class JuHuaSuanDemoTest final : public QObject {
         auto* page = qobject_cast<LSJuHuaSuanController*>(m_stack->top());
 
         QTRY_COMPARE(page->dataArrForHaoTuan().size(), 6);
-        const QVariantMap apple = page->dataArrForHaoTuan().at(2).toMap();
-        QCOMPARE(apple.value("activitiesProductName").toString(), QStringLiteral("红富士苹果"));
-        QCOMPARE(apple.value("activitiesProductState").toString(), QStringLiteral("has_begun"));
-        page->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(2, 0), TableView::ScrollPosition::Top,
+        const QVariantMap kiwi = page->dataArrForHaoTuan().at(0).toMap();
+        QCOMPARE(kiwi.value("activitiesProductName").toString(), QStringLiteral("徐香猕猴桃"));
+        QCOMPARE(kiwi.value("activitiesProductState").toString(), QStringLiteral("has_begun"));
+        page->tableView()->scrollToRowAtIndexPath(IndexPath::forRow(0, 0), TableView::ScrollPosition::Top,
                                                   false);
         m_row =
-            qobject_cast<LSHaoTuanCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(2, 0)));
+            qobject_cast<LSHaoTuanCell*>(page->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
         QVERIFY(m_row);
         QVERIFY(m_row->shoppingCarBtn()->isEnabled());
     }
@@ -68,7 +69,7 @@ private Q_SLOTS:
     }
 
     void aRunningProductGoesIntoTheCart() {
-        openAppleRow();
+        openKiwiRow();
         if (QTest::currentTestFailed()) return;
         AccountTest::tap(m_row->shoppingCarBtn());
         QTRY_COMPARE(LSCartCount::stored(), qlonglong(6));
@@ -78,7 +79,7 @@ private Q_SLOTS:
     // add's reply is in.
     void aDoubleTapAddsOnce() {
         const TestSupport::IndicatorAsInTheApp indicator;
-        openAppleRow();
+        openKiwiRow();
         if (QTest::currentTestFailed()) return;
         QVERIFY(TestSupport::waitUntilStill(m_row));
         auto* mall = static_cast<DemoMallServer*>(m_sandbox->server(EndpointTable::Server::MallApi));
