@@ -39,6 +39,21 @@ template <class Page> Page* shownPage(NavigationController* nav) {
     return page && page->appearanceState() == ViewController::AppearanceState::Appeared ? page : nullptr;
 }
 
+// From the login page on top of `navi`: the registration page, with the number no account has,
+// its SMS code asked for and typed, and the password "secret88"; `page` stays null when it fails.
+void fillRegistration(NavigationController* navi, PVRegPhoneVC*& page) {
+    tapInWindow(button(navi->topViewController()->view(), QStringLiteral("regisBtn")));
+    QTRY_VERIFY(shownPage<PVRegPhoneVC>(navi));
+    PVRegPhoneVC* shown = shownPage<PVRegPhoneVC>(navi);
+    type(field(shown->view(), QStringLiteral("phoneTfd")), kFreePhone);
+    tapInWindow(button(shown->view(), QStringLiteral("sendMsgBtn")));
+    QTRY_VERIFY(shown->sessionId().isValid());
+    type(field(shown->view(), QStringLiteral("verifyCodeTfd")), kDemoSmsCode);
+    type(field(shown->view(), QStringLiteral("pwdTfd")), QStringLiteral("secret88"));
+    QTRY_VERIFY(!ProgressHUD::isVisible());
+    page = shown;
+}
+
 // Logs the demo account in through the app's UserAPI, as the login page stores it.
 void logInDemo(const QString& phone) {
     QCOMPARE(DemoEstateClient::logIn(phone, QStringLiteral("123456")).code(), 200);
@@ -84,15 +99,9 @@ private Q_SLOTS:
         auto* navi = qobject_cast<NavigationController*>(tabs->presentedViewController());
         QVERIFY(navi);
         QTRY_VERIFY(shownPage<PVNewLoginVC>(navi));
-        tapInWindow(button(navi->topViewController()->view(), QStringLiteral("regisBtn")));
-        QTRY_VERIFY(shownPage<PVRegPhoneVC>(navi));
-        PVRegPhoneVC* page = shownPage<PVRegPhoneVC>(navi);
-        type(field(page->view(), QStringLiteral("phoneTfd")), kFreePhone);
-        tapInWindow(button(page->view(), QStringLiteral("sendMsgBtn")));
-        QTRY_VERIFY(page->sessionId().isValid());
-        type(field(page->view(), QStringLiteral("verifyCodeTfd")), kDemoSmsCode);
-        type(field(page->view(), QStringLiteral("pwdTfd")), QStringLiteral("secret88"));
-        QTRY_VERIFY(!ProgressHUD::isVisible());
+        PVRegPhoneVC* page = nullptr;
+        fillRegistration(navi, page);
+        QVERIFY(page);
         tapInWindow(button(page->view(), QStringLiteral("regisAndLogBtn")));
 
         QTRY_VERIFY_WITH_TIMEOUT(!tabs->presentedViewController(), 5000);
@@ -127,15 +136,9 @@ private Q_SLOTS:
         QFETCH(bool, cancelled);
         const auto mode = SimResponse::Mode(firstAnswer);
         LoginPages login;
-        tapInWindow(login.control(QStringLiteral("regisBtn")));
-        QTRY_VERIFY(shownPage<PVRegPhoneVC>(login.navi));
-        PVRegPhoneVC* page = shownPage<PVRegPhoneVC>(login.navi);
-        type(field(page->view(), QStringLiteral("phoneTfd")), kFreePhone);
-        tapInWindow(button(page->view(), QStringLiteral("sendMsgBtn")));
-        QTRY_VERIFY(page->sessionId().isValid());
-        type(field(page->view(), QStringLiteral("verifyCodeTfd")), kDemoSmsCode);
-        type(field(page->view(), QStringLiteral("pwdTfd")), QStringLiteral("secret88"));
-        QTRY_VERIFY(!ProgressHUD::isVisible());
+        PVRegPhoneVC* page = nullptr;
+        fillRegistration(login.navi, page);
+        QVERIFY(page);
 
         const QString path = QStringLiteral("/ci/user/register");
         if (mode != SimResponse::Mode::Normal) estate().setAfterHandling(path, mode, 0, 1);

@@ -46,6 +46,22 @@ QString shortcutState(const PVNewSmartHomeFirstPageVC* page, const QString& id) 
         if (entry.toMap().value("DI").toString() == id) return entry.toMap().value("DS").toString();
     return QStringLiteral("(none)");
 }
+// Taps 智能家居 and waits until the tab shows its home page with the five rooms of 101室: the page,
+// or nullptr when it does not come (or the page as it is when the rooms do not).
+PVNewSmartHomeFirstPageVC* openHomePage(PVAppDelegate* delegate) {
+    ShellTest::tapInWindow(
+        Tag::find(delegate->tabbarVC()->tabbarView(), LSTabBarViewController::kSmartHomeTag));
+    PVNewSmartHomeFirstPageVC* page = nullptr;
+    // Told by what it returns: the caller checks the page and its rooms.
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            page = qobject_cast<PVNewSmartHomeFirstPageVC*>(
+                selectedNav(delegate) ? selectedNav(delegate)->topViewController() : nullptr);
+            return page && page->roomArrMsg().size() == 5;
+        },
+        15000));
+    return page;
+}
 } // namespace
 
 // End to end against the sandbox: demo logs in, opens the smart-home tab and sees the rooms and
@@ -99,15 +115,9 @@ private Q_SLOTS:
         if (atHome)
             QTRY_COMPARE_WITH_TIMEOUT(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size(), 1, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
-        ShellTest::tapInWindow(
-            Tag::find(delegate->tabbarVC()->tabbarView(), LSTabBarViewController::kSmartHomeTag));
-        PVNewSmartHomeFirstPageVC* page = nullptr;
-
-        QTRY_VERIFY_WITH_TIMEOUT(
-            page = qobject_cast<PVNewSmartHomeFirstPageVC*>(
-                selectedNav(delegate) ? selectedNav(delegate)->topViewController() : nullptr),
-            5000);
-        QTRY_COMPARE_WITH_TIMEOUT(page->roomArrMsg().size(), 5, 10000);
+        PVNewSmartHomeFirstPageVC* page = openHomePage(delegate);
+        QVERIFY(page);
+        QCOMPARE(page->roomArrMsg().size(), 5);
         QCOMPARE(page->networkStateLblOutlet()->text(), linkText);
         QCOMPARE(page->customTitleView()->titleLabel()->text(), QStringLiteral("栖木花园"));
         QCOMPARE(texts(page->roomCollectionViewOutlet()),
@@ -156,14 +166,9 @@ private Q_SLOTS:
                                   10000);
         QTRY_VERIFY_WITH_TIMEOUT(delegate->bConnected(), 10000);
         QTRY_VERIFY(!delegate->launchImaView());
-        ShellTest::tapInWindow(
-            Tag::find(delegate->tabbarVC()->tabbarView(), LSTabBarViewController::kSmartHomeTag));
-        PVNewSmartHomeFirstPageVC* page = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            page = qobject_cast<PVNewSmartHomeFirstPageVC*>(
-                selectedNav(delegate) ? selectedNav(delegate)->topViewController() : nullptr),
-            5000);
-        QTRY_COMPARE_WITH_TIMEOUT(page->roomArrMsg().size(), 5, 10000);
+        PVNewSmartHomeFirstPageVC* page = openHomePage(delegate);
+        QVERIFY(page);
+        QCOMPARE(page->roomArrMsg().size(), 5);
         QCOMPARE(page->networkStateLblOutlet()->text(), PVNewSmartHomeFirstPageVC::kInternetOnline);
     }
 
