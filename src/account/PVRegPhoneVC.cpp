@@ -11,6 +11,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpError.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/KeyboardManager.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -29,6 +30,7 @@
 #include "ui/PVValidatieTool.h"
 #include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
+#include "ui/UIAlertTool.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -308,12 +310,38 @@ void PVRegPhoneVC::registerAccount() {
     RequestIndicator::show(
         UserAPI::registerUserWith(userNameAt(millisecondsNow()), EntityClass::md5HexDigest(m_pwdTfd->text()),
                                   phone, m_verifyCodeTfd->text(), m_sessionId, m_sexStr, deviceId,
-                                  [self, answer](const QVariant& reply, const HttpError& error) {
-                                      answer(reply, error);
+                                  [self, answer, phone](const QVariant& reply, const HttpError& error) {
+                                      if (!self || !self->toldAccountExists(phone, reply, error))
+                                          answer(reply, error);
                                       // Registered, the page is closing: the button stays off.
                                       if (self && !self->m_registered)
                                           self->m_regisAndLogBtn->setEnabled(true);
                                   }));
+}
+
+bool PVRegPhoneVC::toldAccountExists(const QString& phone, const QVariant& reply, const HttpError& error) {
+    if (error.isError()) {
+        // The server may have made the account all the same.
+        m_unansweredPhone = phone;
+        return false;
+    }
+    if (phone != m_unansweredPhone || ReplyEnvelope::code(reply) == ReplyEnvelope::Success ||
+        ReplyEnvelope::message(reply) != kPhoneTakenText)
+        return false;
+    ProgressHUD::dismiss();
+    const QPointer<PVRegPhoneVC> self(this);
+    UIAlertTool::shared()->showAlertView(
+        this, AccountSupport::kAlertTitle, kAccountExistsText, QStringLiteral("取消"), kToLoginTitle,
+        [self, phone] {
+            // The login page, the root, shows the phone as the account.
+            UserDefaults* defaults = UserDefaults::standardUserDefaults();
+            defaults->setObject(phone, UserDefaultsKeys::UserName);
+            defaults->synchronize();
+            if (self && self->navigationController())
+                self->navigationController()->popToRootViewControllerAnimated(true);
+        },
+        {});
+    return true;
 }
 
 void PVRegPhoneVC::registered(const QVariantMap& envelope, const QString& deviceId) {

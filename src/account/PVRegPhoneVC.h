@@ -8,6 +8,7 @@
 #include <QVariant>
 
 class FormBox;
+class HttpError;
 class QLineEdit;
 class QPushButton;
 class ScrollView;
@@ -28,6 +29,11 @@ class SmsCountdown;
 // the binding flow ("RegistOK"). Unlike a login it stores no "userPhone", chooses no current house,
 // posts no "MQTTReLogin" and writes no contacts.
 //
+// A registration whose answer never came (cancelled while it waited, or lost) may have created the
+// account all the same. When a later try with that phone is refused as already registered, the
+// page says that the account exists and offers the login: "去登录" goes back to the login page with
+// the phone as its account.
+//
 // The code's countdown belongs to the page: it runs on while the agreement page covers it, and it
 // goes with the page.
 //
@@ -41,6 +47,11 @@ public:
     // usable again at once.
     static inline const QString kCodeAlreadySentText =
         QStringLiteral("手机端验证码已发出，5分钟内将不重复发送，谢谢");
+    // The server's refusal of a phone that has an account.
+    static inline const QString kPhoneTakenText = QStringLiteral("该手机号已注册");
+    static inline const QString kAccountExistsText =
+        QStringLiteral("该手机号的账号已经存在，刚才的注册可能已经成功，请直接登录");
+    static inline const QString kToLoginTitle = QStringLiteral("去登录");
     static inline const QString kAgreedImage = QStringLiteral("loginAndRegister_agree");
     static inline const QString kNotAgreedImage = QStringLiteral("loginAndRegister_disagree");
     static inline const QString kChosenSexImage = QStringLiteral("loginAndRegister_sexBtn1");
@@ -87,6 +98,9 @@ private:
     void registerAccount();
     void codeSent(const QVariantMap& envelope);
     void registered(const QVariantMap& envelope, const QString& deviceId);
+    // After a registration of `phone` whose answer never came, a refusal of `phone` as already
+    // registered: the account exists; true when it was told so.
+    bool toldAccountExists(const QString& phone, const QVariant& reply, const HttpError& error);
 
     QString m_sexStr = QStringLiteral("0");
     QVariant m_sessionId;
@@ -106,4 +120,5 @@ private:
     QPointer<QPushButton> m_protocolBtn;
     QPointer<QPushButton> m_regisAndLogBtn;
     bool m_registered = false; // a registration succeeded: the page is closing
+    QString m_unansweredPhone; // of the last registration whose answer never came
 };

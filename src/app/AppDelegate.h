@@ -179,8 +179,9 @@ public:
     void scanSerViceAp(const QVariant& argument = {});
     // The MQTT link (AppDelegateMqtt.cpp). MQTTLoginServer connects the link for the current
     // house and user (nothing without a bound house); initWithHouseID connects the client of
-    // "<user name>@<house key>": a new one, the same one again for the same house, or, once the
-    // connect under way has ended, a new one in place of another house's.
+    // "<user name>@<house key>": a new one, the same one again for the same user and house, or,
+    // once the connect under way has ended, a new one in place of another house's or another
+    // account's.
     void MQTTLoginServer() override;
     void initWithHouseID(const QString& userName, const QString& houseKey);
     // Publishes on the client id, or keeps the text pending and connects; the pending text goes

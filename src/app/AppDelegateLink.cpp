@@ -37,7 +37,10 @@ void AppDelegate::scanSerViceAp(const QVariant& argument) {
                                                   QStringLiteral("noNetwork"));
     } else if (net == QLatin1String("3G") || net == QLatin1String("wifi")) {
         const bool onWifi = net == QLatin1String("wifi");
-        if (PVSHAPHelper::apExists() == QLatin1String("0")) {
+        // Not known to have a gateway: the cloud says. A flag that holds nothing yet (the first
+        // launch after an update, before the launch writes "0") is not known either: without the
+        // query nothing would write "1" for the link that comes up.
+        if (PVSHAPHelper::apExists() != QLatin1String("1")) {
             queryCloudForGateway(onWifi);
         } else {
             setServerOrWifi(kLinkServer);

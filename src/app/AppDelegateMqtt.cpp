@@ -46,11 +46,12 @@ void AppDelegate::initWithHouseID(const QString& userName, const QString& houseK
         client = makeMqttClient(m_clientID);
         m_initMqttFlag.store(true);
         client->connectToHost(host, connectHandler(client, false));
-    } else if (client->clientID().contains(houseKey)) {
+    } else if (client->clientID() == m_clientID) {
         m_initMqttFlag.store(true);
         client->connectToHost(host, connectHandler(client, true));
     } else if (!m_initMqttFlag.load()) {
-        // Another house's client goes; its messages no longer reach the pages.
+        // Another house's or another account's client goes (the broker knows the sender by its
+        // client id); its messages no longer reach the pages.
         const QPointer<AppDelegate> self(this);
         const QPointer<MQTTClient> old(client);
         client->setMessageHandler({});
@@ -65,7 +66,7 @@ void AppDelegate::initWithHouseID(const QString& userName, const QString& houseK
         client = makeMqttClient(m_clientID);
         client->connectToHost(host, connectHandler(client, false));
     }
-    // Otherwise a connect is under way (for another house): nothing new starts.
+    // Otherwise a connect is under way (for another identity): nothing new starts.
     client->setDisconnectionHandler([this](int) { m_bConnected.store(false); });
     client->setMessageHandler([this](const MQTTMessage& message) {
         // The user cancelled the wait: the message is dropped.

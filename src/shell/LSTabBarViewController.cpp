@@ -40,9 +40,26 @@ LSTabBarViewController* LSTabBarViewController::init(QObject* parent) {
 
 void LSTabBarViewController::viewDidLoad() {
     TabBarController::viewDidLoad();
-    NotificationCenter::defaultCenter()->addObserver(
-        this, NotificationNames::TabbarSeletedButton,
-        [this](const Notification& notification) { changeSeleted(notification); });
+    NotificationCenter* center = NotificationCenter::defaultCenter();
+    center->addObserver(this, NotificationNames::TabbarSeletedButton,
+                        [this](const Notification& notification) { changeSeleted(notification); });
+    m_pagesForUser = UserInfoHelper::share()->getUserId();
+    center->addObserver(this, NotificationNames::LoginOk, [this](const Notification&) { loggedIn(); });
+}
+
+void LSTabBarViewController::loggedIn() {
+    const QString user = UserInfoHelper::share()->getUserId();
+    if (user.isEmpty()) return;
+    if (!m_pagesForUser.isEmpty() && user != m_pagesForUser) {
+        // The hidden tabs first, so that no page of theirs shows on the way.
+        QList<ViewController*> stacks = viewControllers();
+        if (const qsizetype selected = stacks.indexOf(selectedViewController()); selected >= 0)
+            stacks.move(selected, stacks.size() - 1);
+        for (ViewController* tab : std::as_const(stacks))
+            if (auto* nav = qobject_cast<NavigationController*>(tab))
+                nav->popToRootViewControllerAnimated(false);
+    }
+    m_pagesForUser = user;
 }
 
 void LSTabBarViewController::viewWillAppear(bool animated) {

@@ -5,6 +5,7 @@
 #include "platform/ui/navigation/TabBarController.h"
 
 #include <QPointer>
+#include <QString>
 
 class QAbstractButton;
 struct Notification;
@@ -17,6 +18,10 @@ struct Notification;
 //
 // The bar is built once: on the first viewWillAppear (the storyboard's way), or at once for a
 // controller made with init().
+//
+// The pages on the tabs' stacks belong to the account they were opened for: when another account
+// logs in ("LoginOk" with another user id than the last one logged in), every tab goes back to its
+// root page, so the new account starts there and not on the former one's pages.
 class LSTabBarViewController : public TabBarController {
     Q_OBJECT
 public:
@@ -57,9 +62,12 @@ protected:
 
 private:
     void gateSmartHome(QAbstractButton* button);
+    // Observer of "LoginOk".
+    void loggedIn();
     LSTabbarButton* buttonWithTag(int tag) const;
     void setBadgeText(const QString& text);
 
     QPointer<LSTabbar> m_tabbarView;
     QPointer<LSTabbarButton> m_selectedButton;
+    QString m_pagesForUser; // the user id of the account last logged in; "" before any
 };

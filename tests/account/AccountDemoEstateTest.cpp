@@ -9,6 +9,7 @@
 #include "mall/home/MallHomeScenes.h"
 #include "platform/app/UIApplication.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/AlertController.h"
 #include "shell/LSTabBarViewController.h"
 #include "shell/LSTabbar.h"
 #include "shell/LSTabbarButton.h"
@@ -36,6 +37,21 @@ void type(QLineEdit* field, const QString& text) {
 template <class Page> Page* shownPage(NavigationController* nav) {
     auto* page = qobject_cast<Page*>(nav->topViewController());
     return page && page->appearanceState() == ViewController::AppearanceState::Appeared ? page : nullptr;
+}
+
+// From the login page on top of `navi`: the registration page, with the number no account has,
+// its SMS code asked for and typed, and the password "secret88"; `page` stays null when it fails.
+void fillRegistration(NavigationController* navi, PVRegPhoneVC*& page) {
+    tapInWindow(button(navi->topViewController()->view(), QStringLiteral("regisBtn")));
+    QTRY_VERIFY(shownPage<PVRegPhoneVC>(navi));
+    PVRegPhoneVC* shown = shownPage<PVRegPhoneVC>(navi);
+    type(field(shown->view(), QStringLiteral("phoneTfd")), kFreePhone);
+    tapInWindow(button(shown->view(), QStringLiteral("sendMsgBtn")));
+    QTRY_VERIFY(shown->sessionId().isValid());
+    type(field(shown->view(), QStringLiteral("verifyCodeTfd")), kDemoSmsCode);
+    type(field(shown->view(), QStringLiteral("pwdTfd")), QStringLiteral("secret88"));
+    QTRY_VERIFY(!ProgressHUD::isVisible());
+    page = shown;
 }
 
 // Logs the demo account in through the app's UserAPI, as the login page stores it.
@@ -83,15 +99,9 @@ private Q_SLOTS:
         auto* navi = qobject_cast<NavigationController*>(tabs->presentedViewController());
         QVERIFY(navi);
         QTRY_VERIFY(shownPage<PVNewLoginVC>(navi));
-        tapInWindow(button(navi->topViewController()->view(), QStringLiteral("regisBtn")));
-        QTRY_VERIFY(shownPage<PVRegPhoneVC>(navi));
-        PVRegPhoneVC* page = shownPage<PVRegPhoneVC>(navi);
-        type(field(page->view(), QStringLiteral("phoneTfd")), kFreePhone);
-        tapInWindow(button(page->view(), QStringLiteral("sendMsgBtn")));
-        QTRY_VERIFY(page->sessionId().isValid());
-        type(field(page->view(), QStringLiteral("verifyCodeTfd")), kDemoSmsCode);
-        type(field(page->view(), QStringLiteral("pwdTfd")), QStringLiteral("secret88"));
-        QTRY_VERIFY(!ProgressHUD::isVisible());
+        PVRegPhoneVC* page = nullptr;
+        fillRegistration(navi, page);
+        QVERIFY(page);
         tapInWindow(button(page->view(), QStringLiteral("regisAndLogBtn")));
 
         QTRY_VERIFY_WITH_TIMEOUT(!tabs->presentedViewController(), 5000);
@@ -108,6 +118,76 @@ private Q_SLOTS:
         QCOMPARE(estate().sessions().first().imei, imei);
         QCOMPARE(estate().requestsTo(QStringLiteral("user/register")).first().form.value("imei").toString(),
                  imei);
+    }
+
+    // A registration the resident cancelled while it waited, or whose answer was lost, made the
+    // account all the same. The second try is refused as already registered: the page says the
+    // account exists and "去登录" leads to the login page with the number, which logs in with the
+    // password just chosen. A refusal without a try before stays the server's message.
+    void accountMadeByAnUnansweredRegistration_data() {
+        QTest::addColumn<int>("firstAnswer"); // SimResponse::Mode of the first try's answer
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("cancelled while waiting") << int(SimResponse::Mode::Silent) << true;
+        QTest::newRow("answer lost") << int(SimResponse::Mode::Drop) << false;
+        QTest::newRow("answered") << int(SimResponse::Mode::Normal) << false;
+    }
+    void accountMadeByAnUnansweredRegistration() {
+        QFETCH(int, firstAnswer);
+        QFETCH(bool, cancelled);
+        const auto mode = SimResponse::Mode(firstAnswer);
+        LoginPages login;
+        PVRegPhoneVC* page = nullptr;
+        fillRegistration(login.navi, page);
+        QVERIFY(page);
+
+        const QString path = QStringLiteral("/ci/user/register");
+        if (mode != SimResponse::Mode::Normal) estate().setAfterHandling(path, mode, 0, 1);
+        HudRecorder hud;
+        tapInWindow(button(page->view(), QStringLiteral("regisAndLogBtn")));
+        QTRY_VERIFY(estate().estate().accountWithPhone(kFreePhone)); // made on the server
+        if (cancelled) {
+            QTRY_VERIFY(ProgressHUD::hasCancel());
+            QVERIFY(ProgressHUD::pressCancel());
+        }
+        if (mode == SimResponse::Mode::Normal) {
+            QTRY_VERIFY(!login.isPresented()); // registered and logged in: a second try is none
+            return;
+        }
+        QTRY_VERIFY(button(page->view(), QStringLiteral("regisAndLogBtn"))->isEnabled());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QVERIFY(!UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin));
+
+        tapInWindow(button(page->view(), QStringLiteral("regisAndLogBtn")));
+        QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
+        AlertController* alert = AlertController::visibleAlerts().first();
+        QCOMPARE(alert->message(), PVRegPhoneVC::kAccountExistsText);
+        QVERIFY(!ProgressHUD::isVisible());
+        QVERIFY(!hud.statuses.contains(PVRegPhoneVC::kPhoneTakenText));
+        QCOMPARE(estate().requestsTo(QStringLiteral("user/register")).size(), 2);
+        QVERIFY(alert->pressButton(PVRegPhoneVC::kToLoginTitle));
+        QTRY_VERIFY(shownPage<PVNewLoginVC>(login.navi));
+        QCOMPARE(login.account()->text(), kFreePhone);
+        QCOMPARE(login.password()->text(), QString());
+        type(login.password(), QStringLiteral("secret88"));
+        tapInWindow(login.control(QStringLiteral("loginBtn")));
+        QTRY_VERIFY(!login.isPresented());
+        QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::UserPhone), kFreePhone);
+    }
+
+    // Without a try before whose answer never came, "该手机号已注册" is the server's refusal as it is.
+    void takenPhoneWithoutATryBefore() {
+        LoginPages login;
+        tapInWindow(login.control(QStringLiteral("regisBtn")));
+        QTRY_VERIFY(shownPage<PVRegPhoneVC>(login.navi));
+        PVRegPhoneVC* page = shownPage<PVRegPhoneVC>(login.navi);
+        type(field(page->view(), QStringLiteral("phoneTfd")), kGuestPhone);
+        type(field(page->view(), QStringLiteral("verifyCodeTfd")), kDemoSmsCode);
+        type(field(page->view(), QStringLiteral("pwdTfd")), QStringLiteral("secret88"));
+        HudRecorder hud;
+        tapInWindow(button(page->view(), QStringLiteral("regisAndLogBtn")));
+        QTRY_VERIFY(hud.statuses.contains(PVRegPhoneVC::kPhoneTakenText));
+        QVERIFY(AlertController::visibleAlerts().isEmpty());
+        QCOMPARE(login.navi->topViewController(), page);
     }
 
     // A forgotten password is reset with the demo code; the login page then shows the number and

@@ -105,6 +105,11 @@ private Q_SLOTS:
         QTest::newRow("mobile, cloud knows one") << int(Mobile) << "0" << 0 << home << ""
                                                  << "server"
                                                  << "1" << false << 1 << "";
+        // Nothing stored yet (the first launch after an update): not known either.
+        QTest::newRow("mobile, flag not stored, cloud knows one")
+            << int(Mobile) << QString() << 0 << home << ""
+            << "server"
+            << "1" << false << 1 << "";
         QTest::newRow("mobile, cloud knows none") << int(Mobile) << "0" << 1 << home << ""
                                                   << "noNetWork"
                                                   << "0" << false << 1 << "";
@@ -131,6 +136,8 @@ private Q_SLOTS:
         if (cloud == 0) cloudServer->addGatewayHouse(kHouseKey);
         if (cloud == 2) cloudServer->setReply(CloudServerSim::kQueryPath, SimResponse::drop());
         storeUser();
+        // The gateway known at launch: the launch's own choice asks the cloud nothing.
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("1"), UserDefaultsKeys::IsAPExist);
         AppDelegate* delegate = launch();
         // The launch's own probe, on the tests' Wi-Fi, ends here as unanswered.
         QVERIFY(m_gateway->waitForDiscoveries(1));
@@ -142,7 +149,10 @@ private Q_SLOTS:
         delegate->setServerOrWifi("before");
         delegate->setBConnected(true);
         PVSHAPHelper::saveHost(QString());
-        UserDefaults::standardUserDefaults()->setObject(apExists, UserDefaultsKeys::IsAPExist);
+        if (apExists.isNull())
+            UserDefaults::standardUserDefaults()->removeObjectForKey(UserDefaultsKeys::IsAPExist);
+        else
+            UserDefaults::standardUserDefaults()->setObject(apExists, UserDefaultsKeys::IsAPExist);
         setNetwork(network);
         PostedNames posted({"APNETWORKCHANG"});
 

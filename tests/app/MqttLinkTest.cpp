@@ -6,6 +6,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Window.h"
+#include "shell/LogoutCleanUp.h"
 #include "sim/broker/MqttBrokerSim.h"
 #include "sim/estate/BaseServerSim.h"
 #include "smarthome/link/PVSHCommonMSg.h"
@@ -400,21 +401,54 @@ private Q_SLOTS:
         QCOMPARE(m_broker->connectedClients(), QStringList{kClientId});
     }
 
-    // A house change once the link is up: the old client is closed, the new house's connects.
-    void houseChangeReplacesTheClient() {
+    // A change of house once the link is up, or another account of the same house after 切换账号
+    // (the logout closed the link): the old client goes and one of the new identity connects;
+    // commands go out under it.
+    void identityChangeReplacesTheClient_data() {
+        QTest::addColumn<bool>("otherAccount");
+        QTest::addColumn<QString>("clientId");
+        QTest::newRow("another house") << false << "demo@00000000000000012302";
+        QTest::newRow("another account of the house") << true << "family@00000000000000012301";
+    }
+    void identityChangeReplacesTheClient() {
+        QFETCH(bool, otherAccount);
+        QFETCH(QString, clientId);
+        m_broker->script().setAnswer("HDD", GatewayAnswer::reply("HDD", "200", "开灯成功"));
         AppDelegate* delegate = launch();
         QTRY_VERIFY(delegate->bConnected());
         const QPointer<MQTTClient> old = delegate->client();
-        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("302"),
-                                                        UserDefaultsKeys::ChooseRoomID);
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        if (otherAccount) {
+            LogoutCleanUp::clearLoggedInState();
+            QTRY_VERIFY(m_broker->connectedClients().isEmpty());
+            // family logs in; its house is demo's, with the gateway known.
+            UserInfoHelper::share()->saveUserInfoWith(
+                {{"user", QVariantMap{{"id", "89"}, {"username", "family"}}},
+                 {"bind", QVariantList{QVariantMap{{"hid", "301"}, {"vid", "12"}}}}});
+            defaults->setBool(true, UserDefaultsKeys::IsLogin);
+            defaults->setObject(QStringLiteral("301"), UserDefaultsKeys::ChooseRoomID);
+            defaults->setObject(QStringLiteral("12"), UserDefaultsKeys::ChooseRoomVID);
+            defaults->setObject(QStringLiteral("1"), UserDefaultsKeys::IsAPExist);
+        } else {
+            defaults->setObject(QStringLiteral("302"), UserDefaultsKeys::ChooseRoomID);
+        }
         NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
         QVERIFY(delegate->client() != old);
-        QTRY_COMPARE(m_broker->connectedClients(), QStringList{"demo@00000000000000012302"});
+        QCOMPARE(delegate->clientID(), clientId);
+        QTRY_COMPARE(m_broker->connectedClients(), QStringList{clientId});
         // The old client's close has been handled (its completion lets the client go, and with it
         // its thread): the new link is the one left, and up.
         QTRY_VERIFY(!old);
         QTRY_VERIFY(delegate->client()->connected() && delegate->bConnected());
-        QCOMPARE(m_broker->connectedClients(), QStringList{"demo@00000000000000012302"});
+        QCOMPARE(m_broker->connectedClients(), QStringList{clientId});
+        Answers answers;
+        switchLamp(true);
+        QTRY_COMPARE(answers.names, QStringList{"MQTT"});
+        const MqttBrokerSim::Published published = m_broker->published().last();
+        QCOMPARE(published.clientId, clientId);
+        QCOMPARE(published.topic, clientId);
+        for (const MqttPacket& connect : m_broker->connects().mid(1))
+            QCOMPARE(connect.clientId, clientId);
     }
 
     // A launch that logs the stored user in again silently (the version after the update): the

@@ -1,5 +1,6 @@
 #include "LaunchFixture.h"
 #include "account/PVchangeResidentialViewController.h"
+#include "net/AppHTTPClient.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/NetworkActivityIndicator.h"
@@ -95,7 +96,9 @@ private Q_SLOTS:
              [&] {
                  return badgeSets.mid(0, 2) == QList<int>{1, 0};
              }},
-            {7, [&] { return delegate->serverOrWifi() == "server"; }},
+            // Whether the house has a gateway is not known yet (step 8 writes "0" after it): the
+            // link choice asks the cloud.
+            {7, [] { return !AppHTTPClient::shareSmartHomeBindAP()->isSettled(); }},
             {8, [&] { return defaults->stringForKey(UserDefaultsKeys::IsAPExist) == "0"; }},
             {9, [&] { return center->observerCount("MQTTReLogin") == 1; }},
             {10, [&] { return broadcastListenerBound(delegate); }},

@@ -7,6 +7,7 @@
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Tag.h"
+#include "sim/DemoEstateClient.h"
 #include "sim/Sandbox.h"
 #include "sim/broker/MqttBrokerSim.h"
 #include "smarthome/pages/FirstPageTileCell.h"
@@ -44,6 +45,22 @@ QString shortcutState(const PVNewSmartHomeFirstPageVC* page, const QString& id) 
     for (const QVariant& entry : page->shortCutArr())
         if (entry.toMap().value("DI").toString() == id) return entry.toMap().value("DS").toString();
     return QStringLiteral("(none)");
+}
+// Taps 智能家居 and waits until the tab shows its home page with the five rooms of 101室: the page,
+// or nullptr when it does not come (or the page as it is when the rooms do not).
+PVNewSmartHomeFirstPageVC* openHomePage(PVAppDelegate* delegate) {
+    ShellTest::tapInWindow(
+        Tag::find(delegate->tabbarVC()->tabbarView(), LSTabBarViewController::kSmartHomeTag));
+    PVNewSmartHomeFirstPageVC* page = nullptr;
+    // Told by what it returns: the caller checks the page and its rooms.
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            page = qobject_cast<PVNewSmartHomeFirstPageVC*>(
+                selectedNav(delegate) ? selectedNav(delegate)->topViewController() : nullptr);
+            return page && page->roomArrMsg().size() == 5;
+        },
+        15000));
+    return page;
 }
 } // namespace
 
@@ -98,15 +115,9 @@ private Q_SLOTS:
         if (atHome)
             QTRY_COMPARE_WITH_TIMEOUT(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size(), 1, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
-        ShellTest::tapInWindow(
-            Tag::find(delegate->tabbarVC()->tabbarView(), LSTabBarViewController::kSmartHomeTag));
-        PVNewSmartHomeFirstPageVC* page = nullptr;
-
-        QTRY_VERIFY_WITH_TIMEOUT(
-            page = qobject_cast<PVNewSmartHomeFirstPageVC*>(
-                selectedNav(delegate) ? selectedNav(delegate)->topViewController() : nullptr),
-            5000);
-        QTRY_COMPARE_WITH_TIMEOUT(page->roomArrMsg().size(), 5, 10000);
+        PVNewSmartHomeFirstPageVC* page = openHomePage(delegate);
+        QVERIFY(page);
+        QCOMPARE(page->roomArrMsg().size(), 5);
         QCOMPARE(page->networkStateLblOutlet()->text(), linkText);
         QCOMPARE(page->customTitleView()->titleLabel()->text(), QStringLiteral("栖木花园"));
         QCOMPARE(texts(page->roomCollectionViewOutlet()),
@@ -131,6 +142,34 @@ private Q_SLOTS:
         ShellTest::tapInWindow(tile(page->shortCutCollectionViewOutlet(), QStringLiteral("全关")));
         QTRY_COMPARE_WITH_TIMEOUT(shortcutState(page, "11"), QStringLiteral("1"), 5000);
         if (!atHome) QVERIFY(!sandbox.mqttBroker()->published().isEmpty());
+    }
+
+    // The first launch after an update on mobile data: demo was logged in on the earlier version,
+    // which kept no "isAPExist". The link choice asks the cloud, which knows the gateway of 101室:
+    // the flag is "1" and the smart-home tab shows the home page with the link through the cloud.
+    void updateOnMobileDataKnowsTheGateway() {
+        Reachability::setSimulatedNetwork(Reachability::ReachableViaWWAN);
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        UserInfoHelper::share()->saveSelectVillageDic({{"vid", "101"}, {"des", "栖木花园"}});
+        QCOMPARE(DemoEstateClient::logIn(QStringLiteral("demo"), QStringLiteral("123456")).code(), 200);
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        const QVariantMap house =
+            UserInfoHelper::share()->getUserInfoAndBindInfo().value("bind").toList().value(0).toMap();
+        defaults->setObject(house.value("hid").toString(), UserDefaultsKeys::ChooseRoomID);
+        defaults->setObject(house.value("vid").toString(), UserDefaultsKeys::ChooseRoomVID);
+        defaults->setBool(true, UserDefaultsKeys::IsLogin);
+        defaults->setBool(true, UserDefaultsKeys::HasAutoLogin302); // no silent re-login
+        defaults->removeObjectForKey(UserDefaultsKeys::IsAPExist);
+        AppDelegate* delegate = launch();
+        QTRY_COMPARE_WITH_TIMEOUT(defaults->stringForKey(UserDefaultsKeys::IsAPExist), QStringLiteral("1"),
+                                  10000);
+        QTRY_VERIFY_WITH_TIMEOUT(delegate->bConnected(), 10000);
+        QTRY_VERIFY(!delegate->launchImaView());
+        PVNewSmartHomeFirstPageVC* page = openHomePage(delegate);
+        QVERIFY(page);
+        QCOMPARE(page->roomArrMsg().size(), 5);
+        QCOMPARE(page->networkStateLblOutlet()->text(), PVNewSmartHomeFirstPageVC::kInternetOnline);
     }
 
     // 切换账号 within one run, demo → guest → demo: the smart-home tab shows what a fresh load shows

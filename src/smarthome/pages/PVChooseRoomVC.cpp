@@ -14,6 +14,7 @@
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
+#include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
 #include "smarthome/link/PVSHCommonMSg.h"
 #include "smarthome/link/SmartHomeLinkScenes.h"
@@ -55,6 +56,10 @@ bool isScene(ViewController* page, const SceneName& scene) {
 PVChooseRoomVC::PVChooseRoomVC(QObject* parent)
     : PVBaseViewController(parent) {
     setHidesBottomBarWhenPushed(true);
+}
+
+PVChooseRoomVC::~PVChooseRoomVC() {
+    endWaiting();
 }
 
 PVChooseRoomVC* PVChooseRoomVC::openFrom(ViewController* page, const QString& isChooseRoomStr,
@@ -130,6 +135,11 @@ bool PVChooseRoomVC::eventFilter(QObject* watched, QEvent* event) {
 void PVChooseRoomVC::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
     slideBottomBar(this, false);
+    // Shown again once the move after a choice is over: choosing and leaving work again.
+    if (!m_waiting) {
+        s_chooserCanGoBack = true;
+        m_tableView->setEnabled(true);
+    }
 }
 
 int PVChooseRoomVC::numberOfRowsInSection(TableView* tableView, int section) {
@@ -173,6 +183,7 @@ void PVChooseRoomVC::didSelectRowAtIndexPath(TableView* tableView, const IndexPa
 void PVChooseRoomVC::choose(const QVariantMap& house) {
     s_chooserCanGoBack = false;
     m_tableView->setEnabled(false);
+    startWaiting();
     PVAppDelegate* app = PVAppDelegate::shared();
     app->setServerOrWifi(PVAppDelegate::kLinkServer);
     // The wait of a command for the house before ends, and the command with it.
@@ -194,8 +205,24 @@ void PVChooseRoomVC::tishi() {
     StatusMessage::show(kWaitText);
 }
 
+void PVChooseRoomVC::startWaiting() {
+    m_waiting = true;
+    auto* nav = qobject_cast<MLNavigationController*>(navigationController());
+    if (!nav || m_heldNav) return;
+    m_heldNav = nav;
+    m_navCouldDragBack = nav->canDragBack();
+    nav->setCanDragBack(false);
+}
+
+void PVChooseRoomVC::endWaiting() {
+    m_waiting = false;
+    if (m_heldNav) m_heldNav->setCanDragBack(m_navCouldDragBack);
+    m_heldNav = nullptr;
+}
+
 void PVChooseRoomVC::yanshi(const QVariantMap& unused) {
     Q_UNUSED(unused);
+    endWaiting();
     NavigationController* nav = navigationController();
     if (!nav) return;
     const bool nullAP = PVAppDelegate::shared()->serverOrWifi() == PVAppDelegate::kLinkNullAP;

@@ -15,9 +15,12 @@
 // reply timer, puts the link on "server" and posts "MQTTReLogin" for a new link choice; 0.5 s
 // later it tells the resident to wait, and 2.5 s after the tap it goes to the home page or the
 // add-gateway page of the new house (popping back to one already on the stack). Between the
-// choice and that move the list and the back button do nothing.
+// choice and that move the list, the back button and the stack's drag back do nothing; a chooser
+// that shows again later (dragged back to from the page it pushed) takes choices and leaves again.
 //
 // Object name of the list: "tableView".
+class MLNavigationController;
+
 class PVChooseRoomVC final : public PVBaseViewController,
                              public TableViewDataSource,
                              public TableViewDelegate,
@@ -31,6 +34,7 @@ public:
     static constexpr double kYanshiDelay = 2.5;
 
     explicit PVChooseRoomVC(QObject* parent = nullptr);
+    ~PVChooseRoomVC() override;
 
     // Makes the chooser from its storyboard with these fields and pushes it (animated) on the
     // page's navigation stack.
@@ -64,9 +68,15 @@ protected:
 
 private:
     void choose(const QVariantMap& house);
+    // The wait between a choice and the move: the stack's drag back is held off until it ends.
+    void startWaiting();
+    void endWaiting();
 
     QPointer<TableView> m_tableView;
     QVariantList m_bindingInfo;
     QString m_isChooseRoomStr;
     QString m_isFisrtPage;
+    bool m_waiting = false;
+    QPointer<MLNavigationController> m_heldNav; // its drag back held off while waiting
+    bool m_navCouldDragBack = false;
 };

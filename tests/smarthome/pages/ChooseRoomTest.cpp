@@ -10,6 +10,9 @@
 #include "ui/Finger.h"
 #include "ui/SharedScenes.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+
 using namespace SmartHomePageTest;
 
 namespace {
@@ -46,6 +49,22 @@ class ChooseRoomTest : public QObject {
     static bool checked(PVChooseRoomVC* chooser, int row) {
         TableViewCell* cell = chooser->tableView()->cellForRowAtIndexPath({0, row});
         return cell && Tag::find(cell->contentView(), 1000)->isVisibleTo(cell);
+    }
+    // A finger that drags the top page 212 points to the right, as a person leaves a page.
+    void dragBack() {
+        QWidget* window = f->window;
+        QWidget* page = f->nav->topViewController()->view();
+        const QPoint press = page->mapTo(window, QPoint(100, 300));
+        QWidget* touched = page->childAt(100, 300);
+        if (!touched) touched = page;
+        QTest::mousePress(touched, Qt::LeftButton, Qt::NoModifier, touched->mapFrom(window, press));
+        for (const int x : {12, 100, 212}) {
+            const QPoint to = press + QPoint(x, 0);
+            QMouseEvent move(QEvent::MouseMove, to, window->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(window, &move);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, press + QPoint(212, 0));
     }
     static void tapRow(PVChooseRoomVC* chooser, int row) {
         TableViewCell* cell = chooser->tableView()->cellForRowAtIndexPath({0, row});
@@ -191,6 +210,49 @@ private Q_SLOTS:
             QCOMPARE(f->nav->topViewController(), home);
             QCOMPARE(f->nav->viewControllers().size(), 2);
         }
+    }
+
+    // The stack's drag back does nothing during the wait; after the move to the add-gateway page
+    // it leads back to a chooser that takes a choice again and whose back button works.
+    void dragBackDuringAndAfterTheWait() {
+        f->nav->awakeFromNib(); // the drag back on, as the storyboard's stacks have it
+        PVChooseRoomVC* chooser = openChooser("青松小区3栋301");
+        QVERIFY(chooser);
+        const QPointer<PVChooseRoomVC> watched(chooser);
+        Posts relogins(NotificationNames::MQTTReLogin);
+        // The wait's message is up: a drag back leaves the chooser on top.
+        bool draggedWhileWaiting = false;
+        QObject watch; // the watch ends with this test
+        connect(ProgressHUD::shared(), &ProgressHUD::changed, &watch, [&] {
+            if (draggedWhileWaiting || ProgressHUD::status() != PVChooseRoomVC::kWaitText) return;
+            draggedWhileWaiting = true;
+            dragBack();
+        });
+        tapRow(chooser, 2);
+        QCOMPARE(relogins.count, 1);
+        QTRY_COMPARE(f->topScene(), QStringLiteral("PVMainAddAPVC"));
+        QVERIFY(draggedWhileWaiting);
+        QCOMPARE(f->nav->viewControllers().size(), 3); // root, chooser, add-gateway page
+        QVERIFY(f->nav->canDragBack());
+
+        QVERIFY(TestSupport::waitUntilStill(f->nav->view()));
+        dragBack();
+        QTRY_COMPARE(f->nav->topViewController(), chooser);
+        QTRY_COMPARE(chooser->appearanceState(), ViewController::AppearanceState::Appeared);
+        QVERIFY(chooser->tableView()->isEnabled());
+        QVERIFY(PVChooseRoomVC::chooserCanGoBack());
+        tapRow(chooser, 1);
+        QCOMPARE(relogins.count, 2);
+        QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ChooseRoomID),
+                 QStringLiteral("301"));
+        QTRY_COMPARE(f->nav->viewControllers().size(), 3); // a new add-gateway page above it
+        QTRY_COMPARE(f->topScene(), QStringLiteral("PVMainAddAPVC"));
+        QVERIFY(TestSupport::waitUntilStill(f->nav->view()));
+        f->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(chooser->appearanceState(), ViewController::AppearanceState::Appeared);
+        chooser->back(nullptr);
+        QTRY_VERIFY(!watched || !f->nav->viewControllers().contains(chooser));
+        QCOMPARE(f->nav->viewControllers().size(), 1);
     }
 
     void tabRootPushesByGateway_data() {
