@@ -1,5 +1,5 @@
 // TableView: construction, the settings, loading the rows and the row changes (reloads,
-// insertions and deletions). The other jobs have files of their own: TableViewCells.cpp (cell
+// insertions and deletions). The other jobs have files of their own: TableViewCellReuse.cpp (cell
 // reuse), TableViewGeometry.cpp (row and section geometry, the rows in view, scrolling),
 // TableViewSections.cpp (section headers and footers), TableViewSelection.cpp (selection and
 // touches) and TableViewEditing.cpp (editing mode and swipe to delete).
