@@ -5,6 +5,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Values.h"
 #include "platform/net/UrlReader.h"
+#include "platform/services/NamedImageCache.h"
 #include "platform/ui/views/CircularProgressImageView.h"
 #include "platform/ui/views/Image.h"
 
@@ -29,7 +30,7 @@ void HeadImage::show(const QVariant& name, CircularProgressImageView* view) {
         view->setImage(Image::named(kDefaultHead));
         return;
     }
-    const QImage cached = UserAPI::getImageFromCacheWithName(path);
+    const QImage cached = NamedImageCache::getImageFromCacheWithName(path);
     if (!cached.isNull()) {
         view->setImage(QPixmap::fromImage(cached));
         return;
@@ -41,7 +42,7 @@ void HeadImage::show(const QVariant& name, CircularProgressImageView* view) {
             view->setImage(Image::named(kDefaultHead));
             return;
         }
-        UserAPI::cacheImageIntoFileWithName(path, image);
+        NamedImageCache::cacheImageIntoFileWithName(path, image);
         view->setImage(QPixmap::fromImage(image));
     });
 }

@@ -10,18 +10,12 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpCookieStorage.h"
 #include "platform/net/NetworkActivityIndicator.h"
-#include "platform/services/RemoteImageLoader.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 
-#include <QDir>
-#include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QNetworkCookie>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTimeZone>
-#include <cmath>
 #include <initializer_list>
 #include <map>
 #include <utility>
@@ -127,16 +121,6 @@ void upload(const QString& path, QVariantMap parameters, const QList<QImage>& im
         Log::write(Log::describe(reply));
         if (block) block(reply, HttpError());
     });
-}
-
-// A cache name as one file name: "/" (and "%", to keep the mapping one-to-one) are escaped, so a
-// server path such as "head/2017/a.jpg" or "../x" stays one file inside the folder.
-QString cacheFileName(const QString& name) {
-    QString escaped = name;
-    escaped.replace(u'%', QStringLiteral("%25"));
-    escaped.replace(u'/', QStringLiteral("%2F"));
-    escaped.replace(u'\\', QStringLiteral("%5C"));
-    return escaped + QStringLiteral(".png");
 }
 
 } // namespace
@@ -319,10 +303,9 @@ QVariantMap fields(const Operation& operation, std::initializer_list<QVariant> v
     Q_ASSERT(qsizetype(values.size()) == operation.fields.size());
     QVariantMap map;
     auto value = values.begin();
-    for (const QString& field : operation.fields) {
-        if (value->isValid()) map.insert(field, *value);
-        ++value;
-    }
+    for (auto field = operation.fields.cbegin(); field != operation.fields.cend() && value != values.end();
+         ++field, ++value)
+        if (value->isValid()) map.insert(*field, *value);
     return map;
 }
 
@@ -644,39 +627,6 @@ void UserAPI::cleanNotificationBadgeWithType(const QString& type) {
 
 QString UserAPI::getHeadImageUrl() {
     return ServerAddress::baseServer() + QStringLiteral("/user/img/dl?path=");
-}
-
-QString UserAPI::imageCacheFolder() {
-    return RemoteImageLoader::diskCacheFolder();
-}
-
-QString UserAPI::getCacheImagePathWithName(const QString& name) {
-    return imageCacheFolder() + u'/' + cacheFileName(name);
-}
-
-void UserAPI::cacheImageIntoFileWithName(const QString& name, const QImage& image) {
-    if (name.isEmpty()) return; // no picture has no file
-    QDir().mkpath(imageCacheFolder());
-    const QString path = getCacheImagePathWithName(name);
-    Log::write(QStringLiteral("缓存图片地址:") + path);
-    if (image.isNull()) return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        Log::write(QStringLiteral("the image could not be cached at ") + path);
-}
-
-QImage UserAPI::getImageFromCacheWithName(const QString& name) {
-    if (name.isEmpty()) return {}; // no picture has no file
-    const QString path = getCacheImagePathWithName(name);
-    Log::write(QStringLiteral("导入获取") + path);
-    return QImage(path);
-}
-
-QSizeF UserAPI::getHeight(const QString& text, qreal width, qreal fontSize) {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(qMax(1, qRound(fontSize)));
-    const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap, text);
-    return QSizeF(std::ceil(bounds.width()), std::ceil(bounds.height()));
 }
 
 int UserAPI::weekdayStringFromDate(const QDateTime& date) {
