@@ -6,6 +6,7 @@
 #include "platform/foundation/ImageData.h"
 #include "platform/foundation/Values.h"
 #include "platform/net/UrlReader.h"
+#include "platform/services/NamedImageCache.h"
 #include "platform/ui/views/CircularProgressImageView.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
@@ -31,7 +32,7 @@ void HeadImage::show(const QVariant& name, CircularProgressImageView* view) {
         view->setImage(Image::named(kDefaultHead));
         return;
     }
-    const QImage cached = UserAPI::getImageFromCacheWithName(path);
+    const QImage cached = NamedImageCache::getImageFromCacheWithName(path);
     if (!cached.isNull()) {
         view->setImage(QPixmap::fromImage(cached));
         return;
@@ -44,7 +45,7 @@ void HeadImage::show(const QVariant& name, CircularProgressImageView* view) {
             view->setImage(Image::named(kDefaultHead));
             return;
         }
-        UserAPI::cacheImageIntoFileWithName(path, image);
+        NamedImageCache::cacheImageIntoFileWithName(path, image);
         view->setImage(QPixmap::fromImage(image));
     });
 }

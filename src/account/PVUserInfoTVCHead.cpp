@@ -6,6 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
+#include "platform/services/NamedImageCache.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/CircularProgressImageView.h"
@@ -98,7 +99,7 @@ void PVUserInfoTVC::sendChangeHeadHttp(const QImage& image) {
     steps.stored = [image](const QVariantMap& envelope) {
         const QString path = Values::textOrEmpty(envelope, "result");
         UserInfoHelper::share()->changeUserInfoWithObject(path, QStringLiteral("head"));
-        if (!path.isEmpty()) UserAPI::cacheImageIntoFileWithName(path, image);
+        if (!path.isEmpty()) NamedImageCache::cacheImageIntoFileWithName(path, image);
         NotificationCenter::defaultCenter()->post(NotificationNames::ChangeUserInfo);
     };
     const QPointer<PVUserInfoTVC> self(this);

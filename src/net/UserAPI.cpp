@@ -10,19 +10,14 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpCookieStorage.h"
 #include "platform/net/NetworkActivityIndicator.h"
-#include "platform/services/RemoteImageLoader.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 
-#include <QDir>
-#include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QNetworkCookie>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTimeZone>
-#include <cmath>
 #include <initializer_list>
+#include <map>
 #include <utility>
 
 namespace {
@@ -74,17 +69,6 @@ const QStringList& unreadCounterKeys() {
         UserDefaultsKeys::UnReadYiJianMsgNum,  UserDefaultsKeys::UnReadTouSuMsgNum,
         UserDefaultsKeys::UnReadBaoXiuMsgNum,  UserDefaultsKeys::UnReadTaVimoMsgNum};
     return keys;
-}
-
-using Field = std::pair<QString, QVariant>;
-
-// The field dictionary of an operation: a field whose value is missing (an invalid QVariant) is
-// left out, and only that field.
-QVariantMap fields(std::initializer_list<Field> list) {
-    QVariantMap map;
-    for (const Field& field : list)
-        if (field.second.isValid()) map.insert(field.first, field.second);
-    return map;
 }
 
 // A text argument with its percent escapes decoded; other values as they are.
@@ -140,29 +124,6 @@ void upload(const QString& path, QVariantMap parameters, const QList<QImage>& im
     });
 }
 
-// A login: on success the cookies of the shared store go to the log before the callback.
-QPointer<RequestManager> login(const QVariantMap& parameters, UserAPI::Block block) {
-    return UserAPI::getOrPost(kPost, QStringLiteral("user/login"), parameters,
-                              [block](const QVariant& reply, const HttpError& error) {
-                                  if (!error) {
-                                      for (const QNetworkCookie& cookie :
-                                           HttpCookieStorage::sharedHTTPCookieStorage()->cookies())
-                                          Log::write(Log::cookie(cookie));
-                                  }
-                                  if (block) block(reply, error);
-                              });
-}
-
-// A cache name as one file name: "/" (and "%", to keep the mapping one-to-one) are escaped, so a
-// server path such as "head/2017/a.jpg" or "../x" stays one file inside the folder.
-QString cacheFileName(const QString& name) {
-    QString escaped = name;
-    escaped.replace(u'%', QStringLiteral("%25"));
-    escaped.replace(u'/', QStringLiteral("%2F"));
-    escaped.replace(u'\\', QStringLiteral("%5C"));
-    return escaped + QStringLiteral(".png");
-}
-
 } // namespace
 
 // --- the generic requests ---
@@ -206,146 +167,264 @@ bool UserAPI::isDeviceIdPath(const QString& path) {
     return deviceIdPaths().contains(path);
 }
 
+// --- the operations ---
+//
+// Every named operation below is one row of this table, sent by one sender: send() for a GET or
+// a form POST through getOrPost() (so the device id, the time-out and the once-only rule of its
+// path apply as to any request there), sendUpload() for the three uploads. All of them go to the
+// base server below "/ci". A row names the fields in the order the operation's front passes
+// their values; a missing value leaves out its field alone (fields()).
+
+namespace {
+
+enum class Op {
+    // account
+    Register,
+    RegisterWithPassword,
+    Login,
+    SendSmsCode,
+    SendChangePhoneSmsCode,
+    ChangePhone,
+    CheckPassword,
+    ChangePassword,
+    ForgotPassword,
+    ChangeNickName,
+    CheckUserName,
+    ChangeUserInfo,
+    UploadHeadImage,
+    DownloadImage,
+    ImageUrl,
+    // villages, houses and binding
+    VillagesNearby,
+    SearchVillage,
+    VillageStructure,
+    VillagePart,
+    AccountBindInfo,
+    BindingCode,
+    BindVerifyCode,
+    Bind,
+    Unbind,
+    CreateInviteCode,
+    BindWithInviteCode,
+    Binds,
+    BindsOfStoredUser,
+    // property services, messages and feedback
+    Messages,
+    UnreadMessages,
+    Votes,
+    SubmitVote,
+    Repairs,
+    SubmitRepair,
+    SubmitComplaint,
+    Feedback,
+    FeedbackList,
+    FeedbackDetail,
+    DeleteFeedback,
+    NewestNotice,
+    IndexAdverts,
+    Edition,
+    // doors
+    VillageDevices,
+    OpenDoor,
+};
+
+enum class Send { Get, Post, Upload };
+
+struct Operation {
+    Send send;
+    QString path;
+    QStringList fields;
+    double jpegQuality = 0; // an upload's pictures
+};
+
+const Operation& operation(Op op) {
+    using S = Send;
+    static const std::map<Op, Operation> table = {
+        // account
+        {Op::Register,
+         {S::Post, "user/register", {"username", "phone", "password", "code", "imei", "sex", "session_id"}}},
+        {Op::RegisterWithPassword,
+         {S::Post, "user/register", {"phone", "password", "code", "imei", "sex", "session_id"}}},
+        {Op::Login, {S::Post, "user/login", {"account", "password", "imei"}}},
+        {Op::SendSmsCode, {S::Get, "user/verify", {"phone", "uid"}}},
+        {Op::SendChangePhoneSmsCode, {S::Post, "user/update/phone/code", {"phone", "uid"}}},
+        {Op::ChangePhone,
+         {S::Post, "user/phone/update", {"oldPhone", "newPhone", "code", "password", "sessionId"}}},
+        {Op::CheckPassword, {S::Post, "user/check/pwd", {"uid", "password"}}},
+        {Op::ChangePassword, {S::Post, "user/update/pwd", {"oldPwd", "uid", "newPwd"}}},
+        {Op::ForgotPassword, {S::Post, "user/fgt/pwd", {"phone", "code", "password", "sessionId"}}},
+        {Op::ChangeNickName, {S::Post, "user/alias/update", {"alias", "uid", "password"}}},
+        {Op::CheckUserName, {S::Get, "user/check/username", {"username"}}},
+        {Op::ChangeUserInfo, {S::Post, "user/edit/base", {"id", "alias", "sex", "birth"}}},
+        {Op::UploadHeadImage, {S::Upload, "user/head/update", {"uid", "password"}, 0.5}},
+        {Op::DownloadImage, {S::Get, "user/img/dl", {"fileName", "type"}}},
+        {Op::ImageUrl, {S::Get, "img/url", {"fileName"}}},
+        // villages, houses and binding
+        {Op::VillagesNearby, {S::Get, "village/nearby", {"lng", "lat", "radius"}}},
+        {Op::SearchVillage, {S::Get, "village/search", {"des"}}},
+        {Op::VillageStructure, {S::Get, "village/struct", {"vid", "cid"}}},
+        {Op::VillagePart, {S::Get, "village/struct/load", {"pid", "type"}}},
+        {Op::AccountBindInfo, {S::Get, "owner/bind/info", {"uid", "vid"}}},
+        {Op::BindingCode, {S::Get, "verify/code", {"userId", "houseId"}}},
+        {Op::BindVerifyCode, {S::Get, "user/bind/verify", {"uid", "hid", "type", "phone"}}},
+        {Op::Bind, {S::Post, "user/bind", {"uid", "hid", "code", "sessionId"}}},
+        {Op::Unbind, {S::Get, "user/unbind", {"uid", "unid", "code", "type", "sessionId"}}},
+        {Op::CreateInviteCode, {S::Get, "invite/code", {"uid", "hid"}}},
+        {Op::BindWithInviteCode, {S::Post, "invite/bind", {"uid", "code", "password"}}},
+        {Op::Binds, {S::Get, "user/req/binds", {"uid"}}},
+        {Op::BindsOfStoredUser, {S::Get, "user/req/binds", {"uid", "version"}}},
+        // property services, messages and feedback
+        {Op::Messages, {S::Get, "user/msg/load", {"uid", "type", "pageNo", "pageSize", "vid"}}},
+        {Op::UnreadMessages, {S::Get, "msg/check/news", {"uid", "vid"}}},
+        {Op::Votes,
+         {S::Get,
+          "user/votes/load",
+          {"uid", "pageNo", "pageSize", "vid", "title", "status", "start", "end"}}},
+        {Op::SubmitVote, {S::Post, "user/vote/sub", {"uid", "vid", "vote", "res"}}},
+        {Op::Repairs, {S::Get, "user/ser/load", {"uid", "pageNo", "pageSize", "vid", "status", "cnt", "sm"}}},
+        {Op::SubmitRepair, {S::Upload, "user/ser/sub", {"uid", "hid", "cnt", "type", "call", "mobile"}, 0.3}},
+        {Op::SubmitComplaint, {S::Upload, "advice/add", {"uid", "vid", "type", "msg"}, 0.3}},
+        {Op::Feedback, {S::Get, "other/feedback", {"uId", "content", "contact"}}},
+        {Op::FeedbackList, {S::Post, "feedback/list", {"uid"}}},
+        {Op::FeedbackDetail, {S::Post, "feedback/detail", {"id"}}},
+        {Op::DeleteFeedback, {S::Post, "feedback/delete", {"id"}}},
+        {Op::NewestNotice, {S::Get, "notice/newest", {}}},
+        {Op::IndexAdverts, {S::Get, "load/ad/app", {"vid"}}},
+        {Op::Edition, {S::Get, "islast", {"ver", "type"}}},
+        // doors
+        {Op::VillageDevices, {S::Get, "user/village/devs", {"uid", "vid", "special"}}},
+        {Op::OpenDoor, {S::Get, "user/opendoor/sub", {"uid", "vid", "did"}}},
+    };
+    return table.at(op);
+}
+
+// The field dictionary of an operation: its fields with the values given in the row's order; a
+// field whose value is missing (an invalid QVariant) is left out, and only that field.
+QVariantMap fields(const Operation& operation, std::initializer_list<QVariant> values) {
+    Q_ASSERT(qsizetype(values.size()) == operation.fields.size());
+    QVariantMap map;
+    auto value = values.begin();
+    for (auto field = operation.fields.cbegin(); field != operation.fields.cend() && value != values.end();
+         ++field, ++value)
+        if (value->isValid()) map.insert(*field, *value);
+    return map;
+}
+
+// The one sender of the GET and POST operations.
+QPointer<RequestManager> send(Op op, std::initializer_list<QVariant> values, UserAPI::Block block) {
+    const Operation& row = operation(op);
+    Q_ASSERT(row.send != Send::Upload);
+    return UserAPI::getOrPost(row.send == Send::Get ? kGet : kPost, row.path, fields(row, values),
+                              std::move(block));
+}
+
+// The sender of the uploads.
+void sendUpload(Op op, std::initializer_list<QVariant> values, const QList<QImage>& images,
+                UserAPI::Block block) {
+    const Operation& row = operation(op);
+    Q_ASSERT(row.send == Send::Upload);
+    upload(row.path, fields(row, values), images, row.jpegQuality, std::move(block));
+}
+
+// A login: on success the cookies of the shared store go to the log before the callback.
+QPointer<RequestManager> login(std::initializer_list<QVariant> values, UserAPI::Block block) {
+    return send(Op::Login, values, [block](const QVariant& reply, const HttpError& error) {
+        if (!error) {
+            for (const QNetworkCookie& cookie : HttpCookieStorage::sharedHTTPCookieStorage()->cookies())
+                Log::write(Log::cookie(cookie));
+        }
+        if (block) block(reply, error);
+    });
+}
+
+} // namespace
+
 // --- account ---
 
 QPointer<RequestManager> UserAPI::registerUserWith(const QVariant& userName, const QVariant& pwd,
                                                    const QVariant& phoneNum, const QVariant& verifyCode,
                                                    const QVariant& sessionId, const QVariant& sex,
                                                    const QVariant& uuid, Block block) {
-    return getOrPost(kPost, QStringLiteral("user/register"),
-                     fields({{QStringLiteral("username"), userName},
-                             {QStringLiteral("phone"), phoneNum},
-                             {QStringLiteral("password"), pwd},
-                             {QStringLiteral("code"), verifyCode},
-                             {kImei, uuid},
-                             {QStringLiteral("sex"), sex},
-                             {QStringLiteral("session_id"), sessionId}}),
-                     std::move(block));
+    return send(Op::Register, {userName, phoneNum, pwd, verifyCode, uuid, sex, sessionId}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::registerUserWithPwd(const QVariant& pwd, const QVariant& phoneNum,
                                                       const QVariant& verifyCode, const QVariant& sessionId,
                                                       const QVariant& sex, const QVariant& uuid,
                                                       Block block) {
-    return getOrPost(kPost, QStringLiteral("user/register"),
-                     fields({{QStringLiteral("phone"), phoneNum},
-                             {QStringLiteral("password"), pwd},
-                             {QStringLiteral("code"), verifyCode},
-                             {kImei, uuid},
-                             {QStringLiteral("sex"), sex},
-                             {QStringLiteral("session_id"), sessionId}}),
-                     std::move(block));
+    return send(Op::RegisterWithPassword, {phoneNum, pwd, verifyCode, uuid, sex, sessionId},
+                std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::loginNewWithPhone(const QVariant& phone, const QVariant& pwd,
                                                     const QVariant& uuid, Block block) {
-    return login(
-        fields({{QStringLiteral("account"), phone}, {QStringLiteral("password"), pwd}, {kImei, uuid}}),
-        std::move(block));
+    return login({phone, pwd, uuid}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::loginNewWithUserName(const QVariant& userName, const QVariant& pwd,
                                                        const QVariant& uuid, Block block) {
-    return login(
-        fields({{QStringLiteral("account"), userName}, {QStringLiteral("password"), pwd}, {kImei, uuid}}),
-        std::move(block));
+    return login({userName, pwd, uuid}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::sendMsgCodeWith(const QVariant& phone, const QVariant& userId,
                                                   Block block) {
-    return getOrPost(kGet, QStringLiteral("user/verify"),
-                     fields({{QStringLiteral("phone"), phone}, {QStringLiteral("uid"), userId}}),
-                     std::move(block));
+    return send(Op::SendSmsCode, {phone, userId}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::sendChangePhoneMsgCodeWith(const QVariant& phone, const QVariant& userId,
                                                              Block block) {
-    return getOrPost(kPost, QStringLiteral("user/update/phone/code"),
-                     fields({{QStringLiteral("phone"), phone}, {QStringLiteral("uid"), userId}}),
-                     std::move(block));
+    return send(Op::SendChangePhoneSmsCode, {phone, userId}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::changPhoneNumWith(const QVariant& oldPhone, const QVariant& newPhoneNum,
                                                     const QVariant& verifyCode, const QVariant& sessionId,
                                                     const QVariant& pwd, Block block) {
-    return getOrPost(kPost, QStringLiteral("user/phone/update"),
-                     fields({{QStringLiteral("oldPhone"), oldPhone},
-                             {QStringLiteral("newPhone"), newPhoneNum},
-                             {QStringLiteral("code"), verifyCode},
-                             {QStringLiteral("password"), pwd},
-                             {QStringLiteral("sessionId"), sessionId}}),
-                     std::move(block));
+    return send(Op::ChangePhone, {oldPhone, newPhoneNum, verifyCode, pwd, sessionId}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::checkNowPasswordWithUserId(const QVariant& userId, const QVariant& password,
                                                              Block block) {
-    return getOrPost(kPost, QStringLiteral("user/check/pwd"),
-                     fields({{QStringLiteral("uid"), userId}, {QStringLiteral("password"), password}}),
-                     std::move(block));
+    return send(Op::CheckPassword, {userId, password}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::userChangePwdWithOld(const QVariant& oldPwd, const QVariant& newPwd,
                                                        Block block) {
-    return getOrPost(kPost, QStringLiteral("user/update/pwd"),
-                     fields({{QStringLiteral("oldPwd"), oldPwd},
-                             {QStringLiteral("uid"), getUserId()},
-                             {QStringLiteral("newPwd"), newPwd}}),
-                     std::move(block));
+    return send(Op::ChangePassword, {oldPwd, getUserId(), newPwd}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::forgetPwdUpdateWithPhoneNume(const QVariant& phone,
                                                                const QVariant& vertifyCode,
                                                                const QVariant& password,
                                                                const QVariant& sessionId, Block block) {
-    return getOrPost(kPost, QStringLiteral("user/fgt/pwd"),
-                     fields({{QStringLiteral("phone"), phone},
-                             {QStringLiteral("code"), vertifyCode},
-                             {QStringLiteral("password"), password},
-                             {QStringLiteral("sessionId"), sessionId}}),
-                     std::move(block));
+    return send(Op::ForgotPassword, {phone, vertifyCode, password, sessionId}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::changeNickName(const QVariant& alias, const QVariant& userId,
                                                  const QVariant& password, Block block) {
-    return getOrPost(kPost, QStringLiteral("user/alias/update"),
-                     fields({{QStringLiteral("alias"), alias},
-                             {QStringLiteral("uid"), userId},
-                             {QStringLiteral("password"), password}}),
-                     std::move(block));
+    return send(Op::ChangeNickName, {alias, userId, password}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::checkUserNameWith(const QVariant& userName, Block block) {
-    return getOrPost(kGet, QStringLiteral("user/check/username"),
-                     fields({{QStringLiteral("username"), userName}}), std::move(block));
+    return send(Op::CheckUserName, {userName}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::changeUserInfoWithUserId(const QVariant& userId, const QVariant& alias,
                                                            int sex, const QVariant& birth, Block block) {
-    return getOrPost(kPost, QStringLiteral("user/edit/base"),
-                     fields({{QStringLiteral("id"), userId},
-                             {QStringLiteral("alias"), alias},
-                             {QStringLiteral("sex"), sex},
-                             {QStringLiteral("birth"), birth}}),
-                     std::move(block));
+    return send(Op::ChangeUserInfo, {userId, alias, sex, birth}, std::move(block));
 }
 
 void UserAPI::changeUserHeadIconWithUserId(const QVariant& userId, const QVariant& password,
                                            const QImage& image, Block block) {
-    upload(QStringLiteral("user/head/update"),
-           fields({{QStringLiteral("uid"), userId}, {QStringLiteral("password"), password}}), {image}, 0.5,
-           std::move(block));
+    sendUpload(Op::UploadHeadImage, {userId, password}, {image}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::downLoadImageWithFileName(const QVariant& fileName, const QVariant& type,
                                                             Block block) {
-    return getOrPost(kGet, QStringLiteral("user/img/dl"),
-                     fields({{QStringLiteral("fileName"), fileName}, {QStringLiteral("type"), type}}),
-                     std::move(block));
+    return send(Op::DownloadImage, {fileName, type}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::getImageUrlFromAliWithFileName(const QVariant& fileName, Block block) {
-    return getOrPost(kGet, QStringLiteral("img/url"), fields({{QStringLiteral("fileName"), fileName}}),
-                     std::move(block));
+    return send(Op::ImageUrl, {fileName}, std::move(block));
 }
 
 // --- villages, houses and binding ---
@@ -353,110 +432,71 @@ QPointer<RequestManager> UserAPI::getImageUrlFromAliWithFileName(const QVariant&
 QPointer<RequestManager> UserAPI::getVillageInformationWithLongitude(const QVariant& longitude,
                                                                      const QVariant& latitude,
                                                                      const QVariant& radius, Block block) {
-    return getOrPost(kGet, QStringLiteral("village/nearby"),
-                     fields({{QStringLiteral("lng"), longitude},
-                             {QStringLiteral("lat"), latitude},
-                             {QStringLiteral("radius"), radius}}),
-                     std::move(block));
+    return send(Op::VillagesNearby, {longitude, latitude, radius}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::searchPlotWithName(const QVariant& name, Block block) {
-    return getOrPost(kGet, QStringLiteral("village/search"),
-                     fields({{QStringLiteral("des"), percentDecoded(name)}}), std::move(block));
+    return send(Op::SearchVillage, {percentDecoded(name)}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::getVillageStructInformationWithVillageId(const QVariant& villageId,
                                                                            const QVariant& currentId,
                                                                            Block block) {
-    return getOrPost(kGet, QStringLiteral("village/struct"),
-                     fields({{QStringLiteral("vid"), villageId}, {QStringLiteral("cid"), currentId}}),
-                     std::move(block));
+    return send(Op::VillageStructure, {villageId, currentId}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::getPlotMessageWithId(const QVariant& pid, const QVariant& type,
                                                        Block block) {
-    return getOrPost(kGet, QStringLiteral("village/struct/load"),
-                     fields({{QStringLiteral("pid"), pid}, {QStringLiteral("type"), type}}),
-                     std::move(block));
+    return send(Op::VillagePart, {pid, type}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::getAccountBindInfomationWithUserId(const QVariant& userId,
                                                                      const QVariant& villageId, Block block) {
-    return getOrPost(kGet, QStringLiteral("owner/bind/info"),
-                     fields({{QStringLiteral("uid"), userId}, {QStringLiteral("vid"), villageId}}),
-                     std::move(block));
+    return send(Op::AccountBindInfo, {userId, villageId}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::subAccountBindingGetCodeWithId(const QVariant& userId,
                                                                  const QVariant& houseId, Block block) {
-    return getOrPost(kGet, QStringLiteral("verify/code"),
-                     fields({{QStringLiteral("userId"), percentDecoded(userId)},
-                             {QStringLiteral("houseId"), percentDecoded(houseId)}}),
-                     std::move(block));
+    return send(Op::BindingCode, {percentDecoded(userId), percentDecoded(houseId)}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::getVerifyCodeWithUserId(const QVariant& userId, const QVariant& houseId,
                                                           const QVariant& phoneNum, const QVariant& type,
                                                           Block block) {
-    return getOrPost(kGet, QStringLiteral("user/bind/verify"),
-                     fields({{QStringLiteral("uid"), userId},
-                             {QStringLiteral("hid"), houseId},
-                             {QStringLiteral("type"), type},
-                             {QStringLiteral("phone"), phoneNum}}),
-                     std::move(block));
+    return send(Op::BindVerifyCode, {userId, houseId, type, phoneNum}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::subAccountBindingWithId(const QVariant& userId, const QVariant& houseId,
                                                           const QVariant& verifyCode,
                                                           const QVariant& sessionId, Block block) {
-    return getOrPost(kPost, QStringLiteral("user/bind"),
-                     fields({{QStringLiteral("uid"), userId},
-                             {QStringLiteral("hid"), houseId},
-                             {QStringLiteral("code"), verifyCode},
-                             {QStringLiteral("sessionId"), sessionId}}),
-                     std::move(block));
+    return send(Op::Bind, {userId, houseId, verifyCode, sessionId}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::subAccountUnBindingWintUnid(const QVariant& unid, const QVariant& userId,
                                                               const QVariant& verifyCode,
                                                               const QVariant& type, const QVariant& sessionId,
                                                               Block block) {
-    return getOrPost(kGet, QStringLiteral("user/unbind"),
-                     fields({{QStringLiteral("uid"), userId},
-                             {QStringLiteral("unid"), unid},
-                             {QStringLiteral("code"), verifyCode},
-                             {QStringLiteral("type"), type},
-                             {QStringLiteral("sessionId"), sessionId}}),
-                     std::move(block));
+    return send(Op::Unbind, {userId, unid, verifyCode, type, sessionId}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::createInviteCodeWithHouserId(const QVariant& houseId,
                                                                const QVariant& userId, Block block) {
-    return getOrPost(kGet, QStringLiteral("invite/code"),
-                     fields({{QStringLiteral("uid"), userId}, {QStringLiteral("hid"), houseId}}),
-                     std::move(block));
+    return send(Op::CreateInviteCode, {userId, houseId}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::bindVillageWithInviteCode(const QVariant& code, const QVariant& userId,
                                                             const QVariant& password, Block block) {
-    return getOrPost(kPost, QStringLiteral("invite/bind"),
-                     fields({{QStringLiteral("uid"), userId},
-                             {QStringLiteral("code"), code},
-                             {QStringLiteral("password"), password}}),
-                     std::move(block));
+    return send(Op::BindWithInviteCode, {userId, code, password}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::getBindsWithUserId(const QVariant& userId, Block block) {
-    return getOrPost(kGet, QStringLiteral("user/req/binds"), fields({{QStringLiteral("uid"), userId}}),
-                     std::move(block));
+    return send(Op::Binds, {userId}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::getUserBindingMessageWithUserId(const QVariant& userId,
                                                                   const QVariant& versionCode, Block block) {
     Q_UNUSED(userId) // the stored user id is sent
-    return getOrPost(kGet, QStringLiteral("user/req/binds"),
-                     fields({{QStringLiteral("uid"), getUserId()}, {QStringLiteral("version"), versionCode}}),
-                     std::move(block));
+    return send(Op::BindsOfStoredUser, {getUserId(), versionCode}, std::move(block));
 }
 
 // --- property services, messages and feedback ---
@@ -464,20 +504,12 @@ QPointer<RequestManager> UserAPI::getUserBindingMessageWithUserId(const QVariant
 QPointer<RequestManager> UserAPI::loadUserMessageWithUserId(const QVariant& userId, const QVariant& type,
                                                             const QVariant& pageNo, const QVariant& pageSize,
                                                             const QVariant& villageId, Block block) {
-    return getOrPost(kGet, QStringLiteral("user/msg/load"),
-                     fields({{QStringLiteral("uid"), userId},
-                             {QStringLiteral("type"), type},
-                             {QStringLiteral("pageNo"), pageNo},
-                             {QStringLiteral("pageSize"), pageSize},
-                             {QStringLiteral("vid"), villageId}}),
-                     std::move(block));
+    return send(Op::Messages, {userId, type, pageNo, pageSize, villageId}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::getUserUnReadMesageWithUserId(const QVariant& userId,
                                                                 const QVariant& villageId, Block block) {
-    return getOrPost(kGet, QStringLiteral("msg/check/news"),
-                     fields({{QStringLiteral("uid"), userId}, {QStringLiteral("vid"), villageId}}),
-                     std::move(block));
+    return send(Op::UnreadMessages, {userId, villageId}, std::move(block));
 }
 
 QPointer<RequestManager>
@@ -485,27 +517,14 @@ UserAPI::getHistoryAdvicesWithUserId(const QVariant& userId, const QVariant& vil
                                      const QVariant& password, const QVariant& status,
                                      const QVariant& starTime, const QVariant& endTime,
                                      const QVariant& pageNo, const QVariant& pageSize, Block block) {
-    return getOrPost(kGet, QStringLiteral("user/votes/load"),
-                     fields({{QStringLiteral("uid"), userId},
-                             {QStringLiteral("pageNo"), pageNo},
-                             {QStringLiteral("pageSize"), pageSize},
-                             {QStringLiteral("vid"), villageId},
-                             {QStringLiteral("title"), password},
-                             {QStringLiteral("status"), status},
-                             {QStringLiteral("start"), starTime},
-                             {QStringLiteral("end"), endTime}}),
-                     std::move(block));
+    return send(Op::Votes, {userId, pageNo, pageSize, villageId, password, status, starTime, endTime},
+                std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::adviceSubmitWithUserId(const QVariant& userId, const QVariant& villageId,
                                                          const QVariant& vote, const QVariant& result,
                                                          Block block) {
-    return getOrPost(kPost, QStringLiteral("user/vote/sub"),
-                     fields({{QStringLiteral("uid"), userId},
-                             {QStringLiteral("vid"), villageId},
-                             {QStringLiteral("vote"), vote},
-                             {QStringLiteral("res"), result}}),
-                     std::move(block));
+    return send(Op::SubmitVote, {userId, villageId, vote, result}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::getRepairListWithUserId(const QVariant& userId, const QVariant& villageId,
@@ -513,100 +532,63 @@ QPointer<RequestManager> UserAPI::getRepairListWithUserId(const QVariant& userId
                                                           const QVariant& repairContent,
                                                           const QVariant& repairer, const QVariant& pageNo,
                                                           const QVariant& pageSize, Block block) {
-    return getOrPost(kGet, QStringLiteral("user/ser/load"),
-                     fields({{QStringLiteral("uid"), userId},
-                             {QStringLiteral("pageNo"), pageNo},
-                             {QStringLiteral("pageSize"), pageSize},
-                             {QStringLiteral("vid"), villageId},
-                             {QStringLiteral("status"), status},
-                             {QStringLiteral("cnt"), repairContent},
-                             {QStringLiteral("sm"), repairer}}),
-                     std::move(block));
+    return send(Op::Repairs, {userId, pageNo, pageSize, villageId, status, repairContent, repairer},
+                std::move(block));
 }
 
 void UserAPI::repairSubmitWithUserId(const QVariant& userId, const QVariant& houseId,
                                      const QVariant& repairContent, const QVariant& type,
                                      const QVariant& call, const QVariant& mobile, const QList<QImage>& image,
                                      Block block) {
-    upload(QStringLiteral("user/ser/sub"),
-           fields({{QStringLiteral("uid"), userId},
-                   {QStringLiteral("hid"), houseId},
-                   {QStringLiteral("cnt"), repairContent},
-                   {QStringLiteral("type"), type},
-                   {QStringLiteral("call"), call},
-                   {QStringLiteral("mobile"), mobile}}),
-           image, 0.3, std::move(block));
+    sendUpload(Op::SubmitRepair, {userId, houseId, repairContent, type, call, mobile}, image,
+               std::move(block));
 }
 
 void UserAPI::submitCompaintOrAdviceWithUserId(const QVariant& userId, const QVariant& villageId,
                                                const QVariant& type, const QVariant& message,
                                                const QList<QImage>& imageArry, Block block) {
-    upload(QStringLiteral("advice/add"),
-           fields({{QStringLiteral("uid"), userId},
-                   {QStringLiteral("vid"), villageId},
-                   {QStringLiteral("type"), type},
-                   {QStringLiteral("msg"), message}}),
-           imageArry, 0.3, std::move(block));
+    sendUpload(Op::SubmitComplaint, {userId, villageId, type, message}, imageArry, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::feedbackWithUserId(const QVariant& userId, const QVariant& content,
                                                      const QVariant& contact, Block block) {
-    return getOrPost(kGet, QStringLiteral("other/feedback"),
-                     fields({{QStringLiteral("uId"), userId},
-                             {QStringLiteral("content"), content},
-                             {QStringLiteral("contact"), contact}}),
-                     std::move(block));
+    return send(Op::Feedback, {userId, content, contact}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::getFeedbackListWithUserId(const QVariant& userId, Block block) {
-    return getOrPost(kPost, QStringLiteral("feedback/list"), fields({{QStringLiteral("uid"), userId}}),
-                     std::move(block));
+    return send(Op::FeedbackList, {userId}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::getFeedbackDetialWithId(const QVariant& feedbackId, Block block) {
-    return getOrPost(kPost, QStringLiteral("feedback/detail"), fields({{QStringLiteral("id"), feedbackId}}),
-                     std::move(block));
+    return send(Op::FeedbackDetail, {feedbackId}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::deleteFeedbackWithId(const QVariant& feedbackId, Block block) {
-    return getOrPost(kPost, QStringLiteral("feedback/delete"), fields({{QStringLiteral("id"), feedbackId}}),
-                     std::move(block));
+    return send(Op::DeleteFeedback, {feedbackId}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::loadNoticeNewsWithBlok(Block block) {
-    return getOrPost(kGet, QStringLiteral("notice/newest"), QVariantMap(), std::move(block));
+    return send(Op::NewestNotice, {}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::loadIndexADWithVillageId(const QVariant& villageId, Block block) {
-    return getOrPost(kGet, QStringLiteral("load/ad/app"), fields({{QStringLiteral("vid"), villageId}}),
-                     std::move(block));
+    return send(Op::IndexAdverts, {villageId}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::getEditionMsg(const QVariant& version, Block block) {
-    return getOrPost(
-        kGet, QStringLiteral("islast"),
-        fields({{QStringLiteral("ver"), version}, {QStringLiteral("type"), QStringLiteral("iosedition")}}),
-        std::move(block));
+    return send(Op::Edition, {version, QStringLiteral("iosedition")}, std::move(block));
 }
 
 // --- doors ---
 
 QPointer<RequestManager> UserAPI::getVillageDeviceWithUserId(const QVariant& userId,
                                                              const QVariant& villageId, Block block) {
-    return getOrPost(kGet, QStringLiteral("user/village/devs"),
-                     fields({{QStringLiteral("uid"), userId},
-                             {QStringLiteral("vid"), villageId},
-                             {QStringLiteral("special"), QStringLiteral("1")}}),
-                     std::move(block));
+    return send(Op::VillageDevices, {userId, villageId, QStringLiteral("1")}, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::openDoorWithUserId(const QVariant& userId, const QVariant& villageId,
                                                      const QVariant& deviceId, Block block) {
-    return getOrPost(kGet, QStringLiteral("user/opendoor/sub"),
-                     fields({{QStringLiteral("uid"), userId},
-                             {QStringLiteral("vid"), villageId},
-                             {QStringLiteral("did"), deviceId}}),
-                     std::move(block));
+    return send(Op::OpenDoor, {userId, villageId, deviceId}, std::move(block));
 }
 
 // --- helpers ---
@@ -646,39 +628,6 @@ void UserAPI::cleanNotificationBadgeWithType(const QString& type) {
 
 QString UserAPI::getHeadImageUrl() {
     return ServerAddress::baseServer() + QStringLiteral("/user/img/dl?path=");
-}
-
-QString UserAPI::imageCacheFolder() {
-    return RemoteImageLoader::diskCacheFolder();
-}
-
-QString UserAPI::getCacheImagePathWithName(const QString& name) {
-    return imageCacheFolder() + u'/' + cacheFileName(name);
-}
-
-void UserAPI::cacheImageIntoFileWithName(const QString& name, const QImage& image) {
-    if (name.isEmpty()) return; // no picture has no file
-    QDir().mkpath(imageCacheFolder());
-    const QString path = getCacheImagePathWithName(name);
-    Log::write(QStringLiteral("缓存图片地址:") + path);
-    if (image.isNull()) return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
-        Log::write(QStringLiteral("the image could not be cached at ") + path);
-}
-
-QImage UserAPI::getImageFromCacheWithName(const QString& name) {
-    if (name.isEmpty()) return {}; // no picture has no file
-    const QString path = getCacheImagePathWithName(name);
-    Log::write(QStringLiteral("导入获取") + path);
-    return QImage(path);
-}
-
-QSizeF UserAPI::getHeight(const QString& text, qreal width, qreal fontSize) {
-    QFont font = QGuiApplication::font();
-    font.setPixelSize(qMax(1, qRound(fontSize)));
-    const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap, text);
-    return QSizeF(std::ceil(bounds.width()), std::ceil(bounds.height()));
 }
 
 int UserAPI::weekdayStringFromDate(const QDateTime& date) {

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
-#include <QSizeF>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -17,11 +16,12 @@ class RequestManager;
 
 // The base-server operations and a few helpers that pages of every service use.
 //
-// Every operation sends its request through getOrPost() (the three uploads build their own) and
-// calls back exactly once, on the main thread: (decoded reply, no error) or (invalid, error). The
-// reply envelope {"code", "result" | "msg"} is the caller's to read (ReplyEnvelope). The operations
-// that go through getOrPost() hand back its request at once, for the caller's busy indicator and
-// its cancel (RequestIndicator); nothing here shows anything.
+// The named operations are the rows of one table in UserAPI.cpp (method, path, fields), each
+// sent by one sender. Every operation sends its request through getOrPost() (the three uploads
+// build their own) and calls back exactly once, on the main thread: (decoded reply, no error) or
+// (invalid, error). The reply envelope {"code", "result" | "msg"} is the caller's to read
+// (ReplyEnvelope). The operations that go through getOrPost() hand back its request at once, for
+// the caller's busy indicator and its cancel (RequestIndicator); nothing here shows anything.
 //
 // Field arguments are QVariants so that "no value" can be told from an empty text: an invalid
 // QVariant leaves that one field out of the request; a text (even an empty one) is sent.
@@ -192,14 +192,6 @@ public:
     static void cleanNotificationBadgeWithType(const QString& type);
     // Base server + "/ci" + "/user/img/dl?path="; callers append the image path.
     static QString getHeadImageUrl();
-    // The image cache: one PNG file per name in the remote-image loader's disk-cache folder.
-    static void cacheImageIntoFileWithName(const QString& name, const QImage& image);
-    static QImage getImageFromCacheWithName(const QString& name);
-    static QString getCacheImagePathWithName(const QString& name);
-    // The folder of the image cache: the remote-image loader's disk cache folder.
-    static QString imageCacheFolder();
-    // The size of the text in the system font of that size at that width, each side rounded up.
-    static QSizeF getHeight(const QString& text, qreal width, qreal fontSize);
     // 1 (Sunday) to 7 (Saturday), in the time zone "Asia/Shanghai".
     static int weekdayStringFromDate(const QDateTime& date);
     // Does nothing: sends no request and never calls back.

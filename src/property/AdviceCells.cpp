@@ -1,12 +1,12 @@
 #include "AdviceCells.h"
 
 #include "PropertyLook.h"
-#include "net/UserAPI.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Layer.h"
 #include "platform/ui/views/Nib.h"
 #include "platform/ui/views/Tag.h"
+#include "ui/C_lableHight.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,7 +20,7 @@ constexpr qreal kOptionFontSize = 14;
 const QColor kTrackColour = QColor::fromRgbF(0.933f, 0.933f, 0.933f);
 
 qreal textHeight(const QString& text, int width) {
-    return UserAPI::getHeight(text, width, kOptionFontSize).height();
+    return C_lableHight::getHeight(text, width, kOptionFontSize).height();
 }
 } // namespace
 

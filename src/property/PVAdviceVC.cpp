@@ -25,6 +25,7 @@
 #include "shell/BasePageSupport.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
+#include "ui/C_lableHight.h"
 #include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
@@ -301,7 +302,7 @@ std::optional<qreal> PVAdviceVC::heightForHeaderInSection(TableView*, int sectio
     const qreal width = Screen::width();
     const qreal scale = width > 375 ? width / 375 : 1;
     const QString title = Foundation::textOf(poll(section).value(QStringLiteral("title")));
-    return UserAPI::getHeight(title, width - 55, AdviceCells::kTitleFontSize * scale).height() +
+    return C_lableHight::getHeight(title, width - 55, AdviceCells::kTitleFontSize * scale).height() +
            AdviceCells::kHeaderExtra * scale;
 }
 

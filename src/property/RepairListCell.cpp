@@ -2,12 +2,12 @@
 
 #include "PropertyLook.h"
 #include "RepairRecord.h"
-#include "net/UserAPI.h"
 #include "platform/foundation/ImageData.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/net/UrlReader.h"
+#include "platform/services/NamedImageCache.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Tag.h"
 
@@ -125,7 +125,7 @@ void RepairListCell::loadThumbnail(int position, const QString& name) {
     view->clear();
     m_wanted[position] = name;
     const QString cacheName = name + kSmallSuffix;
-    const QString path = UserAPI::getCacheImagePathWithName(cacheName);
+    const QString path = NamedImageCache::getCacheImagePathWithName(cacheName);
     const QPointer<RepairListCell> self(this);
     if (QFile::exists(path)) {
         GlobalQueue::async([self, position, name, path] {
@@ -150,7 +150,7 @@ void RepairListCell::loadThumbnail(int position, const QString& name) {
                                      : image.scaled(kThumbnailSide, kThumbnailSide, Qt::IgnoreAspectRatio,
                                                     Qt::SmoothTransformation);
             MainQueue::async([self, position, name, cacheName, image, small] {
-                if (!small.isNull()) UserAPI::cacheImageIntoFileWithName(cacheName, small);
+                if (!small.isNull()) NamedImageCache::cacheImageIntoFileWithName(cacheName, small);
                 if (self) self->showThumbnail(position, name, image);
             });
         });

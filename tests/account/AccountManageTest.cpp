@@ -3,9 +3,9 @@
 #include "account/HeadImage.h"
 #include "account/PVAccountManageTVC.h"
 #include "account/PVUnbindVillageVC.h"
-#include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/NetworkActivityIndicator.h"
+#include "platform/services/NamedImageCache.h"
 #include "platform/ui/views/CircularProgressImageView.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(head->ringBackgroundColor().alpha(), 0);
         QCOMPARE(head->progressColor().alpha(), 0);
         QTRY_COMPARE(head->image().toImage().pixelColor(4, 4), QColor(Qt::red));
-        QVERIFY(!UserAPI::getImageFromCacheWithName("heads/f.png").isNull());
+        QVERIFY(!NamedImageCache::getImageFromCacheWithName("heads/f.png").isNull());
         QCOMPARE(base().requests("/ci/user/img/dl").size(), 1);
     }
 
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QTRY_COMPARE(headAt(1)->image().toImage(), Image::named(HeadImage::kDefaultHead).toImage());
         QCOMPARE(headAt(2)->image().toImage(), Image::named(HeadImage::kDefaultHead).toImage());
         QTRY_COMPARE(headAt(3)->image().toImage(), Image::named(HeadImage::kDefaultHead).toImage());
-        QVERIFY(UserAPI::getImageFromCacheWithName("heads/x.png").isNull());
+        QVERIFY(NamedImageCache::getImageFromCacheWithName("heads/x.png").isNull());
         QStringList asked;
         for (const SimRequest& request : base().requests("/ci/user/img/dl"))
             asked << request.queryItems.value("path").toString();
@@ -190,7 +190,7 @@ private Q_SLOTS:
         stack.nav->popViewControllerAnimated(false);
         QTRY_VERIFY(!gone);
         QTRY_VERIFY(!NetworkActivityIndicator::isVisible()); // the download has ended
-        QVERIFY(UserAPI::getImageFromCacheWithName("heads/late.png").isNull());
+        QVERIFY(NamedImageCache::getImageFromCacheWithName("heads/late.png").isNull());
     }
 
     // On a 414-point screen the house row is 414 × 39 / 375 points high, member rows stay 81.

@@ -4,8 +4,8 @@
 #include "account/PVInviteVC.h"
 #include "account/PVMyResidentialViewController.h"
 #include "account/PVUnbindVillageVC.h"
-#include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
+#include "platform/services/NamedImageCache.h"
 #include "platform/ui/views/CircularProgressImageView.h"
 #include "platform/ui/views/Tag.h"
 #include "sim/DemoEstateClient.h"
@@ -54,7 +54,7 @@ private Q_SLOTS:
         QCOMPARE(cellLabelText(table, {0, 1}, PVAccountManageTVC::kUserNameTag), QStringLiteral("family"));
         auto* head = qobject_cast<CircularProgressImageView*>(
             Tag::find(table->cellForRowAtIndexPath({0, 1})->contentView(), PVAccountManageTVC::kHeadTag));
-        QTRY_VERIFY(!UserAPI::getImageFromCacheWithName(QStringLiteral("heads/family.png")).isNull());
+        QTRY_VERIFY(!NamedImageCache::getImageFromCacheWithName(QStringLiteral("heads/family.png")).isNull());
         QCOMPARE(head->image().size(), QSize(120, 120));
 
         tap(qobject_cast<QPushButton*>(

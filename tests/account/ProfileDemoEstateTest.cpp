@@ -5,6 +5,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/net/UrlReader.h"
 #include "platform/services/ImagePickerController.h"
+#include "platform/services/NamedImageCache.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/CircularProgressImageView.h"
 #include "sim/DemoEstateClient.h"
@@ -46,7 +47,7 @@ private Q_SLOTS:
             Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("UserInfoTVC")));
         stack.push(profile);
         // The demo head comes from the estate.
-        QTRY_VERIFY(!UserAPI::getImageFromCacheWithName(
+        QTRY_VERIFY(!NamedImageCache::getImageFromCacheWithName(
                          UserInfoHelper::share()->getUserInfo().value("head").toString())
                          .isNull());
 

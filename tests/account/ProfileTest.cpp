@@ -2,9 +2,9 @@
 #include "PageFixture.h"
 #include "account/PVNewLoginVC.h"
 #include "account/PVUserInfoTVC.h"
-#include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/services/ImagePickerController.h"
+#include "platform/services/NamedImageCache.h"
 #include "platform/services/PushClient.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/CircularProgressImageView.h"
@@ -174,7 +174,8 @@ private Q_SLOTS:
         QFETCH(QString, told);
         QFETCH(QString, head);
         saveUser({{"id", 42}, {"head", "heads/old.png"}});
-        UserAPI::cacheImageIntoFileWithName(QStringLiteral("heads/old.png"), filled({8, 8}, Qt::blue));
+        NamedImageCache::cacheImageIntoFileWithName(QStringLiteral("heads/old.png"),
+                                                    filled({8, 8}, Qt::blue));
         QTemporaryDir library;
         QVERIFY(filled({120, 60}, Qt::green).save(library.filePath("wide.png")));
         ImagePickerController::setPhotoLibraryFolder(library.path());
@@ -215,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(changed.count, code == 200 ? 1 : 0);
         if (code != 200) return;
         QCOMPARE(profile.head().size(), QSize(90, 90));
-        QCOMPARE(UserAPI::getImageFromCacheWithName(head).size(), QSize(90, 90));
+        QCOMPARE(NamedImageCache::getImageFromCacheWithName(head).size(), QSize(90, 90));
     }
 
     // 切换账号: the message list emptied, logged out, push alias cleared, "LoginOut" posted, the login

@@ -146,6 +146,8 @@ const std::vector<ApiOperation>& operations() {
         {"bindVillageWithInviteCode",
          [](auto b) { return UserAPI::bindVillageWithInviteCode("invite", "uid", "pwd", b); }, "POST",
          "invite/bind", M{{"uid", "uid"}, {"code", "invite"}, {"password", "pwd"}, {"imei", kDeviceId}}},
+        {"getBindsWithUserId", [](auto b) { return UserAPI::getBindsWithUserId("uid", b); }, "GET",
+         "user/req/binds", M{{"uid", "uid"}, {"imei", kDeviceId}}},
         {"getUserBindingMessageWithUserId",
          [](auto b) { return UserAPI::getUserBindingMessageWithUserId("someone-else", "7", b); }, "GET",
          "user/req/binds", M{{"uid", kUserId}, {"version", "7"}, {"imei", kDeviceId}}},
@@ -217,6 +219,119 @@ const std::vector<ApiOperation>& operations() {
          "GET", "user/opendoor/sub", M{{"uid", "uid"}, {"vid", "vid"}, {"did", "did"}, {"imei", kDeviceId}}},
     };
     return list;
+}
+
+// --- the bytes on the wire ---
+//
+// A request as the base server received it, byte for byte: its request line, its Content-Type and
+// its body. The random multipart boundary reads "B", and every picture of `pictures` that a file
+// part carries reads "<jpeg N>", N its index.
+QByteArray wireOf(const SimRequest& request, const QList<QByteArray>& pictures = {}) {
+    QByteArray type = request.header("Content-Type");
+    QByteArray body = request.body;
+    const QByteArray boundary = SimRequest::headerParameter(type, "boundary").toUtf8();
+    if (!boundary.isEmpty()) {
+        type.replace(boundary, "B");
+        body.replace(QByteArray("--" + boundary), QByteArrayView("--B"));
+    }
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        body.replace(pictures[i], QByteArray("<jpeg " + QByteArray::number(i) + '>'));
+    return request.method.toUtf8() + ' ' + request.target.toUtf8() + "\r\nContent-Type: " + type +
+           "\r\n\r\n" + body;
+}
+
+// What the recorded line of a request stands for, byte for byte (see wireOf): the first entry is
+// the request line; each further one a multipart part in order, "name=value" for a field and
+// "name@file name:type=data" for a file.
+QByteArray expectedWire(const QStringList& recorded) {
+    QByteArray head = recorded.first().toUtf8() + "\r\nContent-Type: ";
+    if (recorded.size() == 1) return head + "\r\n\r\n";
+    QByteArray body;
+    for (const QString& part : recorded.mid(1)) {
+        const qsizetype equals = part.indexOf(u'=');
+        const QString name = part.left(equals);
+        const QByteArray value = part.mid(equals + 1).toUtf8();
+        body += "--B\r\nContent-Disposition: form-data; name=\"";
+        const qsizetype at = name.indexOf(u'@');
+        if (at < 0) {
+            body += name.toUtf8() + "\"\r\n";
+        } else {
+            const qsizetype colon = name.indexOf(u':', at);
+            body += name.left(at).toUtf8() + "\"; filename=\"" + name.mid(at + 1, colon - at - 1).toUtf8() +
+                    "\"\r\nContent-Type: " + name.mid(colon + 1).toUtf8() + "\r\n";
+        }
+        body += "\r\n" + value + "\r\n";
+    }
+    return head + "multipart/form-data; boundary=\"B\"\r\n\r\n" + body + "--B--\r\n";
+}
+
+// The requests of the operations with the arguments of operations(), recorded from the
+// operations as they were before they became one table (in the form that expectedWire reads).
+const QHash<QString, QStringList>& recordedWire() {
+    static const QHash<QString, QStringList> table = {
+        {"registerUserWith",
+         {"POST /ci/user/register", "code=code", "imei=own-imei", "password=pwd", "phone=phone",
+          "session_id=session", "sex=1", "username=name"}},
+        {"registerUserWithPwd",
+         {"POST /ci/user/register", "code=code", "imei=own-imei", "password=pwd", "phone=phone",
+          "session_id=session", "sex=0"}},
+        {"loginNewWithPhone", {"POST /ci/user/login", "account=phone", "imei=own-imei", "password=pwd"}},
+        {"loginNewWithUserName", {"POST /ci/user/login", "account=name", "imei=own-imei", "password=pwd"}},
+        {"sendMsgCodeWith", {"GET /ci/user/verify?imei=dev-1&phone=phone&uid=uid"}},
+        {"sendChangePhoneMsgCodeWith", {"POST /ci/user/update/phone/code", "phone=phone", "uid=uid"}},
+        {"changPhoneNumWith",
+         {"POST /ci/user/phone/update", "code=code", "imei=dev-1", "newPhone=new", "oldPhone=old",
+          "password=pwd", "sessionId=session"}},
+        {"checkNowPasswordWithUserId", {"POST /ci/user/check/pwd", "imei=dev-1", "password=pwd", "uid=uid"}},
+        {"userChangePwdWithOld",
+         {"POST /ci/user/update/pwd", "imei=dev-1", "newPwd=new", "oldPwd=old", "uid=u-42"}},
+        {"forgetPwdUpdateWithPhoneNume",
+         {"POST /ci/user/fgt/pwd", "code=code", "password=pwd", "phone=phone", "sessionId=session"}},
+        {"changeNickName",
+         {"POST /ci/user/alias/update", "alias=alias", "imei=dev-1", "password=pwd", "uid=uid"}},
+        {"checkUserNameWith", {"GET /ci/user/check/username?username=name"}},
+        {"changeUserInfoWithUserId",
+         {"POST /ci/user/edit/base", "alias=alias", "birth=1990-01-02", "id=uid", "sex=1"}},
+        {"downLoadImageWithFileName", {"GET /ci/user/img/dl?fileName=file&type=type"}},
+        {"getImageUrlFromAliWithFileName", {"GET /ci/img/url?fileName=file"}},
+        {"getVillageInformationWithLongitude", {"GET /ci/village/nearby?lat=30.2&lng=120.1&radius=5000"}},
+        {"searchPlotWithName", {"GET /ci/village/search?des=%E9%98%B3%E5%85%89%20Park"}},
+        {"getVillageStructInformationWithVillageId", {"GET /ci/village/struct?cid=cid&vid=vid"}},
+        {"getPlotMessageWithId", {"GET /ci/village/struct/load?pid=pid&type=3"}},
+        {"getAccountBindInfomationWithUserId", {"GET /ci/owner/bind/info?imei=dev-1&uid=uid&vid=vid"}},
+        {"subAccountBindingGetCodeWithId", {"GET /ci/verify/code?houseId=1&userId=15"}},
+        {"getVerifyCodeWithUserId",
+         {"GET /ci/user/bind/verify?hid=hid&imei=dev-1&phone=phone&type=2&uid=uid"}},
+        {"subAccountBindingWithId",
+         {"POST /ci/user/bind", "code=code", "hid=hid", "imei=dev-1", "sessionId=session", "uid=uid"}},
+        {"subAccountUnBindingWintUnid",
+         {"GET /ci/user/unbind?code=code&imei=dev-1&sessionId=session&type=1&uid=uid&unid=unid"}},
+        {"createInviteCodeWithHouserId", {"GET /ci/invite/code?hid=hid&imei=dev-1&uid=uid"}},
+        {"bindVillageWithInviteCode",
+         {"POST /ci/invite/bind", "code=invite", "imei=dev-1", "password=pwd", "uid=uid"}},
+        {"getBindsWithUserId", {"GET /ci/user/req/binds?imei=dev-1&uid=uid"}},
+        {"getUserBindingMessageWithUserId", {"GET /ci/user/req/binds?imei=dev-1&uid=u-42&version=7"}},
+        {"loadUserMessageWithUserId",
+         {"GET /ci/user/msg/load?imei=dev-1&pageNo=1&pageSize=10&type=2&uid=uid&vid=vid"}},
+        {"getUserUnReadMesageWithUserId", {"GET /ci/msg/check/news?uid=uid&vid="}},
+        {"getHistoryAdvicesWithUserId",
+         {"GET /ci/user/votes/load?end=2020-12-31&imei=dev-1&pageNo=1&pageSize=10&start=2020-01-01"
+          "&status=0&title=title&uid=uid&vid=vid"}},
+        {"adviceSubmitWithUserId",
+         {"POST /ci/user/vote/sub", "imei=dev-1", "res=yes", "uid=uid", "vid=vid", "vote=vote"}},
+        {"getRepairListWithUserId",
+         {"GET /ci/user/ser/load?cnt=leak&imei=dev-1&pageNo=2&pageSize=10&sm=Wang&status=1&uid=uid&vid=vid"}},
+        {"feedbackWithUserId", {"GET /ci/other/feedback?contact=phone&content=slow&imei=dev-1&uId=uid"}},
+        {"getFeedbackListWithUserId", {"POST /ci/feedback/list", "uid=uid"}},
+        {"getFeedbackDetialWithId", {"POST /ci/feedback/detail", "id=fid"}},
+        {"deleteFeedbackWithId", {"POST /ci/feedback/delete", "id=fid"}},
+        {"loadNoticeNewsWithBlok", {"GET /ci/notice/newest"}},
+        {"loadIndexADWithVillageId", {"GET /ci/load/ad/app?vid=vid"}},
+        {"getEditionMsg", {"GET /ci/islast?type=iosedition&ver=2.1.0"}},
+        {"getVillageDeviceWithUserId", {"GET /ci/user/village/devs?imei=dev-1&special=1&uid=uid&vid=vid"}},
+        {"openDoorWithUserId", {"GET /ci/user/opendoor/sub?did=did&imei=dev-1&uid=uid&vid=vid"}},
+    };
+    return table;
 }
 
 QImage testImage(QColor color, int width = 24, int height = 16) {
@@ -291,6 +406,20 @@ private Q_SLOTS:
         QTRY_VERIFY(!running);
     }
 
+    // Every operation's request, byte for byte, as recorded from the operations before they
+    // were written as one table.
+    void everyOperationSendsItsRecordedBytes_data() { everyOperationSendsItsRequest_data(); }
+    void everyOperationSendsItsRecordedBytes() {
+        QFETCH(int, index);
+        const ApiOperation& operation = operations()[size_t(index)];
+        CallbackRecord record;
+        operation.call(record.block());
+        QTRY_COMPARE(record.calls, 1);
+        const SimRequest request = m_base->lastRequest();
+        QVERIFY2(recordedWire().contains(operation.name), operation.name);
+        QCOMPARE(wireOf(request), expectedWire(recordedWire().value(operation.name)));
+    }
+
     // A missing argument leaves out its own field and no other.
     void missingArgumentLeavesOutOnlyItsField_data() {
         QTest::addColumn<int>("which");
@@ -359,28 +488,52 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("fields");
         QTest::addColumn<int>("images");
         QTest::addColumn<int>("quality");
+        QTest::addColumn<QStringList>("wire"); // recorded as operations' requests are (recordedWire)
         QTest::newRow("head image") << 0 << "user/head/update"
                                     << QVariantMap{{"uid", "uid"}, {"password", "pwd"}, {"imei", kDeviceId}}
-                                    << 1 << 50;
+                                    << 1 << 50
+                                    << QStringList{"POST /ci/user/head/update", "imei=dev-1", "password=pwd",
+                                                   "uid=uid", "file@image.jpg:image/jpeg=<jpeg 0>"};
         QTest::newRow("repair, two pictures")
             << 1 << "user/ser/sub"
             << QVariantMap{{"uid", "uid"},    {"hid", "hid"},    {"cnt", "leak"},    {"type", "2"},
                            {"call", "Mr Li"}, {"mobile", "139"}, {"imei", kDeviceId}}
-            << 2 << 30;
-        QTest::newRow("complaint, no picture") << 2 << "advice/add"
-                                               << QVariantMap{{"uid", "uid"},
-                                                              {"vid", "vid"},
-                                                              {"type", "1"},
-                                                              {"msg", "noise"},
-                                                              {"imei", kDeviceId}}
-                                               << 0 << 30;
+            << 2 << 30
+            << QStringList{"POST /ci/user/ser/sub",
+                           "call=Mr Li",
+                           "cnt=leak",
+                           "hid=hid",
+                           "imei=dev-1",
+                           "mobile=139",
+                           "type=2",
+                           "uid=uid",
+                           "file@image.jpg:image/jpeg=<jpeg 0>",
+                           "file@image.jpg:image/jpeg=<jpeg 1>"};
+        QTest::newRow("complaint, no picture")
+            << 2 << "advice/add"
+            << QVariantMap{{"uid", "uid"},
+                           {"vid", "vid"},
+                           {"type", "1"},
+                           {"msg", "noise"},
+                           {"imei", kDeviceId}}
+            << 0 << 30
+            << QStringList{"POST /ci/advice/add", "imei=dev-1", "msg=noise", "type=1", "uid=uid", "vid=vid"};
         QTest::newRow("complaint, three pictures") << 2 << "advice/add"
                                                    << QVariantMap{{"uid", "uid"},
                                                                   {"vid", "vid"},
                                                                   {"type", "1"},
                                                                   {"msg", "noise"},
                                                                   {"imei", kDeviceId}}
-                                                   << 3 << 30;
+                                                   << 3 << 30
+                                                   << QStringList{"POST /ci/advice/add",
+                                                                  "imei=dev-1",
+                                                                  "msg=noise",
+                                                                  "type=1",
+                                                                  "uid=uid",
+                                                                  "vid=vid",
+                                                                  "file@image.jpg:image/jpeg=<jpeg 0>",
+                                                                  "file@image.jpg:image/jpeg=<jpeg 1>",
+                                                                  "file@image.jpg:image/jpeg=<jpeg 2>"};
     }
     void uploadsSendFieldsAndJpegParts() {
         QFETCH(int, which);
@@ -388,6 +541,7 @@ private Q_SLOTS:
         QFETCH(QVariantMap, fields);
         QFETCH(int, images);
         QFETCH(int, quality);
+        QFETCH(QStringList, wire);
         const QList<QImage> pictures{testImage(Qt::red), testImage(Qt::green, 30, 20),
                                      testImage(Qt::blue, 8, 8)};
         const QList<QImage> sent = pictures.mid(0, images);
@@ -418,6 +572,10 @@ private Q_SLOTS:
             QCOMPARE(files[i].data,
                      NetTestSupport::jpeg(sent[i], quality)); // in array order, at the operation's quality
         }
+        QList<QByteArray> jpegs;
+        for (const QImage& picture : sent)
+            jpegs << NetTestSupport::jpeg(picture, quality);
+        QCOMPARE(wireOf(request, jpegs), expectedWire(wire));
     }
 
     void uploadWithoutPictureSendsNoFilePart() {

@@ -2,14 +2,10 @@
 #include "net/EndpointTable.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
-#include "platform/foundation/DataRoot.h"
 #include "platform/foundation/UserDefaults.h"
 #include "store/UserDefaultsKeys.h"
 #include "support/TestSupport.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QImage>
 #include <QJsonDocument>
 #include <QTest>
 #include <QTimeZone>
@@ -73,71 +69,6 @@ private Q_SLOTS:
     void headImageAddressIsBelowTheBaseServer() {
         EndpointTable::setServer(EndpointTable::Server::Base, QStringLiteral("127.0.0.1"), 8123);
         QCOMPARE(UserAPI::getHeadImageUrl(), QStringLiteral("http://127.0.0.1:8123/ci/user/img/dl?path="));
-    }
-
-    void imageCacheKeepsOnePngPerName() {
-        const QString name = QStringLiteral("upload/head/2024/a.jpg");
-        QVERIFY(UserAPI::getImageFromCacheWithName(name).isNull());
-        QImage image(20, 10, QImage::Format_ARGB32);
-        image.fill(QColor(10, 200, 30));
-        UserAPI::cacheImageIntoFileWithName(name, image);
-        const QImage back = UserAPI::getImageFromCacheWithName(name);
-        QCOMPARE(back.size(), image.size());
-        QCOMPARE(back.pixelColor(3, 3), QColor(10, 200, 30));
-
-        const QFileInfo file(UserAPI::getCacheImagePathWithName(name));
-        QVERIFY(file.exists());
-        QVERIFY(file.fileName().endsWith(QStringLiteral(".png")));
-        QCOMPARE(file.absolutePath(), QDir(UserAPI::imageCacheFolder()).absolutePath());
-        QVERIFY(file.absolutePath().startsWith(DataRoot::caches()));
-
-        // A newer image replaces the older one.
-        image.fill(Qt::black);
-        UserAPI::cacheImageIntoFileWithName(name, image);
-        QCOMPARE(UserAPI::getImageFromCacheWithName(name).pixelColor(3, 3), QColor(Qt::black));
-    }
-
-    // No picture name, no picture: nothing is read or written (no file named ".png").
-    void emptyNameHasNoCacheFile() {
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        UserAPI::cacheImageIntoFileWithName(QString(), image);
-        QVERIFY(UserAPI::getImageFromCacheWithName(QString()).isNull());
-        QVERIFY(QDir(UserAPI::imageCacheFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
-    }
-
-    void cacheNamesStayInsideTheFolder_data() {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("parent") << "../../escaped";
-        QTest::newRow("absolute") << "/tmp/x";
-        QTest::newRow("escape-like") << "a%2Fb";
-    }
-    void cacheNamesStayInsideTheFolder() {
-        QFETCH(QString, name);
-        QImage image(4, 4, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        UserAPI::cacheImageIntoFileWithName(name, image);
-        const QFileInfo file(UserAPI::getCacheImagePathWithName(name));
-        QVERIFY(file.exists());
-        QCOMPARE(file.absolutePath(), QDir(UserAPI::imageCacheFolder()).absolutePath());
-        QVERIFY(!UserAPI::getImageFromCacheWithName(name).isNull());
-        // Two names never share a file.
-        QVERIFY(UserAPI::getCacheImagePathWithName(name) !=
-                UserAPI::getCacheImagePathWithName(QStringLiteral("a/b")));
-    }
-
-    void textSizeIsRoundedUpAndWraps() {
-        const QString text =
-            QStringLiteral("小区停水通知：明天上午九点至下午三点，三号楼至六号楼停水，请提前储水。");
-        const QSizeF wide = UserAPI::getHeight(text, 2000, 13);
-        const QSizeF narrow = UserAPI::getHeight(text, 120, 13);
-        for (const QSizeF& size : {wide, narrow}) {
-            QCOMPARE(size.width(), std::ceil(size.width()));
-            QCOMPARE(size.height(), std::ceil(size.height()));
-        }
-        QVERIFY(narrow.width() <= 120);
-        QVERIFY(narrow.height() >= 3 * wide.height());
-        QVERIFY(UserAPI::getHeight(text, 2000, 26).height() > wide.height());
     }
 
     void weekdayCountsFromSundayInShanghai_data() {

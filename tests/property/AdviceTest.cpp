@@ -13,6 +13,7 @@
 #include "store/NotificationNames.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
+#include "ui/C_lableHight.h"
 
 #include <QJsonObject>
 
@@ -193,7 +194,7 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<QLabel*>(Tag::find(header, 1004))->text(), QStringLiteral("第1个问题"));
         QCOMPARE(qobject_cast<QLabel*>(Tag::find(header, 1005))->text(), QStringLiteral("多选"));
         QCOMPARE(qobject_cast<QLabel*>(Tag::find(header, 1006))->text(), QStringLiteral("17人参加投票"));
-        const qreal titleHeight = UserAPI::getHeight(QStringLiteral("第1个问题"), 375 - 55, 13).height();
+        const qreal titleHeight = C_lableHight::getHeight(QStringLiteral("第1个问题"), 375 - 55, 13).height();
         QCOMPARE(advice->adviceTableVivew()->rectForHeaderInSection(0).height(), titleHeight + 127);
         QCOMPARE(cell(advice, 0, 0)->reuseIdentifier(), rows);
         QCOMPARE(voteButtonOf(advice, 0)->text(), button);
@@ -210,7 +211,7 @@ private Q_SLOTS:
         QTRY_COMPARE(advice->adviceTableVivew()->numberOfSections(), 1);
         const qreal scale = 414 / 375.0;
         const qreal titleHeight =
-            UserAPI::getHeight(QStringLiteral("第1个问题"), 414 - 55, 13 * scale).height();
+            C_lableHight::getHeight(QStringLiteral("第1个问题"), 414 - 55, 13 * scale).height();
         QCOMPARE(advice->adviceTableVivew()->rectForHeaderInSection(0).height(), titleHeight + 127 * scale);
     }
 

@@ -3,6 +3,7 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/ImagePickerController.h"
+#include "platform/services/NamedImageCache.h"
 #include "property/RepairListCell.h"
 #include "sim/estate/DemoEstateServer.h"
 #include "sim/estate/DemoStoredFiles.h"
@@ -139,7 +140,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!qobject_cast<QLabel*>(Tag::find(row, 3001))->pixmap().isNull());
         const QColor shown = shownColour(Tag::find(row, 3001));
         QVERIFY(qAbs(shown.hue() - QColor(Qt::cyan).hue()) < 10);
-        QTRY_COMPARE(UserAPI::getImageFromCacheWithName("repair/14-1.jpgSmall").size(), QSize(89, 89));
+        QTRY_COMPARE(NamedImageCache::getImageFromCacheWithName("repair/14-1.jpgSmall").size(),
+                     QSize(89, 89));
 
         // And its detail shows the photo at its own size.
         tapRow(table, 0);

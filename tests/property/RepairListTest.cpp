@@ -4,6 +4,7 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
+#include "platform/services/NamedImageCache.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/views/Image.h"
@@ -306,13 +307,14 @@ private Q_SLOTS:
     // Thumbnails: "a,,b" fills the first and third views; a cached small file is read, a missing one
     // downloaded with "&type=1" and cached at 89 by 89; what is no picture shows the default.
     void thumbnails() {
-        UserAPI::cacheImageIntoFileWithName(QStringLiteral("aSmall"), picture(Qt::green, QSize(89, 89)));
+        NamedImageCache::cacheImageIntoFileWithName(QStringLiteral("aSmall"),
+                                                    picture(Qt::green, QSize(89, 89)));
         server().route("GET", "/ci/user/img/dl", [](const SimRequest& request) {
             const QString path = request.queryItems.value("path").toString();
             if (path == QLatin1String("bad")) return SimResponse::text("no picture");
             return SimResponse::bytes(png(Qt::blue, QSize(300, 200)), "image/png");
         });
-        QFile broken(UserAPI::getCacheImagePathWithName(QStringLiteral("brokenSmall")));
+        QFile broken(NamedImageCache::getCacheImagePathWithName(QStringLiteral("brokenSmall")));
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("not a picture");
         broken.close();
@@ -337,7 +339,8 @@ private Q_SLOTS:
         }
         QVERIFY(!paths.contains("a"));
         QVERIFY(paths.contains("b/2024/09/b.jpg"));
-        const QImage cached = UserAPI::getImageFromCacheWithName(QStringLiteral("b/2024/09/b.jpgSmall"));
+        const QImage cached =
+            NamedImageCache::getImageFromCacheWithName(QStringLiteral("b/2024/09/b.jpgSmall"));
         QCOMPARE(cached.size(), QSize(89, 89));
 
         QWidget* second = table->cellForRowAtIndexPath({0, 1})->contentView();
@@ -346,11 +349,11 @@ private Q_SLOTS:
         QTRY_COMPARE(shownColour(Tag::find(second, 3002)), fallback);
         QTRY_COMPARE(shownColour(Tag::find(second, 3003)), QColor(Qt::blue));
         // A name from the server that climbs up stays a file inside the cache folder.
-        QTRY_VERIFY(
-            QFileInfo::exists(UserAPI::getCacheImagePathWithName(QStringLiteral("../../escapeSmall"))));
-        QCOMPARE(
-            QFileInfo(UserAPI::getCacheImagePathWithName(QStringLiteral("../../escapeSmall"))).absolutePath(),
-            QFileInfo(UserAPI::imageCacheFolder() + "/x").absolutePath());
+        QTRY_VERIFY(QFileInfo::exists(
+            NamedImageCache::getCacheImagePathWithName(QStringLiteral("../../escapeSmall"))));
+        QCOMPARE(QFileInfo(NamedImageCache::getCacheImagePathWithName(QStringLiteral("../../escapeSmall")))
+                     .absolutePath(),
+                 QFileInfo(NamedImageCache::imageCacheFolder() + "/x").absolutePath());
     }
 
     // A tap on a row opens the detail of that record.

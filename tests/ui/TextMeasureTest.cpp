@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <cmath>
 
 namespace {
 QFont testFont() {
@@ -43,6 +44,20 @@ private Q_SLOTS:
         QVERIFY2(height >= 3 * oneLine, qPrintable(QString::number(height)));
         QVERIFY2(width <= narrowSize.width() && width > 0, qPrintable(QString::number(width)));
         QVERIFY(C_lableHight::textHightWithFont(font, text, QSizeF(240, 2000)) < height);
+    }
+
+    void textSizeIsRoundedUpAndWraps() {
+        const QString text =
+            QStringLiteral("小区停水通知：明天上午九点至下午三点，三号楼至六号楼停水，请提前储水。");
+        const QSizeF wide = C_lableHight::getHeight(text, 2000, 13);
+        const QSizeF narrow = C_lableHight::getHeight(text, 120, 13);
+        for (const QSizeF& size : {wide, narrow}) {
+            QCOMPARE(size.width(), std::ceil(size.width()));
+            QCOMPARE(size.height(), std::ceil(size.height()));
+        }
+        QVERIFY(narrow.width() <= 120);
+        QVERIFY(narrow.height() >= 3 * wide.height());
+        QVERIFY(C_lableHight::getHeight(text, 2000, 26).height() > wide.height());
     }
 
     void emptyTextTakesOneEmptyLine() {

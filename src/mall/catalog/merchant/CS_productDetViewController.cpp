@@ -14,7 +14,6 @@
 #include "net/FailedRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
-#include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -34,6 +33,7 @@
 #include "shell/LSClassIfication.h"
 #include "shell/PVAppDelegate.h"
 #include "store/UserInfoHelper.h"
+#include "ui/C_lableHight.h"
 #include "ui/StatusMessage.h"
 #include "ui/StrikeThroughLabel.h"
 #include "ui/UIAlertTool.h"
@@ -732,7 +732,7 @@ std::optional<qreal> CS_productDetViewController::heightForRowAtIndexPath(TableV
     const QString note = remark();
     if (row == 2 && !note.isEmpty()) {
         const qreal fontSize = 14 * qMax(1.0, Screen::width() / 375.0);
-        return UserAPI::getHeight(note, Screen::width() - 30, fontSize).height() + 20;
+        return C_lableHight::getHeight(note, Screen::width() - 30, fontSize).height() + 20;
     }
     return m_imageViewHeights.value(row - (note.isEmpty() ? 2 : 3), kFailedPictureHeight);
 }
