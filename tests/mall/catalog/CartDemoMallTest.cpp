@@ -67,11 +67,12 @@ private Q_SLOTS:
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum),
                  QStringLiteral("5"));
 
-        // One more orange goes on its activity line: at its activity price, and past ￥60.
+        // One more orange from the list is a regular piece: a line of its own at the regular price
+        // (its promotion's line keeps its one piece at ￥9.90), and past ￥60.
         tap(cell(page, 1)->oneAddShopCallBtn());
         QTRY_COMPARE(count(page, 1), QStringLiteral("2"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
-        QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥65.50"));
+        QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥81.50"));
         QCOMPARE(page->noFareLbl()->text(), QStringLiteral("免配送费"));
         tap(cell(page, 2)->oneAddShopCallBtn());
         QTRY_COMPARE(count(page, 2), QStringLiteral("1"));
@@ -79,7 +80,7 @@ private Q_SLOTS:
         tap(cell(page, 2)->oneSubShopCallBtn());
         QTRY_COMPARE(count(page, 2), QStringLiteral("0"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
-        QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥65.50"));
+        QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥81.50"));
 
         // A product opens from its row; back reloads the cart, which the server still agrees with.
         const qsizetype loads = m_server->requestsTo(QStringLiteral("shoppingCarts")).size();
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(count(page, 0), QStringLiteral("3"));
         QCOMPARE(count(page, 1), QStringLiteral("2"));
         QCOMPARE(count(page, 2), QStringLiteral("0"));
-        QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥65.50"));
+        QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥81.50"));
     }
 };
 

@@ -455,11 +455,17 @@ void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QVariant&
     const qsizetype index = rowOfProduct(productId);
     const qint64 count = Numbers::saturatedAdd(
         Values::integer(index >= 0 ? m_host->cartRows().at(index).toMap() : row, kMallNum), delta);
-    // The line the reply names changes by one; else the product's first line; else it is new.
+    // The line the reply names changes by one; a line it names that the cart did not have is new
+    // (the row's piece at the row's price: a promotion's line is a line of its own); without a
+    // name, the product's first line; else it is new.
     qsizetype at = -1;
-    for (qsizetype i = 0; i < m_cartLines.size() && at < 0 && !cartId.isEmpty(); ++i)
-        if (Values::text(m_cartLines.at(i).toMap(), kCartId) == cartId) at = i;
-    for (qsizetype i = 0; i < m_cartLines.size() && at < 0; ++i)
+    bool productHasLine = false;
+    for (qsizetype i = 0; i < m_cartLines.size(); ++i) {
+        const QVariantMap line = m_cartLines.at(i).toMap();
+        if (at < 0 && !cartId.isEmpty() && Values::text(line, kCartId) == cartId) at = i;
+        productHasLine |= Values::text(line, kProductId) == productId;
+    }
+    for (qsizetype i = 0; i < m_cartLines.size() && at < 0 && cartId.isEmpty(); ++i)
         if (Values::text(m_cartLines.at(i).toMap(), kProductId) == productId) at = i;
     // A line the cart gave keeps its price (a promotion's is its activity price).
     if (at >= 0) {
@@ -468,7 +474,8 @@ void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QVariant&
         line.insert(kCartId, cartId);
         m_cartLines[at] = line;
     } else {
-        m_cartLines << cartLine(row.value(kProductId), qMax<qint64>(count, delta), price, cartId);
+        m_cartLines << cartLine(row.value(kProductId), productHasLine ? delta : qMax<qint64>(count, delta),
+                                price, cartId);
     }
     changeRow(productId, [&](QVariantMap& current) {
         current.insert(kMallNum, QString::number(count));
