@@ -71,6 +71,14 @@ class RoomsDemoTest : public QObject {
         [&] { QTRY_COMPARE(page->view()->mapTo(page->view()->window(), QPoint()).x(), 0); }();
         return page;
     }
+    // The home page with the demo house's five rooms, and the room list opened from its 房间.
+    PVNewSmartHomeFirstPageVC* openRoomList(PVSmartHomeRoomListVC*& list) {
+        PVNewSmartHomeFirstPageVC* home = f->pushHome();
+        [&] { QTRY_COMPARE(home->roomArrMsg().size(), 5); }();
+        QTest::mouseClick(home->view()->findChild<QWidget*>("roomTitleViewOutlet"), Qt::LeftButton);
+        list = top<PVSmartHomeRoomListVC>();
+        return home;
+    }
     void save(const QString& name, int icon) {
         auto* editor = top<PVNewSmartHomeAddRoomVC>();
         QVERIFY(editor);
@@ -107,10 +115,8 @@ private Q_SLOTS:
     // The room list keeps its four columns, with 添加 in the grid, in every frame from the tap on
     // 添加 to the list's return with the new room: the page's slides move it without narrowing it.
     void roomListKeepsItsColumnsThroughAdding() {
-        PVNewSmartHomeFirstPageVC* home = f->pushHome();
-        QTRY_COMPARE(home->roomArrMsg().size(), 5);
-        QTest::mouseClick(home->view()->findChild<QWidget*>("roomTitleViewOutlet"), Qt::LeftButton);
-        auto* list = top<PVSmartHomeRoomListVC>();
+        PVSmartHomeRoomListVC* list = nullptr;
+        openRoomList(list);
         QVERIFY(list);
         CollectionView* grid = list->roomListCollectionViewOutlet();
         // At the phone's pace, so that the slides have frames in between.
@@ -130,10 +136,8 @@ private Q_SLOTS:
     }
 
     void addRenameDeleteThenSwitchALamp() {
-        PVNewSmartHomeFirstPageVC* home = f->pushHome();
-        QTRY_COMPARE(home->roomArrMsg().size(), 5);
-        QTest::mouseClick(home->view()->findChild<QWidget*>("roomTitleViewOutlet"), Qt::LeftButton);
-        auto* list = top<PVSmartHomeRoomListVC>();
+        PVSmartHomeRoomListVC* list = nullptr;
+        PVNewSmartHomeFirstPageVC* home = openRoomList(list);
         QVERIFY(list);
         const QStringList before = listedRoomNames(list);
         QCOMPARE(before.size(), 6);
