@@ -23,6 +23,34 @@ QStringList listedRoomNames(PVSmartHomeRoomListVC* page) {
             list << cell->nameLabel()->text();
     return list;
 }
+
+// What a grid showed each time it was painted: the items of its first row (by the tiles at the
+// top) and whether every tile shown lay inside the grid; "w=375 row=4 inside" for a four-column
+// grid on a 375-wide screen.
+struct GridPaints : QObject {
+    QPointer<CollectionView> grid;
+    QStringList shown;
+    explicit GridPaints(CollectionView* watched)
+        : grid(watched) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == grid && event->type() == QEvent::Paint) {
+            int firstRow = 0;
+            bool inside = true;
+            for (CollectionViewCell* cell : grid->visibleCells()) {
+                const QRect frame = cell->geometry().translated(-grid->contentOffset().toPoint());
+                if (frame.top() == 0) ++firstRow;
+                inside = inside && grid->rect().contains(frame);
+            }
+            shown << QStringLiteral("w=%1 row=%2 %3")
+                         .arg(grid->width())
+                         .arg(firstRow)
+                         .arg(inside ? QStringLiteral("inside") : QStringLiteral("cut off"));
+        }
+        return false;
+    }
+};
 } // namespace
 
 // The rooms against the demo house's gateway, as a resident goes through them: add a room from
@@ -42,6 +70,14 @@ class RoomsDemoTest : public QObject {
         // Taps count once the page has slid in.
         [&] { QTRY_COMPARE(page->view()->mapTo(page->view()->window(), QPoint()).x(), 0); }();
         return page;
+    }
+    // The home page with the demo house's five rooms, and the room list opened from its 房间.
+    PVNewSmartHomeFirstPageVC* openRoomList(PVSmartHomeRoomListVC*& list) {
+        PVNewSmartHomeFirstPageVC* home = f->pushHome();
+        [&] { QTRY_COMPARE(home->roomArrMsg().size(), 5); }();
+        QTest::mouseClick(home->view()->findChild<QWidget*>("roomTitleViewOutlet"), Qt::LeftButton);
+        list = top<PVSmartHomeRoomListVC>();
+        return home;
     }
     void save(const QString& name, int icon) {
         auto* editor = top<PVNewSmartHomeAddRoomVC>();
@@ -76,11 +112,32 @@ private Q_SLOTS:
         houses.reset();
     }
 
+    // The room list keeps its four columns, with 添加 in the grid, in every frame from the tap on
+    // 添加 to the list's return with the new room: the page's slides move it without narrowing it.
+    void roomListKeepsItsColumnsThroughAdding() {
+        PVSmartHomeRoomListVC* list = nullptr;
+        openRoomList(list);
+        QVERIFY(list);
+        CollectionView* grid = list->roomListCollectionViewOutlet();
+        // At the phone's pace, so that the slides have frames in between.
+        Timer::setRate(1);
+        GridPaints paints(grid);
+        tapItem(grid, 5);
+        save(QStringLiteral("书房2"), 7);
+        QCOMPARE(top<PVSmartHomeRoomListVC>(), list);
+        QTRY_COMPARE(listedRoomNames(list).size(), 7);
+        QVERIFY(TestSupport::waitUntilStill(list->view()));
+        grid->repaint();
+        QVERIFY2(paints.shown.size() > 2, qPrintable(paints.shown.join(", ")));
+        const QString fourColumns = QStringLiteral("w=%1 row=4 inside").arg(list->view()->width());
+        QCOMPARE(paints.shown.last(), fourColumns);
+        for (const QString& frame : std::as_const(paints.shown))
+            QVERIFY2(frame == fourColumns, qPrintable(paints.shown.join(", ")));
+    }
+
     void addRenameDeleteThenSwitchALamp() {
-        PVNewSmartHomeFirstPageVC* home = f->pushHome();
-        QTRY_COMPARE(home->roomArrMsg().size(), 5);
-        QTest::mouseClick(home->view()->findChild<QWidget*>("roomTitleViewOutlet"), Qt::LeftButton);
-        auto* list = top<PVSmartHomeRoomListVC>();
+        PVSmartHomeRoomListVC* list = nullptr;
+        PVNewSmartHomeFirstPageVC* home = openRoomList(list);
         QVERIFY(list);
         const QStringList before = listedRoomNames(list);
         QCOMPARE(before.size(), 6);

@@ -47,6 +47,19 @@ protected:
         QVariantAnimation::updateState(newState, oldState);
     }
 
+    // A frame moves by its position and size, each rounded on its own: Qt's own steps of a QRect
+    // round its edges, which narrows a view that only slides (from x -125 to 0, say) by a pixel on
+    // the way, and a page laid out by its width would lay itself out anew for it.
+    QVariant interpolated(const QVariant& from, const QVariant& to, qreal progress) const override {
+        if (m_change.property != Animation::Property::Frame)
+            return QVariantAnimation::interpolated(from, to, progress);
+        const QRect a = from.toRect();
+        const QRect b = to.toRect();
+        const auto step = [progress](int start, int end) { return qRound(start + (end - start) * progress); };
+        return QRect(step(a.x(), b.x()), step(a.y(), b.y()), step(a.width(), b.width()),
+                     step(a.height(), b.height()));
+    }
+
     void updateCurrentValue(const QVariant& value) override {
         if (!m_change.widget || owners().value(key()) != this) return;
         Animation::Change now = m_change;
