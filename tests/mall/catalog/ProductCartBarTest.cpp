@@ -228,8 +228,10 @@ private Q_SLOTS:
         QFETCH(QString, shows);
         Timer::setRate(1); // the toast stays its 0.75 s
         m_cart = inCart > 0 ? QVariantList{productCartLine("p0", inCart, 1000, "c1")} : QVariantList();
-        serve(kCartIncrementPath, [this](const SimRequest&) {
-            return answer(CartAnswer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c5"}}}});
+        // The server names the line it changed: the product's line, or a new one.
+        const QString line = inCart > 0 ? QStringLiteral("c1") : QStringLiteral("c5");
+        serve(kCartIncrementPath, [this, line](const SimRequest&) {
+            return answer(CartAnswer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", line}}}});
         });
         serve(kCartDeletePath, [this](const SimRequest&) { return answer(CartAnswer::Ok, QVariantMap()); });
         LSSecondViewController* page = openLoaded();
@@ -254,7 +256,8 @@ private Q_SLOTS:
             QCOMPARE(fields.value("activitiesId"), QVariant(""));
             QCOMPARE(fields.value("specificationsCode"), QVariant(""));
             QCOMPARE(fields.value("shoppingCartId"), QVariant(""));
-            QCOMPARE(row(page, 0).value("shoppingCartId"), QVariant("c5"));
+            QCOMPARE(row(page, 0).value("shoppingCartId"), QVariant(line));
+            QCOMPARE(page->shopCallProductsMutArr().size(), 1);
             QCOMPARE(page->shopCallProductsMutArr().first().toMap().value("productQuantity").toInt(),
                      shows.toInt());
         }
