@@ -1,3 +1,4 @@
+#include "AppActivity.h"
 #include "LaunchFixture.h"
 #include "app/SceneOpener.h"
 #include "net/EndpointTable.h"
@@ -19,10 +20,6 @@
 using namespace LaunchTest;
 
 namespace {
-// App seconds the scene is given to settle: its pushes and fades, and the requests it sends on
-// appearing, which fail at once on a closed loopback port.
-constexpr double kSettleSeconds = 3.0;
-
 // A text drawn with less contrast than this against what lies beneath it can hardly be read.
 constexpr double kMinimumContrast = 1.5;
 
@@ -94,11 +91,17 @@ private Q_SLOTS:
         AppDelegate* delegate = launchedApp();
         QVERIFY2(delegate, "the launch image did not end");
 
+        // The scene is looked at once what opening it set off has ended: its push or presentation,
+        // the requests it sends on appearing (which fail at once on a closed loopback port), its
+        // animations and the short waits they start.
+        AppActivity::Activity activity;
+        activity.startRecording();
         const QPointer<ViewController> page = SceneOpener::open(storyboard, identifier);
         QVERIFY2(page, qPrintable(name + QStringLiteral(": the storyboard cannot make this scene")));
-        bool settled = false;
-        Timer::after(kSettleSeconds, this, [&settled] { settled = true; });
-        QTRY_VERIFY(settled);
+        const QString busy = AppActivity::settle(activity, delegate->window(), true);
+        activity.stopRecording();
+        QVERIFY2(busy.isEmpty(),
+                 qPrintable(name + QStringLiteral(": ") + busy + QStringLiteral(" did not end")));
         // A busy indicator that the page showed late is looked at once it has faded in or out.
         if (const QWidget* hud = delegate->window()->findChild<QWidget*>(QStringLiteral("ProgressHUD")))
             QTRY_VERIFY(Animation::currentAlpha(hud) == 0 || Animation::currentAlpha(hud) == 1);

@@ -344,7 +344,7 @@ private Q_SLOTS:
 
     // A page pushed from another page's viewWillAppear, while that page is pushed or popped back
     // to, ends on top and on screen, with every page under it hidden and each page's appearance
-    // calls ended.
+    // calls ended; a child of the page that went again (a drawer it holds) is off screen with it.
     void pushFromViewWillAppear_data() {
         QTest::addColumn<bool>("byPop");
         QTest::addColumn<bool>("animated");
@@ -358,6 +358,8 @@ private Q_SLOTS:
         QFETCH(bool, animated);
         Fixture f;
         auto* forwarding = new ForwardingPage;
+        auto* held = new ViewController;
+        forwarding->addChildViewController(held);
         auto* picker = new ViewController;
         if (byPop) {
             f.nav->pushViewController(forwarding, false);
@@ -372,6 +374,7 @@ private Q_SLOTS:
         QCOMPARE(f.nav->topViewController(), picker);
         QTRY_COMPARE(picker->appearanceState(), ViewController::AppearanceState::Appeared);
         QTRY_COMPARE(forwarding->appearanceState(), ViewController::AppearanceState::Disappeared);
+        QCOMPARE(held->appearanceState(), ViewController::AppearanceState::Disappeared);
         QTRY_COMPARE(picker->view()->geometry(), f.nav->contentRect());
         QVERIFY(picker->view()->isVisible());
         for (ViewController* page : f.nav->viewControllers())

@@ -154,23 +154,29 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) 
         m_appearance = AppearanceState::Disappearing;
         viewWillDisappear(animated);
     }
-    if (!guard) return;
+    // The will- method may have changed the page's way already (a home page that pushes a picker as
+    // it comes): its children follow where it is now, which that change told them.
+    const AppearanceState begun = isAppearing ? AppearanceState::Appearing : AppearanceState::Disappearing;
+    if (!guard || m_appearance != begun) return;
     for (ViewController* child : appearanceChildren())
         child->beginAppearanceTransition(isAppearing, animated);
 }
 
 void ViewController::endAppearanceTransition() {
     QPointer<ViewController> guard(this);
+    AppearanceState ended = AppearanceState::Appeared;
     if (m_appearance == AppearanceState::Appearing) {
         m_appearance = AppearanceState::Appeared;
         viewDidAppear(m_appearanceAnimated);
     } else if (m_appearance == AppearanceState::Disappearing) {
+        ended = AppearanceState::Disappeared;
         m_appearance = AppearanceState::Disappeared;
         viewDidDisappear(m_appearanceAnimated);
     } else {
         return;
     }
-    if (!guard) return;
+    // The did- method may have started another change, which told the children already.
+    if (!guard || m_appearance != ended) return;
     for (ViewController* child : appearanceChildren())
         child->endAppearanceTransition();
 }

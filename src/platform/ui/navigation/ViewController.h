@@ -105,7 +105,8 @@ public:
     bool isTransitioning() const;
     // For containers: one appearance change of this page and the children it shows. begin() calls
     // the will- method (loading the view first), end() the matching did- method; repeated or
-    // unmatched calls are ignored.
+    // unmatched calls are ignored. The children follow unless the page's own will- or did- method
+    // has changed its way meanwhile (that change tells them).
     void beginAppearanceTransition(bool isAppearing, bool animated);
     void endAppearanceTransition();
 
