@@ -243,7 +243,7 @@ private Q_SLOTS:
                 send();
         };
         table->reloadData();
-        TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath(0, 0));
+        TableViewCell* cell = table->cellForRowAtIndexPath(IndexPath::forRow(0, 0));
         QVERIFY(cell);
         TestSupport::doubleTap(cell, [&] {
             if (pushes)

@@ -244,7 +244,8 @@ private Q_SLOTS:
     void cellsLead() {
         PVSmartHomeRoomListVC* page = open(2);
         tapItem(page->roomListCollectionViewOutlet(), 1);
-        QTRY_COMPARE(f->nav->topViewController()->metaObject()->className(), "PVNewSHRoomDeviceListTVC");
+        QTRY_COMPARE(QLatin1String(f->nav->topViewController()->metaObject()->className()),
+                     QLatin1String("PVNewSHRoomDeviceListTVC"));
         auto* list = qobject_cast<PVNewSHRoomDeviceListTVC*>(f->nav->topViewController());
         const QVariantMap selected{{"class_id", "22"}, {"class_name", "房间22"}, {"class_type", "0"}};
         QCOMPARE(list->selectRoomMsg(), selected);
