@@ -52,19 +52,20 @@ UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules
         const QVariantMap envelope = reply.toMap();
         const int code = error.isError() ? -1 : ReplyEnvelope::code(reply);
         if (code == ReplyEnvelope::Success && steps.stored) steps.stored(envelope);
-        ViewController* page = weakPage.data();
-        if (forPage && !page) return; // gone
+        ViewController* livePage = weakPage.data();
+        if (forPage && !livePage) return; // gone
 
         if (error.isError()) {
             if (steps.notDone) steps.notDone();
             if (steps.failed) steps.failed();
             tell(rules.failure,
-                 rules.failureText.isEmpty() ? UserAPI::processErrorMessage(error) : rules.failureText, page);
+                 rules.failureText.isEmpty() ? UserAPI::processErrorMessage(error) : rules.failureText,
+                 livePage);
         } else if (code == ReplyEnvelope::Success) {
             if (steps.done) steps.done(envelope);
         } else if (code == ReplyEnvelope::LoginTakenOver && rules.loginTakenOver) {
             ProgressHUD::dismiss();
-            if (page) UIAlertTool::showLoginOutAlertView(page, {}, {}, rules.reLoginBack);
+            if (livePage) UIAlertTool::showLoginOutAlertView(livePage, {}, {}, rules.reLoginBack);
         } else if (rules.onlyCode300Refuses && code != ReplyEnvelope::Message) {
             ProgressHUD::dismiss();
         } else {
@@ -73,9 +74,10 @@ UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules
             const QString msg = AccountSupport::replyMessage(envelope);
             if (msg.isNull())
                 tell(rules.refusalWithoutMsg,
-                     rules.refusalText.isEmpty() ? AccountSupport::kGenericError : rules.refusalText, page);
+                     rules.refusalText.isEmpty() ? AccountSupport::kGenericError : rules.refusalText,
+                     livePage);
             else
-                tell(rules.refusal, rules.refusalWording ? rules.refusalWording(msg) : msg, page);
+                tell(rules.refusal, rules.refusalWording ? rules.refusalWording(msg) : msg, livePage);
         }
     };
 }

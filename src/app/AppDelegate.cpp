@@ -420,22 +420,22 @@ void AppDelegate::autoLoginInNewVersion() {
             record.insert(QStringLiteral("userName"), userName);
             record.insert(QStringLiteral("pwd"), pwd);
 
-            UserDefaults* defaults = UserDefaults::standardUserDefaults();
-            defaults->setBool(true, UserDefaultsKeys::HasAutoLogin302);
-            defaults->setBool(true, UserDefaultsKeys::IsLogin);
-            defaults->setObject(userName, UserDefaultsKeys::UserName);
-            defaults->setObject(record.value(QStringLiteral("user")).toMap().value(QStringLiteral("phone")),
+            UserDefaults* standard = UserDefaults::standardUserDefaults();
+            standard->setBool(true, UserDefaultsKeys::HasAutoLogin302);
+            standard->setBool(true, UserDefaultsKeys::IsLogin);
+            standard->setObject(userName, UserDefaultsKeys::UserName);
+            standard->setObject(record.value(QStringLiteral("user")).toMap().value(QStringLiteral("phone")),
                                 UserDefaultsKeys::UserPhone);
-            defaults->synchronize();
+            standard->synchronize();
             UserInfoHelper::share()->saveUserInfoWith(record);
             const QVariantList binds = record.value(QStringLiteral("bind")).toList();
             if (!binds.isEmpty()) {
                 const QVariantMap first = binds.first().toMap();
-                defaults->setObject(Foundation::describe(first.value(QStringLiteral("hid"))),
+                standard->setObject(Foundation::describe(first.value(QStringLiteral("hid"))),
                                     UserDefaultsKeys::ChooseRoomID);
-                defaults->setObject(Foundation::describe(first.value(QStringLiteral("vid"))),
+                standard->setObject(Foundation::describe(first.value(QStringLiteral("vid"))),
                                     UserDefaultsKeys::ChooseRoomVID);
-                defaults->synchronize();
+                standard->synchronize();
             }
 
             if (smartHomeLinkOwner() != linkOwnerBefore)

@@ -138,10 +138,10 @@ private Q_SLOTS:
         delegate->setLaunchStepObserver([&](int step) {
             steps.append(step);
             if (step == 28) {
-                LocalNotification pending;
-                pending.fireDate = QDateTime::currentDateTime().addDays(1);
-                pending.alertBody = QStringLiteral("pending");
-                LocalNotificationCenter::shared()->scheduleLocalNotification(pending);
+                LocalNotification later;
+                later.fireDate = QDateTime::currentDateTime().addDays(1);
+                later.alertBody = QStringLiteral("pending");
+                LocalNotificationCenter::shared()->scheduleLocalNotification(later);
                 scheduledAfter28 = true;
             }
             for (const auto& [mark, present] : marks)

@@ -88,9 +88,9 @@ private Q_SLOTS:
         QFETCH(QString, base);
         QFETCH(QString, scheme);
         QFETCH(bool, brokerTls);
-        auto entry = [](int port, const QByteArray& scheme) -> QByteArray {
+        auto entry = [](int port, const QByteArray& written) -> QByteArray {
             QByteArray json = R"({"host": "127.0.0.2", "port": )" + QByteArray::number(port);
-            if (!scheme.isEmpty()) json += R"(, "scheme": )" + scheme;
+            if (!written.isEmpty()) json += R"(, "scheme": )" + written;
             return json + '}';
         };
         const QString path = DataRoot::filePath(QStringLiteral("endpoints.json"));

@@ -166,7 +166,7 @@ void UserDefaults::scheduleSave() {
         [this] {
             bool dirty = false;
             {
-                QMutexLocker lock(&m_mutex);
+                QMutexLocker locker(&m_mutex);
                 m_saveQueued = false;
                 dirty = m_dirty;
             }
