@@ -128,13 +128,8 @@ const QList<ControlName> kLeftOutControls{
     {"", "\"切换账号\"", "logs demo out"},
 };
 
-// Scenes the check does not open, with the reason; none now: every registered scene opens against
-// the demo world, directly or through its opener.
-struct LeftOutScene {
-    const char* scene;
-    const char* reason;
-};
-const QList<LeftOutScene> kLeftOutScenes = {};
+// Every registered scene opens against the demo world, directly or through its opener: none is
+// left out.
 
 // Scenes that show little without what their opener gives them (the record a detail page shows,
 // the product, the room), opened the way a person gets there: their opener scene (opened the same
@@ -678,7 +673,6 @@ private Q_SLOTS:
         QFETCH(QString, storyboard);
         QFETCH(QString, identifier);
         const SceneName scene{storyboard, identifier};
-        if (const LeftOutScene* left = entryFor(kLeftOutScenes, sceneName(scene))) QSKIP(left->reason);
 
         Sandbox sandbox;
         QVERIFY(sandbox.start());
