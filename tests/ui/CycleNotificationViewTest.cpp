@@ -45,13 +45,6 @@ QString shownText(CycleNotificationView& banner) {
     return QStringLiteral("-");
 }
 
-// The labels on the banner once the outgoing ones are gone.
-int settledLabels(CycleNotificationView& banner) {
-    if (!QTest::qWaitFor([&banner] { return visibleTexts(banner).size() == 1; }, 5000)) return -1;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return int(banner.findChildren<QLabel*>().size());
-}
-
 // When each new label joins the banner: the start of each change. For each start, whether the
 // next change had started by `nextBy` seconds after it, a deadline on a timer of the same clock as
 // the banner's: a timer due earlier fires first, however late both are.
@@ -205,12 +198,12 @@ private Q_SLOTS:
         banner.view.changeTextArrMsg(notices({"Z"}));
         QTRY_COMPARE_WITH_TIMEOUT(shownText(banner.view), QStringLiteral("Z"), 5000);
         QCOMPARE(banner.view.encollLocation(), qint64(0));
-        const int labels = settledLabels(banner.view);
+        ChangeStarts changes(&banner.view, kInterval);
         bool later = false;
         Timer::after(3 * kInterval, &banner.view, [&] { later = true; });
         QTRY_VERIFY(later);
         QCOMPARE(shownText(banner.view), QStringLiteral("Z"));
-        QCOMPARE(settledLabels(banner.view), labels);
+        QCOMPARE(changes.starts.size(), 0);
 
         // The caller starts it again once the list grows.
         banner.view.changeTextArrMsg(notices({"Z", "W"}));
@@ -224,11 +217,11 @@ private Q_SLOTS:
         banner.view.setTimerWithTimeInterval(kInterval, styledLabel(), notices({"A", "B"}), false, true);
         banner.view.changeTextArrMsg({});
         QTRY_COMPARE_WITH_TIMEOUT(shownText(banner.view), QString(), 5000);
-        const int labels = settledLabels(banner.view);
+        ChangeStarts changes(&banner.view, kInterval);
         bool later = false;
         Timer::after(3 * kInterval, &banner.view, [&] { later = true; });
         QTRY_VERIFY(later);
-        QCOMPARE(settledLabels(banner.view), labels);
+        QCOMPARE(changes.starts.size(), 0);
         QCOMPARE(shownText(banner.view), QString());
     }
 
