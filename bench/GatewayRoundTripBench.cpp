@@ -11,8 +11,8 @@
 #include "shell/PVAppDelegate.h"
 #include "sim/LoopbackEndpoints.h"
 #include "sim/gateway/GatewayCommandSim.h"
-#include "smarthome/link/PVSHAPHelper.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHAPHelper.h"
+#include "gateway/PVSHCommonMSg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,9 +6,9 @@
 #include "FuzzSupport.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/net/HttpClient.h"
-#include "smarthome/link/PVSHDevice.h"
-#include "smarthome/link/PVSHGroup.h"
-#include "smarthome/link/PVSHScene.h"
+#include "gateway/PVSHDevice.h"
+#include "gateway/PVSHGroup.h"
+#include "gateway/PVSHScene.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

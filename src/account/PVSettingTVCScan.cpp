@@ -8,8 +8,8 @@
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "shell/SceneLink.h"
-#include "smarthome/link/PVSHCommonMSg.h"
-#include "smarthome/link/SmartHomeLinkScenes.h"
+#include "gateway/PVSHCommonMSg.h"
+#include "gateway/SmartHomeLinkScenes.h"
 #include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 

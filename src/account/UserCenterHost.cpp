@@ -14,7 +14,7 @@
 #include "platform/ui/views/Tag.h"
 #include "shell/BasePageSupport.h"
 #include "shell/SceneLink.h"
-#include "smarthome/link/SmartHomeLinkScenes.h"
+#include "gateway/SmartHomeLinkScenes.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 

@@ -34,7 +34,7 @@
 #include "platform/ui/views/StatusBar.h"
 #include "platform/ui/views/Window.h"
 #include "shell/LSTabBarViewController.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/ObjectStore.h"
 #include "store/UserDefaultsKeys.h"

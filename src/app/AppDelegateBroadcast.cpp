@@ -10,7 +10,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"

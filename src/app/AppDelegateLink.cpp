@@ -9,9 +9,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
-#include "smarthome/link/PVAPTypeTester.h"
-#include "smarthome/link/PVSHAPHelper.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVAPTypeTester.h"
+#include "gateway/PVSHAPHelper.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 

@@ -10,7 +10,7 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "store/UserDefaultsKeys.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "property/PropertyScenes.h"
 #include "shell/ShellScenes.h"
 #include "smarthome/devices/SmartHomeDeviceScenes.h"
-#include "smarthome/link/SmartHomeLinkScenes.h"
+#include "gateway/SmartHomeLinkScenes.h"
 #include "smarthome/pages/SmartHomePagesScenes.h"
 #include "ui/UiNibs.h"
 

@@ -27,7 +27,7 @@
 #include "shell/LSTabbarButton.h"
 #include "shell/LogoutCleanUp.h"
 #include "shell/PVAppDelegate.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Tag.h"
-#include "smarthome/link/PVAPSetingVC.h"
+#include "gateway/PVAPSetingVC.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
 #include "ui/RequestIndicator.h"

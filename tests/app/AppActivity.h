@@ -7,7 +7,7 @@
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Window.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 
 #include <QAbstractAnimation>
 #include <QChildEvent>

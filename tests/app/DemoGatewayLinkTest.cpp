@@ -3,7 +3,7 @@
 #include "platform/ui/navigation/Storyboard.h"
 #include "sim/Sandbox.h"
 #include "sim/gateway/GatewayUdpSim.h"
-#include "smarthome/link/PVSHAPHelper.h"
+#include "gateway/PVSHAPHelper.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "sim/gateway/GatewayUdpSim.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "smarthome/pages/SmartHomePageFixture.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"

@@ -12,8 +12,8 @@
 #include "smarthome/devices/PVNewAirConditionVC.h"
 #include "smarthome/devices/PVNewSensorSetCodeSecondVC.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"
-#include "smarthome/link/PVAPTypeTester.h"
-#include "smarthome/link/PVSHAPHelper.h"
+#include "gateway/PVAPTypeTester.h"
+#include "gateway/PVSHAPHelper.h"
 #include "support/TestSupport.h"
 #include "ui/PVEnlargeTouchArea.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Timer.h"
-#include "smarthome/link/PVAPTypeTester.h"
+#include "gateway/PVAPTypeTester.h"
 
 #include <QChildEvent>
 #include <QPointer>

@@ -29,7 +29,7 @@
 #include "sim/door/DoorModuleSim.h"
 #include "sim/gateway/GatewayCommandSim.h"
 #include "sim/payment/PaymentServiceSim.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"

@@ -37,7 +37,7 @@ const FolderRank kLayers[] = {
     // Shared components that are pages themselves (they derive from the base pages).
     {"src/components", 8},
     // The feature folders.
-    {"src/smarthome/link", 10},
+    {"src/gateway", 10},
     {"src/door", 11},
     {"src/account", 12},
     {"src/property", 13},

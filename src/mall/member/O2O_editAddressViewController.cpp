@@ -20,7 +20,7 @@
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "store/UserInfoHelper.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"

@@ -8,7 +8,7 @@
 #include "platform/ui/controls/LongPressGestureRecognizer.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Tag.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 #include "ui/PVEnlargeTouchArea.h"
 

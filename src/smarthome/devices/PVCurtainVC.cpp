@@ -8,7 +8,7 @@
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/views/Image.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 
 #include <QPushButton>

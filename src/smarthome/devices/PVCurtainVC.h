@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/PVBaseViewController.h"
-#include "smarthome/link/SmartHomePageInputs.h"
+#include "gateway/SmartHomePageInputs.h"
 
 #include "platform/ui/controls/Slider.h"
 

@@ -3,7 +3,7 @@
 #include "CameraPages.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/views/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "smarthome/pages/PVNewDefineTimeSceneRepeatVC.h"
 #include "smarthome/pages/SmartHomePagesScenes.h"
 #include "ui/Bootstrap.h"

@@ -3,7 +3,7 @@
 #include "CameraPages.h"
 #include "SmartHomeDeviceScenes.h"
 #include "platform/ui/views/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "ui/Bootstrap.h"
 
 #include <QEvent>

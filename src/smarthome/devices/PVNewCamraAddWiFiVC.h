@@ -4,7 +4,7 @@
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
-#include "smarthome/link/SmartHomePageInputs.h"
+#include "gateway/SmartHomePageInputs.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -9,8 +9,8 @@
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "shell/PVBaseViewController.h"
-#include "smarthome/link/PVSHDevice.h"
-#include "smarthome/link/SmartHomePageInputs.h"
+#include "gateway/PVSHDevice.h"
+#include "gateway/SmartHomePageInputs.h"
 
 #include <QLabel>
 #include <QLineEdit>

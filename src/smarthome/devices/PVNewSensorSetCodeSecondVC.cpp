@@ -9,8 +9,8 @@
 #include "platform/foundation/Values.h"
 #include "platform/services/AnimatedImageView.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "smarthome/link/PVSHCommonMSg.h"
-#include "smarthome/link/SmartHomeTypes.h"
+#include "gateway/PVSHCommonMSg.h"
+#include "gateway/SmartHomeTypes.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 #include "ui/StatusMessage.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/PVBaseViewController.h"
-#include "smarthome/link/SmartHomePageInputs.h"
+#include "gateway/SmartHomePageInputs.h"
 
 #include "PairingGuideView.h"
 #include "platform/ui/navigation/StoryboardSegue.h"

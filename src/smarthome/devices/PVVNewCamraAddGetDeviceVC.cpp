@@ -4,7 +4,7 @@
 #include "SmartHomeDeviceScenes.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/views/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "ui/Bootstrap.h"
 
 #include <QLabel>

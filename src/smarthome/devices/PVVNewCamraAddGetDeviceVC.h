@@ -2,7 +2,7 @@
 
 #include "platform/ui/lists/ScrollView.h"
 #include "shell/PVBaseViewController.h"
-#include "smarthome/link/SmartHomePageInputs.h"
+#include "gateway/SmartHomePageInputs.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "PairingGuide.h"
 
-#include "smarthome/link/SmartHomeTypes.h"
+#include "gateway/SmartHomeTypes.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "smarthome/link/PVSHDevice.h"
+#include "gateway/PVSHDevice.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/navigation/Storyboard.h"
-#include "smarthome/link/SmartHomeLinkScenes.h"
+#include "gateway/SmartHomeLinkScenes.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"

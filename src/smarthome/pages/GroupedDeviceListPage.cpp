@@ -12,7 +12,7 @@
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/TabBarController.h"
 #include "platform/ui/views/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/LoadFailView.h"
 #include "ui/UIAlertTool.h"

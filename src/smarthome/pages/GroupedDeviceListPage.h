@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GroupedListPage.h"
-#include "smarthome/link/PVSHDevice.h"
+#include "gateway/PVSHDevice.h"
 
 #include <QVariantMap>
 

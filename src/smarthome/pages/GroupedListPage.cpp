@@ -4,7 +4,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/views/Tag.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 
 #include <QPushButton>
 

@@ -5,8 +5,8 @@
 #include "platform/ui/lists/TableViewDelegate.h"
 #include "platform/ui/navigation/StoryboardSegue.h"
 #include "shell/PVBaseViewController.h"
-#include "smarthome/link/PVSHGroup.h"
-#include "smarthome/link/SmartHomePageInputs.h"
+#include "gateway/PVSHGroup.h"
+#include "gateway/SmartHomePageInputs.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/lists/IndexPath.h"
-#include "smarthome/link/PVSHGroup.h"
+#include "gateway/PVSHGroup.h"
 
 #include <QColor>
 #include <QList>

@@ -6,8 +6,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
-#include "smarthome/link/PVSHCommonMSg.h"
-#include "smarthome/link/SmartHomeTypes.h"
+#include "gateway/PVSHCommonMSg.h"
+#include "gateway/SmartHomeTypes.h"
 #include "ui/StatusMessage.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "RoomChooserPage.h"
-#include "smarthome/link/PVSHDevice.h"
-#include "smarthome/link/PVSHScene.h"
+#include "gateway/PVSHDevice.h"
+#include "gateway/PVSHScene.h"
 
 #include <QList>
 #include <QString>

@@ -14,9 +14,9 @@
 #include "platform/ui/controls/TextInputMode.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Image.h"
-#include "smarthome/link/PVNewAPSetHomePageVC.h"
-#include "smarthome/link/PVSHCommonMSg.h"
-#include "smarthome/link/SmartHomeTypes.h"
+#include "gateway/PVNewAPSetHomePageVC.h"
+#include "gateway/PVSHCommonMSg.h"
+#include "gateway/SmartHomeTypes.h"
 #include "ui/Bootstrap.h"
 #include "ui/StatusMessage.h"
 

@@ -15,9 +15,9 @@
 #include "platform/ui/lists/TableViewDelegate.h"
 #include "platform/ui/navigation/StoryboardSegue.h"
 #include "shell/PVBaseViewController.h"
-#include "smarthome/link/PVSHDevice.h"
-#include "smarthome/link/PVSHScene.h"
-#include "smarthome/link/SmartHomePageInputs.h"
+#include "gateway/PVSHDevice.h"
+#include "gateway/PVSHScene.h"
+#include "gateway/SmartHomePageInputs.h"
 
 #include <QLabel>
 #include <QLineEdit>

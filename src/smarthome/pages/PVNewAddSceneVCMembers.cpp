@@ -11,7 +11,7 @@
 #include "platform/ui/navigation/StoryboardSegue.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
-#include "smarthome/link/SmartHomeTypes.h"
+#include "gateway/SmartHomeTypes.h"
 #include "ui/StatusMessage.h"
 
 #include <QLabel>

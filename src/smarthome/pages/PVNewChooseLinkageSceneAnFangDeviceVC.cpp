@@ -12,8 +12,8 @@
 #include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
-#include "smarthome/link/SmartHomeTypes.h"
+#include "gateway/PVSHCommonMSg.h"
+#include "gateway/SmartHomeTypes.h"
 #include "store/PVDoorShortKeyAPI.h"
 
 #include <QEvent>

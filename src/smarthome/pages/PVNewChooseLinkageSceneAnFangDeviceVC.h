@@ -4,7 +4,7 @@
 #include "platform/ui/lists/CollectionViewDataSource.h"
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
 #include "shell/PVBaseViewController.h"
-#include "smarthome/link/PVSHDevice.h"
+#include "gateway/PVSHDevice.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -7,8 +7,8 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "smarthome/link/GatewayCommand.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/GatewayCommand.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "ui/StatusMessage.h"
 
 #include <QPointer>

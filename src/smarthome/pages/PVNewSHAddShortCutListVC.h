@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RoomChooserPage.h"
-#include "smarthome/link/PVSHDevice.h"
+#include "gateway/PVSHDevice.h"
 
 #include <QVariantList>
 

@@ -17,8 +17,8 @@
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "shell/BasePageSupport.h"
-#include "smarthome/link/PVSHCommonMSg.h"
-#include "smarthome/link/PVSHDevice.h"
+#include "gateway/PVSHCommonMSg.h"
+#include "gateway/PVSHDevice.h"
 #include "store/UserDefaultsKeys.h"
 #include "ui/StatusMessage.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GroupedListPage.h"
-#include "smarthome/link/PVSHScene.h"
+#include "gateway/PVSHScene.h"
 
 #include <QVariantList>
 #include <QVariantMap>

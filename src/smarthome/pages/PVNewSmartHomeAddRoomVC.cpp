@@ -11,8 +11,8 @@
 #include "platform/ui/controls/TextInputMode.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewFlowLayout.h"
-#include "smarthome/link/PVNewAPSetHomePageVC.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVNewAPSetHomePageVC.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "ui/StatusMessage.h"
 
 #include <QEvent>

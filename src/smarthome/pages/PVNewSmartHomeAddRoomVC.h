@@ -4,7 +4,7 @@
 #include "platform/ui/lists/CollectionViewDataSource.h"
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
 #include "shell/PVBaseViewController.h"
-#include "smarthome/link/PVSHRoom.h"
+#include "gateway/PVSHRoom.h"
 
 #include <QLineEdit>
 #include <QPointer>

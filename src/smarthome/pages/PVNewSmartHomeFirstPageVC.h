@@ -7,8 +7,8 @@
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/navigation/StoryboardSegue.h"
 #include "shell/PVBaseViewController.h"
-#include "smarthome/link/PVSHDevice.h"
-#include "smarthome/link/PVSHRoom.h"
+#include "gateway/PVSHDevice.h"
+#include "gateway/PVSHRoom.h"
 
 #include <QPointer>
 #include <QVariantList>

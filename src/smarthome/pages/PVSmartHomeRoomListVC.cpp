@@ -12,7 +12,7 @@
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewFlowLayout.h"
 #include "platform/ui/views/Screen.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"

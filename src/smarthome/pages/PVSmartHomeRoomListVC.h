@@ -5,8 +5,8 @@
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/navigation/StoryboardSegue.h"
 #include "shell/PVBaseViewController.h"
-#include "smarthome/link/PVSHRoom.h"
-#include "smarthome/link/SmartHomePageInputs.h"
+#include "gateway/PVSHRoom.h"
+#include "gateway/SmartHomePageInputs.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "SmartHomePageSupport.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewFlowLayout.h"
-#include "smarthome/link/SmartHomeTypes.h"
+#include "gateway/SmartHomeTypes.h"
 
 #include <QLabel>
 

@@ -3,7 +3,7 @@
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewDataSource.h"
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
-#include "smarthome/link/PVSHRoom.h"
+#include "gateway/PVSHRoom.h"
 
 #include <QColor>
 #include <QObject>

@@ -3,9 +3,9 @@
 #include "RoomChooserGrid.h"
 #include "platform/ui/lists/IndexPath.h"
 #include "shell/PVBaseViewController.h"
-#include "smarthome/link/PVSHRoom.h"
-#include "smarthome/link/PVSHSceneRoomDevListModel.h"
-#include "smarthome/link/SmartHomePageInputs.h"
+#include "gateway/PVSHRoom.h"
+#include "gateway/PVSHSceneRoomDevListModel.h"
+#include "gateway/SmartHomePageInputs.h"
 
 #include <QPointer>
 #include <QVariantList>

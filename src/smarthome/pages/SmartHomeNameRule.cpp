@@ -4,7 +4,7 @@
 #include "platform/foundation/TextUnits.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/TextInputMode.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "ui/PVValidatieTool.h"
 #include "ui/StatusMessage.h"
 

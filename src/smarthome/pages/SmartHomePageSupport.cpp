@@ -9,9 +9,9 @@
 #include "platform/ui/views/Screen.h"
 #include "shell/LSRequestObj.h"
 #include "shell/LSTabBarViewController.h"
-#include "smarthome/link/PVSHCommonMSg.h"
-#include "smarthome/link/SmartHomeBottomBar.h"
-#include "smarthome/link/SmartHomeTypes.h"
+#include "gateway/PVSHCommonMSg.h"
+#include "gateway/SmartHomeBottomBar.h"
+#include "gateway/SmartHomeTypes.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/Bootstrap.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "smarthome/link/HouseTitle.h"
-#include "smarthome/link/SmartHomeBottomBar.h"
-#include "smarthome/link/SmartHomeNames.h"
+#include "gateway/HouseTitle.h"
+#include "gateway/SmartHomeBottomBar.h"
+#include "gateway/SmartHomeNames.h"
 
 #include "platform/ui/lists/IndexPath.h"
-#include "smarthome/link/PVSHRoom.h"
-#include "smarthome/link/StoredRows.h"
+#include "gateway/PVSHRoom.h"
+#include "gateway/StoredRows.h"
 #include "ui/SharedScenes.h"
 
 #include <QColor>

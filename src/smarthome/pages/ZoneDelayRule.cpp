@@ -1,7 +1,7 @@
 #include "ZoneDelayRule.h"
 
 #include "platform/ui/controls/AlertController.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 
 #include <QLineEdit>
 #include <QPointer>

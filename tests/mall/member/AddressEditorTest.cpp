@@ -12,7 +12,7 @@
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "sim/mall/MallApiServerSim.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

@@ -3,8 +3,8 @@
 #include "smarthome/pages/SmartHomePageFixture.h"
 
 #include "platform/ui/controls/ProgressHUD.h"
-#include "smarthome/link/PVSHCommonMSg.h"
-#include "smarthome/link/PVSHDevice.h"
+#include "gateway/PVSHCommonMSg.h"
+#include "gateway/PVSHDevice.h"
 
 #include <QPushButton>
 

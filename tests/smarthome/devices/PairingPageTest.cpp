@@ -4,7 +4,7 @@
 #include "smarthome/devices/PVNewSensorSetCodeSecondVC.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"
 #include "smarthome/devices/PairingGuideView.h"
-#include "smarthome/link/PVNewAPSetHomePageVC.h"
+#include "gateway/PVNewAPSetHomePageVC.h"
 #include "smarthome/pages/PVNewSHRoomDeviceListTVC.h"
 #include "smarthome/pages/PVNewSceneListTVC.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 #include "LSProductCratroyType.h"
 
 #include "platform/foundation/Numbers.h"
-#include "smarthome/link/RecordFields.h"
+#include "gateway/RecordFields.h"
 
 namespace {
 const FieldTable<LSProductCratroyType> kTexts{

@@ -9,13 +9,13 @@
 #include "platform/ui/views/Tag.h"
 #include "shell/PVAppDelegate.h"
 #include "sim/gateway/GatewayUdpSim.h"
-#include "smarthome/link/PVAPSearchVC.h"
-#include "smarthome/link/PVAPSetHelper.h"
-#include "smarthome/link/PVAPSetingVC.h"
-#include "smarthome/link/PVNewAPSetHomePageVC.h"
-#include "smarthome/link/PVNewChangeAPLoginPassWdVC.h"
-#include "smarthome/link/PVNewChangeAPSetWiFiVC.h"
-#include "smarthome/link/PVSHAPHelper.h"
+#include "gateway/PVAPSearchVC.h"
+#include "gateway/PVAPSetHelper.h"
+#include "gateway/PVAPSetingVC.h"
+#include "gateway/PVNewAPSetHomePageVC.h"
+#include "gateway/PVNewChangeAPLoginPassWdVC.h"
+#include "gateway/PVNewChangeAPSetWiFiVC.h"
+#include "gateway/PVSHAPHelper.h"
 
 using namespace GatewaySettingsTest;
 

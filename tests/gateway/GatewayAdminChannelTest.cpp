@@ -2,8 +2,8 @@
 #include "net/AppHTTPClient.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "smarthome/link/GatewayAnswerReader.h"
-#include "smarthome/link/PVAPSetHelper.h"
+#include "gateway/GatewayAnswerReader.h"
+#include "gateway/PVAPSetHelper.h"
 #include "support/LogCapture.h"
 
 #include <QTcpSocket>

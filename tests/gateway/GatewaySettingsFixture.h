@@ -7,8 +7,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "sim/gateway/GatewayCommandSim.h"
 #include "sim/gateway/GatewaySettings.h"
-#include "smarthome/link/PVAPSetHelper.h"
-#include "smarthome/link/PVSHCommonMSg.h"
+#include "gateway/PVAPSetHelper.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "store/UserDefaultsKeys.h"
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "smarthome/link/GatewayAnswerReader.h"
+#include "gateway/GatewayAnswerReader.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "smarthome/link/PVSHGroup.h"
+#include "gateway/PVSHGroup.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "platform/foundation/KeyedArchiver.h"
-#include "smarthome/link/PVSHRoom.h"
-#include "smarthome/link/PVSHScene.h"
-#include "smarthome/link/SmartHomeTypes.h"
+#include "gateway/PVSHRoom.h"
+#include "gateway/PVSHScene.h"
+#include "gateway/SmartHomeTypes.h"
 #include "store/UserInfoHelper.h"
 #include "support/TestSupport.h"
 

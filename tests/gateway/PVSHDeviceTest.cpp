@@ -1,4 +1,4 @@
-#include "smarthome/link/PVSHDevice.h"
+#include "gateway/PVSHDevice.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/KeyedArchiver.h"
 #include "support/TestSupport.h"
