@@ -67,8 +67,8 @@ private Q_SLOTS:
         houses = std::make_unique<DemoGatewayHouses>(*gateways);
         rooms = demo.roomList();
         // The living room's list comes in pieces, the study's too late: its stored copy is shown.
-        // The room's wait and the study's delay both count at the test's rate.
-        Timer::setAnswerRate(Timer::rate());
+        // The room's wait and the study's delay both count in real time, as every command's wait
+        // does: the study's 5 s come after the room's 2 s wait, and no answer of the others after its.
         houses->setRoomListDelivery("3", {0, 3, 0.2});
         houses->setRoomListDelivery("10", {5, 1, 0});
         f->gateway.script().setResponder(
