@@ -256,7 +256,8 @@ SimResponse DemoMallCarts::changeQuantity(const SimRequest& request, const Envel
     bool ok = false;
     const int quantity = request.formOrJsonField("productQuantity").toInt(&ok);
     if (!ok || quantity < 1) return SimResponse::json(server.messageEnvelope(kRefusedCode, kBadQuantity));
-    QVariantList& lines = m_carts[request.formOrJsonField("userId").toLongLong()];
+    const QString userId = request.formOrJsonField("userId");
+    QVariantList& lines = m_carts[userId.toLongLong()];
     QString refusal = kNoSuchLine;
     update(
         lines,
@@ -268,13 +269,26 @@ SimResponse DemoMallCarts::changeQuantity(const SimRequest& request, const Envel
                 refusal = kOutOfStock;
                 return true;
             }
-            refusal.clear();
+            // A promotion's line grows only as far as the account's quota of it, as at the add.
+            refusal = promotionRefusal(line, userId, quantity);
+            if (!refusal.isEmpty()) return true;
             line.insert(QStringLiteral("productQuantity"), quantity);
             line.insert(kSelected, 1);
             return true;
         });
     if (!refusal.isEmpty()) return SimResponse::json(server.messageEnvelope(kRefusedCode, refusal));
     return SimResponse::json(server.successEnvelope(QVariant()));
+}
+
+QString DemoMallCarts::promotionRefusal(const QVariantMap& line, const QString& userId,
+                                        qint64 quantity) const {
+    const QString activity = line.value(QStringLiteral("activitiesId")).toString();
+    if (!m_activities || activity.isEmpty() ||
+        quantity <= line.value(QStringLiteral("productQuantity")).toLongLong())
+        return QString();
+    const std::optional<DemoMallActivities::Promotion> promotion = m_activities->promotion(
+        activity, line.value(QStringLiteral("productId")).toString(), userId, Clock::now());
+    return promotion ? DemoMallCheckout::promotionRefusal(*promotion, quantity) : QString();
 }
 
 SimResponse DemoMallCarts::addService(const SimRequest& request, const EnvelopeServerSim& server) {

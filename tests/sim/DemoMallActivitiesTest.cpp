@@ -290,6 +290,23 @@ private Q_SLOTS:
         QCOMPARE(add("p1011", "p1011-1", "").value("code").toInt(), 200);
         QCOMPARE(linesOf("p1011"), (QStringList{"2@1990", "2@2290"}));
 
+        // Its line grows no further than the quota at a change of quantity either; it may shrink.
+        const auto setKiwiPromotion = [&m](int quantity) {
+            QString id;
+            for (const QVariant& each : m.cart("10001", "101"))
+                if (each.toMap().value("productId") == QLatin1String("p1011") &&
+                    each.toMap().value("isActivities") == QLatin1String("Y"))
+                    id = each.toMap().value("shoppingCartId").toString();
+            return m.post("shoppingCarts/total",
+                          {{"userId", "10001"}, {"shoppingCartId", id}, {"productQuantity", quantity}}, {},
+                          true);
+        };
+        QCOMPARE(setKiwiPromotion(3).value("msg").toString(), DemoMallCheckout::quotaLeft(2, 2));
+        QCOMPARE(linesOf("p1011"), (QStringList{"2@1990", "2@2290"}));
+        QCOMPARE(setKiwiPromotion(1).value("code").toInt(), 200);
+        QCOMPARE(linesOf("p1011"), (QStringList{"1@1990", "2@2290"}));
+        QCOMPARE(setKiwiPromotion(2).value("code").toInt(), 200);
+
         // The oranges' line of an activity the data gave the cart is that line still.
         QCOMPARE(add("p1002", "p1002-1", "a2001").value("code").toInt(), 200);
         QCOMPARE(linesOf("p1002"), QStringList{"2@990"});
