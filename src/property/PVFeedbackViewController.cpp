@@ -17,8 +17,10 @@
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
+#include "platform/ui/controls/TextViewChanges.h"
 #include <QLabel>
 #include <QLineEdit>
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -94,7 +96,7 @@ void PVFeedbackViewController::textViewDidChange() {
     const QString text = m_mTextView->toPlainText();
     const TextChangeFilter::Change change =
         TextChangeFilter::changeBetween(m_lastText, text, m_mTextView->textCursor().position());
-    if (change.replacement == QStringLiteral("\n")) m_mTextView->clearFocus();
+    if (change.replacement == QStringLiteral("\n")) TextViewChanges::endEditing(m_mTextView);
     if (text.size() > m_lastText.size() && m_lastText.size() >= kMaxText) {
         const QSignalBlocker blocker(m_mTextView);
         m_mTextView->setPlainText(m_lastText);

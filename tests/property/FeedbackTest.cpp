@@ -246,9 +246,14 @@ private Q_SLOTS:
         QCOMPARE(box->toPlainText(), before);
         QTest::keyClick(window, Qt::Key_Return);
         QCOMPARE(box->toPlainText(), after);
-        QVERIFY(!box->hasFocus());
+        QTRY_VERIFY(!box->hasFocus());
         QTest::keyClick(window, 'x');
         QCOMPARE(box->toPlainText(), after);
+        // No caret is left drawn in the box: it looks as a box that was never edited with this text.
+        const QImage ended = box->viewport()->grab().toImage();
+        box->setFocus();
+        box->clearFocus();
+        QCOMPARE(box->viewport()->grab().toImage(), ended);
     }
 
     // Replies to a send: the button comes back after every failure, 400 included (after the

@@ -6,8 +6,10 @@
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 
+#include "platform/ui/controls/TextViewChanges.h"
 #include <QEvent>
 #include <QLabel>
+
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -88,7 +90,7 @@ void Mall_cancleOrderAlert::viewDidLoad() {
     // A line break typed into the box is kept and closes the keyboard.
     connect(m_mTextView, &QPlainTextEdit::textChanged, this, [this] {
         const qsizetype breaks = m_mTextView->toPlainText().count(QLatin1Char('\n'));
-        if (breaks > m_lineBreaks && m_mTextView->hasFocus()) m_mTextView->clearFocus();
+        if (breaks > m_lineBreaks && m_mTextView->hasFocus()) TextViewChanges::endEditing(m_mTextView);
         m_lineBreaks = breaks;
     });
     for (QPushButton* button : {m_cancelBtn.data(), m_sureBtn.data()})

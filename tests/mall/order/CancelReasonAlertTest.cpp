@@ -57,7 +57,12 @@ private Q_SLOTS:
         QTest::keyClicks(box, QStringLiteral("size"));
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(box->toPlainText(), QStringLiteral("size\n"));
-        QVERIFY(!box->hasFocus());
+        QTRY_VERIFY(!box->hasFocus());
+        // No caret is left drawn in the box.
+        const QImage ended = box->viewport()->grab().toImage();
+        box->setFocus();
+        box->clearFocus();
+        QCOMPARE(box->viewport()->grab().toImage(), ended);
         tap(panel->cancelBtn());
         QVERIFY(m_reasons.isEmpty());
         QVERIFY(!m_stack->top()->presentedViewController());

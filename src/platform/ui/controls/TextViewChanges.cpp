@@ -55,3 +55,7 @@ void TextViewChanges::contentChanged() {
         m_cursor = m_view->textCursor().position();
     }
 }
+
+void TextViewChanges::endEditing(QPlainTextEdit* view) {
+    QMetaObject::invokeMethod(view, &QWidget::clearFocus, Qt::QueuedConnection);
+}

@@ -28,6 +28,10 @@ public:
 
     // Watches the view (owned by it); `decide` may be empty (every change is accepted).
     static TextViewChanges* install(QPlainTextEdit* view, Decide decide = {});
+    // Ends editing the view (it gives up its focus) once the key or change being handled now is
+    // over: a view that loses its focus in the middle of a key's handling draws its caret again
+    // and keeps it, still, as if it were being edited.
+    static void endEditing(QPlainTextEdit* view);
 
 private:
     TextViewChanges(QPlainTextEdit* view, Decide decide);
