@@ -82,8 +82,8 @@ protected:
     SimResponse defaultReply(const SimRequest& request) const override;
 
 private:
-    class Service;
+    class Router;
     // The answers change the estate; the base class asks for them through a const hook, as a
     // scripted server has nothing to change.
-    std::unique_ptr<Service> m_service;
+    std::unique_ptr<Router> m_router;
 };

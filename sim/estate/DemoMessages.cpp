@@ -1,8 +1,8 @@
 #include "sim/estate/DemoMessages.h"
 
-#include <QFile>
+#include "sim/estate/DemoJsonFile.h"
+
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -17,22 +17,13 @@ QVariantMap fieldsOf(const QJsonObject& object, const QStringList& keys) {
 } // namespace
 
 std::optional<DemoMessages> DemoMessages::load(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    return fromJson(file.readAll(), error);
+    return DemoJsonFile::load<DemoMessages>(path, error);
 }
 
 std::optional<DemoMessages> DemoMessages::fromJson(const QByteArray& json, QString* error) {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (!document.isObject()) {
-        if (error) *error = QStringLiteral("not a JSON object: %1").arg(parseError.errorString());
-        return std::nullopt;
-    }
-    const QJsonObject root = document.object();
+    const std::optional<QJsonObject> document = DemoJsonFile::object(json, error);
+    if (!document) return std::nullopt;
+    const QJsonObject& root = *document;
     const QJsonObject messages = root.value(QLatin1String("messages")).toObject();
     DemoMessages result;
     const QStringList texts = {QStringLiteral("title"), QStringLiteral("time"), QStringLiteral("content"),

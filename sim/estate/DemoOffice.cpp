@@ -1,27 +1,18 @@
 #include "sim/estate/DemoOffice.h"
 
-#include <QFile>
+#include "sim/estate/DemoJsonFile.h"
+
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 std::optional<DemoOffice> DemoOffice::load(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    return fromJson(file.readAll(), error);
+    return DemoJsonFile::load<DemoOffice>(path, error);
 }
 
 std::optional<DemoOffice> DemoOffice::fromJson(const QByteArray& json, QString* error) {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
-    if (!document.isObject()) {
-        if (error) *error = QStringLiteral("not a JSON object: %1").arg(parseError.errorString());
-        return std::nullopt;
-    }
-    const QJsonObject root = document.object();
+    const std::optional<QJsonObject> document = DemoJsonFile::object(json, error);
+    if (!document) return std::nullopt;
+    const QJsonObject& root = *document;
     DemoOffice office;
     for (const QJsonValue& village : root.value(QLatin1String("villages")).toArray()) {
         const QJsonValue contacts = village.toObject().value(QLatin1String("contacts"));
