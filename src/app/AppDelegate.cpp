@@ -4,6 +4,7 @@
 #include "door/DoorScenes.h"
 #include "door/PVFirstPageHelper.h"
 #include "door/PVNewOpenDoorRedVC.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "net/UserAPI.h"
 #include "platform/app/Bundle.h"
 #include "platform/foundation/Foundation.h"
@@ -34,7 +35,6 @@
 #include "platform/ui/views/StatusBar.h"
 #include "platform/ui/views/Window.h"
 #include "shell/LSTabBarViewController.h"
-#include "gateway/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/ObjectStore.h"
 #include "store/UserDefaultsKeys.h"
@@ -121,12 +121,36 @@ void AppDelegate::connectApplicationCallbacks() {
         this, [this](const LocalNotification& notification) { didReceiveLocalNotification(notification); });
 }
 
+// The launch: each named step below runs the launch's numbered steps in their fixed order (the
+// step observer sees every number after its step).
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
     connectApplicationCallbacks();
-    NotificationCenter* center = NotificationCenter::defaultCenter();
-    UserDefaults* defaults = UserDefaults::standardUserDefaults();
-    UIApplication* application = UIApplication::shared();
+    prepareKeyboardAndStore();
+    observePushServiceAndWebPage();
+    resetLinkAndDoorState();
+    startPushService(launchOptions);
+    restoreLoginAndStartLink();
+    makeDoorHelpers();
+    watchNetwork();
+    installCrashLoggerAndStatusBar();
+    startOutsideServicesAndDoorPages();
+    configureIndicatorsAndAnalytics();
+    startLoggingWatcher();
+    observeDoorButton();
+    prepareTabsAndShowWindow();
+    clearBadgeAndLocalNotifications();
 
+    // 30. The one-time silent re-login after the update.
+    autoLoginInNewVersion();
+    launchStep(30);
+
+    // 31. The launch image; its 2 s count from the first frame, with the root in under it.
+    showLaunchImage();
+    launchStep(31);
+    return true;
+}
+
+void AppDelegate::prepareKeyboardAndStore() {
     // 1. No keyboard manager and no toolbar above the keyboard.
     KeyboardManager::shared()->setEnabled(false);
     KeyboardManager::shared()->setAutoToolbarEnabled(false);
@@ -135,8 +159,11 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     // 2. The object store on its file, opened when a page first reads or writes it.
     ObjectStore::useStoreNamed(ObjectStore::DefaultStoreName);
     launchStep(2);
+}
 
+void AppDelegate::observePushServiceAndWebPage() {
     // 3. The push service's connection notifications (nothing to do) and the web page opener.
+    NotificationCenter* center = NotificationCenter::defaultCenter();
     center->addObserver(this, QString::fromLatin1(PushClient::NetworkDidSetupNotification),
                         [this](const Notification& n) { networkDidSetup(n); });
     center->addObserver(this, QString::fromLatin1(PushClient::NetworkDidCloseNotification),
@@ -149,7 +176,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
                         [this](const Notification& n) { networkDidReceiveMessage(n); });
     center->addObserver(this, NotificationNames::PushWeb, [this](const Notification& n) { pushtoWeb(n); });
     launchStep(3);
+}
 
+void AppDelegate::resetLinkAndDoorState() {
     // 4. Link and door state.
     m_initMqttFlag.store(true);
     m_bConnected.store(false);
@@ -159,7 +188,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     m_isWiFiOpenDoor = true;
     m_loginFlag = true;
     launchStep(4);
+}
 
+void AppDelegate::startPushService(const QVariantMap& launchOptions) {
     // 5. The push service.
     initPush(launchOptions);
     Log::write(QStringLiteral("已经设置成功了！！！！！"));
@@ -167,10 +198,15 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     launchStep(5);
 
     // 6. A clean icon.
+    UIApplication* application = UIApplication::shared();
     application->setApplicationIconBadgeNumber(1);
     application->setApplicationIconBadgeNumber(0);
     PushClient::shared()->resetBadge();
     launchStep(6);
+}
+
+void AppDelegate::restoreLoginAndStartLink() {
+    UserDefaults* defaults = UserDefaults::standardUserDefaults();
 
     // 7. The login state follows the stored user.
     if (!UserInfoHelper::share()->getUserId().isEmpty()) {
@@ -189,18 +225,20 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     launchStep(8);
 
     // 9. The link is chosen again after each login and change of house.
-    center->addObserver(this, NotificationNames::MQTTReLogin,
-                        [this](const Notification& n) { MQTTLogin(&n); });
+    NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::MQTTReLogin,
+                                                     [this](const Notification& n) { MQTTLogin(&n); });
     launchStep(9);
 
     // 10. The gateway broadcast listener.
     startUpdServer();
     launchStep(10);
+}
 
+void AppDelegate::makeDoorHelpers() {
     // 11. The red-packet page.
     m_openDoorRedVC = new PVNewOpenDoorRedVC(this);
-    center->addObserver(this, NotificationNames::OpenOpenDoorRed,
-                        [this](const Notification& n) { appOpenDoorRed(n); });
+    NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::OpenOpenDoorRed,
+                                                     [this](const Notification& n) { appOpenDoorRed(n); });
     launchStep(11);
 
     // 12. The door Wi-Fi client.
@@ -208,10 +246,13 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     m_firstPageHelper->setDelegate(this);
     m_doorData = QVariantMap();
     launchStep(12);
+}
 
+void AppDelegate::watchNetwork() {
     // 13. Network changes reach the smart-home link.
-    center->addObserver(this, QString::fromLatin1(Reachability::kReachabilityChangedNotification),
-                        [this](const Notification& n) { reachabilityChangedApp(&n); });
+    NotificationCenter::defaultCenter()->addObserver(
+        this, QString::fromLatin1(Reachability::kReachabilityChangedNotification),
+        [this](const Notification& n) { reachabilityChangedApp(&n); });
     launchStep(13);
 
     // 14. The internet and local Wi-Fi watchers.
@@ -220,7 +261,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     m_wifiReach->startNotifier();
     m_reach->startNotifier();
     launchStep(14);
+}
 
+void AppDelegate::installCrashLoggerAndStatusBar() {
     // 15. Uncaught exceptions are logged ("CRASH: %@", "Stack Trace: %@").
     CrashLogger::install();
     launchStep(15);
@@ -229,7 +272,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     StatusBar::shared()->setHidden(false);
     StatusBar::shared()->setStyle(StatusBar::Style::Default);
     launchStep(16);
+}
 
+void AppDelegate::startOutsideServicesAndDoorPages() {
     // 17. The map service's manager, the door-key pop-up and the Wi-Fi open-door page.
     m_mapManager = MapManager::shared();
     m_doorListVC = new DoorListViewController(this);
@@ -246,7 +291,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     // 19. The map service.
     m_mapManager->start(kMapKey, this, {[this](int error) { onGetNetworkState(error); }, {}});
     launchStep(19);
+}
 
+void AppDelegate::configureIndicatorsAndAnalytics() {
     // 20. The HTTP client's network-activity indicator.
     NetworkActivityIndicator::setEnabled(true);
     launchStep(20);
@@ -256,29 +303,36 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     launchStep(21);
 
     // 22. Shake to edit.
-    application->setApplicationSupportsShakeToEdit(true);
+    UIApplication::shared()->setApplicationSupportsShakeToEdit(true);
     launchStep(22);
 
     // 23. Usage analytics.
     registerAnalytics();
     launchStep(23);
+}
 
+void AppDelegate::startLoggingWatcher() {
     // 24. The logging watcher, on a second host.
-    center->addObserver(this, QString::fromLatin1(Reachability::kReachabilityChangedNotification),
-                        [this](const Notification& n) { reachabilityChanged(n); });
+    NotificationCenter::defaultCenter()->addObserver(
+        this, QString::fromLatin1(Reachability::kReachabilityChangedNotification),
+        [this](const Notification& n) { reachabilityChanged(n); });
     m_hostReach = Reachability::reachabilityWithHostName(kSecondProbeHost, this);
     m_hostReach->startNotifier();
     updateInterfaceWithReachability(m_hostReach);
     launchStep(24);
+}
 
+void AppDelegate::observeDoorButton() {
     // 25. The bottom bar's door button.
-    center->addObserver(this, NotificationNames::PushDoorVC,
-                        [this](const Notification& n) { appPushCart(n); });
+    NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::PushDoorVC,
+                                                     [this](const Notification& n) { appPushCart(n); });
     launchStep(25);
+}
 
-    // 26.
+void AppDelegate::prepareTabsAndShowWindow() {
+    // 26. No tab change made yet; "number" is 0.
     m_preSelectedIndex = 0;
-    defaults->setInteger(0, UserDefaultsKeys::Number);
+    UserDefaults::standardUserDefaults()->setInteger(0, UserDefaultsKeys::Number);
     launchStep(26);
 
     // 27. The window, white, key and visible. Its root tab bar goes in under the launch image
@@ -292,20 +346,13 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     // 28. The navigation-bar look (bars made already pick it up).
     applyNavigationBarAppearance();
     launchStep(28);
+}
 
+void AppDelegate::clearBadgeAndLocalNotifications() {
     // 29. No badge, no pending local notification.
-    application->setApplicationIconBadgeNumber(0);
+    UIApplication::shared()->setApplicationIconBadgeNumber(0);
     LocalNotificationCenter::shared()->cancelAllLocalNotifications();
     launchStep(29);
-
-    // 30. The one-time silent re-login after the update.
-    autoLoginInNewVersion();
-    launchStep(30);
-
-    // 31. The launch image; its 2 s count from the first frame, with the root in under it.
-    showLaunchImage();
-    launchStep(31);
-    return true;
 }
 
 void AppDelegate::showLaunchImage() {

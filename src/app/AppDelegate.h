@@ -222,7 +222,23 @@ Q_SIGNALS:
     void launchImageEnded();
 
 private:
+    // The launch's steps, in the order didFinishLaunchingWithOptions runs them; each reports its
+    // numbered steps to the step observer.
     void connectApplicationCallbacks();
+    void prepareKeyboardAndStore();
+    void observePushServiceAndWebPage();
+    void resetLinkAndDoorState();
+    void startPushService(const QVariantMap& launchOptions);
+    void restoreLoginAndStartLink();
+    void makeDoorHelpers();
+    void watchNetwork();
+    void installCrashLoggerAndStatusBar();
+    void startOutsideServicesAndDoorPages();
+    void configureIndicatorsAndAnalytics();
+    void startLoggingWatcher();
+    void observeDoorButton();
+    void prepareTabsAndShowWindow();
+    void clearBadgeAndLocalNotifications();
     void showLaunchImage();
     // The window has drawn its first frame with the launch image: the root tab bar goes in under
     // the image and the image's 2 s start.
