@@ -37,11 +37,11 @@ struct WeChatResponse;
 // app-wide state that pages read and set is its base class's (shell/PVAppDelegate.h), which is all
 // that pages see of it.
 //
-// Launch (didFinishLaunchingWithOptions): every service starts in a fixed order (see the .cpp),
-// a launch image covers the window, the root tab bar goes in under it with tab 1 selected once
-// the image's first frame is complete, and 2 s later tab 0 shows and a push message that launched
-// the app is opened. A user who updates to
-// version 3.0.2 while logged in is logged in again once, silently (autoLoginInNewVersion).
+// Launch (didFinishLaunchingWithOptions, in AppDelegateLaunch.cpp): every service starts in a
+// fixed order, a launch image covers the window, the root tab bar goes in under it with tab 1
+// selected once the image's first frame is complete, and 2 s later tab 0 shows and a push message
+// that launched the app is opened. A user who updates to version 3.0.2 while logged in is logged
+// in again once, silently (autoLoginInNewVersion).
 //
 // Push messages: a message that arrives while the app is in front raises the unread total and
 // goes into the message list file ("firstPageNotificationMsg.plist" in Documents, written
@@ -222,7 +222,23 @@ Q_SIGNALS:
     void launchImageEnded();
 
 private:
+    // The launch's steps, in the order didFinishLaunchingWithOptions runs them; each reports its
+    // numbered steps to the step observer.
     void connectApplicationCallbacks();
+    void prepareKeyboardAndStore();
+    void observePushServiceAndWebPage();
+    void resetLinkAndDoorState();
+    void startPushService(const QVariantMap& launchOptions);
+    void restoreLoginAndStartLink();
+    void makeDoorHelpers();
+    void watchNetwork();
+    void installCrashLoggerAndStatusBar();
+    void startOutsideServicesAndDoorPages();
+    void configureIndicatorsAndAnalytics();
+    void startLoggingWatcher();
+    void observeDoorButton();
+    void prepareTabsAndShowWindow();
+    void clearBadgeAndLocalNotifications();
     void showLaunchImage();
     // The window has drawn its first frame with the launch image: the root tab bar goes in under
     // the image and the image's 2 s start.
