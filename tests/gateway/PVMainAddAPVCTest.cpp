@@ -1,13 +1,13 @@
 #include "gateway/PVMainAddAPVC.h"
 #include "AddGatewayFixture.h"
 #include "account/FEPopupMenuController.h"
-#include "net/AppHTTPClient.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/views/Screen.h"
 #include "gateway/PVAPTypeTester.h"
 #include "gateway/PVFirstApPwdVC.h"
 #include "gateway/PVSHAPHelper.h"
 #include "gateway/PVSHCommonMSg.h"
+#include "net/AppHTTPClient.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/views/Screen.h"
 #include "smarthome/pages/PVChooseRoomVC.h"
 #include "ui/Finger.h"
 
@@ -138,6 +138,9 @@ private Q_SLOTS:
         QFETCH(QString, apAfter);
         QFETCH(int, mqttLogins);
         QFETCH(bool, probed);
+        const int loggedIn = int(Discovery::LoggedIn);
+        const int nullId = int(Discovery::NullId);
+        const int emptyId = int(Discovery::EmptyId);
         simulateNetwork(Net(net));
         UserDefaults::standardUserDefaults()->setObject(apBefore, UserDefaultsKeys::IsAPExist);
         if (cloud == QLatin1String("200")) f->cloud.addGatewayHouse(kHouseKey);
@@ -147,6 +150,11 @@ private Q_SLOTS:
             f->cloud.setReply(CloudServerSim::kQueryPath, SimResponse::silent());
         f->udp.setDiscovery(kHouseKey, Discovery(discovery), QStringLiteral("5CCF7F0A0001"),
                             QStringLiteral("88"));
+        // A probe that answers ends its wait by its answer: the wait counts in real time then, so
+        // that a busy machine cannot make the answer late; a wait that nothing answers ends at the
+        // test's rate.
+        const bool answered = discovery == loggedIn || discovery == nullId || discovery == emptyId;
+        if (answered && cloud != QLatin1String("silent")) Timer::setAnswerRate(1);
 
         PVMainAddAPVC* page = showPage();
         Finger::tap(page->addButton());
