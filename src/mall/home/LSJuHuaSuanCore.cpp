@@ -1,25 +1,24 @@
 #include "LSJuHuaSuanCore.h"
 
+#include "JuHuaSuanCountdown.h"
+#include "PagePush.h"
+#include "PromotionCartAdd.h"
+#include "PromotionProductLine.h"
 #include "mall/catalog/product/LSShopViewController.h"
 #include "mall/catalog/promotions/LSHaoTuanCell.h"
-#include "mall/catalog/promotions/LSSpringAnimation.h"
 #include "mall/catalog/promotions/LSWanEightCell.h"
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/LSCartButton.h"
-#include "mall/order/LSCartCount.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
-#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/controls/Toast.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
@@ -27,48 +26,24 @@
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "shell/BasePageSupport.h"
-#include "shell/LSShoppingCartNetHelper.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
 #include "ui/StatusMessage.h"
-#include "ui/UIAlertTool.h"
 
 #include <QEvent>
 #include <cmath>
 
 namespace {
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-const QString kState = QStringLiteral("state");
-const QString kTime = QStringLiteral("time");
+const QString& kState = JuHuaSuanCountdown::kState;
+const QString& kTime = JuHuaSuanCountdown::kTime;
+const QString& kHasBegun = JuHuaSuanCountdown::kHasBegun;
 const QString kProductState = QStringLiteral("activitiesProductState");
-const QString kHasBegun = QStringLiteral("has_begun");
-const QString kNotStart = QStringLiteral("not_start");
 const QString kActivitiesId = QStringLiteral("activitiesId");
-const QColor kAccent = QColor::fromRgbF(1.0f, 0.753f, 0.0f);
+const QColor& kAccent = MallPageSupport::kAccent;
 const QColor kPlainTitle = QColor::fromRgbF(0.184f, 0.125f, 0.106f);
 // 15/29 as the layout held it, in single precision.
 constexpr double kRowFactor = 0.517241358757019;
-
-bool isMap(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantMap;
-}
-
-bool isList(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantList;
-}
-
-// Seconds from `from` to `to` (texts of the reply); 0 when either cannot be read.
-double secondsBetween(const QVariant& from, const QVariant& to) {
-    const QDateTime start = DateFormatter::parse(Foundation::textOf(from), kTimeFormat);
-    const QDateTime end = DateFormatter::parse(Foundation::textOf(to), kTimeFormat);
-    if (!start.isValid() || !end.isValid()) return 0;
-    return double(start.msecsTo(end)) / 1000.0;
-}
-
-QVariantMap entry(const QString& state, const QVariant& time) {
-    return {{kState, state}, {kTime, time}};
-}
 
 QLabel* clockBox(QWidget* parent, const QString& name) {
     auto* box = new QLabel(QStringLiteral("00"), parent);
@@ -86,7 +61,8 @@ QLabel* clockBox(QWidget* parent, const QString& name) {
 LSJuHuaSuanCore::LSJuHuaSuanCore(bool juHuaSuanState, const JuHuaSuanPolicy& policy, QObject* parent)
     : LSBaseViewController(parent)
     , m_policy(policy)
-    , m_currentState(juHuaSuanState ? kEight : kHaoTuan) {}
+    , m_currentState(juHuaSuanState ? kEight : kHaoTuan)
+    , m_cartAdd(new PromotionCartAdd(this)) {}
 
 LSJuHuaSuanCore::~LSJuHuaSuanCore() {
     stopTimer();
@@ -104,22 +80,15 @@ double LSJuHuaSuanCore::rowHeight() {
 
 QVariantMap LSJuHuaSuanCore::countdownEntry(const QVariant& stateText, const QVariant& serviceTime,
                                             const QVariant& startTime, const QVariant& endTime) {
-    const QString state = Foundation::textOf(stateText);
-    if (state == kHasBegun) return entry(kBegin, secondsBetween(serviceTime, endTime));
-    if (state == kNotStart) return entry(kNotBegin, secondsBetween(serviceTime, startTime));
-    return entry(kEnd, 0);
+    return JuHuaSuanCountdown::entryFor(stateText, serviceTime, startTime, endTime);
 }
 
 qint64 LSJuHuaSuanCore::wholeSeconds(const QVariant& time) {
-    const double seconds = Numbers::realValue(time);
-    return std::isfinite(seconds) ? Numbers::clampToInt64(std::trunc(seconds)) : 0;
+    return JuHuaSuanCountdown::wholeSeconds(time);
 }
 
 QStringList LSJuHuaSuanCore::clockTexts(qint64 t) {
-    if (t <= 0) return {QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("00")};
-    const auto pair = [](qint64 high, qint64 low) { return QStringLiteral("%1%2").arg(high).arg(low); };
-    return {pair(t / 36000, (t / 3600) % 10), pair((t % 3600) / 600, ((t % 3600) / 60) % 10),
-            pair((t % 60) / 10, t % 10)};
+    return JuHuaSuanCountdown::clockTexts(t);
 }
 
 // --- the view ---
@@ -402,14 +371,14 @@ void LSJuHuaSuanCore::handleReply(unsigned asked, const QVariant& reply, const F
         return;
     }
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-    if (!isMap(data)) {
+    if (!MallPageSupport::isMap(data)) {
         StatusMessage::show(kUpdating);
         return;
     }
     const QVariant list =
         data.toMap().value(asked == kEight ? QStringLiteral("productAcitvitiesInfoList")
                                            : QStringLiteral("activitiesCommodityResultList"));
-    if (!isList(list) || list.toList().isEmpty()) {
+    if (!MallPageSupport::isList(list) || list.toList().isEmpty()) {
         if (asked == kEight || m_policy.emptyGroupBuyClearsLists) {
             emptyLists(asked);
             refreshView();
@@ -476,10 +445,7 @@ void LSJuHuaSuanCore::handleTimer() {
 }
 
 void LSJuHuaSuanCore::dealWithHaoTuanOnTimer() {
-    for (QVariant& each : m_dataArrForHaoTuanTimer) {
-        const QVariantMap old = each.toMap();
-        each = entry(old.value(kState).toString(), wholeSeconds(old.value(kTime)) - 1);
-    }
+    JuHuaSuanCountdown::countDown(m_dataArrForHaoTuanTimer);
     if (m_tableView) {
         for (TableViewCell* cell : m_tableView->visibleCells()) {
             auto* row = qobject_cast<LSHaoTuanCell*>(cell);
@@ -488,26 +454,7 @@ void LSJuHuaSuanCore::dealWithHaoTuanOnTimer() {
             row->setCountViewWithCount(wholeSeconds(m_dataArrForHaoTuanTimer.at(index).toMap().value(kTime)));
         }
     }
-    bool changed = false;
-    for (qsizetype i = 0; i < m_dataArrForHaoTuanTimer.size(); ++i) {
-        const QVariantMap current = m_dataArrForHaoTuanTimer.at(i).toMap();
-        if (wholeSeconds(current.value(kTime)) >= 1) continue;
-        const QString state = current.value(kState).toString();
-        if (state == kBegin) {
-            // Its sale is over: the product leaves; the one moving into its place waits a tick.
-            m_dataArrForHaoTuan.removeAt(i);
-            m_dataArrForHaoTuanTimer.removeAt(i);
-            changed = true;
-        } else if (state == kNotBegin && i < m_dataArrForHaoTuan.size()) {
-            QVariantMap product = m_dataArrForHaoTuan.at(i).toMap();
-            product.insert(kProductState, kHasBegun);
-            m_dataArrForHaoTuan[i] = product;
-            m_dataArrForHaoTuanTimer[i] =
-                entry(kBegin, wholeSeconds(secondsBetween(product.value(QStringLiteral("productStartTime")),
-                                                          product.value(QStringLiteral("productEndTime")))));
-            changed = true;
-        }
-    }
+    const bool changed = JuHuaSuanCountdown::settleGroupBuy(m_dataArrForHaoTuan, m_dataArrForHaoTuanTimer);
     if (!changed) return;
     refreshView();
     if (m_dataArrForHaoTuan.isEmpty()) showFailView(0, kNoData);
@@ -526,11 +473,9 @@ void LSJuHuaSuanCore::dealWithEightOnTimer() {
         refreshView();
         showFailView(0, kNoData);
     } else if (state == kNotBegin) {
-        m_dataDicForEight->insert(kState, kBegin);
-        m_dataDicForEight->insert(
-            kTime,
-            wholeSeconds(secondsBetween(m_contentForEightBig.value(QStringLiteral("activitiesStartTime")),
-                                        m_contentForEightBig.value(QStringLiteral("activitiesEndTime")))));
+        *m_dataDicForEight =
+            JuHuaSuanCountdown::runningFor(m_contentForEightBig.value(QStringLiteral("activitiesStartTime")),
+                                           m_contentForEightBig.value(QStringLiteral("activitiesEndTime")));
         m_contentForEightBig.insert(QStringLiteral("activitiesState"), kHasBegun);
         refreshView();
     }
@@ -654,13 +599,7 @@ void LSJuHuaSuanCore::didSelectRowAtIndexPath(TableView*, const IndexPath& index
     shop->setProductId(product.value(QStringLiteral("productId")));
     shop->setActivitiesId(product.value(kActivitiesId));
     shop->setSkuCode(product.value(QStringLiteral("skuCode")));
-    ViewController* host = hostPage();
-    NavigationController* nav = host ? host->navigationController() : nullptr;
-    if (!nav) {
-        delete shop;
-        return;
-    }
-    nav->pushViewController(shop, true);
+    PagePush::onStackOf(hostPage(), shop);
 }
 
 // --- buy now ---
@@ -680,32 +619,12 @@ void LSJuHuaSuanCore::buyEight(QAbstractButton* button) {
 
 void LSJuHuaSuanCore::pushOrderLine(const QVariantMap& product, const QVariant& activitiesId) {
     ViewController* host = hostPage();
-    NavigationController* nav = host ? host->navigationController() : nullptr;
-    if (!nav) return;
-    const qint64 stock = Numbers::saturatedSubtract(
-        Numbers::saturatedInteger(product.value(QStringLiteral("activitiesAllNumber"))),
-        Numbers::saturatedInteger(product.value(QStringLiteral("activitiesBuyNumber"))));
-    const QVariant price = product.value(QStringLiteral("activitiesProductPrice"));
-    const QVariantMap line{
-        {kActivitiesId, Values::textOrEmpty(activitiesId)},
-        {QStringLiteral("limitCount"), -1},
-        {QStringLiteral("isZXActivitie"), QStringLiteral("N")},
-        {QStringLiteral("mobileUrl"), Values::textOrEmpty(product, "listImg")},
-        {QStringLiteral("productId"), product.value(QStringLiteral("productId"))},
-        {QStringLiteral("productName"), Values::textOrEmpty(product, "activitiesProductName")},
-        {QStringLiteral("productPrice"), price},
-        {QStringLiteral("productQuantity"), 1},
-        {QStringLiteral("productSpecificationsCode"), Values::textOrEmpty(product, "skuCode")},
-        {QStringLiteral("productSpecificationsGroupName"), Values::textOrEmpty(product, "groupName")},
-        {QStringLiteral("productStatus"), QStringLiteral("up")},
-        {QStringLiteral("shoppingCartId"), QString()},
-        {QStringLiteral("stock"), stock},
-        {QStringLiteral("shakeData"), QString()}};
+    if (!host || !host->navigationController()) return;
     auto* order = new LSCurrentBuyViewController;
-    order->setOrderPrice(Numbers::realValue(price));
+    order->setOrderPrice(Numbers::realValue(product.value(QStringLiteral("activitiesProductPrice"))));
     order->setIsZxLimit(true);
-    order->setProducts({line});
-    nav->pushViewController(order, true);
+    order->setProducts({PromotionProductLine::orderLine(product, activitiesId)});
+    PagePush::onStackOf(host, order);
 }
 
 // --- add to cart ---
@@ -719,66 +638,11 @@ void LSJuHuaSuanCore::addCart(QAbstractButton* button, const TouchEvent& event) 
     if (index < 0 || index >= list.size()) return;
     const QVariantMap product = list.at(index).toMap();
     const QVariant activitiesId = eight ? m_activitiesIdForEight : product.value(kActivitiesId);
-    UserInfoHelper* user = UserInfoHelper::share();
-    const QVariantMap fields{
-        {QStringLiteral("villageId"), MallRequest::text(user->getSelectVillageId())},
-        {QStringLiteral("productId"), Values::textOrEmpty(product, "productId")},
-        {QStringLiteral("productName"), Values::textOrEmpty(product, "activitiesProductName")},
-        {QStringLiteral("productQuantity"), 1},
-        {QStringLiteral("specificationsCode"), Values::textOrEmpty(product, "skuCode")},
-        {kActivitiesId, Values::textOrEmpty(activitiesId)},
-        {QStringLiteral("shoppingCartId"), QString()},
-        {QStringLiteral("userId"), MallRequest::text(user->getUserId())}};
-    QPointer<LSJuHuaSuanCore> self(this);
-    QPointer<QAbstractButton> tapped(button);
-    AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
-        fields,
-        [self, tapped, event](const QVariant& reply) {
-            if (!self) {
-                // The page went meanwhile; an accepted add still counts.
-                ProgressHUD::dismiss();
-                if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success)
-                    LSCartCount::write(Numbers::saturatedAdd(LSCartCount::stored(), 1), true);
-                return;
-            }
-            self->addCartReply(reply, tapped, event);
-        },
-        [self](const FailedRequest& failure) {
-            LSCartCount::resync(); // the add may have been made
-            if (!self) return ProgressHUD::dismiss();
-            ProgressHUD::dismiss();
-            if (!failure.error.isCancelled()) self->toast(kAddFailed);
-        });
-    if (m_policy.addShowsBusy) ProgressHUD::show(QString(), QString(), [client] { client->cancelAll(); });
+    m_cartAdd->add(PromotionProductLine::cartFields(product, activitiesId), button, event);
 }
 
 bool LSJuHuaSuanCore::loginGate() {
     if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) return false;
     if (ViewController* host = hostPage()) BasePageSupport::isGoToLoginVC(host);
     return true;
-}
-
-void LSJuHuaSuanCore::addCartReply(const QVariant& reply, QAbstractButton* button, const TouchEvent& event) {
-    const int code = ReplyEnvelope::code(reply);
-    if (code == ReplyEnvelope::Success) {
-        if (m_policy.addShowsBusy) ProgressHUD::showSuccess(kAdded);
-        auto* flight = new LSSpringAnimation(hostPage(), m_tableView);
-        // The count is read when the flight lands, so flights in the air together count each.
-        flight->startAnimationandButton(button, event, [](QAbstractAnimation*, bool, QWidget*) {
-            LSCartCount::write(Numbers::saturatedAdd(LSCartCount::stored(), 1), true);
-        });
-        return;
-    }
-    ProgressHUD::dismiss();
-    if (code == ReplyEnvelope::LoginTakenOver && m_policy.addShowsBusy) {
-        UIAlertTool::showLoginOutAlertView(hostPage(), {}, {}, false);
-        return;
-    }
-    // The panel shows the server's message over the whole window, as the home tab's toasts are.
-    QWidget* over = code == ReplyEnvelope::Message && m_policy.addShowsBusy ? view()->window() : view();
-    Toast::show(over, ReplyEnvelope::message(reply), kToastSeconds, Toast::Position::Bottom);
-}
-
-void LSJuHuaSuanCore::toast(const QString& text) {
-    Toast::show(view(), text, kToastSeconds, Toast::Position::Bottom);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JuHuaSuanCountdown.h"
+#include "mall/member/MallPageSupport.h"
 #include "platform/ui/controls/TouchEvent.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
@@ -16,6 +18,7 @@
 #include <optional>
 
 class NavigationController;
+class PromotionCartAdd;
 struct FailedRequest;
 
 // What the group-buy page and the home tab's panel do differently; everything else is the core's.
@@ -60,17 +63,17 @@ public:
     static inline const QString kGoodGroupPath = QStringLiteral("activities/goodGroup");
     static inline const QString kEightPMPath = QStringLiteral("activities/eightPM");
     static inline const QString kEightType = QStringLiteral("wbd");
-    static inline const QString kBusy = QStringLiteral("请稍后...");
-    static inline const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
-    static inline const QString kNoData = QStringLiteral("亲，还没有你要的数据哦");
-    static inline const QString kUpdating = QStringLiteral("业务更新中");
+    static inline const QString& kBusy = MallPageSupport::kBusy;
+    static inline const QString& kNetworkError = MallPageSupport::kNetworkError;
+    static inline const QString& kNoData = MallPageSupport::kNothingFound;
+    static inline const QString& kUpdating = MallPageSupport::kUpdating;
     static inline const QString kAddFailed = QStringLiteral("网络异常");
     static inline const QString kAdded = QStringLiteral("添加成功");
     static inline const QString kEndTime = QStringLiteral("结束时间");
     static inline const QString kOpenTime = QStringLiteral("开放时间");
-    static inline const QString kBegin = QStringLiteral("begin");
-    static inline const QString kNotBegin = QStringLiteral("notBegin");
-    static inline const QString kEnd = QStringLiteral("end");
+    static inline const QString& kBegin = JuHuaSuanCountdown::kBegin;
+    static inline const QString& kNotBegin = JuHuaSuanCountdown::kNotBegin;
+    static inline const QString& kEnd = JuHuaSuanCountdown::kEnd;
     static constexpr int kBuyTag = 6000;
     static constexpr int kHaoTuanCartTag = 5000;
     static constexpr int kEightCartTag = 4000;
@@ -87,10 +90,8 @@ public:
 
     // Every row: (screen width − 22) × 15/29 (held in single precision) + 75 points.
     static double rowHeight();
-    // A countdown entry {"state", "time"} from a reply's state text and times: "has_begun" →
-    // "begin" with end − server time, "not_start" → "notBegin" with start − server time, anything
-    // else → "end" with 0; seconds with their fraction. Times "yyyy-MM-dd HH:mm:ss" in the device's
-    // time zone; one that cannot be read counts nothing (0).
+    // The time rule's (JuHuaSuanCountdown): a countdown entry {"state", "time"} from a reply's state
+    // text and times.
     static QVariantMap countdownEntry(const QVariant& stateText, const QVariant& serviceTime,
                                       const QVariant& startTime, const QVariant& endTime);
     // The whole seconds of an entry's time (fraction dropped).
@@ -182,8 +183,6 @@ private:
     void emptyLists(unsigned state);
     void showFailView(int status, const QString& tips);
     void pushOrderLine(const QVariantMap& product, const QVariant& activitiesId);
-    void addCartReply(const QVariant& reply, QAbstractButton* button, const TouchEvent& event);
-    void toast(const QString& text);
     void checkStillOnStack(NavigationController* nav);
     QVariantList& currentList() { return m_currentState == kEight ? m_dataArrForEight : m_dataArrForHaoTuan; }
     void setSelectedLook(QAbstractButton* button, bool selected);
@@ -215,4 +214,7 @@ private:
     QPointer<QLabel> m_scrollerLable;
     QPointer<QWidget> m_bottomView;
     QMetaObject::Connection m_stackWatch;
+    QPointer<PromotionCartAdd> m_cartAdd;
+
+    friend class PromotionCartAdd; // takes the host page and the policy
 };

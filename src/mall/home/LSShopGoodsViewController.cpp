@@ -1,51 +1,36 @@
 #include "LSShopGoodsViewController.h"
 
 #include "AdvertBanner.h"
-#include "LSAdViewController.h"
-#include "LSAdvertiseNetHelper.h"
 #include "LSAwayWeakViewController.h"
 #include "LSHeRecommendsViewController.h"
 #include "LSJuHuaSuanController.h"
 #include "LSPVTryViewController.h"
-#include "LSTemplateViewA.h"
-#include "LSTemplateViewB.h"
-#include "LSTemplateViewC.h"
-#include "LSTemplateViewD.h"
-#include "LSTemplateViewE.h"
 #include "LSTop10ViewController.h"
+#include "MallAdverts.h"
 #include "MallBarLook.h"
+#include "MallHomeRefresh.h"
+#include "MallRedirect.h"
+#include "MallTemplateStack.h"
+#include "PagePush.h"
 #include "SeparatorLine.h"
 #include "account/UserCenterHost.h"
-#include "mall/catalog/MallCatalogScenes.h"
 #include "mall/catalog/product/LSSearchController.h"
-#include "mall/catalog/product/LSSecondViewController.h"
-#include "mall/catalog/product/LSShopViewController.h"
 #include "mall/catalog/types/PVMallTypeVC.h"
-#include "net/FailedRequest.h"
-#include "net/ServerAddress.h"
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Watched.h"
-#include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/StatusBar.h"
 #include "platform/ui/views/Tag.h"
-#include "platform/ui/views/Window.h"
-#include "shell/LSGetHotClass.h"
-#include "shell/LSRequestObj.h"
 #include "shell/LSTabBarViewController.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
-#include "store/UserInfoHelper.h"
 #include "ui/LSTapImageView.h"
 #include "ui/LSTapView.h"
 
@@ -53,25 +38,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
 #include <cmath>
 
 namespace {
-const QString kHtml = QStringLiteral("HTML");
-const QString kCategory = QStringLiteral("CATEGORY");
-const QString kList = QStringLiteral("LIST");
-const QString kDetail = QStringLiteral("DETAIL");
-const double kBannerInterval = 5;
 // The tiles' pictures until their adverts' images come.
-const QString kGroupBuyPlaceholder = QStringLiteral("Mall_tuanGouMoren");
-const QString kRecommendPlaceholder = QStringLiteral("Mall_tuiJianMoren");
-const QString kTopPlaceholder = QStringLiteral("Mall_top10Moren");
-const QString kNewPlaceholder = QStringLiteral("Mall_xinPingMoren");
-const QString kCategoryPlaceholder = QStringLiteral("moren_temp80W74H");
+const QString& kGroupBuyPlaceholder = MallAdverts::kGroupBuyPlaceholder;
+const QString& kRecommendPlaceholder = MallAdverts::kRecommendPlaceholder;
+const QString& kTopPlaceholder = MallAdverts::kTopPlaceholder;
+const QString& kNewPlaceholder = MallAdverts::kNewPlaceholder;
+const QString& kCategoryPlaceholder = MallAdverts::kCategoryPlaceholder;
 const QColor kPageGrey(248, 248, 248);
 const QColor kContainerGrey(249, 249, 249);
 // Design lengths on a 320-point screen.
-const double kBannerDesignHeight = 153;
 const double kSearchRowHeight = 46;
 const double kEntryRowDesignHeight = 74;
 const double kTilesDesignHeight = 180;
@@ -95,22 +73,13 @@ int points(double value) {
 double scale() {
     return Screen::width() / 320.0;
 }
-
-bool isTemplateView(const QWidget* view) {
-    return qobject_cast<const LSTemplateTileView*>(view) || qobject_cast<const LSTemplateViewE*>(view);
-}
 } // namespace
 
-std::optional<int> LSShopGoodsViewController::gapAbove(const QString& templateNum) {
-    if (templateNum == QLatin1String("temp00")) return 13;
-    static const QStringList tiled = {QStringLiteral("temp01"), QStringLiteral("temp02"),
-                                      QStringLiteral("temp03"), QStringLiteral("temp04")};
-    if (tiled.contains(templateNum)) return 5;
-    return std::nullopt;
-}
-
 LSShopGoodsViewController::LSShopGoodsViewController(QObject* parent)
-    : NLMainTableViewController(parent) {
+    : NLMainTableViewController(parent)
+    , m_templates(new MallTemplateStack(this))
+    , m_adverts(new MallAdverts(this))
+    , m_refresh(new MallHomeRefresh(this)) {
     setTitle(kTitle);
 }
 
@@ -129,10 +98,10 @@ void LSShopGoodsViewController::viewDidLoad() {
     placeholder->setObjectName(QStringLiteral("bannerPlaceholder"));
     placeholder->setScaledContents(true);
     placeholder->setPixmap(Image::named(AdvertBanner::kPlaceholder));
-    placeholder->setGeometry(bannerFrame());
+    placeholder->setGeometry(MallAdverts::bannerFrame());
     QPointer<LSShopGoodsViewController> page(this);
     m_adImageScrollView->setTapAction([page](int index) {
-        if (page) page->openAdvert(index);
+        if (page) page->m_adverts->openBannerPage(index);
     });
     m_drawer = UserCenterHost::attachDrawer(this);
     m_scroller->setBackgroundColor(kPageGrey);
@@ -149,7 +118,7 @@ void LSShopGoodsViewController::viewDidLoad() {
     setLikeHeightConstraint(m_contentSIzeHeight);
     QPointer<LSShopGoodsViewController> self(this);
     m_scroller->setRefreshHeader(new RefreshHeader([self] {
-        if (self) self->pullToRefresh();
+        if (self) self->m_refresh->pulled();
     }));
     getAdvertiseImageIsFirst(true);
     getNeedData();
@@ -174,6 +143,9 @@ void LSShopGoodsViewController::makeScene() {
     m_tempContentView->setObjectName(QStringLiteral("tempContentView"));
     m_contentSIzeHeight = new LayoutConstraint(0, this);
     connect(m_contentSIzeHeight, &LayoutConstraint::constantChanged, this, [this] { layoutScene(); });
+    m_templates->setContainer(m_tempContentView);
+    m_adverts->setPictures({m_adImageScrollView, m_imageView0, m_tuijianImgView, m_hotSellImgView,
+                            m_weekProImgView, m_imageViewG1});
 }
 
 QWidget* LSShopGoodsViewController::makeTopView() {
@@ -181,7 +153,7 @@ QWidget* LSShopGoodsViewController::makeTopView() {
     top->setObjectName(QStringLiteral("topView"));
     top->setAttribute(Qt::WA_StyledBackground);
     top->setStyleSheet(QStringLiteral("#topView { background: white; }"));
-    m_adImageScrollViewHeight = new LayoutConstraint(kBannerDesignHeight, this);
+    m_adImageScrollViewHeight = new LayoutConstraint(MallAdverts::kBannerDesignHeight, this);
     auto* banner = new BannerCarousel(top);
     banner->setObjectName(QStringLiteral("adImageScrollView"));
     m_adImageScrollView = banner;
@@ -393,11 +365,7 @@ void LSShopGoodsViewController::viewDidDisappear(bool animated) {
 // --- the entries ---
 
 void LSShopGoodsViewController::push(ViewController* page, bool hidesBottomBar) {
-    if (hidesBottomBar) page->setHidesBottomBarWhenPushed(true);
-    if (NavigationController* nav = navigationController())
-        nav->pushViewController(page, true);
-    else
-        delete page;
+    PagePush::onStackOf(this, page, hidesBottomBar);
 }
 
 void LSShopGoodsViewController::btnClickAction(QAbstractButton* sender) {
@@ -419,8 +387,8 @@ void LSShopGoodsViewController::btnClickAction(QAbstractButton* sender) {
         return;
     case kTryTag: {
         auto* page = new LSPVTryViewController;
-        page->setStringUrl(m_tryUrl);
-        page->setStringTitleName(m_tryTitle);
+        page->setStringUrl(tryUrl());
+        page->setStringTitleName(tryTitle());
         push(page);
         return;
     }
@@ -454,190 +422,55 @@ bool LSShopGoodsViewController::textFieldShouldBeginEditing(QLineEdit* textField
 // --- the redirect rule ---
 
 void LSShopGoodsViewController::configAndPush(const QVariantMap& tile) {
-    redirect(Foundation::textOf(tile.value(QStringLiteral("redirectType"))),
-             Foundation::textOf(tile.value(QStringLiteral("redirectPath"))),
-             Foundation::textOf(tile.value(QStringLiteral("productName"))),
-             tile.value(QStringLiteral("productId")));
+    MallRedirect::openTile(this, tile);
 }
 
 void LSShopGoodsViewController::pushToCategory(const LSADImage& record) {
-    // A record's web page needs an address; a tile's opens even without one.
-    if (record.redirectType == kHtml && record.redirectpath.isEmpty()) return;
-    redirect(record.redirectType, record.redirectpath, record.contentName, record.redirectpath);
-}
-
-void LSShopGoodsViewController::redirect(const QString& type, const QString& path, const QString& title,
-                                         const QVariant& productId) {
-    if (type == kHtml) {
-        auto* page = new LSAdViewController;
-        page->setAdvertiseUrl(path);
-        page->setTitle(title);
-        push(page);
-    } else if (type == kCategory) {
-        LSRequestObj::defaultHelper()->setProductType(path);
-        pushToShopList(title);
-    } else if (type == kList) {
-        auto* page =
-            qobject_cast<LSSecondViewController*>(Storyboard::instantiate(MallCatalogScenes::kProductList));
-        if (!page) return;
-        page->setIsSearchResult(true);
-        page->setKeyWord(path);
-        page->setTitle(title);
-        push(page, true);
-    } else if (type == kDetail) {
-        auto* page = new LSShopViewController;
-        page->setShopType(LSShopViewController::kNormalProduct);
-        page->setProductId(productId);
-        push(page);
-    }
+    MallRedirect::openRecord(this, record);
 }
 
 void LSShopGoodsViewController::pushToShopList(const QString& title) {
-    ViewController* page = Storyboard::instantiate(MallCatalogScenes::kProductList);
-    if (!page) return;
-    page->setTitle(title);
-    push(page, true);
+    MallRedirect::openShopList(this, title);
 }
 
 // --- the loads ---
 
 void LSShopGoodsViewController::reFreshData() {
-    setScrollContentSize(0);
-    getAdvertiseImageIsFirst(false);
-    getNeedData();
-    getTemplateDatas();
-}
-
-void LSShopGoodsViewController::pullToRefresh() {
-    setScrollContentSize(0);
-    QPointer<LSShopGoodsViewController> self(this);
-    Timer::after(kEndRefreshSeconds, this, [self] {
-        if (self) self->homeEndRefreshing();
-    });
-    getAdvertiseImageIsFirst(false);
-    getNeedData();
-    getTemplateDatas();
+    m_refresh->reloadAll();
 }
 
 void LSShopGoodsViewController::homeEndRefreshing() {
-    if (!m_scroller) return;
-    if (RefreshHeader* header = m_scroller->refreshHeader(); header && header->isRefreshing())
-        header->endRefreshing();
+    m_refresh->endRefreshing();
 }
 
 void LSShopGoodsViewController::getNeedData() {
-    const QVariantMap fields{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-                             {QStringLiteral("recommendType"), kInterested}};
-    QPointer<LSShopGoodsViewController> self(this);
-    LSGetHotClass::getAllActivity(fields, [self](const QVariant& reply, const FailedRequest&) {
-        if (!self) return;
-        if (!reply.isValid()) {
-            self->setDatas({});
-        } else {
-            const QVariantMap envelope = reply.toMap();
-            const qint64 code = Numbers::saturatedInteger(envelope.value(QStringLiteral("code")));
-            const QVariant data = envelope.value(QStringLiteral("data"));
-            if (code == 200) {
-                if (data.typeId() != QMetaType::QVariantMap) return; // nothing changes
-                const QVariant list = data.toMap().value(QStringLiteral("resultList"));
-                self->setDatas(list.typeId() == QMetaType::QVariantList ? list.toList() : QVariantList());
-            } else {
-                self->setDatas({});
-            }
-        }
-        if (self->scrollView2()) self->scrollView2()->reloadData();
-        self->reLayoutViews();
-    });
-}
-
-void LSShopGoodsViewController::getTemplateDatas() {
-    QPointer<LSShopGoodsViewController> self(this);
-    LSAdvertiseNetHelper::getTemplateDatas(
-        0,
-        [self](const QVariant& reply) {
-            if (!self) return;
-            self->homeEndRefreshing();
-            LSRequestObj::defaultHelper()->endRef(self->m_scroller, 0);
-            const QVariantMap envelope = reply.toMap();
-            if (Foundation::describe(envelope.value(QStringLiteral("code"))) != QLatin1String("200")) {
-                self->removeTempView();
-                return;
-            }
-            const QVariant data = envelope.value(QStringLiteral("data"));
-            if (data.typeId() != QMetaType::QVariantMap) return; // the templates shown stay
-            self->configOtherViews(
-                LSADImage::recordsFromList(data.toMap().value(QStringLiteral("resultList"))));
-        },
-        [self](const FailedRequest&) {
-            if (!self) return;
-            self->removeTempView();
-            LSRequestObj::defaultHelper()->endRef(self->m_scroller, 0);
-        });
+    m_refresh->loadSuggestions();
 }
 
 // --- the templates ---
 
-QList<QWidget*> LSShopGoodsViewController::templateViews() const {
-    QList<QWidget*> views;
-    if (!m_tempContentView) return views;
-    for (QWidget* child : m_tempContentView->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (isTemplateView(child)) views << child;
-    std::sort(views.begin(), views.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
-    return views;
+std::optional<int> LSShopGoodsViewController::gapAbove(const QString& templateNum) {
+    return MallTemplateStack::gapAbove(templateNum);
 }
 
-void LSShopGoodsViewController::takeOutTemplates() {
-    for (QWidget* view : templateViews()) {
-        view->hide();
-        view->setParent(nullptr);
-        view->deleteLater();
-    }
+QList<QWidget*> LSShopGoodsViewController::templateViews() const {
+    return m_templates->views();
+}
+
+void LSShopGoodsViewController::getTemplateDatas() {
+    m_templates->load();
 }
 
 void LSShopGoodsViewController::configOtherViews(const QList<LSADImage>& records) {
-    takeOutTemplates();
-    setScrollContentSize(0);
-    for (const LSADImage& record : records)
-        getViewFromTemplate(record);
-    reLayoutViews();
+    m_templates->show(records);
 }
 
 void LSShopGoodsViewController::getViewFromTemplate(const LSADImage& record) {
-    const std::optional<int> gap = gapAbove(record.templateNum);
-    if (!gap || !m_tempContentView) return;
-    QWidget* view = nullptr;
-    const QString& number = record.templateNum;
-    LSTemplateTileView* tiled = nullptr;
-    if (number == QLatin1String("temp00")) {
-        LSTemplateViewE* picture = LSTemplateViewE::initWithFrame(QRect());
-        if (picture) picture->showWithData(record, this);
-        view = picture;
-    } else if (number == QLatin1String("temp01")) {
-        tiled = LSTemplateViewA::initWithFrame(QRect());
-    } else if (number == QLatin1String("temp02")) {
-        tiled = LSTemplateViewD::initWithFrame(QRect());
-    } else if (number == QLatin1String("temp03")) {
-        tiled = LSTemplateViewC::initWithFrame(QRect());
-    } else {
-        tiled = LSTemplateViewB::initWithFrame(QRect());
-    }
-    if (tiled) {
-        tiled->showWithData(record, this);
-        view = tiled;
-    }
-    if (!view) return;
-    const int windowWidth = Window::keyWindow() ? Window::keyWindow()->width() : Screen::width();
-    const int y = points(scrollContentSize()) + *gap;
-    view->setGeometry(0, y, windowWidth, view->height());
-    view->setParent(m_tempContentView);
-    view->show();
-    setScrollContentSize(scrollContentSize() + view->height() + *gap);
+    m_templates->add(record);
 }
 
 void LSShopGoodsViewController::removeTempView() {
-    takeOutTemplates();
-    setScrollContentSize(0);
-    reLayoutViews();
+    m_templates->clear();
 }
 
 // --- the adverts ---
@@ -646,148 +479,49 @@ QList<QLabel*> LSShopGoodsViewController::tileImages() const {
     return {m_imageView0, m_tuijianImgView, m_hotSellImgView, m_weekProImgView};
 }
 
-QRect LSShopGoodsViewController::bannerFrame() const {
-    return QRect(0, 0, Screen::width(), points(Screen::width() * kBannerDesignHeight / 320));
+QList<LSADImage> LSShopGoodsViewController::adverts() const {
+    return m_adverts->adverts();
+}
+
+QList<LSADImage> LSShopGoodsViewController::bannerRecords() const {
+    return m_adverts->bannerRecords();
+}
+
+QString LSShopGoodsViewController::tryUrl() const {
+    return m_adverts->tryUrl();
+}
+
+QString LSShopGoodsViewController::tryTitle() const {
+    return m_adverts->tryTitle();
 }
 
 void LSShopGoodsViewController::getAdvertiseImageIsFirst(bool isFirst) {
     Q_UNUSED(isFirst);
-    m_imageViews.clear();
-    QPointer<LSShopGoodsViewController> self(this);
-    LSAdvertiseNetHelper::getAdvertiseImage(
-        8,
-        [self](const QVariant& reply) {
-            if (!self) return;
-            self->homeEndRefreshing();
-            const QVariantMap envelope = reply.toMap();
-            if (Foundation::describe(envelope.value(QStringLiteral("code"))) != QLatin1String("200")) {
-                self->showDefaultAd();
-                self->showAdImages({}, false);
-                LSRequestObj::defaultHelper()->endRef(self->m_scroller, 0);
-                return;
-            }
-            const QVariant data = envelope.value(QStringLiteral("data"));
-            const QVariant list = data.toMap().value(QStringLiteral("resultList"));
-            // A null list keeps the tiles and the try link; a missing one (below) clears them.
-            if (data.typeId() != QMetaType::QVariantMap || Foundation::isNull(list)) {
-                self->showDefaultAd();
-                self->showAdImages({}, false);
-                return;
-            }
-            self->m_adverts = LSADImage::recordsFromList(list);
-            self->m_tryUrl = QStringLiteral("");
-            self->m_tryTitle = QStringLiteral("");
-            QList<LSADImage> banner;
-            bool tryFound = false;
-            for (const LSADImage& record : std::as_const(self->m_adverts)) {
-                if (!tryFound && record.channelNum == QLatin1String("PVCS02")) {
-                    tryFound = true;
-                    // Texts as shown: a missing member is "".
-                    self->m_tryUrl = record.redirectpath.isNull() ? QStringLiteral("") : record.redirectpath;
-                    self->m_tryTitle = record.contentName.isNull() ? QStringLiteral("") : record.contentName;
-                }
-                if (record.channelNum == QLatin1String("PVCS01")) banner << record;
-            }
-            self->adImageViewCongfig(banner, false);
-            self->configAdViews(self->m_adverts);
-        },
-        [self](const FailedRequest&) {
-            if (!self) return;
-            self->homeEndRefreshing();
-            LSRequestObj::defaultHelper()->endRef(self->m_scroller, 0);
-            self->showDefaultAd();
-            self->showAdImages({}, false);
-        });
+    m_adverts->load();
 }
 
 void LSShopGoodsViewController::adImageViewCongfig(const QList<LSADImage>& records, bool isUserCache) {
-    Q_UNUSED(isUserCache); // the pictures always come anew; the carousel drops the old pages
-    m_bannerRecords = records;
-    m_imageViews = AdvertBanner::picturesFor(records, bannerFrame());
-    if (records.isEmpty()) {
-        showDefaultAd();
-        showAdImages(records, false);
-        return;
-    }
-    m_adImageScrollView->setDefaultImageMode(false);
-    showAdImages(records, false);
+    Q_UNUSED(isUserCache);
+    m_adverts->fillBanner(records);
 }
 
 void LSShopGoodsViewController::showDefaultAd() {
-    m_imageViews.clear();
-    m_bannerRecords.clear();
-    m_adImageScrollView->setDefaultImageMode(true);
-    QPointer<LSShopGoodsViewController> self(this);
-    m_imageViews << AdvertBanner::defaultPicture(bannerFrame(), [self] {
-        if (self) self->defaultBannerTapAction();
-    });
+    m_adverts->showDefaultBanner();
 }
 
 void LSShopGoodsViewController::showAdImages(const QList<LSADImage>& records, bool isRefresh) {
     Q_UNUSED(isRefresh);
-    if (QLabel* placeholder = m_adImageScrollView->findChild<QLabel*>(QStringLiteral("bannerPlaceholder"),
-                                                                      Qt::FindDirectChildrenOnly))
-        delete placeholder;
-    AdvertBanner::show(m_adImageScrollView, m_imageViews, static_cast<int>(records.size()), kBannerInterval);
-}
-
-void LSShopGoodsViewController::openAdvert(int index) {
-    const LSADImage* record = AdvertBanner::recordOfPage(m_bannerRecords, index);
-    if (record && !record->redirectpath.isEmpty()) openWebPage(record->redirectpath, record->contentName);
-}
-
-void LSShopGoodsViewController::defaultBannerTapAction() {
-    openWebPage(ServerAddress::partnerArticlePage(), AdvertBanner::kPartnerTitle);
-}
-
-void LSShopGoodsViewController::clickChangeUrl() {
-    if (!m_tryUrl.isEmpty()) openWebPage(m_tryUrl, m_tryTitle);
-}
-
-void LSShopGoodsViewController::openWebPage(const QString& address, const QString& title) {
-    auto* page = new LSAdViewController;
-    page->setAdvertiseUrl(address);
-    page->setTitle(title);
-    push(page, true);
+    m_adverts->showBannerPages(records);
 }
 
 void LSShopGoodsViewController::configAdViews(const QList<LSADImage>& records) {
-    struct Tile {
-        QLabel* picture;
-        const QString& placeholder;
-    };
-    const Tile groupBuy{m_imageView0, kGroupBuyPlaceholder};
-    const Tile recommend{m_tuijianImgView, kRecommendPlaceholder};
-    const Tile top{m_hotSellImgView, kTopPlaceholder};
-    const Tile weekly{m_weekProImgView, kNewPlaceholder};
-    const Tile category{m_imageViewG1, kCategoryPlaceholder};
-    for (const Tile& tile : {groupBuy, recommend, top, weekly, category})
-        if (tile.picture) tile.picture->setPixmap(Image::named(tile.placeholder));
-    const auto load = [](const Tile& tile, const QString& path) {
-        // A record without a picture leaves the placeholder.
-        if (!tile.picture || path.isEmpty()) return;
-        RemoteImageLoader::shared()->setImageWithURL(tile.picture, QUrl(ServerAddress::imageServer() + path),
-                                                     Image::named(tile.placeholder));
-    };
-    QPointer<LSShopGoodsViewController> self(this);
-    for (LSADImage record : records) {
-        const QString& code = record.channelNum;
-        if (code == QLatin1String("PVCS09")) {
-            load(groupBuy, record.url.isEmpty() ? record.contentImage : record.url);
-        } else if (code == QLatin1String("PVCS10")) {
-            if (!record.contentImage.isEmpty() && !record.contentImage.startsWith(QLatin1Char('/')))
-                record.contentImage = QStringLiteral("/") + record.contentImage;
-            load(recommend, record.contentImage);
-        } else if (code == QLatin1String("PVCS11")) {
-            load(top, record.contentImage);
-        } else if (code == QLatin1String("PVCS12")) {
-            load(weekly, record.contentImage);
-        } else if (code == QLatin1String("PVCS03")) {
-            load(category, record.contentImage);
-            if (m_imageViewG1)
-                m_imageViewG1->setTapBlock([self, record] {
-                    if (self) self->pushToCategory(record);
-                });
-        }
-    }
+    m_adverts->fillTiles(records);
+}
+
+void LSShopGoodsViewController::defaultBannerTapAction() {
+    m_adverts->openDefaultBanner();
+}
+
+void LSShopGoodsViewController::clickChangeUrl() {
+    m_adverts->openTry();
 }

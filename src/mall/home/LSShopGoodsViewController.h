@@ -16,6 +16,9 @@
 #include <QVariantMap>
 #include <optional>
 
+class MallAdverts;
+class MallHomeRefresh;
+class MallTemplateStack;
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -38,6 +41,10 @@ class QPushButton;
 // targets through the mall's redirect rule (configAndPush, pushToCategory). The navigation bar
 // fades into the accent colour as the page scrolls (fully at 32 points); its title bar shows the
 // village, opens the user-centre drawer (a drag from the left edge too) and the search.
+//
+// The jobs are apart: MallTemplateStack builds the template stack, MallAdverts fills what the adverts
+// show, MallHomeRefresh runs the loads and MallRedirect is the redirect rule; the methods below
+// hand their work to them.
 //
 // Object names for tests: "scroller", "adImageScrollView", "bannerPlaceholder", "searchField",
 // "entryButton<tag>", "imageViewG1", "juHuaSuanView", "tuiJianView", "hotSellView",
@@ -104,15 +111,15 @@ public:
     LSTapImageView* imageViewG1() const { return m_imageViewG1; }
     // The tile pictures: group buy, recommended goods, top sellers, weekly new goods.
     QList<QLabel*> tileImages() const;
-    QList<LSADImage> adverts() const { return m_adverts; }
-    QList<LSADImage> bannerRecords() const { return m_bannerRecords; }
+    QList<LSADImage> adverts() const;
+    QList<LSADImage> bannerRecords() const;
     FEPopupMenuController* drawer() const { return m_drawer; }
     PVCustomTitleView* customTitleView() const { return m_customTitleView; }
     bool isCanScroll() const { return m_isCanScroll; }
     void setIsCanScroll(bool on) { m_isCanScroll = on; }
     // The try-your-luck link and its title (set by the adverts).
-    QString tryUrl() const { return m_tryUrl; }
-    QString tryTitle() const { return m_tryTitle; }
+    QString tryUrl() const;
+    QString tryTitle() const;
     // The template views in the container, top to bottom.
     QList<QWidget*> templateViews() const;
 
@@ -134,13 +141,7 @@ private:
     void layoutScene();
     void showTypeBtn();
     void navTabarTouchAction(QAbstractButton* sender);
-    void pullToRefresh();
-    void takeOutTemplates();
-    void redirect(const QString& type, const QString& path, const QString& title, const QVariant& productId);
     void push(ViewController* page, bool hidesBottomBar = false);
-    void openAdvert(int index);
-    void openWebPage(const QString& address, const QString& title);
-    QRect bannerFrame() const;
 
     QPointer<ScrollView> m_scroller;
     QPointer<QWidget> m_topView;
@@ -163,9 +164,8 @@ private:
     QPointer<FEPopupMenuController> m_drawer;
     QPointer<PVCustomTitleView> m_customTitleView;
     bool m_isCanScroll = false;
-    QString m_tryUrl;
-    QString m_tryTitle;
-    QList<LSADImage> m_adverts;
-    QList<LSADImage> m_bannerRecords;
-    QList<QPointer<QLabel>> m_imageViews;
+    // The page's jobs apart: its template stack, its adverts, its loads.
+    QPointer<MallTemplateStack> m_templates;
+    QPointer<MallAdverts> m_adverts;
+    QPointer<MallHomeRefresh> m_refresh;
 };

@@ -8,12 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
-#include <cmath>
 #include <functional>
-
-#include "platform/ui/navigation/Storyboard.h"
-#include "platform/ui/views/Nib.h"
-#include "platform/ui/views/Screen.h"
 
 class LSShopGoodsViewController;
 class LSTapView;
@@ -21,7 +16,8 @@ class QAbstractButton;
 class QLabel;
 class QPushButton;
 
-// What the mall home's tiled templates (LSTemplateViewA ... D) share: a header with the
+// What the mall home's tiled templates (LSTemplateViewA ... D) share, beside how they are made
+// (TemplateDesign): a header with the
 // template's name and a more control ("更多"), and tiles placed by their "sequence" number. Each
 // tile place is a tap view (LSTapView) holding a name label, a subtitle label (not on place 1)
 // and a picture that shows the place's placeholder until the image server's picture arrives.
@@ -82,19 +78,6 @@ public:
 protected:
     explicit LSTemplateTileView(QWidget* parent = nullptr);
 
-    // The body of a class's loadFromNib.
-    template <class View> static View* loadDesign() {
-        auto* view = new View;
-        const int width = Screen::width();
-        view->setGeometry(0, 0, width, static_cast<int>(std::lround(View::heightForWidth(width))));
-        view->awakeFromNib();
-        Storyboard::applyDecodedWidgetHook(view);
-        return view;
-    }
-    // The body of a class's initWithFrame: the registered nib's view (the frame is not used).
-    template <class View> static View* loadNibNamed(const char* name) {
-        return Nib::load<View>(QLatin1String(name));
-    }
     // Draws the separators (once, from awakeFromNib).
     virtual void addLineView() = 0;
     // The header's title and more control across a header `width` points wide.

@@ -10,7 +10,7 @@ double LSTemplateViewA::heightForWidth(double width) {
 }
 
 LSTemplateViewA::LSTemplateViewA(QWidget* parent)
-    : LSTemplateTileView(parent) {
+    : TemplateDesign(parent) {
     m_topView = new QWidget(this);
     m_topView->setObjectName(QStringLiteral("topView"));
     makeHeader(m_topView);

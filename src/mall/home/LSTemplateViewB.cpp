@@ -9,12 +9,8 @@ namespace {
 const double kUpperShare = 150.0 / 220; // of the body below the header, in the design
 } // namespace
 
-double LSTemplateViewB::heightForWidth(double width) {
-    return scaledHeight(kDesignHeight, width);
-}
-
 LSTemplateViewB::LSTemplateViewB(QWidget* parent)
-    : LSTemplateTileView(parent) {
+    : TemplateDesign(parent) {
     m_headerView = makeHeaderBand();
     addPlace(this, 1, "leftView", "descLabel1", "", "imgView1", kTallPicture);
     addPlace(this, 2, "rightView1", "titleLabel2", "descLabel2", "imgView2", kWidePicture);

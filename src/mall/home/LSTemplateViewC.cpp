@@ -5,12 +5,8 @@
 
 #include <QLabel>
 
-double LSTemplateViewC::heightForWidth(double width) {
-    return scaledHeight(kDesignHeight, width);
-}
-
 LSTemplateViewC::LSTemplateViewC(QWidget* parent)
-    : LSTemplateTileView(parent) {
+    : TemplateDesign(parent) {
     m_headerView = makeHeaderBand();
     addPlace(this, 1, "leftView", "descLabel1", "", "imgView1", kTallPicture);
     addPlace(this, 2, "rightLeftView", "titleLabel2", "descLabel2", "imgView2", kSmallPicture);

@@ -4,40 +4,22 @@
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/services/RemoteImageLoader.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/views/Nib.h"
-#include "platform/ui/views/Screen.h"
 
 #include <QLabel>
 #include <QUrl>
-#include <cmath>
-
-double LSTemplateViewE::heightForWidth(double width) {
-    return kDesignHeight * width / 320;
-}
 
 LSTemplateViewE::LSTemplateViewE(QWidget* parent)
-    : LSTapView(parent)
+    : TemplateDesign(parent)
     , m_imgView(new QLabel(this)) {
     m_imgView->setObjectName(QStringLiteral("imgView"));
     m_imgView->setScaledContents(true);
     m_imgView->setPixmap(Image::named(kPlaceholder));
 }
 
-LSTemplateViewE* LSTemplateViewE::loadFromNib() {
-    auto* view = new LSTemplateViewE;
-    const int width = Screen::width();
-    view->setGeometry(0, 0, width, static_cast<int>(std::lround(heightForWidth(width))));
-    view->m_imgView->setGeometry(view->rect());
-    view->awakeFromNib();
-    Storyboard::applyDecodedWidgetHook(view);
-    return view;
-}
-
-LSTemplateViewE* LSTemplateViewE::initWithFrame(const QRect& frame) {
-    Q_UNUSED(frame);
-    return Nib::load<LSTemplateViewE>(QLatin1String(kNibName));
+void LSTemplateViewE::awakeFromNib() {
+    m_imgView->setGeometry(rect());
+    LSTapView::awakeFromNib();
 }
 
 void LSTemplateViewE::resizeEvent(QResizeEvent* event) {

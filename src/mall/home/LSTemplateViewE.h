@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LSADImage.h"
+#include "TemplateDesign.h"
 #include "ui/LSTapView.h"
 
 #include <QPointer>
@@ -13,7 +14,7 @@ class QLabel;
 // hands that tile to the page's redirect rule (an empty tile list hands it an empty tile).
 //
 // Object names for tests: "imgView".
-class LSTemplateViewE final : public LSTapView {
+class LSTemplateViewE final : public TemplateDesign<LSTemplateViewE, LSTapView> {
     Q_OBJECT
 public:
     static constexpr char kNibName[] = "LSTemplateViewE";
@@ -21,10 +22,8 @@ public:
     static constexpr double kDesignHeight = 85;
 
     explicit LSTemplateViewE(QWidget* parent = nullptr);
-    static LSTemplateViewE* loadFromNib();
-    // The nib's view, whatever the frame.
-    static LSTemplateViewE* initWithFrame(const QRect& frame);
-    static double heightForWidth(double width);
+    // The picture over the whole view, then the tap view's own (loadFromNib calls it).
+    void awakeFromNib();
 
     QLabel* imgView() const { return m_imgView; }
     void showWithData(const LSADImage& record, LSShopGoodsViewController* ctrl);

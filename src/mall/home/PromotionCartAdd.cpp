@@ -1,0 +1,73 @@
+#include "PromotionCartAdd.h"
+
+#include "LSJuHuaSuanCore.h"
+#include "mall/catalog/promotions/LSSpringAnimation.h"
+#include "mall/order/LSCartCount.h"
+#include "net/AppHTTPClient.h"
+#include "net/FailedRequest.h"
+#include "net/ReplyEnvelope.h"
+#include "platform/foundation/Numbers.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/controls/Toast.h"
+#include "shell/LSShoppingCartNetHelper.h"
+#include "ui/UIAlertTool.h"
+
+namespace {
+void countOne() {
+    LSCartCount::write(Numbers::saturatedAdd(LSCartCount::stored(), 1), true);
+}
+} // namespace
+
+PromotionCartAdd::PromotionCartAdd(LSJuHuaSuanCore* core)
+    : QObject(core)
+    , m_core(core) {}
+
+void PromotionCartAdd::add(const QVariantMap& fields, QAbstractButton* button, const TouchEvent& event) {
+    QPointer<PromotionCartAdd> self(this);
+    QPointer<QAbstractButton> tapped(button);
+    AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
+        fields,
+        [self, tapped, event](const QVariant& reply) {
+            if (!self || !self->m_core) {
+                // The page went meanwhile; an accepted add still counts.
+                ProgressHUD::dismiss();
+                if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success) countOne();
+                return;
+            }
+            self->takeReply(reply, tapped, event);
+        },
+        [self](const FailedRequest& failure) {
+            LSCartCount::resync(); // the add may have been made
+            if (!self || !self->m_core) return ProgressHUD::dismiss();
+            ProgressHUD::dismiss();
+            if (!failure.error.isCancelled()) self->toast(LSJuHuaSuanCore::kAddFailed);
+        });
+    if (m_core && m_core->policy().addShowsBusy)
+        ProgressHUD::show(QString(), QString(), [client] { client->cancelAll(); });
+}
+
+void PromotionCartAdd::takeReply(const QVariant& reply, QAbstractButton* button, const TouchEvent& event) {
+    const bool panel = m_core->policy().addShowsBusy;
+    const int code = ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::Success) {
+        if (panel) ProgressHUD::showSuccess(LSJuHuaSuanCore::kAdded);
+        auto* flight = new LSSpringAnimation(m_core->hostPage(), m_core->tableView());
+        // The count is read when the flight lands, so flights in the air together count each.
+        flight->startAnimationandButton(button, event,
+                                        [](QAbstractAnimation*, bool, QWidget*) { countOne(); });
+        return;
+    }
+    ProgressHUD::dismiss();
+    if (code == ReplyEnvelope::LoginTakenOver && panel) {
+        UIAlertTool::showLoginOutAlertView(m_core->hostPage(), {}, {}, false);
+        return;
+    }
+    // The panel shows the server's message over the whole window, as the home tab's toasts are.
+    toast(ReplyEnvelope::message(reply), code == ReplyEnvelope::Message && panel);
+}
+
+void PromotionCartAdd::toast(const QString& text, bool overWindow) {
+    QWidget* view = m_core->view();
+    Toast::show(overWindow ? view->window() : view, text, LSJuHuaSuanCore::kToastSeconds,
+                Toast::Position::Bottom);
+}
