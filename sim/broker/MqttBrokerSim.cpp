@@ -3,12 +3,10 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 #include "sim/SimListener.h"
+#include "sim/SimWait.h"
 
-#include <QEventLoop>
-#include <QHostAddress>
 #include <QPointer>
 #include <QTcpSocket>
-#include <QTimer>
 
 MqttBrokerSim::MqttBrokerSim(QObject* parent)
     : QObject(parent) {}
@@ -21,22 +19,13 @@ MqttBrokerSim::~MqttBrokerSim() {
 }
 
 bool MqttBrokerSim::listen(quint16 port) {
-    delete m_server;
-    m_server = new SimListener(this);
-    m_server->setTls(m_tls);
-    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &MqttBrokerSim::accept);
-    connect(m_server, &SimListener::handshakeFailed, this, &MqttBrokerSim::changed);
-    if (!m_server->listen(QHostAddress::LocalHost, port)) return false;
-    m_port = m_server->serverPort();
-    return true;
+    const bool listening = m_server.listen(port);
+    connect(m_server.listener(), &SimListener::handshakeFailed, this, &MqttBrokerSim::changed);
+    return listening;
 }
 
 bool MqttBrokerSim::setRefusing(bool refusing) {
-    if (refusing) {
-        if (m_server) m_server->close();
-        return true;
-    }
-    return m_server && (m_server->isListening() || m_server->listen(QHostAddress::LocalHost, m_port));
+    return m_server.setRefusing(refusing);
 }
 
 void MqttBrokerSim::dropConnections() {
@@ -74,16 +63,14 @@ bool MqttBrokerSim::pushTo(const QString& clientId, const QByteArray& payload) {
     return pushed;
 }
 
-void MqttBrokerSim::accept() {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        m_sessions.insert(socket, {});
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_sessions.remove(socket);
-            socket->deleteLater();
-            Q_EMIT changed();
-        });
-    }
+void MqttBrokerSim::accept(QTcpSocket* socket) {
+    m_sessions.insert(socket, {});
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        m_sessions.remove(socket);
+        socket->deleteLater();
+        Q_EMIT changed();
+    });
 }
 
 void MqttBrokerSim::readFrom(QTcpSocket* socket) {
@@ -193,15 +180,7 @@ void MqttBrokerSim::answerCommand(QTcpSocket* socket, const QString& clientId, c
 }
 
 bool MqttBrokerSim::waitUntil(const std::function<bool()>& done, int timeoutMs) {
-    if (done()) return true;
-    QEventLoop loop;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    const QMetaObject::Connection c = connect(this, &MqttBrokerSim::changed, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    loop.exec();
-    disconnect(c);
-    return done();
+    return SimWait::until(this, &MqttBrokerSim::changed, done, timeoutMs);
 }
 
 bool MqttBrokerSim::waitForConnects(int count, int timeoutMs) {
@@ -217,7 +196,7 @@ bool MqttBrokerSim::waitForConnectedClients(int count, int timeoutMs) {
 }
 
 int MqttBrokerSim::failedHandshakes() const {
-    return m_server ? m_server->failedHandshakes() : 0;
+    return m_server.listener() ? m_server.listener()->failedHandshakes() : 0;
 }
 
 bool MqttBrokerSim::waitForFailedHandshakes(int count, int timeoutMs) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/SimServerPort.h"
 #include "sim/broker/MqttPacket.h"
 #include "sim/gateway/GatewayScript.h"
 
@@ -10,7 +11,6 @@
 #include <QString>
 
 class QTcpSocket;
-class SimListener;
 
 // The MQTT broker of the smart-home cloud on 127.0.0.1, for tests, the benchmark and the sandbox:
 // MQTT 3.1 (and 3.1.1), QoS 0 and 1, no sessions. It accepts any client id, the long
@@ -34,10 +34,10 @@ public:
     ~MqttBrokerSim() override;
 
     // TLS with this server configuration (certificate chain and key); set before listen().
-    void setTls(const QSslConfiguration& configuration) { m_tls = configuration; }
+    void setTls(const QSslConfiguration& configuration) { m_server.setTls(configuration); }
     // Listens on 127.0.0.1; port 0 picks a free one.
     bool listen(quint16 port = 0);
-    quint16 port() const { return m_port; }
+    quint16 port() const { return m_server.port(); }
     // Refusing: stops listening, so connects are refused; then listens on the same port again.
     bool setRefusing(bool refusing);
     // Closes every connection at once, without a word.
@@ -90,16 +90,14 @@ private:
         bool silent = false;
     };
 
-    void accept();
+    void accept(QTcpSocket* socket);
     void readFrom(QTcpSocket* socket);
     bool handle(QTcpSocket* socket, const MqttPacket& packet);
     void answerCommand(QTcpSocket* socket, const QString& clientId, const QByteArray& command);
     bool waitUntil(const std::function<bool()>& done, int timeoutMs);
     void log(const QString& line) const;
 
-    SimListener* m_server = nullptr;
-    QSslConfiguration m_tls;
-    quint16 m_port = 0;
+    SimServerPort m_server{this, [this](QTcpSocket* socket) { accept(socket); }};
     quint8 m_connackCode = 0;
     double m_connackDelay = 0;
     bool m_answering = true;

@@ -1,11 +1,10 @@
 #include "sim/door/DoorModuleSim.h"
 
 #include "platform/foundation/Log.h"
+#include "sim/SimWait.h"
 
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -67,57 +66,35 @@ DoorModuleSim::~DoorModuleSim() {
 }
 
 bool DoorModuleSim::listen(quint16 port) {
-    delete m_server;
-    m_server = new QTcpServer(this);
-    connect(m_server, &QTcpServer::newConnection, this, &DoorModuleSim::accept);
-    if (!m_server->listen(QHostAddress::LocalHost, port)) return false;
-    m_port = m_server->serverPort();
-    return true;
+    return m_server.listen(port);
 }
 
 bool DoorModuleSim::setNeverAccepting() {
-    delete m_server;
-    m_server = new QTcpServer(this);
-    m_server->setListenBacklogSize(0);
-    if (!m_server->listen(QHostAddress::LocalHost, m_port)) return false;
-    m_server->pauseAccepting();
+    if (!m_server.listenWithoutAccepting()) return false;
     delete m_queueFiller;
     m_queueFiller = new QTcpSocket(this);
-    m_queueFiller->connectToHost(QHostAddress::LocalHost, m_port);
+    m_queueFiller->connectToHost(QHostAddress::LocalHost, port());
     return m_queueFiller->waitForConnected(5000);
 }
 
 bool DoorModuleSim::setRefusing(bool refusing) {
-    if (refusing) {
-        if (m_server) m_server->close();
-        return true;
-    }
-    return m_server && (m_server->isListening() || m_server->listen(QHostAddress::LocalHost, m_port));
+    return m_server.setRefusing(refusing);
 }
 
 bool DoorModuleSim::waitForFrames(int count, int timeoutMs) {
-    if (m_frames.size() >= count) return true;
-    QEventLoop loop;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    const QMetaObject::Connection c = connect(this, &DoorModuleSim::frameReceived, &loop, [&] {
-        if (m_frames.size() >= count) loop.quit();
-    });
-    loop.exec();
-    disconnect(c);
-    return m_frames.size() >= count;
+    return SimWait::until(
+        this, &DoorModuleSim::frameReceived, [this, count] { return m_frames.size() >= count; }, timeoutMs);
 }
 
-void DoorModuleSim::accept() {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        ++m_accepted;
-        m_connections.append(socket);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_connections.removeOne(socket);
-            socket->deleteLater();
-        });
-        readFrom(socket);
-    }
+void DoorModuleSim::accept(QTcpSocket* socket) {
+    ++m_accepted;
+    m_connections.append(socket);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        m_connections.removeOne(socket);
+        socket->deleteLater();
+    });
+    readFrom(socket);
 }
 
 void DoorModuleSim::readFrom(QTcpSocket* socket) {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "sim/SimServerPort.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <optional>
 
-class QTcpServer;
 class QTcpSocket;
 
 // A door controller's Wi-Fi module on 127.0.0.1, for tests and the sandbox. It reads each request
@@ -50,7 +51,7 @@ public:
 
     // Listens on 127.0.0.1; port 0 picks a free one.
     bool listen(quint16 port = 0);
-    quint16 port() const { return m_port; }
+    quint16 port() const { return m_server.port(); }
 
     // The door it serves; none: no module in reach.
     std::optional<quint32> doorId() const { return m_doorId; }
@@ -83,14 +84,13 @@ Q_SIGNALS:
     void frameReceived(const DoorModuleSim::Frame& frame);
 
 private:
-    void accept();
+    void accept(QTcpSocket* socket);
     void readFrom(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const Frame& frame);
     void log(const Frame& frame, const QString& what) const;
 
-    QTcpServer* m_server = nullptr;
+    SimServerPort m_server{this, [this](QTcpSocket* socket) { accept(socket); }};
     QTcpSocket* m_queueFiller = nullptr;
-    quint16 m_port = 0;
     std::optional<quint32> m_doorId;
     Behaviour m_behaviour = Behaviour::Answer;
     int m_delayMs = 0;

@@ -2,15 +2,13 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
+#include "sim/SimWait.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 #include <algorithm>
 
 GatewayCommandSim::GatewayCommandSim(QObject* parent)
@@ -24,39 +22,24 @@ GatewayCommandSim::~GatewayCommandSim() {
 }
 
 bool GatewayCommandSim::listen(quint16 port) {
-    delete m_server;
-    m_server = new QTcpServer(this);
-    connect(m_server, &QTcpServer::newConnection, this, &GatewayCommandSim::accept);
-    if (!m_server->listen(QHostAddress::LocalHost, port)) return false;
-    m_port = m_server->serverPort();
-    return true;
+    return m_server.listen(port);
 }
 
 bool GatewayCommandSim::setRefusing(bool refusing) {
-    if (refusing) {
-        if (m_server) m_server->close();
-        return true;
-    }
-    return m_server && (m_server->isListening() || m_server->listen(QHostAddress::LocalHost, m_port));
+    return m_server.setRefusing(refusing);
 }
 
 bool GatewayCommandSim::waitForCommands(int count, int timeoutMs) {
-    if (m_commands.size() >= count) return true;
-    QEventLoop loop;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    const QMetaObject::Connection c = connect(this, &GatewayCommandSim::commandReceived, &loop, [&] {
-        if (m_commands.size() >= count) loop.quit();
-    });
-    loop.exec();
-    disconnect(c);
-    return m_commands.size() >= count;
+    return SimWait::until(
+        this, &GatewayCommandSim::commandReceived, [this, count] { return m_commands.size() >= count; },
+        timeoutMs);
 }
 
 int GatewayCommandSim::connectionsBeforeMarker(int timeoutMs) {
     // A client's connect to an address starts from a queued call: started first, it comes first.
     QCoreApplication::sendPostedEvents();
     QTcpSocket marker;
-    marker.connectToHost(QHostAddress::LocalHost, m_port);
+    marker.connectToHost(QHostAddress::LocalHost, port());
     if (!marker.waitForConnected(timeoutMs)) return -1;
     ++m_markers;
     const quint16 markerPort = marker.localPort();
@@ -65,35 +48,25 @@ int GatewayCommandSim::connectionsBeforeMarker(int timeoutMs) {
             m_connections.begin(), m_connections.end(),
             [markerPort](const QTcpSocket* socket) { return socket->peerPort() == markerPort; });
     };
-    if (!accepted()) {
-        QEventLoop loop;
-        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-        connect(this, &GatewayCommandSim::connectionAccepted, &loop, [&] {
-            if (accepted()) loop.quit();
-        });
-        loop.exec();
-        if (!accepted()) return -1;
-    }
+    if (!SimWait::until(this, &GatewayCommandSim::connectionAccepted, accepted, timeoutMs)) return -1;
     return connectionsAccepted();
 }
 
-void GatewayCommandSim::accept() {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        ++m_accepted;
-        m_connections.append(socket);
-        m_pending.insert(socket, {});
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            // A connection that ends before its bytes made a command still sent them.
-            readFrom(socket);
-            if (!m_pending.value(socket).isEmpty()) record(socket);
-            m_pending.remove(socket);
-            m_connections.removeOne(socket);
-            socket->deleteLater();
-        });
+void GatewayCommandSim::accept(QTcpSocket* socket) {
+    ++m_accepted;
+    m_connections.append(socket);
+    m_pending.insert(socket, {});
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        // A connection that ends before its bytes made a command still sent them.
         readFrom(socket);
-        Q_EMIT connectionAccepted();
-    }
+        if (!m_pending.value(socket).isEmpty()) record(socket);
+        m_pending.remove(socket);
+        m_connections.removeOne(socket);
+        socket->deleteLater();
+    });
+    readFrom(socket);
+    Q_EMIT connectionAccepted();
 }
 
 void GatewayCommandSim::readFrom(QTcpSocket* socket) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/SimServerPort.h"
 #include "sim/gateway/GatewayScript.h"
 
 #include <QByteArray>
@@ -7,7 +8,6 @@
 #include <QList>
 #include <QObject>
 
-class QTcpServer;
 class QTcpSocket;
 
 // The home gateway's command port on 127.0.0.1, for tests, the benchmark and the sandbox. Each
@@ -23,7 +23,7 @@ public:
 
     // Listens on 127.0.0.1; port 0 picks a free one.
     bool listen(quint16 port = 0);
-    quint16 port() const { return m_port; }
+    quint16 port() const { return m_server.port(); }
     // Refusing: stops listening, so connects are refused; then listens on the same port again.
     bool setRefusing(bool refusing);
     // Writes a line for every command (the sandbox's log).
@@ -57,15 +57,14 @@ Q_SIGNALS:
     void gatewayMessage(const QByteArray& message);
 
 private:
-    void accept();
+    void accept(QTcpSocket* socket);
     void readFrom(QTcpSocket* socket);
     void record(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const GatewayAnswer& answer);
     void sendPieces(QTcpSocket* socket, QList<QByteArray> pieces, double pause, bool close);
     static void sendEndlessly(QTcpSocket* socket, const QByteArray& start);
 
-    QTcpServer* m_server = nullptr;
-    quint16 m_port = 0;
+    SimServerPort m_server{this, [this](QTcpSocket* socket) { accept(socket); }};
     bool m_logging = false;
     GatewayScript m_script;
     QList<QByteArray> m_commands;

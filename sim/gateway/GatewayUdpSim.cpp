@@ -1,11 +1,10 @@
 #include "sim/gateway/GatewayUdpSim.h"
 
 #include "platform/foundation/Log.h"
+#include "sim/SimWait.h"
 #include "sim/gateway/GatewayScript.h"
 
-#include <QEventLoop>
 #include <QHostAddress>
-#include <QTimer>
 #include <QUdpSocket>
 
 GatewayUdpSim::GatewayUdpSim(QObject* parent)
@@ -35,15 +34,9 @@ void GatewayUdpSim::setDiscovery(const QString& houseKey, Discovery how, const Q
 }
 
 bool GatewayUdpSim::waitForDiscoveries(int count, int timeoutMs) {
-    if (m_discoveries.size() >= count) return true;
-    QEventLoop loop;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    const QMetaObject::Connection c = connect(this, &GatewayUdpSim::discoveryReceived, &loop, [&] {
-        if (m_discoveries.size() >= count) loop.quit();
-    });
-    loop.exec();
-    disconnect(c);
-    return m_discoveries.size() >= count;
+    return SimWait::until(
+        this, &GatewayUdpSim::discoveryReceived, [this, count] { return m_discoveries.size() >= count; },
+        timeoutMs);
 }
 
 bool GatewayUdpSim::broadcast(const QByteArray& datagram) {

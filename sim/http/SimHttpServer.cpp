@@ -2,8 +2,8 @@
 
 #include "platform/foundation/Log.h"
 #include "sim/SimListener.h"
+#include "sim/SimWait.h"
 
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QPointer>
@@ -758,17 +758,9 @@ void SimHttpServer::clearRequests() {
 }
 
 bool SimHttpServer::waitForRequests(int count, int timeoutMs) {
-    if (m_requests.size() >= count) return true;
-    QEventLoop loop;
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(this, &SimHttpServer::requestReceived, &loop, [this, count, &loop] {
-        if (m_requests.size() >= count) loop.quit();
-    });
-    guard.start(timeoutMs);
-    loop.exec();
-    return m_requests.size() >= count;
+    return SimWait::until(
+        this, &SimHttpServer::requestReceived, [this, count] { return m_requests.size() >= count; },
+        timeoutMs);
 }
 
 void SimHttpServer::acceptConnections() {

@@ -2,10 +2,8 @@
 
 #include "platform/foundation/Log.h"
 
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QTcpSocket>
 
 namespace {
@@ -29,28 +27,12 @@ constexpr DemoPush kDemoPushes[] = {
 } // namespace
 
 PushServiceSim::PushServiceSim(QObject* parent)
-    : QObject(parent)
-    , m_server(new QTcpServer(this)) {
-    connect(m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-            socket->setParent(this);
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readLines(socket); });
-            connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-                m_listeners.removeOne(socket);
-                socket->deleteLater();
-            });
-        }
-    });
-}
+    : QObject(parent) {}
 
 PushServiceSim::~PushServiceSim() = default;
 
 bool PushServiceSim::listen(quint16 port) {
-    return m_server->listen(QHostAddress::LocalHost, port);
-}
-
-quint16 PushServiceSim::port() const {
-    return m_server->serverPort();
+    return m_server.listen(port);
 }
 
 QString PushServiceSim::address() const {
@@ -85,6 +67,15 @@ int PushServiceSim::send(const QVariantMap& payload) {
                        .arg(QString::fromUtf8(line))
                        .arg(m_listeners.size()));
     return int(m_listeners.size());
+}
+
+void PushServiceSim::accept(QTcpSocket* socket) {
+    socket->setParent(this);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readLines(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        m_listeners.removeOne(socket);
+        socket->deleteLater();
+    });
 }
 
 void PushServiceSim::readLines(QTcpSocket* socket) {

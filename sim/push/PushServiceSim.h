@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/SimServerPort.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -7,7 +9,6 @@
 #include <QVariantMap>
 #include <optional>
 
-class QTcpServer;
 class QTcpSocket;
 
 // The push service behind the app's push client (the app finds it through NESTWICK_PUSH), on
@@ -26,7 +27,7 @@ public:
 
     // Listens on 127.0.0.1; port 0 picks a free one.
     bool listen(quint16 port = 0);
-    quint16 port() const;
+    quint16 port() const { return m_server.port(); }
     // "127.0.0.1:<port>", as NESTWICK_PUSH takes it.
     QString address() const;
     // Writes a line for every message sent (the sandbox's log).
@@ -45,10 +46,11 @@ Q_SIGNALS:
     void listenerAdded();
 
 private:
+    void accept(QTcpSocket* socket);
     void readLines(QTcpSocket* socket);
     QByteArray command(QTcpSocket* socket, const QByteArray& line);
 
-    QTcpServer* m_server = nullptr;
+    SimServerPort m_server{this, [this](QTcpSocket* socket) { accept(socket); }};
     QList<QTcpSocket*> m_listeners;
     bool m_logging = false;
 };

@@ -8,11 +8,10 @@
 #include <QPushButton>
 
 shopDesCell::shopDesCell(QWidget* parent)
-    : TableViewCell(Style::Default, kIdentifier, parent) {
+    : CheckoutSummaryCell(kIdentifier, {2 * CheckoutRows::kLineHeight, CheckoutRows::kLineHeight, QString()},
+                          parent) {
     using namespace CheckoutRows;
-    setSelectionStyle(SelectionStyle::None);
     const int w = Screen::width();
-    m_markTextFiled = remarkLine(contentView(), 0);
     m_cardNameLable = valueLine(contentView(), kLineHeight, QStringLiteral("优惠券"), "cardNameLable");
     m_cardNameLable->setGeometry(m_cardNameLable->geometry().adjusted(0, 0, -15, 0));
     auto* arrow = new QLabel(contentView());
@@ -25,13 +24,6 @@ shopDesCell::shopDesCell(QWidget* parent)
     m_chooseCardBtn->setFlat(true);
     m_chooseCardBtn->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
     m_chooseCardBtn->setGeometry(0, kLineHeight, w, kLineHeight);
-    m_goodsMountLable =
-        valueLine(contentView(), 2 * kLineHeight, QStringLiteral("商品金额"), "goodsMountLable");
-    m_yunFeiLable = valueLine(contentView(), 3 * kLineHeight, QString(), "yunFeiLable", "yuFeiTitleLabel");
-    m_yuFeiTitleLabel = contentView()->findChild<QLabel*>(QStringLiteral("yuFeiTitleLabel"));
-    m_timeLable = hiddenLabel(contentView(), "timeLable");
-    m_chooseRepetBtn = hiddenButton(contentView(), "chooseRepetBtn");
-    m_repetLable = hiddenLabel(contentView(), "repetLable");
     m_qianBaoLable = hiddenLabel(contentView(), "qianBaoLable");
     m_useQianBaoBtn = hiddenButton(contentView(), "useQianBaoBtn");
 }

@@ -1,0 +1,44 @@
+#include "sim/SimServerPort.h"
+
+#include "sim/SimListener.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+
+SimServerPort::SimServerPort(QObject* owner, Accept accept)
+    : m_owner(owner)
+    , m_accept(std::move(accept)) {}
+
+SimListener* SimServerPort::replaceListener() {
+    delete m_listener;
+    m_listener = new SimListener(m_owner);
+    return m_listener;
+}
+
+bool SimServerPort::listen(quint16 port) {
+    SimListener* listener = replaceListener();
+    listener->setTls(m_tls);
+    QObject::connect(listener, &QTcpServer::pendingConnectionAvailable, m_owner, [this, listener] {
+        while (QTcpSocket* socket = listener->nextPendingConnection())
+            m_accept(socket);
+    });
+    if (!listener->listen(QHostAddress::LocalHost, port)) return false;
+    m_port = listener->serverPort();
+    return true;
+}
+
+bool SimServerPort::setRefusing(bool refusing) {
+    if (refusing) {
+        if (m_listener) m_listener->close();
+        return true;
+    }
+    return m_listener && (m_listener->isListening() || m_listener->listen(QHostAddress::LocalHost, m_port));
+}
+
+bool SimServerPort::listenWithoutAccepting() {
+    SimListener* listener = replaceListener();
+    listener->setListenBacklogSize(0);
+    if (!listener->listen(QHostAddress::LocalHost, m_port)) return false;
+    listener->pauseAccepting();
+    return true;
+}
