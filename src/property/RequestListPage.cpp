@@ -126,10 +126,10 @@ void RequestListPage::openForm() {
         navigationController()->pushViewController(form, true);
 }
 
-void RequestListPage::openDetail(int row) {
+void RequestListPage::openDetail(int index) {
     auto* detail = qobject_cast<RequestDetailPage*>(Storyboard::instantiate(m_parts.detail));
     if (!detail) return;
-    detail->setData(this->row(row));
+    detail->setData(row(index));
     navigationController()->pushViewController(detail, true);
 }
 

@@ -86,9 +86,10 @@ protected:
     bool checkBoundHouse();
     // The form when the user has a bound house, else the binding.
     void openForm();
-    // The detail of row `row`.
-    void openDetail(int row);
-    QVariantMap row(int row) const { return m_rows.value(row).toMap(); }
+    // The detail of the row at `index`.
+    void openDetail(int index);
+    // The record of the row at `index`.
+    QVariantMap row(int index) const { return m_rows.value(index).toMap(); }
 
     QPointer<TableView> m_table;
     QVariantList m_rows;
