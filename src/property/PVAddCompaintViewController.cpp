@@ -6,33 +6,21 @@
 #include "PropertyListPage.h"
 #include "PropertyLook.h"
 #include "account/AccountReply.h"
-#include "account/AccountScenes.h"
 #include "account/AccountSupport.h"
 #include "account/PVChooseVillageViewController.h"
 #include "net/UserAPI.h"
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/controls/KeyboardManager.h"
-#include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/views/Screen.h"
-#include "shell/BasePageSupport.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PVValidatieTool.h"
-#include "ui/RequestIndicator.h"
-#include "ui/StatusMessage.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
-// A white band across the form, holding one row.
-
 QPushButton* kindButton(QWidget* parent, const char* name, const QString& title, const QString& image,
                         const QString& selectedImage) {
     auto* button = new QPushButton(title, parent);
@@ -53,16 +41,12 @@ QPushButton* kindButton(QWidget* parent, const char* name, const QString& title,
 } // namespace
 
 PVAddCompaintViewController::PVAddCompaintViewController(QObject* parent)
-    : PVBaseViewController(parent) {}
+    : RequestFormPage({.placeholder = kPlaceholder, .firstPhotoLeft = 0, .keyboardToolbar = false}, parent) {}
 
 // The scene: the village row, the kind row, and the content view with the text, the photo strip
-// and the submit button, in a scroll view.
-void PVAddCompaintViewController::loadView() {
-    const int width = Screen::width();
-    const PropertyLook::ScrollPage page =
-        PropertyLook::scrollPage("baseScrollView", PropertyLook::stripColor());
-    m_baseScrollView = page.scrollView;
-    m_bgView = m_baseScrollView->contentView();
+// and the submit button.
+int PVAddCompaintViewController::buildContent(QWidget* content) {
+    m_bgView = content;
     m_bgView->setObjectName(QStringLiteral("bgView"));
 
     const PropertyForm::ChooserRow villageRow =
@@ -85,24 +69,10 @@ void PVAddCompaintViewController::loadView() {
 
     m_contentView = PropertyLook::whiteBand(m_bgView, 136, 270);
     m_contentView->setObjectName(QStringLiteral("contentView"));
-    m_mTextView = new QPlainTextEdit(m_contentView);
-    m_mTextView->setObjectName(QStringLiteral("mTextView"));
-    m_mTextView->setGeometry(PropertyForm::kMargin, 10, width - 2 * PropertyForm::kMargin, 120);
-    m_mTextView->setFont(Font::systemFontOfSize(14));
-    m_mTextView->setFrameShape(QFrame::NoFrame);
-    m_holderLabel = PropertyLook::placeholder(
-        m_contentView, "holderLabel",
-        QRect(PropertyForm::kMargin + 6, 16, width - 2 * PropertyForm::kMargin - 12, 40));
+    buildTextBox(m_contentView, "mTextView", 120, "holderLabel");
 
     m_submitBtn = PropertyForm::submitButton(m_contentView, 214);
-    m_bgView->resize(width, 420);
-    m_baseScrollView->setContentSize(m_bgView->size());
-    setView(page.view);
-}
-
-void PVAddCompaintViewController::viewDidLoad() {
-    PVBaseViewController::viewDidLoad();
-    loadUI();
+    return 420;
 }
 
 void PVAddCompaintViewController::loadUI() {
@@ -111,10 +81,7 @@ void PVAddCompaintViewController::loadUI() {
 
     connect(m_submitBtn, &QPushButton::clicked, this, [this] { submitAction(m_submitBtn); });
 
-    PropertyLook::frame(m_mTextView, 3);
-    connect(m_mTextView, &QPlainTextEdit::textChanged, this, &PVAddCompaintViewController::textViewDidChange);
-    m_holderLabel->setEnabled(false);
-    m_holderLabel->setText(kPlaceholder);
+    setUpTextBox(3);
 
     m_villageNameLabel->setText(Values::textOrEmpty(m_vInfoDic, "des"));
     m_chooseComplaintBtn->setChecked(true);
@@ -130,32 +97,7 @@ void PVAddCompaintViewController::loadUI() {
     getUserBindInfoWithUserId(m_userId);
 }
 
-void PVAddCompaintViewController::viewWillAppear(bool animated) {
-    PVBaseViewController::viewWillAppear(animated);
-    KeyboardManager::shared()->setEnabled(true);
-}
-
-void PVAddCompaintViewController::viewWillDisappear(bool animated) {
-    PVBaseViewController::viewWillDisappear(animated);
-    KeyboardManager::shared()->setEnabled(false);
-}
-
-void PVAddCompaintViewController::keyboardHide() {
-    AccountSupport::endEditing();
-}
-
-void PVAddCompaintViewController::textViewDidChange() {
-    m_holderLabel->setText(m_mTextView->toPlainText().isEmpty() ? kPlaceholder : QString());
-}
-
 // --- the village ---
-
-void PVAddCompaintViewController::getUserBindInfoWithUserId(const QString& userId) {
-    const QPointer<PVAddCompaintViewController> self(this);
-    PropertyListPage::loadBindList(this, userId, [self](bool ok, const QVariantList& houses) {
-        if (self) self->bindListLoaded(ok, houses);
-    });
-}
 
 void PVAddCompaintViewController::bindListLoaded(bool ok, const QVariantList& houses) {
     if (ok) m_mData = houses;
@@ -187,7 +129,7 @@ void PVAddCompaintViewController::chooseTypeAction(QAbstractButton* sender) {
 // --- sending ---
 
 QString PVAddCompaintViewController::firstFailingCheck() const {
-    const QString text = m_mTextView->toPlainText();
+    const QString text = m_textView->toPlainText();
     if (PVValidatieTool::stringContainsEmoji(text)) return QStringLiteral("输入内容不能含有表情");
     if (text.isEmpty()) return QStringLiteral("请输入投诉或建议内容！");
     if (text.size() < kMinLength || text.size() > kMaxLength)
@@ -197,17 +139,14 @@ QString PVAddCompaintViewController::firstFailingCheck() const {
 }
 
 void PVAddCompaintViewController::submitAction(QAbstractButton*) {
-    const QString failing = firstFailingCheck();
-    if (!failing.isEmpty()) {
-        StatusMessage::show(failing);
-        return;
-    }
+    submit();
+}
+
+void PVAddCompaintViewController::send() {
     const QString type = m_chooseComplaintBtn->isChecked() ? ComplaintRecord::kComplaintCode
                                                            : ComplaintRecord::kSuggestionCode;
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
-    m_submitBtn->setEnabled(false);
     submitCompaintOrAdviceWithUserId(m_userId, Values::textOrEmpty(m_vInfoDic, "vid"), type,
-                                     m_mTextView->toPlainText());
+                                     m_textView->toPlainText());
 }
 
 void PVAddCompaintViewController::submitCompaintOrAdviceWithUserId(const QString& userId,
@@ -218,9 +157,8 @@ void PVAddCompaintViewController::submitCompaintOrAdviceWithUserId(const QString
                                            .reLoginBack = false,
                                            .refusalText = QStringLiteral("出错了,请稍后再试！"),
                                            .failureText = QStringLiteral("亲，网络不给力哦！")};
-    UserAPI::submitCompaintOrAdviceWithUserId(
-        userId, villageId, type, message, imageArry(),
-        PropertyListPage::sendCompletion(this, m_submitBtn, rules, kSubmitted, [this] { popView(); }));
+    UserAPI::submitCompaintOrAdviceWithUserId(userId, villageId, type, message, imageArry(),
+                                              sendCompletion(rules, kSubmitted));
 }
 
 void PVAddCompaintViewController::popView() {

@@ -1,17 +1,11 @@
 #pragma once
 
-#include "shell/PVBaseViewController.h"
+#include "RequestFormPage.h"
 
-#include <QImage>
-#include <QList>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 
-class PhotoSlots;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class ScrollView;
 
@@ -27,7 +21,7 @@ class ScrollView;
 // "chooseSuggestionBtn", "mTextView", "holderLabel", "submitBtn", "contentView", "bgView",
 // "baseScrollView"), "addPictureBtn", "mScrollView" (the photo strip); photo k is the view tagged
 // 9000 + k holding its delete button 8000 + k.
-class PVAddCompaintViewController final : public PVBaseViewController {
+class PVAddCompaintViewController final : public RequestFormPage {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("添加投诉建议");
@@ -45,60 +39,37 @@ public:
 
     explicit PVAddCompaintViewController(QObject* parent = nullptr);
 
-    QVariantMap vInfoDic() const { return m_vInfoDic; }
-    QVariantList mData() const { return m_mData; }
-    QList<QImage> imageArry() const;
-    QImage chooseImg() const;
-    int addButtonLeft() const;
-    QPushButton* addPictureBtn() const { return m_addPictureBtn; }
     ScrollView* mScrollView() const { return m_mScrollView; }
     // 6, or 3 on a small-screen device.
     static int photoLimit();
 
-    void getUserBindInfoWithUserId(const QString& userId);
     void chooseVillageAction(QAbstractButton* sender = nullptr);
     void chooseTypeAction(QAbstractButton* sender);
     void addPictureAction(QAbstractButton* sender = nullptr);
-    void closeIconAction(QAbstractButton* sender);
     void submitAction(QAbstractButton* sender = nullptr);
-    void keyboardHide();
-    void popView();
-    void textViewDidChange();
-    // Adds a picked photo to the strip.
-    void saveImage(const QImage& image);
+    void popView() override;
 
 protected:
-    void loadView() override;
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
+    int buildContent(QWidget* content) override;
+    void loadUI() override;
 
 private:
-    void loadUI();
     void buildPhotoStrip();
-    void bindListLoaded(bool ok, const QVariantList& houses);
+    void bindListLoaded(bool ok, const QVariantList& houses) override;
     void setVillage(const QVariantMap& village);
-    // The text of the first check that fails, or nothing.
-    QString firstFailingCheck() const;
+    QString firstFailingCheck() const override;
+    void send() override;
     void submitCompaintOrAdviceWithUserId(const QString& userId, const QString& villageId,
                                           const QString& type, const QString& message);
     void updateStripWidth();
 
     QString m_userId;
-    QVariantMap m_vInfoDic;
-    QVariantList m_mData;
-    QPointer<QPushButton> m_addPictureBtn;
-    QPointer<PhotoSlots> m_photos;
     QPointer<ScrollView> m_mScrollView;
 
-    QPointer<ScrollView> m_baseScrollView;
     QPointer<QWidget> m_bgView;
     QPointer<QLabel> m_villageNameLabel;
     QPointer<QPushButton> m_chooseVillageBtn;
     QPointer<QPushButton> m_chooseComplaintBtn;
     QPointer<QPushButton> m_chooseSuggestionBtn;
-    QPointer<QPlainTextEdit> m_mTextView;
-    QPointer<QLabel> m_holderLabel;
-    QPointer<QPushButton> m_submitBtn;
     QPointer<QWidget> m_contentView;
 };

@@ -13,59 +13,40 @@
 #include <QLabel>
 
 namespace {
-constexpr int kRepairDetailMargin = 12;
 // The photo area's height in the scene, kept while no photo is added.
 constexpr int kSceneImageAreaHeight = 120;
 } // namespace
 
 PVAddRepairDetailVC::PVAddRepairDetailVC(QObject* parent)
-    : PVBaseViewController(parent) {}
+    : RequestDetailPage(parent) {}
 
-// The scene: the house, time and status, the type, the text, the office's line and the photo area,
-// one below the other in a scroll view.
-void PVAddRepairDetailVC::loadView() {
+// The scene below the house: time and status, the type, the text, the office's line and the photo
+// area, one below the other.
+void PVAddRepairDetailVC::buildContent(QWidget* content) {
     const int width = Screen::width();
-    const PropertyLook::ScrollPage page = PropertyLook::detailPage();
-    QWidget* view = page.view;
-    m_scrollView = page.scrollView;
-    QWidget* content = m_scrollView->contentView();
-
-    m_titleLabel =
-        PropertyLook::named(PropertyLook::label(content, 16, PropertyLook::textColor()), "titleLabel");
-    m_titleLabel->setGeometry(kRepairDetailMargin, 12, width - 2 * kRepairDetailMargin, 22);
     m_timeLabel =
         PropertyLook::named(PropertyLook::label(content, 12, PropertyLook::greyColor()), "timeLabel");
-    m_timeLabel->setGeometry(kRepairDetailMargin, 40, width / 2, 18);
+    m_timeLabel->setGeometry(kMargin, 40, width / 2, 18);
     m_statusLabel = PropertyLook::named(
         PropertyLook::label(content, 14, PropertyLook::textColor(), Qt::AlignRight | Qt::AlignVCenter),
         "statusLabel");
-    m_statusLabel->setGeometry(width - kRepairDetailMargin - 100, 40, 100, 18);
+    m_statusLabel->setGeometry(width - kMargin - 100, 40, 100, 18);
     m_typeImageView = PropertyLook::named(new QLabel(content), "typeImageView");
     m_typeImageView->setScaledContents(true);
-    m_typeImageView->setGeometry(kRepairDetailMargin, 12, 22, 22);
+    m_typeImageView->setGeometry(kMargin, 12, 22, 22);
     m_typeLabel =
         PropertyLook::named(PropertyLook::label(content, 14, PropertyLook::textColor()), "typeLabel");
-    m_contentLabel = PropertyLook::named(
-        PropertyLook::label(content, 14, PropertyLook::textColor(), Qt::AlignLeft | Qt::AlignTop),
-        "contentLabel");
-    m_contentLabel->setWordWrap(true);
-    m_contentLabel->setTextFormat(Qt::RichText);
+    m_contentLabel = textLabel(content, "contentLabel");
     m_phoneLabel =
         PropertyLook::named(PropertyLook::label(content, 12, PropertyLook::greyColor()), "phoneLabel");
     m_phoneLabel->setText(QStringLiteral("如有疑问，请联系物业服务中心"));
     m_viewForImage = new QWidget(content);
     m_viewForImage->setObjectName(QStringLiteral("viewForImage"));
     m_viewForImageHeight = kSceneImageAreaHeight;
-    setView(view);
-}
-
-void PVAddRepairDetailVC::viewDidLoad() {
-    PVBaseViewController::viewDidLoad();
-    RemoteImageLoader::shared()->setHTTPHeaderValue(kAcceptHeader, QByteArrayLiteral("Accept"));
-    loadUI();
 }
 
 void PVAddRepairDetailVC::loadUI() {
+    RemoteImageLoader::shared()->setHTTPHeaderValue(kAcceptHeader, QByteArrayLiteral("Accept"));
     Log::write(Log::describe(m_data));
     setTitle(kTitle);
     m_titleLabel->setText(RepairRecord::houseText(m_data));
@@ -84,11 +65,11 @@ void PVAddRepairDetailVC::loadUI() {
                              m_typeImageView->height());
 
     // Three blanks, then the text, with 6 points between lines; the label takes the text's height.
-    const int width = Screen::width() - 2 * kRepairDetailMargin;
-    m_contentLabel->setGeometry(kRepairDetailMargin, m_typeImageView->geometry().bottom() + 1 + 14, width, 0);
+    const int width = Screen::width() - 2 * kMargin;
+    m_contentLabel->setGeometry(kMargin, m_typeImageView->geometry().bottom() + 1 + 14, width, 0);
     PropertyLook::setSpacedText(m_contentLabel,
                                 QStringLiteral("   ") + Values::textOrEmpty(m_data, RepairRecord::Cnt));
-    m_phoneLabel->setGeometry(kRepairDetailMargin, m_contentLabel->geometry().bottom() + 1 + 10, width, 18);
+    m_phoneLabel->setGeometry(kMargin, m_contentLabel->geometry().bottom() + 1 + 10, width, 18);
     m_viewForImage->move(0, m_phoneLabel->geometry().bottom() + 1 + 10);
     loadPhotos();
     setViewForImageHeight(m_viewForImageHeight);
@@ -99,8 +80,8 @@ void PVAddRepairDetailVC::loadPhotos() {
         m_viewForImageHeight = 0;
         return;
     }
-    auto* column = new PhotoColumn(m_viewForImage, kFirstTop, kPhotoGap, kPlaceholder);
-    connect(column, &PhotoColumn::heightChanged, this, &PVAddRepairDetailVC::setViewForImageHeight);
+    PhotoColumn* column =
+        photoColumn(m_viewForImage, kFirstTop, [this](int height) { setViewForImageHeight(height); });
     for (const QString& name : RepairRecord::photoNames(m_data)) {
         if (name.isEmpty()) continue;
         const QUrl url = RepairRecord::photoUrl(name);

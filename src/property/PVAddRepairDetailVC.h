@@ -1,14 +1,13 @@
 #pragma once
 
 #include "PhotoColumn.h"
-#include "shell/PVBaseViewController.h"
+#include "RequestDetailPage.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QVariantMap>
 
 class QLabel;
-class ScrollView;
 
 // One repair request ("报修", scene "AddRepairDetailVC" of "MainStoryboard"), filled once from
 // the record the list gives it: the house, the type with its icon, the time, the status, the text
@@ -18,35 +17,26 @@ class ScrollView;
 //
 // Object names: "titleLabel", "typeLabel", "typeImageView", "timeLabel", "statusLabel",
 // "contentLabel", "phoneLabel", "viewForImage"; the photos are "photo" labels in viewForImage.
-class PVAddRepairDetailVC final : public PVBaseViewController {
+class PVAddRepairDetailVC final : public RequestDetailPage {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("报修");
     static inline const QByteArray kAcceptHeader = PhotoColumn::kAcceptHeader;
-    static inline const QString kPlaceholder = QStringLiteral("repair_detailDefaultImg");
     static constexpr int kFirstTop = 5;
-    static constexpr int kPhotoGap = 10;
 
     explicit PVAddRepairDetailVC(QObject* parent = nullptr);
 
-    QVariantMap data() const { return m_data; }
-    // Set by the opener before the page loads.
-    void setData(const QVariantMap& data) { m_data = data; }
     // The photo area's height (its height constraint).
     int viewForImageHeight() const { return m_viewForImageHeight; }
 
 protected:
-    void loadView() override;
-    void viewDidLoad() override;
+    void buildContent(QWidget* content) override;
+    void loadUI() override;
 
 private:
-    void loadUI();
     void loadPhotos();
     void setViewForImageHeight(int height);
 
-    QVariantMap m_data;
-    QPointer<ScrollView> m_scrollView;
-    QPointer<QLabel> m_titleLabel;
     QPointer<QLabel> m_typeLabel;
     QPointer<QLabel> m_typeImageView;
     QPointer<QLabel> m_timeLabel;

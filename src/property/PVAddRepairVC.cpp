@@ -1,30 +1,22 @@
 #include "PVAddRepairVC.h"
 
 #include "PVRepairVC.h"
-#include "PhotoSlots.h"
 #include "PropertyForm.h"
 #include "PropertyListPage.h"
 #include "PropertyLook.h"
 #include "account/AccountReply.h"
-#include "account/AccountScenes.h"
-#include "account/AccountSupport.h"
 #include "account/PVChooseVillageViewController.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/controls/KeyboardManager.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
-#include "shell/BasePageSupport.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PVValidatieTool.h"
-#include "ui/RequestIndicator.h"
-#include "ui/StatusMessage.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,8 +39,6 @@ QString trimmedOfBlanks(const QString& text) {
 bool onlyDecimalDigits(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
-
-// A white band across the form, holding one row.
 
 QPushButton* typeButton(QWidget* parent, const char* name, const QString& title, int tag,
                         const QString& image, const QString& selectedImage) {
@@ -89,17 +79,13 @@ QLineEdit* rowField(QWidget* row, const char* name, const QString& placeholder) 
 } // namespace
 
 PVAddRepairVC::PVAddRepairVC(QObject* parent)
-    : PVBaseViewController(parent) {}
+    : RequestFormPage(
+          {.placeholder = kPlaceholder, .firstPhotoLeft = kFirstSlotLeft, .keyboardToolbar = true}, parent) {}
 
 // The scene: the house row, the type row, the description with the photo row, the name and phone
-// rows and the submit button, in a scroll view.
-void PVAddRepairVC::loadView() {
+// rows and the submit button.
+int PVAddRepairVC::buildContent(QWidget* content) {
     const int width = Screen::width();
-    const PropertyLook::ScrollPage page =
-        PropertyLook::scrollPage("baseScrollView", PropertyLook::stripColor());
-    m_baseScrollView = page.scrollView;
-    QWidget* content = m_baseScrollView->contentView();
-
     const PropertyForm::ChooserRow houseRow =
         PropertyForm::chooserRow(content, QStringLiteral("报修房间"), "villageLabel");
     m_villageLabel = houseRow.value;
@@ -124,14 +110,7 @@ void PVAddRepairVC::loadView() {
 
     m_contentView = PropertyLook::whiteBand(content, 172, 188);
     m_contentView->setObjectName(QStringLiteral("contentView"));
-    m_contentTextView = new QPlainTextEdit(m_contentView);
-    m_contentTextView->setObjectName(QStringLiteral("contentTextView"));
-    m_contentTextView->setGeometry(PropertyForm::kMargin, 10, width - 2 * PropertyForm::kMargin, 110);
-    m_contentTextView->setFont(Font::systemFontOfSize(14));
-    m_contentTextView->setFrameShape(QFrame::NoFrame);
-    m_placeholderLabel = PropertyLook::placeholder(
-        m_contentView, "placeholderLabel",
-        QRect(PropertyForm::kMargin + 6, 16, width - 2 * PropertyForm::kMargin - 12, 40));
+    buildTextBox(m_contentView, "contentTextView", 110, "placeholderLabel");
 
     QWidget* callRow = PropertyLook::whiteBand(content, 370, 44);
     rowTitle(callRow, QStringLiteral("联系人"));
@@ -141,22 +120,15 @@ void PVAddRepairVC::loadView() {
     m_mobileTextField = rowField(mobileRow, "mobileTextField", QStringLiteral("请输入您的手机号码"));
 
     m_submitBtn = PropertyForm::submitButton(content, 480);
-    content->resize(width, 540);
-    m_baseScrollView->setContentSize(content->size());
-    setView(page.view);
+    return 540;
 }
 
 QList<QPushButton*> PVAddRepairVC::buttonArry() const {
     return {m_houseRepairBtn, m_waterGassRepairBtn, m_publicRrpairBtn};
 }
 
-void PVAddRepairVC::viewDidLoad() {
-    PVBaseViewController::viewDidLoad();
-    setTitle(kTitle);
-    loadUI();
-}
-
 void PVAddRepairVC::loadUI() {
+    setTitle(kTitle);
     connect(m_submitBtn, &QPushButton::clicked, this, [this] { submitRepair(m_submitBtn); });
 
     m_repairType = QStringLiteral("3");
@@ -165,28 +137,15 @@ void PVAddRepairVC::loadUI() {
         connect(button, &QPushButton::clicked, this, [this, button] { chooseType(button); });
     }
 
-    m_placeholderLabel->setEnabled(false);
-    m_placeholderLabel->setText(kPlaceholder);
-    PropertyLook::frame(m_contentTextView, 5);
-    connect(m_contentTextView, &QPlainTextEdit::textChanged, this, &PVAddRepairVC::textViewDidChange);
+    setUpTextBox(5);
 
     m_mobileTextField->setText(UserInfoHelper::share()->getPhoneNum());
     m_callTextField->clear();
 
-    m_addPictureBtn = new QPushButton(m_contentView);
-    m_addPictureBtn->setObjectName(QStringLiteral("addPictureBtn"));
-    m_addPictureBtn->setFocusPolicy(Qt::NoFocus);
-    m_addPictureBtn->setFlat(true);
-    m_addPictureBtn->setIcon(QIcon(Image::named(QStringLiteral("repair_addImage"))));
-    m_addPictureBtn->setIconSize(QSize(kSlotWidth, kSlotHeight));
-    m_addPictureBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    m_addPictureBtn->setGeometry(kFirstSlotLeft, m_contentTextView->geometry().bottom() + 1 + 10, kSlotWidth,
-                                 kSlotHeight);
-    m_addPictureBtn->show();
-    connect(m_addPictureBtn, &QPushButton::clicked, this, [this] { addPiction(m_addPictureBtn); });
-    m_photos = new PhotoSlots(
-        m_addPictureBtn, {QSize(kSlotWidth, kSlotHeight), kSlotGap, QStringLiteral("repairPhoto")},
-        [] { return kMaxPhotos; }, this);
+    buildPhotoRow(m_contentView,
+                  QRect(kFirstSlotLeft, m_textView->geometry().bottom() + 1 + 10, kSlotWidth, kSlotHeight),
+                  {QSize(kSlotWidth, kSlotHeight), kSlotGap, QStringLiteral("repairPhoto")},
+                  [] { return kMaxPhotos; });
     connect(m_chooseVillageBtn, &QPushButton::clicked, this,
             [this] { chooseVillageAction(m_chooseVillageBtn); });
 
@@ -195,34 +154,7 @@ void PVAddRepairVC::loadUI() {
     getUserBindInfoWithUserId(UserInfoHelper::share()->getUserId());
 }
 
-void PVAddRepairVC::viewWillAppear(bool animated) {
-    PVBaseViewController::viewWillAppear(animated);
-    KeyboardManager::shared()->setEnabled(true);
-    KeyboardManager::shared()->setAutoToolbarEnabled(true);
-}
-
-void PVAddRepairVC::viewWillDisappear(bool animated) {
-    PVBaseViewController::viewWillDisappear(animated);
-    KeyboardManager::shared()->setEnabled(false);
-    KeyboardManager::shared()->setAutoToolbarEnabled(false);
-}
-
-void PVAddRepairVC::keyboardHide() {
-    AccountSupport::endEditing();
-}
-
-void PVAddRepairVC::textViewDidChange() {
-    m_placeholderLabel->setText(m_contentTextView->toPlainText().isEmpty() ? kPlaceholder : QString());
-}
-
 // --- the house ---
-
-void PVAddRepairVC::getUserBindInfoWithUserId(const QString& userId) {
-    const QPointer<PVAddRepairVC> self(this);
-    PropertyListPage::loadBindList(this, userId, [self](bool ok, const QVariantList& houses) {
-        if (self) self->bindListLoaded(ok, houses);
-    });
-}
 
 void PVAddRepairVC::bindListLoaded(bool ok, const QVariantList& houses) {
     if (ok) m_mData = houses;
@@ -243,6 +175,10 @@ void PVAddRepairVC::chooseVillageAction(QAbstractButton*) {
                             [this](const QVariantMap& house) { setHouse(house); });
 }
 
+void PVAddRepairVC::addPiction(QAbstractButton*) {
+    offerPhotoSources();
+}
+
 void PVAddRepairVC::chooseType(QAbstractButton* sender) {
     for (QPushButton* button : buttonArry())
         button->setChecked(button == sender);
@@ -253,7 +189,7 @@ void PVAddRepairVC::chooseType(QAbstractButton* sender) {
 
 QString PVAddRepairVC::firstFailingCheck() const {
     const QString name = m_callTextField->text();
-    const QString description = m_contentTextView->toPlainText();
+    const QString description = m_textView->toPlainText();
     const QString mobile = m_mobileTextField->text();
     if (Foundation::isNil(m_vInfoDic.value(QStringLiteral("hid")))) return QStringLiteral("请先选择房间");
     if (PVValidatieTool::stringContainsEmoji(name) || PVValidatieTool::stringContainsEmoji(description))
@@ -266,23 +202,15 @@ QString PVAddRepairVC::firstFailingCheck() const {
 }
 
 void PVAddRepairVC::submitRepair(QAbstractButton*) {
-    const QString failing = firstFailingCheck();
-    if (!failing.isEmpty()) {
-        StatusMessage::show(failing);
-        return;
-    }
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
-    m_submitBtn->setEnabled(false);
-    send();
+    submit();
 }
 
 void PVAddRepairVC::send() {
     static const AccountReply::Rules rules{.loginTakenOver = true, .reLoginBack = false};
     UserAPI::repairSubmitWithUserId(
         UserAPI::getUserId(), Foundation::describe(m_vInfoDic.value(QStringLiteral("hid"))),
-        m_contentTextView->toPlainText(), m_repairType, m_callTextField->text(), m_mobileTextField->text(),
-        imageArry(),
-        PropertyListPage::sendCompletion(this, m_submitBtn, rules, kSubmitted, [this] { popView(); }));
+        m_textView->toPlainText(), m_repairType, m_callTextField->text(), m_mobileTextField->text(),
+        imageArry(), sendCompletion(rules, kSubmitted));
 }
 
 void PVAddRepairVC::popView() {

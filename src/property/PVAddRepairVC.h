@@ -1,20 +1,14 @@
 #pragma once
 
-#include "shell/PVBaseViewController.h"
+#include "RequestFormPage.h"
 
-#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 
-class PhotoSlots;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class ScrollView;
 
 // The form of a new repair request ("报修", scene "PVAddRepairVC" of "MainStoryboard"): the bound
 // house it concerns (preselected from "user/req/binds": the first house of the selected village,
@@ -28,7 +22,7 @@ class ScrollView;
 // "publicRrpairBtn", "contentTextView", "placeholderLabel", "callTextField", "mobileTextField",
 // "submitBtn", "contentView", "baseScrollView"), "chooseVillageBtn" (the house row),
 // "addPictureBtn"; photo k is the view tagged 9000 + k holding its delete button 8000 + k.
-class PVAddRepairVC final : public PVBaseViewController {
+class PVAddRepairVC final : public RequestFormPage {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("报修");
@@ -44,57 +38,33 @@ public:
 
     explicit PVAddRepairVC(QObject* parent = nullptr);
 
-    QVariantMap vInfoDic() const { return m_vInfoDic; }
-    QVariantList mData() const { return m_mData; }
     QString repairType() const { return m_repairType; }
-    QList<QImage> imageArry() const;
-    QImage chooseImg() const;
-    int addButtonLeft() const;
-    QPushButton* addPictureBtn() const { return m_addPictureBtn; }
     QList<QPushButton*> buttonArry() const;
 
-    void getUserBindInfoWithUserId(const QString& userId);
     void chooseVillageAction(QAbstractButton* sender = nullptr);
     void chooseType(QAbstractButton* sender);
     void addPiction(QAbstractButton* sender = nullptr);
-    void closeIconAction(QAbstractButton* sender);
     void submitRepair(QAbstractButton* sender = nullptr);
-    void keyboardHide();
-    void popView();
-    void textViewDidChange();
-    // Adds a picked photo to the row.
-    void saveImage(const QImage& image);
+    void popView() override;
 
 protected:
-    void loadView() override;
-    void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
-    void viewWillDisappear(bool animated) override;
+    int buildContent(QWidget* content) override;
+    void loadUI() override;
 
 private:
-    void loadUI();
-    void bindListLoaded(bool ok, const QVariantList& houses);
+    void bindListLoaded(bool ok, const QVariantList& houses) override;
     void setHouse(const QVariantMap& house);
-    // The text of the first check that fails, or nothing.
-    QString firstFailingCheck() const;
-    void send();
+    QString firstFailingCheck() const override;
+    void send() override;
 
-    QVariantMap m_vInfoDic;
-    QVariantList m_mData;
     QString m_repairType;
-    QPointer<QPushButton> m_addPictureBtn;
-    QPointer<PhotoSlots> m_photos;
 
-    QPointer<ScrollView> m_baseScrollView;
     QPointer<QLabel> m_villageLabel;
     QPointer<QPushButton> m_chooseVillageBtn;
     QPointer<QPushButton> m_houseRepairBtn;
     QPointer<QPushButton> m_waterGassRepairBtn;
     QPointer<QPushButton> m_publicRrpairBtn;
-    QPointer<QPlainTextEdit> m_contentTextView;
-    QPointer<QLabel> m_placeholderLabel;
     QPointer<QLineEdit> m_callTextField;
     QPointer<QLineEdit> m_mobileTextField;
-    QPointer<QPushButton> m_submitBtn;
     QPointer<QWidget> m_contentView;
 };

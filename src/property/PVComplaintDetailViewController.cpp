@@ -11,49 +11,36 @@
 #include <QLabel>
 
 namespace {
-constexpr int kComplaintDetailMargin = 12;
 constexpr int kFirstPhotoTop = 10;
 constexpr int kSceneAnswerHeight = 120;
 } // namespace
 
 PVComplaintDetailViewController::PVComplaintDetailViewController(QObject* parent)
-    : PVBaseViewController(parent) {}
+    : RequestDetailPage(parent) {}
 
-// The scene: the village and time, the kind, the framed text, the photo area and the reply, one
-// below the other in a scroll view.
-void PVComplaintDetailViewController::loadView() {
+// The scene below the village: the time, the kind, the framed text, the photo area and the reply,
+// one below the other.
+void PVComplaintDetailViewController::buildContent(QWidget* content) {
     const int width = Screen::width();
-    const PropertyLook::ScrollPage page = PropertyLook::detailPage();
-    QWidget* view = page.view;
-    m_scrollView = page.scrollView;
-    QWidget* content = m_scrollView->contentView();
-
-    m_titleLabel =
-        PropertyLook::named(PropertyLook::label(content, 16, PropertyLook::textColor()), "titleLabel");
-    m_titleLabel->setGeometry(kComplaintDetailMargin, 12, width - 2 * kComplaintDetailMargin, 22);
     m_typeImageView = PropertyLook::named(new QLabel(content), "typeImageView");
     m_typeImageView->setScaledContents(true);
-    m_typeImageView->setGeometry(kComplaintDetailMargin, 44, 20, 20);
+    m_typeImageView->setGeometry(kMargin, 44, 20, 20);
     m_typeLabel =
         PropertyLook::named(PropertyLook::label(content, 14, PropertyLook::textColor()), "typeLabel");
-    m_typeLabel->setGeometry(kComplaintDetailMargin + 28, 44, 60, 20);
+    m_typeLabel->setGeometry(kMargin + 28, 44, 60, 20);
     m_typeNameLabel =
         PropertyLook::named(PropertyLook::label(content, 12, PropertyLook::textColor()), "typeNameLabel");
     m_typeNameLabel->setText(QStringLiteral("类型"));
-    m_typeNameLabel->setGeometry(kComplaintDetailMargin + 90, 44, 40, 20);
+    m_typeNameLabel->setGeometry(kMargin + 90, 44, 40, 20);
     m_timeLabel = PropertyLook::named(
         PropertyLook::label(content, 12, PropertyLook::greyColor(), Qt::AlignRight | Qt::AlignVCenter),
         "timeLabel");
-    m_timeLabel->setGeometry(width - kComplaintDetailMargin - 160, 44, 160, 20);
+    m_timeLabel->setGeometry(width - kMargin - 160, 44, 160, 20);
 
     m_borderView = new QWidget(content);
     m_borderView->setObjectName(QStringLiteral("borderView"));
-    m_contentLabel = PropertyLook::named(
-        PropertyLook::label(m_borderView, 14, PropertyLook::textColor(), Qt::AlignLeft | Qt::AlignTop),
-        "contentLabel");
-    m_contentLabel->setWordWrap(true);
-    m_contentLabel->setTextFormat(Qt::RichText);
-    m_contentLabel->setGeometry(10, 10, width - 2 * kComplaintDetailMargin - 20, 20);
+    m_contentLabel = textLabel(m_borderView, "contentLabel");
+    m_contentLabel->setGeometry(10, 10, width - 2 * kMargin - 20, 20);
 
     m_answerView = new QWidget(content);
     m_answerView->setObjectName(QStringLiteral("answerView"));
@@ -67,13 +54,7 @@ void PVComplaintDetailViewController::loadView() {
         PropertyLook::label(content, 14, PropertyLook::textColor(), Qt::AlignLeft | Qt::AlignTop),
         "repeatContentLanel");
     m_repeatContentLanel->setWordWrap(true);
-    m_repeatContentLanel->setGeometry(kComplaintDetailMargin, 0, width - 2 * kComplaintDetailMargin, 20);
-    setView(view);
-}
-
-void PVComplaintDetailViewController::viewDidLoad() {
-    PVBaseViewController::viewDidLoad();
-    loadUI();
+    m_repeatContentLanel->setGeometry(kMargin, 0, width - 2 * kMargin, 20);
 }
 
 void PVComplaintDetailViewController::loadUI() {
@@ -99,8 +80,7 @@ void PVComplaintDetailViewController::loadUI() {
     }
     m_timeLabel->setText(Values::text(m_data, ComplaintRecord::Time));
     PropertyLook::setSpacedText(m_contentLabel, Values::text(m_data, ComplaintRecord::Message));
-    m_borderView->setGeometry(kComplaintDetailMargin, 76, Screen::width() - 2 * kComplaintDetailMargin,
-                              m_contentLabel->height() + 20);
+    m_borderView->setGeometry(kMargin, 76, Screen::width() - 2 * kMargin, m_contentLabel->height() + 20);
     loadPhotos();
     layoutParts();
 }
@@ -113,8 +93,8 @@ void PVComplaintDetailViewController::loadPhotos() {
         setAnswerViewHeight(0);
         return;
     }
-    auto* column = new PhotoColumn(m_answerView, kFirstPhotoTop, kPhotoGap, kPlaceholder);
-    connect(column, &PhotoColumn::heightChanged, this, &PVComplaintDetailViewController::setAnswerViewHeight);
+    PhotoColumn* column =
+        photoColumn(m_answerView, kFirstPhotoTop, [this](int height) { setAnswerViewHeight(height); });
     for (const QString& address : std::as_const(addresses))
         column->add(QUrl(address));
     // Until a photo arrives the area keeps its height in the scene.
@@ -131,10 +111,10 @@ void PVComplaintDetailViewController::layoutParts() {
     m_answerView->setGeometry(0, m_borderView->geometry().bottom() + 1, width, m_answerViewHeight);
     int top = m_answerView->geometry().bottom() + 1 + 14;
     if (auto* replyTitle = m_scrollView->contentView()->findChild<QLabel*>(QStringLiteral("replyTitle")))
-        replyTitle->setGeometry(kComplaintDetailMargin, top, 100, 20);
-    m_repeatStatusLabel->setGeometry(width - kComplaintDetailMargin - 100, top, 100, 20);
+        replyTitle->setGeometry(kMargin, top, 100, 20);
+    m_repeatStatusLabel->setGeometry(width - kMargin - 100, top, 100, 20);
     top += 28;
-    m_repeatContentLanel->move(kComplaintDetailMargin, top);
+    m_repeatContentLanel->move(kMargin, top);
     const int bottom = m_repeatContentLanel->geometry().bottom() + 1 + 20;
     PropertyLook::fitDetailContent(m_scrollView, bottom);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "shell/PVBaseViewController.h"
+#include "RequestDetailPage.h"
 
 #include <QPointer>
 #include <QVariantMap>
 
 class QLabel;
-class ScrollView;
 
 // One complaint or suggestion ("投诉建议详情", scene "PVComplaintDetailViewController" of
 // "MainStoryboard"), filled once from the record the list gives it: the village, the kind with its
@@ -17,36 +16,27 @@ class ScrollView;
 // Object names: the outlets' names ("scrollView", "titleLabel", "typeLabel", "typeImageView",
 // "typeNameLabel", "timeLabel", "contentLabel", "borderView", "repeatStatusLabel",
 // "repeatContentLanel", "answerView"); the photos are "photo" labels in answerView.
-class PVComplaintDetailViewController final : public PVBaseViewController {
+class PVComplaintDetailViewController final : public RequestDetailPage {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("投诉建议详情");
     static inline const QString kNoReply = QStringLiteral("暂未回复，请等待");
-    static inline const QString kPlaceholder = QStringLiteral("repair_detailDefaultImg");
-    static constexpr int kPhotoGap = 10;
 
     explicit PVComplaintDetailViewController(QObject* parent = nullptr);
 
-    QVariantMap data() const { return m_data; }
-    // Set by the opener before the page loads.
-    void setData(const QVariantMap& data) { m_data = data; }
     // The photo area's height (its height constraint).
     int answerViewHeight() const { return m_answerViewHeight; }
 
 protected:
-    void loadView() override;
-    void viewDidLoad() override;
+    void buildContent(QWidget* content) override;
+    void loadUI() override;
 
 private:
-    void loadUI();
     void loadPhotos();
     void setAnswerViewHeight(int height);
     // Places the parts below the text box one below the other.
     void layoutParts();
 
-    QVariantMap m_data;
-    QPointer<ScrollView> m_scrollView;
-    QPointer<QLabel> m_titleLabel;
     QPointer<QLabel> m_typeLabel;
     QPointer<QLabel> m_typeImageView;
     QPointer<QLabel> m_typeNameLabel;
