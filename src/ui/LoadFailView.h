@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
 class QPushButton;
 
 // The placeholder a page shows in place of content that failed to load or is empty: a picture,
