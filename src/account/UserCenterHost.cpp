@@ -5,6 +5,7 @@
 #include "FEPopupMenuController.h"
 #include "PVMyResidentialViewController.h"
 #include "PVchangeResidentialViewController.h"
+#include "gateway/SmartHomeLinkScenes.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/controls/GestureRecognizer.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/views/Tag.h"
 #include "shell/BasePageSupport.h"
 #include "shell/SceneLink.h"
-#include "gateway/SmartHomeLinkScenes.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 
@@ -89,10 +89,14 @@ void openVillageChoice(ViewController* host, std::function<void(const QString& n
         });
         return;
     }
+    openVillagePicker(host, PVchangeResidentialViewController::kFirstVC);
+}
+
+void openVillagePicker(ViewController* host, const QString& mode) {
     auto* picker = qobject_cast<PVchangeResidentialViewController*>(
         Storyboard::instantiate(AccountScenes::kChangeResidential));
     if (!picker) return;
-    picker->setToVc(QStringLiteral("firstVC"));
+    picker->setToVc(mode);
     picker->setBlock([](const QString&, const QString&) {});
     push(host, picker);
 }

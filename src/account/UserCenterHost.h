@@ -31,6 +31,9 @@ void openSmartHome(ViewController* host);
 // The village name: logged in, "小区切换" ("MyResidentialViewController"), whose choice goes to
 // `chosen`; logged out, the village picker in its home-page mode ("firstVC").
 void openVillageChoice(ViewController* host, std::function<void(const QString& name)> chosen);
+// The village picker ("ChangeResidentialViewController") in `mode` with a callback that does
+// nothing, pushed on the host's navigation controller.
+void openVillagePicker(ViewController* host, const QString& mode);
 
 // The title bar of a main tab page: a drawer attached to the host, the title view as its
 // navigation title view (user button: the drawer; product button: openSmartHome; village name:

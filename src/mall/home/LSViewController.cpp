@@ -7,10 +7,8 @@
 #include "LSAdvertiseNetHelper.h"
 #include "LS_Home_JuHuaSuanControllerViewController.h"
 #include "MallBarLook.h"
-#include "account/AccountScenes.h"
-#include "account/PVchangeResidentialViewController.h"
+#include "account/HomeTabDuties.h"
 #include "account/UserCenterHost.h"
-#include "door/PVSavePhoneNumHelper.h"
 #include "mall/catalog/MallCatalogScenes.h"
 #include "mall/catalog/product/LSSearchController.h"
 #include "mall/catalog/services/LSPVLivingServiceViewController.h"
@@ -18,43 +16,31 @@
 #include "mall/order/LSCartCount.h"
 #include "net/AppHTTPClient.h"
 #include "net/MallRequest.h"
-#include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
-#include "net/UserAPI.h"
-#include "platform/app/Bundle.h"
-#include "platform/app/UIApplication.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/services/LocalNotificationCenter.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/BannerCarousel.h"
 #include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/Storyboard.h"
-#include "platform/ui/navigation/TabBarController.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/StatusBar.h"
 #include "platform/ui/views/Tag.h"
-#include "platform/ui/views/Window.h"
 #include "property/PVGongGaoViewController.h"
 #include "property/PVKQWebViewController.h"
 #include "property/PVWebViewVC.h"
 #include "property/PropertyScenes.h"
 #include "shell/LSRequestObj.h"
 #include "shell/LSTabBarViewController.h"
-#include "shell/LSTabbarButton.h"
-#include "shell/LogoutCleanUp.h"
 #include "shell/PVAppDelegate.h"
-#include "shell/PVFirstViewController.h"
 #include "store/NotificationNames.h"
-#include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Rbtn.h"
@@ -64,7 +50,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 #include <cmath>
 #include <iterator>
 
@@ -151,11 +136,11 @@ LSViewController::LSViewController(QObject* parent)
     : LSBaseViewController(parent) {
     setTitle(QStringLiteral("首页"));
     m_isLogin = UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin);
-    NotificationCenter* center = NotificationCenter::defaultCenter();
-    center->addObserver(this, NotificationNames::LoginOut, [this](const Notification& n) { loginOut(n); });
-    center->addObserver(this, NotificationNames::LoginOk, [this](const Notification& n) { loginOk(n); });
-    center->addObserver(this, NotificationNames::RegistOK,
-                        [this](const Notification& n) { registerSucess(n); });
+    // The app's duties observe the login, logout and registration from here on.
+    m_duties = new HomeTabDuties(this);
+    connect(m_duties, &HomeTabDuties::loggedOut, this, &LSViewController::loggedOut);
+    connect(m_duties, &HomeTabDuties::loggedIn, this, &LSViewController::loggedIn);
+    connect(m_duties, &HomeTabDuties::guideClosed, this, &LSViewController::appearAfterGuide);
 }
 
 LSViewController::~LSViewController() = default;
@@ -177,13 +162,9 @@ void LSViewController::viewDidLoad() {
     m_baseScrollerView = scroll;
 
     installTitleBar();
-    markTabBar();
+    m_duties->markTabBar();
     setTitle(QStringLiteral("首页"));
-    // No reminder of an earlier run stays, and the icon's badge is cleared (set first, so that
-    // the change reaches the home screen).
-    LocalNotificationCenter::shared()->cancelAllLocalNotifications();
-    UIApplication::shared()->setApplicationIconBadgeNumber(1);
-    UIApplication::shared()->setApplicationIconBadgeNumber(0);
+    m_duties->clearReminders();
 
     QPointer<LSViewController> self(this);
     scroll->setRefreshHeader(new RefreshHeader([self] {
@@ -211,8 +192,7 @@ void LSViewController::viewDidLoad() {
     NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::ChangeCommunity,
                                                      [this](const Notification&) { reFreshData(); });
     loadData();
-    // The estate's intercom numbers into the contacts; the helper serialises its own work.
-    GlobalQueue::async([] { PVSavePhoneNumHelper::share()->saveAllPhoneNum(); });
+    m_duties->refreshContacts();
 }
 
 void LSViewController::installTitleBar() {
@@ -229,17 +209,6 @@ FEPopupMenuController* LSViewController::sharedDrawer() {
     return homeDrawerSlot();
 }
 
-// The tab bar's layout may hold a control tagged 21210, which the home page shows selected.
-void LSViewController::markTabBar() {
-    TabBarController* tabs = tabBarController();
-    QWidget* mark = tabs ? Tag::find(tabs->view(), kTabBarMarkTag) : nullptr;
-    if (!mark) return;
-    if (auto* button = qobject_cast<LSTabbarButton*>(mark))
-        button->setSelected(true);
-    else
-        mark->setProperty("selected", true);
-}
-
 void LSViewController::navTabarTouchAction(QAbstractButton* sender) {
     Log::write(QStringLiteral("%1---").arg(sender ? sender->objectName() : QStringLiteral("none")));
     switch (Tag::of(sender)) {
@@ -253,7 +222,7 @@ void LSViewController::navTabarTouchAction(QAbstractButton* sender) {
         if (m_isLogin)
             UserCenterHost::openVillageChoice(this, {});
         else
-            toChangeResidentialVC();
+            m_duties->toChangeResidentialVC();
     }
 }
 
@@ -737,33 +706,17 @@ void LSViewController::viewWillAppear(bool animated) {
     applyScrollLook();
     m_isLogin = UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin);
     // The rest of the appearance waits until the page comes on screen again after the guide.
-    if (customSetupStartVC()) return;
+    if (m_duties->customSetupStartVC()) return;
     appearAfterGuide();
 }
 
 // The appearance steps that follow the guide check.
 void LSViewController::appearAfterGuide() {
-    m_guideShowing = false;
-    // Every service of the home tab works for a selected village: ask for one until there is one.
-    if (!UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid())
-        toChangeResidentialVC();
+    m_duties->checkVillage();
     if (m_adImageScrollView && m_adImageScrollView->timer())
         Timer::resumeTimerAfterTimeInterval(m_adImageScrollView->timer(), kBannerInterval);
     if (m_customTitleView) m_customTitleView->setNeedsDisplay();
-    registerPushTags();
-}
-
-QSet<QString> LSViewController::get_mobile_tags(const QString& alias) {
-    return {alias};
-}
-
-// The push service addresses the logged-in user by "A_" and the user name; the app delegate logs
-// the service's answer.
-void LSViewController::registerPushTags() {
-    const QString userName = UserInfoHelper::share()->getUserName();
-    if (userName.isEmpty()) return;
-    const QString alias = kPushAliasPrefix + userName;
-    PVAppDelegate::shared()->updatePush(get_mobile_tags(alias), alias);
+    m_duties->registerPushTags();
 }
 
 void LSViewController::viewWillDisappear(bool animated) {
@@ -779,87 +732,16 @@ void LSViewController::viewDidDisappear(bool animated) {
     homeEndRefreshing();
 }
 
-// --- the first-launch guide, the village, the account ---
+// --- login and logout ---
 
-bool LSViewController::customSetupStartVC() {
-    const QString version = Bundle::mainBundle()->shortVersionString();
-    UserDefaults* defaults = UserDefaults::standardUserDefaults();
-    if (defaults->stringForKey(UserDefaultsKeys::LoginMsg) == version) return false;
-    defaults->setObject(version, UserDefaultsKeys::LoginMsg);
-    defaults->synchronize();
-    showCustomIntro();
-    return true;
-}
-
-void LSViewController::showCustomIntro() {
-    auto* guide = new PVFirstViewController(PVFirstViewController::nibNameForScreen());
-    m_guideShowing = true;
-    // The guide is presented while this page is still coming on screen, so closing it does not
-    // always bring a new appearance: then its end runs the skipped steps.
-    QPointer<LSViewController> self(this);
-    connect(guide, &QObject::destroyed, this, [self] {
-        if (self && self->m_guideShowing && self->isViewLoaded() && self->view()->isVisible())
-            self->appearAfterGuide();
-    });
-    presentViewController(guide, false);
-}
-
-void LSViewController::toChangeResidentialVC() {
-    pushVillagePicker(QStringLiteral("firstVC"));
-}
-
-void LSViewController::registerSucess(const Notification& notification) {
-    Q_UNUSED(notification);
-    if (!navigationController()) return;
-    if (UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::SelectVillage).isValid()) {
-        ViewController* bind = Storyboard::instantiate(SharedScenes::kBindingHouse);
-        if (bind) navigationController()->pushViewController(bind, true);
-        return;
-    }
-    pushVillagePicker(QStringLiteral("bindVC"));
-}
-
-void LSViewController::pushVillagePicker(const QString& mode) {
-    if (!navigationController()) return;
-    auto* picker = qobject_cast<PVchangeResidentialViewController*>(
-        Storyboard::instantiate(AccountScenes::kChangeResidential));
-    if (!picker) return;
-    picker->setToVc(mode);
-    picker->setBlock([](const QString&, const QString&) {});
-    navigationController()->pushViewController(picker, true);
-}
-
-void LSViewController::loginOut(const Notification& notification) {
-    Q_UNUSED(notification);
+void LSViewController::loggedOut() {
     setTitle(PVCustomTitleView::kChooseVillage);
     if (m_customTitleView) m_customTitleView->setTitleLableText(PVCustomTitleView::kChooseVillage);
     m_doorList.clear();
     m_isLogin = false;
-    LogoutCleanUp::clearLoggedInState(true);
 }
 
-void LSViewController::loginOk(const Notification& notification) {
-    Q_UNUSED(notification);
-    PVAppDelegate* delegate = PVAppDelegate::shared();
-    if (!delegate->loginFlag()) return;
-    delegate->setLoginFlag(false);
+void LSViewController::loggedIn() {
     m_isLogin = true;
     loadData();
-    loadDoorLists();
-}
-
-// One quiet request per distinct bound village, sent in the bind list's order from the main
-// thread (the HTTP client lives there); each code-200 answer becomes that village's door rows.
-void LSViewController::loadDoorLists() {
-    UserInfoHelper* user = UserInfoHelper::share();
-    const QString userId = user->getUserId();
-    for (const QString& villageId : PVSavePhoneNumHelper::getBindVillageArryWithHouses(user->getBindInfo())) {
-        UserAPI::getVillageDeviceWithUserId(
-            userId, villageId, [villageId](const QVariant& reply, const HttpError& error) {
-                // Quiet: its answer leaves whatever busy indicator another wait shows.
-                if (error.isError() || ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
-                PVDoorShortKeyAPI::share()->saveFirstPageClockMsg(
-                    reply.toMap().value(ReplyEnvelope::Result).toList(), villageId);
-            });
-    }
 }

@@ -16,9 +16,9 @@
 
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QVariantList>
 
+class HomeTabDuties;
 class QAbstractButton;
 class QLabel;
 struct Notification;
@@ -36,16 +36,16 @@ struct Notification;
 // adverts and the merchants on pull-to-refresh and on "ChangeCommunity", and paints the
 // navigation bar in the accent colour as the page scrolls (fully at 32 points).
 //
-// The app-wide part, being the one page that is always loaded: it shows the first-launch guide
-// once per version (the rest of an appearance waits until the page comes on screen again after
-// it), sends the user to the village picker each time it comes on screen while no village is
-// selected, and registers the push tags and alias of the logged-in user at each appearance. Its
-// title bar (PVCustomTitleView) opens the user-centre drawer (one for the process, sharedDrawer;
-// a drag from the left edge opens it too), the product search and the village pages. After a
-// login ("LoginOk" with the app's one-shot loginFlag) it stores the door list of every bound
-// village; after a registration ("RegistOK") it leads to binding a house; on "LoginOut" it
-// resets the stored login state. At load it marks the tab bar's control 21210, clears local
-// notifications and the icon badge, and starts the contacts refresh of the estate's doors.
+// Its title bar (PVCustomTitleView) opens the user-centre drawer (one for the process,
+// sharedDrawer; a drag from the left edge opens it too), the product search and the village pages.
+//
+// Being the one page that is always loaded, it carries the app's start-up and account duties
+// (HomeTabDuties, made with the page and living as long): at load the tab bar's mark, the cleared
+// reminders and the contacts refresh; at each appearance the first-launch guide, which makes the
+// rest of the appearance wait until the page comes on screen again after it, then the village
+// check and, last, the push tags; the door lists after a login, the way to binding a house after
+// a registration and the stored state's reset on logout. Of a logout the page resets its title
+// ("请选择小区"), its doors and isLogin; of a login it marks itself logged in and reloads its data.
 //
 // Object names for tests: "baseScrollerView", "adImageScrollView", "butotnView",
 // "entryButton<tag>", "noticeLine", "noticeIgnoreBtn", "pinPaiShowView", "juHuaSuanHost",
@@ -62,8 +62,6 @@ public:
     static constexpr int kHostTag = 1234;
     static constexpr double kBannerInterval = 5;
     static constexpr double kEndRefreshSeconds = 1.5;
-    static constexpr int kTabBarMarkTag = 21210;
-    static inline const QString kPushAliasPrefix = QStringLiteral("A_");
 
     // Geometry for a screen W points wide (points, not rounded).
     static double bannerHeight(double width);
@@ -77,16 +75,7 @@ public:
 
     // The drawer of the latest home page (the process-wide slot).
     static FEPopupMenuController* sharedDrawer();
-    // The push tags for an alias: that one text.
-    static QSet<QString> get_mobile_tags(const QString& alias);
 
-    // Observer of "LoginOut": the title "请选择小区", no doors, no user state (LogoutCleanUp),
-    // and no door-list fetch on record ("didGetDeviceMess" an empty dictionary).
-    void loginOut(const Notification& notification);
-    // Observer of "LoginOk": only when the app delegate's loginFlag is set, clears it, marks the
-    // page logged in, refreshes the cart count and asks quietly for the doors of each distinct
-    // bound village, storing each code-200 answer as that village's door rows.
-    void loginOk(const Notification& notification);
     // A title-bar button: 5 the drawer, 6 the product search, any other the village pages
     // (logged in "MyResidentialViewController", else the picker in its home-page mode).
     void navTabarTouchAction(QAbstractButton* sender);
@@ -99,15 +88,6 @@ public:
     void deleteNitifiCenter();
     // A tap on the notice line showing item `index`: the list page of the item's kind.
     void chickNotificationView(int index);
-    // Observer of "RegistOK": with a selected village the bind page, else the village picker in
-    // its binding mode, pushed on this page's navigation controller.
-    void registerSucess(const Notification& notification);
-    // The first-launch guide: when "LoginMsg" differs from the app's short version, stores the
-    // version there and presents the guide (PVFirstViewController), not animated; true then.
-    bool customSetupStartVC();
-    void showCustomIntro();
-    // Pushes the village picker in its home-page mode ("firstVC") with a callback that does nothing.
-    void toChangeResidentialVC();
     // An entry tile's action, by the tile's tag.
     void btnPressed(int tag);
     // Presents the login page.
@@ -172,16 +152,15 @@ private:
     void removePinShowView();
     void setUpJuHuaSuanWithView();
     void layoutContent();
-    void pushVillagePicker(const QString& mode);
     void appearAfterGuide();
     void installTitleBar();
-    void markTabBar();
-    void registerPushTags();
-    void loadDoorLists();
+    // The page's part of a logout and of a login (HomeTabDuties tells).
+    void loggedOut();
+    void loggedIn();
     void push(ViewController* page, bool hidesBottomBar = false);
 
+    HomeTabDuties* m_duties = nullptr;
     bool m_isLogin = false;
-    bool m_guideShowing = false;
     QPointer<FEPopupMenuController> m_drawer;
     QPointer<PVCustomTitleView> m_customTitleView;
     QList<QVariantMap> m_doorList;
