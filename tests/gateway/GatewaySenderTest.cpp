@@ -118,6 +118,9 @@ private Q_SLOTS:
     void answers() {
         QFETCH(GatewayAnswer, answer);
         QFETCH(QVariantMap, posted);
+        // No wait runs out here: the answers come in real time, so that a busy machine cannot
+        // make a late or split answer miss its wait.
+        Timer::setAnswerRate(1);
         m_gateway->script().setAnswer("HDD", answer);
         m_gateway->script().setAnswer("CNT", answer);
         TimedLocalAnswers local;
