@@ -112,7 +112,7 @@ private Q_SLOTS:
         Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi);
         tap(web->loadFaildView()->reloadBtn());
         QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
-        QTRY_VERIFY(!failureShown(web));
+        QTRY_VERIFY_WITH_TIMEOUT(!failureShown(web), TestSupport::kWebPageWaitMs);
         QVERIFY(web->webView()->plainText().contains(QStringLiteral("第一页 正文")));
         QVERIFY(!ProgressHUD::isVisible());
         QCOMPARE(m_web->requests("/a.html").size(), 1);
@@ -123,7 +123,7 @@ private Q_SLOTS:
         auto* web = new PVWebViewVC;
         web->setUrlSt(address("/slow.html"));
         m_stack->push(web);
-        QTRY_COMPARE(m_web->requests("/slow.html").size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_web->requests("/slow.html").size(), 1, TestSupport::kWebPageWaitMs);
         QVERIFY(ProgressHUD::pressCancel());
         QVERIFY(failureShown(web));
         QVERIFY(!web->webView()->isLoading());
@@ -134,11 +134,11 @@ private Q_SLOTS:
         auto* web = new O2O_webVIewController;
         web->setUrlStr(address("/a.html"));
         m_stack->push(web);
-        QTRY_COMPARE(web->title(), QStringLiteral("第一页"));
+        QTRY_COMPARE_WITH_TIMEOUT(web->title(), QStringLiteral("第一页"), TestSupport::kWebPageWaitMs);
         web->loadWebPageWithString(address("/b.html"));
-        QTRY_COMPARE(web->title(), QStringLiteral("第二页"));
+        QTRY_COMPARE_WITH_TIMEOUT(web->title(), QStringLiteral("第二页"), TestSupport::kWebPageWaitMs);
         web->loadWebPageWithString(QStringLiteral("http://127.0.0.1:%1/").arg(refusedPort()));
-        QTRY_VERIFY(failureShown(web));
+        QTRY_VERIFY_WITH_TIMEOUT(failureShown(web), TestSupport::kWebPageWaitMs);
         QCOMPARE(web->loadFaildView()->loadFailTipLabel()->text(), QStringLiteral("加载失败"));
         QVERIFY(!ProgressHUD::isVisible());
     }
