@@ -5,14 +5,14 @@
 //
 //   build/bench/nestwick-bench-gateway [rounds]      (default 500)
 #include "Median.h"
+#include "gateway/PVSHAPHelper.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "shell/PVAppDelegate.h"
 #include "sim/LoopbackEndpoints.h"
 #include "sim/gateway/GatewayCommandSim.h"
-#include "gateway/PVSHAPHelper.h"
-#include "gateway/PVSHCommonMSg.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

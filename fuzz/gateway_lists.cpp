@@ -12,11 +12,11 @@
 // crashes; the stored rooms are exactly the rooms of the list that have an id; no more scenes are
 // stored than the lists hold, and no scene or device is in two groups.
 #include "FuzzSupport.h"
+#include "gateway/PVSHCommonMSg.h"
+#include "gateway/PVSHGroup.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
-#include "gateway/PVSHCommonMSg.h"
-#include "gateway/PVSHGroup.h"
 #include "smarthome/pages/GroupedTableRows.h"
 #include "smarthome/pages/PVNewSceneListTVC.h"
 #include "smarthome/pages/SmartHomePageSupport.h"

@@ -4,11 +4,11 @@
 // objects. Whatever the values, nothing crashes, a scene command's item is always one JSON object
 // of texts that gives back the device's id, and an archived record reads back the same.
 #include "FuzzSupport.h"
-#include "platform/foundation/KeyedArchiver.h"
-#include "platform/net/HttpClient.h"
 #include "gateway/PVSHDevice.h"
 #include "gateway/PVSHGroup.h"
 #include "gateway/PVSHScene.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/net/HttpClient.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

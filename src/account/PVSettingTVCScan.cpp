@@ -1,6 +1,8 @@
 // The settings page's gateway scan (see PVSettingTVC.h).
 #include "PVSettingTVC.h"
 
+#include "gateway/PVSHCommonMSg.h"
+#include "gateway/SmartHomeLinkScenes.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
@@ -8,8 +10,6 @@
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "shell/SceneLink.h"
-#include "gateway/PVSHCommonMSg.h"
-#include "gateway/SmartHomeLinkScenes.h"
 #include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 

@@ -4,13 +4,13 @@
 // list and counts as unread.
 #include "AppDelegate.h"
 
+#include "gateway/PVSHCommonMSg.h"
 #include "net/EndpointTable.h"
 #include "net/OwnUdpPort.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
-#include "gateway/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"

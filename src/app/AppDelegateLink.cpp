@@ -3,15 +3,15 @@
 // AppDelegateMqtt.cpp's, the gateway's broadcasts AppDelegateBroadcast.cpp's.
 #include "AppDelegate.h"
 
+#include "gateway/PVAPTypeTester.h"
+#include "gateway/PVSHAPHelper.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "net/AppHTTPClient.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
-#include "gateway/PVAPTypeTester.h"
-#include "gateway/PVSHAPHelper.h"
-#include "gateway/PVSHCommonMSg.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 

@@ -7,10 +7,10 @@
 // Qt drops when the object is gone. The destructor ends the clients' threads first.
 #include "AppDelegate.h"
 
+#include "gateway/PVSHCommonMSg.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
-#include "gateway/PVSHCommonMSg.h"
 #include "store/UserDefaultsKeys.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "account/AccountScenes.h"
 #include "door/DoorScenes.h"
+#include "gateway/SmartHomeLinkScenes.h"
 #include "mall/catalog/MallCatalogScenes.h"
 #include "mall/home/MallHomeScenes.h"
 #include "mall/member/MallMemberScenes.h"
@@ -9,7 +10,6 @@
 #include "property/PropertyScenes.h"
 #include "shell/ShellScenes.h"
 #include "smarthome/devices/SmartHomeDeviceScenes.h"
-#include "gateway/SmartHomeLinkScenes.h"
 #include "smarthome/pages/SmartHomePagesScenes.h"
 #include "ui/UiNibs.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TcpClient.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Window.h"
-#include "gateway/PVSHCommonMSg.h"
 
 #include <QAbstractAnimation>
 #include <QChildEvent>

@@ -1,9 +1,9 @@
 #include "LaunchFixture.h"
+#include "gateway/PVSHAPHelper.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "sim/Sandbox.h"
 #include "sim/gateway/GatewayUdpSim.h"
-#include "gateway/PVSHAPHelper.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
 

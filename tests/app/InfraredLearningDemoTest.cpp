@@ -1,5 +1,7 @@
 #include "LaunchFixture.h"
 #include "account/HudRecorder.h"
+#include "gateway/PVAPTypeTester.h"
+#include "gateway/PVSHAPHelper.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/AlertController.h"
@@ -12,8 +14,6 @@
 #include "smarthome/devices/PVNewAirConditionVC.h"
 #include "smarthome/devices/PVNewSensorSetCodeSecondVC.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"
-#include "gateway/PVAPTypeTester.h"
-#include "gateway/PVSHAPHelper.h"
 #include "support/TestSupport.h"
 #include "ui/PVEnlargeTouchArea.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/foundation/Timer.h"
 #include "gateway/PVAPTypeTester.h"
+#include "platform/foundation/Timer.h"
 
 #include <QChildEvent>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "GatewaySettingsFixture.h"
+#include "gateway/GatewayAnswerReader.h"
+#include "gateway/PVAPSetHelper.h"
 #include "net/AppHTTPClient.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "gateway/GatewayAnswerReader.h"
-#include "gateway/PVAPSetHelper.h"
 #include "support/LogCapture.h"
 
 #include <QTcpSocket>

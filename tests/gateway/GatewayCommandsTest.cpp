@@ -1,7 +1,7 @@
+#include "gateway/PVSHCommonMSg.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/PVAppDelegate.h"
-#include "gateway/PVSHCommonMSg.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"

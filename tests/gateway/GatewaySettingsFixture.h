@@ -1,14 +1,14 @@
 #pragma once
 
 #include "account/HudRecorder.h"
+#include "gateway/PVAPSetHelper.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "sim/gateway/GatewayCommandSim.h"
 #include "sim/gateway/GatewaySettings.h"
-#include "gateway/PVAPSetHelper.h"
-#include "gateway/PVSHCommonMSg.h"
 #include "store/UserDefaultsKeys.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,13 @@
 #include "GatewaySettingsFixture.h"
 #include "account/AccountFixture.h"
 #include "account/PVSettingTVC.h"
+#include "gateway/PVAPSearchVC.h"
+#include "gateway/PVAPSetHelper.h"
+#include "gateway/PVAPSetingVC.h"
+#include "gateway/PVNewAPSetHomePageVC.h"
+#include "gateway/PVNewChangeAPLoginPassWdVC.h"
+#include "gateway/PVNewChangeAPSetWiFiVC.h"
+#include "gateway/PVSHAPHelper.h"
 #include "net/AppHTTPClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/navigation/BarButtonItem.h"
@@ -9,13 +16,6 @@
 #include "platform/ui/views/Tag.h"
 #include "shell/PVAppDelegate.h"
 #include "sim/gateway/GatewayUdpSim.h"
-#include "gateway/PVAPSearchVC.h"
-#include "gateway/PVAPSetHelper.h"
-#include "gateway/PVAPSetingVC.h"
-#include "gateway/PVNewAPSetHomePageVC.h"
-#include "gateway/PVNewChangeAPLoginPassWdVC.h"
-#include "gateway/PVNewChangeAPSetWiFiVC.h"
-#include "gateway/PVSHAPHelper.h"
 
 using namespace GatewaySettingsTest;
 

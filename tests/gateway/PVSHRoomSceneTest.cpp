@@ -1,7 +1,7 @@
-#include "platform/foundation/KeyedArchiver.h"
 #include "gateway/PVSHRoom.h"
 #include "gateway/PVSHScene.h"
 #include "gateway/SmartHomeTypes.h"
+#include "platform/foundation/KeyedArchiver.h"
 #include "store/UserInfoHelper.h"
 #include "support/TestSupport.h"
 

@@ -1,6 +1,7 @@
 #include "InfraredPanel.h"
 
 #include "PVNewSensorSetCodeVC.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/controls/LongPressGestureRecognizer.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Tag.h"
-#include "gateway/PVSHCommonMSg.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 #include "ui/PVEnlargeTouchArea.h"
 

@@ -1,6 +1,7 @@
 #include "PVCurtainVC.h"
 
 #include "PVNewSensorSetCodeVC.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/views/Image.h"
-#include "gateway/PVSHCommonMSg.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 
 #include <QPushButton>

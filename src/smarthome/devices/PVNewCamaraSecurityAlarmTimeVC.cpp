@@ -1,9 +1,9 @@
 #include "PVNewCamaraSecurityAlarmTimeVC.h"
 
 #include "CameraPages.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/views/Screen.h"
-#include "gateway/PVSHCommonMSg.h"
 #include "smarthome/pages/PVNewDefineTimeSceneRepeatVC.h"
 #include "smarthome/pages/SmartHomePagesScenes.h"
 #include "ui/Bootstrap.h"

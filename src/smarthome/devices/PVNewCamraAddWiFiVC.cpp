@@ -2,8 +2,8 @@
 
 #include "CameraPages.h"
 #include "SmartHomeDeviceScenes.h"
-#include "platform/ui/views/Screen.h"
 #include "gateway/PVSHCommonMSg.h"
+#include "platform/ui/views/Screen.h"
 #include "ui/Bootstrap.h"
 
 #include <QEvent>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "gateway/SmartHomePageInputs.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
-#include "gateway/SmartHomePageInputs.h"
 
 #include <QLabel>
 #include <QLineEdit>

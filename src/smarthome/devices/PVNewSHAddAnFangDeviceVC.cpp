@@ -1,5 +1,7 @@
 #include "PVNewSHAddAnFangDeviceVC.h"
 
+#include "gateway/PVSHCommonMSg.h"
+#include "gateway/SmartHomeTypes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/animation/Animation.h"
@@ -9,8 +11,6 @@
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
-#include "gateway/PVSHCommonMSg.h"
-#include "gateway/SmartHomeTypes.h"
 #include "smarthome/pages/RoomIconCell.h"
 #include "smarthome/pages/SmartHomeForm.h"
 #include "smarthome/pages/SmartHomeNameRule.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gateway/PVSHDevice.h"
+#include "gateway/SmartHomePageInputs.h"
 #include "platform/ui/controls/PickerView.h"
 #include "platform/ui/controls/PickerViewDataSource.h"
 #include "platform/ui/controls/PickerViewDelegate.h"
@@ -9,8 +11,6 @@
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "shell/PVBaseViewController.h"
-#include "gateway/PVSHDevice.h"
-#include "gateway/SmartHomePageInputs.h"
 
 #include <QLabel>
 #include <QLineEdit>

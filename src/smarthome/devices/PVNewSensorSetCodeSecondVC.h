@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/PVBaseViewController.h"
 #include "gateway/SmartHomePageInputs.h"
+#include "shell/PVBaseViewController.h"
 
 #include "PairingGuideView.h"
 

@@ -2,9 +2,9 @@
 
 #include "CameraPages.h"
 #include "SmartHomeDeviceScenes.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/views/Screen.h"
-#include "gateway/PVSHCommonMSg.h"
 #include "ui/Bootstrap.h"
 
 #include <QLabel>

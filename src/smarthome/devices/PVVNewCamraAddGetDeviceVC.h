@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gateway/SmartHomePageInputs.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "shell/PVBaseViewController.h"
-#include "gateway/SmartHomePageInputs.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include "ChangeRootNavigationController.h"
 
 #include "SmartHomePageSupport.h"
+#include "gateway/SmartHomeLinkScenes.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/navigation/Storyboard.h"
-#include "gateway/SmartHomeLinkScenes.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"

@@ -1,10 +1,10 @@
 #include "GroupedListPage.h"
 
 #include "GroupedTableRows.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/views/Tag.h"
-#include "gateway/PVSHCommonMSg.h"
 
 #include <QPushButton>
 

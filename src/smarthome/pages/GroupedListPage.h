@@ -1,12 +1,12 @@
 #pragma once
 
+#include "gateway/PVSHGroup.h"
+#include "gateway/SmartHomePageInputs.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
 #include "platform/ui/navigation/StoryboardSegue.h"
 #include "shell/PVBaseViewController.h"
-#include "gateway/PVSHGroup.h"
-#include "gateway/SmartHomePageInputs.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/lists/IndexPath.h"
 #include "gateway/PVSHGroup.h"
+#include "platform/ui/lists/IndexPath.h"
 
 #include <QColor>
 #include <QList>

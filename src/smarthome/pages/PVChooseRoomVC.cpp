@@ -2,6 +2,8 @@
 
 #include "SmartHomePageSupport.h"
 #include "account/TaggedCell.h"
+#include "gateway/PVSHCommonMSg.h"
+#include "gateway/SmartHomeLinkScenes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -16,8 +18,6 @@
 #include "platform/ui/views/Tag.h"
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
-#include "gateway/PVSHCommonMSg.h"
-#include "gateway/SmartHomeLinkScenes.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "ui/SharedScenes.h"

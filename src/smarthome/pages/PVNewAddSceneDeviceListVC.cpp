@@ -2,12 +2,12 @@
 
 #include "RoomChooserGrid.h"
 #include "SmartHomePageSupport.h"
+#include "gateway/PVSHCommonMSg.h"
+#include "gateway/SmartHomeTypes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
-#include "gateway/PVSHCommonMSg.h"
-#include "gateway/SmartHomeTypes.h"
 #include "ui/StatusMessage.h"
 
 #include <optional>

@@ -3,6 +3,9 @@
 #include "ZoneDelayRule.h"
 
 #include "PVNewAddSceneDeviceListVC.h"
+#include "gateway/PVSHDevice.h"
+#include "gateway/PVSHScene.h"
+#include "gateway/SmartHomePageInputs.h"
 #include "platform/ui/controls/PickerView.h"
 #include "platform/ui/controls/PickerViewDataSource.h"
 #include "platform/ui/controls/PickerViewDelegate.h"
@@ -15,9 +18,6 @@
 #include "platform/ui/lists/TableViewDelegate.h"
 #include "platform/ui/navigation/StoryboardSegue.h"
 #include "shell/PVBaseViewController.h"
-#include "gateway/PVSHDevice.h"
-#include "gateway/PVSHScene.h"
-#include "gateway/SmartHomePageInputs.h"
 
 #include <QLabel>
 #include <QLineEdit>

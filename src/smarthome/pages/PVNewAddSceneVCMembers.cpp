@@ -6,12 +6,12 @@
 #include "RoomIconCell.h"
 #include "SmartHomePageSupport.h"
 #include "ZoneDelayRule.h"
+#include "gateway/SmartHomeTypes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/navigation/StoryboardSegue.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
-#include "gateway/SmartHomeTypes.h"
 #include "ui/StatusMessage.h"
 
 #include <QLabel>

@@ -3,6 +3,8 @@
 #include "ChooseDeviceCell.h"
 #include "SmartHomeForm.h"
 #include "SmartHomePageSupport.h"
+#include "gateway/PVSHCommonMSg.h"
+#include "gateway/SmartHomeTypes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -12,8 +14,6 @@
 #include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
-#include "gateway/PVSHCommonMSg.h"
-#include "gateway/SmartHomeTypes.h"
 #include "store/PVDoorShortKeyAPI.h"
 
 #include <QEvent>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "gateway/PVSHDevice.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewDataSource.h"
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
 #include "shell/PVBaseViewController.h"
-#include "gateway/PVSHDevice.h"
 
 #include <QPointer>
 #include <QVariantMap>

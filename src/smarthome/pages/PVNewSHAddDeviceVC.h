@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gateway/PVSHDevice.h"
+#include "gateway/SmartHomePageInputs.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewDataSource.h"
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
@@ -9,8 +11,6 @@
 #include "platform/ui/lists/TableViewDelegate.h"
 #include "platform/ui/navigation/StoryboardSegue.h"
 #include "shell/PVBaseViewController.h"
-#include "gateway/PVSHDevice.h"
-#include "gateway/SmartHomePageInputs.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,13 +2,13 @@
 
 #include "RoomChooserGrid.h"
 #include "SmartHomePageSupport.h"
+#include "gateway/GatewayCommand.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "gateway/GatewayCommand.h"
-#include "gateway/PVSHCommonMSg.h"
 #include "ui/StatusMessage.h"
 
 #include <QPointer>

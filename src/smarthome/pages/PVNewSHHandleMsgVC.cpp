@@ -2,6 +2,8 @@
 
 #include "SmartHomePageSupport.h"
 #include "account/TaggedCell.h"
+#include "gateway/PVSHCommonMSg.h"
+#include "gateway/PVSHDevice.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
@@ -17,8 +19,6 @@
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "shell/BasePageSupport.h"
-#include "gateway/PVSHCommonMSg.h"
-#include "gateway/PVSHDevice.h"
 #include "store/UserDefaultsKeys.h"
 #include "ui/StatusMessage.h"
 

@@ -3,6 +3,8 @@
 #include "RoomIconCell.h"
 #include "SmartHomeNameRule.h"
 #include "SmartHomePageSupport.h"
+#include "gateway/PVNewAPSetHomePageVC.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -11,8 +13,6 @@
 #include "platform/ui/controls/TextInputMode.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewFlowLayout.h"
-#include "gateway/PVNewAPSetHomePageVC.h"
-#include "gateway/PVSHCommonMSg.h"
 #include "ui/StatusMessage.h"
 
 #include <QEvent>

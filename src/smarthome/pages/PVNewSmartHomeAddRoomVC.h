@@ -1,10 +1,10 @@
 #pragma once
 
+#include "gateway/PVSHRoom.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewDataSource.h"
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
 #include "shell/PVBaseViewController.h"
-#include "gateway/PVSHRoom.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -2,13 +2,13 @@
 
 #include "PVSHFirstPageTitleView.h"
 #include "account/FEPopupMenuController.h"
+#include "gateway/PVSHDevice.h"
+#include "gateway/PVSHRoom.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewDataSource.h"
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/navigation/StoryboardSegue.h"
 #include "shell/PVBaseViewController.h"
-#include "gateway/PVSHDevice.h"
-#include "gateway/PVSHRoom.h"
 
 #include <QPointer>
 #include <QVariantList>

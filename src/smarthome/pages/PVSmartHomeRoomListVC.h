@@ -1,12 +1,12 @@
 #pragma once
 
+#include "gateway/PVSHRoom.h"
+#include "gateway/SmartHomePageInputs.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewDataSource.h"
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/navigation/StoryboardSegue.h"
 #include "shell/PVBaseViewController.h"
-#include "gateway/PVSHRoom.h"
-#include "gateway/SmartHomePageInputs.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -3,9 +3,9 @@
 #include "ChooseDeviceCell.h"
 #include "PVSHGuDingTitleView.h"
 #include "SmartHomePageSupport.h"
+#include "gateway/SmartHomeTypes.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewFlowLayout.h"
-#include "gateway/SmartHomeTypes.h"
 
 #include <QLabel>
 

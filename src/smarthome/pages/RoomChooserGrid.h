@@ -1,9 +1,9 @@
 #pragma once
 
+#include "gateway/PVSHRoom.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewDataSource.h"
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
-#include "gateway/PVSHRoom.h"
 
 #include <QColor>
 #include <QObject>

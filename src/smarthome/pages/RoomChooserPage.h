@@ -1,11 +1,11 @@
 #pragma once
 
 #include "RoomChooserGrid.h"
-#include "platform/ui/lists/IndexPath.h"
-#include "shell/PVBaseViewController.h"
 #include "gateway/PVSHRoom.h"
 #include "gateway/PVSHSceneRoomDevListModel.h"
 #include "gateway/SmartHomePageInputs.h"
+#include "platform/ui/lists/IndexPath.h"
+#include "shell/PVBaseViewController.h"
 
 #include <QPointer>
 #include <QVariantList>

@@ -1,10 +1,10 @@
 #include "SmartHomeNameRule.h"
 
 #include "SmartHomePageSupport.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "platform/foundation/TextUnits.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/TextInputMode.h"
-#include "gateway/PVSHCommonMSg.h"
 #include "ui/PVValidatieTool.h"
 #include "ui/StatusMessage.h"
 

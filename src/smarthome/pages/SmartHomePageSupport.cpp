@@ -1,5 +1,8 @@
 #include "SmartHomePageSupport.h"
 
+#include "gateway/PVSHCommonMSg.h"
+#include "gateway/SmartHomeBottomBar.h"
+#include "gateway/SmartHomeTypes.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -9,9 +12,6 @@
 #include "platform/ui/views/Screen.h"
 #include "shell/LSRequestObj.h"
 #include "shell/LSTabBarViewController.h"
-#include "gateway/PVSHCommonMSg.h"
-#include "gateway/SmartHomeBottomBar.h"
-#include "gateway/SmartHomeTypes.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/Bootstrap.h"
 

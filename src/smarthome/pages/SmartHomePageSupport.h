@@ -4,9 +4,9 @@
 #include "gateway/SmartHomeBottomBar.h"
 #include "gateway/SmartHomeNames.h"
 
-#include "platform/ui/lists/IndexPath.h"
 #include "gateway/PVSHRoom.h"
 #include "gateway/StoredRows.h"
+#include "platform/ui/lists/IndexPath.h"
 #include "ui/SharedScenes.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "ZoneDelayRule.h"
 
-#include "platform/ui/controls/AlertController.h"
 #include "gateway/PVSHCommonMSg.h"
+#include "platform/ui/controls/AlertController.h"
 
 #include <QLineEdit>
 #include <QPointer>

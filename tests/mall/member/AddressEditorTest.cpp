@@ -1,5 +1,6 @@
 #include "account/AccountFixture.h"
 #include "account/HudRecorder.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "mall/member/CS_newAddressTreeViewController.h"
 #include "mall/member/MallMemberScenes.h"
 #include "mall/member/O2O_addressListViewController.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "sim/mall/MallApiServerSim.h"
-#include "gateway/PVSHCommonMSg.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 

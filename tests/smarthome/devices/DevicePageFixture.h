@@ -2,9 +2,9 @@
 
 #include "smarthome/pages/SmartHomePageFixture.h"
 
-#include "platform/ui/controls/ProgressHUD.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/PVSHDevice.h"
+#include "platform/ui/controls/ProgressHUD.h"
 
 #include <QPushButton>
 

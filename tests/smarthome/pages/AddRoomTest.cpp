@@ -1,7 +1,7 @@
 #include "SmartHomePageFixture.h"
+#include "gateway/PVNewAPSetHomePageVC.h"
 #include "platform/ui/controls/TextInputMode.h"
 #include "platform/ui/views/Image.h"
-#include "gateway/PVNewAPSetHomePageVC.h"
 #include "smarthome/pages/PVNewSmartHomeAddRoomVC.h"
 #include "smarthome/pages/RoomIconCell.h"
 #include "smarthome/pages/SmartHomeNameRule.h"

@@ -1,7 +1,7 @@
 #include "SmartHomePageFixture.h"
+#include "gateway/PVNewAPSetHomePageVC.h"
 #include "platform/ui/views/Tag.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"
-#include "gateway/PVNewAPSetHomePageVC.h"
 #include "smarthome/pages/PVNewSHAddDeviceVC.h"
 #include "smarthome/pages/RoomIconCell.h"
 #include "smarthome/pages/SmartHomeNameRule.h"

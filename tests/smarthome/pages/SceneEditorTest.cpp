@@ -1,6 +1,6 @@
 #include "SmartHomePageFixture.h"
-#include "platform/ui/controls/AlertController.h"
 #include "gateway/PVNewAPSetHomePageVC.h"
+#include "platform/ui/controls/AlertController.h"
 #include "smarthome/pages/ChooseDeviceCell.h"
 #include "smarthome/pages/PVNewAddSceneDeviceListVC.h"
 #include "smarthome/pages/PVNewAddSceneVC.h"

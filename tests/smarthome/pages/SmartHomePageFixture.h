@@ -2,6 +2,8 @@
 
 #include "account/HudRecorder.h"
 #include "app/AppScenes.h"
+#include "gateway/PVSHAPHelper.h"
+#include "gateway/PVSHCommonMSg.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -13,8 +15,6 @@
 #include "shell/PVAppDelegate.h"
 #include "shell/ShellFixture.h"
 #include "sim/gateway/GatewayCommandSim.h"
-#include "gateway/PVSHAPHelper.h"
-#include "gateway/PVSHCommonMSg.h"
 #include "smarthome/pages/FirstPageTileCell.h"
 #include "smarthome/pages/PVNewSmartHomeFirstPageVC.h"
 #include "store/UserDefaultsKeys.h"

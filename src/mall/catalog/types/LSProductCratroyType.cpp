@@ -1,7 +1,7 @@
 #include "LSProductCratroyType.h"
 
-#include "platform/foundation/Numbers.h"
 #include "gateway/RecordFields.h"
+#include "platform/foundation/Numbers.h"
 
 namespace {
 const FieldTable<LSProductCratroyType> kTexts{
