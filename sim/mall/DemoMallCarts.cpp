@@ -270,7 +270,9 @@ SimResponse DemoMallCarts::changeQuantity(const SimRequest& request, const Envel
                 return true;
             }
             // A promotion's line grows only as far as the account's quota of it, as at the add.
-            refusal = promotionRefusal(line, userId, quantity);
+            refusal = promotionRefusal(line.value(QStringLiteral("activitiesId")).toString(),
+                                       line.value(QStringLiteral("productId")).toString(), userId,
+                                       line.value(QStringLiteral("productQuantity")).toLongLong(), quantity);
             if (!refusal.isEmpty()) return true;
             line.insert(QStringLiteral("productQuantity"), quantity);
             line.insert(kSelected, 1);
@@ -280,15 +282,12 @@ SimResponse DemoMallCarts::changeQuantity(const SimRequest& request, const Envel
     return SimResponse::json(server.successEnvelope(QVariant()));
 }
 
-QString DemoMallCarts::promotionRefusal(const QVariantMap& line, const QString& userId,
-                                        qint64 quantity) const {
-    const QString activity = line.value(QStringLiteral("activitiesId")).toString();
-    if (!m_activities || activity.isEmpty() ||
-        quantity <= line.value(QStringLiteral("productQuantity")).toLongLong())
-        return QString();
-    const std::optional<DemoMallActivities::Promotion> promotion = m_activities->promotion(
-        activity, line.value(QStringLiteral("productId")).toString(), userId, Clock::now());
-    return promotion ? DemoMallCheckout::promotionRefusal(*promotion, quantity) : QString();
+QString DemoMallCarts::promotionRefusal(const QString& activity, const QString& productId,
+                                        const QString& userId, qint64 from, qint64 to) const {
+    if (!m_activities || activity.isEmpty() || to <= from) return QString();
+    const std::optional<DemoMallActivities::Promotion> promotion =
+        m_activities->promotion(activity, productId, userId, Clock::now());
+    return promotion ? DemoMallCheckout::promotionRefusal(*promotion, to) : QString();
 }
 
 SimResponse DemoMallCarts::addService(const SimRequest& request, const EnvelopeServerSim& server) {
@@ -465,12 +464,10 @@ SimResponse DemoMallCarts::increment(const SimRequest& request, const EnvelopeSe
     if (quantity > stock) return refused(kOutOfStock);
     if (index < 0 && quantity <= 0) return refused(kNoSuchLine);
     // More of a promotion than it still offers the account is refused here, as the order would be.
-    if (const std::optional<DemoMallActivities::Promotion> promotion =
-            price && change > 0 ? m_activities->promotion(activity, productId, userId, Clock::now())
-                                : std::nullopt) {
-        const QString refusal = DemoMallCheckout::promotionRefusal(*promotion, quantity);
-        if (!refusal.isEmpty()) return refused(refusal);
-    }
+    if (const QString refusal =
+            promotionRefusal(price ? activity : QString(), productId, userId, quantity - change, quantity);
+        !refusal.isEmpty())
+        return refused(refusal);
     if (index < 0) {
         line = {{QStringLiteral("villageId"), vid},
                 {QStringLiteral("productId"), productId},

@@ -87,8 +87,11 @@ private:
     QVariantMap cart(qint64 uid, const QString& vid) const;
     QVariantMap mallLine(const QVariantMap& line) const;
     SimResponse changeQuantity(const SimRequest& request, const EnvelopeServerSim& server);
-    // Why the line of a promotion may not grow to `quantity` pieces for this account ("" when it may).
-    QString promotionRefusal(const QVariantMap& line, const QString& userId, qint64 quantity) const;
+    // Why a line of the promotion `activity` may not grow from `from` to `to` pieces for this account
+    // ("" when it may, when it shrinks, or when the activity is no promotion), at the add and at a
+    // change of quantity alike.
+    QString promotionRefusal(const QString& activity, const QString& productId, const QString& userId,
+                             qint64 from, qint64 to) const;
     SimResponse addService(const SimRequest& request, const EnvelopeServerSim& server);
     QVariantMap merchantLines(qint64 uid, const QString& vid, const QString& merchantId) const;
     // A new line of one unit of a demo merchant's service product; false for an unknown product.
