@@ -3,6 +3,7 @@
 #include "AutoShowView.h"
 #include "HouseGate.h"
 #include "LSViewController.h"
+#include "PagePush.h"
 #include "account/FEPopupMenuController.h"
 #include "account/UserCenterHost.h"
 #include "mall/catalog/brands/LSPVPinPaiViewController.h"
@@ -290,11 +291,7 @@ void LSLivingViewController::gotoLogin() {
 }
 
 void LSLivingViewController::push(ViewController* page) {
-    if (!page) return;
-    if (navigationController())
-        navigationController()->pushViewController(page, true);
-    else
-        delete page;
+    PagePush::onStackOf(this, page);
 }
 
 // --- the panels' ways out ---

@@ -7,6 +7,7 @@
 #include "LSAdvertiseNetHelper.h"
 #include "LS_Home_JuHuaSuanControllerViewController.h"
 #include "MallBarLook.h"
+#include "PagePush.h"
 #include "account/HomeTabDuties.h"
 #include "account/UserCenterHost.h"
 #include "mall/catalog/MallCatalogScenes.h"
@@ -430,13 +431,7 @@ void LSViewController::defaultBannerTapAction() {
 // --- entry tiles ---
 
 void LSViewController::push(ViewController* page, bool hidesBottomBar) {
-    if (!page) return;
-    if (!navigationController()) {
-        page->deleteLater();
-        return;
-    }
-    if (hidesBottomBar) page->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(page, true);
+    PagePush::onStackOf(this, page, hidesBottomBar);
 }
 
 void LSViewController::gotoLogin() {

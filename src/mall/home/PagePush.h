@@ -2,7 +2,7 @@
 
 class ViewController;
 
-// How the mall home's pages open another page: pushed animated on the navigation stack of the page
+// How the home and mall tabs' pages open another page: pushed animated on the navigation stack of the page
 // that hosts them, the bottom bar hidden when asked; a host on no stack drops the page unopened.
 class PagePush final {
 public:
