@@ -15,9 +15,8 @@ class DemoGatewayHousesTest : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        const auto gateways = DemoGateway::load(DemoEstate::kResourcePath);
-        QVERIFY(gateways && !gateways->isEmpty());
-        houses = std::make_unique<DemoGatewayHouses>(*gateways);
+        houses = demoGatewayHouses();
+        QVERIFY(houses);
     }
 
     void commands_data() {
