@@ -1,5 +1,6 @@
 #include "ProductPageFixture.h"
 #include "mall/catalog/parts/LSViewBottomCell.h"
+#include "mall/order/LSCurrentBuyViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/views/Image.h"
@@ -27,9 +28,10 @@ QImage shown(const QLabel* picture) {
 }
 } // namespace
 
-// The product page's grid of products of the same type ("您可能感兴趣的产品") against the demo
-// mall and its image server: each product shows its own picture, the first of several.
-class ProductGridDemoMallTest final : public QObject {
+// The product page's pictures against the demo mall and its image server: a product whose list
+// picture names several shows the first, in the grid of products of the same type
+// ("您可能感兴趣的产品") and in the order its 立即购买 opens.
+class ProductPicturesDemoMallTest final : public QObject {
     Q_OBJECT
 
     std::unique_ptr<RoleSimFixture<DemoEstateServer>> m_base;
@@ -87,7 +89,24 @@ private Q_SLOTS:
         for (const SimRequest& request : m_images->server().requests())
             QVERIFY2(!request.path.contains(u';') && !request.path.contains(u'|'), qPrintable(request.path));
     }
+
+    // 黄冠梨's 立即购买 hands the order its first picture.
+    void buyNowShowsTheFirstPicture() {
+        LSShopViewController* page = openProduct(*m_stack, QStringLiteral("p1006"));
+        QVERIFY(!page->dataDic().isEmpty());
+        QVERIFY(!page->buyButton()->isHidden());
+        tap(page->buyButton());
+        LSCurrentBuyViewController* checkout = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((checkout = qobject_cast<LSCurrentBuyViewController*>(m_stack->top())),
+                                 10000);
+        QCOMPARE(checkout->products().value(0).toMap().value("mobileUrl").toString(),
+                 QStringLiteral("/mall/product-pear.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_images->server().requests(QStringLiteral("/mall/product-pear.png")).isEmpty(), 10000);
+        for (const SimRequest& request : m_images->server().requests())
+            QVERIFY2(!request.path.contains(u';') && !request.path.contains(u'|'), qPrintable(request.path));
+    }
 };
 
-NW_TEST(ProductGridDemoMallTest)
-#include "ProductGridDemoMallTest.moc"
+NW_TEST(ProductPicturesDemoMallTest)
+#include "ProductPicturesDemoMallTest.moc"
