@@ -174,11 +174,14 @@ GatewayAnswer DemoGatewayHouses::addDevice(House& house, const QVariantMap& comm
     if (name.isEmpty()) return refused(type, "设备名称不能为空");
     if (!DemoGatewaySensors::isAddable(controlType)) return refused(type, "设备类型错误");
     if (!DemoGatewaySensors::roomTakes(house.rooms, roomId, controlType)) return refused(type, "房间不存在");
+    // Ids are shared with the timed and linkage scenes, whose states live beside the devices'.
     int last = 0;
     for (const DemoGateway::Device& device : std::as_const(house.devices)) {
         if (device.room == roomId && device.name == name) return refused(type, "设备名称已存在");
         last = qMax(last, device.id.toInt());
     }
+    for (const DemoGateway::Scene& scene : std::as_const(house.scenes))
+        last = qMax(last, scene.id.toInt());
     DemoGateway::Device device;
     device.id = QString::number(last + 1);
     device.room = roomId;
