@@ -6,6 +6,7 @@
 #include "LSSecondViewController.h"
 #include "SelectTypeDetailPage.h"
 #include "SpecificationChoice.h"
+#include "mall/catalog/parts/LSShopCell.h"
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/LSCartCount.h"
 #include "mall/order/LSCurrentBuyViewController.h"
@@ -436,7 +437,9 @@ void LSSelectTypeView::restoreStoredButtons() {
     }
 }
 
-void LSSelectTypeView::showPicture(const QString& path) {
+void LSSelectTypeView::showPicture(const QString& paths) {
+    // A product's list picture may name several: the first shows.
+    const QString path = LSShopCell::firstPicture(paths);
     RemoteImageLoader::shared()->setImageWithURL(
         m_picture, path.isEmpty() ? QUrl() : QUrl(ServerAddress::imageServer() + path),
         Image::named(kPicturePlaceholder));

@@ -122,7 +122,7 @@ private:
     void restoreStoredButtons();
     void setQuantity(qint64 quantity);
     qint64 quantity() const;
-    void showPicture(const QString& path);
+    void showPicture(const QString& paths);
     void toast(const QString& text) const;
     SelectTypeDetailPage* detailPage() const;
     QPushButton* valueButton(int group, int value) const;

@@ -1,5 +1,6 @@
 #include "ShopDetailOrderLines.h"
 
+#include "mall/catalog/parts/LSShopCell.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/MallProductFields.h"
 #include "platform/foundation/Foundation.h"
@@ -45,7 +46,7 @@ QVariantMap ShopDetailOrderLines::normalLine(const QVariantMap& record, const QV
     const QVariantMap entry = choice.value(kEntry).toMap();
     const bool single = isSingle == QLatin1String("Y");
     return {{QStringLiteral("productName"), Values::text(record, "productName")},
-            {QStringLiteral("mobileUrl"), Values::text(record, "listImg")},
+            {QStringLiteral("mobileUrl"), LSShopCell::firstPicture(Values::text(record, "listImg"))},
             {QStringLiteral("productQuantity"),
              single ? QStringLiteral("1") : Values::text(choice, "productCount")},
             {QStringLiteral("activitiesId"), Values::text(record, "activitiesId")},
@@ -69,7 +70,7 @@ QVariantMap ShopDetailOrderLines::activityLine(const QVariantMap& product, const
         {QStringLiteral("activitiesId"), Values::text(product, "activitiesId")},
         {QStringLiteral("limitCount"), -1},
         {QStringLiteral("isZXActivitie"), QStringLiteral("N")},
-        {QStringLiteral("mobileUrl"), Values::text(record, "listImg")},
+        {QStringLiteral("mobileUrl"), LSShopCell::firstPicture(Values::text(record, "listImg"))},
         {QStringLiteral("productId"), Values::text(product, "productId")},
         {QStringLiteral("productName"), Values::text(product, "productName")},
         {QStringLiteral("productPrice"), Values::integer(product, "productPrice")},
