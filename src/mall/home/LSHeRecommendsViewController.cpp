@@ -11,7 +11,7 @@
 #include "shell/LSRequestObj.h"
 
 LSHeRecommendsViewController::LSHeRecommendsViewController(QObject* parent)
-    : PromotionListPage({QPoint(16, -4), false}, parent) {}
+    : PromotionListPage({QPoint(16, -4), false, true, true}, parent) {}
 
 LSHeRecommendsViewController::~LSHeRecommendsViewController() {
     if (m_tableview) {

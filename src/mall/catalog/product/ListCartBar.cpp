@@ -1,6 +1,7 @@
 #include "ListCartBar.h"
 
 #include "LSActionView.h"
+#include "mall/catalog/parts/RecommendPrices.h"
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/GoodsModel.h"
 #include "mall/order/LSCartCount.h"
@@ -526,8 +527,11 @@ void ListCartBar::getSpecificationData(const QVariantMap& row) {
     // Only the previous specification request goes: other requests of the shared client run on.
     if (m_manager) m_manager->cancel();
     const QPointer<ListCartBar> self(this);
+    // A row priced by its activity sells its kinds in it; any other row at their own prices.
+    const bool inActivity = m_rules.rowsShowActivityPrice && RecommendPrices::activityPrice(row).has_value();
     AppHTTPClient* client = LSClassIfication::getSkuOptions(
-        Values::text(row, kProductId), QString(), QString(),
+        Values::text(row, kProductId), inActivity ? Values::text(row, "activitiesId") : QString(),
+        inActivity ? Values::text(row, "skuCode") : QString(),
         [self, row](const QVariant& reply) {
             if (!self || !self->m_page) return;
             const QVariantMap envelope = reply.toMap();

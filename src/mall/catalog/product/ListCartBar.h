@@ -37,6 +37,10 @@ class TableView;
 // The cart is loaded again by ReflushMallData (a login, the product and cart pages' return), which
 // falls back to merging the lines handed back when the server gives no cart.
 //
+// A row sells at the price it shows: where the rows show their activity's price
+// (Rules::rowsShowActivityPrice), a row priced by its activity asks its kinds in that activity,
+// and the sheet sells them at the price the server gives them there.
+//
 // The page keeps its rows and its table (Host) and calls the bar's operations from its own ones
 // of the same names. Object names for tests: the bar "bottomView" with "cartBtnOutlet",
 // "allPriceLbl", "noFareLbl", "noCartMsgLbl", "choosedBtnOutlet".
@@ -64,6 +68,8 @@ public:
         // Whether build() scales the layout figures to a screen wider than 375 points; a page that
         // scales them itself (scaleConstants) says no.
         bool scalesOnBuild = true;
+        // Whether a row shows its activity's price (RecommendPrices) in place of its own.
+        bool rowsShowActivityPrice = false;
     };
 
     // The bar's layout figures, in points: its height, the done-choosing button's width, the
