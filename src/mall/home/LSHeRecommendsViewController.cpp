@@ -67,7 +67,10 @@ void LSHeRecommendsViewController::getNeedData(const std::optional<QVariantMap>&
 }
 
 void LSHeRecommendsViewController::reloadData(QAbstractButton*) {
-    getNeedData();
+    const QPointer<LSHeRecommendsViewController> self(this);
+    reloadAfterFailure([self] {
+        if (self) self->getNeedData();
+    });
 }
 
 // --- the rows ---
