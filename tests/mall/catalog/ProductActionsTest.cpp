@@ -120,7 +120,8 @@ private Q_SLOTS:
         QVariantMap activity = common;
         activity.insert({{"productQuantity", "1"}, {"specificationsCode", "p1-1"}, {"activitiesId", "wbd1"}});
         QTest::newRow("one kind, at once") << "Y" << single << QVariant("1390") << 3LL;
-        QTest::newRow("a chosen kind") << "N" << several << QVariant(1290) << 5LL;
+        // The line handed back is at the kind's price, as the page showed it and the cart charges.
+        QTest::newRow("a chosen kind") << "N" << several << QVariant(qlonglong(1490)) << 5LL;
         QTest::newRow("an activity product") << "wbd" << activity << QVariant() << 3LL;
     }
     void addSucceeds() {

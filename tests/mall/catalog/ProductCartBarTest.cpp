@@ -145,12 +145,18 @@ private Q_SLOTS:
             QTRY_COMPARE(failureTip(page), tip);
             QVERIFY(server().requestsTo(QStringLiteral("products")).isEmpty());
             if (kind == CartAnswer::DataNotMap) QVERIFY(hud.statuses.contains(QStringLiteral("业务更新中")));
-            // The view's button loads the list (the cart is not asked again).
+            QCOMPARE(storedCount(), count);
+            // The view's button asks the cart it did not get, then loads the list: the rows and
+            // the bar count the cart.
             const qsizetype cartLoads = server().requestsTo(kCartPath).size();
+            serveCart(CartAnswer::Ok);
             tap(page->loadFaildView()->reloadBtn());
             QTRY_COMPARE(page->mArray().size(), 3);
             QCOMPARE(sent(QStringLiteral("products")).first().value("villageId"), QVariant("101"));
-            QCOMPARE(server().requestsTo(kCartPath).size(), cartLoads);
+            QCOMPARE(server().requestsTo(kCartPath).size(), cartLoads + 1);
+            QCOMPARE(row(page, 0).value("productMallNum"), QVariant("2"));
+            QTRY_COMPARE(page->allPriceLbl()->text(), QStringLiteral("￥25.00"));
+            count = QStringLiteral("3");
         }
         QCOMPARE(storedCount(), count);
     }
@@ -175,6 +181,28 @@ private Q_SLOTS:
         QCOMPARE(storedCount(), QStringLiteral("4"));
     }
 
+    // A cart whose only line is not chosen is not empty: the bar shows what a checkout takes
+    // (nothing) beside the count, and the way to the cart.
+    void unchosenLineKeepsTheBar() {
+        QVariantMap line = productCartLine("p1", 1, 2000, "c3");
+        line.insert("selected", 0);
+        m_cart = {line};
+        LSSecondViewController* page = openLoaded();
+        QCOMPARE(storedCount(), QStringLiteral("1"));
+        QCOMPARE(row(page, 1).value("productMallNum"), QVariant("1"));
+        QVERIFY(!page->noCartMsgLbl()->isVisible());
+        QVERIFY(page->allPriceLbl()->isVisible());
+        QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥0.00"));
+        QVERIFY(page->choosedBtnOutlet()->isVisible());
+        QCOMPARE(page->cartBtnOutlet()->property("imageName"), QVariant("mallHaveChooseShopCall"));
+        // Its minus removes the line: then the cart is empty.
+        serve(kCartDeletePath, [this](const SimRequest&) { return answer(CartAnswer::Ok, QVariant()); });
+        tap(cell(page, 1)->oneSubShopCallBtn());
+        QTRY_VERIFY(page->noCartMsgLbl()->isVisible());
+        QCOMPARE(page->noCartMsgLbl()->text(), QStringLiteral("购物车是空的"));
+        QVERIFY(!page->choosedBtnOutlet()->isVisible());
+    }
+
     void freightText_data() {
         QTest::addColumn<QVariantMap>("rule");
         QTest::addColumn<int>("total");
@@ -195,6 +223,7 @@ private Q_SLOTS:
         serve(kFreightPath, [this, rule](const SimRequest&) {
             return rule.isEmpty() ? answer(CartAnswer::Other500, {}) : answer(CartAnswer::Ok, rule);
         });
+        if (total == 0) m_cart.clear();
         LSSecondViewController* page = openLoaded();
         QTRY_COMPARE(server().requestsTo(kFreightPath).size(), 1);
         QCOMPARE(server().requestsTo(kFreightPath).first().form.value("villageId"), QVariant("101"));

@@ -361,7 +361,7 @@ void LSSelectTypeView::configViewWithData(const QVariantMap& data) {
     showPicture(Values::text(data, "productImgUrl"));
     const qint64 limit = Values::integer(data, "limitCount");
     if (!m_isEdit) {
-        m_addCartedProductPrice = Values::integer(data, "productPrice");
+        m_addCartedProductPrice = Choice::basePrice(data);
         m_priceLabel->setText(MallPageSupport::money(m_addCartedProductPrice));
         m_stockLabel->setText(QString());
         QString choose = kChoosePrefix;
@@ -502,7 +502,7 @@ void LSSelectTypeView::showMatch(const QVariantMap& entry, const QString& chosen
     const QString stockKey = m_isShowInList ? QStringLiteral("stock") : MallProductFields::kEntryStock;
     m_stockLabel->setText(QStringLiteral("剩余: ") + Values::text(entry, stockKey));
     m_stockLabel->setVisible(Values::integer(entry, stockKey) <= 9);
-    m_addCartedProductPrice = Choice::shownPrice(m_data, entry);
+    m_addCartedProductPrice = Choice::unitPrice(m_data, entry);
     m_priceLabel->setText(MallPageSupport::money(m_addCartedProductPrice));
     if (!Foundation::isNil(entry.value(kImageUrl))) showPicture(Values::text(entry, kImageUrl));
     m_lastSelectSp = m_selectedSp;
@@ -719,7 +719,7 @@ void LSSelectTypeView::clickBuy() {
         return;
     }
     auto* checkout = new LSCurrentBuyViewController;
-    const qint64 unit = Choice::checkoutUnitPrice(m_data, m_selectedSp);
+    const qint64 unit = Choice::unitPrice(m_data, m_selectedSp);
     checkout->setOrderPrice(count < 1 ? 0 : double(unit) * double(count));
     checkout->setProducts({Choice::checkoutLine(m_data, m_selectedSp, m_productCountTf->text())});
     checkout->setIsZxLimit(true);

@@ -5,6 +5,7 @@
 #include "LSShopViewController.h"
 #include "ProductListLink.h"
 #include "ShopDetailOrderLines.h"
+#include "SpecificationChoice.h"
 
 #include "mall/member/LSEvaluateController.h"
 #include "mall/member/MallPageSupport.h"
@@ -105,9 +106,8 @@ void LSShopViewController::addSingleDirectly() {
                              {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
                              {QStringLiteral("specificationsCode"), QString()},
                              {QStringLiteral("shoppingCartId"), QString()},
-                             {QStringLiteral("activitiesId"), Values::text(m_dataDic, "activitiesId")}};
-    const QString price = QString::number(Numbers::saturatedAdd(Values::integer(m_dataDic, "productPrice"),
-                                                                Values::integer(m_dataDic, "sellingPrice")));
+                             {QStringLiteral("activitiesId"), SpecificationChoice::saleActivity(m_dataDic)}};
+    const QString price = QString::number(ShopDetailOrderLines::unitPrice(m_dataDic, {}, m_isSingle));
     const QString productId = Values::text(m_dataDic, "productId");
     const QPointer<LSShopViewController> self(this);
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
@@ -159,9 +159,9 @@ void LSShopViewController::addToCart(QAbstractButton*) {
                              {QStringLiteral("shoppingCartId"), m_cartId},
                              {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
                              {QStringLiteral("specificationsCode"), Values::text(entry, "skuCode")},
-                             {QStringLiteral("activitiesId"), Values::text(m_dataDic, "activitiesId")}};
+                             {QStringLiteral("activitiesId"), SpecificationChoice::saleActivity(m_dataDic)}};
     const QString productId = Values::text(m_dataDic, "productId");
-    const QVariant price = m_dataDic.value(QStringLiteral("productPrice"));
+    const QVariant price = SpecificationChoice::unitPrice(m_dataDic, entry);
     const qint64 added = Numbers::saturatedInteger(count);
     const QPointer<LSShopViewController> self(this);
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(

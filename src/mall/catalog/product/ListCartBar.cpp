@@ -1,6 +1,7 @@
 #include "ListCartBar.h"
 
 #include "LSActionView.h"
+#include "mall/catalog/parts/RecommendPrices.h"
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/GoodsModel.h"
 #include "mall/order/LSCartCount.h"
@@ -10,6 +11,7 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
 #include "platform/net/HttpTask.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -22,6 +24,7 @@
 #include "shell/LSBaseViewController.h"
 #include "shell/LSClassIfication.h"
 #include "shell/LSShoppingCartNetHelper.h"
+#include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
@@ -186,7 +189,8 @@ void ListCartBar::hideParts() {
 
 void ListCartBar::calculateFreight(qint64 total) {
     if (!m_bottomView) return;
-    const bool filled = total > 0;
+    // A cart of unchosen pieces is not empty: its total is what a checkout takes, nothing.
+    const bool filled = total > 0 || hasPieces();
     const QString image = filled ? kFullImage : kEmptyImage;
     m_cartBtnOutlet->setIcon(QIcon(Image::named(image)));
     m_cartBtnOutlet->setProperty("imageName", image);
@@ -215,10 +219,13 @@ void ListCartBar::updateShoppingCartNum(qint64 n, bool isRepeatNum) {
 
 void ListCartBar::getFreightWithVillageId(const QString& villageId) {
     const QPointer<ListCartBar> self(this);
+    m_freightAsking = true;
     MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), kFreightPath,
                       QVariantMap{{QStringLiteral("villageId"), MallRequest::text(villageId)}},
                       [self](const QVariant& reply, const FailedRequest& failure) {
-                          if (!self || failure.isFailure()) return;
+                          if (!self) return;
+                          self->m_freightAsking = false;
+                          if (failure.isFailure()) return;
                           const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
                           if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success &&
                               MallPageSupport::isMap(data))
@@ -276,26 +283,77 @@ void ListCartBar::getMallShopCarData(std::function<void()> listLoader) {
                 page->addloadfaildViewWithYPoint(0, width, height, 0, MallPageSupport::kDataError);
                 return;
             }
+            self->m_cartLoaded = true;
             if (listLoader) listLoader();
         });
 }
 
+void ListCartBar::start(std::function<void()> listLoader) {
+    getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
+    if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
+        getMallShopCarData(std::move(listLoader));
+        return;
+    }
+    updateShoppingCartNum(0, true);
+    if (listLoader) listLoader();
+}
+
+void ListCartBar::retry(std::function<void()> listLoader) {
+    if (m_freightDic.isEmpty() && !m_freightAsking)
+        getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
+    if (!m_cartLoaded && UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
+        getMallShopCarData(std::move(listLoader));
+        return;
+    }
+    if (listLoader) listLoader();
+}
+
+void ListCartBar::appear() {
+    const bool loggedIn = UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin);
+    // The bar shows the mirror at once, until the server's cart replaces it; a cart not yet known
+    // is not said to be empty.
+    if (m_cartLoaded || !loggedIn) {
+        m_allPrice = mirrorTotal();
+        calculateFreight(m_allPrice);
+    } else {
+        hideParts();
+    }
+    if (!std::exchange(m_appeared, true)) return; // the start loads the cart
+    if (loggedIn && !m_reloadedSinceCovered) ReflushMallData({});
+}
+
 void ListCartBar::ReflushMallData(const QVariantList& lines) {
+    m_handedBack << lines;
+    m_reloadedSinceCovered = true;
+    // A reload that runs may have been answered before the change this one is for: this one
+    // follows it.
+    if (m_reloading) {
+        m_reloadAgain = true;
+        return;
+    }
+    m_reloading = true;
     const QPointer<ListCartBar> self(this);
     MallRequest::send(AppHTTPClient::sharePravoCookie(), QStringLiteral("POST"), kCartPath, cartFields(),
-                      [self, lines](const QVariant& reply, const FailedRequest& failure) {
+                      [self](const QVariant& reply, const FailedRequest& failure) {
                           if (!self) return;
+                          self->m_reloading = false;
+                          if (std::exchange(self->m_reloadAgain, false)) {
+                              self->ReflushMallData({}); // the newer one answers, with every line handed
+                              return;
+                          }
+                          const QVariantList handedBack = std::exchange(self->m_handedBack, {});
                           const int code = failure.isFailure() ? 0 : ReplyEnvelope::code(reply);
                           const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
                           if (code == ReplyEnvelope::Success) {
                               if (!MallPageSupport::isMap(data)) return;
                               const QVariant cartlist = cartlistOf(data);
                               if (MallPageSupport::isList(cartlist)) self->takeCartList(cartlist.toList());
+                              self->m_cartLoaded = true;
                               self->rebuildRows();
                               return;
                           }
                           // No cart from the server: what the page handed back is the best we know.
-                          for (const QVariant& handed : lines) {
+                          for (const QVariant& handed : handedBack) {
                               const QVariantMap line = handed.toMap();
                               const QString productId = Values::text(line, kProductId);
                               const QVariantMap kept = cartLine(line.value(kProductId), line.value(kQuantity),
@@ -325,6 +383,12 @@ qint64 ListCartBar::mirrorTotal() const {
                                                                    double(Values::integer(cart, kPrice))));
     }
     return total;
+}
+
+bool ListCartBar::hasPieces() const {
+    for (const QVariant& line : m_cartLines)
+        if (Values::integer(line.toMap(), kQuantity) > 0) return true;
+    return false;
 }
 
 QVariantMap ListCartBar::enriched(const QVariantMap& product) const {
@@ -526,8 +590,11 @@ void ListCartBar::getSpecificationData(const QVariantMap& row) {
     // Only the previous specification request goes: other requests of the shared client run on.
     if (m_manager) m_manager->cancel();
     const QPointer<ListCartBar> self(this);
+    // A row priced by its activity sells its kinds in it; any other row at their own prices.
+    const bool inActivity = m_rules.rowsShowActivityPrice && RecommendPrices::activityPrice(row).has_value();
     AppHTTPClient* client = LSClassIfication::getSkuOptions(
-        Values::text(row, kProductId), QString(), QString(),
+        Values::text(row, kProductId), inActivity ? Values::text(row, "activitiesId") : QString(),
+        inActivity ? Values::text(row, "skuCode") : QString(),
         [self, row](const QVariant& reply) {
             if (!self || !self->m_page) return;
             const QVariantMap envelope = reply.toMap();
