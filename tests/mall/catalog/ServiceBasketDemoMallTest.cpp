@@ -188,6 +188,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!ProgressHUD::isVisible());
         if (drag) {
             demo.stack->nav->setCanDragBack(true);
+            // The finger lands on the cart page once its push has brought it in.
+            QTRY_COMPARE(cart->view()->mapTo(cart->view()->window(), QPoint()).x(), 0);
             Finger::drag(cart->view(), QPoint(100, 300), QPoint(200, 0));
         } else {
             demo.mall->setAfterHandling(demo.mall->fullPath(kCartPagePath), SimResponse::Mode::Normal, 0, 0);

@@ -515,6 +515,8 @@ private Q_SLOTS:
         if (drag) {
             p.m.stack->nav->setCanDragBack(true);
             QTRY_VERIFY(!ProgressHUD::isVisible());
+            // The finger lands on the cart page once its push has brought it in.
+            QTRY_COMPARE(cart->view()->mapTo(cart->view()->window(), QPoint()).x(), 0);
             Finger::drag(cart->view(), QPoint(100, 300), QPoint(200, 0));
         } else {
             QTRY_VERIFY(!p.server().requestsTo(QStringLiteral("shoppingCarts")).isEmpty());
@@ -669,6 +671,7 @@ private Q_SLOTS:
             QTRY_COMPARE(alertMessage(), shown);
         else if (!shown.isEmpty())
             QTRY_VERIFY(p.m.hud->statuses.contains(shown));
+        QTRY_VERIFY(mallRequestsSettled()); // the cart's lines handled
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QCOMPARE(p.page->totalOrders(), orders);
         QCOMPARE(p.page->totalPrice(), 4500.0 * orders);
