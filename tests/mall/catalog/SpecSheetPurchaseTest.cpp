@@ -1,5 +1,7 @@
 #include "SpecSheetFixture.h"
 #include "account/HudRecorder.h"
+#include "mall/MallRequestsSettled.h"
+#include "mall/order/LSCartCount.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/EndpointTable.h"
@@ -285,12 +287,15 @@ private Q_SLOTS:
 
     void transportFailureAndCancel() {
         HudRecorder hud;
+        api().setPayload(LSCartCount::kQueryPath, QVariantMap{{"result", 5}}); // read after each
         api().setReply(kCartIncrementPath, SimResponse::drop());
         auto* page = m_stack->push(new TestDetailPage);
         tap(button(chosenDetailSheet(page, "1"), "addCartButton"));
         QTRY_COMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
         QCOMPARE(ProgressHUD::status(), LSSelectTypeView::kNetworkError);
 
+        QTRY_COMPARE(api().requestsTo(LSCartCount::kQueryPath).size(), 1);
+        QTRY_VERIFY(mallRequestsSettled());
         ProgressHUD::dismiss();
         hud.shown.clear();
         api().clearRequests();

@@ -429,10 +429,14 @@ private Q_SLOTS:
         QFETCH(bool, relogin);
         Timer::setRate(1); // the toast stays its 0.75 s
         m_cart = {productCartLine("p0", 1, 1300, "c1")};
-        serve(removal ? kCartDeletePath : kCartIncrementPath,
-              [this, kind](const SimRequest&) { return answer(kind, QVariantMap()); });
-        CatalogTest::serveCartCount(server());
+        // A removal whose answer was lost may have been made: the server holds no line then.
+        const bool made = kind == CartAnswer::Dropped;
+        serve(removal ? kCartDeletePath : kCartIncrementPath, [this, kind, made](const SimRequest&) {
+            if (made) m_cart.clear();
+            return answer(kind, QVariantMap());
+        });
         LSHeRecommendsViewController* page = openLoaded();
+        const qsizetype loads = server().requestsTo(kCartPath).size();
         HudRecorder hud;
         tap(removal ? cell(page, 0)->oneSubShopCallBtn() : cell(page, 0)->oneAddShopCallBtn());
         QTRY_VERIFY(!server().requestsTo(removal ? kCartDeletePath : kCartIncrementPath).isEmpty());
@@ -440,11 +444,12 @@ private Q_SLOTS:
         if (!error.isEmpty()) QTRY_COMPARE(hud.find(error).kind, ProgressHUD::Kind::Error);
         if (relogin) QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         if (toast.isEmpty() && error.isEmpty()) QTRY_VERIFY(!ProgressHUD::isVisible());
-        QCOMPARE(row(page, 0).value("productMallNum"), QVariant("1"));
+        // The cart is read again (after a lost login at the next change): the row is the server's.
+        CatalogTest::checkCartReadAgain(server(), loads, !relogin, made ? "0" : "1");
+        QTRY_COMPARE(row(page, 0).value("productMallNum"), QVariant(made ? "0" : "1"));
         QCOMPARE(page->cartBar()->shopCallProductsMutArr(),
-                 (QVariantList{productCartLine("p0", 1, 1300, "c1")}));
-        QCOMPARE(page->cartBar()->allPrice(), 1300);
-        CatalogTest::checkCountAfterFailedChange(server(), kind == CartAnswer::Dropped, QStringLiteral("1"));
+                 made ? QVariantList() : QVariantList{productCartLine("p0", 1, 1300, "c1")});
+        QCOMPARE(page->cartBar()->allPrice(), made ? 0 : 1300);
     }
 
     // A step's reply that arrives after a list reload changes its product's row where it stands

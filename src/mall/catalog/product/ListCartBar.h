@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mall/order/CartChangeGate.h"
 #include "mall/order/LSCartButton.h"
 
 #include <QLabel>
@@ -31,9 +32,13 @@ class TableView;
 //
 // The rows' plus and minus change their product by one on the server (minus at a count of 1
 // removes its line), the choose button opens the specification sheet; each confirmed change is
-// applied to the mirror, the row and the total without reloading the cart. A reply finds its row
-// by "productId" as the list stands when it arrives, so a reload in between never moves a change
-// to another product; a product no longer listed only changes the mirror, the total and the count.
+// applied to the mirror, the row and the total without reloading the cart. A reply that names no
+// line keeps the line id known; a removal never goes out without one (the cart is read again
+// instead). A change that was refused, failed or lost its answer (the sheet's add too) has the
+// cart read again before the next change goes: the bar's cart gate (changeGate, the page's). A
+// reply finds its row by "productId" as the list stands when it arrives, so a reload in between
+// never moves a change to another product; a product no longer listed only changes the mirror,
+// the total and the count.
 // The cart is loaded again by ReflushMallData (a login, the product and cart pages' return, and
 // every return to the page that no reload has followed yet: whichever way the resident comes
 // back, the rows and the bar show the cart as the server holds it), which falls back to merging
@@ -167,6 +172,7 @@ public:
     QLabel* noFareLbl() const { return m_noFareLbl; }
     QLabel* noCartMsgLbl() const { return m_noCartMsgLbl; }
     QPushButton* choosedBtnOutlet() const { return m_choosedBtnOutlet; }
+    CartChangeGate* changeGate() const { return m_changeGate; }
 
 private:
     void layoutParts();
@@ -180,6 +186,11 @@ private:
     void chickOneShopCall(QPushButton* button, bool addShopCallFlag);
     void stepDone(const QVariantMap& row, qint64 delta, const QVariant& reply);
     void deleteProduct(const QVariantMap& row);
+    // How a change that was not accepted ends: the cart is read again (after a lost login, at the
+    // next change).
+    void changeUnsettled(const QVariant& reply);
+    // The cart's lines and count again, with the rows and the bar (the cart gate's re-read).
+    void rereadCart(const CartChangeGate::Settled& settled);
     void getSpecificationData(const QVariantMap& row);
     void sheetAdded(const QVariantMap& row, qint64 cartCount, const QVariantMap& result);
 
@@ -201,6 +212,7 @@ private:
     QVariantList m_handedBack;
     // The last specification request: the next one cancels only it.
     QPointer<HttpTask> m_manager;
+    QPointer<CartChangeGate> m_changeGate;
     Constants m_constants;
     QPointer<QWidget> m_bottomView;
     QPointer<LSCartButton> m_cartBtnOutlet;
