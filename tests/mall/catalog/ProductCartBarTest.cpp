@@ -227,7 +227,9 @@ private Q_SLOTS:
         QTest::newRow("no fee") << QVariantMap{{"freight", 0}, {"freightAmount", 3000}} << 2000 << "免配送费";
         QTest::newRow("no free amount")
             << QVariantMap{{"freight", 500}, {"freightAmount", 0}} << 2000 << "免配送费";
-        QTest::newRow("no rule") << QVariantMap() << 2000 << "免配送费";
+        QTest::newRow("rule without keys") << QVariantMap{{"villageId", "101"}} << 2000 << "免配送费";
+        // The rule's call failed: the fee is not known, and never shown as none.
+        QTest::newRow("no rule") << QVariantMap() << 2000 << "配送费未知";
         QTest::newRow("empty cart") << rule << 0 << "购物车是空的";
     }
     void freightText() {

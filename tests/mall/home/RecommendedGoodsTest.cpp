@@ -319,8 +319,9 @@ private Q_SLOTS:
         QTest::newRow("no free amount")
             << QVariantMap{{"freight", "500"}, {"freightAmount", "0"}} << 5000 << "￥50.00"
             << "免配送费";
+        // The rule's reply was lost: a fee not known is never shown as none.
         QTest::newRow("no rule") << QVariantMap() << 5000 << "￥50.00"
-                                 << "免配送费";
+                                 << "配送费未知";
     }
     void feeLine() {
         QFETCH(QVariantMap, rule);

@@ -5,6 +5,7 @@
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/GoodsModel.h"
 #include "mall/order/LSCartCount.h"
+#include "mall/order/Mall_ShopCarLastCell.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/MallRequest.h"
@@ -219,7 +220,10 @@ void ListCartBar::calculateFreight(qint64 total) {
     m_allPriceLbl->setText(QStringLiteral("￥") + cartYuan(total));
     const qint64 freight = Values::integer(m_freightDic, "freight");
     const qint64 freeFrom = Values::integer(m_freightDic, "freightAmount");
-    if (!m_freightDic.isEmpty() && freight != 0 && freeFrom != 0 && freeFrom > total)
+    // A fee not known (its rule not loaded, or its call failed) is never shown as none.
+    if (!m_freightKnown)
+        m_noFareLbl->setText(Mall_ShopCarLastCell::kFeeUnknown);
+    else if (!m_freightDic.isEmpty() && freight != 0 && freeFrom != 0 && freeFrom > total)
         m_noFareLbl->setText(QStringLiteral("满%1元免%2元配送费").arg(cartYuan(freeFrom), cartYuan(freight)));
     else
         m_noFareLbl->setText(kNoFreight);
@@ -241,9 +245,12 @@ void ListCartBar::getFreightWithVillageId(const QString& villageId) {
                           self->m_freightAsking = false;
                           if (failure.isFailure()) return;
                           const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-                          if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success &&
-                              MallPageSupport::isMap(data))
-                              self->m_freightDic = data.toMap();
+                          if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success ||
+                              !MallPageSupport::isMap(data))
+                              return;
+                          self->m_freightDic = data.toMap();
+                          self->m_freightKnown = true;
+                          if (self->m_cartLoaded) self->calculateFreight(self->m_allPrice);
                       });
 }
 
@@ -313,7 +320,7 @@ void ListCartBar::start(std::function<void()> listLoader) {
 }
 
 void ListCartBar::retry(std::function<void()> listLoader) {
-    if (m_freightDic.isEmpty() && !m_freightAsking)
+    if (!m_freightKnown && !m_freightAsking)
         getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
     if (!m_cartLoaded && UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
         getMallShopCarData(std::move(listLoader));

@@ -27,8 +27,8 @@ class TableView;
 // id, "0" when none), the cart total in fen (allPrice: what a checkout of the cart would charge
 // for the goods, over its chosen lines, also of products not listed; a line the cart gave unchosen
 // counts for its row but not for the total), the delivery fee rule (freightDic)
-// and the bar at the bottom: the cart icon, the total, the fee line and the done-choosing button,
-// or "购物车是空的".
+// and the bar at the bottom: the cart icon, the total, the fee line ("配送费未知" until the rule
+// has come: a fee not known is never shown as none) and the done-choosing button, or "购物车是空的".
 //
 // The rows' plus and minus change their product by one on the server (minus at a count of 1
 // removes its line), the choose button opens the specification sheet; each confirmed change is
@@ -202,6 +202,7 @@ private:
     QSet<QString> m_unchosen;
     qint64 m_allPrice = 0;
     QVariantMap m_freightDic;
+    bool m_freightKnown = false; // the fee rule came (m_freightDic may still be empty: no fee)
     bool m_freightAsking = false;
     bool m_cartLoaded = false;
     bool m_appeared = false;
