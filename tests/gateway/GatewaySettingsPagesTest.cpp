@@ -238,8 +238,8 @@ private Q_SLOTS:
                        {QStringLiteral("Home"), QStringLiteral("12345678"), QStringLiteral("12345678")});
         QVERIFY(m_f->gateway.waitForCommands(before + 1));
         clickButton(page, "sureBtnOutlet");
-        QVERIFY(TestSupport::runQueued());
-        QCOMPARE(m_f->gateway.connectionsAccepted(), connections + 1);
+        QVERIFY(TestSupport::runQueued()); // a connection asked for is on its way
+        QCOMPARE(m_f->gateway.connectionsBeforeMarker(), connections + 1);
         QCOMPARE(m_f->gateway.commands().size(), before + 1);
     }
 

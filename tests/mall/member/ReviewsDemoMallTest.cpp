@@ -1,4 +1,5 @@
 #include "account/HudRecorder.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/member/LSEvaluateController.h"
 #include "mall/member/LSEvaluateDetailCell.h"
 #include "mall/member/LSEvaluateDetailControllor.h"
@@ -203,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(cell->textfeild()->isVisible());
         QCOMPARE(cell->evaluateBtn()->text(), QStringLiteral("确定发布"));
         SimHttpServer* mall = demo.sandbox.server(EndpointTable::Server::MallApi);
-        QVERIFY(TestSupport::runQueued());
+        QVERIFY(mallRequestsSettled());
         QCOMPARE(
             mall->requests(static_cast<EnvelopeServerSim*>(mall)->fullPath(LSEvaluateDetailControllor::kPath))
                 .size(),
