@@ -682,15 +682,18 @@ public:
             if (!control) continue;
             const Outcome twice = click(*control, 2, entry);
             if (!single) continue;
-            if (!single->changesWhatIsKept()) {
-                compare(entry, *single, twice, true);
-                continue;
+            QStringList differences = differencesBetween(*single, twice, true);
+            if (!differences.isEmpty() && single->changesWhatIsKept()) {
+                // The click left the servers or the app otherwise than it found them (an order
+                // made, a house chosen, a line deleted), and the double click met that: it is
+                // compared again with a click that meets what the double click left.
+                const std::optional<Control> again = freshScene(entry);
+                if (!again) continue;
+                differences = differencesBetween(click(*again, 1, entry), twice, false);
             }
-            // The click left the servers or the app otherwise than it found them (an order made, a
-            // house chosen, a line deleted), and the double click met that: it is compared with a
-            // click that meets what the double click left.
-            const std::optional<Control> again = freshScene(entry);
-            if (again) compare(entry, click(*again, 1, entry), twice, false);
+            if (!differences.isEmpty())
+                m_findings << entry.key() + QStringLiteral(": a double click did otherwise than a click: ") +
+                                  differences.join(QStringLiteral("; "));
         }
         return m_findings;
     }
@@ -940,14 +943,15 @@ private:
         return outcome;
     }
 
-    // A double click does what a click does: it sends nothing more on any channel (requests,
-    // gateway commands, door frames, discoveries, calls) and brings up the same pages, sheets and
-    // alerts. Sending less is no fault: the scene the double click meets keeps what the click
+    // What the double click did otherwise than the click, none when they did the same. A double
+    // click does what a click does: it sends nothing more on any channel (requests, gateway
+    // commands, door frames, discoveries, calls) and brings up the same pages, sheets and alerts.
+    // Sending less is no fault: the scene the double click meets keeps what the click
     // before it left in the app's caches (a door list fetched), which it need not fetch again.
     // When the world changed between the two (`sameWorld` false), what lies at the control's
     // place may have changed with it (the next cart line where one was deleted): then the double
     // click sends no more messages than the click, and repeats none more often.
-    void compare(const Entry& entry, const Outcome& single, const Outcome& twice, bool sameWorld) {
+    static QStringList differencesBetween(const Outcome& single, const Outcome& twice, bool sameWorld) {
         QStringList differences;
         const auto differ = [&differences](const QString& what, const QStringList& only) {
             if (!only.isEmpty()) differences << what + only.join(QStringLiteral(", "));
@@ -960,9 +964,7 @@ private:
         differ(QStringLiteral("read only by the double click: "), more(twice.reads, single.reads));
         differ(QStringLiteral("shown only after the double click: "), minus(twice.shown, single.shown));
         differ(QStringLiteral("shown only after the click: "), minus(single.shown, twice.shown));
-        if (!differences.isEmpty())
-            m_findings << entry.key() + QStringLiteral(": a double click did otherwise than a click: ") +
-                              differences.join(QStringLiteral("; "));
+        return differences;
     }
 
     SceneName m_scene;
