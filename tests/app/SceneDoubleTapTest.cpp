@@ -285,7 +285,7 @@ public:
 
     // The acts since mark(), one entry each, in order: every message to the gateway, the door
     // module and their discovery, every call and URL opened, every request that changes what a
-    // server keeps ("POST /api/orders/submit", "gateway GRC", "broker HDD", "door frame 197",
+    // server keeps ("POST /api/orders/submit", "gateway GRC", "gateway HDD", "door frame 197",
     // "discovery", "call 0571-86001001").
     QStringList actsSinceMark() const {
         QStringList sent;
@@ -295,7 +295,9 @@ public:
         for (const QByteArray& command : m_sandbox.gatewayCommands()->commands().mid(m_commands))
             sent << QStringLiteral("gateway ") + gatewayType(command);
         for (const MqttBrokerSim::Published& message : m_sandbox.mqttBroker()->published().mid(m_published))
-            sent << QStringLiteral("broker ") + gatewayType(message.payload);
+            // One message to the gateway, whichever link carries it: the link (home Wi-Fi or the
+            // server) is what the app chose at that moment, not what the tap did.
+            sent << QStringLiteral("gateway ") + gatewayType(message.payload);
         for (const DoorModuleSim::Frame& frame : m_sandbox.doorModule()->frames().mid(m_frames))
             sent << QStringLiteral("door frame %1").arg(frame.command);
         for (qsizetype i = m_discoveries; i < m_sandbox.gatewayUdp()->discoveries().size(); ++i)
@@ -311,9 +313,9 @@ public:
     // Whether an act changed the world: a request that changes what a server keeps, a gateway
     // message that does not only read (over TCP or through the broker), a door's opening.
     static bool changesTheWorld(const QString& act) {
-        static const QRegularExpression message(QStringLiteral("^(gateway|broker) (.*)$"));
+        static const QRegularExpression message(QStringLiteral("^gateway (.*)$"));
         if (const QRegularExpressionMatch gateway = message.match(act); gateway.hasMatch())
-            return !kReadingGatewayTypes.contains(gateway.captured(2));
+            return !kReadingGatewayTypes.contains(gateway.captured(1));
         if (act.startsWith(QLatin1String("door frame ")))
             return act == QStringLiteral("door frame %1").arg(kDoorOpenCommand);
         return kChangingMethods.contains(act.section(u' ', 0, 0));
