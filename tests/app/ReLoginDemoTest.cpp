@@ -11,6 +11,7 @@
 #include "sim/Sandbox.h"
 #include "sim/estate/DemoEstateServer.h"
 #include "store/NotificationNames.h"
+#include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
 #include "ui/UIAlertTool.h"
 
@@ -59,6 +60,13 @@ AppDelegate* launchWithDemo(Sandbox& sandbox) {
     }
     logInThroughThePage(delegate, QStringLiteral("demo"));
     if (QTest::currentTestFailed()) return nullptr;
+    // At home the gateway's demo alarm follows its first discovery answer, and its status message
+    // covers the window for a while: the taps come once it has been and gone.
+    if (!QTest::qWaitFor([] { return PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size() == 1; },
+                         15000)) {
+        QTest::qFail("the gateway's demo alarm did not come", __FILE__, __LINE__);
+        return nullptr;
+    }
     if (!QTest::qWaitFor([] { return !ProgressHUD::isVisible(); })) {
         QTest::qFail("the busy indicator stayed after the login", __FILE__, __LINE__);
         return nullptr;
