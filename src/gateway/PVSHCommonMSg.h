@@ -142,7 +142,8 @@ public:
     // the end of its own command's wait from another's (endsWait).
 
     // Opens the wait of a request whose text went out (or was kept pending on the MQTT link);
-    // ends any wait before it, and its cancel. Main thread.
+    // ends any wait before it, and its cancel. The control whose tap sent the request takes no
+    // tap until the wait ends (or is cancelled). Main thread.
     quint64 openWait(const QString& text);
     // The request's answer was taken: its wait ends (nothing when a later one replaced it).
     void answerWait(quint64 wait);

@@ -32,10 +32,8 @@ void PVSHCommonMSg::sendDataWith(const QString& text, long tag, int serverTimeou
     int interval = 0;
     // The connection of the command before goes with its wait, whatever link this one takes.
     closeConnection();
-    // The wait of this command; it ends any before it, and the cancel of one. The control whose
-    // tap sent it takes no tap until it ends.
+    // The wait of this command; it ends any before it, and the cancel of one.
     m_commandWait = openWait(text);
-    ActivationGuard::holdCurrent(m_waitHold);
     // The indicator put up for this command, when it still shows, goes with its wait.
     m_waitIndicator = std::exchange(m_nextIndicator, 0);
     if (m_waitIndicator != ProgressHUD::showing()) m_waitIndicator = 0;
@@ -88,6 +86,8 @@ quint64 PVSHCommonMSg::openWait(const QString& text) {
     m_waitText = text;
     m_requestTimeOut.store(false);
     m_waitHold = new QObject(this);
+    // The control whose tap sent the request takes no tap until its wait ends.
+    ActivationGuard::holdCurrent(m_waitHold);
     return ++m_wait;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
+class AlertController;
 class ViewController;
 
 // The one place where pages put up a two-button alert with callbacks, and the shared alert for a
@@ -24,6 +26,8 @@ public:
     // "异常提示" / "您的账号已在其他地方登录" with "取消" and "重新登录". Without callbacks:
     // "取消" leaves the page when `back` is set; "重新登录" presents the login page and, once it is
     // on screen, logs out ("isLogin" NO, "LoginOut") and leaves the page when `back` is set.
+    // One at a time: while one is up, another call adds nothing; a login or a logout ("LoginOk",
+    // "LoginOut") takes it away unanswered.
     static void showLoginOutAlertView(ViewController* page, Block confirmBlock, Block cancleBlock, bool back);
 
     // The callbacks of the newest alert, as the phone kept them.
@@ -31,6 +35,12 @@ public:
     Block cancleParam() const { return m_cancleParam; }
 
 private:
+    // showAlertView's alert, or nullptr when it did not come on screen.
+    AlertController* presentAlert(ViewController* page, const QString& title, const QString& message,
+                                  const QString& cancleButtonTitle, const QString& otherButtonTitle,
+                                  Block confirmBlock, Block cancleBlock);
+
     Block m_confirmParam;
     Block m_cancleParam;
+    QPointer<AlertController> m_loginOutAlert;
 };

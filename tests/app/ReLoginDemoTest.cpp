@@ -1,18 +1,79 @@
+#include "AppActivity.h"
 #include "LaunchFixture.h"
+#include "account/AccountFixture.h"
+#include "door/DoorFixture.h"
+#include "door/DoorListViewController.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "property/PropertyScenes.h"
 #include "sim/Sandbox.h"
+#include "sim/estate/DemoEstateServer.h"
+#include "store/NotificationNames.h"
+#include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
 #include "ui/UIAlertTool.h"
 
+#include <QCryptographicHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace LaunchTest;
+
+namespace {
+// The account logs in on another phone: the app's session ends, and the base server answers the
+// app's next requests with code 400.
+bool logInOnAnotherPhone(Sandbox& sandbox, const QString& account) {
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("account"), account);
+    form.addQueryItem(
+        QStringLiteral("password"),
+        QString::fromLatin1(QCryptographicHash::hash("123456", QCryptographicHash::Md5).toHex()));
+    form.addQueryItem(QStringLiteral("imei"), QStringLiteral("another-phone"));
+    QNetworkRequest request(
+        sandbox.server(EndpointTable::Server::Base)->url(QStringLiteral("/ci/user/login")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply(manager.post(request, form.toString(QUrl::FullyEncoded).toUtf8()));
+    return QTest::qWaitFor([&reply] { return reply->isFinished(); }, 10000) &&
+           reply->error() == QNetworkReply::NoError;
+}
+
+// The sandbox started and the app launched with 栖木花园 chosen, demo logged in through the login
+// page; nullptr (the test failed) when that does not come about.
+AppDelegate* launchWithDemo(Sandbox& sandbox) {
+    if (!sandbox.start()) {
+        QTest::qFail("the sandbox did not start", __FILE__, __LINE__);
+        return nullptr;
+    }
+    UserInfoHelper::share()->saveSelectVillageDic({{"vid", "101"}, {"des", "栖木花园"}});
+    AppDelegate* delegate = launch();
+    if (!QTest::qWaitFor([delegate] { return !delegate->launchImaView(); })) {
+        QTest::qFail("the launch image did not go", __FILE__, __LINE__);
+        return nullptr;
+    }
+    logInThroughThePage(delegate, QStringLiteral("demo"));
+    if (QTest::currentTestFailed()) return nullptr;
+    // At home the gateway's demo alarm follows its first discovery answer, and its status message
+    // covers the window for a while: the taps come once it has been and gone.
+    if (!QTest::qWaitFor([] { return PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size() == 1; },
+                         15000)) {
+        QTest::qFail("the gateway's demo alarm did not come", __FILE__, __LINE__);
+        return nullptr;
+    }
+    if (!QTest::qWaitFor([] { return !ProgressHUD::isVisible(); })) {
+        QTest::qFail("the busy indicator stayed after the login", __FILE__, __LINE__);
+        return nullptr;
+    }
+    return delegate;
+}
+} // namespace
 
 // The re-login alert ("您的账号已在其他地方登录") over a form demo has half filled in, and the login
 // that follows it, against the demo estate: the same account comes back to its form; another
@@ -35,12 +96,8 @@ private Q_SLOTS:
         QFETCH(QString, account);
         QFETCH(bool, formKept);
         Sandbox sandbox;
-        QVERIFY(sandbox.start());
-        UserInfoHelper::share()->saveSelectVillageDic({{"vid", "101"}, {"des", "栖木花园"}});
-        AppDelegate* delegate = launch();
-        QTRY_VERIFY(!delegate->launchImaView());
-        logInThroughThePage(delegate, QStringLiteral("demo"));
-        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
+        AppDelegate* delegate = launchWithDemo(sandbox);
+        if (!delegate) return;
 
         // demo's feedback form, half filled in.
         NavigationController* tab = delegate->selectedNavigationController();
@@ -78,6 +135,35 @@ private Q_SLOTS:
                                                           QByteArray("ChangeRootNavigationController")),
                          nav->metaObject()->className());
             }
+    }
+
+    // Two answers of "logged in elsewhere" at once (the door pop-up's load, and a tap on a door
+    // before it is answered) put up one alert; its "重新登录" logs out once, and after the new login
+    // no alert is left to log the resident out again.
+    void oneAlertForTwoAnswers() {
+        Sandbox sandbox;
+        AppDelegate* delegate = launchWithDemo(sandbox);
+        if (!delegate) return;
+        QVERIFY(logInOnAnotherPhone(sandbox, QStringLiteral("demo")));
+        AccountTest::NotificationCounter logouts(NotificationNames::LoginOut);
+
+        AppActivity::Activity activity; // the requests the taps start, and their answers
+        ShellTest::tapInWindow(delegate->tabbarVC()->tabbarView()->buttonCard());
+        DoorListViewController* popup = delegate->doorListVC();
+        QVERIFY(!DoorTest::keysOf(popup).isEmpty());
+        QTest::mouseClick(DoorTest::keysOf(popup).first(), Qt::LeftButton);
+        QCOMPARE(AppActivity::settle(activity, delegate->window(), true), QString());
+        QCOMPARE(sandbox.demoEstate()->requestsTo(QStringLiteral("user/opendoor/sub")).size(), 1);
+        QCOMPARE(AlertController::visibleAlerts().size(), 1);
+
+        QVERIFY(AlertController::visibleAlerts().first()->pressButton(QStringLiteral("重新登录")));
+        QTRY_VERIFY(!UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin));
+        logInThroughThePage(delegate, QStringLiteral("demo"));
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(AlertController::visibleAlerts().size(), 0);
+        QCOMPARE(logouts.count, 1);
+        QVERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin));
     }
 };
 

@@ -4,10 +4,17 @@
 #include "account/FEPopupMenuController.h"
 #include "app/SceneOpener.h"
 #include "gateway/PVSHCommonMSg.h"
+#include "net/ServerAddress.h"
+#include "platform/app/Dialer.h"
+#include "platform/app/UIApplication.h"
+#include "platform/foundation/ActObserver.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpTask.h"
 #include "platform/net/TcpClient.h"
 #include "platform/services/PaymentService.h"
+#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/GestureRecognizer.h"
 #include "platform/ui/controls/MenuView.h"
@@ -29,6 +36,7 @@
 #include "sim/broker/MqttBrokerSim.h"
 #include "sim/door/DoorModuleSim.h"
 #include "sim/gateway/GatewayCommandSim.h"
+#include "sim/gateway/GatewayUdpSim.h"
 #include "sim/payment/PaymentServiceSim.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
@@ -86,6 +94,10 @@ const QList<QRegularExpression> kChangingPaths{
 };
 const QStringList kChangingMethods{"POST", "PUT", "PATCH", "DELETE"};
 
+// The base server's stored pictures (heads, photos), which the app keeps once loaded: whether a
+// page fetches them depends on what was shown before.
+const QString kStoredPicturePath = QStringLiteral("/ci/user/img/dl");
+
 // Gateway messages that only read ("MT"): the connect with its lists, the account, the settings
 // login, a scene's members, a room's devices. Every other message type changes the house.
 const QStringList kReadingGatewayTypes{"CNT", "GAC", "GRC", "GSD", "LCD"};
@@ -139,6 +151,8 @@ struct OpenedThrough {
     const char* scene;
     const char* opener;
     QList<const char*> taps;
+    // The page's class, for a page that no storyboard makes (it takes what its opener gives it).
+    const char* page = nullptr;
 };
 const QList<OpenedThrough> kOpenedThrough{
     // Property: the records of the lists, the help texts.
@@ -179,6 +193,20 @@ const QList<OpenedThrough> kOpenedThrough{
      "CommunityService/O2O_addressListViewController",
      {"#addbtn \"添加\"", "QPushButton#nameBtn"}},
     {"MainStoryboard/PVNewPaymentVC", "MainStoryboard/PVNewPaymentDetailVC", {"#paymentBtn \"我要付款\""}},
+    // The gateway's settings login, with the address of the gateway that the settings table's scan
+    // found.
+    {"NewSmartHomeStoryboard/PVAPSetingVC", "MainStoryboard/SettingTVC", {" row 3.0"}},
+    // The estate office's phones, which no storyboard makes: a tap dials.
+    {"Main/LA_ContactTubeViewController",
+     "Main/LSLivingViewController",
+     {"#kuaiDiShortcut"},
+     "LA_ContactTubeViewController"},
+    // The review writer of an order waiting for its review, which no storyboard makes: its rows
+    // open in place.
+    {"MainStoryboard/LSEvaluateDetailControllor",
+     "MainStoryboard/Mall_MyEvaluateViewController",
+     {"#evaluateBtn \"发表评价\""},
+     "LSEvaluateDetailControllor"},
     // Smart home: a room, the panels of its devices, the security devices, a new scene.
     {"NewSmartHomeStoryboard/PVNewSHRoomDeviceListTVC",
      "NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
@@ -209,6 +237,8 @@ const QList<OpenedThrough> kOpenedThrough{
 // At most this many controls of one scene are tapped, top to bottom; a scene with more is a
 // finding (none has so many).
 constexpr int kMaxControls = 60;
+// How many screens down an opener's lists are looked through for a control to tap.
+constexpr int kScreensScrolled = 5;
 
 QString sceneName(const SceneName& scene) {
     return SceneOpener::name(scene.storyboard, scene.identifier);
@@ -228,6 +258,10 @@ const ControlName* controlIn(const QList<ControlName>& table, const QString& sce
 
 // ---- What the demo servers, the gateway and the door module were sent ----
 
+// What the world was sent, on every channel: the requests that change what a server keeps, the
+// gateway's commands over TCP and through the broker, the discovery datagrams, the door module's
+// frames, the calls placed and the URLs opened. (The requests that only read are the tap's when
+// it starts them: TapRequests.)
 class WorldRecord final {
 public:
     explicit WorldRecord(Sandbox& sandbox)
@@ -244,37 +278,63 @@ public:
         m_commands = m_sandbox.gatewayCommands()->commands().size();
         m_published = m_sandbox.mqttBroker()->published().size();
         m_frames = m_sandbox.doorModule()->frames().size();
+        m_discoveries = m_sandbox.gatewayUdp()->discoveries().size();
+        m_calls = Dialer::shared()->dialedNumbers().size();
+        m_urls = UIApplication::shared()->openedURLs().size();
     }
 
-    // Every message that changed the world since mark(), one entry each ("POST /api/orders/submit",
-    // "gateway HDD", "door open").
-    QStringList changesSinceMark() const {
-        QStringList changes;
+    // The acts since mark(), one entry each, in order: every message to the gateway, the door
+    // module and their discovery, every call and URL opened, every request that changes what a
+    // server keeps ("POST /api/orders/submit", "gateway GRC", "gateway HDD", "door frame 197",
+    // "discovery", "call 0571-86001001").
+    QStringList actsSinceMark() const {
+        QStringList sent;
         for (int i = 0; i < m_servers.size(); ++i)
             for (const SimRequest& request : m_servers.at(i)->requests().mid(m_requests.value(i)))
-                if (isChanging(request)) changes << request.method + u' ' + request.path;
+                if (isChanging(request)) sent << request.method + u' ' + request.path;
         for (const QByteArray& command : m_sandbox.gatewayCommands()->commands().mid(m_commands))
-            changes << gatewayChange(command);
+            sent << QStringLiteral("gateway ") + gatewayType(command);
         for (const MqttBrokerSim::Published& message : m_sandbox.mqttBroker()->published().mid(m_published))
-            changes << gatewayChange(message.payload);
+            // One message to the gateway, whichever link carries it: the link (home Wi-Fi or the
+            // server) is what the app chose at that moment, not what the tap did.
+            sent << QStringLiteral("gateway ") + gatewayType(message.payload);
         for (const DoorModuleSim::Frame& frame : m_sandbox.doorModule()->frames().mid(m_frames))
-            if (frame.command == kDoorOpenCommand) changes << QStringLiteral("door open");
-        changes.removeAll(QString());
-        return changes;
+            sent << QStringLiteral("door frame %1").arg(frame.command);
+        for (qsizetype i = m_discoveries; i < m_sandbox.gatewayUdp()->discoveries().size(); ++i)
+            sent << QStringLiteral("discovery");
+        for (const QString& number : Dialer::shared()->dialedNumbers().mid(m_calls))
+            sent << QStringLiteral("call ") + number;
+        for (const UIApplication::OpenedURL& opened : UIApplication::shared()->openedURLs().mid(m_urls))
+            if (!opened.url.scheme().startsWith(QLatin1String("tel")))
+                sent << QStringLiteral("open ") + opened.url.toString();
+        return sent;
+    }
+
+    // Whether an act changed the world: a request that changes what a server keeps, a gateway
+    // message that does not only read (over TCP or through the broker), a door's opening.
+    static bool changesTheWorld(const QString& act) {
+        static const QRegularExpression message(QStringLiteral("^gateway (.*)$"));
+        if (const QRegularExpressionMatch gateway = message.match(act); gateway.hasMatch())
+            return !kReadingGatewayTypes.contains(gateway.captured(1));
+        if (act.startsWith(QLatin1String("door frame ")))
+            return act == QStringLiteral("door frame %1").arg(kDoorOpenCommand);
+        return kChangingMethods.contains(act.section(u' ', 0, 0));
+    }
+
+    // Whether a request changes what the server keeps.
+    static bool isChanging(const QString& method, const QString& path) {
+        if (!kChangingMethods.contains(method)) return false;
+        return std::any_of(
+            kChangingPaths.begin(), kChangingPaths.end(),
+            [&path](const QRegularExpression& changing) { return changing.match(path).hasMatch(); });
     }
 
 private:
-    static bool isChanging(const SimRequest& request) {
-        if (!kChangingMethods.contains(request.method)) return false;
-        return std::any_of(
-            kChangingPaths.begin(), kChangingPaths.end(),
-            [&request](const QRegularExpression& path) { return path.match(request.path).hasMatch(); });
-    }
-    static QString gatewayChange(const QByteArray& message) {
+    static bool isChanging(const SimRequest& request) { return isChanging(request.method, request.path); }
+    static QString gatewayType(const QByteArray& message) {
         static const QRegularExpression type(QStringLiteral("\"MT\"\\s*:\\s*\"([A-Za-z]+)\""));
         const QString mt = type.match(QString::fromUtf8(message)).captured(1);
-        if (kReadingGatewayTypes.contains(mt)) return {};
-        return QStringLiteral("gateway ") + (mt.isEmpty() ? QStringLiteral("(no type)") : mt);
+        return mt.isEmpty() ? QStringLiteral("(no type)") : mt;
     }
 
     Sandbox& m_sandbox;
@@ -283,6 +343,51 @@ private:
     qsizetype m_commands = 0;
     qsizetype m_published = 0;
     qsizetype m_frames = 0;
+    qsizetype m_discoveries = 0;
+    qsizetype m_calls = 0;
+    qsizetype m_urls = 0;
+};
+
+// The requests a tap itself starts, while its touches are delivered ("GET /ci/user/village/devs"),
+// as the app sends them. What a page reads later (by a timer, a background job, an answer) is the
+// page's, and how often depends on caches and timing: those are not the tap's.
+class TapRequests final {
+public:
+    TapRequests() {
+        s_record = this;
+        ActObserver::set(&TapRequests::acted);
+    }
+    ~TapRequests() {
+        ActObserver::set(&ActivationGuard::holdCurrent);
+        s_record = nullptr;
+    }
+    TapRequests(const TapRequests&) = delete;
+    TapRequests& operator=(const TapRequests&) = delete;
+
+    void clear() { m_reads.clear(); }
+    // The requests that only read since clear(), sorted.
+    QStringList reads() const {
+        QStringList sorted = m_reads;
+        sorted.sort();
+        return sorted;
+    }
+
+private:
+    // Beside the guard, which the application object tells of every act.
+    static void acted(QObject* waitingUntil) {
+        if (auto* task = qobject_cast<HttpTask*>(waitingUntil);
+            task && s_record && ActivationGuard::isDeliveringTouch()) {
+            const QString path = task->url().path();
+            const bool picture =
+                path == kStoredPicturePath || task->url().toString().startsWith(ServerAddress::imageServer());
+            if (!picture && !WorldRecord::isChanging(task->method(), path))
+                s_record->m_reads << task->method() + u' ' + path;
+        }
+        ActivationGuard::holdCurrent(waitingUntil);
+    }
+
+    static inline TapRequests* s_record = nullptr;
+    QStringList m_reads;
 };
 
 // ---- What is on screen: pages, sheets and alerts ----
@@ -291,13 +396,24 @@ struct Screenful {
     QList<QPointer<QObject>> pages; // pushed or presented pages, pop-ups, bottom sheets, picture viewers
     QList<QPointer<QObject>> alerts;
 
-    // The classes of the entries of `now` that were not there `before`.
+    // The entries of `now` that were not there `before`: their classes, an alert by its title too.
     static QStringList added(const QList<QPointer<QObject>>& before, const QList<QPointer<QObject>>& now) {
-        QStringList classes;
+        QStringList entries;
         for (const QPointer<QObject>& entry : now)
-            if (entry && !before.contains(entry))
-                classes << QString::fromLatin1(entry->metaObject()->className());
-        return classes;
+            if (entry && !before.contains(entry)) entries << describe(entry);
+        return entries;
+    }
+    // Whether something of `before` has gone by `now`.
+    static bool anyGone(const QList<QPointer<QObject>>& before, const QList<QPointer<QObject>>& now) {
+        return std::any_of(before.begin(), before.end(),
+                           [&now](const QPointer<QObject>& entry) { return !entry || !now.contains(entry); });
+    }
+
+private:
+    static QString describe(const QObject* entry) {
+        const QString name = QString::fromLatin1(entry->metaObject()->className());
+        const auto* alert = qobject_cast<const AlertController*>(entry);
+        return alert ? name + QStringLiteral(" \"%1\"").arg(alert->title()) : name;
     }
 };
 
@@ -378,6 +494,7 @@ struct Control {
     QString key;   // the label and where it lies: the same for the control of a scene opened anew
     QString label; // what it is ("QPushButton#addBtn \"＋\"", "TableView#mTableView row 0.1")
     QPoint at;     // window coordinates
+    bool checked = false;
 };
 
 QString describe(const QWidget* widget) {
@@ -420,7 +537,8 @@ QList<Control> controlsOn(Window* window, const QWidget* leftOut) {
         const QRect rect = shownRect(widget);
         if (rect.isEmpty() || !reaches(window, rect.center(), widget)) return;
         const QString at = QStringLiteral(" at %1,%2").arg(rect.center().x()).arg(rect.center().y());
-        Control control{what + at, what, rect.center()};
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        Control control{what + at, what, rect.center(), button && button->isChecked()};
         if (keys.contains(control.key)) return;
         keys.insert(control.key);
         controls << control;
@@ -454,6 +572,66 @@ QList<Control> controlsOn(Window* window, const QWidget* leftOut) {
 
 // ---- The check ----
 
+// The entries of `list` that are not matched by one of `other`, each entry once for each time it
+// is there more often.
+QStringList minus(QStringList list, const QStringList& other) {
+    for (const QString& entry : other)
+        list.removeOne(entry);
+    return list;
+}
+
+// How often each entry of `list` stands in it, most often first.
+QList<qsizetype> repeats(const QStringList& list) {
+    QList<qsizetype> counts;
+    QStringList seen;
+    for (const QString& entry : list)
+        if (!seen.contains(entry)) {
+            seen << entry;
+            counts << list.count(entry);
+        }
+    std::sort(counts.rbegin(), counts.rend());
+    return counts;
+}
+
+// Whether `counts` has more entries than `limits`, or one entry more often than its place there.
+bool exceeds(const QList<qsizetype>& counts, const QList<qsizetype>& limits) {
+    if (counts.size() > limits.size()) return true;
+    for (qsizetype i = 0; i < counts.size(); ++i)
+        if (counts.at(i) > limits.at(i)) return true;
+    return false;
+}
+
+// What one click or double click on a control did.
+struct Outcome {
+    QStringList sent;    // every act on every channel (WorldRecord), sorted
+    QStringList reads;   // the requests that only read that the tap itself started, sorted
+    QStringList shown;   // the pages, sheets and alerts it brought up, sorted
+    QStringList changes; // what of `sent` changed the world
+    // Controls that came where none of their kind was (a row that opens in place shows them).
+    QList<Control> revealed;
+    // It only changed the page on top in place: nothing sent, shown or gone.
+    bool inPlace = false;
+    // Nothing sent, shown or gone, the same page on top and its controls as they were: the scene
+    // is as fresh as before.
+    bool untouched = false;
+    // The app's stored settings changed (UserDefaults: a house chosen, a door list's state).
+    bool keptChanged = false;
+
+    bool changesWhatIsKept() const { return !changes.isEmpty() || keptChanged; }
+};
+
+// A control to check: clicked, then double-clicked, each time in the scene opened anew and, for a
+// control that a click of the scene shows in place, after that click (`through`).
+struct Entry {
+    std::optional<Control> through;
+    Control control;
+
+    QString key() const { return (through ? through->key + QStringLiteral(" > ") : QString()) + control.key; }
+    QString label() const {
+        return (through ? through->label + QStringLiteral(" > ") : QString()) + control.label;
+    }
+};
+
 class SceneCheck final {
 public:
     SceneCheck(const SceneName& scene, Sandbox& sandbox, AppDelegate* delegate)
@@ -462,36 +640,62 @@ public:
         , m_delegate(delegate)
         , m_world(sandbox) {}
 
-    // Opens the scene and double-taps each of its controls in turn, the scene opened afresh
-    // before each. The findings, one line each.
+    // Opens the scene and checks each of its controls in turn: a click and a double click, each in
+    // the scene as it opens (opened anew unless the click before left it untouched), must do the
+    // same. The findings, one line each.
     QStringList run() {
-        QSet<QString> tapped;
         if (!open()) return m_findings << QStringLiteral("the scene did not open");
+        m_freshThrough = QString();
         m_tabIndex = m_delegate->tabbarVC() ? m_delegate->tabbarVC()->selectedIndex() : -1;
-        for (int count = 0;; ++count) {
-            std::optional<Control> next;
-            for (const Control& control : controlsOn(window(), tabBarUnlessScene()))
-                if (!tapped.contains(control.key)) {
-                    next = control;
-                    break;
-                }
-            if (!next) break;
+        QList<Entry> queue;
+        QSet<QString> queued;
+        const auto enqueue = [&](const Entry& entry) {
+            if (queued.contains(entry.key())) return;
+            queued.insert(entry.key());
+            queue << entry;
+        };
+        for (const Control& control : controls())
+            enqueue({std::nullopt, control});
+        for (int count = 0; !queue.isEmpty() && !m_stopped; ++count) {
+            const Entry entry = queue.takeFirst();
             if (count == kMaxControls) {
-                m_findings << QStringLiteral("more than %1 controls: those from %2 on went untapped")
+                m_findings << QStringLiteral("more than %1 controls: those from %2 on went unchecked")
                                   .arg(kMaxControls)
-                                  .arg(next->key);
+                                  .arg(entry.key());
                 break;
             }
-            tapped.insert(next->key);
-            if (const ControlName* left = controlIn(kLeftOutControls, m_name, next->label)) {
-                m_skipped << next->label + QStringLiteral(": ") + QString::fromUtf8(left->reason);
+            if (const ControlName* left = controlIn(kLeftOutControls, m_name, entry.control.label)) {
+                m_skipped << entry.label() + QStringLiteral(": ") + QString::fromUtf8(left->reason);
                 continue;
             }
-            doubleTap(*next);
-            if (!reopen()) {
-                m_findings << QStringLiteral("the scene did not open again after ") + next->label;
-                break;
+            // A stepper counts each tap: its double click does more than its click, as it should.
+            const bool stepper = controlIn(kSteppers, m_name, entry.control.label);
+            std::optional<Outcome> single;
+            if (!stepper) {
+                const std::optional<Control> control = freshScene(entry);
+                if (!control) continue;
+                single = click(*control, 1, entry);
+                // A row that opened in place: what it shows is checked too, reached through it.
+                if (!entry.through && single->inPlace)
+                    for (const Control& shown : std::as_const(single->revealed))
+                        enqueue({*control, shown});
             }
+            const std::optional<Control> control = freshScene(entry);
+            if (!control) continue;
+            const Outcome twice = click(*control, 2, entry);
+            if (!single) continue;
+            QStringList differences = differencesBetween(*single, twice, true);
+            if (!differences.isEmpty() && single->changesWhatIsKept()) {
+                // The click left the servers or the app otherwise than it found them (an order
+                // made, a house chosen, a line deleted), and the double click met that: it is
+                // compared again with a click that meets what the double click left.
+                const std::optional<Control> again = freshScene(entry);
+                if (!again) continue;
+                differences = differencesBetween(click(*again, 1, entry), twice, false);
+            }
+            if (!differences.isEmpty())
+                m_findings << entry.key() + QStringLiteral(": a double click did otherwise than a click: ") +
+                                  differences.join(QStringLiteral("; "));
         }
         return m_findings;
     }
@@ -503,6 +707,49 @@ private:
     QWidget* tabBarUnlessScene() const {
         LSTabBarViewController* tabs = m_delegate->tabbarVC();
         return tabs && m_scene != ShellScenes::kTableBar ? tabs->tabbarView() : nullptr;
+    }
+    QList<Control> controls() const { return controlsOn(window(), tabBarUnlessScene()); }
+
+    // The control on screen now that is `wanted`: where it was, or else the first of its kind.
+    std::optional<Control> find(const Control& wanted) const {
+        const QList<Control> shown = controls();
+        for (const Control& control : shown)
+            if (control.key == wanted.key) return control;
+        for (const Control& control : shown)
+            if (control.label == wanted.label) return control;
+        return std::nullopt;
+    }
+
+    // The scene as a person finds it for `entry`: opened anew, unless the click before left it as
+    // it was, and the click that shows the entry's control made. The control, or none (noted)
+    // when it is not there.
+    std::optional<Control> freshScene(const Entry& entry) {
+        const QString through = entry.through ? entry.through->key : QString();
+        if (m_freshThrough != through) {
+            m_freshThrough.reset();
+            if (!reopen()) {
+                m_findings << QStringLiteral("the scene did not open again before ") + entry.key();
+                m_stopped = true;
+                return std::nullopt;
+            }
+            if (entry.through) {
+                const std::optional<Control> step = find(*entry.through);
+                if (!step) {
+                    m_skipped << entry.label() + QStringLiteral(": the scene opened anew shows no ") +
+                                     entry.through->label;
+                    return std::nullopt;
+                }
+                TestSupport::quickTaps(window()->windowHandle(), {step->at});
+                if (const QString busy = settle(true); !busy.isEmpty()) {
+                    m_findings << entry.key() + QStringLiteral(": %1 did not end").arg(busy);
+                    return std::nullopt;
+                }
+            }
+            m_freshThrough = through;
+        }
+        const std::optional<Control> control = find(entry.control);
+        if (!control) m_skipped << entry.label() + QStringLiteral(": not there in the scene opened anew");
+        return control;
     }
 
     // Opens the scene and lets it settle; false, with a finding, when it does not come.
@@ -529,30 +776,62 @@ private:
             return problem;
         for (const char* tap : through->taps) {
             const QString wanted = QString::fromUtf8(tap);
-            const QList<Control> controls = controlsOn(window(), nullptr);
-            const auto control = std::find_if(controls.begin(), controls.end(), [&wanted](const Control& c) {
-                return c.label.endsWith(wanted);
-            });
-            if (control == controls.end()) return QStringLiteral("nothing to tap for %1").arg(wanted);
+            std::optional<Control> control = shownControl(wanted);
+            // Not on screen: the lists of the page scroll on, as a person looks further down (the
+            // checks before may have used up what the first screen offered).
+            for (int screen = 0; !control && screen < kScreensScrolled && scrollListsDown(); ++screen) {
+                if (const QString busy = settle(true); !busy.isEmpty())
+                    return busy + QStringLiteral(" did not end");
+                control = shownControl(wanted);
+            }
+            if (!control) return QStringLiteral("nothing to tap for %1").arg(wanted);
             QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, control->at);
             if (const QString busy = settle(true); !busy.isEmpty())
                 return busy + QStringLiteral(" did not end");
         }
-        const ViewController* shown = pageOnTop(window()->rootViewController());
-        const QString shownClass = QString::fromLatin1(shown ? shown->metaObject()->className() : "nothing");
+        const ViewController* top = pageOnTop(window()->rootViewController());
+        const QString shownClass = QString::fromLatin1(top ? top->metaObject()->className() : "nothing");
         if (shownClass != classOf(name))
             return QStringLiteral("the opener showed %1, not %2").arg(shownClass, name);
         return {};
     }
 
-    // The class of the scene's page, as its storyboard makes it.
+    // The first control on screen whose description ends with `wanted`.
+    std::optional<Control> shownControl(const QString& wanted) const {
+        for (const Control& control : controlsOn(window(), nullptr))
+            if (control.label.endsWith(wanted)) return control;
+        return std::nullopt;
+    }
+
+    // Scrolls every list of the page on top down by most of its height; false when none moved.
+    bool scrollListsDown() {
+        ViewController* top = pageOnTop(window()->rootViewController());
+        bool moved = false;
+        for (TableView* list :
+             top && top->isViewLoaded() ? top->view()->findChildren<TableView*>() : QList<TableView*>()) {
+            if (!list->isVisible()) continue;
+            const qreal bottom = qMax(0.0, list->contentSize().height() - list->height());
+            const qreal y = qMin(bottom, list->contentOffset().y() + list->height() * 0.8);
+            if (y <= list->contentOffset().y()) continue;
+            list->setContentOffset(QPointF(list->contentOffset().x(), y));
+            moved = true;
+        }
+        return moved;
+    }
+
+    // The class of the scene's page, as its storyboard makes it (or as the opener table names it).
     QString classOf(const QString& name) {
         QString& known = m_classes[name];
         if (known.isEmpty()) {
-            const int slash = int(name.indexOf(u'/'));
-            const std::unique_ptr<ViewController> page(
-                Storyboard::instantiate(name.left(slash), name.mid(slash + 1)));
-            known = QString::fromLatin1(page ? page->metaObject()->className() : "");
+            const OpenedThrough* through = entryFor(kOpenedThrough, name);
+            if (through && through->page) {
+                known = QString::fromLatin1(through->page);
+            } else {
+                const int slash = int(name.indexOf(u'/'));
+                const std::unique_ptr<ViewController> page(
+                    Storyboard::instantiate(name.left(slash), name.mid(slash + 1)));
+                known = QString::fromLatin1(page ? page->metaObject()->className() : "");
+            }
         }
         return known;
     }
@@ -588,58 +867,134 @@ private:
 
     QString settle(bool all) { return AppActivity::settle(m_activity, window(), all); }
 
-    void doubleTap(const Control& control) {
+    // One tap on the control, or a double tap as a quick person makes it (40 ms apart, the first
+    // tap's requests answered and its pages in place before the second), and what came of it.
+    Outcome click(const Control& control, int taps, const Entry& entry) {
         const Screenful before = screenful(window());
+        const ViewController* topBefore = pageOnTop(window()->rootViewController());
+        const QList<Control> controlsBefore = controls();
+        const QVariantMap keptBefore = UserDefaults::standardUserDefaults()->dictionaryRepresentation();
         m_world.mark();
+        m_tapRequests.clear();
         m_activity.startRecording();
         QString busyBetween;
-        TestSupport::doubleTapInWindow(window()->windowHandle(), control.at, [&] {
-            m_activity.holdShortTimers();
-            busyBetween = settle(false);
-            m_activity.releaseTimers();
-        });
+        if (taps == 1) {
+            TestSupport::quickTaps(window()->windowHandle(), {control.at});
+        } else {
+            TestSupport::doubleTapInWindow(window()->windowHandle(), control.at, [&] {
+                m_activity.holdShortTimers();
+                busyBetween = settle(false);
+                m_activity.releaseTimers();
+            });
+        }
         const QString busyAfter = settle(true);
         m_activity.stopRecording();
         const Screenful after = screenful(window());
+        const QList<Control> controlsAfter = controls();
 
-        const QString what = control.key + QStringLiteral(": ");
+        const QString what = entry.key() + (taps == 1 ? QStringLiteral(", clicked: ") : QStringLiteral(": "));
         for (const QString& busy : {busyBetween, busyAfter})
             if (!busy.isEmpty())
                 m_findings << what + QStringLiteral("%1 did not end within %2 ms").arg(busy).arg(kSettleMs);
+        Outcome outcome;
+        outcome.sent = m_world.actsSinceMark();
+        outcome.sent.sort();
+        outcome.reads = m_tapRequests.reads();
+        for (const QString& act : std::as_const(outcome.sent))
+            if (WorldRecord::changesTheWorld(act)) outcome.changes << act;
         const QStringList pages = Screenful::added(before.pages, after.pages);
+        const QStringList alerts = Screenful::added(before.alerts, after.alerts);
+        outcome.shown = pages + alerts;
+        outcome.shown.sort();
+        QSet<QString> labelsBefore;
+        for (const Control& shown : controlsBefore)
+            labelsBefore.insert(shown.label);
+        for (const Control& shown : controlsAfter)
+            if (!labelsBefore.contains(shown.label)) outcome.revealed << shown;
+        const auto sameControls = [&] {
+            if (controlsBefore.size() != controlsAfter.size()) return false;
+            for (int i = 0; i < controlsBefore.size(); ++i)
+                if (controlsBefore.at(i).key != controlsAfter.at(i).key ||
+                    controlsBefore.at(i).checked != controlsAfter.at(i).checked)
+                    return false;
+            return true;
+        };
+        outcome.inPlace = outcome.sent.isEmpty() && outcome.reads.isEmpty() && outcome.shown.isEmpty() &&
+                          !Screenful::anyGone(before.pages, after.pages) &&
+                          !Screenful::anyGone(before.alerts, after.alerts) &&
+                          pageOnTop(window()->rootViewController()) == topBefore;
+        outcome.untouched = outcome.inPlace && sameControls();
+        outcome.keptChanged = UserDefaults::standardUserDefaults()->dictionaryRepresentation() != keptBefore;
+        if (!outcome.untouched) m_freshThrough.reset();
+        if (taps == 1) return outcome;
+
+        // One double tap opens at most one page or sheet, brings up at most one alert, and sends
+        // each change once (a stepper's aside).
         if (pages.size() > 1)
             m_findings << what + QStringLiteral("opened ") + pages.join(QStringLiteral(", "));
-        if (const qsizetype alerts = Screenful::added(before.alerts, after.alerts).size(); alerts > 1)
-            m_findings << what + QStringLiteral("brought up %1 alerts").arg(alerts);
-        const QStringList changes = m_world.changesSinceMark();
-        if (controlIn(kSteppers, m_name, control.label)) return;
+        if (alerts.size() > 1) m_findings << what + QStringLiteral("brought up %1 alerts").arg(alerts.size());
+        if (controlIn(kSteppers, m_name, entry.control.label)) return outcome;
         QSet<QString> reported;
-        for (const QString& change : changes)
-            if (changes.count(change) > 1 && !reported.contains(change)) {
+        for (const QString& change : std::as_const(outcome.changes))
+            if (outcome.changes.count(change) > 1 && !reported.contains(change)) {
                 reported.insert(change);
-                m_findings << what +
-                                  QStringLiteral("sent %1 %2 times").arg(change).arg(changes.count(change));
+                m_findings
+                    << what +
+                           QStringLiteral("sent %1 %2 times").arg(change).arg(outcome.changes.count(change));
             }
+        return outcome;
+    }
+
+    // What the double click did otherwise than the click, none when they did the same. A double
+    // click does what a click does: it sends nothing more on any channel (requests, gateway
+    // commands, door frames, discoveries, calls) and brings up the same pages, sheets and alerts.
+    // Sending less is no fault: the scene the double click meets keeps what the click
+    // before it left in the app's caches (a door list fetched), which it need not fetch again.
+    // When the world changed between the two (`sameWorld` false), what lies at the control's
+    // place may have changed with it (the next cart line where one was deleted): then the double
+    // click sends no more messages than the click, and repeats none more often.
+    static QStringList differencesBetween(const Outcome& single, const Outcome& twice, bool sameWorld) {
+        QStringList differences;
+        const auto differ = [&differences](const QString& what, const QStringList& only) {
+            if (!only.isEmpty()) differences << what + only.join(QStringLiteral(", "));
+        };
+        const auto more = [sameWorld](const QStringList& doubled, const QStringList& once) {
+            if (sameWorld) return minus(doubled, once);
+            return exceeds(repeats(doubled), repeats(once)) ? doubled : QStringList();
+        };
+        differ(QStringLiteral("sent only by the double click: "), more(twice.sent, single.sent));
+        differ(QStringLiteral("read only by the double click: "), more(twice.reads, single.reads));
+        differ(QStringLiteral("shown only after the double click: "), minus(twice.shown, single.shown));
+        differ(QStringLiteral("shown only after the click: "), minus(single.shown, twice.shown));
+        return differences;
     }
 
     SceneName m_scene;
     QString m_name;
     AppDelegate* m_delegate;
     WorldRecord m_world;
+    TapRequests m_tapRequests;
     Activity m_activity;
     QHash<QString, QString> m_classes;
     int m_tabIndex = -1;
+    // The key of the control whose click the scene shows, opened anew ("" for none); none when a
+    // click has changed it since.
+    std::optional<QString> m_freshThrough;
+    bool m_stopped = false;
     QStringList m_findings;
     QStringList m_skipped;
 };
 
 } // namespace
 
-// Every registered scene against the demo world, logged in as demo with 101室 and its gateway:
-// each visible control, table row and grid item double-tapped as a quick person does, 40 ms
-// apart, the first tap's requests answered and its pages in place before the second. One double
-// tap opens at most one page or sheet and brings up at most one alert, and sends each request,
-// gateway command or door command that changes the world once.
+// Every registered scene against the demo world, logged in as demo with 101室 and its gateway
+// (and the pages no storyboard makes, through their openers): each visible control, table row
+// and grid item clicked once, then double-clicked as a quick person does, 40 ms apart, the first
+// tap's requests answered and its pages in place before the second, each time in the scene as it
+// opens. A double click does what a click does: the same requests, gateway commands on every
+// channel, door frames, discoveries and calls, the same pages, sheets and alerts (a stepper's
+// aside, which counts each tap); and it sends each request, gateway command or door command that
+// changes the world once. What a click shows in place (a row that opens) is checked the same way.
 // The check, shared by the test classes below, which split the registered scenes between them
 // so that each stays short: every registered scene belongs to one of them.
 class SceneDoubleTapCheck : public QObject {
@@ -654,6 +1009,14 @@ protected:
         QList<SceneName> scenes;
         for (const SceneName& scene : Storyboard::registeredScenes())
             if (storyboards.contains(scene.storyboard)) scenes << scene;
+        // The pages that no storyboard makes, opened through their openers.
+        for (const OpenedThrough& through : kOpenedThrough)
+            if (through.page) {
+                const QString name = QString::fromUtf8(through.scene);
+                const int slash = int(name.indexOf(u'/'));
+                if (storyboards.contains(name.left(slash)))
+                    scenes << SceneName{name.left(slash), name.mid(slash + 1)};
+            }
         const qsizetype share = (scenes.size() + parts - 1) / parts;
         for (const SceneName& scene : scenes.mid(part * share, share))
             QTest::newRow(qPrintable(sceneName(scene))) << scene.storyboard << scene.identifier;
@@ -707,38 +1070,61 @@ private Q_SLOTS:
     }
 };
 
-// The shell's tab bar and tab roots, the mall's catalogue and the community services.
-class SceneDoubleTapShopTest : public SceneDoubleTapCheck {
+// The shell's tab bar and tab roots, the mall's catalogue and the community services, in two
+// shares.
+class SceneDoubleTapShopFirstTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
     void doubleTapDoesOneThing_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService});
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 0, 2);
+    }
+};
+class SceneDoubleTapShopSecondTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() {
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 1, 2);
     }
 };
 
-// The scenes of "MainStoryboard": account, property, door, mall member and order pages, in two
-// halves.
+// The scenes of "MainStoryboard": account, property, door, mall member and order pages, in four
+// shares.
 class SceneDoubleTapMainFirstTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 0, 2); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 0, 4); }
 };
 class SceneDoubleTapMainSecondTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 1, 2); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 1, 4); }
+};
+class SceneDoubleTapMainThirdTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 2, 4); }
+};
+class SceneDoubleTapMainFourthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 3, 4); }
 };
 
-// The smart-home scenes, in two halves.
+// The smart-home scenes, in three shares.
 class SceneDoubleTapSmartHomeFirstTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 0, 2); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 0, 3); }
 };
 class SceneDoubleTapSmartHomeSecondTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 1, 2); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 1, 3); }
+};
+class SceneDoubleTapSmartHomeThirdTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 2, 3); }
 };
 
 // The double tap of TestSupport as Qt and the application object see it: a press, a release, then
@@ -780,9 +1166,13 @@ private Q_SLOTS:
 };
 
 NW_TEST(DoubleTapSupportTest)
-NW_TEST(SceneDoubleTapShopTest)
+NW_TEST(SceneDoubleTapShopFirstTest)
+NW_TEST(SceneDoubleTapShopSecondTest)
 NW_TEST(SceneDoubleTapMainFirstTest)
 NW_TEST(SceneDoubleTapMainSecondTest)
+NW_TEST(SceneDoubleTapMainThirdTest)
+NW_TEST(SceneDoubleTapMainFourthTest)
 NW_TEST(SceneDoubleTapSmartHomeFirstTest)
 NW_TEST(SceneDoubleTapSmartHomeSecondTest)
+NW_TEST(SceneDoubleTapSmartHomeThirdTest)
 #include "SceneDoubleTapTest.moc"

@@ -169,6 +169,80 @@ private Q_SLOTS:
         QCOMPARE(flow.stack.top(), flow.login.data());
     }
 
+    // A quick double tap on the login, or on the password or Wi-Fi page's "确定", sends its
+    // message once, however soon the gateway answers: here before the second tap lands.
+    void aDoubleTapSendsOnce_data() {
+        QTest::addColumn<int>("page"); // -1 the login, else the menu's row of the page
+        QTest::addColumn<int>("gapMs");
+        QTest::newRow("login 40 ms") << -1 << 40;
+        QTest::newRow("login 80 ms") << -1 << 80;
+        QTest::newRow("login 200 ms") << -1 << 200;
+        QTest::newRow("password page 40 ms") << 0 << 40;
+        QTest::newRow("Wi-Fi page 40 ms") << 1 << 40;
+    }
+    void aDoubleTapSendsOnce() {
+        QFETCH(int, page);
+        QFETCH(int, gapMs);
+        m_f->install();
+        Flow flow;
+        ViewController* shown = flow.login;
+        QString button = QStringLiteral("saveBtnOutlet");
+        QString refusal = GatewaySettings::kWrongPassword;
+        if (page >= 0) {
+            shown = page == 0
+                        ? static_cast<ViewController*>(flow.openConfigPage<PVNewChangeAPLoginPassWdVC>(0))
+                        : flow.openConfigPage<PVNewChangeAPSetWiFiVC>(1);
+            QVERIFY(shown);
+            QVERIFY(m_f->messageEnded());
+            m_f->gateway.script().setAdministration({});
+            refusal = QStringLiteral("参数错误");
+            m_f->gateway.script().setAnswer(QStringLiteral("MRC"),
+                                            GatewayAnswer::reply("MRC", "300", refusal));
+            const QStringList fields = page == 0 ? kPasswordFields : kWifiFields;
+            const QStringList texts = page == 0 ? QStringList{kPassword, "12345678", "12345678"}
+                                                : QStringList{"Home", "12345678", "12345678"};
+            for (int i = 0; i < fields.size(); ++i)
+                enterText(shown, fields.at(i).toLatin1().constData(), texts.at(i));
+            button = QStringLiteral("sureBtnOutlet");
+        } else {
+            enterText(flow.login, "apPasswdText", QStringLiteral("888889"));
+        }
+        const int before = int(m_f->gateway.commands().size());
+        auto* target = shown->view()->findChild<QPushButton*>(button);
+        QVERIFY(target);
+        QVERIFY(TestSupport::waitUntilStill(target));
+        Window* window = flow.stack.window;
+        const QPoint at = target->mapTo(window, target->rect().center());
+        TestSupport::quickTaps(window->windowHandle(), {at, at}, gapMs, [&] {
+            QTRY_VERIFY(m_f->told(refusal));
+            QVERIFY(m_f->messageEnded());
+        });
+        QVERIFY(m_f->messageEnded());
+        QCOMPARE(m_f->gateway.commands().size(), before + 1);
+        QCOMPARE(m_f->hud->statuses.count(refusal), 1);
+        QCOMPARE(flow.stack.top(), shown);
+    }
+
+    // The Wi-Fi page's "确定" takes no tap while its message waits for the gateway.
+    void aConfirmWaitingForTheGatewayTakesNoTap() {
+        m_f->install();
+        Flow flow;
+        auto* page = flow.openConfigPage<PVNewChangeAPSetWiFiVC>(1);
+        QVERIFY(page);
+        QVERIFY(m_f->messageEnded());
+        m_f->gateway.script().setAdministration({});
+        m_f->gateway.script().setAnswer(QStringLiteral("MRC"), GatewayAnswer::silent());
+        const int before = int(m_f->gateway.commands().size());
+        const int connections = m_f->gateway.connectionsAccepted();
+        fillAndConfirm(page, kWifiFields,
+                       {QStringLiteral("Home"), QStringLiteral("12345678"), QStringLiteral("12345678")});
+        QVERIFY(m_f->gateway.waitForCommands(before + 1));
+        clickButton(page, "sureBtnOutlet");
+        QVERIFY(TestSupport::runQueued()); // a connection asked for is on its way
+        QCOMPARE(m_f->gateway.connectionsBeforeMarker(), connections + 1);
+        QCOMPARE(m_f->gateway.commands().size(), before + 1);
+    }
+
     // Each confirmation: "取消" sends nothing; "确定" shows the busy indicator and sends its message
     // with the gateway's password; the answer decides whether the menu stays or the settings table
     // comes back.

@@ -1,10 +1,15 @@
+#include "platform/app/Dialer.h"
+#include "platform/app/UIApplication.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/MQTTClient.h"
+#include "platform/net/TcpClient.h"
 #include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/TapView.h"
 #include "platform/ui/views/Window.h"
+#include "sim/broker/MqttBrokerSim.h"
 #include "sim/http/SimHttpServer.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
@@ -14,6 +19,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -165,20 +172,28 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->requests().size(), 2);
     }
 
-    // A button that only changes what the page shows counts each quick tap; so does a stepper
-    // that sends each step, once the step before has been answered.
+    // A button that only changes what the page shows counts each quick tap (its title set again
+    // as it was is no new title); so does a stepper that sends each step, once the step before has
+    // been answered, or that shows each step on itself.
     void aDoubleTapThatDidNotActCountsTwice_data() {
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("sends");
-        QTest::newRow("changes the page only") << false;
-        QTest::newRow("a stepper that sends") << true;
+        QTest::newRow("changes the page only") << "" << false;
+        QTest::newRow("sets its own title again") << "same title" << false;
+        QTest::newRow("a stepper that sends") << "stepper" << true;
+        QTest::newRow("a stepper that counts on itself") << "stepper" << false;
     }
     void aDoubleTapThatDidNotActCountsTwice() {
+        QFETCH(QString, kind);
         QFETCH(bool, sends);
         Screen s;
-        if (sends) {
-            ActivationGuard::countEveryTap(s.page->button);
-            s.page->action = [this](ButtonPage*) { send(); };
-        }
+        if (kind == QLatin1String("stepper")) ActivationGuard::countEveryTap(s.page->button);
+        s.page->action = [this, kind, sends](ButtonPage* page) {
+            if (sends) send();
+            if (kind == QLatin1String("same title")) page->button->setText(page->button->text());
+            if (kind == QLatin1String("stepper") && !sends)
+                page->button->setText(QString::number(page->clicks));
+        };
         int tap = 0;
         TestSupport::quickTaps(s.window.windowHandle(), {s.buttonSpot(), s.buttonSpot(), s.buttonSpot()}, 40,
                                [&] {
@@ -187,6 +202,107 @@ private Q_SLOTS:
                                });
         QCOMPARE(s.page->clicks, 3);
         QTRY_COMPARE(m_server->requests().size(), sends ? 3 : 0);
+    }
+
+    // Whatever the first tap of a quick double tap does, the second does nothing more, even when
+    // what the first did is over by then: a TCP connection (closed by its peer before the second
+    // tap), one that cannot start, a message published, a call placed, a URL opened; a button that
+    // takes a new title or picture as it is tapped (a row's "发表评论" that reads "确定发布" once the
+    // row is open), or hides under the finger for another in its place.
+    void everyKindOfActEndsTheBurst_data() {
+        QTest::addColumn<QString>("act");
+        for (const char* act : {"connection", "connection that cannot start", "publish", "call", "url",
+                                "title", "picture", "hidden"})
+            QTest::newRow(act) << QString::fromLatin1(act);
+    }
+    void everyKindOfActEndsTheBurst() {
+        QFETCH(QString, act);
+        Screen s;
+        QTcpServer peer;
+        QVERIFY(peer.listen(QHostAddress::LocalHost));
+        std::unique_ptr<TcpClient> connection;
+        MqttBrokerSim broker;
+        std::unique_ptr<MQTTClient> link;
+        if (act == QLatin1String("publish")) {
+            QVERIFY(broker.listen());
+            link = std::make_unique<MQTTClient>(QStringLiteral("app"));
+            link->setPort(broker.port());
+            link->connectToHost(QStringLiteral("127.0.0.1"), [](int) {});
+            QTRY_VERIFY(link->connected());
+        }
+        auto* other = new QPushButton(QStringLiteral("确认支付"), s.page->view());
+        other->setGeometry(kButtonFrame);
+        other->hide();
+        int otherClicks = 0;
+        connect(other, &QPushButton::clicked, this, [&otherClicks] { ++otherClicks; });
+        s.page->action = [&](ButtonPage* page) {
+            if (act == QLatin1String("connection")) {
+                connection = std::make_unique<TcpClient>();
+                QVERIFY(connection->connectToHost(QStringLiteral("127.0.0.1"), peer.serverPort()));
+            } else if (act == QLatin1String("connection that cannot start")) {
+                QVERIFY(!TcpClient().connectToHost(QString(), peer.serverPort()));
+            } else if (act == QLatin1String("publish")) {
+                QVERIFY(link->publishString(QStringLiteral("{\"MT\":\"HDD\"}"), QStringLiteral("app"),
+                                            MQTTClient::QualityOfService::AtMostOnce, false));
+            } else if (act == QLatin1String("call")) {
+                QVERIFY(Dialer::shared()->openURL(QStringLiteral("tel:0571-86001001")));
+            } else if (act == QLatin1String("url")) {
+                QVERIFY(UIApplication::shared()->openURL(
+                    QUrl(QString::fromLatin1(UIApplication::OpenSettingsURLString))));
+            } else if (act == QLatin1String("title")) {
+                page->button->setText(QStringLiteral("确定发布"));
+            } else if (act == QLatin1String("picture")) {
+                page->button->setIcon(QIcon(QPixmap(8, 8)));
+            } else if (act == QLatin1String("hidden")) {
+                page->button->hide();
+                other->show();
+            }
+        };
+        s.doubleTapButton([&] {
+            if (act == QLatin1String("connection")) {
+                // Its peer takes it and closes it: the connection is over by the second tap.
+                QTRY_VERIFY(peer.hasPendingConnections());
+                delete peer.nextPendingConnection();
+                QTRY_VERIFY(connection->isDisconnected());
+                QTRY_VERIFY(!ActivationGuard::isHeld(s.page->button));
+            }
+            if (act == QLatin1String("publish")) QVERIFY(broker.waitForPublished(1));
+        });
+        QCOMPARE(s.page->clicks, 1);
+        QCOMPARE(otherClicks, 0);
+        QCOMPARE(Dialer::shared()->dialedNumbers().size(), act == QLatin1String("call") ? 1 : 0);
+        QCOMPARE(UIApplication::shared()->openedURLs().size(), act == QLatin1String("url") ? 1 : 0);
+        if (link) QTRY_COMPARE(broker.published().size(), 1);
+    }
+
+    // A connection holds the button whose tap made it until the connection ends: a tap after a
+    // pause does nothing meanwhile, however long its peer is silent, and acts once it has ended.
+    void aConnectionHoldsItsButtonUntilItEnds() {
+        Screen s;
+        QTcpServer peer;
+        QVERIFY(peer.listen(QHostAddress::LocalHost));
+        std::unique_ptr<TcpClient> connection;
+        s.page->action = [&](ButtonPage*) {
+            connection = std::make_unique<TcpClient>();
+            QVERIFY(connection->connectToHost(QStringLiteral("127.0.0.1"), peer.serverPort()));
+            connection->writeData("RBT", -1, 1);
+            connection->readData(-1, 1);
+        };
+        TestSupport::quickTaps(s.window.windowHandle(), {s.buttonSpot()});
+        QTRY_VERIFY(peer.hasPendingConnections());
+        std::unique_ptr<QTcpSocket> accepted(peer.nextPendingConnection());
+        QTRY_VERIFY(accepted->bytesAvailable() >= 3);
+        QCOMPARE(accepted->readAll(), QByteArray("RBT"));
+        TestSupport::quickTaps(s.window.windowHandle(), {s.buttonSpot()});
+        QCOMPARE(s.page->clicks, 1);
+        QVERIFY(ActivationGuard::isHeld(s.page->button));
+
+        accepted->write("{}");
+        accepted->close();
+        QTRY_VERIFY(connection->isDisconnected());
+        QTRY_VERIFY(!ActivationGuard::isHeld(s.page->button));
+        TestSupport::quickTaps(s.window.windowHandle(), {s.buttonSpot()});
+        QCOMPARE(s.page->clicks, 2);
     }
 
     // The first tap brings a sheet up over the button, at once or with its request's answer: the

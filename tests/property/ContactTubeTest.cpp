@@ -150,14 +150,28 @@ private Q_SLOTS:
         QVERIFY(!alert());
     }
 
-    // A tap dials the number.
+    // A tap dials the number; a quick double tap dials it once.
+    void tapDials_data() {
+        QTest::addColumn<int>("taps");
+        QTest::addColumn<int>("gapMs");
+        QTest::newRow("one tap") << 1 << 0;
+        QTest::newRow("double tap 40 ms") << 2 << 40;
+        QTest::newRow("double tap 80 ms") << 2 << 80;
+        QTest::newRow("double tap 200 ms") << 2 << 200;
+    }
     void tapDials() {
+        QFETCH(int, taps);
+        QFETCH(int, gapMs);
         server().setPayload(kContactsPath, QStringLiteral("0571-86001001"));
         LA_ContactTubeViewController* page = open();
         QTRY_COMPARE(shownPhones(page).size(), 1);
         CollectionViewCell* cell = page->mCollectionView()->cellForItemAtIndexPath({0, 0});
-        QTest::mouseClick(cell->contentView(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QVERIFY(TestSupport::waitUntilStill(cell));
+        const QPoint at = cell->mapTo(m_stack->window, QPoint(10, 10));
+        TestSupport::quickTaps(m_stack->window->windowHandle(), QList<QPoint>(taps, at), gapMs);
         QTRY_COMPARE(Dialer::shared()->lastNumber(), QStringLiteral("0571-86001001"));
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(Dialer::shared()->dialedNumbers().size(), 1);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "store/UserDefaultsKeys.h"
 #include "support/TestSupport.h"
 
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -150,6 +151,41 @@ private Q_SLOTS:
         } else {
             QVERIFY(!stack.navigation->presentedViewController());
         }
+    }
+
+    // One re-login alert at a time: another call while it is up (from any page) adds nothing; a
+    // login or a logout takes it away unanswered, and the next call puts up a new one.
+    void oneReloginAlertAtATime_data() {
+        QTest::addColumn<QString>("notification");
+        QTest::newRow("logged in") << "LoginOk";
+        QTest::newRow("logged out") << "LoginOut";
+    }
+    void oneReloginAlertAtATime() {
+        QFETCH(QString, notification);
+        TwoPageStack stack;
+        int answers = 0;
+        const auto answered = [&answers] { ++answers; };
+        UIAlertTool::showLoginOutAlertView(stack.second, answered, answered, false);
+        UIAlertTool::showLoginOutAlertView(stack.second, answered, answered, false);
+        UIAlertTool::showLoginOutAlertView(stack.first, answered, answered, true);
+        QPointer<AlertController> alert = onlyAlert();
+        QVERIFY(alert);
+        // Other alerts are not re-login alerts: they come as asked.
+        UIAlertTool::shared()->showAlertView(stack.second, QStringLiteral("提示"), QStringLiteral("已保存"),
+                                             QStringLiteral("确定"), {}, {}, {});
+        QTRY_COMPARE(AlertController::visibleAlerts().size(), 2);
+
+        NotificationCenter::defaultCenter()->post(notification);
+        QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
+        QVERIFY(!AlertController::visibleAlerts().contains(alert.data()));
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(answers, 0);
+        QCOMPARE(stack.navigation->viewControllers().size(), 2);
+
+        UIAlertTool::showLoginOutAlertView(stack.second, answered, answered, false);
+        QTRY_COMPARE(AlertController::visibleAlerts().size(), 2);
+        QCOMPARE(AlertController::visibleAlerts().last()->message(),
+                 QStringLiteral("您的账号已在其他地方登录"));
     }
 };
 } // namespace

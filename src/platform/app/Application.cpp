@@ -1,7 +1,6 @@
 #include "Application.h"
 
-#include "platform/net/HttpStartObserver.h"
-#include "platform/net/HttpTask.h"
+#include "platform/foundation/ActObserver.h"
 #include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/TextFieldNotifications.h"
 #include "platform/ui/views/LabelTextFormat.h"
@@ -24,11 +23,11 @@ int& prepareWebEngine(int& argc) {
 
 Application::Application(int& argc, char** argv)
     : QApplication(prepareWebEngine(argc), argv) {
-    HttpStartObserver::set([](HttpTask* task) { ActivationGuard::holdCurrent(task); });
+    ActObserver::set(&ActivationGuard::holdCurrent);
 }
 
 Application::~Application() {
-    HttpStartObserver::set({});
+    ActObserver::set(nullptr);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -1,5 +1,6 @@
 #include "Dialer.h"
 
+#include "platform/foundation/ActObserver.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Singleton.h"
 
@@ -40,6 +41,7 @@ bool Dialer::openURL(const QString& address) {
 
 void Dialer::call(const QString& number) {
     qInfo("dialer: call %s", qPrintable(number));
+    ActObserver::acted();
     m_numbers.append(number);
     Q_EMIT dialed(number);
 }

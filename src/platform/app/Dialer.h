@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The phone's dialer. Opening a "tel:" address asks the phone to place a call; here the number is
-// recorded (and logged) so that tests and the sandbox can see which number was asked for.
+// recorded (and logged) so that tests and the sandbox can see which number was asked for. A call
+// is an act (ActObserver): a quick double tap on a number places one call.
 class Dialer final : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "UIApplication.h"
 
 #include "Dialer.h"
+#include "platform/foundation/ActObserver.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"
@@ -93,6 +94,7 @@ bool UIApplication::openURL(const QUrl& url) {
     Log::write(
         QStringLiteral("openURL(%1) %2")
             .arg(Log::url(url), opened ? QStringLiteral("opened") : QStringLiteral("cannot be opened")));
+    ActObserver::acted();
     m_openedURLs.append({url, opened});
     Q_EMIT urlOpened(url, opened);
     return opened;

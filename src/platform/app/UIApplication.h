@@ -27,7 +27,8 @@
 //   launch delivery puts a message in them).
 // - openURL() is this app asking the phone to open a URL: the app's own page in the phone's
 //   settings (OpenSettingsURLString) opens; "tel:" and "telprompt:" go to the dialer; nothing else
-//   can be opened here. Every request is recorded (openedURLs()) and logged with its answer.
+//   can be opened here. Every request is recorded (openedURLs()) and logged with its answer, and
+//   is an act (ActObserver), opened or not.
 //
 // Life cycle: the app's delegate (setDelegate(); UIApplicationMain sets it) hears the moves
 // between the states active, inactive and background. transitionTo() makes the move the way the

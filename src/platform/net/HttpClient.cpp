@@ -2,7 +2,7 @@
 
 #include "BoundedReply.h"
 #include "HttpCookieStorage.h"
-#include "HttpStartObserver.h"
+#include "platform/foundation/ActObserver.h"
 #include "platform/foundation/Foundation.h"
 
 #include <QJsonArray>
@@ -286,7 +286,7 @@ HttpTask* HttpClient::send(const QString& method, const QString& path, const QVa
     const qint64 cap = m_replyFormat == ReplyFormat::Data ? kMaximumDataBodyBytes : kMaximumJsonBodyBytes;
     task->m_answer = new BoundedReply(reply, cap, m_timeoutInterval);
     connect(reply, &QNetworkReply::finished, task, [this, task] { finish(task); });
-    HttpStartObserver::started(task);
+    ActObserver::acted(task);
     return task;
 }
 

@@ -1,5 +1,6 @@
 #include "MQTTClient.h"
 
+#include "platform/foundation/ActObserver.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 
@@ -393,6 +394,8 @@ bool MQTTClient::publishString(const QString& payload, const QString& topic, Qua
                        .arg(topic, QString::fromUtf8(mosquitto_strerror(rc))));
         return false;
     }
+    // A message sent is an act (a person's tap may have asked for it).
+    ActObserver::acted();
     bool early = false;
     {
         const std::lock_guard<std::mutex> guard(m_link->publishMutex);

@@ -76,7 +76,7 @@ public:
     // Queues the text (UTF-8) for the topic. False when it cannot be sent (not connected, or the
     // client refused it); the completion then never runs. The completion runs on the client's
     // thread once the message has gone out (or on the calling thread when that happened before
-    // this call returned).
+    // this call returned). A message queued is an act (ActObserver), done at once.
     bool publishString(const QString& payload, const QString& topic, QualityOfService qos, bool retain,
                        PublishCompletion completion = {});
 

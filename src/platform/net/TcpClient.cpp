@@ -1,5 +1,6 @@
 #include "TcpClient.h"
 
+#include "platform/foundation/ActObserver.h"
 #include "platform/foundation/Timer.h"
 
 #include <QTcpSocket>
@@ -51,6 +52,8 @@ bool TcpClient::isConnected() const {
 bool TcpClient::connectToHost(const QString& host, quint16 port, TcpError* error) {
     auto refuse = [error](const QString& why) {
         if (error) *error = TcpError(TcpError::Kind::BadConfig, why);
+        // Asked for all the same: what the caller makes of it (a message) is the act.
+        ActObserver::acted();
         return false;
     };
     if (m_started)
@@ -69,6 +72,8 @@ bool TcpClient::connectToHost(const QString& host, quint16 port, TcpError* error
     connect(m_socket, &QTcpSocket::readyRead, this, &TcpClient::readyRead);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &TcpClient::socketError);
     connect(m_socket, &QTcpSocket::disconnected, this, &TcpClient::peerClosed);
+    // The connection waits for its peer until it ends, when its socket goes.
+    ActObserver::acted(m_socket);
     // Events are handled from the event loop only, so that a connect that fails at once still
     // reaches the delegate after this call has returned.
     QMetaObject::invokeMethod(

@@ -54,6 +54,8 @@ public:
 // - A failure ends the connection and tells the delegate why; what was still queued is dropped.
 // - Destroying the client (or replacing it) closes the connection and calls nothing back, even
 //   for events already on their way.
+// - A connect is an act (ActObserver) that waits until the connection ends: the control whose tap
+//   started it takes no tap until then. A connect that cannot start is an act done at once.
 class TcpClient final : public QObject {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #include "account/HudRecorder.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/member/LSEvaluateController.h"
 #include "mall/member/LSEvaluateDetailCell.h"
 #include "mall/member/LSEvaluateDetailControllor.h"
@@ -39,6 +40,35 @@ QString stateOf(ReviewsPage* page, int section) {
 bool settled() {
     return ProgressHUD::kind() != ProgressHUD::Kind::Busy;
 }
+
+// demo's 我的评价, opened from the drawer of the sandbox's village tab, its first page of product
+// orders in; nullptr (the test failed) when it does not come.
+ReviewsPage* openMyReviews(OrderTest::DemoDrawer& demo) {
+    demo.start();
+    if (QTest::currentTestFailed()) return nullptr;
+    demo.open(1, 2);
+    if (QTest::currentTestFailed()) return nullptr;
+    const auto page = [&demo] { return qobject_cast<ReviewsPage*>(demo.stack->top()); };
+    if (!QTest::qWaitFor([&] { return page() && page()->dataArray().size() == 10 && settled(); }))
+        QTest::qFail("我的评价 did not load", __FILE__, __LINE__);
+    return page();
+}
+
+// The writer of the order waiting for its review, opened by its "发表评价" with its rows in;
+// nullptr (the test failed) when it does not come.
+LSEvaluateDetailControllor* openWriter(OrderTest::DemoDrawer& demo, ReviewsPage* page,
+                                       const QString& orderId) {
+    const int section = sectionOf(page, "orderId", orderId);
+    if (section < 0 || stateOf(page, section) != QStringLiteral("待评价")) {
+        QTest::qFail("the order waits for no review", __FILE__, __LINE__);
+        return nullptr;
+    }
+    tap(stateRow(page, section)->findChild<QPushButton*>("evaluateBtn"));
+    const auto writer = [&demo] { return qobject_cast<LSEvaluateDetailControllor*>(demo.stack->top()); };
+    if (!QTest::qWaitFor([&] { return writer() && writer()->tableView()->cellForRowAtIndexPath({0, 1}); }))
+        QTest::qFail("the writer did not come", __FILE__, __LINE__);
+    return writer();
+}
 } // namespace
 
 // demo in the sandbox, from the drawer's 我的评价: reviews a product order item by item and
@@ -53,17 +83,10 @@ private Q_SLOTS:
 
     void demoReviewsAndComments() {
         DemoDrawer demo;
-        demo.start();
-        if (QTest::currentTestFailed()) return;
-        Stack& stack = *demo.stack;
-        demo.open(1, 2);
-        if (QTest::currentTestFailed()) return;
-        ReviewsPage* page = nullptr;
-        QTRY_VERIFY((page = qobject_cast<ReviewsPage*>(stack.top())));
-
         // Product orders received, refunded or reviewed: two pages.
-        QTRY_COMPARE(page->dataArray().size(), 10);
-        QTRY_VERIFY(settled());
+        ReviewsPage* page = openMyReviews(demo);
+        if (!page) return;
+        Stack& stack = *demo.stack;
         page->tableView()->refreshFooter()->beginRefreshing();
         QTRY_COMPARE(page->dataArray().size(), 12);
         QTRY_VERIFY(settled());
@@ -71,12 +94,8 @@ private Q_SLOTS:
         // The order with two items, one reviewed: the other is reviewed in the writer.
         const QString orderId = QStringLiteral("2026111401201");
         int section = sectionOf(page, "orderId", orderId);
-        QVERIFY(section >= 0);
-        QCOMPARE(stateOf(page, section), QStringLiteral("待评价"));
-        tap(stateRow(page, section)->findChild<QPushButton*>("evaluateBtn"));
-        LSEvaluateDetailControllor* writer = nullptr;
-        QTRY_VERIFY((writer = qobject_cast<LSEvaluateDetailControllor*>(stack.top())));
-        QTRY_VERIFY(writer->tableView()->cellForRowAtIndexPath({0, 1}));
+        LSEvaluateDetailControllor* writer = openWriter(demo, page, orderId);
+        if (!writer) return;
         writer->changeSelectedIndex({0, 1});
         auto* cell = static_cast<LSEvaluateDetailCell*>(writer->tableView()->cellForRowAtIndexPath({0, 1}));
         QTRY_VERIFY(cell->textfeild()->isVisible());
@@ -156,6 +175,43 @@ private Q_SLOTS:
         section = sectionOf(page, "orderCode", QStringLiteral("FW202611213113"));
         QCOMPARE(page->dataArray().at(section).toMap().value("orderStatus").toInt(), 6);
         QCOMPARE(stateOf(page, section), QStringLiteral("已评价"));
+    }
+
+    // A quick double tap on a product's "发表评论" opens its row and does nothing more: the first
+    // tap makes the button "确定发布" under the finger, and the second must not publish a review
+    // nobody wrote (a review cannot be taken back).
+    void aDoubleTapOnWriteOpensTheRowOnly_data() {
+        QTest::addColumn<int>("gapMs");
+        QTest::newRow("40 ms") << 40;
+        QTest::newRow("80 ms") << 80;
+        QTest::newRow("200 ms") << 200;
+    }
+    void aDoubleTapOnWriteOpensTheRowOnly() {
+        QFETCH(int, gapMs);
+        DemoDrawer demo;
+        ReviewsPage* page = openMyReviews(demo);
+        if (!page) return;
+        LSEvaluateDetailControllor* writer = openWriter(demo, page, QStringLiteral("2026111401201"));
+        if (!writer) return;
+        Stack& stack = *demo.stack;
+        auto* cell = static_cast<LSEvaluateDetailCell*>(writer->tableView()->cellForRowAtIndexPath({0, 1}));
+        QVERIFY(TestSupport::waitUntilStill(cell));
+        QCOMPARE(cell->evaluateBtn()->text(), QStringLiteral("发表评论"));
+
+        const QPoint at = cell->evaluateBtn()->mapTo(stack.window, cell->evaluateBtn()->rect().center());
+        TestSupport::quickTaps(stack.window->windowHandle(), {at, at}, gapMs);
+        cell = static_cast<LSEvaluateDetailCell*>(writer->tableView()->cellForRowAtIndexPath({0, 1}));
+        QVERIFY(cell->textfeild()->isVisible());
+        QCOMPARE(cell->evaluateBtn()->text(), QStringLiteral("确定发布"));
+        SimHttpServer* mall = demo.sandbox.server(EndpointTable::Server::MallApi);
+        QVERIFY(mallRequestsSettled());
+        QCOMPARE(
+            mall->requests(static_cast<EnvelopeServerSim*>(mall)->fullPath(LSEvaluateDetailControllor::kPath))
+                .size(),
+            0);
+        QVERIFY(!ProgressHUD::isVisible());
+        QVERIFY(writer->dataArr().at(1).toMap().value("productAppraisalStatus").toString() !=
+                QStringLiteral("Y"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QHash>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QList>
@@ -27,14 +28,12 @@ QList<Activation>& activations() {
     return stack;
 }
 
-bool isDeliveringTouch() {
-    for (const Activation& activation : activations())
-        if (activation.touch) return true;
-    return false;
-}
-
 // The dynamic property that marks a stepper (countEveryTap()).
 constexpr char kCountsEveryTap[] = "countsEveryTap";
+
+bool countsEveryTap(const QWidget* control) {
+    return control && control->property(kCountsEveryTap).toBool();
+}
 
 bool isEnterKey(const QEvent* event) {
     const int key = static_cast<const QKeyEvent*>(event)->key();
@@ -223,12 +222,34 @@ ActivationGuard::Scope::Scope(QObject* receiver, const QEvent* event) {
     QWidget* control = activatedBy(receiver, event);
     const bool touch = isTouch(event) && receiver->isWindowType();
     if (!control && !touch) return;
+    // A person's touch reaching a button: what the button is under the finger, to compare with
+    // what it is once the touch has been delivered (see the header).
+    if (isTouch(event) && isDeliveringTouch() && !countsEveryTap(control))
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            m_watching = true;
+            m_button = button;
+            m_title = button->text();
+            m_icon = button->icon().cacheKey();
+        }
     activations().append({control, touch});
     m_pushed = true;
 }
 
 ActivationGuard::Scope::~Scope() {
-    if (m_pushed) activations().removeLast();
+    if (!m_pushed) return;
+    activations().removeLast();
+    if (!m_watching) return;
+    // The button went, hid, or changed its title or picture while the touch was delivered (a
+    // row's "发表评论" that becomes "确定发布" as it opens): the tap acted, whatever it did.
+    const auto* button = static_cast<const QAbstractButton*>(m_button.data());
+    if (!button || !button->isVisible() || button->text() != m_title || button->icon().cacheKey() != m_icon)
+        g_tap.acted = true;
+}
+
+bool ActivationGuard::isDeliveringTouch() {
+    for (const Activation& activation : activations())
+        if (activation.touch) return true;
+    return false;
 }
 
 QWidget* ActivationGuard::current() {
@@ -274,16 +295,18 @@ void ActivationGuard::hold(QWidget* control, QObject* until) {
     Hold* hold = holds().value(control);
     if (!hold) hold = new Hold(control);
     hold->waitFor(until);
-    if (isDeliveringTouch() && !control->property(kCountsEveryTap).toBool()) g_tap.acted = true;
+    if (isDeliveringTouch() && !countsEveryTap(control)) g_tap.acted = true;
 }
 
 void ActivationGuard::holdCurrent(QObject* until) {
-    if (QWidget* control = current()) {
+    QWidget* control = current();
+    if (control && until) {
         hold(control, until);
         return;
     }
-    // Started while a touch is delivered outside any control (a gesture's tap): the burst acted.
-    if (isDeliveringTouch()) g_tap.acted = true;
+    // Done at once, or started while a touch is delivered outside any control (a gesture's tap):
+    // the burst acted.
+    if (isDeliveringTouch() && !countsEveryTap(control)) g_tap.acted = true;
 }
 
 void ActivationGuard::countEveryTap(QWidget* control) {

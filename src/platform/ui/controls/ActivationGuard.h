@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPointer>
+#include <QString>
+
 class QEvent;
 class QObject;
 class QWidget;
@@ -21,18 +24,22 @@ class QWidget;
 //   that finishes a press begun before the hold still reaches the control, so a button never
 //   stays down. A control that leaves the screen while held (hidden, or its page covered by the
 //   page it opened) is let go: the request is then the next page's business. A control destroyed
-//   while held is simply gone; so is the hold. What starts a wait on a control's behalf (an HTTP
-//   request, a gateway command, a scan) holds the current control through holdCurrent(); started
-//   by a touch outside any control (a list's row, a gesture), it holds nothing, but the touch's
-//   burst has acted (below).
+//   while held is simply gone; so is the hold. What starts a wait on a control's behalf holds the
+//   current control through holdCurrent(): the platform's services do so for every act of theirs
+//   (ActObserver: an HTTP request, a TCP connection, until it ends), the app for waits of its own
+//   (a gateway command, a scan); started by a touch outside any control (a list's row, a
+//   gesture), it holds nothing, but the touch's burst has acted (below).
 // - Bursts: a press that follows the one before it within the double-tap time
 //   (QStyleHints::mouseDoubleClickInterval), by the events' own timestamps as Qt's double-click
-//   does, belongs to the same burst. Once a tap of a burst has acted (it held a control, or what
-//   lies under the finger changed: a page or sheet appeared, see screenChanged), the rest of the
-//   burst goes nowhere, wherever it lands: a quick double tap does one thing, and its second tap
-//   never reaches the sheet, the page or the busy indicator's "取消" that the first brought up. A
-//   tap after a pause reaches whatever is there. A burst that has not acted is taps like any other.
-//   A stepper (countEveryTap) counts each quick tap: its own holds do not end its burst (while its
+//   does, belongs to the same burst. Once a tap of a burst has acted, the rest of the burst goes
+//   nowhere, wherever it lands: a quick double tap does one thing, and its second tap never
+//   reaches the sheet, the page or the busy indicator's "取消" that the first brought up, nor the
+//   button the first retitled. A tap has acted when it held a control or did an act at once
+//   (holdCurrent(nullptr): a message published, a call placed, a URL opened), when what lies under
+//   the finger changed (a page, sheet or alert appeared, see screenChanged), and when the button
+//   it reached went, hid, or changed its title or picture while the touch was delivered. A tap
+//   after a pause reaches whatever is there. A burst that has not acted is taps like any other.
+//   A stepper (countEveryTap) counts each quick tap: its own acts do not end its burst (while its
 //   request runs it is still held), but a page or sheet it brings up does.
 // - Transitions: a window takes no touch while a page or sheet in it is moving in or out
 //   (blockTouchesDuring). A touch that began before what is under it changed reaches only the
@@ -55,10 +62,17 @@ public:
 
     private:
         bool m_pushed = false;
+        // The button a person's touch reaches, as it was when the touch came (see Bursts).
+        bool m_watching = false;
+        QPointer<QObject> m_button;
+        QString m_title;
+        qint64 m_icon = 0;
     };
 
     // The control whose activation is delivered now, or nullptr.
     static QWidget* current();
+    // Whether a person's touch is being delivered now: what starts now is a tap's doing.
+    static bool isDeliveringTouch();
     // The control that delivering `event` to `receiver` activates, or nullptr (see above).
     static QWidget* activatedBy(QObject* receiver, const QEvent* event);
 
@@ -67,8 +81,8 @@ public:
     static bool swallows(QObject* receiver, const QEvent* event);
 
     static void hold(QWidget* control, QObject* until);
-    // Holds the current control (if any) until `until` is destroyed; either way the burst being
-    // delivered has acted.
+    // Holds the current control (if any) until `until` (if any: none for an act done at once) is
+    // destroyed; either way the burst being delivered has acted (a stepper's aside).
     static void holdCurrent(QObject* until);
     static bool isHeld(const QWidget* control);
     // A control whose every tap is one more (a quantity stepper's "+" and "−"): see Bursts.

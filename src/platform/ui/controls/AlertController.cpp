@@ -333,11 +333,20 @@ void AlertController::layoutContent() {
     }
 }
 
-void AlertController::answer(int actionIndex) {
-    if (m_answered || actionIndex < 0 || actionIndex >= m_actions.size()) return;
+bool AlertController::takeNoMoreAnswers() {
+    if (m_answered) return false;
     m_answered = true;
     for (const QPointer<QPushButton>& button : std::as_const(m_buttons))
         if (button) button->setEnabled(false);
+    return true;
+}
+
+void AlertController::withdraw() {
+    if (takeNoMoreAnswers() && presentingViewController()) Presentation::dismissOne(this, true, {});
+}
+
+void AlertController::answer(int actionIndex) {
+    if (actionIndex < 0 || actionIndex >= m_actions.size() || !takeNoMoreAnswers()) return;
     const std::function<void()> handler = m_actions.at(actionIndex).handler();
     if (m_willDismiss) m_willDismiss(actionIndex);
     if (!presentingViewController()) {

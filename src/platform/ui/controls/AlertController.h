@@ -61,6 +61,8 @@ public:
     // it takes no tap.
     bool pressButton(const QString& title);
     bool isAnswered() const { return m_answered; }
+    // The app takes the alert back unanswered: it goes as after a tap, and no handler runs.
+    void withdraw();
 
     static QList<AlertController*> visibleAlerts();
 
@@ -74,6 +76,8 @@ private:
     void rebuild();
     void layoutContent();
     void answer(int actionIndex);
+    // Disables the buttons; false when an answer was taken already.
+    bool takeNoMoreAnswers();
 
     QString m_message;
     Style m_style;

@@ -1,5 +1,6 @@
 #include "platform/ui/views/ImageBrowser.h"
 
+#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/GestureRecognizer.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/views/Window.h"
@@ -49,6 +50,8 @@ ImageBrowser* ImageBrowser::show(const QList<QLabel*>& imageViews, int startInde
     if (window) window->addOverlay(browser);
     browser->QWidget::show();
     browser->raise();
+    // The pictures cover what was under the finger.
+    ActivationGuard::screenChanged();
     return browser;
 }
 
