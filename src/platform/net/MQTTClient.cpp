@@ -345,6 +345,11 @@ void MQTTClient::setReconnectDelay(int delay, int maximum, bool exponentialBacko
 }
 
 void MQTTClient::connectToHost(const QString& host, ConnectionHandler completionHandler) {
+    if (host.isEmpty()) {
+        Log::write(
+            QStringLiteral("MQTT client %1 has no broker address: it does not connect").arg(m_clientID));
+        return;
+    }
     m_link->withHandlers([&] { m_link->onConnect = std::move(completionHandler); });
     std::unique_lock<std::mutex> lock(m_link->mutex);
     if (!m_link->mosq) {

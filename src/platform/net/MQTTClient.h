@@ -70,7 +70,8 @@ public:
 
     // Starts connecting (or, when connected, connects again at once on a new connection). The
     // handler, on the client's thread, answers this and every later connect result until another
-    // connectToHost gives a new one. Returns at once; nothing blocks the calling thread.
+    // connectToHost gives a new one. Returns at once; nothing blocks the calling thread. Without a
+    // host (a broker without an address) nothing happens but a line in the log.
     void connectToHost(const QString& host, ConnectionHandler completionHandler);
 
     // Queues the text (UTF-8) for the topic. False when it cannot be sent (not connected, or the
