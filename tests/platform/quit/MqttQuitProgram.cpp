@@ -15,7 +15,9 @@ int main(int argc, char** argv) {
     const QStringList arguments = app.arguments();
     if (arguments.size() != 3) return 2;
     constexpr int kGiveUpMs = 10000;
-    auto* client = new MQTTClient(QStringLiteral("quit@00000000000000012301"));
+    // Held from a static, as the app's singletons are: never destroyed, and no leak.
+    static MQTTClient* client = nullptr;
+    client = new MQTTClient(QStringLiteral("quit@00000000000000012301"));
     client->setPort(quint16(arguments.at(1).toUInt()));
     client->setTls(true, arguments.at(2));
     client->setKeepAlive(60);
@@ -25,7 +27,7 @@ int main(int argc, char** argv) {
         if (code == 0) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, client,
-                     [client] { client->disconnectWithCompletionHandler({}); });
+                     [] { client->disconnectWithCompletionHandler({}); });
     QTimer::singleShot(kGiveUpMs, &app, [] { QCoreApplication::exit(1); });
     return app.exec();
 }
