@@ -1,12 +1,15 @@
 #include "platform/net/HttpClient.h"
 #include "platform/foundation/Timer.h"
+#include "platform/net/BoundedReply.h"
 #include "platform/net/HttpCookieStorage.h"
 #include "sim/http/SimHttpServer.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QNetworkCookie>
+#include <QNetworkReply>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -571,6 +574,41 @@ private Q_SLOTS:
         QVERIFY2(!server.holdUntilWritten(bound + 1, 1000), "the server sent past the bound meanwhile");
         QTRY_COMPARE_WITH_TIMEOUT(outcome.calls, 1, 30000);
         QCOMPARE(outcome.error.code(), HttpError::kDataLengthExceedsMaximumCode);
+        QTRY_COMPARE(server.ask(&SimHttpServer::openConnections), 0);
+        const qint64 sent = server.ask(&SimHttpServer::bytesWritten);
+        QVERIFY2(sent <= bound, qPrintable(QStringLiteral("%1 bytes sent").arg(sent)));
+    }
+
+    // The bound is the reply's, not the client's: a request with a body of any method Qt sends (PUT,
+    // which the client does not send, too), made straight on a network manager, stops near the cap
+    // just the same, with the main thread busy meanwhile.
+    void aBoundedReplyOfAnyMethodStopsNearTheCap_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::newRow("PUT") << QByteArray("PUT");
+        QTest::newRow("POST") << QByteArray("POST");
+        QTest::newRow("DELETE") << QByteArray("DELETE");
+    }
+    void aBoundedReplyOfAnyMethodStopsNearTheCap() {
+        QFETCH(QByteArray, method);
+        const qint64 cap = HttpClient::kMaximumJsonBodyBytes;
+        const qint64 bound = cap + kLoopbackBufferBytes;
+        ServerOnItsOwnThread server([&](SimHttpServer& sim) {
+            sim.script(QString::fromLatin1(method), QStringLiteral("/big"),
+                       SimResponse::endless("application/json"));
+        });
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(server.ask(&SimHttpServer::origin) + QStringLiteral("/big")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        QNetworkReply* reply = network.sendCustomRequest(request, method, QByteArrayLiteral("{\"page\":2}"));
+        auto* answer = new BoundedReply(reply, cap, 0);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QTRY_VERIFY(server.ask(&SimHttpServer::bytesWritten) > 0);
+        QVERIFY2(!server.holdUntilWritten(bound + 1, 1000), "the server sent past the bound meanwhile");
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QCOMPARE(answer->passed(), BoundedReply::Limit::BodyCap);
+        QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+        delete reply;
+        network.clearConnectionCache();
         QTRY_COMPARE(server.ask(&SimHttpServer::openConnections), 0);
         const qint64 sent = server.ask(&SimHttpServer::bytesWritten);
         QVERIFY2(sent <= bound, qPrintable(QStringLiteral("%1 bytes sent").arg(sent)));
