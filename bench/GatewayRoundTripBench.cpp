@@ -1,7 +1,9 @@
 // Gateway command round trips on loopback: a switch command built by the codec, written over a
 // new TCP connection to the gateway's command server, answered from its script and posted to the
 // pages as "Local", against a plain Qt TCP echo of the same bytes over a new connection each time.
-// Prints both medians and their ratio.
+// Prints both medians and their ratio. A round that ends otherwise than by its answer (the
+// codec's wait running out, "NoAPReply", or no end within kGiveUpMs) stops the benchmark with an
+// error: it would time the wait, not the round trip.
 //
 //   build/bench/nestwick-bench-gateway [rounds]      (default 500)
 #include "Median.h"
@@ -30,6 +32,8 @@
 namespace {
 constexpr int kWarmUp = 20;
 constexpr int kGiveUpMs = 5000;
+// The command's type, which its answer carries back.
+const QString kAnswerType = QStringLiteral("HDD");
 
 // Runs the event loop until `done` is called; false when it took too long.
 bool runUntilDone(const std::function<void(std::function<void()>)>& start) {
@@ -48,18 +52,25 @@ double medianMicroseconds(const std::vector<qint64>& nanoseconds) {
     return median(nanoseconds) / 1000.0;
 }
 
-// One command through the codec until its answer is posted as "Local".
+// One command through the codec until its answer is posted as "Local"; false when something
+// else ended the round (its wait's "NoAPReply").
 bool codecRoundTrip(QObject* observer, qint64& elapsed) {
     QElapsedTimer clock;
+    QString type;
     const bool ok = runUntilDone([&](std::function<void()> done) {
-        NotificationCenter::defaultCenter()->addObserver(observer, PVSHCommonMSg::kLocal,
-                                                         [done](const Notification&) { done(); });
+        NotificationCenter::defaultCenter()->addObserver(
+            observer, PVSHCommonMSg::kLocal, [done, &type](const Notification& notification) {
+                type = notification.userInfo.value("MT").toString();
+                done();
+            });
         clock.start();
         PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("5"), QStringLiteral("2"));
     });
     elapsed = clock.nsecsElapsed();
     NotificationCenter::defaultCenter()->removeObserver(observer, PVSHCommonMSg::kLocal);
-    return ok;
+    if (ok && type != kAnswerType)
+        std::fprintf(stderr, "the round ended by \"%s\", not by its answer\n", qPrintable(type));
+    return ok && type == kAnswerType;
 }
 
 // The same bytes over a new plain connection to an echo server, until all came back.
@@ -96,6 +107,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no free port for the gateway\n");
         return 1;
     }
+    // The gateway answers what it is scripted to, and stays silent on the rest.
+    gateway.script().setAnswer(
+        kAnswerType, GatewayAnswer::reply(kAnswerType, QStringLiteral("200"), QStringLiteral("操作成功")));
     EndpointTable::setPort(EndpointTable::Port::GatewayCommand, gateway.port());
     PVSHAPHelper::saveHost(QStringLiteral("127.0.0.1"));
     PVAppDelegate::shared()->setServerOrWifi(QStringLiteral("wifi"));

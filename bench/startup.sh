@@ -4,7 +4,8 @@
 # and quitting once its window has drawn its first frame (the app as a new user: a fresh data root
 # each run, its servers on a loopback port nothing serves). Prints the medians of wall time, CPU
 # time (user + system) and peak memory (maximum resident set) of each, their ratios, and the
-# machine's load average before and after.
+# machine's load average before and after. A run that has not drawn its first frame within
+# 60 seconds is stopped, and so is the benchmark: it would time the wait, not the start.
 #
 #   bench/startup.sh [RUNS]
 #
@@ -16,6 +17,7 @@ runs=${1:-10}
 [ "$runs" -ge 10 ] 2>/dev/null || { echo "startup: RUNS must be a number of at least 10" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "startup: /usr/bin/time is missing (Debian's package time)" >&2; exit 1; }
 build_dir=${NESTWICK_BUILD_DIR:-build}
+limit=60
 
 ./tools/build.sh nestwick nestwick-bench-bare-window >/dev/null
 app=$build_dir/src/nestwick
@@ -41,7 +43,13 @@ export NESTWICK_NETWORK=wifi
 measure() {
     local name=$1
     shift
-    if ! /usr/bin/time -v -o "$work/time" "$@" >/dev/null 2>"$work/stderr"; then
+    local rc=0
+    /usr/bin/time -v -o "$work/time" timeout "$limit" "$@" >/dev/null 2>"$work/stderr" || rc=$?
+    if [ "$rc" = 124 ]; then
+        echo "startup: $name drew no first frame within $limit s: stopped by the time-out" >&2
+        exit 1
+    fi
+    if [ "$rc" != 0 ]; then
         echo "startup: $name failed:" >&2
         cat "$work/stderr" "$work/time" >&2
         exit 1

@@ -39,6 +39,9 @@ bool SimServerPort::listenWithoutAccepting() {
     SimListener* listener = replaceListener();
     listener->setListenBacklogSize(0);
     if (!listener->listen(QHostAddress::LocalHost, m_port)) return false;
+    m_port = listener->serverPort();
     listener->pauseAccepting();
-    return true;
+    auto* queueFiller = new QTcpSocket(listener);
+    queueFiller->connectToHost(QHostAddress::LocalHost, m_port);
+    return queueFiller->waitForConnected(5000);
 }

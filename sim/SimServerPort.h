@@ -28,8 +28,9 @@ public:
     quint16 port() const { return m_port; }
     // Refusing: stops listening, so connects are refused; then listens on the same port again.
     bool setRefusing(bool refusing);
-    // In place of the listener, one at the same port that takes no connection and queues none
-    // (backlog 0, accepting paused).
+    // In place of the listener, one at the same port that takes no connection, its queue (backlog
+    // 0, accepting paused) filled by one connection of its own: a connect to the port gets no
+    // answer at all (not even a refusal) and never completes.
     bool listenWithoutAccepting();
 
     // The listener now; none before the first listen().

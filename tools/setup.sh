@@ -18,6 +18,8 @@ packages=(
     # The QR decoder that the tests read the app's QR codes back with.
     libzbar-dev
     fonts-wqy-microhei
+    # A stock MQTT broker that the MQTT client's TLS tests run on loopback (MosquittoTlsTest).
+    mosquitto
     # pgrep, with which tests/run_app_stops.sh finds the processes that ./run started.
     procps
 )

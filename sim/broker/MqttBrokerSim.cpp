@@ -5,6 +5,7 @@
 #include "sim/SimListener.h"
 #include "sim/SimWait.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTcpSocket>
 
@@ -44,6 +45,7 @@ void MqttBrokerSim::clearRecords() {
     m_connects.clear();
     m_subscriptions.clear();
     m_published.clear();
+    m_endings.clear();
 }
 
 QStringList MqttBrokerSim::connectedClients() const {
@@ -66,11 +68,26 @@ bool MqttBrokerSim::pushTo(const QString& clientId, const QByteArray& payload) {
 void MqttBrokerSim::accept(QTcpSocket* socket) {
     m_sessions.insert(socket, {});
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+    // A client's TLS close (close_notify) comes as this error, before the connection ends.
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
+        if (error == QAbstractSocket::RemoteHostClosedError && m_sessions.contains(socket) &&
+            socket->errorString() == tlsClosedText())
+            m_sessions[socket].tlsClosed = true;
+    });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-        m_sessions.remove(socket);
+        const Session session = m_sessions.take(socket);
+        m_endings.append({session.clientId, session.disconnected, session.tlsClosed});
+        log(QStringLiteral("mqtt broker: %1 ended%2%3")
+                .arg(session.clientId, session.disconnected ? QStringLiteral(" after DISCONNECT") : QString(),
+                     session.tlsClosed ? QStringLiteral(", TLS closed") : QString()));
         socket->deleteLater();
         Q_EMIT changed();
     });
+}
+
+QString MqttBrokerSim::tlsClosedText() {
+    // QSslSocket's text for a peer's close_notify.
+    return QCoreApplication::translate("QSslSocket", "The TLS/SSL connection has been closed");
 }
 
 void MqttBrokerSim::readFrom(QTcpSocket* socket) {
@@ -148,9 +165,16 @@ bool MqttBrokerSim::handle(QTcpSocket* socket, const MqttPacket& packet) {
     case MqttPacket::Type::Pingreq:
         socket->write(MqttPacket::of(MqttPacket::Type::Pingresp).serialize());
         return true;
-    case MqttPacket::Type::Disconnect:
-        socket->disconnectFromHost();
+    case MqttPacket::Type::Disconnect: {
+        // The client closes the connection next (after its TLS close); a broker closes it when the
+        // client has not within a while.
+        session.disconnected = true;
+        const QPointer<QTcpSocket> target(socket);
+        Timer::after(kDisconnectGrace, socket, [target] {
+            if (target) target->disconnectFromHost();
+        });
         return false;
+    }
     default:
         return true;
     }
@@ -189,6 +213,10 @@ bool MqttBrokerSim::waitForConnects(int count, int timeoutMs) {
 
 bool MqttBrokerSim::waitForPublished(int count, int timeoutMs) {
     return waitUntil([this, count] { return m_published.size() >= count; }, timeoutMs);
+}
+
+bool MqttBrokerSim::waitForEndings(int count, int timeoutMs) {
+    return waitUntil([this, count] { return m_endings.size() >= count; }, timeoutMs);
 }
 
 bool MqttBrokerSim::waitForConnectedClients(int count, int timeoutMs) {

@@ -15,9 +15,9 @@ class QTcpSocket;
 // The MQTT broker of the smart-home cloud on 127.0.0.1, for tests, the benchmark and the sandbox:
 // MQTT 3.1 (and 3.1.1), QoS 0 and 1, no sessions. It accepts any client id, the long
 // "<user>@<house key>" ones included, answers CONNECT with a CONNACK of its choice (optionally
-// late), records every CONNECT, SUBSCRIBE and PUBLISH, and pushes PUBLISH packets to a client
-// whether or not it subscribed. A command a client publishes goes to the gateway script; the
-// answer comes back as a PUBLISH on the client's own id. It can drop every connection and refuse
+// late), records every CONNECT, SUBSCRIBE and PUBLISH and how each connection ended, and pushes
+// PUBLISH packets to a client whether or not it subscribed. A command a client publishes goes to the gateway
+// script; the answer comes back as a PUBLISH on the client's own id. It can drop every connection and refuse
 // new ones. It can speak TLS, and counts the handshakes that failed.
 class MqttBrokerSim final : public QObject {
     Q_OBJECT
@@ -28,6 +28,12 @@ public:
         quint8 qos = 0;
         bool retain = false;
         QByteArray payload;
+    };
+    // How a client's connection ended.
+    struct Ending {
+        QString clientId;          // of its CONNECT; empty when none came
+        bool disconnected = false; // it sent DISCONNECT first
+        bool tlsClosed = false;    // over TLS: it closed TLS in order (close_notify) first
     };
 
     explicit MqttBrokerSim(QObject* parent = nullptr);
@@ -67,6 +73,8 @@ public:
     QList<Published> published() const { return m_published; }
     // What silenced connections sent, unanswered.
     QList<MqttPacket> ignored() const { return m_ignored; }
+    // The connections that ended, in the order they did.
+    QList<Ending> endings() const { return m_endings; }
     void clearRecords();
     // Client ids of the connections accepted and still open.
     QStringList connectedClients() const;
@@ -75,6 +83,7 @@ public:
     bool waitForConnects(int count, int timeoutMs = 5000);
     bool waitForPublished(int count, int timeoutMs = 5000);
     bool waitForConnectedClients(int count, int timeoutMs = 5000);
+    bool waitForEndings(int count, int timeoutMs = 5000);
     // TLS handshakes that failed (the connection was dropped before any packet).
     int failedHandshakes() const;
     bool waitForFailedHandshakes(int count, int timeoutMs = 5000);
@@ -83,11 +92,17 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Seconds of app time a client has to close its connection after its DISCONNECT.
+    static constexpr double kDisconnectGrace = 1;
+    static QString tlsClosedText();
+
     struct Session {
         QByteArray buffer;
         QString clientId;
         bool accepted = false;
         bool silent = false;
+        bool disconnected = false;
+        bool tlsClosed = false;
     };
 
     void accept(QTcpSocket* socket);
@@ -109,4 +124,5 @@ private:
     QList<MqttPacket> m_subscriptions;
     QList<Published> m_published;
     QList<MqttPacket> m_ignored;
+    QList<Ending> m_endings;
 };

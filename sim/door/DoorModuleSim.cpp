@@ -70,11 +70,7 @@ bool DoorModuleSim::listen(quint16 port) {
 }
 
 bool DoorModuleSim::setNeverAccepting() {
-    if (!m_server.listenWithoutAccepting()) return false;
-    delete m_queueFiller;
-    m_queueFiller = new QTcpSocket(this);
-    m_queueFiller->connectToHost(QHostAddress::LocalHost, port());
-    return m_queueFiller->waitForConnected(5000);
+    return m_server.listenWithoutAccepting();
 }
 
 bool DoorModuleSim::setRefusing(bool refusing) {

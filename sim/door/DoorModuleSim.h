@@ -61,9 +61,8 @@ public:
     void setDelay(int ms) { m_delayMs = ms; }
     // Refusing: stops listening, so connects are refused; then listens on the same port again.
     bool setRefusing(bool refusing);
-    // Never accepting: the port is held by a listener that takes no connection, its queue filled
-    // by one connection of its own, so a connect gets no answer at all (not even a refusal) and
-    // never completes.
+    // Never accepting: a connect gets no answer at all (not even a refusal) and never completes
+    // (SimServerPort::listenWithoutAccepting).
     bool setNeverAccepting();
     // Writes a line for every frame (the sandbox's log).
     void setLogging(bool logging) { m_logging = logging; }
@@ -90,7 +89,6 @@ private:
     void log(const Frame& frame, const QString& what) const;
 
     SimServerPort m_server{this, [this](QTcpSocket* socket) { accept(socket); }};
-    QTcpSocket* m_queueFiller = nullptr;
     std::optional<quint32> m_doorId;
     Behaviour m_behaviour = Behaviour::Answer;
     int m_delayMs = 0;

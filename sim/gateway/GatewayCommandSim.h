@@ -26,6 +26,9 @@ public:
     quint16 port() const { return m_server.port(); }
     // Refusing: stops listening, so connects are refused; then listens on the same port again.
     bool setRefusing(bool refusing);
+    // Never accepting: a connect gets no answer at all (not even a refusal) and never completes
+    // (SimServerPort::listenWithoutAccepting).
+    bool setNeverAccepting() { return m_server.listenWithoutAccepting(); }
     // Writes a line for every command (the sandbox's log).
     void setLogging(bool logging) { m_logging = logging; }
 

@@ -104,14 +104,10 @@ void PVAPSetHelper::send(const QString& type, const QString& text, const QString
         return;
     }
     Log::write(QStringLiteral("gateway settings: %1 to %2").arg(type, tcpIP));
+    // The answer's time counts from the send: a connect that hangs uses it up too.
+    m_deadline = Timer::answerTimer(kReadTimeout, false, this, [this] { readTimedOut(); });
     sock->writeData(text.toUtf8(), -1, kTag);
     sock->readData(-1, kTag);
-}
-
-void PVAPSetHelper::socketDidConnectToHost(TcpClient*, const QString&, quint16) {
-    // The answer's time starts once the connection is up, as a read's does.
-    stopDeadline();
-    m_deadline = Timer::answerTimer(kReadTimeout, false, this, [this] { readTimedOut(); });
 }
 
 void PVAPSetHelper::socketDidReadData(TcpClient* sock, const QByteArray& data, long) {

@@ -20,7 +20,7 @@ class QTimer;
 // every message replaces (an answer still due on the replaced one is lost, silently).
 //
 // A message's connection has no connect or write time-out; its answer is collected until it
-// makes one JSON value, for at most kReadTimeout seconds from the connect and no longer than
+// makes one JSON value, for at most kReadTimeout seconds from the send and no longer than
 // GatewayAnswerReader::kMaxBytes. A decoded answer object is
 // shown and posted by its "TT" and "RS":
 //   no "TT" (or an empty one), "RS" "200": the busy indicator dismissed; posted as "Local";
@@ -74,7 +74,6 @@ public:
     bool isWaiting() const;
 
     // TcpClientDelegate, on the main thread.
-    void socketDidConnectToHost(TcpClient* sock, const QString& host, quint16 port) override;
     void socketDidReadData(TcpClient* sock, const QByteArray& data, long tag) override;
     void socketDidDisconnect(TcpClient* sock, const TcpError& error) override;
 

@@ -4,9 +4,12 @@
 
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QSaveFile>
+#include <optional>
 
 namespace {
 struct HostPort {
@@ -14,6 +17,9 @@ struct HostPort {
     quint16 port = 80;
     bool tls = false;
     QString caFile = {}; // the broker's: empty for the system's certificate store
+    // The scheme the endpoint file gave when the role does not speak it (the role then has no
+    // address); none otherwise.
+    std::optional<QJsonValue> unknownScheme = {};
 };
 
 constexpr EndpointTable::Server kServers[] = {
@@ -83,8 +89,12 @@ QList<EndpointTable::Server> EndpointTable::allServers() {
     return {std::begin(kServers), std::end(kServers)};
 }
 
+bool EndpointTable::hasAddress(Server server) {
+    return !table().servers.value(int(server)).unknownScheme;
+}
+
 QString EndpointTable::host(Server server) {
-    return table().servers.value(int(server)).host;
+    return hasAddress(server) ? table().servers.value(int(server)).host : QString();
 }
 
 quint16 EndpointTable::port(Server server) {
@@ -105,6 +115,7 @@ QString EndpointTable::scheme(Server server, bool tls) {
 }
 
 QString EndpointTable::origin(Server server) {
+    if (!hasAddress(server)) return {};
     const HostPort hp = table().servers.value(int(server));
     const QString start = scheme(server) + QStringLiteral("://") + hp.host;
     if (hp.port == (hp.tls ? 443 : 80)) return start;
@@ -112,6 +123,7 @@ QString EndpointTable::origin(Server server) {
 }
 
 QString EndpointTable::originWithPort(Server server) {
+    if (!hasAddress(server)) return {};
     return scheme(server) + QStringLiteral("://%1:%2").arg(host(server)).arg(port(server));
 }
 
@@ -146,7 +158,9 @@ void EndpointTable::setServer(Server server, const QString& host, quint16 port) 
 }
 
 void EndpointTable::setTls(Server server, bool tls) {
-    table().servers[int(server)].tls = tls;
+    HostPort& entry = table().servers[int(server)];
+    entry.tls = tls;
+    entry.unknownScheme.reset();
 }
 
 void EndpointTable::setBrokerCaFile(const QString& path) {
@@ -235,15 +249,23 @@ bool EndpointTable::load(const QString& path) {
         return current;
     };
     // A scheme is the role's plain or TLS one ("http" or "https"; the broker's "mqtt" or
-    // "mqtts"); any other value leaves the entry's scheme as it was.
-    auto tlsOr = [&path](const QJsonValue& value, Server s, bool current) {
-        if (value.isUndefined()) return current;
-        for (const bool tls : {false, true})
-            if (value == scheme(s, tls)) return tls;
-        qWarning("endpoint file %s: the scheme of %s is neither %s nor %s; kept %s", qPrintable(path),
-                 qPrintable(key(s)), qPrintable(scheme(s, false)), qPrintable(scheme(s, true)),
-                 qPrintable(scheme(s, current)));
-        return current;
+    // "mqtts"), in any case. Any other value (white space around a scheme included: it is no
+    // scheme) leaves the role without an address, so that what asked for TLS never goes plain.
+    auto readScheme = [&path](const QJsonValue& value, Server s, HostPort& server) {
+        if (value.isUndefined()) return;
+        for (const bool tls : {false, true}) {
+            if (value.isString() && value.toString().compare(scheme(s, tls), Qt::CaseInsensitive) == 0) {
+                server.tls = tls;
+                server.unknownScheme.reset();
+                return;
+            }
+        }
+        server.unknownScheme = value;
+        // As JSON, so that white space and a value of another type show.
+        const QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        qWarning("endpoint file %s: the scheme %s of %s is neither %s nor %s; %s is left unconnected",
+                 qPrintable(path), json.mid(1, json.size() - 2).constData(), qPrintable(key(s)),
+                 qPrintable(scheme(s, false)), qPrintable(scheme(s, true)), qPrintable(key(s)));
     };
     for (Server s : kServers) {
         const QJsonObject entry = root.value(key(s)).toObject();
@@ -251,7 +273,7 @@ bool EndpointTable::load(const QString& path) {
         HostPort& server = t.servers[int(s)];
         server.host = entry.value(QStringLiteral("host")).toString(server.host);
         server.port = portOr(entry.value(QStringLiteral("port")), key(s), server.port);
-        server.tls = tlsOr(entry.value(kSchemeKey), s, server.tls);
+        readScheme(entry.value(kSchemeKey), s, server);
         if (s == Server::Mqtt) server.caFile = entry.value(kCaFileKey).toString(server.caFile);
     }
     for (Port p : kPorts)
@@ -265,9 +287,11 @@ bool EndpointTable::load(const QString& path) {
 bool EndpointTable::save(const QString& path) {
     QJsonObject root;
     for (Server s : kServers) {
-        QJsonObject entry{
-            {QStringLiteral("host"), host(s)}, {QStringLiteral("port"), port(s)}, {kSchemeKey, scheme(s)}};
-        if (s == Server::Mqtt && !brokerCaFile().isEmpty()) entry.insert(kCaFileKey, brokerCaFile());
+        const HostPort server = table().servers.value(int(s));
+        QJsonObject entry{{QStringLiteral("host"), server.host},
+                          {QStringLiteral("port"), server.port},
+                          {kSchemeKey, server.unknownScheme.value_or(scheme(s, server.tls))}};
+        if (s == Server::Mqtt && !server.caFile.isEmpty()) entry.insert(kCaFileKey, server.caFile);
         root.insert(key(s), entry);
     }
     for (Port p : kPorts)

@@ -10,7 +10,10 @@
 //
 // Every role is plain by default ("http", the broker plain TCP "mqtt"); an entry may ask for TLS
 // ("https", the broker "mqtts"). Servers are then checked against the system's certificate store;
-// the broker's entry may name a file of CA certificates to check it against instead.
+// the broker's entry may name a file of CA certificates to check it against instead. Schemes
+// compare without regard to case ("HTTPS" is "https"). An entry whose scheme is none of its
+// role's two (another role's, "tls", a text with white space around it, no text at all) leaves
+// its role without an address: nothing is sent to it, never plain in place of what was asked.
 class EndpointTable final {
 public:
     enum class Server {
@@ -36,6 +39,9 @@ public:
 
     static constexpr const char* kFileVariable = "NESTWICK_ENDPOINTS";
 
+    // False when the endpoint file gave the role a scheme it does not speak: its host and origins
+    // are then empty, so that no client reaches it.
+    static bool hasAddress(Server server);
     static QString host(Server server);
     static quint16 port(Server server);
     // Whether the role is reached over TLS.
@@ -61,6 +67,7 @@ public:
 
     // Host and port; the scheme stays as it was.
     static void setServer(Server server, const QString& host, quint16 port);
+    // The role's scheme (a role without an address gets one again).
     static void setTls(Server server, bool tls);
     static void setBrokerCaFile(const QString& path);
     static void setPort(Port which, quint16 port);
@@ -72,7 +79,8 @@ public:
     static void reset();
     // Reads a file written by save(); entries it does not name keep their value, and so do the
     // values an entry does not give. A server entry: {"host": ..., "port": ..., "scheme": ...},
-    // the broker's also "caFile".
+    // the broker's also "caFile". A scheme the role does not speak is logged and leaves the role
+    // without an address (hasAddress()); save() writes it back as it was read.
     static bool load(const QString& path);
     static bool save(const QString& path);
 

@@ -135,14 +135,27 @@ private Q_SLOTS:
         }
     }
 
-    // Nothing listens (no module in reach): the refusal is logged, nobody else hears of it.
-    void refusedConnect() {
-        QVERIFY(m_module->setRefusing(true));
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^error:.*\\(code 61\\)$")));
+    // Nothing listens (no module in reach), or the connect never completes: the request ends, the
+    // second within its 5 s from the send (the write's time-out), and the end is logged; nobody
+    // else hears of it.
+    void connectFails_data() {
+        QTest::addColumn<bool>("refused"); // else it hangs
+        QTest::addColumn<int>("code");
+        QTest::newRow("refused") << true << TcpError::kRefusedCode;
+        QTest::newRow("a connect that hangs") << false << TcpError::kWriteTimeoutCode;
+    }
+    void connectFails() {
+        QFETCH(bool, refused);
+        QFETCH(int, code);
+        Timer::setAnswerRate(50); // the 5 s in 0.1 s
+        QVERIFY(refused ? m_module->setRefusing(true) : m_module->setNeverAccepting());
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("^error:.*\\(code %1\\)$").arg(code)));
         m_helper->wifiOpenRequse(0);
         QTRY_VERIFY(requestEnded());
         QCOMPARE(m_receiver->replies, QStringList());
         QCOMPARE(m_module->frames().size(), 0);
+        QCOMPARE(m_module->connectionsAccepted(), 0);
     }
 
     // A second request while the first waits closes the first connection: only the second can

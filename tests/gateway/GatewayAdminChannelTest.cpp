@@ -176,14 +176,15 @@ private Q_SLOTS:
         QVERIFY(!m_f->told(AppHTTPClient::kFailureText));
     }
 
-    // Every end before a whole answer tells the network message in the error look; an answer the
-    // gateway closes before it makes JSON only ends the busy indicator.
+    // Every end before a whole answer tells the network message in the error look, the 5 s counted
+    // from the send; an answer the gateway closes before it makes JSON only ends the busy indicator.
     void failures_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("told");
         QTest::newRow("refused") << "refused" << true;
         QTest::newRow("closed unanswered") << "closed" << true;
         QTest::newRow("silent past 5 s") << "silent" << true;
+        QTest::newRow("a connect that hangs past 5 s") << "hanging" << true;
         QTest::newRow("answer after 5 s") << "late" << true;
         QTest::newRow("no address") << "no address" << true;
         QTest::newRow("part of an answer, then closed") << "garbage" << false;
@@ -194,6 +195,7 @@ private Q_SLOTS:
         Timer::setAnswerRate(GatewayFixture::kRate); // the 5 s wait in 0.1 s
         QString address = QStringLiteral("127.0.0.1");
         if (how == QLatin1String("refused")) QVERIFY(m_f->gateway.setRefusing(true));
+        if (how == QLatin1String("hanging")) QVERIFY(m_f->gateway.setNeverAccepting());
         if (how == QLatin1String("closed"))
             m_f->gateway.script().setAnswer(QStringLiteral("RBT"), GatewayAnswer::closed());
         if (how == QLatin1String("silent"))

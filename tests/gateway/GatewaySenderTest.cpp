@@ -140,23 +140,25 @@ private Q_SLOTS:
     // wait, so a late answer is not heard.
     void noAnswerInTime_data() {
         QTest::addColumn<GatewayAnswer>("answer");
-        QTest::addColumn<bool>("refusing");
+        QTest::addColumn<QString>("port"); // "refusing", "hanging" (its connects never complete) or ""
         QTest::addColumn<QList<QVariantMap>>("posted");
         const QList<QVariantMap> none{kNoAPReply};
-        QTest::newRow("silent") << GatewayAnswer::silent() << false << none;
-        QTest::newRow("closed without answer") << GatewayAnswer::closed() << false << none;
-        QTest::newRow("never valid JSON") << GatewayAnswer::neverValid() << false << none;
-        QTest::newRow("valid JSON, no object") << GatewayAnswer::raw("[1,2]") << false << none;
-        QTest::newRow("connection refused") << GatewayAnswer() << true << none;
-        QTest::newRow("late, beyond 2 s") << GatewayAnswer::reply("HDD", "200").late(3) << false << none;
-        QTest::newRow("endless") << GatewayAnswer::endless("HDD") << false << none;
+        QTest::newRow("silent") << GatewayAnswer::silent() << "" << none;
+        QTest::newRow("closed without answer") << GatewayAnswer::closed() << "" << none;
+        QTest::newRow("never valid JSON") << GatewayAnswer::neverValid() << "" << none;
+        QTest::newRow("valid JSON, no object") << GatewayAnswer::raw("[1,2]") << "" << none;
+        QTest::newRow("connection refused") << GatewayAnswer() << "refusing" << none;
+        QTest::newRow("a connect that hangs") << GatewayAnswer() << "hanging" << none;
+        QTest::newRow("late, beyond 2 s") << GatewayAnswer::reply("HDD", "200").late(3) << "" << none;
+        QTest::newRow("endless") << GatewayAnswer::endless("HDD") << "" << none;
     }
     void noAnswerInTime() {
         QFETCH(GatewayAnswer, answer);
-        QFETCH(bool, refusing);
+        QFETCH(QString, port);
         QFETCH(QList<QVariantMap>, posted);
         m_gateway->script().setAnswer("HDD", answer);
-        if (refusing) QVERIFY(m_gateway->setRefusing(true));
+        if (port == QLatin1String("refusing")) QVERIFY(m_gateway->setRefusing(true));
+        if (port == QLatin1String("hanging")) QVERIFY(m_gateway->setNeverAccepting());
         TimedLocalAnswers local;
         switchLampOn();
         QTRY_COMPARE(local.posted.size(), 1);

@@ -370,9 +370,17 @@ private Q_SLOTS:
         QTRY_COMPARE(m_gateway->openConnections(), 0);
     }
 
-    void gatewayRefusesConnections() {
+    // A gateway that refuses connections, or whose connects never complete: each room's own wait,
+    // counted from its send, takes the stored copy.
+    void gatewayTakesNoConnection_data() {
+        QTest::addColumn<bool>("refusing"); // else hanging
+        QTest::newRow("refused") << true;
+        QTest::newRow("a connect that hangs") << false;
+    }
+    void gatewayTakesNoConnection() {
+        QFETCH(bool, refusing);
         PVDoorShortKeyAPI::share()->saveRoomEquipmentData({deviceEntry("10", "3")}, "3");
-        QVERIFY(m_gateway->setRefusing(true));
+        QVERIFY(refusing ? m_gateway->setRefusing(true) : m_gateway->setNeverAccepting());
         start({roomEntry("3"), roomEntry("4")}, "1");
         finish();
         QCOMPARE(describe(m_model->shortCutListDataArr()), QStringList{"房间3:10"});

@@ -48,37 +48,48 @@ private Q_SLOTS:
                  expected < 0 ? doorBefore : quint16(expected));
     }
 
-    // An entry may give its scheme: "https" for a server role, "mqtts" for the broker. A file
-    // without one reads as before (every role plain); a scheme that is not the role's is refused
-    // and the role stays as it was. The port is left out of an origin where it is the scheme's
-    // own.
+    // An entry may give its scheme: "https" for a server role, "mqtts" for the broker, in any case.
+    // A file without one reads as before (every role plain); a value that is no scheme of the role
+    // (the other's, blanks around it, no text) is refused with a warning and leaves the role without
+    // an address, never plain. The port is left out of an origin where it is the scheme's own.
     void schemes_data() {
         QTest::addColumn<QByteArray>("serverScheme"); // JSON of the servers' "scheme"; empty: none
         QTest::addColumn<QByteArray>("brokerScheme");
         QTest::addColumn<int>("basePort");
         QTest::addColumn<int>("refused");    // schemes refused with a warning
         QTest::addColumn<QString>("base");   // ServerAddress::baseServer()
-        QTest::addColumn<QString>("scheme"); // of the cloud and mall REST servers
-        QTest::addColumn<bool>("brokerTls");
+        QTest::addColumn<QString>("scheme"); // of the cloud and mall REST servers; empty: no address
+        QTest::addColumn<int>("brokerTls");  // 1 TLS, 0 plain, -1 no address
         const QByteArray none;
         QTest::newRow("none, as before") << none << none << 80 << 0 << "http://127.0.0.2/ci"
-                                         << "http" << false;
+                                         << "http" << 0;
         QTest::newRow("plain") << QByteArray(R"("http")") << QByteArray(R"("mqtt")") << 8080 << 0
                                << "http://127.0.0.2:8080/ci"
-                               << "http" << false;
+                               << "http" << 0;
         QTest::newRow("TLS") << QByteArray(R"("https")") << QByteArray(R"("mqtts")") << 443 << 0
                              << "https://127.0.0.2/ci"
-                             << "https" << true;
+                             << "https" << 1;
+        QTest::newRow("TLS in capitals")
+            << QByteArray(R"("HTTPS")") << QByteArray(R"("MQTTS")") << 443 << 0 << "https://127.0.0.2/ci"
+            << "https" << 1;
+        QTest::newRow("plain in capitals")
+            << QByteArray(R"("HTTP")") << QByteArray(R"("Mqtt")") << 80 << 0 << "http://127.0.0.2/ci"
+            << "http" << 0;
         QTest::newRow("TLS on port 80")
             << QByteArray(R"("https")") << none << 80 << 0 << "https://127.0.0.2:80/ci"
-            << "https" << false;
+            << "https" << 0;
         QTest::newRow("plain on port 443") << none << none << 443 << 0 << "http://127.0.0.2:443/ci"
-                                           << "http" << false;
+                                           << "http" << 0;
         QTest::newRow("the other's scheme")
-            << QByteArray(R"("mqtts")") << QByteArray(R"("https")") << 80 << 4 << "http://127.0.0.2/ci"
-            << "http" << false;
-        QTest::newRow("no text") << QByteArray("true") << QByteArray("1") << 80 << 4 << "http://127.0.0.2/ci"
-                                 << "http" << false;
+            << QByteArray(R"("mqtts")") << QByteArray(R"("https")") << 80 << 4 << "/ci"
+            << "" << -1;
+        QTest::newRow("blanks around")
+            << QByteArray(R"(" https")") << QByteArray(R"("mqtts ")") << 80 << 4 << "/ci"
+            << "" << -1;
+        QTest::newRow("tls") << QByteArray(R"("tls")") << QByteArray(R"("tls")") << 80 << 4 << "/ci"
+                             << "" << -1;
+        QTest::newRow("no text") << QByteArray("true") << QByteArray("1") << 80 << 4 << "/ci"
+                                 << "" << -1;
     }
     void schemes() {
         QFETCH(QByteArray, serverScheme);
@@ -87,7 +98,7 @@ private Q_SLOTS:
         QFETCH(int, refused);
         QFETCH(QString, base);
         QFETCH(QString, scheme);
-        QFETCH(bool, brokerTls);
+        QFETCH(int, brokerTls);
         auto entry = [](int port, const QByteArray& written) -> QByteArray {
             QByteArray json = R"({"host": "127.0.0.2", "port": )" + QByteArray::number(port);
             if (!written.isEmpty()) json += R"(, "scheme": )" + written;
@@ -99,14 +110,31 @@ private Q_SLOTS:
                                                  R"(, "mallRest": )" + entry(7020, serverScheme) +
                                                  R"(, "mqtt": )" + entry(3015, brokerScheme) + "}"));
         for (int i = 0; i < refused; ++i)
-            QTest::ignoreMessage(QtWarningMsg,
-                                 QRegularExpression(QStringLiteral("the scheme of .*; kept (http|mqtt)$")));
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("the scheme .* of (base|cloud|mallRest|mqtt) "
+                                                                "is neither .*; \\1 is left unconnected$")));
         QVERIFY(EndpointTable::load(path));
         QCOMPARE(ServerAddress::baseServer(), base);
-        QCOMPARE(ServerAddress::cloudServer(), scheme + QStringLiteral("://127.0.0.2:3013/"));
-        QCOMPARE(ServerAddress::mallRestServer(), scheme + QStringLiteral("://127.0.0.2:7020"));
-        QCOMPARE(EndpointTable::usesTls(EndpointTable::Server::Mqtt), brokerTls);
+        const bool addressed = !scheme.isEmpty();
+        QCOMPARE(EndpointTable::hasAddress(EndpointTable::Server::Cloud), addressed);
+        QCOMPARE(ServerAddress::cloudServer(),
+                 addressed ? scheme + QStringLiteral("://127.0.0.2:3013/") : QStringLiteral("/"));
+        QCOMPARE(ServerAddress::mallRestServer(),
+                 addressed ? scheme + QStringLiteral("://127.0.0.2:7020") : QString());
+        QCOMPARE(EndpointTable::hasAddress(EndpointTable::Server::Mqtt), brokerTls >= 0);
+        QCOMPARE(EndpointTable::host(EndpointTable::Server::Mqtt),
+                 brokerTls >= 0 ? QStringLiteral("127.0.0.2") : QString());
+        if (brokerTls >= 0) QCOMPARE(EndpointTable::usesTls(EndpointTable::Server::Mqtt), brokerTls == 1);
         QCOMPARE(EndpointTable::port(EndpointTable::Server::Mqtt), quint16(3015));
+        // The role keeps no address when the table is written and read back (the sandbox's way).
+        const QString again = DataRoot::filePath(QStringLiteral("endpoints-again.json"));
+        QVERIFY(EndpointTable::save(again));
+        EndpointTable::reset();
+        for (int i = 0; i < refused; ++i)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is left unconnected$")));
+        QVERIFY(EndpointTable::load(again));
+        QCOMPARE(ServerAddress::baseServer(), base);
+        QCOMPARE(EndpointTable::hasAddress(EndpointTable::Server::Mqtt), brokerTls >= 0);
     }
 
     // What the sandbox writes the app reads back: schemes and the broker's CA file.

@@ -1,12 +1,15 @@
 #include "platform/net/HttpClient.h"
 #include "platform/foundation/Timer.h"
+#include "platform/net/BoundedReply.h"
 #include "platform/net/HttpCookieStorage.h"
 #include "sim/http/SimHttpServer.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
 #include <QNetworkCookie>
+#include <QNetworkReply>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -46,6 +49,19 @@ QVariantMap asTexts(const QVariantMap& fields) {
 // has stopped reading.
 constexpr qint64 kLoopbackBufferBytes = 48LL * 1024 * 1024;
 
+// A request of the client by the method's name.
+void sendBy(HttpClient& client, const QString& method, const QString& path, const QVariant& fields,
+            HttpClient::Completion completion) {
+    if (method == HttpClient::kPost)
+        client.POST(path, fields, std::move(completion));
+    else if (method == HttpClient::kPatch)
+        client.PATCH(path, fields, std::move(completion));
+    else if (method == HttpClient::kDelete)
+        client.DELETE(path, fields, std::move(completion));
+    else
+        client.GET(path, fields, std::move(completion));
+}
+
 quint16 closedPort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);
@@ -56,8 +72,9 @@ quint16 closedPort() {
 // the main thread does (one on the main thread sends only as fast as a client there reads).
 class ServerOnItsOwnThread final {
 public:
-    ServerOnItsOwnThread(const QString& path, const SimResponse& response) {
-        m_server->script(QStringLiteral("GET"), path, response);
+    // `setUp` scripts the server before it moves to its thread.
+    explicit ServerOnItsOwnThread(const std::function<void(SimHttpServer&)>& setUp) {
+        setUp(*m_server);
         m_server->moveToThread(&m_thread);
         m_thread.start();
         QMetaObject::invokeMethod(
@@ -177,10 +194,7 @@ private Q_SLOTS:
             client.setMethodsEncodingParametersInURI({QStringLiteral("GET"), QStringLiteral("HEAD")});
         Outcome outcome;
         const QString path = QStringLiteral("shoppingCarts");
-        if (method == QLatin1String("GET")) client.GET(path, kFields, outcome.record());
-        if (method == QLatin1String("POST")) client.POST(path, kFields, outcome.record());
-        if (method == QLatin1String("PATCH")) client.PATCH(path, kFields, outcome.record());
-        if (method == QLatin1String("DELETE")) client.DELETE(path, kFields, outcome.record());
+        sendBy(client, method, path, kFields, outcome.record());
         QTRY_COMPARE(outcome.calls, 1);
         QVERIFY2(!outcome.error, qPrintable(outcome.error.description()));
         QCOMPARE(outcome.reply, QVariant(QVariantMap{{"ok", true}}));
@@ -358,14 +372,8 @@ private Q_SLOTS:
                         {{QByteArray("jpeg"), QStringLiteral("img1"), QStringLiteral("image1.jpg"),
                           QStringLiteral("image/jpeg")}},
                         outcome.record());
-        else if (method == HttpClient::kPost)
-            client.POST(QStringLiteral("act"), fields, outcome.record());
-        else if (method == HttpClient::kPatch)
-            client.PATCH(QStringLiteral("act"), fields, outcome.record());
-        else if (method == HttpClient::kDelete)
-            client.DELETE(QStringLiteral("act"), fields, outcome.record());
         else
-            client.GET(QStringLiteral("act"), fields, outcome.record());
+            sendBy(client, method, QStringLiteral("act"), fields, outcome.record());
         QTRY_COMPARE(outcome.calls, 1);
         QCOMPARE(outcome.error.kind(), HttpError::Kind::Network);
         QCOMPARE(outcome.error.code(), HttpError::kConnectionLostCode);
@@ -516,35 +524,91 @@ private Q_SLOTS:
     }
 
     // However fast the server sends, and however long the main thread takes to read, the client
-    // takes little more than the cap off the wire: a length announced past it is refused at the
-    // headers, and a body without one waits in a bounded buffer and is cut off just past the cap.
-    // (What the system's socket buffers on loopback take in on the way comes on top.)
+    // takes little more than the cap off the wire, whatever the method and wherever a redirect
+    // leads: a length announced past it is refused at the headers, and a body without one waits in
+    // a bounded buffer and is cut off just past the cap. (What the system's socket buffers on
+    // loopback take in on the way comes on top.)
     void aFastAnswerStopsNearTheCap_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<int>("redirect"); // the status of a redirect to the answer; 0: none
         QTest::addColumn<bool>("data");
         QTest::addColumn<bool>("announced");
-        QTest::newRow("JSON, 200 MB announced") << false << true;
-        QTest::newRow("JSON, no length") << false << false;
-        QTest::newRow("bytes, 200 MB announced") << true << true;
-        QTest::newRow("bytes, no length") << true << false;
+        const QString get = HttpClient::kGet;
+        QTest::newRow("GET, JSON, 200 MB announced") << get << 0 << false << true;
+        QTest::newRow("GET, JSON, no length") << get << 0 << false << false;
+        QTest::newRow("GET, bytes, 200 MB announced") << get << 0 << true << true;
+        QTest::newRow("GET, bytes, no length") << get << 0 << true << false;
+        QTest::newRow("POST, JSON, no length") << HttpClient::kPost << 0 << false << false;
+        QTest::newRow("POST, bytes, no length") << HttpClient::kPost << 0 << true << false;
+        QTest::newRow("PATCH, JSON, no length") << HttpClient::kPatch << 0 << false << false;
+        QTest::newRow("DELETE, JSON, no length") << HttpClient::kDelete << 0 << false << false;
+        QTest::newRow("GET redirected (302), no length") << get << 302 << false << false;
+        QTest::newRow("POST redirected (303), no length") << HttpClient::kPost << 303 << false << false;
     }
     void aFastAnswerStopsNearTheCap() {
+        QFETCH(QString, method);
+        QFETCH(int, redirect);
         QFETCH(bool, data);
         QFETCH(bool, announced);
         const qint64 cap = data ? HttpClient::kMaximumDataBodyBytes : HttpClient::kMaximumJsonBodyBytes;
         const qint64 bound = (announced ? 0 : cap) + kLoopbackBufferBytes;
         SimResponse response = SimResponse::endless("application/json");
         if (announced) response.withHeader("Content-Length", QByteArray::number(200 * 1024 * 1024));
-        ServerOnItsOwnThread server(QStringLiteral("/big"), response);
+        ServerOnItsOwnThread server([&](SimHttpServer& sim) {
+            if (redirect == 0) {
+                sim.script(method, QStringLiteral("/big"), response);
+                return;
+            }
+            sim.script(method, QStringLiteral("/big"),
+                       SimResponse::bytes({}, "text/plain", redirect).withHeader("Location", "/endless"));
+            sim.script(HttpClient::kGet, QStringLiteral("/endless"), response);
+        });
         HttpClient client(server.ask(&SimHttpServer::origin));
         client.setTimeoutInterval(0);
         if (data) client.setReplyFormat(HttpClient::ReplyFormat::Data);
         Outcome outcome;
-        client.GET(QStringLiteral("big"), QVariant(), outcome.record());
+        sendBy(client, method, QStringLiteral("big"), QVariantMap{{QStringLiteral("page"), 2}},
+               outcome.record());
         // The answer has begun; then the main thread is busy for a second (drawing, say).
         QTRY_VERIFY(server.ask(&SimHttpServer::bytesWritten) > 0);
         QVERIFY2(!server.holdUntilWritten(bound + 1, 1000), "the server sent past the bound meanwhile");
         QTRY_COMPARE_WITH_TIMEOUT(outcome.calls, 1, 30000);
         QCOMPARE(outcome.error.code(), HttpError::kDataLengthExceedsMaximumCode);
+        QTRY_COMPARE(server.ask(&SimHttpServer::openConnections), 0);
+        const qint64 sent = server.ask(&SimHttpServer::bytesWritten);
+        QVERIFY2(sent <= bound, qPrintable(QStringLiteral("%1 bytes sent").arg(sent)));
+    }
+
+    // The bound is the reply's, not the client's: a request with a body of any method Qt sends (PUT,
+    // which the client does not send, too), made straight on a network manager, stops near the cap
+    // just the same, with the main thread busy meanwhile.
+    void aBoundedReplyOfAnyMethodStopsNearTheCap_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::newRow("PUT") << QByteArray("PUT");
+        QTest::newRow("POST") << QByteArray("POST");
+        QTest::newRow("DELETE") << QByteArray("DELETE");
+    }
+    void aBoundedReplyOfAnyMethodStopsNearTheCap() {
+        QFETCH(QByteArray, method);
+        const qint64 cap = HttpClient::kMaximumJsonBodyBytes;
+        const qint64 bound = cap + kLoopbackBufferBytes;
+        ServerOnItsOwnThread server([&](SimHttpServer& sim) {
+            sim.script(QString::fromLatin1(method), QStringLiteral("/big"),
+                       SimResponse::endless("application/json"));
+        });
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(server.ask(&SimHttpServer::origin) + QStringLiteral("/big")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        QNetworkReply* reply = network.sendCustomRequest(request, method, QByteArrayLiteral("{\"page\":2}"));
+        auto* answer = new BoundedReply(reply, cap, 0);
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QTRY_VERIFY(server.ask(&SimHttpServer::bytesWritten) > 0);
+        QVERIFY2(!server.holdUntilWritten(bound + 1, 1000), "the server sent past the bound meanwhile");
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QCOMPARE(answer->passed(), BoundedReply::Limit::BodyCap);
+        QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+        delete reply;
+        network.clearConnectionCache();
         QTRY_COMPARE(server.ask(&SimHttpServer::openConnections), 0);
         const qint64 sent = server.ask(&SimHttpServer::bytesWritten);
         QVERIFY2(sent <= bound, qPrintable(QStringLiteral("%1 bytes sent").arg(sent)));

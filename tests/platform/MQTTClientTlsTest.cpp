@@ -5,6 +5,7 @@
 #include "support/TestCertificates.h"
 #include "support/TestSupport.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <atomic>
@@ -78,6 +79,25 @@ private Q_SLOTS:
         QCOMPARE(started.count(), 0);
         QVERIFY(!m_client->publishString(QStringLiteral("x"), kTlsClientId,
                                          MQTTClient::QualityOfService::AtMostOnce, false));
+    }
+
+    // A program that quits with its client connected over TLS ends the connection in order first,
+    // as over plain TCP: the broker gets its DISCONNECT, then its TLS close, before the connection
+    // ends. (The program keeps its client to the end, as the app does.)
+    void quitEndsTheConnectionInOrder() {
+        const QString authority = TestCertificates::writeAuthorityFile();
+        QVERIFY(!authority.isEmpty());
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(NESTWICK_MQTT_QUIT), {QString::number(m_broker->port()), authority});
+        QVERIFY(m_broker->waitForEndings(1, 10000));
+        QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, 10000);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(m_broker->connects().size(), 1);
+        const MqttBrokerSim::Ending ending = m_broker->endings().first();
+        QCOMPARE(ending.clientId, m_broker->connects().first().clientId);
+        QVERIFY2(ending.disconnected, "no DISCONNECT");
+        QVERIFY2(ending.tlsClosed, "no TLS close");
     }
 
 private:

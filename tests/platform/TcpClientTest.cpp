@@ -1,5 +1,6 @@
 #include "platform/net/TcpClient.h"
 #include "platform/foundation/Timer.h"
+#include "sim/SimServerPort.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -158,6 +159,33 @@ private Q_SLOTS:
         QVERIFY(client.isDisconnected());
         QVERIFY(settled(client));
         QCOMPARE(recorder.events, events);
+    }
+
+    // A time-out counts from the call that asked for the write or read, the connect included: a
+    // connect that hangs ends when the first time-out passes, with that write's or read's code.
+    void aTimeOutCountsFromTheCall_data() {
+        QTest::addColumn<double>("writeTimeout");
+        QTest::addColumn<double>("readTimeout");
+        QTest::addColumn<int>("code");
+        QTest::newRow("the write's") << 5.0 << -1.0 << TcpError::kWriteTimeoutCode;
+        QTest::newRow("the read's") << -1.0 << 5.0 << TcpError::kReadTimeoutCode;
+    }
+    void aTimeOutCountsFromTheCall() {
+        QFETCH(double, writeTimeout);
+        QFETCH(double, readTimeout);
+        QFETCH(int, code);
+        Timer::setAnswerRate(100); // 5 s -> 50 ms
+        QObject owner;
+        SimServerPort hanging(&owner, [](QTcpSocket*) {});
+        QVERIFY(hanging.listenWithoutAccepting());
+        Recorder recorder;
+        TcpClient client(&recorder);
+        QVERIFY(client.connectToHost(QStringLiteral("127.0.0.1"), hanging.port()));
+        client.writeData("hello", writeTimeout, 1);
+        client.readData(readTimeout, 2);
+        QTRY_COMPARE(recorder.events, QStringList{QStringLiteral("ended %1").arg(code)});
+        QVERIFY(client.isDisconnected());
+        QVERIFY(settled(client));
     }
 
     void connectThatCannotStart_data() {

@@ -31,6 +31,15 @@ QString writeAuthorityFile() {
     return TestSupport::writeFile(path, resource(QStringLiteral("authority.pem"))) ? path : QString();
 }
 
+ServerFiles writeServerFiles() {
+    const QString root = TestSupport::dataRoot();
+    ServerFiles files{root + QStringLiteral("/test-server.pem"), root + QStringLiteral("/test-server.key")};
+    if (!TestSupport::writeFile(files.certificate, resource(QStringLiteral("server.pem"))) ||
+        !TestSupport::writeFile(files.key, resource(QStringLiteral("server.key"))))
+        return {};
+    return files;
+}
+
 TrustedAuthority::TrustedAuthority()
     : m_before(QSslConfiguration::defaultConfiguration()) {
     QSslConfiguration trusting = m_before;

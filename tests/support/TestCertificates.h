@@ -15,6 +15,13 @@ QSslConfiguration server();
 QList<QSslCertificate> authority();
 // The authority's certificate as a PEM file in the test's data root; its path.
 QString writeAuthorityFile();
+// The server certificate and its key as PEM files in the test's data root, for a server that reads
+// them from files; both paths, or none when they could not be written.
+struct ServerFiles {
+    QString certificate;
+    QString key;
+};
+ServerFiles writeServerFiles();
 
 // For its lifetime the test authority is trusted by every HTTP client that takes Qt's default TLS
 // configuration (the app's do); then the default is as it was.

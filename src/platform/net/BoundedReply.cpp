@@ -11,7 +11,9 @@ BoundedReply::BoundedReply(QNetworkReply* reply, qint64 maximumBodyBytes, double
     , m_reply(reply)
     , m_maximumBodyBytes(maximumBodyBytes) {
     // Qt stops reading from the connection while this much waits unread; take() empties it.
-    reply->setReadBufferSize(kReadBufferBytes);
+    limitReadBuffer();
+    limitOnceStarted();
+    connect(reply, &QNetworkReply::redirected, this, &BoundedReply::limitOnceStarted, Qt::QueuedConnection);
     connect(reply, &QNetworkReply::metaDataChanged, this, &BoundedReply::checkAnnouncedLength);
     connect(reply, &QNetworkReply::readyRead, this, &BoundedReply::take);
     if (timeoutSeconds > 0) {
@@ -25,6 +27,14 @@ QByteArray BoundedReply::body() {
     // One copy at the end, none on the way: a growing array would hold old and new copies at once.
     if (m_pieces.size() > 1) m_pieces = {m_pieces.join()};
     return m_pieces.value(0);
+}
+
+void BoundedReply::limitReadBuffer() {
+    if (!m_reply->isFinished()) m_reply->setReadBufferSize(kReadBufferBytes);
+}
+
+void BoundedReply::limitOnceStarted() {
+    QMetaObject::invokeMethod(this, &BoundedReply::limitReadBuffer, Qt::QueuedConnection);
 }
 
 void BoundedReply::checkAnnouncedLength() {

@@ -11,8 +11,9 @@ class QNetworkReply;
 // - a deadline for the whole request, from now to the end of the answer, on the platform's answer
 //   timer rate (none for 0 seconds): a server that trickles its answer cannot keep it alive;
 // - a cap on the body: a length announced (Content-Length) over the cap is refused as soon as the
-//   headers are in, and the body is taken off the reply as it arrives, with Qt holding at most
-//   kReadBufferBytes of it, so that a body without a length stops within that of the cap.
+//   headers are in, and the body is taken off the reply and counted as it arrives, with Qt holding
+//   at most kReadBufferBytes of it, so that a body without a length stops within that of the cap,
+//   whatever the method and however busy the main thread is.
 // Passing a limit aborts the reply, which then finishes (OperationCanceledError); passed() says
 // which limit it was. The object is a child of the reply and goes with it.
 class BoundedReply final : public QObject {
@@ -28,6 +29,12 @@ public:
     QByteArray body();
 
 private:
+    // Gives Qt's reading thread the read buffer's limit. Qt takes it only from a request that has
+    // started: one without a body starts in the call that made the reply, one with a body (POST,
+    // PATCH, DELETE with a body) on the next turn of the event loop, and a redirect starts again
+    // on the turn after the one that reported it, each time without a limit of its own.
+    void limitReadBuffer();
+    void limitOnceStarted();
     void checkAnnouncedLength();
     void take();
     void pass(Limit limit);

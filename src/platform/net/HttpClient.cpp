@@ -152,6 +152,9 @@ HttpError transportError(QNetworkReply::NetworkError error, const QString& text)
         code = HttpError::kNotConnectedCode;
         break;
     case E::ProtocolUnknownError:
+        // No scheme this client speaks (a role without an address): nothing was sent.
+        code = HttpError::kUnsupportedURLCode;
+        break;
     case E::ProtocolFailure:
         code = HttpError::kBadServerResponseCode;
         break;

@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -283,9 +284,30 @@ MQTTClient::MQTTClient(const QString& clientID, QObject* parent)
     , m_link(std::make_shared<Link>()) {
     m_link->threadName = clientID.toUtf8();
     m_link->owner = this;
+    // The app's clients live as long as the process, which ends soon after the application object
+    // (and the TLS library's state with it) is gone: each ends its connection in order first.
+    static std::once_flag routine;
+    std::call_once(routine, [] { qAddPostRoutine(&MQTTClient::stopEveryClient); });
+    liveClients().insert(this);
 }
 
 MQTTClient::~MQTTClient() {
+    liveClients().remove(this);
+    stop();
+}
+
+QSet<MQTTClient*>& MQTTClient::liveClients() {
+    static QSet<MQTTClient*> clients;
+    return clients;
+}
+
+void MQTTClient::stopEveryClient() {
+    const QSet<MQTTClient*> clients = liveClients();
+    for (MQTTClient* client : clients)
+        client->stop();
+}
+
+void MQTTClient::stop() {
     {
         const std::lock_guard<std::mutex> guard(m_link->mutex);
         m_link->quit = true;
@@ -298,6 +320,7 @@ MQTTClient::~MQTTClient() {
         m_link->handlersOff = true;
     }
     if (!m_thread.joinable()) return;
+    // The loop sends DISCONNECT, closes TLS and the connection, then ends.
     std::unique_lock<std::mutex> lock(m_link->mutex);
     const bool ended = m_link->wake.wait_for(lock, kStopWait, [this] { return m_link->finished; });
     lock.unlock();
@@ -346,6 +369,11 @@ void MQTTClient::setReconnectDelay(int delay, int maximum, bool exponentialBacko
 }
 
 void MQTTClient::connectToHost(const QString& host, ConnectionHandler completionHandler) {
+    if (host.isEmpty()) {
+        Log::write(
+            QStringLiteral("MQTT client %1 has no broker address: it does not connect").arg(m_clientID));
+        return;
+    }
     m_link->withHandlers([&] { m_link->onConnect = std::move(completionHandler); });
     std::unique_lock<std::mutex> lock(m_link->mutex);
     if (!m_link->mosq) {

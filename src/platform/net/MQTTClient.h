@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -27,6 +28,11 @@ struct MQTTMessage {
 // connection, message and disconnection handlers run on that thread: they must touch only values
 // that are safe across threads and hand the rest to the main thread. Nothing is called once the
 // client is destroyed (the destructor waits for a handler that is running).
+//
+// A client ends its connection in order (DISCONNECT, then over TLS the TLS close) when the app asks
+// it to, when it is destroyed, and when the Qt application object goes, whichever comes first: a
+// client that lives as long as the process still says goodbye before the process ends (it waits
+// for that, at most a few seconds).
 //
 // After a lost connection the client connects again by itself, after the reconnect delay (counted
 // through the platform Timer, so tests run it faster), and the connection handler hears each new
@@ -70,7 +76,8 @@ public:
 
     // Starts connecting (or, when connected, connects again at once on a new connection). The
     // handler, on the client's thread, answers this and every later connect result until another
-    // connectToHost gives a new one. Returns at once; nothing blocks the calling thread.
+    // connectToHost gives a new one. Returns at once; nothing blocks the calling thread. Without a
+    // host (a broker without an address) nothing happens but a line in the log.
     void connectToHost(const QString& host, ConnectionHandler completionHandler);
 
     // Queues the text (UTF-8) for the topic. False when it cannot be sent (not connected, or the
@@ -104,6 +111,14 @@ protected:
 
 private:
     struct Link;
+
+    // Ends the connection in order and the network thread, and waits for them; nothing is called
+    // back after it.
+    void stop();
+    // The clients not destroyed yet (made and destroyed on the main thread).
+    static QSet<MQTTClient*>& liveClients();
+    // Run as the application object goes.
+    static void stopEveryClient();
 
     QString m_clientID;
     std::shared_ptr<Link> m_link;

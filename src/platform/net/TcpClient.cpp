@@ -87,14 +87,14 @@ bool TcpClient::connectToHost(const QString& host, quint16 port, TcpError* error
 }
 
 void TcpClient::writeData(const QByteArray& data, double timeout, long tag) {
-    if (m_ended || data.isEmpty()) return;
-    m_writes.enqueue({data, timeout, tag});
+    if (!m_started || m_ended || data.isEmpty()) return;
+    m_writes.enqueue({data, tag, startDeadline(timeout, TcpError::Kind::WriteTimeout)});
     scheduleProgress();
 }
 
 void TcpClient::readData(double timeout, long tag) {
-    if (m_ended) return;
-    m_reads.enqueue({{}, timeout, tag});
+    if (!m_started || m_ended) return;
+    m_reads.enqueue({{}, tag, startDeadline(timeout, TcpError::Kind::ReadTimeout)});
     scheduleProgress();
 }
 
@@ -136,18 +136,16 @@ void TcpClient::progress() {
         const Operation& write = m_writes.head();
         m_writing = true;
         m_writeLeft = write.data.size();
-        if (write.timeout >= 0) m_writeTimer = startTimer(write.timeout, TcpError::Kind::WriteTimeout);
         m_socket->write(write.data);
     }
     if (!m_reading && !m_reads.isEmpty()) {
         m_reading = true;
-        const Operation& read = m_reads.head();
-        if (read.timeout >= 0) m_readTimer = startTimer(read.timeout, TcpError::Kind::ReadTimeout);
         if (m_socket->bytesAvailable() > 0) finishRead();
     }
 }
 
-QTimer* TcpClient::startTimer(double seconds, TcpError::Kind kind) {
+QPointer<QTimer> TcpClient::startDeadline(double seconds, TcpError::Kind kind) {
+    if (seconds < 0) return nullptr;
     return Timer::answerTimer(seconds, false, this, [this, kind] {
         end(TcpError(kind, kind == TcpError::Kind::ReadTimeout
                                ? QStringLiteral("Read operation timed out")
@@ -159,9 +157,9 @@ void TcpClient::bytesWritten(qint64 count) {
     if (m_ended || !m_writing) return;
     m_writeLeft -= count;
     if (m_writeLeft > 0) return;
-    const Operation write = m_writes.dequeue();
+    Operation write = m_writes.dequeue();
     m_writing = false;
-    dropTimer(m_writeTimer);
+    dropTimer(write.deadline);
     const QPointer<TcpClient> self(this);
     if (TcpClientDelegate* d = delegate()) d->socketDidWriteDataWithTag(this, write.tag);
     if (self) progress();
@@ -174,9 +172,9 @@ void TcpClient::readyRead() {
 
 void TcpClient::finishRead() {
     const QByteArray data = m_socket->readAll();
-    const Operation read = m_reads.dequeue();
+    Operation read = m_reads.dequeue();
     m_reading = false;
-    dropTimer(m_readTimer);
+    dropTimer(read.deadline);
     const QPointer<TcpClient> self(this);
     if (TcpClientDelegate* d = delegate()) d->socketDidReadData(this, data, read.tag);
     if (self) progress();
@@ -210,12 +208,13 @@ void TcpClient::end(const TcpError& error) {
 }
 
 void TcpClient::closeSocket() {
+    for (QQueue<Operation>* queue : {&m_writes, &m_reads})
+        for (Operation& operation : *queue)
+            dropTimer(operation.deadline);
     m_writes.clear();
     m_reads.clear();
     m_writing = false;
     m_reading = false;
-    dropTimer(m_writeTimer);
-    dropTimer(m_readTimer);
     if (!m_socket) return;
     QTcpSocket* socket = std::exchange(m_socket, nullptr);
     QObject::disconnect(socket, nullptr, this, nullptr);

@@ -48,9 +48,12 @@ public:
 // - Writes go out one after another; reads end one after another. Each read ends with whatever
 //   bytes have arrived when it is served (at least one byte): one read can return part of what
 //   the other end wrote, or more than one of its writes.
-// - A time-out (in seconds, through the platform Timer; below 0 for none) starts when the write or
-//   read is served, which is once the connection is up; when it passes, the connection ends with
-//   error 5 (write) or 4 (read). A connect has no time-out of its own.
+// - A time-out (in seconds, on the platform's answer timer rate; below 0 for none) counts from the
+//   call that asked for the write or read, whatever comes before it: the connect, and the writes
+//   and reads queued ahead of it. When it passes before the write has gone out (or before the read
+//   has data), the connection ends with error 5 (write) or 4 (read); so a connect that hangs ends
+//   when the first time-out of what waits for it passes. A connect has no time-out of its own.
+// - Writes and reads asked of a client whose connect has not started (or could not) are dropped.
 // - A failure ends the connection and tells the delegate why; what was still queued is dropped.
 // - Destroying the client (or replacing it) closes the connection and calls nothing back, even
 //   for events already on their way.
@@ -82,8 +85,8 @@ public:
 private:
     struct Operation {
         QByteArray data; // writes only
-        double timeout = -1;
         long tag = 0;
+        QPointer<QTimer> deadline; // none without a time-out
     };
 
     void connected();
@@ -97,7 +100,7 @@ private:
     void finishRead();
     void end(const TcpError& error);
     void closeSocket();
-    QTimer* startTimer(double seconds, TcpError::Kind kind);
+    QPointer<QTimer> startDeadline(double seconds, TcpError::Kind kind);
 
     InterfacePointer<TcpClientDelegate> m_delegate;
     QTcpSocket* m_socket = nullptr;
@@ -113,6 +116,4 @@ private:
     bool m_writing = false; // the head of m_writes is being written
     qint64 m_writeLeft = 0;
     bool m_reading = false; // the head of m_reads waits for data
-    QPointer<QTimer> m_writeTimer;
-    QPointer<QTimer> m_readTimer;
 };
