@@ -6,12 +6,39 @@
 #include "sim/push/PushServiceSim.h"
 #include "support/TestSupport.h"
 
+#include <QChildEvent>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
 #include <memory>
 
 using namespace LaunchTest;
+
+namespace {
+// Counts the banners added to a window and the restackings of its child widgets.
+class WindowChildren final : public QObject {
+public:
+    explicit WindowChildren(QWidget* window)
+        : m_window(window) {
+        window->installEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && event->type() == QEvent::ChildAdded &&
+            static_cast<QChildEvent*>(event)->child()->objectName() == QLatin1String("topBanner"))
+            ++bannersMade;
+        if (event->type() == QEvent::ZOrderChange && watched->parent() == m_window) ++restacked;
+        return false;
+    }
+
+    int bannersMade = 0;
+    int restacked = 0;
+
+private:
+    QWidget* m_window;
+};
+} // namespace
 
 // The sandbox's push service reaches the launched app as a real push: tools/push.sh's command
 // over a socket, the service's line to the app's push client, the app's router.
@@ -123,6 +150,26 @@ private Q_SLOTS:
         QTRY_COMPARE(PushClient::shared()->presentationAnswers().size(), 1);
         QCOMPARE(PushClient::shared()->handledRemoteNotifications().size(), 1);
         QCOMPARE(PushClient::shared()->handledRemoteNotifications().first().value("type"), QVariant("8"));
+    }
+
+    // A flood of alarms in front costs the window one banner, which shows the newest alarm: no
+    // banner is made per alarm, and none restacks the window's children (a cost that grew with
+    // every banner still shown and held the main thread for as long).
+    void alarmFloodKeepsOneBanner() {
+        constexpr int kAlarms = 200;
+        Window* window = m_delegate->window();
+        WindowChildren watched(window);
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), m_service->port());
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(QByteArray("push alarm\n").repeated(kAlarms));
+        QTRY_COMPARE_WITH_TIMEOUT(PushClient::shared()->presentationAnswers().size(), kAlarms, 30000);
+        QCOMPARE(PropertyList::readFile(AppDelegate::messageListFilePath()).toList().size(), kAlarms);
+        QCOMPARE(watched.bannersMade, 1);
+        QVERIFY2(watched.restacked <= 2, qPrintable(QString::number(watched.restacked)));
+        const QList<QLabel*> labels = window->findChildren<QLabel*>(QStringLiteral("topBannerLabel"));
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first()->text(), QStringLiteral("门磁报警：入户门被打开"));
     }
 
     // Only a service on loopback is used.
