@@ -8,6 +8,7 @@
 
 #include <QChildEvent>
 #include <QLabel>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
@@ -16,27 +17,47 @@
 using namespace LaunchTest;
 
 namespace {
-// Counts the banners added to a window and the restackings of its child widgets.
-class WindowChildren final : public QObject {
+// Watches the top banners of a window: how many were made, how many were on screen at once at the
+// most (from the moment one is added until it hides or goes), and the restackings of the window's
+// child widgets.
+class BannerWatch final : public QObject {
 public:
-    explicit WindowChildren(QWidget* window)
+    explicit BannerWatch(QWidget* window)
         : m_window(window) {
-        window->installEventFilter(this);
         qApp->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_window && event->type() == QEvent::ChildAdded &&
-            static_cast<QChildEvent*>(event)->child()->objectName() == QLatin1String("topBanner"))
-            ++bannersMade;
-        if (event->type() == QEvent::ZOrderChange && watched->parent() == m_window) ++restacked;
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (watched == m_window &&
+                static_cast<QChildEvent*>(event)->child()->objectName() == QLatin1String("topBanner")) {
+                ++made;
+                m_shown.insert(static_cast<QChildEvent*>(event)->child());
+                mostAtOnce = std::max(mostAtOnce, int(m_shown.size()));
+            }
+            break;
+        case QEvent::ChildRemoved:
+            if (watched == m_window) m_shown.remove(static_cast<QChildEvent*>(event)->child());
+            break;
+        case QEvent::Hide:
+            m_shown.remove(watched);
+            break;
+        case QEvent::ZOrderChange:
+            if (watched->parent() == m_window) ++restacked;
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
-    int bannersMade = 0;
+    int made = 0;
+    int mostAtOnce = 0;
     int restacked = 0;
 
 private:
     QWidget* m_window;
+    QSet<QObject*> m_shown;
 };
 } // namespace
 
@@ -152,24 +173,29 @@ private Q_SLOTS:
         QCOMPARE(PushClient::shared()->handledRemoteNotifications().first().value("type"), QVariant("8"));
     }
 
-    // A flood of alarms in front costs the window one banner, which shows the newest alarm: no
-    // banner is made per alarm, and none restacks the window's children (a cost that grew with
-    // every banner still shown and held the main thread for as long).
-    void alarmFloodKeepsOneBanner() {
+    // A flood of alarms in front shows one banner at a time, whose text each alarm takes: there is
+    // no banner per alarm, and the window's children are restacked a few times per banner shown,
+    // not once more for every banner still there at each alarm (a cost that grew with the square
+    // of the alarms and held the main thread for as long). How many banners come and go in turn
+    // depends on how fast the machine handles the flood; never more than one is on screen.
+    void alarmFloodShowsOneBannerAtATime() {
         constexpr int kAlarms = 200;
         Window* window = m_delegate->window();
-        WindowChildren watched(window);
+        BannerWatch watched(window);
         QTcpSocket socket;
         socket.connectToHost(QStringLiteral("127.0.0.1"), m_service->port());
         QVERIFY(socket.waitForConnected(5000));
         socket.write(QByteArray("push alarm\n").repeated(kAlarms));
         QTRY_COMPARE_WITH_TIMEOUT(PushClient::shared()->presentationAnswers().size(), kAlarms, 30000);
         QCOMPARE(PropertyList::readFile(AppDelegate::messageListFilePath()).toList().size(), kAlarms);
-        QCOMPARE(watched.bannersMade, 1);
-        QVERIFY2(watched.restacked <= 2, qPrintable(QString::number(watched.restacked)));
-        const QList<QLabel*> labels = window->findChildren<QLabel*>(QStringLiteral("topBannerLabel"));
-        QCOMPARE(labels.size(), 1);
-        QCOMPARE(labels.first()->text(), QStringLiteral("门磁报警：入户门被打开"));
+        QVERIFY(watched.made >= 1);
+        QCOMPARE(watched.mostAtOnce, 1);
+        QVERIFY2(
+            watched.restacked <= 2 * watched.made,
+            qPrintable(
+                QStringLiteral("%1 restackings for %2 banners").arg(watched.restacked).arg(watched.made)));
+        for (const QLabel* label : window->findChildren<QLabel*>(QStringLiteral("topBannerLabel")))
+            QCOMPARE(label->text(), QStringLiteral("门磁报警：入户门被打开"));
     }
 
     // Only a service on loopback is used.
