@@ -2,9 +2,10 @@
 // screen: each message goes through the push router, is counted, joins the message list file, and
 // the notice line follows the list ("SCROLLDISPLAY"); a device alarm also shows the top banner.
 // Prints the time per message (wall and main-thread CPU, medians) with 1,000 and with 6,000
-// messages stored, for device alarms and for notices, then what the message list file alone costs
-// at each size: reading it back, turning the list into XML, and writing it (XML, atomically,
-// synced to disk).
+// messages stored, for device alarms and for notices, and the top banners on the window after the
+// last of them (an alarm shows one; a flood of alarms must not pile them up), then what the message
+// list file alone costs at each size: reading it back, turning the list into XML, and writing it
+// (XML, atomically, synced to disk).
 //
 //   build/bench/nestwick-bench-push-flood [messages]      (default 200 of each kind at each size)
 //
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
     UserDefaults::standardUserDefaults()->setObject(QStringLiteral("1"), UserDefaultsKeys::IsPushFromActive);
 
     std::printf("push messages in front, home page on screen, %d of each kind at each size\n", messages);
-    std::printf("  %-10s %7s %9s %12s %12s\n", "kind", "stored", "file", "wall ms", "CPU ms");
+    std::printf("  %-10s %7s %9s %12s %12s %8s\n", "kind", "stored", "file", "wall ms", "CPU ms", "banners");
     const struct {
         const char* name;
         QString kind;
@@ -139,9 +140,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "the list file does not hold every message\n");
                 return 1;
             }
-            std::printf("  %-10s %7d %6.0f kB %12.2f %12.2f\n", kind.name, stored, fileBytes / 1000.0,
-                        perMessage.wall, perMessage.cpu);
-            qDeleteAll(window->findChildren<QWidget*>(QStringLiteral("topBanner")));
+            // The top banners on the window when the last message has been handled.
+            const QList<QWidget*> banners = window->findChildren<QWidget*>(QStringLiteral("topBanner"));
+            std::printf("  %-10s %7d %6.0f kB %12.2f %12.2f %8lld\n", kind.name, stored, fileBytes / 1000.0,
+                        perMessage.wall, perMessage.cpu, static_cast<long long>(banners.size()));
+            qDeleteAll(banners);
         }
     }
 

@@ -39,6 +39,15 @@ struct Rows {
             last.setGoodsCategory(group);
         }
     }
+    // Back to empty rows, as the table gives them for reuse: no line or group of an input is held
+    // into the next one.
+    void clear() {
+        title.storeNameLable()->clear();
+        title.villageNameLable()->clear();
+        goods.setMerchantId(QString());
+        goods.setGoods(nullptr);
+        last.setGoodsCategory(nullptr);
+    }
 };
 
 QVariantMap mallLine(const QString& cartId, const QString& productId, const QVariant& quantity,
@@ -116,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const Cart cart = Mall_ShopCarViewController::readCart(reply);
     rows->show(cart);
+    rows->clear();
     if (cart.outcome != Cart::Outcome::Groups) {
         FUZZ_CHECK(cart.groups.isEmpty());
         FUZZ_CHECK(cart.summaries.isEmpty());

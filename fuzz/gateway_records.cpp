@@ -51,12 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PVSHGroup::makeGroupWithArr(devices);
     PVSHGroup::makeGroupWithSceneArr(scenes);
 
+    // The records through one keyed archive (one pass of the archive reader an input): each reads
+    // back the same.
+    QVariantList coders;
+    for (const PVSHDevice::Ptr& device : std::as_const(devices))
+        coders.append(archived(*device));
+    const QVariantList kept =
+        KeyedArchiver::unarchiveObjectWithData(KeyedArchiver::archivedDataWithRootObject(coders)).toList();
+    FUZZ_CHECK(kept.size() == coders.size());
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        FUZZ_CHECK(archived(*PVSHDevice::initWithCoder(kept.at(i).toMap())) == coders.at(i).toMap());
     for (const PVSHDevice::Ptr& device : std::as_const(devices)) {
         device->iconImgName();
-        const QVariantMap coder = archived(*device);
-        const QVariant kept =
-            KeyedArchiver::unarchiveObjectWithData(KeyedArchiver::archivedDataWithRootObject(coder));
-        FUZZ_CHECK(archived(*PVSHDevice::initWithCoder(kept.toMap())) == coder);
         for (const QString& type : {QStringLiteral("1"), QStringLiteral("17"), QStringLiteral("33")}) {
             const QString item = device->devToJson(QStringLiteral("9"), type);
             if (item.isEmpty()) continue;

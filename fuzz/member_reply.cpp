@@ -44,14 +44,17 @@ void showCash(Rows* rows, const QVariantList& list) {
     }
 }
 
+// Each card fills a row of the valid and of the expired list. The table hands out a new cell for
+// each (nothing scrolls here to give one back), so the cells go when the input is done, and with
+// them the picture loads that would fill them: an input leaves no row behind for the next.
 void showCards(Rows* rows, const QVariantList& list) {
     for (int row = 0; row < list.size(); ++row) {
         const QVariantMap card = list.at(row).toMap();
         CardRecord::kindText(card);
         CardRecord::validityText(card);
         CardRecord::expiryTag(card);
-        CardRows::validRow(&rows->cards, {0, row}, card);
-        CardRows::expiredRow(&rows->cards, {0, row}, card);
+        delete CardRows::validRow(&rows->cards, {0, row}, card);
+        delete CardRows::expiredRow(&rows->cards, {0, row}, card);
     }
 }
 

@@ -1,11 +1,15 @@
 // The object store opened on a damaged file: whatever the file holds, opening never crashes, the
 // store then runs on a file (the one given, or a fresh one with the given one moved aside), every
-// entity reads, and a write is there to count.
+// entity reads, and a write is there to count. Before each input the store is closed and its folder
+// emptied (the file, one moved aside, journals): the rest of the app stays as the first input found
+// it, since the store is all an input fills.
 #include "FuzzSupport.h"
 #include "store/ObjectStore.h"
 #include "store/StoreModel.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 QByteArray storeBytes() {
@@ -31,7 +35,10 @@ NW_FUZZ_SEEDS {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Fuzz::freshState();
+    static const bool started = (Fuzz::freshState(), true);
+    Q_UNUSED(started);
+    ObjectStore::cleanUp();
+    QDir(QFileInfo(ObjectStore::defaultStore()->storePath()).absolutePath()).removeRecursively();
     Fuzz::writeDataFile(QStringLiteral("Library/Application Support/") + ObjectStore::DefaultStoreName,
                         Fuzz::bytes(data, size));
     FUZZ_CHECK(ObjectStore::setUpWithStoreNamed(ObjectStore::DefaultStoreName));

@@ -32,15 +32,14 @@ bool hasBoundHouseIn(const QString& villageId) {
     }
     return false;
 }
+} // namespace
 
-// The pieces of the comma-separated text that hold more than blanks and line breaks, as sent.
-QVariantList phonesIn(const QString& result) {
+QVariantList LA_ContactTubeViewController::phonesIn(const QString& result) {
     QVariantList phones;
     for (const QString& piece : result.split(QLatin1Char(',')))
         if (!piece.trimmed().isEmpty()) phones.append(piece);
     return phones;
 }
-} // namespace
 
 LA_ContactTubeViewController::LA_ContactTubeViewController(QObject* parent)
     : PVBaseViewController(parent) {}

@@ -27,6 +27,10 @@ class LA_ContactTubeViewController final : public PVBaseViewController,
 public:
     static inline const QString kTitle = QStringLiteral("联系物管");
 
+    // The office's numbers in its reply's "result": the pieces of the comma-separated text that
+    // hold more than blanks and line breaks, as sent.
+    static QVariantList phonesIn(const QString& result);
+
     explicit LA_ContactTubeViewController(QObject* parent = nullptr);
     ~LA_ContactTubeViewController() override;
 

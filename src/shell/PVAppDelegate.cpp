@@ -2,12 +2,12 @@
 
 #include "LSTabBarViewController.h"
 #include "ShellScenes.h"
+#include "TopBanner.h"
 #include "platform/app/UIApplication.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"
-#include "platform/foundation/Timer.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/services/PushClient.h"
@@ -17,10 +17,7 @@
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
-#include "platform/ui/views/Screen.h"
 #include "store/NotificationNames.h"
-
-#include <QLabel>
 
 namespace {
 const QString kNewEditKey = QStringLiteral("newEdit");
@@ -149,33 +146,7 @@ void PVAppDelegate::appendToMessageList(const QVariantMap& entry) {
 // --- the top banner --------------------------------------------------------------------------------
 
 void PVAppDelegate::pushNotificationFromTop(const QString& text) {
-    Window* window = m_window ? m_window.data() : Window::keyWindow();
-    if (window) {
-        const int width = Screen::width();
-        auto* banner = new QWidget;
-        banner->setObjectName(QStringLiteral("topBanner"));
-        banner->setGeometry(0, -kBannerHeight, width, kBannerHeight);
-        Animation::setBackgroundColor(banner, QColor::fromRgbF(1.0, 192.0 / 255.0, 0.0, 1.0));
-        auto* label = new QLabel(text, banner);
-        label->setObjectName(QStringLiteral("topBannerLabel"));
-        label->setTextFormat(Qt::PlainText); // a push message's text, shown as it is
-        label->setGeometry(0, 0, width, kBannerHeight);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFont(Font::systemFontOfSize(12));
-        label->setStyleSheet(
-            QStringLiteral("QLabel { color: white; background-color: rgba(52, 52, 52, 255); }"));
-        window->addOverlay(banner);
-        banner->show();
-        Animation::animate(kBannerSlideIn, {Animation::frame(banner, QRect(0, 0, width, kBannerHeight))});
-        QPointer<QWidget> shown(banner);
-        Timer::after(kBannerStay, banner, [shown, width] {
-            Animation::animate(kBannerSlideOut,
-                               {Animation::frame(shown, QRect(0, -kBannerHeight, width, kBannerHeight))},
-                               [shown] {
-                                   if (shown) shown->deleteLater();
-                               });
-        });
-    }
+    TopBanner::showText(m_window ? m_window.data() : Window::keyWindow(), text);
     LocalNotificationCenter::shared()->cancelAllLocalNotifications();
 }
 

@@ -35,11 +35,6 @@ public:
     // The push service's keys.
     static inline const QString kPushAppKey = QStringLiteral("3e91c0b5d27a64f8e0c15d93");
     static inline const QString kPushChannel = QStringLiteral("Publish channel");
-    // The top banner: slides in over 0.2 s, stays 2 s, slides out over 4 s; 20 points high.
-    static constexpr double kBannerSlideIn = 0.2;
-    static constexpr double kBannerStay = 2.0;
-    static constexpr double kBannerSlideOut = 4.0;
-    static constexpr int kBannerHeight = 20;
 
     PVAppDelegate();
     ~PVAppDelegate() override;
@@ -163,9 +158,8 @@ public:
     static QString messageListFilePath();
     // Adds one entry at the end of the message list (a new list when there is none).
     void appendToMessageList(const QVariantMap& entry);
-    // The top banner: the text, white, 12 points, centred, in a strip 20 points high across the top
-    // of the window; it slides in, stays and slides out, then goes. Pending local notifications
-    // are cancelled.
+    // The top banner (TopBanner) shows the text over the window: the banner there takes it, or one
+    // slides in for it. Pending local notifications are cancelled.
     void pushNotificationFromTop(const QString& text);
 
     // --- the push service ---

@@ -8,6 +8,7 @@
 #include "platform/ui/views/Screen.h"
 #include "property/PVGongGaoViewController.h"
 #include "property/PVKQWebViewController.h"
+#include "shell/TopBanner.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -22,6 +23,22 @@ QVariantMap pushMessage(const QVariant& type, const QString& alert = QStringLite
     if (type.isValid()) payload.insert("type", type);
     return payload;
 }
+
+// Calls `moved` after each move of the widget.
+class OnMove final : public QObject {
+public:
+    OnMove(QWidget* widget, std::function<void()> moved)
+        : m_moved(std::move(moved)) {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move) m_moved();
+        return false;
+    }
+
+private:
+    std::function<void()> m_moved;
+};
 
 QVariantList storedList() {
     return PropertyList::readFile(AppDelegate::messageListFilePath()).toList();
@@ -262,12 +279,11 @@ private Q_SLOTS:
     }
 
     // The banner slides down to the top of the screen in 0.2 s, stays, slides back up in 4 s
-    // and goes; each alarm has its own.
+    // and goes.
     void bannerSlidesInAndGoes() {
         m_delegate->pushNotificationFromTop(QStringLiteral("客厅烟雾报警"));
-        m_delegate->pushNotificationFromTop(QStringLiteral("厨房燃气报警"));
         const QList<QWidget*> banners = m_delegate->window()->findChildren<QWidget*>("topBanner");
-        QCOMPARE(banners.size(), 2);
+        QCOMPARE(banners.size(), 1);
         QWidget* banner = banners.first();
         const int width = Screen::width();
         QCOMPARE(banner->geometry(), QRect(0, -20, width, 20));
@@ -280,6 +296,38 @@ private Q_SLOTS:
         QVERIFY(m_delegate->window()->overlays().contains(banner));
         QTRY_COMPARE_WITH_TIMEOUT(m_delegate->window()->findChildren<QWidget*>("topBanner").size(), 0,
                                   Timer::milliseconds(2.0 + 4.0) + 2000);
+    }
+
+    // A second alarm takes the place of the first in the one banner and is shown for the whole
+    // stay; one that comes while the banner slides up brings it back down.
+    void laterAlarmTakesTheBanner() {
+        const int width = Screen::width();
+        const QRect shown(0, 0, width, 20);
+        m_delegate->pushNotificationFromTop(QStringLiteral("客厅烟雾报警"));
+        auto* banner = qobject_cast<TopBanner*>(m_delegate->window()->findChild<QWidget*>("topBanner"));
+        QVERIFY(banner);
+        QTRY_COMPARE(banner->geometry(), shown);
+        m_delegate->pushNotificationFromTop(QStringLiteral("厨房燃气报警"));
+        QCOMPARE(m_delegate->window()->findChildren<QWidget*>("topBanner"), QList<QWidget*>{banner});
+        QCOMPARE(banner->text(), QStringLiteral("厨房燃气报警"));
+        QCOMPARE(banner->geometry(), shown);
+
+        // On its way up, as it leaves the top of the screen, a third alarm brings it back down.
+        const QPointer<TopBanner> same(banner);
+        bool third = false;
+        OnMove leaving(banner, [&] {
+            if (third || banner->y() >= 0) return;
+            third = true;
+            m_delegate->pushNotificationFromTop(QStringLiteral("门磁报警"));
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(third, Timer::milliseconds(2.0 + 4.0) + 2000);
+        QVERIFY(same);
+        QCOMPARE(TopBanner::of(m_delegate->window()), banner);
+        QCOMPARE(banner->text(), QStringLiteral("门磁报警"));
+        QTRY_COMPARE(banner->geometry(), shown);
+        // The slide up it left ends without taking the banner along: it stays its 2 s, then goes.
+        QTRY_VERIFY_WITH_TIMEOUT(!same, Timer::milliseconds(2.0 + 4.0) + 2000);
+        QVERIFY(m_delegate->window()->findChildren<QWidget*>("topBanner").isEmpty());
     }
 
     void logoutToRootClearsTheAlias() {

@@ -6,12 +6,60 @@
 #include "sim/push/PushServiceSim.h"
 #include "support/TestSupport.h"
 
+#include <QChildEvent>
+#include <QLabel>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
 #include <memory>
 
 using namespace LaunchTest;
+
+namespace {
+// Watches the top banners of a window: how many were made, how many were on screen at once at the
+// most (from the moment one is added until it hides or goes), and the restackings of the window's
+// child widgets.
+class BannerWatch final : public QObject {
+public:
+    explicit BannerWatch(QWidget* window)
+        : m_window(window) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ChildAdded:
+            if (watched == m_window &&
+                static_cast<QChildEvent*>(event)->child()->objectName() == QLatin1String("topBanner")) {
+                ++made;
+                m_shown.insert(static_cast<QChildEvent*>(event)->child());
+                mostAtOnce = std::max(mostAtOnce, int(m_shown.size()));
+            }
+            break;
+        case QEvent::ChildRemoved:
+            if (watched == m_window) m_shown.remove(static_cast<QChildEvent*>(event)->child());
+            break;
+        case QEvent::Hide:
+            m_shown.remove(watched);
+            break;
+        case QEvent::ZOrderChange:
+            if (watched->parent() == m_window) ++restacked;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    int made = 0;
+    int mostAtOnce = 0;
+    int restacked = 0;
+
+private:
+    QWidget* m_window;
+    QSet<QObject*> m_shown;
+};
+} // namespace
 
 // The sandbox's push service reaches the launched app as a real push: tools/push.sh's command
 // over a socket, the service's line to the app's push client, the app's router.
@@ -123,6 +171,31 @@ private Q_SLOTS:
         QTRY_COMPARE(PushClient::shared()->presentationAnswers().size(), 1);
         QCOMPARE(PushClient::shared()->handledRemoteNotifications().size(), 1);
         QCOMPARE(PushClient::shared()->handledRemoteNotifications().first().value("type"), QVariant("8"));
+    }
+
+    // A flood of alarms in front shows one banner at a time, whose text each alarm takes: there is
+    // no banner per alarm, and the window's children are restacked a few times per banner shown,
+    // not once more for every banner still there at each alarm (a cost that grew with the square
+    // of the alarms and held the main thread for as long). How many banners come and go in turn
+    // depends on how fast the machine handles the flood; never more than one is on screen.
+    void alarmFloodShowsOneBannerAtATime() {
+        constexpr int kAlarms = 200;
+        Window* window = m_delegate->window();
+        BannerWatch watched(window);
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), m_service->port());
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(QByteArray("push alarm\n").repeated(kAlarms));
+        QTRY_COMPARE_WITH_TIMEOUT(PushClient::shared()->presentationAnswers().size(), kAlarms, 30000);
+        QCOMPARE(PropertyList::readFile(AppDelegate::messageListFilePath()).toList().size(), kAlarms);
+        QVERIFY(watched.made >= 1);
+        QCOMPARE(watched.mostAtOnce, 1);
+        QVERIFY2(
+            watched.restacked <= 2 * watched.made,
+            qPrintable(
+                QStringLiteral("%1 restackings for %2 banners").arg(watched.restacked).arg(watched.made)));
+        for (const QLabel* label : window->findChildren<QLabel*>(QStringLiteral("topBannerLabel")))
+            QCOMPARE(label->text(), QStringLiteral("门磁报警：入户门被打开"));
     }
 
     // Only a service on loopback is used.

@@ -10,6 +10,24 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace {
+// Counts the events of one type that the objects it filters receive.
+class EventCounter final : public QObject {
+public:
+    EventCounter(QEvent::Type type, int* count)
+        : m_type(type)
+        , m_count(count) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == m_type) ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int* m_count;
+};
+} // namespace
+
 // The appearance calls pages rely on, in the order the phone makes them, for every way a page
 // comes and goes; and modal presentation, ownership and the window's root.
 class ViewControllerTest : public QObject {
@@ -227,6 +245,30 @@ private Q_SLOTS:
         f.page(0)->dismissViewControllerAnimated(false);
         QVERIFY(!first->view()->isVisible() && !second->view()->isVisible());
         QCOMPARE(f.page(0)->appearanceState(), ViewController::AppearanceState::Appeared);
+    }
+
+    // The overlays go back on top only when something covered them, in one pass for every child
+    // added before it: a widget raised restacks the window and repaints what it covers.
+    void overlaysMoveOnlyWhenCovered() {
+        Fixture f(1);
+        auto* busy = new QLabel(QStringLiteral("busy"));
+        auto* toast = new QLabel(QStringLiteral("toast"));
+        f.window.addOverlay(busy);
+        f.window.addOverlay(toast);
+        QApplication::processEvents();
+        int restacked = 0;
+        EventCounter counting(QEvent::ZOrderChange, &restacked);
+        busy->installEventFilter(&counting);
+        toast->installEventFilter(&counting);
+        for (int i = 0; i < 100; ++i)
+            f.window.raiseOverlays();
+        QCOMPARE(restacked, 0);
+        for (int i = 0; i < 50; ++i)
+            (new QWidget(&f.window))->show();
+        QApplication::processEvents();
+        QCOMPARE(restacked, 2);
+        const QObjectList children = f.window.children();
+        QCOMPARE(children.mid(children.size() - 2), (QObjectList{busy, toast}));
     }
 
     void pagesWithoutParentGoWhenTheyLeave() {

@@ -135,8 +135,19 @@ QList<QWidget*> Window::overlays() const {
 }
 
 void Window::raiseOverlays() {
+    m_raiseQueued = false;
     m_overlays.removeAll(nullptr);
-    for (const QPointer<QWidget>& o : m_overlays)
+    // Raising a widget restacks the window's children and repaints what it covers: overlays that
+    // are already the topmost children, in their order, stay as they are.
+    QList<QWidget*> stack;
+    for (QObject* child : children())
+        if (child->isWidgetType()) stack.append(static_cast<QWidget*>(child));
+    const qsizetype below = stack.size() - m_overlays.size();
+    bool inPlace = below >= 0;
+    for (qsizetype i = 0; inPlace && i < m_overlays.size(); ++i)
+        inPlace = stack.at(below + i) == m_overlays.at(i);
+    if (inPlace) return;
+    for (const QPointer<QWidget>& o : std::as_const(m_overlays))
         o->raise();
 }
 
@@ -160,8 +171,10 @@ void Window::resizeEvent(QResizeEvent* event) {
 void Window::childEvent(QChildEvent* event) {
     QWidget::childEvent(event);
     // A new child (a page's view added by code) goes on top; keep the overlays above it.
-    if (event->added() && event->child()->isWidgetType())
+    if (event->added() && event->child()->isWidgetType() && !m_raiseQueued) {
+        m_raiseQueued = true; // one pass serves every child added before it runs
         QMetaObject::invokeMethod(this, &Window::raiseOverlays, Qt::QueuedConnection);
+    }
 }
 
 void Window::shake() {

@@ -34,7 +34,8 @@ public:
     // not resized: give it its frame. Deleting it removes it.
     void addOverlay(QWidget* overlay);
     QList<QWidget*> overlays() const;
-    // Puts every overlay back on top (after something else raised a child).
+    // Puts every overlay back on top, in order (after something else raised a child); overlays
+    // already there are not touched.
     void raiseOverlays();
 
     // The phone is shaken: the page a person sees (see ViewController::motionEnded) gets the
@@ -54,4 +55,5 @@ private:
     QPointer<QWidget> m_root;
     QPointer<ViewController> m_rootViewController;
     QList<QPointer<QWidget>> m_overlays;
+    bool m_raiseQueued = false; // a raiseOverlays() for added children is on its way
 };
