@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QWidget>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@ int& prepareWebEngine(int& argc) {
 Application::Application(int& argc, char** argv)
     : QApplication(prepareWebEngine(argc), argv) {
     HttpStartObserver::set([](HttpTask* task) { ActivationGuard::holdCurrent(task); });
+    setStyle(LabelTextFormat::style(style()->name()));
 }
 
 Application::~Application() {
