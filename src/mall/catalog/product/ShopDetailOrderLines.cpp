@@ -1,4 +1,5 @@
 #include "ShopDetailOrderLines.h"
+#include "SpecificationChoice.h"
 
 #include "mall/catalog/parts/LSShopCell.h"
 #include "mall/member/MallPageSupport.h"
@@ -26,8 +27,8 @@ QString ShopDetailOrderLines::isZXActivitie(const QString& activitiesType) {
 qint64 ShopDetailOrderLines::unitPrice(const QVariantMap& record, const QVariantMap& choice,
                                        const QString& isSingle) {
     const QVariantMap entry = choice.value(kEntry).toMap();
-    const qint64 base = Values::integer(record, "productPrice");
-    if (!entry.isEmpty()) return Numbers::saturatedAdd(Values::integer(entry, "sellingPrice"), base);
+    const qint64 base = SpecificationChoice::basePrice(record);
+    if (!entry.isEmpty()) return SpecificationChoice::unitPrice(record, entry);
     if (isSingle == QLatin1String("Y"))
         return Numbers::saturatedAdd(Values::integer(record, "sellingPrice"), base);
     return base;
@@ -35,9 +36,7 @@ qint64 ShopDetailOrderLines::unitPrice(const QVariantMap& record, const QVariant
 
 double ShopDetailOrderLines::orderPrice(const QVariantMap& record, const QVariantMap& choice,
                                         const QString& isSingle) {
-    if (isSingle == QLatin1String("Y"))
-        return double(Numbers::saturatedAdd(Values::integer(record, "productPrice"),
-                                            Values::integer(record, "sellingPrice")));
+    if (isSingle == QLatin1String("Y")) return double(unitPrice(record, {}, isSingle));
     return double(unitPrice(record, choice, isSingle)) * double(Values::integer(choice, "productCount"));
 }
 
@@ -49,7 +48,7 @@ QVariantMap ShopDetailOrderLines::normalLine(const QVariantMap& record, const QV
             {QStringLiteral("mobileUrl"), LSShopCell::firstPicture(Values::text(record, "listImg"))},
             {QStringLiteral("productQuantity"),
              single ? QStringLiteral("1") : Values::text(choice, "productCount")},
-            {QStringLiteral("activitiesId"), Values::text(record, "activitiesId")},
+            {QStringLiteral("activitiesId"), SpecificationChoice::saleActivity(record)},
             {QStringLiteral("merchantId"), Values::text(record, "merchantId")},
             {QStringLiteral("productSpecificationsGroupName"), Values::text(entry, "groupName")},
             {QStringLiteral("productSpecificationsCode"), Values::text(entry, "skuCode")},
