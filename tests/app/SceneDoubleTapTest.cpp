@@ -650,12 +650,7 @@ protected:
     static void addSceneRows(const QStringList& storyboards, int part = 0, int parts = 1) {
         QTest::addColumn<QString>("storyboard");
         QTest::addColumn<QString>("identifier");
-        ShellTest::registerScenes();
-        QList<SceneName> scenes;
-        for (const SceneName& scene : Storyboard::registeredScenes())
-            if (storyboards.contains(scene.storyboard)) scenes << scene;
-        const qsizetype share = (scenes.size() + parts - 1) / parts;
-        for (const SceneName& scene : scenes.mid(part * share, share))
+        for (const SceneName& scene : registeredScenesOf(storyboards, part, parts))
             QTest::newRow(qPrintable(sceneName(scene))) << scene.storyboard << scene.identifier;
     }
 

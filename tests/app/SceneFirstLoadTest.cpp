@@ -4,6 +4,7 @@
 #include "app/SceneOpener.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpTask.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -36,7 +37,13 @@ struct LeftOut {
     const char* scene;
     const char* reason;
 };
-const QList<LeftOut> kLeftOut{};
+const QList<LeftOut> kLeftOut{
+    {"Main/TableBar", "opens on the home tab, whose panels load quietly"},
+    {"Main/LSViewController", "the home tab's panels load quietly under what they showed"},
+    {"Main/LSShopGoodsViewController", "the mall tab's panels load quietly under what they showed"},
+    {"Main/LSLivingViewController", "the life-services panels load quietly under what they showed"},
+    {"MainStoryboard/PVMyMessageViewController", "the unread counts load quietly into the badges"},
+};
 
 // Pages made directly (no scene), opened the way a person gets there: the scene of their opener,
 // then a tap on its control of that object name.
@@ -48,10 +55,6 @@ struct MadeDirectly {
 const QList<MadeDirectly> kMadeDirectly{
     {"LA_ContactTubeViewController", "Main/LSLivingViewController", "kuaiDiShortcut"},
 };
-
-QString sceneName(const SceneName& scene) {
-    return SceneOpener::name(scene.storyboard, scene.identifier);
-}
 
 // The app's HTTP clients that talk to the given servers, seen as they start their first request.
 class ServerClients final : public QObject {
@@ -84,20 +87,39 @@ private:
     QList<QPointer<HttpClient>> m_clients;
 };
 
-bool allEnded(const QList<QPointer<HttpClient>>& clients) {
-    return std::all_of(clients.begin(), clients.end(),
-                       [](const QPointer<HttpClient>& client) { return !client || client->isSettled(); });
+// The requests those clients are running now.
+QList<QPointer<HttpTask>> runningRequests(const QList<QPointer<HttpClient>>& clients) {
+    QList<QPointer<HttpTask>> requests;
+    for (const QPointer<HttpClient>& client : clients)
+        if (client)
+            for (HttpTask* task : client->tasks())
+                requests << task;
+    return requests;
 }
 
-bool anyEnded(const QList<QPointer<HttpClient>>& clients) {
-    return std::any_of(clients.begin(), clients.end(),
-                       [](const QPointer<HttpClient>& client) { return !client || client->isSettled(); });
+bool ended(const QPointer<HttpTask>& request) {
+    return !request || !request->isRunning();
 }
 
-QString describe(const QList<QPointer<HttpClient>>& clients) {
+bool allEnded(const QList<QPointer<HttpTask>>& requests) {
+    return std::all_of(requests.begin(), requests.end(), ended);
+}
+
+bool anyEnded(const QList<QPointer<HttpTask>>& requests) {
+    return std::any_of(requests.begin(), requests.end(), ended);
+}
+
+QString addressesOf(const QList<QPointer<HttpClient>>& clients) {
     QStringList addresses;
     for (const QPointer<HttpClient>& client : clients)
         if (client) addresses << client->baseAddress();
+    return addresses.join(QStringLiteral(", "));
+}
+
+QString addressesOf(const QList<QPointer<HttpTask>>& requests) {
+    QStringList addresses;
+    for (const QPointer<HttpTask>& request : requests)
+        if (request) addresses << request->url().toString(QUrl::RemoveQuery);
     return addresses.join(QStringLiteral(", "));
 }
 
@@ -169,7 +191,7 @@ struct SilentApp {
         runQueuedWork();
         if (done) return {};
         return QStringLiteral("requests to %1, the busy indicator \"%2\"")
-            .arg(describe(clients->waiting()), ProgressHUD::status());
+            .arg(addressesOf(clients->waiting()), ProgressHUD::status());
     }
 
     // Everything over the pages goes, every tab's stack is at its root and the home tab shows.
@@ -211,13 +233,10 @@ protected:
     static void addSceneRows(const QStringList& storyboards, int part = 0, int parts = 1,
                              bool madeDirectly = false) {
         QTest::addColumn<QString>("scene");
-        ShellTest::registerScenes();
-        QList<SceneName> scenes;
-        for (const SceneName& scene : Storyboard::registeredScenes())
-            if (storyboards.contains(scene.storyboard)) scenes << scene;
-        const qsizetype share = (scenes.size() + parts - 1) / parts;
-        for (const SceneName& scene : scenes.mid(part * share, share))
-            QTest::newRow(qPrintable(sceneName(scene))) << sceneName(scene);
+        for (const SceneName& scene : registeredScenesOf(storyboards, part, parts)) {
+            const QString name = SceneOpener::name(scene.storyboard, scene.identifier);
+            QTest::newRow(qPrintable(name)) << name;
+        }
         if (madeDirectly)
             for (const MadeDirectly& page : kMadeDirectly)
                 QTest::newRow(page.name) << QString::fromLatin1(page.name);
@@ -242,7 +261,7 @@ private Q_SLOTS:
         // What the indicator does from now on.
         QList<ProgressHUD::Kind> kinds;
         bool wentBeforeTimeOut = false;
-        QList<QPointer<HttpClient>> waiting;
+        QList<QPointer<HttpTask>> waiting;
         QMetaObject::Connection watch = connect(ProgressHUD::shared(), &ProgressHUD::changed, this, [&] {
             kinds << ProgressHUD::kind();
             if (!waiting.isEmpty() && ProgressHUD::kind() != ProgressHUD::Kind::Busy && !anyEnded(waiting))
@@ -251,10 +270,10 @@ private Q_SLOTS:
         const auto done = qScopeGuard([watch] { disconnect(watch); });
 
         QVERIFY2(open(scene), qPrintable(scene + QStringLiteral(" did not open")));
-        QVERIFY2(runUntil([silent] { return pagesInPlace(silent->window()); }, kSettleMs),
+        QVERIFY2(runUntil([] { return pagesInPlace(app()->window()); }, kSettleMs),
                  "the scene did not come in");
         runQueuedWork();
-        waiting = silent->clients->waiting();
+        waiting = runningRequests(silent->clients->waiting());
         if (waiting.isEmpty()) return; // it sends nothing as it opens
         for (const LeftOut& left : kLeftOut)
             if (scene == QLatin1String(left.scene)) {
@@ -269,13 +288,13 @@ private Q_SLOTS:
         runUntil([&late] { return late || ProgressHUD::kind() == ProgressHUD::Kind::Busy; }, kSettleMs);
         QVERIFY2(
             ProgressHUD::kind() == ProgressHUD::Kind::Busy,
-            qPrintable(QStringLiteral("no busy indicator while it waits for %1").arg(describe(waiting))));
+            qPrintable(QStringLiteral("no busy indicator while it waits for %1").arg(addressesOf(waiting))));
         // Up until a request has timed out; then the page tells it.
         QVERIFY2(runUntil([&waiting] { return allEnded(waiting); }, kSettleMs), "the requests never ended");
         QVERIFY2(
             !wentBeforeTimeOut,
             qPrintable(
-                QStringLiteral("the busy indicator went while it waited for %1").arg(describe(waiting))));
+                QStringLiteral("the busy indicator went while it waited for %1").arg(addressesOf(waiting))));
         const QString busy = silent->settle();
         QVERIFY2(busy.isEmpty(), qPrintable(busy + QStringLiteral(" went on after the time-out")));
         QVERIFY2(!kinds.isEmpty() && kinds.last() != ProgressHUD::Kind::Busy, "the indicator stayed");
