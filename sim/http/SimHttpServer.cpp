@@ -523,7 +523,7 @@ bool SimHttpServer::Connection::completeRequest() {
     // handler and the signal run test code, which may tear this connection down.
     m_server->m_requests.append(request);
     QPointer<Connection> alive(this);
-    SimResponse response = m_server->respond(request);
+    SimResponse response = m_server->m_silent ? SimResponse::silent() : m_server->respond(request);
     if (!alive) return false;
     const auto after = m_server->m_afterHandling.find(request.path);
     if (after != m_server->m_afterHandling.end() && after->times != 0) {

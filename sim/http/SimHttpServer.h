@@ -109,6 +109,10 @@ public:
     // connection closes), Silent never sends it, Normal sends it late, Held sends it at
     // releaseHeld(). Cleared with times 0.
     void setAfterHandling(const QString& path, SimResponse::Mode mode, int delayMs = 0, int times = -1);
+    // While on, every request is recorded and told (requestReceived) but nothing handles it and
+    // it is never answered, as a server that has stopped: its connection stays open until the
+    // client goes.
+    void setSilent(bool silent) { m_silent = silent; }
     // Sends every reply held back so far (SimResponse::Mode::Held), each on its connection in its
     // turn; returns how many there were.
     int releaseHeld();
@@ -146,6 +150,7 @@ private:
     SimListener* m_listener = nullptr;
     QHash<QString, Handler> m_routes; // key: method + ' ' + path
     Handler m_fallback;
+    bool m_silent = false;
     struct AfterHandling {
         SimResponse::Mode mode = SimResponse::Mode::Normal;
         int delayMs = 0;

@@ -21,20 +21,14 @@ QImage PVUserInfoTVC::thumbnailWithImageWithoutScale(const QImage& image, const 
     if (image.isNull() || size.isEmpty()) return {};
     QImage thumbnail(size, QImage::Format_ARGB32_Premultiplied);
     thumbnail.fill(Qt::transparent);
-    const qreal width = size.width();
-    const qreal height = size.height();
-    const qreal ratio = qreal(image.width()) / image.height();
-    QRectF target;
-    if (width / height > ratio) {
-        const qreal drawn = height * ratio;
-        target = QRectF((width - drawn) / 2, 0, drawn, height);
-    } else {
-        const qreal drawn = width / ratio;
-        target = QRectF(0, (height - drawn) / 2, width, drawn);
-    }
+    // As large as fits, in whole pixels, centred.
+    const QSize drawn = image.size().scaled(size, Qt::KeepAspectRatio).expandedTo({1, 1});
+    // Shrunk in one step that averages every pixel it covers: a single bilinear draw of a picture
+    // many times larger reads only a few of them and breaks it into jagged pieces.
+    const QImage shrunk = image.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPainter painter(&thumbnail);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, image);
+    painter.drawImage(QPoint((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2),
+                      shrunk);
     return thumbnail;
 }
 

@@ -92,9 +92,13 @@ void GatewayConfigPage::sureBtnListern(QAbstractButton*) {
 void GatewayConfigPage::didSetAPWith(const QVariantMap& message) {
     ProgressHUD::dismiss();
     if (Foundation::textOf(message.value(QStringLiteral("MT"))) != PVAPSetHelper::kSettings) return;
-    const QString text = Foundation::textOf(message.value(QStringLiteral("TT")));
+    const QString result = Foundation::textOf(message.value(QStringLiteral("RS")));
+    QString text = Foundation::textOf(message.value(QStringLiteral("TT")));
+    // A change the gateway accepts without a text of its own is told all the same: the resident
+    // learns it was made, and the page leaves with the password it was made with.
+    if (text.isEmpty() && result == QLatin1String("200")) text = kAccepted;
     if (text.isEmpty()) return;
-    if (Foundation::textOf(message.value(QStringLiteral("RS"))) == QLatin1String("300")) {
+    if (result == QLatin1String("300")) {
         ProgressHUD::showError(text, 1.0);
         return;
     }

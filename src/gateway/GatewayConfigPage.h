@@ -22,11 +22,15 @@ class QPushButton;
 //
 // While the page is shown it hears "Local": each dismisses the busy indicator; an "MRC" answer
 // with a text shows it (the error look for "RS" "300", and the page stays; else the success look,
-// and 0.5 s later setSucBack() returns to the settings table). Lengths are counted in UTF-16 units.
+// and 0.5 s later setSucBack() returns to the settings table). An "MRC" answer "RS" "200" without
+// a text is an accepted change too: it shows kAccepted the same way. Lengths are counted in UTF-16
+// units.
 class GatewayConfigPage : public PVBaseViewController {
     Q_OBJECT
 public:
     static constexpr double kBackDelay = 0.5;
+    // What an accepted change says when the gateway gave no text of its own.
+    static inline const QString kAccepted = QStringLiteral("设置成功");
 
     ~GatewayConfigPage() override;
 

@@ -54,6 +54,9 @@ UserCenterDrawer* sharedDrawer() {
 PVMainAddAPVC::PVMainAddAPVC(QObject* parent)
     : ViewController(parent) {
     setHidesBottomBarWhenPushed(true);
+    // The content is placed from the navigation bar's lower edge, whether the bar is translucent
+    // (as the tab first shows the page) or opaque (after a page of the stack has made it so).
+    setProperty("extendsUnderTopBar", false);
 }
 
 PVMainAddAPVC::~PVMainAddAPVC() {

@@ -25,5 +25,5 @@ void LSShowHTMLViewController::viewDidLoad() {
 
 void LSShowHTMLViewController::viewDidDisappear(bool animated) {
     ViewController::viewDidDisappear(animated);
-    ProgressHUD::dismiss();
+    ProgressHUD::dismissShownOver(this);
 }

@@ -51,17 +51,22 @@ void PVBaseViewController::setBackBarButton(const QSize& size) {
 
 void PVBaseViewController::viewWillDisappear(bool animated) {
     ViewController::viewWillDisappear(animated);
-    // The busy indicator is closed by the page that showed it: a page covered by one it opened
-    // (pushed over it, or presented from it) leaves the indicator to that page, which may have
-    // shown it while it loaded.
-    if (!isCoveredByOpenedPage()) ProgressHUD::dismiss();
+    // The busy indicator goes with the page it was shown over: a page covered by one it opened
+    // (pushed over it, or presented from it), or lying in one that is (the user-centre drawer of a
+    // tab's root), leaves the indicator to that page, which may have shown it while it loaded; and
+    // a page that goes takes down no indicator shown over another page (a tab coming in).
+    if (!isCoveredByOpenedPage()) ProgressHUD::dismissShownOver(this);
 }
 
 bool PVBaseViewController::isCoveredByOpenedPage() const {
-    if (presentedViewController()) return true;
-    const NavigationController* nav = navigationController();
-    return nav && nav->viewControllers().contains(const_cast<PVBaseViewController*>(this)) &&
-           nav->topViewController() != this;
+    for (const ViewController* page = this; page; page = page->parentViewController()) {
+        if (page->presentedViewController()) return true;
+        const NavigationController* nav = page->navigationController();
+        if (nav && nav->viewControllers().contains(const_cast<ViewController*>(page)) &&
+            nav->topViewController() != page)
+            return true;
+    }
+    return false;
 }
 
 bool PVBaseViewController::eventFilter(QObject* watched, QEvent* event) {

@@ -11,7 +11,8 @@ class QAbstractButton;
 
 // The base of the estate, account and smart-home pages: the back button (tag 9999, "backBarBtn")
 // that pops the page, the page's one load-failure view, the login gate, and the busy indicator
-// dismissed whenever the page goes. A touch on the page's background ends editing.
+// shown over the page dismissed whenever the page goes. A touch on the page's background ends
+// editing.
 class PVBaseViewController : public ViewController {
     Q_OBJECT
 public:
@@ -45,13 +46,14 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewWillDisappear(bool animated) override; // closes the busy indicator, unless covered
+    void viewWillDisappear(bool animated) override; // closes its busy indicator, unless covered
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A press on the page's background (not taken by a control): ends editing in the key window.
     virtual void touchesBegan();
 
 private:
-    // Another page, opened from this one, is coming over it (pushed onto its stack or presented).
+    // Another page, opened from this one or from a page it lies in, is coming over it (pushed onto
+    // its stack or presented).
     bool isCoveredByOpenedPage() const;
     QPointer<LoadFailView> m_loadFaildView;
 };

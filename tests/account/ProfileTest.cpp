@@ -151,6 +151,26 @@ private Q_SLOTS:
         QVERIFY(PVUserInfoTVC::thumbnailWithImageWithoutScale(QImage(), {90, 90}).isNull());
     }
 
+    // A large photo is shrunk smoothly: a fine black and white chequer of 1111 x 1111 pixels
+    // becomes an even grey, with no black or white pieces left of it.
+    void thumbnailOfALargePhotoIsSmooth() {
+        QImage chequer(1111, 1111, QImage::Format_RGB32);
+        for (int y = 0; y < chequer.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(chequer.scanLine(y));
+            for (int x = 0; x < chequer.width(); ++x)
+                line[x] = (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+        }
+        const QImage thumbnail = PVUserInfoTVC::thumbnailWithImageWithoutScale(chequer, {90, 90});
+        QCOMPARE(thumbnail.size(), QSize(90, 90));
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 90; ++x) {
+                const QColor pixel = thumbnail.pixelColor(x, y);
+                QVERIFY2(
+                    pixel.alpha() == 255 && qAbs(pixel.red() - 128) <= 16,
+                    qPrintable(QStringLiteral("%1,%2 is %3").arg(x).arg(y).arg(pixel.name(QColor::HexArgb))));
+            }
+    }
+
     // The head: the library only (no camera), the edited square as 90 x 90 sent 0.5 s after the
     // pick, and the answers.
     void headAnswers_data() {

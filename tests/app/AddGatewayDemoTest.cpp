@@ -36,6 +36,11 @@ template <class Page> Page* waitForTop(AppDelegate* delegate) {
     return page;
 }
 
+// A widget's place in its window.
+QRect windowRect(const QWidget* widget) {
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
 void chooseItem(PVBindingHouseVC* page, const char* fieldName, const QString& entry) {
     AccountTest::tap(AccountTest::field(page->view(), QLatin1String(fieldName)));
     PVBindHouseChooseViewController* list = page->chooseViewController();
@@ -102,6 +107,10 @@ private Q_SLOTS:
                               ? selectedNav(delegate)->topViewController()->metaObject()->className()
                               : "no page");
         QCOMPARE(addPage->customTitleView()->titleLabel()->text(), QStringLiteral("栖木花园"));
+        // Where 添加网关 is as the tab first shows the page: the same place whichever way it came.
+        QTRY_VERIFY_WITH_TIMEOUT(addPage->appearanceState() == ViewController::AppearanceState::Appeared,
+                                 kWait);
+        const QRect firstShown = windowRect(addPage->addButton());
         ShellTest::tapInWindow(addPage->customTitleView()->titleViewOutlet());
         PVChooseRoomVC* chooser = waitForTop<PVChooseRoomVC>(delegate);
         QVERIFY(chooser);
@@ -118,6 +127,7 @@ private Q_SLOTS:
         // The gateway at home has had no first login: the password the sandbox logged.
         QTRY_VERIFY_WITH_TIMEOUT(addPage->appearanceState() == ViewController::AppearanceState::Appeared,
                                  kWait);
+        QCOMPARE(windowRect(addPage->addButton()), firstShown);
         ShellTest::tapInWindow(addPage->addButton());
         PVFirstApPwdVC* firstLogin = waitForTop<PVFirstApPwdVC>(delegate);
         QVERIFY(firstLogin);

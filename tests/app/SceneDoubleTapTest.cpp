@@ -1005,10 +1005,7 @@ protected:
     static void addSceneRows(const QStringList& storyboards, int part = 0, int parts = 1) {
         QTest::addColumn<QString>("storyboard");
         QTest::addColumn<QString>("identifier");
-        ShellTest::registerScenes();
-        QList<SceneName> scenes;
-        for (const SceneName& scene : Storyboard::registeredScenes())
-            if (storyboards.contains(scene.storyboard)) scenes << scene;
+        QList<SceneName> scenes = registeredScenesOf(storyboards);
         // The pages that no storyboard makes, opened through their openers.
         for (const OpenedThrough& through : kOpenedThrough)
             if (through.page) {

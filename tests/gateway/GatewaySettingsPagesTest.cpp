@@ -472,30 +472,53 @@ private Q_SLOTS:
         QCOMPARE(m_f->settings->wifiPassword(), password);
     }
 
-    // A refused change shows the gateway's text as an error and the page stays; an answer
-    // without a text only ends the busy indicator.
-    void changeRefusedOrSilent_data() {
-        QTest::addColumn<GatewayAnswer>("answer");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("300") << GatewayAnswer::reply("MRC", "300", "参数错误") << "参数错误";
-        QTest::newRow("200 without text") << GatewayAnswer::reply("MRC", "200") << "";
-    }
-    void changeRefusedOrSilent() {
-        QFETCH(GatewayAnswer, answer);
-        QFETCH(QString, shown);
+    // A refused change shows the gateway's text as an error and the page stays.
+    void changeRefused() {
         m_f->install();
         Flow flow;
         auto* page = flow.openConfigPage<PVNewChangeAPSetWiFiVC>(1);
         QVERIFY(page);
         m_f->gateway.script().setAdministration({});
-        m_f->gateway.script().setAnswer(QStringLiteral("MRC"), answer);
+        m_f->gateway.script().setAnswer(QStringLiteral("MRC"),
+                                        GatewayAnswer::reply("MRC", "300", "参数错误"));
         fillAndConfirm(page, kWifiFields,
                        {QStringLiteral("Home"), QStringLiteral("12345678"), QStringLiteral("12345678")});
         QTRY_VERIFY(ProgressHUD::kind() != ProgressHUD::Kind::Busy);
-        if (!shown.isEmpty()) QCOMPARE(m_f->shown(shown).kind, ProgressHUD::Kind::Error);
+        QCOMPARE(m_f->shown(QStringLiteral("参数错误")).kind, ProgressHUD::Kind::Error);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QVERIFY(m_f->messageEnded());
         QCOMPARE(flow.stack.top(), page);
+    }
+
+    // A change the gateway accepts without a text ("RS" "200") says so as any accepted change does
+    // and returns to the settings table: the password page is not left to check a second change
+    // against the password the first one replaced.
+    void changeAcceptedWithoutText_data() {
+        QTest::addColumn<int>("row");
+        QTest::newRow("password page") << 0;
+        QTest::newRow("Wi-Fi page") << 1;
+    }
+    void changeAcceptedWithoutText() {
+        QFETCH(int, row);
+        m_f->install();
+        Flow flow;
+        ViewController* page =
+            row == 0 ? static_cast<ViewController*>(flow.openConfigPage<PVNewChangeAPLoginPassWdVC>(row))
+                     : flow.openConfigPage<PVNewChangeAPSetWiFiVC>(row);
+        QVERIFY(page);
+        m_f->gateway.script().setAdministration({});
+        m_f->gateway.script().setAnswer(QStringLiteral("MRC"), GatewayAnswer::reply("MRC", "200"));
+        m_f->gateway.clearCommands();
+        if (row == 0)
+            fillAndConfirm(page, kPasswordFields,
+                           {kPassword, QStringLiteral("654321"), QStringLiteral("654321")});
+        else
+            fillAndConfirm(page, kWifiFields,
+                           {QStringLiteral("Home"), QStringLiteral("12345678"), QStringLiteral("12345678")});
+        QTRY_VERIFY(m_f->told(GatewayConfigPage::kAccepted));
+        QCOMPARE(m_f->shown(GatewayConfigPage::kAccepted).kind, ProgressHUD::Kind::Success);
+        QTRY_COMPARE(flow.stack.top(), flow.settings.data());
+        QCOMPARE(m_f->gateway.commands().size(), 1);
     }
 
     // The search page leads to the settings login without an address, whose login then cannot

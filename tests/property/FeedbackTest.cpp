@@ -169,6 +169,13 @@ private Q_SLOTS:
                 << "输入内容不能含有表情";
         QTest::newRow("empty") << QString() << "13800000001"
                                << "请输入反馈内容";
+        // Blanks, line breaks and full-width spaces only: nothing to read, however long.
+        QTest::newRow("ten spaces") << QString(10, QChar(u' ')) << "13800000001"
+                                    << "请输入反馈内容";
+        QTest::newRow("blanks and line breaks") << QStringLiteral(" \n\u3000\t  \n  ") << "13800000001"
+                                                << "请输入反馈内容";
+        // Blanks around a text are kept and counted as typed.
+        QTest::newRow("text among blanks") << QStringLiteral("  一二三四五  ") << "13800000001" << QString();
         QTest::newRow("5 characters") << QStringLiteral("一二三四五") << "13800000001"
                                       << "请输入6～70个字符";
         QTest::newRow("71 characters") << QString(71, QChar(u'好')) << "13800000001"

@@ -32,6 +32,19 @@ public:
     void reloadData(QAbstractButton*) override { ++reloads; }
 };
 
+// A page that shows the busy indicator as it loads, as a page whose first request starts then.
+class LoadingPage final : public ViewController {
+    Q_OBJECT
+public:
+    using ViewController::ViewController;
+
+protected:
+    void viewDidLoad() override {
+        ViewController::viewDidLoad();
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
+    }
+};
+
 class MallPage final : public LSBaseViewController {
     Q_OBJECT
 public:
@@ -218,6 +231,35 @@ private Q_SLOTS:
         QCOMPARE(stack.page->appearanceState(), ViewController::AppearanceState::Disappeared);
         QVERIFY(ProgressHUD::isVisible());
         ProgressHUD::dismiss();
+    }
+
+    // The indicator a page coming in shows as it loads stays, though the page it covers goes after
+    // it, with an estate page inside it (the user-centre drawer of a tab's root); it goes with the
+    // page it was shown over.
+    void indicatorStaysWithThePageItWasShownOver() {
+        Window window;
+        auto* root = new MallPage;
+        auto* inside = new EstatePage;
+        root->addChildViewController(inside);
+        auto* nav = new MLNavigationController(root);
+        window.setRootViewController(nav);
+        window.show();
+        QTRY_COMPARE(inside->appearanceState(), ViewController::AppearanceState::Appeared);
+
+        auto* loading = new LoadingPage;
+        nav->pushViewController(loading, false);
+        QCOMPARE(inside->appearanceState(), ViewController::AppearanceState::Disappeared);
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QCOMPARE(ProgressHUD::shownOver(), loading);
+
+        // Shown over the root, the indicator goes when the root goes.
+        nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(inside->appearanceState(), ViewController::AppearanceState::Appeared);
+        ProgressHUD::show(QString(), QStringLiteral("加载中"));
+        QCOMPARE(ProgressHUD::shownOver(), root);
+        nav->setViewControllers({new EstatePage}, false);
+        QCOMPARE(inside->appearanceState(), ViewController::AppearanceState::Disappeared);
+        QVERIFY(!ProgressHUD::isVisible());
     }
 
     void touchOnTheBackgroundEndsEditing() {

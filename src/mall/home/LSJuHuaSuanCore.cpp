@@ -62,7 +62,7 @@ LSJuHuaSuanCore::LSJuHuaSuanCore(bool juHuaSuanState, const JuHuaSuanPolicy& pol
     : LSBaseViewController(parent)
     , m_policy(policy)
     , m_currentState(juHuaSuanState ? kEight : kHaoTuan)
-    , m_cartAdd(new PromotionCartAdd(this)) {}
+    , m_cartAdd(new PromotionCartAdd(this, this)) {}
 
 LSJuHuaSuanCore::~LSJuHuaSuanCore() {
     stopTimer();

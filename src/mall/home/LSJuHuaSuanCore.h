@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JuHuaSuanCountdown.h"
+#include "PromotionCartAdd.h"
 #include "mall/member/MallPageSupport.h"
 #include "platform/ui/controls/TouchEvent.h"
 #include "platform/ui/lists/TableView.h"
@@ -18,7 +19,6 @@
 #include <optional>
 
 class NavigationController;
-class PromotionCartAdd;
 struct FailedRequest;
 
 // What the group-buy page and the home tab's panel do differently; everything else is the core's.
@@ -54,7 +54,10 @@ struct JuHuaSuanPolicy {
 //
 // Object names for tests: "haoTuanBtn", "eightBtn", "headerView", "scrollerLable", "isEndView",
 // "isNotEndView", "stateLabel", "hourLabel", "minLabel", "secondLabel", "tableView", "bottomView".
-class LSJuHuaSuanCore : public LSBaseViewController, public TableViewDataSource, public TableViewDelegate {
+class LSJuHuaSuanCore : public LSBaseViewController,
+                        public TableViewDataSource,
+                        public TableViewDelegate,
+                        public PromotionCartAdd::Host {
     Q_OBJECT
 public:
     enum State : unsigned { kHaoTuan = 0, kEight = 1 };
@@ -67,8 +70,8 @@ public:
     static inline const QString& kNetworkError = MallPageSupport::kNetworkError;
     static inline const QString& kNoData = MallPageSupport::kNothingFound;
     static inline const QString& kUpdating = MallPageSupport::kUpdating;
-    static inline const QString kAddFailed = QStringLiteral("网络异常");
-    static inline const QString kAdded = QStringLiteral("添加成功");
+    static inline const QString& kAddFailed = PromotionCartAdd::kAddFailed;
+    static inline const QString& kAdded = PromotionCartAdd::kAdded;
     static inline const QString kEndTime = QStringLiteral("结束时间");
     static inline const QString kOpenTime = QStringLiteral("开放时间");
     static inline const QString& kBegin = JuHuaSuanCountdown::kBegin;
@@ -83,7 +86,7 @@ public:
     static constexpr double kLineWidth = 75;
     static constexpr double kLineHeight = 2;
     static constexpr double kLineDuration = 0.5;
-    static constexpr double kToastSeconds = 0.75;
+    static constexpr double kToastSeconds = PromotionCartAdd::kToastSeconds;
     static constexpr double kBottomBarHeight = 49;
 
     ~LSJuHuaSuanCore() override;
@@ -114,7 +117,7 @@ public:
     QPushButton* haoTuanBtn() const { return m_haoTuanBtn; }
     QPushButton* eightBtn() const { return m_eightBtn; }
     QWidget* headerView() const { return m_headerView; }
-    TableView* tableView() const { return m_tableView; }
+    TableView* tableView() const override { return m_tableView; }
     QWidget* isEndView() const { return m_isEndView; }
     QWidget* isNotEndView() const { return m_isNotEndView; }
     QLabel* stateLabel() const { return m_stateLabel; }
@@ -160,7 +163,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The page whose navigation stack takes the pushes and which presents the login page.
-    virtual ViewController* hostPage() = 0;
+    ViewController* hostPage() override = 0;
     // The 8 pm row's buy button.
     virtual void eightBuyAction(QAbstractButton* button) = 0;
     // Runs after every refresh (the panel reports its height here).
@@ -175,6 +178,10 @@ protected:
     const JuHuaSuanPolicy& policy() const { return m_policy; }
 
 private:
+    // What the cart add takes of the page.
+    bool addShowsBusy() const override { return m_policy.addShowsBusy; }
+    QWidget* toastView() override { return view(); }
+
     void buildUI();
     void layoutViews();
     void handleReply(unsigned asked, const QVariant& reply, const FailedRequest& failure);
@@ -215,6 +222,4 @@ private:
     QPointer<QWidget> m_bottomView;
     QMetaObject::Connection m_stackWatch;
     QPointer<PromotionCartAdd> m_cartAdd;
-
-    friend class PromotionCartAdd; // takes the host page and the policy
 };

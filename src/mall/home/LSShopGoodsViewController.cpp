@@ -79,7 +79,7 @@ LSShopGoodsViewController::LSShopGoodsViewController(QObject* parent)
     : NLMainTableViewController(parent)
     , m_templates(new MallTemplateStack(this))
     , m_adverts(new MallAdverts(this))
-    , m_refresh(new MallHomeRefresh(this)) {
+    , m_refresh(new MallHomeRefresh(this, m_adverts, m_templates)) {
     setTitle(kTitle);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LSADImage.h"
+#include "MallHomeHost.h"
 #include "account/FEPopupMenuController.h"
 #include "mall/catalog/product/NLMainTableViewController.h"
 #include "platform/ui/lists/BannerCarousel.h"
@@ -44,24 +45,22 @@ class QPushButton;
 //
 // The jobs are apart: MallTemplateStack builds the template stack, MallAdverts fills what the adverts
 // show, MallHomeRefresh runs the loads and MallRedirect is the redirect rule; the methods below
-// hand their work to them.
+// hand their work to them, and they reach the page through what it offers them (MallHomeHost).
 //
 // Object names for tests: "scroller", "adImageScrollView", "bannerPlaceholder", "searchField",
 // "entryButton<tag>", "imageViewG1", "juHuaSuanView", "tuiJianView", "hotSellView",
 // "weekProductView", "tempContentView", the banner's "advertPage<i>" and "defaultBanner".
-class LSShopGoodsViewController final : public NLMainTableViewController {
+class LSShopGoodsViewController final : public NLMainTableViewController, public MallHomeHost {
     Q_OBJECT
     // Set while a pan that began at the left edge goes to the drawer (UserCenterHost, the drawer).
     Q_PROPERTY(bool isCanScroll READ isCanScroll WRITE setIsCanScroll)
 public:
     static inline const QString kTitle = QStringLiteral("商城");
     static inline const QString kRecommendationPath = QStringLiteral("products/recommendation");
-    static inline const QString kInterested = QStringLiteral("interested");
     static constexpr int kCategoriesTag = 12600;
     static constexpr int kGroupBuyTag = 12601;
     static constexpr int kEightPmTag = 12602;
     static constexpr int kTryTag = 12603;
-    static constexpr double kEndRefreshSeconds = 1.5;
     static constexpr double kCategoriesPause = 0.1;
     // The gap above a template of the number, or nothing for a number that has no view.
     static std::optional<int> gapAbove(const QString& templateNum);
@@ -70,8 +69,8 @@ public:
     ~LSShopGoodsViewController() override;
 
     // The redirect rule for a template tile and for an advert record.
-    void configAndPush(const QVariantMap& tile);
-    void pushToCategory(const LSADImage& record);
+    void configAndPush(const QVariantMap& tile) override;
+    void pushToCategory(const LSADImage& record) override;
     // The product list ("Second" of "Main") titled `title`, for the mall state's product type.
     void pushToShopList(const QString& title);
 
@@ -88,7 +87,7 @@ public:
     void reFreshData();
     void getNeedData();
     void getTemplateDatas();
-    void homeEndRefreshing();
+    void homeEndRefreshing() override;
     void configOtherViews(const QList<LSADImage>& records);
 
     // The adverts of the mall channel (the argument is not read) and what they fill.
@@ -105,7 +104,8 @@ public:
     // The navigation bar's look for the scroller's offset.
     void applyScrollLook();
 
-    ScrollView* scroller() const { return m_scroller; }
+    NLMainTableViewController* homePage() override { return this; }
+    ScrollView* scroller() const override { return m_scroller; }
     QWidget* tempContentView() const { return m_tempContentView; }
     BannerCarousel* adImageScrollView() const { return m_adImageScrollView; }
     LSTapImageView* imageViewG1() const { return m_imageViewG1; }

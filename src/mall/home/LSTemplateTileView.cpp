@@ -1,6 +1,6 @@
 #include "LSTemplateTileView.h"
 
-#include "LSShopGoodsViewController.h"
+#include "MallHomeHost.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -130,19 +130,16 @@ void LSTemplateTileView::resizeEvent(QResizeEvent* event) {
     layoutDesign();
 }
 
-void LSTemplateTileView::showWithData(const LSADImage& record, LSShopGoodsViewController* ctrl) {
-    QPointer<LSShopGoodsViewController> page(ctrl);
+void LSTemplateTileView::showWithData(const LSADImage& record, MallHomeHost* ctrl) {
     if (m_titleLabel) m_titleLabel->setText(record.contentName);
-    m_clickBlock = [page, record] {
-        if (page) page->pushToCategory(record);
-    };
+    m_clickBlock =
+        MallHomeHost::whileAlive(ctrl, [record](MallHomeHost* page) { page->pushToCategory(record); });
     for (const QVariant& element : record.channelTemplateContentList) {
         const QVariantMap tile = element.toMap();
         const Place* target = place(Foundation::describe(tile.value(QStringLiteral("sequence"))));
         if (!target) continue;
-        target->tapView->setTapBlock([page, tile] {
-            if (page) page->configAndPush(tile);
-        });
+        target->tapView->setTapBlock(
+            MallHomeHost::whileAlive(ctrl, [tile](MallHomeHost* page) { page->configAndPush(tile); }));
         target->nameLabel->setText(Foundation::textOf(tile.value(QStringLiteral("productName"))));
         if (target->subtitleLabel)
             target->subtitleLabel->setText(Foundation::textOf(tile.value(QStringLiteral("productSubtitle"))));

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <functional>
 
-class LSShopGoodsViewController;
+class MallHomeHost;
 class LSTapView;
 class QAbstractButton;
 class QLabel;
@@ -25,7 +25,8 @@ class QPushButton;
 // Filling (showWithData): the header shows the record's contentName; the more control hands the
 // record to the page's pushToCategory; each tile dictionary whose "sequence", as text, names a
 // place fills that place (a later tile with the same sequence wins) and its tap hands the
-// dictionary to the page's configAndPush. Tiles that name no place are skipped; a place no tile
+// dictionary to the page's configAndPush (the page as MallHomeHost; a tap after it has gone does
+// nothing). Tiles that name no place are skipped; a place no tile
 // names keeps its design (empty labels, the placeholder) and its tap does nothing.
 //
 // The design is laid out in points for a 320-point screen and scaled to the view's width; the
@@ -67,7 +68,7 @@ public:
     void setClickBlock(std::function<void()> block) { m_clickBlock = std::move(block); }
 
     // Fills the view from a template record; `ctrl` is the page its taps go to.
-    void showWithData(const LSADImage& record, LSShopGoodsViewController* ctrl);
+    void showWithData(const LSADImage& record, MallHomeHost* ctrl);
     // The more control's action: runs clickBlock when one is set.
     void clickMoreAction(QAbstractButton* sender);
 

@@ -1,6 +1,6 @@
 #include "LSTemplateViewE.h"
 
-#include "LSShopGoodsViewController.h"
+#include "MallHomeHost.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -27,15 +27,12 @@ void LSTemplateViewE::resizeEvent(QResizeEvent* event) {
     m_imgView->setGeometry(rect());
 }
 
-void LSTemplateViewE::showWithData(const LSADImage& record, LSShopGoodsViewController* ctrl) {
+void LSTemplateViewE::showWithData(const LSADImage& record, MallHomeHost* ctrl) {
     const QVariantMap tile = record.channelTemplateContentList.value(0).toMap();
     RemoteImageLoader::shared()->setImageWithURL(
         m_imgView,
         QUrl(ServerAddress::imageServer() +
              Foundation::textOf(tile.value(QStringLiteral("templateContentImage")))),
         Image::named(kPlaceholder));
-    QPointer<LSShopGoodsViewController> page(ctrl);
-    setTapBlock([page, tile] {
-        if (page) page->configAndPush(tile);
-    });
+    setTapBlock(MallHomeHost::whileAlive(ctrl, [tile](MallHomeHost* page) { page->configAndPush(tile); }));
 }

@@ -6,7 +6,7 @@
 
 #include <QPointer>
 
-class LSShopGoodsViewController;
+class MallHomeHost;
 class QLabel;
 
 // The mall home's template "temp00": one full-width picture, 85 points high on a 320-point screen
@@ -26,7 +26,7 @@ public:
     void awakeFromNib();
 
     QLabel* imgView() const { return m_imgView; }
-    void showWithData(const LSADImage& record, LSShopGoodsViewController* ctrl);
+    void showWithData(const LSADImage& record, MallHomeHost* ctrl);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

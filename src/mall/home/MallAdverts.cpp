@@ -2,7 +2,7 @@
 
 #include "AdvertBanner.h"
 #include "LSAdvertiseNetHelper.h"
-#include "LSShopGoodsViewController.h"
+#include "MallHomeHost.h"
 #include "MallRedirect.h"
 #include "net/FailedRequest.h"
 #include "net/ServerAddress.h"
@@ -18,9 +18,10 @@
 #include <QUrl>
 #include <cmath>
 
-MallAdverts::MallAdverts(LSShopGoodsViewController* page)
-    : QObject(page)
-    , m_page(page) {}
+MallAdverts::MallAdverts(MallHomeHost* host)
+    : QObject(host->homePage())
+    , m_host(host)
+    , m_page(host->homePage()) {}
 
 QRect MallAdverts::bannerFrame() {
     return QRect(0, 0, Screen::width(),
@@ -37,23 +38,23 @@ void MallAdverts::load() {
         },
         [self](const FailedRequest&) {
             if (!self || !self->m_page) return;
-            self->m_page->homeEndRefreshing();
-            LSRequestObj::defaultHelper()->endRef(self->m_page->scroller(), 0);
+            self->m_host->homeEndRefreshing();
+            LSRequestObj::defaultHelper()->endRef(self->m_host->scroller(), 0);
             self->showFailure();
         });
 }
 
 void MallAdverts::showFailure() {
-    m_page->showDefaultAd();
-    m_page->showAdImages({}, false);
+    showDefaultBanner();
+    showBannerPages({});
 }
 
 void MallAdverts::takeReply(const QVariant& reply) {
-    m_page->homeEndRefreshing();
+    m_host->homeEndRefreshing();
     const QVariantMap envelope = reply.toMap();
     if (Foundation::describe(envelope.value(QStringLiteral("code"))) != QLatin1String("200")) {
         showFailure();
-        LSRequestObj::defaultHelper()->endRef(m_page->scroller(), 0);
+        LSRequestObj::defaultHelper()->endRef(m_host->scroller(), 0);
         return;
     }
     const QVariant data = envelope.value(QStringLiteral("data"));
@@ -77,8 +78,8 @@ void MallAdverts::takeReply(const QVariant& reply) {
         }
         if (record.channelNum == QLatin1String("PVCS01")) banner << record;
     }
-    m_page->adImageViewCongfig(banner, false);
-    m_page->configAdViews(m_adverts);
+    fillBanner(banner);
+    fillTiles(m_adverts);
 }
 
 void MallAdverts::fillBanner(const QList<LSADImage>& records) {
@@ -100,7 +101,7 @@ void MallAdverts::showDefaultBanner() {
     m_pictures.banner->setDefaultImageMode(true);
     QPointer<MallAdverts> self(this);
     m_imageViews << AdvertBanner::defaultPicture(bannerFrame(), [self] {
-        if (self && self->m_page) self->m_page->defaultBannerTapAction();
+        if (self && self->m_page) self->openDefaultBanner();
     });
 }
 
@@ -144,7 +145,6 @@ void MallAdverts::fillTiles(const QList<LSADImage>& records) {
         RemoteImageLoader::shared()->setImageWithURL(tile.picture, QUrl(ServerAddress::imageServer() + path),
                                                      Image::named(tile.placeholder));
     };
-    QPointer<LSShopGoodsViewController> page(m_page);
     for (LSADImage record : records) {
         const QString& code = record.channelNum;
         if (code == QLatin1String("PVCS09")) {
@@ -160,9 +160,8 @@ void MallAdverts::fillTiles(const QList<LSADImage>& records) {
         } else if (code == QLatin1String("PVCS03")) {
             load(category, record.contentImage);
             if (m_pictures.category)
-                m_pictures.category->setTapBlock([page, record] {
-                    if (page) page->pushToCategory(record);
-                });
+                m_pictures.category->setTapBlock(MallHomeHost::whileAlive(
+                    m_host, [record](MallHomeHost* page) { page->pushToCategory(record); }));
         }
     }
 }

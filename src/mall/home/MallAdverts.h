@@ -11,13 +11,15 @@
 #include <QRect>
 #include <QString>
 
-class LSShopGoodsViewController;
+class MallHomeHost;
+class NLMainTableViewController;
 
 // The mall home's adverts of the mall channel ("PVCS"): the banner ("PVCS01", or the default
 // banner), the try-your-luck link ("PVCS02"), the four promotion tiles' pictures ("PVCS09" to
 // "PVCS12") and the small category tile ("PVCS03", whose tap opens its record through the page's
 // redirect rule). A refused or failed load shows the default banner; a reply whose list is null
-// keeps the tiles and the try link, and a list without tiles puts their placeholders back.
+// keeps the tiles and the try link, and a list without tiles puts their placeholders back. It goes
+// with its page, and reaches it through what the page offers (MallHomeHost).
 class MallAdverts final : public QObject {
     Q_OBJECT
 public:
@@ -40,7 +42,7 @@ public:
         QPointer<LSTapImageView> category;
     };
 
-    explicit MallAdverts(LSShopGoodsViewController* page);
+    explicit MallAdverts(MallHomeHost* host);
     // The page's pictures (none until the page's view is made).
     void setPictures(const Pictures& pictures) { m_pictures = pictures; }
 
@@ -68,7 +70,8 @@ private:
     void showFailure();
     void takeReply(const QVariant& reply);
 
-    QPointer<LSShopGoodsViewController> m_page;
+    MallHomeHost* m_host;
+    QPointer<NLMainTableViewController> m_page;
     Pictures m_pictures;
     QString m_tryUrl;
     QString m_tryTitle;

@@ -1,6 +1,8 @@
 #include "MallHomeRefresh.h"
 
-#include "LSShopGoodsViewController.h"
+#include "MallAdverts.h"
+#include "MallHomeHost.h"
+#include "MallTemplateStack.h"
 #include "net/FailedRequest.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
@@ -9,32 +11,36 @@
 #include "shell/LSGetHotClass.h"
 #include "store/UserInfoHelper.h"
 
-MallHomeRefresh::MallHomeRefresh(LSShopGoodsViewController* page)
-    : QObject(page)
-    , m_page(page) {}
+MallHomeRefresh::MallHomeRefresh(MallHomeHost* host, MallAdverts* adverts, MallTemplateStack* templates)
+    : QObject(host->homePage())
+    , m_host(host)
+    , m_page(host->homePage())
+    , m_adverts(adverts)
+    , m_templates(templates) {}
 
 void MallHomeRefresh::reloadAll() {
     if (!m_page) return;
-    m_page->setScrollContentSize(0);
-    m_page->getAdvertiseImageIsFirst(false);
-    m_page->getNeedData();
-    m_page->getTemplateDatas();
+    loadAll();
 }
 
 void MallHomeRefresh::pulled() {
     if (!m_page) return;
-    m_page->setScrollContentSize(0);
     QPointer<MallHomeRefresh> self(this);
-    Timer::after(LSShopGoodsViewController::kEndRefreshSeconds, this, [self] {
-        if (self && self->m_page) self->m_page->homeEndRefreshing();
+    Timer::after(kEndRefreshSeconds, this, [self] {
+        if (self && self->m_page) self->endRefreshing();
     });
-    m_page->getAdvertiseImageIsFirst(false);
-    m_page->getNeedData();
-    m_page->getTemplateDatas();
+    loadAll();
+}
+
+void MallHomeRefresh::loadAll() {
+    m_page->setScrollContentSize(0);
+    if (m_adverts) m_adverts->load();
+    loadSuggestions();
+    if (m_templates) m_templates->load();
 }
 
 void MallHomeRefresh::endRefreshing() {
-    ScrollView* scroller = m_page ? m_page->scroller() : nullptr;
+    ScrollView* scroller = m_page ? m_host->scroller() : nullptr;
     if (!scroller) return;
     if (RefreshHeader* header = scroller->refreshHeader(); header && header->isRefreshing())
         header->endRefreshing();
@@ -42,8 +48,8 @@ void MallHomeRefresh::endRefreshing() {
 
 void MallHomeRefresh::loadSuggestions() {
     const QVariantMap fields{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-                             {QStringLiteral("recommendType"), LSShopGoodsViewController::kInterested}};
-    QPointer<LSShopGoodsViewController> page(m_page);
+                             {QStringLiteral("recommendType"), kInterested}};
+    QPointer<NLMainTableViewController> page(m_page);
     LSGetHotClass::getAllActivity(fields, [page](const QVariant& reply, const FailedRequest&) {
         if (!page) return;
         if (!reply.isValid()) {

@@ -1,12 +1,12 @@
 #include "MallTemplateStack.h"
 
 #include "LSAdvertiseNetHelper.h"
-#include "LSShopGoodsViewController.h"
 #include "LSTemplateViewA.h"
 #include "LSTemplateViewB.h"
 #include "LSTemplateViewC.h"
 #include "LSTemplateViewD.h"
 #include "LSTemplateViewE.h"
+#include "MallHomeHost.h"
 #include "net/FailedRequest.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/views/Screen.h"
@@ -31,9 +31,10 @@ std::optional<int> MallTemplateStack::gapAbove(const QString& templateNum) {
     return std::nullopt;
 }
 
-MallTemplateStack::MallTemplateStack(LSShopGoodsViewController* page)
-    : QObject(page)
-    , m_page(page) {}
+MallTemplateStack::MallTemplateStack(MallHomeHost* host)
+    : QObject(host->homePage())
+    , m_host(host)
+    , m_page(host->homePage()) {}
 
 QList<QWidget*> MallTemplateStack::views() const {
     QList<QWidget*> views;
@@ -50,8 +51,8 @@ void MallTemplateStack::load() {
         0,
         [self](const QVariant& reply) {
             if (!self || !self->m_page) return;
-            self->m_page->homeEndRefreshing();
-            LSRequestObj::defaultHelper()->endRef(self->m_page->scroller(), 0);
+            self->m_host->homeEndRefreshing();
+            LSRequestObj::defaultHelper()->endRef(self->m_host->scroller(), 0);
             const QVariantMap envelope = reply.toMap();
             if (Foundation::describe(envelope.value(QStringLiteral("code"))) != QLatin1String("200")) {
                 self->clear();
@@ -59,13 +60,12 @@ void MallTemplateStack::load() {
             }
             const QVariant data = envelope.value(QStringLiteral("data"));
             if (data.typeId() != QMetaType::QVariantMap) return; // the templates shown stay
-            self->m_page->configOtherViews(
-                LSADImage::recordsFromList(data.toMap().value(QStringLiteral("resultList"))));
+            self->show(LSADImage::recordsFromList(data.toMap().value(QStringLiteral("resultList"))));
         },
         [self](const FailedRequest&) {
             if (!self || !self->m_page) return;
             self->clear();
-            LSRequestObj::defaultHelper()->endRef(self->m_page->scroller(), 0);
+            LSRequestObj::defaultHelper()->endRef(self->m_host->scroller(), 0);
         });
 }
 
@@ -82,7 +82,7 @@ void MallTemplateStack::show(const QList<LSADImage>& records) {
     if (!m_page) return;
     m_page->setScrollContentSize(0);
     for (const LSADImage& record : records)
-        m_page->getViewFromTemplate(record);
+        add(record);
     m_page->reLayoutViews();
 }
 
@@ -94,7 +94,7 @@ void MallTemplateStack::add(const LSADImage& record) {
     LSTemplateTileView* tiled = nullptr;
     if (number == QLatin1String("temp00")) {
         LSTemplateViewE* picture = LSTemplateViewE::initWithFrame(QRect());
-        if (picture) picture->showWithData(record, m_page);
+        if (picture) picture->showWithData(record, m_host);
         view = picture;
     } else if (number == QLatin1String("temp01")) {
         tiled = LSTemplateViewA::initWithFrame(QRect());
@@ -106,7 +106,7 @@ void MallTemplateStack::add(const LSADImage& record) {
         tiled = LSTemplateViewB::initWithFrame(QRect());
     }
     if (tiled) {
-        tiled->showWithData(record, m_page);
+        tiled->showWithData(record, m_host);
         view = tiled;
     }
     if (!view) return;

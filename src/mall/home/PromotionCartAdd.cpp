@@ -1,6 +1,5 @@
 #include "PromotionCartAdd.h"
 
-#include "LSJuHuaSuanCore.h"
 #include "mall/catalog/promotions/LSSpringAnimation.h"
 #include "mall/order/CartChangeGate.h"
 #include "mall/order/LSCartCount.h"
@@ -19,9 +18,9 @@ void countOne() {
 }
 } // namespace
 
-PromotionCartAdd::PromotionCartAdd(LSJuHuaSuanCore* core)
-    : QObject(core)
-    , m_core(core) {}
+PromotionCartAdd::PromotionCartAdd(Host* host, QObject* owner)
+    : QObject(owner)
+    , m_host(host) {}
 
 void PromotionCartAdd::add(const QVariantMap& fields, QAbstractButton* button, const TouchEvent& event) {
     // After an add that went wrong the cart count is read again before the next one goes.
@@ -37,7 +36,7 @@ void PromotionCartAdd::add(const QVariantMap& fields, QAbstractButton* button, c
                                       : code == ReplyEnvelope::LoginTakenOver
                                           ? CartChangeGate::Outcome::LoginLost
                                           : CartChangeGate::Outcome::Unsettled);
-            if (!self || !self->m_core) {
+            if (!self) {
                 // The page went meanwhile; an accepted add still counts.
                 ProgressHUD::dismiss();
                 if (code == ReplyEnvelope::Success) countOne();
@@ -47,20 +46,19 @@ void PromotionCartAdd::add(const QVariantMap& fields, QAbstractButton* button, c
         },
         [self, gate](const FailedRequest& failure) {
             CartChangeGate::end(gate, CartChangeGate::Outcome::Unsettled); // the add may have been made
-            if (!self || !self->m_core) return ProgressHUD::dismiss();
+            if (!self) return ProgressHUD::dismiss();
             ProgressHUD::dismiss();
-            if (!failure.error.isCancelled()) self->toast(LSJuHuaSuanCore::kAddFailed);
+            if (!failure.error.isCancelled()) self->toast(kAddFailed);
         });
-    if (m_core && m_core->policy().addShowsBusy)
-        ProgressHUD::show(QString(), QString(), [client] { client->cancelAll(); });
+    if (m_host->addShowsBusy()) ProgressHUD::show(QString(), QString(), [client] { client->cancelAll(); });
 }
 
 void PromotionCartAdd::takeReply(const QVariant& reply, QAbstractButton* button, const TouchEvent& event) {
-    const bool panel = m_core->policy().addShowsBusy;
+    const bool panel = m_host->addShowsBusy();
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::Success) {
-        if (panel) ProgressHUD::showSuccess(LSJuHuaSuanCore::kAdded);
-        auto* flight = new LSSpringAnimation(m_core->hostPage(), m_core->tableView());
+        if (panel) ProgressHUD::showSuccess(kAdded);
+        auto* flight = new LSSpringAnimation(m_host->hostPage(), m_host->tableView());
         // The count is read when the flight lands, so flights in the air together count each.
         flight->startAnimationandButton(button, event,
                                         [](QAbstractAnimation*, bool, QWidget*) { countOne(); });
@@ -68,7 +66,7 @@ void PromotionCartAdd::takeReply(const QVariant& reply, QAbstractButton* button,
     }
     ProgressHUD::dismiss();
     if (code == ReplyEnvelope::LoginTakenOver && panel) {
-        UIAlertTool::showLoginOutAlertView(m_core->hostPage(), {}, {}, false);
+        UIAlertTool::showLoginOutAlertView(m_host->hostPage(), {}, {}, false);
         return;
     }
     // The panel shows the server's message over the whole window, as the home tab's toasts are.
@@ -76,7 +74,6 @@ void PromotionCartAdd::takeReply(const QVariant& reply, QAbstractButton* button,
 }
 
 void PromotionCartAdd::toast(const QString& text, bool overWindow) {
-    QWidget* view = m_core->view();
-    Toast::show(overWindow ? view->window() : view, text, LSJuHuaSuanCore::kToastSeconds,
-                Toast::Position::Bottom);
+    QWidget* view = m_host->toastView();
+    Toast::show(overWindow ? view->window() : view, text, kToastSeconds, Toast::Position::Bottom);
 }

@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QWidget>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ int& prepareWebEngine(int& argc) {
 Application::Application(int& argc, char** argv)
     : QApplication(prepareWebEngine(argc), argv) {
     ActObserver::set(&ActivationGuard::holdCurrent);
+    setStyle(LabelTextFormat::style(style()->name()));
 }
 
 Application::~Application() {

@@ -14,7 +14,8 @@
 // up, changed the tapped control's title under the finger) does nothing more, wherever its taps
 // land, and a window takes no touch while a page in it moves (ActivationGuard). It also posts the
 // text fields' notifications (TextFieldNotifications), and makes every label show its text as it
-// is unless it says it holds markup (LabelTextFormat).
+// is unless it says it holds markup, a label that does not wrap on the lines it has
+// (LabelTextFormat).
 class Application final : public QApplication {
     Q_OBJECT
 public:

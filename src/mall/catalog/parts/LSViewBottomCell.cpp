@@ -38,6 +38,8 @@ LSViewBottomCell::LSViewBottomCell(QWidget* parent)
         QStringLiteral("QLabel { color: rgb(255, 59, 48); background: transparent; }"));
     m_sellOverImg = MallPageSupport::part<QLabel>(content, "sellOverImg");
     m_sellOverImg->setScaledContents(true);
+    // The round mark alone over the picture, without the content's white around it.
+    m_sellOverImg->setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
     m_sellOverImg->setPixmap(Image::named(kSellOverImage));
     m_sellOverImg->hide();
     layoutContent();

@@ -3,6 +3,9 @@
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/AlertController.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/TabBarController.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Window.h"
 
@@ -56,6 +59,35 @@ void wrapEvenly(QLabel* label, int widest) {
     const int share = (width + lines - 1) / lines + (lines > 1 ? widestCharacter : 0);
     label->setMinimumWidth(qMin(widest, share));
 }
+
+// The page in front of the key window, as its containers have it now: a page on its way in is
+// there already while it loads.
+ViewController* pageInFront() {
+    Window* window = Window::keyWindow();
+    ViewController* page = window ? window->rootViewController() : nullptr;
+    while (page) {
+        ViewController* presented = page->presentedViewController();
+        if (presented && !qobject_cast<AlertController*>(presented)) {
+            page = presented;
+        } else if (auto* navigation = qobject_cast<NavigationController*>(page);
+                   navigation && navigation->topViewController()) {
+            page = navigation->topViewController();
+        } else if (auto* tabs = qobject_cast<TabBarController*>(page);
+                   tabs && tabs->selectedViewController()) {
+            page = tabs->selectedViewController();
+        } else {
+            break;
+        }
+    }
+    return page;
+}
+
+// Whether `inner` is `outer` or lies in it (a child page, a page of its stack or tabs).
+bool liesIn(const ViewController* inner, const ViewController* outer) {
+    for (const ViewController* page = inner; page; page = page->parentViewController())
+        if (page == outer) return true;
+    return false;
+}
 } // namespace
 
 ProgressHUD* ProgressHUD::shared() {
@@ -98,6 +130,15 @@ quint64 ProgressHUD::showing() {
 
 void ProgressHUD::dismissShowing(quint64 showing) {
     if (shared()->m_generation == showing) shared()->hide();
+}
+
+ViewController* ProgressHUD::shownOver() {
+    return shared()->m_shownOver;
+}
+
+void ProgressHUD::dismissShownOver(const ViewController* page) {
+    const ViewController* over = shownOver();
+    if (!over || liesIn(over, page) || liesIn(page, over)) dismiss();
 }
 
 void ProgressHUD::dismissAfter(double seconds) {
@@ -146,6 +187,7 @@ void ProgressHUD::present(Kind kind, const QString& title, const QString& status
     m_status = status;
     m_image = image;
     m_cancel = std::move(cancel);
+    m_shownOver = pageInFront();
     const bool wasShown = m_view && m_view->isVisible();
     layoutView();
     fadeIn(wasShown);
@@ -161,6 +203,7 @@ void ProgressHUD::hide() {
     m_status.clear();
     m_image.clear();
     m_cancel = nullptr;
+    m_shownOver = nullptr;
     removeView();
     if (wasShown) Q_EMIT changed();
 }

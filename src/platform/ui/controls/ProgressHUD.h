@@ -8,12 +8,17 @@
 class QAbstractAnimation;
 class QLabel;
 class QPushButton;
+class ViewController;
 
 // The busy indicator: a box in the middle of the key window with an optional picture, a title, a
 // status text and, while busy, an optional "取消" button that runs a cancel callback. There is one;
 // every call replaces what it showed. Success, error, info and picture messages go away by
 // themselves after their time (1 s unless given), counted on the platform's timer rate. While it
 // is up it covers the window and takes its touches.
+//
+// Each showing is over the page in front of the key window when it began (shownOver()): a page
+// that goes takes down what was shown over it (dismissShownOver()), never what a page coming in
+// showed as it loaded, though that page loads before the one it replaces has gone.
 class ProgressHUD final : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +42,13 @@ public:
     // indicator for a request of its own takes down only that showing, never a later one's.
     static quint64 showing();
     static void dismissShowing(quint64 showing);
+    // The page in front of the key window when the current showing began: the top of its presented
+    // pages (an alert aside), of their tab bars and of their navigation stacks; null when there
+    // was none, or it has gone.
+    static ViewController* shownOver();
+    // Takes the current showing down when it began over `page`, over a page inside it or over the
+    // page it lies in, or over no page known; a showing over another page stays.
+    static void dismissShownOver(const ViewController* page);
 
     static PresentationStyle presentationStyle();
     static void setPresentationStyle(PresentationStyle style);
@@ -71,6 +83,7 @@ private:
     QString m_status;
     QString m_image;
     std::function<void()> m_cancel;
+    QPointer<ViewController> m_shownOver;
     quint64 m_generation = 0;               // ends a pending auto-dismiss when something newer is shown
     QPointer<QAbstractAnimation> m_fadeOut; // while the box fades out
     QPointer<QWidget> m_view;
