@@ -35,6 +35,7 @@ void PVSHCommonMSg::sendDataWith(const QString& text, long tag, int serverTimeou
     // The wait of this command; it ends any before it, and the cancel of one. The control whose
     // tap sent it takes no tap until it ends.
     m_commandWait = openWait(text);
+    m_commandHouse = getSHUserID();
     ActivationGuard::holdCurrent(m_waitHold);
     // The indicator put up for this command, when it still shows, goes with its wait.
     m_waitIndicator = std::exchange(m_nextIndicator, 0);
@@ -200,6 +201,13 @@ void PVSHCommonMSg::socketDidReadData(TcpClient* sock, const QByteArray& data, l
     }
     const QVariantMap answer = m_answerReader.answer();
     closeConnection();
+    if (!isCurrentHouse(m_commandHouse)) {
+        // The command was for the house before: its answer is no answer for the one now, and the
+        // wait is given up as at a change of house.
+        Log::write(QStringLiteral("gateway answer for the house before dropped"));
+        stopReplyTimer(false);
+        return;
+    }
     // Once per answer, its secrets masked, at most kLoggedAnswerLength characters of it.
     QString logged = Log::describe(answer);
     if (logged.size() > kLoggedAnswerLength) logged = logged.first(kLoggedAnswerLength) + QStringLiteral("…");
