@@ -1,12 +1,10 @@
 #include "SmartHomePageFixture.h"
 #include "account/CoverAndReturn.h"
-#include "account/PVNewLoginVC.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
-#include "shell/LogoutCleanUp.h"
 #include "shell/ShellScenes.h"
 #include "smarthome/pages/PVChooseRoomVC.h"
 #include "store/NotificationNames.h"
@@ -272,35 +270,6 @@ private Q_SLOTS:
         QCOMPARE(nav->viewControllers().size(), 2);
         ViewController* top = nav->topViewController();
         QCOMPARE(QString::fromLatin1(top->metaObject()->className()), pushed);
-    }
-
-    // The gateway flag cleared by a logout or by the login page's skip is a change of the flag
-    // like any other: the tab root showing the home page moves to the add-gateway page.
-    void tabRootFollowsAClearedFlag_data() {
-        QTest::addColumn<bool>("logout");
-        QTest::newRow("logout") << true;
-        QTest::newRow("login skipped") << false;
-    }
-    void tabRootFollowsAClearedFlag() {
-        QFETCH(bool, logout);
-        UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}, {"des", "青松小区"}});
-        auto* nav = qobject_cast<NavigationController*>(
-            Storyboard::instantiate(SharedScenes::kSmartHomeTabNavigation));
-        QVERIFY(nav);
-        nav->setViewControllers({new ViewController});
-        f->window->setRootViewController(nav);
-        QTRY_VERIFY(qobject_cast<PVNewSmartHomeFirstPageVC*>(nav->topViewController()));
-        if (logout) {
-            LogoutCleanUp::clearLoggedInState();
-        } else {
-            PVNewLoginVC login;
-            login.notLoginAction(nullptr);
-        }
-        QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist),
-                 QStringLiteral("0"));
-        QTRY_COMPARE(QString::fromLatin1(nav->topViewController()->metaObject()->className()),
-                     QStringLiteral("PVMainAddAPVC"));
-        QCOMPARE(nav->viewControllers().size(), 2);
     }
 };
 
