@@ -25,6 +25,7 @@
 #include "platform/ui/views/Tag.h"
 #include "shell/BasePageSupport.h"
 #include "shell/PVAppDelegate.h"
+#include "store/CurrentHouse.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
@@ -336,9 +337,7 @@ void PVNewLoginVC::loggedIn(const QVariantMap& envelope, const QString& uuid) {
 }
 
 void PVNewLoginVC::notLoginAction(QAbstractButton*) {
-    UserDefaults* defaults = UserDefaults::standardUserDefaults();
-    defaults->setObject(QStringLiteral("0"), UserDefaultsKeys::IsAPExist);
-    defaults->synchronize();
+    CurrentHouse::setAPExists(QStringLiteral("0"));
     dismissViewControllerAnimated(true);
 }
 

@@ -60,6 +60,10 @@ QString PVSHCommonMSg::getSHVidAndHid() {
     return CurrentHouse::storeKey();
 }
 
+bool PVSHCommonMSg::isCurrentHouse(const QString& houseKey) {
+    return houseKey == getSHUserID();
+}
+
 QVariantMap PVSHCommonMSg::getUserInfoAndBindInfo() {
     return UserInfoHelper::share()->getUserInfoAndBindInfo();
 }

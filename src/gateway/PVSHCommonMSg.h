@@ -193,6 +193,11 @@ public:
     QString getSHUserID();
     // The current house's store key "<chooseRoomVID>_<chooseRoomID>".
     QString getSHVidAndHid();
+    // Whether the house key (getSHUserID) is the current house's. A command's answer is of the
+    // house the command went out for: only while that house is still the current one does it
+    // reach the pages and the store; one that comes after a change of house is dropped and its
+    // wait given up (stopReplyTimer(false)), as the house chooser does at its choice.
+    bool isCurrentHouse(const QString& houseKey);
 
     // The stored user record with its "bind" list (the record UserInfoHelper keeps).
     QVariantMap getUserInfoAndBindInfo();
@@ -244,8 +249,10 @@ private:
     quint64 m_nextIndicator = 0; // setIndicatorOfNextWait()
     quint64 m_waitIndicator = 0; // the latest wait's
     QString m_waitText;
-    // The wait of the codec's own command, which the one reply timer counts.
+    // The wait of the codec's own command, which the one reply timer counts, and the key of the
+    // house it went out for.
     quint64 m_commandWait = 0;
+    QString m_commandHouse;
     std::atomic<int> m_serverTimeOut{kDefaultServerTimeout};
     GatewayAnswerReader m_answerReader{kReadBufferCapacity};
     std::unique_ptr<TcpClient> m_asyncSocket;

@@ -34,6 +34,7 @@ void PVSHCommonMSg::sendDataWith(const QString& text, long tag, int serverTimeou
     closeConnection();
     // The wait of this command; it ends any before it, and the cancel of one.
     m_commandWait = openWait(text);
+    m_commandHouse = getSHUserID();
     // The indicator put up for this command, when it still shows, goes with its wait.
     m_waitIndicator = std::exchange(m_nextIndicator, 0);
     if (m_waitIndicator != ProgressHUD::showing()) m_waitIndicator = 0;
@@ -200,6 +201,14 @@ void PVSHCommonMSg::socketDidReadData(TcpClient* sock, const QByteArray& data, l
     }
     const QVariantMap answer = m_answerReader.answer();
     closeConnection();
+    if (!m_commandHouse.isEmpty() && !isCurrentHouse(m_commandHouse)) {
+        // The command was for the house before: its answer is no answer for the one now, and the
+        // wait is given up as at a change of house. (Before the first command the house is not
+        // known: what is read then is read as it always was.)
+        Log::write(QStringLiteral("gateway answer for the house before dropped"));
+        stopReplyTimer(false);
+        return;
+    }
     // Once per answer, its secrets masked, at most kLoggedAnswerLength characters of it.
     QString logged = Log::describe(answer);
     if (logged.size() > kLoggedAnswerLength) logged = logged.first(kLoggedAnswerLength) + QStringLiteral("…");

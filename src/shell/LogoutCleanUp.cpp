@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/MQTTClient.h"
+#include "store/CurrentHouse.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
 
@@ -12,7 +13,6 @@ void LogoutCleanUp::clearLoggedInState(bool forgetDoorFetch) {
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     defaults->setBool(false, UserDefaultsKeys::IsLogin);
     defaults->removeObjectForKey(UserDefaultsKeys::UserInfo);
-    defaults->setObject(QStringLiteral("0"), UserDefaultsKeys::IsAPExist);
     defaults->setObject(QStringLiteral("0"), UserDefaultsKeys::LocalDoorMsg);
 
     UIApplication::shared()->unregisterForRemoteNotifications();
@@ -22,6 +22,8 @@ void LogoutCleanUp::clearLoggedInState(bool forgetDoorFetch) {
     defaults->setObject(QString(), UserDefaultsKeys::ChooseRoomVID);
     defaults->setObject(QStringLiteral("0"), UserDefaultsKeys::UnReadMsgNum);
     defaults->synchronize();
+    // Written out, and told to the pages that follow the flag.
+    CurrentHouse::setAPExists(QStringLiteral("0"));
 
     PVDoorShortKeyAPI::share()->deleteAllTableData();
 

@@ -123,8 +123,6 @@ public:
     virtual void MQTTLoginServer();
     QString serverRoomOrScene() const { return m_serverRoomOrScene; }
     void setServerRoomOrScene(const QString& text) { m_serverRoomOrScene = text; }
-    bool changRoomFlag() const { return m_changRoomFlag; }
-    void setChangRoomFlag(bool value) { m_changRoomFlag = value; }
     // The MQTT link is connected (set on the MQTT client's own thread).
     bool bConnected() const { return m_bConnected.load(); }
     void setBConnected(bool value) { m_bConnected.store(value); }
@@ -201,7 +199,6 @@ protected:
     std::atomic<bool> m_initMqttFlag{false};
     QString m_sendData;
     QString m_serverRoomOrScene;
-    bool m_changRoomFlag = false;
     std::atomic<bool> m_bConnected{false};
     QPointer<QTimer> m_reSendMsgTimer;
     QPointer<MQTTClient> m_client;

@@ -1,5 +1,6 @@
 #include "store/CurrentHouse.h"
 #include "LaunchFixture.h"
+#include "account/PVNewLoginVC.h"
 #include "account/PVUnbindVillageVC.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Singleton.h"
@@ -7,10 +8,12 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Tag.h"
+#include "shell/LogoutCleanUp.h"
 #include "sim/broker/MqttBrokerSim.h"
 #include "sim/estate/BaseServerSim.h"
 #include "sim/estate/CloudServerSim.h"
 #include "smarthome/pages/PVNewSmartHomeFirstPageVC.h"
+#include "store/NotificationNames.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
@@ -126,6 +129,29 @@ private Q_SLOTS:
         const QVariantMap sent = QJsonDocument::fromJson(command.payload).toVariant().toMap();
         QCOMPARE(sent.value("MT").toString(), QStringLiteral("CNT"));
         QCOMPARE(sent.value("UI").toString(), kKeyB);
+    }
+
+    // The logout and the login page's skip clear the gateway flag as its one writer does: written
+    // out, and the change told to those who follow the flag.
+    void flagClearedByLogoutOrSkipIsTold_data() {
+        QTest::addColumn<bool>("logout");
+        QTest::newRow("logout") << true;
+        QTest::newRow("login skipped") << false;
+    }
+    void flagClearedByLogoutOrSkipIsTold() {
+        QFETCH(bool, logout);
+        int told = 0;
+        QObject observer;
+        NotificationCenter::defaultCenter()->addObserver(&observer, NotificationNames::APExistChanged,
+                                                         [&told](const Notification&) { ++told; });
+        if (logout) {
+            LogoutCleanUp::clearLoggedInState();
+        } else {
+            PVNewLoginVC login;
+            login.notLoginAction(nullptr);
+        }
+        QCOMPARE(CurrentHouse::apExists(), QStringLiteral("0"));
+        QCOMPARE(told, 1);
     }
 };
 

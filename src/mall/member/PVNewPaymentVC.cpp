@@ -143,26 +143,32 @@ void PVNewPaymentVC::getPaymentMsg() {
     stopPaymentTimer();
     m_fetching = true;
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus);
+    const quint64 busy = ProgressHUD::showing();
     const QVariantMap fields{{QStringLiteral("uid"), UserInfoHelper::share()->getUserId()}};
     const QPointer<PVNewPaymentVC> self(this);
     UserAPI::getOrPostOpenRedAD(
-        1, PVNewPaymentDetailVC::kPayCodePath, fields, [self](const QVariant& reply, const HttpError& error) {
+        1, PVNewPaymentDetailVC::kPayCodePath, fields,
+        [self, busy](const QVariant& reply, const HttpError& error) {
             // A failure stops the renewal until the next tap.
             const bool renewed = !error && ReplyEnvelope::code(reply) == ReplyEnvelope::Success;
             if (self) {
                 self->m_fetching = false;
                 self->m_renewing = renewed;
             }
-            if (error) {
+            if (!self || self->m_left) {
+                // The page is covered or gone: its busy indicator goes, and its failure is not
+                // told over another page.
+                ProgressHUD::dismissShowing(busy);
+                if (!self || !renewed) return;
+            } else if (error) {
                 ProgressHUD::showError(kNoNetworkText);
                 return;
-            }
-            ProgressHUD::dismiss();
-            if (!renewed) {
+            } else if (!renewed) {
                 ProgressHUD::showError(PVNewPaymentDetailVC::kFailedText);
                 return;
+            } else {
+                ProgressHUD::dismiss();
             }
-            if (!self) return;
             self->codeShown();
             const QVariantMap result = reply.toMap().value(ReplyEnvelope::Result).toMap();
             self->m_paymentUpdatView2Outlet->show();

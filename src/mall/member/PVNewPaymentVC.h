@@ -12,7 +12,8 @@
 // "付款码支付": the cash wallet's pay code, which a merchant takes to charge the wallet. It opens on
 // the code its opener fetched ("付款码：%@") and fetches a new one ("cash/paycode") every 60 s while
 // on screen and on a tap of the refresh button; after a new code ("付款码 : %@") the new-code panel
-// shows for 2 s. A failed fetch stops the automatic refresh until the next tap. A page pushed over
+// shows for 2 s. A failed fetch stops the automatic refresh until the next tap; its message shows
+// only while the page is on screen (never over a page covering it). A page pushed over
 // it (or leaving it) stops both timers; when the page shows again, however it came back, a code
 // 60 s old or older is fetched again at once, and a younger one is renewed when its 60 s are up
 // (the new-code panel has ended). The code shows as text only.

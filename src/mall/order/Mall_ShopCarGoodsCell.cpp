@@ -121,6 +121,24 @@ void Mall_ShopCarGoodsCell::post(bool json, const QString& path, const QVariantM
         });
 }
 
+void Mall_ShopCarGoodsCell::postChange(bool json, const QString& path, const QVariantMap& fields,
+                                       const QString& busyText,
+                                       std::function<CartChangeGate::Outcome(const QVariant& reply)> replied,
+                                       std::function<void()> failed) {
+    if (m_requestRunning) return;
+    AppHTTPClient* client = json ? AppHTTPClient::sharePravoCookie() : AppHTTPClient::sharePravo();
+    m_requestRunning = ShopCarCalls::postChange(
+        m_changeGate, client, path, fields, busyText, this,
+        [this, replied](const QVariant& reply) {
+            m_requestRunning = false;
+            return replied(reply);
+        },
+        [this, failed] {
+            m_requestRunning = false;
+            failed();
+        });
+}
+
 void Mall_ShopCarGoodsCell::report(const QVariantMap& change) {
     if (m_changeResult) m_changeResult(change);
 }
@@ -155,7 +173,7 @@ void Mall_ShopCarGoodsCell::lost() {
 }
 
 // A quantity reply: code 200 closes the busy indicator and chooses the line; 400 shows the
-// re-login alert; another code "保存失败", and the page reads the cart again.
+// re-login alert; another code "保存失败".
 bool Mall_ShopCarGoodsCell::quantityAccepted(const QVariant& reply, const GoodsModelPtr& goods) {
     using namespace ShopCarCalls;
     const int code = ReplyEnvelope::code(reply);
@@ -165,7 +183,6 @@ bool Mall_ShopCarGoodsCell::quantityAccepted(const QVariant& reply, const GoodsM
     }
     if (code != ReplyEnvelope::Success) {
         failWith(kSaveFailed);
-        resync(m_changeResult);
         return false;
     }
     ProgressHUD::dismiss();
@@ -239,43 +256,46 @@ void Mall_ShopCarGoodsCell::pruductsChangeShopNumWith(const QString& change) {
                              {QStringLiteral("activitiesId"), goods->activitiesId},
                              {QStringLiteral("shoppingCartId"), goods->cartID},
                              {QStringLiteral("specificationsCode"), goods->specificationsCode}};
-    post(
+    postChange(
         true, QStringLiteral("shoppingCarts/total"), fields, QString(),
         [this, goods, merchantId, step](const QVariant& reply) {
+            const CartChangeGate::Outcome outcome = outcomeOf(reply);
             if (ReplyEnvelope::code(reply) == ReplyEnvelope::Message) {
-                // The server refuses the quantity (stock): its text, and nothing changes.
+                // The server refuses the quantity (stock): its text.
                 ProgressHUD::dismiss();
                 if (m_ownerViewController)
                     Toast::show(m_ownerViewController->view(), ReplyEnvelope::message(reply), kRefusalSeconds,
                                 Toast::Position::Bottom);
-                return;
+                return outcome;
             }
-            if (!quantityAccepted(reply, goods)) return;
+            if (!quantityAccepted(reply, goods)) return outcome;
             LSCartCount::add(step);
             stepCount(goods, step);
             if (goods->orderCount == 0)
                 reportDelete(goods, merchantId);
             else
                 report({{kStatus, kChangeCount}, {kGoods, QVariant::fromValue(goods)}});
+            return outcome;
         },
-        [this] { lost(); });
+        [this] { failWith(kSendFailed); });
 }
 
 void Mall_ShopCarGoodsCell::deleteProduct() {
     using namespace ShopCarCalls;
     const GoodsModelPtr goods = m_goods;
     const QString merchantId = m_merchantId;
-    post(
+    postChange(
         false, QStringLiteral("shoppingCart/delShoppingCart"),
         {{QStringLiteral("shoppingCartId"), goods->cartID}}, QString(),
         [this, goods, merchantId](const QVariant& reply) {
             // Refused: the reply's text (or "删除失败"), not a busy indicator left up.
-            if (!deleteAccepted(reply, m_ownerViewController, QString(), m_changeResult)) return;
+            if (!deleteAccepted(reply, m_ownerViewController, QString())) return outcomeOf(reply);
             LSCartCount::add(-qint64(goods->orderCount));
             goods->orderCount = 0;
             reportDelete(goods, merchantId);
+            return CartChangeGate::Outcome::Accepted;
         },
-        [this] { ShopCarCalls::deleteFailed(m_changeResult); });
+        [] { ShopCarCalls::deleteFailed(); });
 }
 
 void Mall_ShopCarGoodsCell::addProducAndDisWithChangeType(const QString& change) {
@@ -289,21 +309,22 @@ void Mall_ShopCarGoodsCell::addProducAndDisWithChangeType(const QString& change)
                              {QStringLiteral("productId"), goods->goodsID},
                              {QStringLiteral("buyNumber"), change},
                              {QStringLiteral("merchantId"), merchantId}};
-    post(
+    postChange(
         true, QStringLiteral("ci/shopcart/cart/standard/add"), fields, QString(),
         [this, goods, merchantId, step](const QVariant& reply) {
-            if (!quantityAccepted(reply, goods)) return;
+            if (!quantityAccepted(reply, goods)) return outcomeOf(reply);
             // Taking the last unit removes the line on the server.
             const qint64 shown =
                 m_goods == goods ? Numbers::saturatedInteger(m_buyCountLable->text()) : goods->orderCount;
             if (step < 0 && shown == 1) {
                 reportDelete(goods, merchantId);
-                return;
+                return CartChangeGate::Outcome::Accepted;
             }
             stepCount(goods, step);
             report({{kStatus, kChangeCount}, {kGoods, QVariant::fromValue(goods)}});
+            return CartChangeGate::Outcome::Accepted;
         },
-        [this] { lost(); });
+        [this] { failWith(kSendFailed); });
 }
 
 void Mall_ShopCarGoodsCell::deleteGoodsAction() {
@@ -312,7 +333,7 @@ void Mall_ShopCarGoodsCell::deleteGoodsAction() {
     const GoodsModelPtr goods = m_goods;
     const QString merchantId = m_merchantId;
     const bool mall = goods->isEBusiness();
-    post(
+    postChange(
         false,
         mall ? QStringLiteral("shoppingCart/delShoppingCart")
              : QStringLiteral("ci/shopcart/cart/standard/delete"),
@@ -320,9 +341,10 @@ void Mall_ShopCarGoodsCell::deleteGoodsAction() {
         MallPageSupport::kBusy,
         [this, goods, merchantId, mall](const QVariant& reply) {
             // Only a removal the server accepted reads as done.
-            if (!deleteAccepted(reply, m_ownerViewController, kDeleted, m_changeResult)) return;
+            if (!deleteAccepted(reply, m_ownerViewController, kDeleted)) return outcomeOf(reply);
             if (mall) LSCartCount::add(-qint64(goods->orderCount));
             reportDelete(goods, merchantId);
+            return CartChangeGate::Outcome::Accepted;
         },
-        [this] { ShopCarCalls::deleteFailed(m_changeResult); });
+        [] { ShopCarCalls::deleteFailed(); });
 }

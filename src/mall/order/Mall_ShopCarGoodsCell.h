@@ -17,9 +17,11 @@ class QPushButton;
 // — and after an accepted call updates the line and its labels, keeps the cart count for mall goods
 // (LSCartCount) and reports the change to the page ({"status": "selected" | "changeCount" |
 // "delete", ...}). The server alone limits the quantity: its code 300 shows its "msg" for 0.75 s.
-// A call whose answer is lost, or a code the row does not know, may have changed the cart: the row
-// says it failed and has the page read the cart and the count again ({"status": "resync"}), so
-// that the row never stays behind the server and a second tap starts from what the server holds.
+// Every change of a quantity goes through the page's cart gate (CartChangeGate): after one that
+// was refused or failed or lost its answer, the page reads the cart and the count again before the
+// next change goes, so that a row never stays behind the server and a second tap starts from what
+// the server holds. A selection whose answer is lost has the page read them again too
+// ({"status": "resync"}).
 //
 // Object names for tests: "selectedBtn", "goodsImageView", "goodsNameLable", "goodsUnitLable",
 // "custBtn", "buyCountLable", "addBtn", "goodsPriceLable", "deletedBtn".
@@ -43,6 +45,8 @@ public:
         m_changeResult = std::move(changeResult);
     }
     void setOwnerViewController(ViewController* owner) { m_ownerViewController = owner; }
+    // The page's gate that every change of a quantity (a step, a removal) goes through.
+    void setChangeGate(CartChangeGate* gate) { m_changeGate = gate; }
 
     // The buttons' actions.
     void selectedAction();
@@ -68,6 +72,10 @@ public:
 private:
     void post(bool json, const QString& path, const QVariantMap& fields, const QString& busyText,
               std::function<void(const QVariant& reply)> replied, std::function<void()> failed);
+    // A change of the line's quantity, through the gate (ShopCarCalls::postChange).
+    void postChange(bool json, const QString& path, const QVariantMap& fields, const QString& busyText,
+                    std::function<CartChangeGate::Outcome(const QVariant& reply)> replied,
+                    std::function<void()> failed);
     void report(const QVariantMap& change);
     void reportDelete(const GoodsModelPtr& goods, const QString& merchantId);
     void markSelected(const GoodsModelPtr& goods, bool selected);
@@ -75,7 +83,7 @@ private:
     // minus look of the last change.
     void stepCount(const GoodsModelPtr& goods, int step);
     void failWith(const QString& text);
-    // A call whose answer was lost: "发送失败", and the page reads the cart again.
+    // A selection whose answer was lost: "发送失败", and the page reads the cart again.
     void lost();
     bool quantityAccepted(const QVariant& reply, const GoodsModelPtr& goods);
 
@@ -86,6 +94,7 @@ private:
     bool m_requestRunning = false;
     ShopCarCalls::ChangeResult m_changeResult;
     QPointer<ViewController> m_ownerViewController;
+    QPointer<CartChangeGate> m_changeGate;
 
     QPushButton* m_selectedBtn;
     QLabel* m_goodsImageView;

@@ -86,20 +86,20 @@ void Mall_ShopCarLastCell::clearMallGroup() {
         quantity = Numbers::saturatedAdd(quantity, goods->orderCount);
     }
     const QString merchantId = m_group->goodsCategoryId;
-    m_requestRunning = true;
-    ShopCarCalls::post(
-        AppHTTPClient::sharePravo(), QStringLiteral("shoppingCart/delShoppingCart"),
+    m_requestRunning = postChange(
+        m_changeGate, AppHTTPClient::sharePravo(), QStringLiteral("shoppingCart/delShoppingCart"),
         {{QStringLiteral("shoppingCartId"), cartIds.join(QLatin1Char(','))}}, MallPageSupport::kBusy, this,
         [this, merchantId, quantity](const QVariant& reply) {
             m_requestRunning = false;
             // Refused: said so, not a busy indicator left up.
-            if (!deleteAccepted(reply, m_ownerViewController, kDeleted, m_changeResult)) return;
+            if (!deleteAccepted(reply, m_ownerViewController, kDeleted)) return outcomeOf(reply);
             LSCartCount::add(-quantity);
             reportCleared(merchantId);
+            return CartChangeGate::Outcome::Accepted;
         },
         [this] {
             m_requestRunning = false;
-            deleteFailed(m_changeResult);
+            deleteFailed();
         });
 }
 
@@ -107,9 +107,9 @@ void Mall_ShopCarLastCell::clearServiceGroup() {
     using namespace ShopCarCalls;
     UserInfoHelper* user = UserInfoHelper::share();
     const QString merchantId = m_group->goodsCategoryId;
-    m_requestRunning = true;
-    ShopCarCalls::post(
-        AppHTTPClient::sharePravoCookie(), QStringLiteral("ci/shopcart/cart/standard/clear/merchant"),
+    m_requestRunning = postChange(
+        m_changeGate, AppHTTPClient::sharePravoCookie(),
+        QStringLiteral("ci/shopcart/cart/standard/clear/merchant"),
         {{QStringLiteral("merchantId"), merchantId},
          {QStringLiteral("userId"), user->getUserId()},
          {QStringLiteral("villageId"), user->getSelectVillageId()},
@@ -118,11 +118,12 @@ void Mall_ShopCarLastCell::clearServiceGroup() {
         [this, merchantId](const QVariant& reply) {
             m_requestRunning = false;
             // Only a removal the server accepted reads as done.
-            if (deleteAccepted(reply, m_ownerViewController, kDeleted, m_changeResult))
-                reportCleared(merchantId);
+            if (!deleteAccepted(reply, m_ownerViewController, kDeleted)) return outcomeOf(reply);
+            reportCleared(merchantId);
+            return CartChangeGate::Outcome::Accepted;
         },
         [this] {
             m_requestRunning = false;
-            deleteFailed(m_changeResult);
+            deleteFailed();
         });
 }

@@ -44,6 +44,8 @@ public:
         m_changeResult = std::move(changeResult);
     }
     void setOwnerViewController(ViewController* owner) { m_ownerViewController = owner; }
+    // The page's gate that a removal of the group goes through.
+    void setChangeGate(CartChangeGate* gate) { m_changeGate = gate; }
 
     // The button: checkout, or in delete mode the group's removal.
     void payOrDeleteAction();
@@ -64,6 +66,7 @@ private:
     bool m_requestRunning = false;
     ShopCarCalls::ChangeResult m_changeResult;
     QPointer<ViewController> m_ownerViewController;
+    QPointer<CartChangeGate> m_changeGate;
     QLabel* m_amountLable;
     QLabel* m_freightLabel;
     QPushButton* m_payOrDeleBtn;

@@ -114,7 +114,15 @@ QVariant Mall_ShopCarViewController::salePrice(const QVariantMap& line) {
 }
 
 Mall_ShopCarViewController::Mall_ShopCarViewController(QObject* parent)
-    : PVBaseViewController(parent) {}
+    : PVBaseViewController(parent) {
+    // The cart's lines: read at each appearance and pull, and again after a change that went
+    // wrong, before the next one goes.
+    m_cartGate = new CartChangeGate(this, [this](const CartChangeGate::Settled& settled) {
+        if (std::exchange(m_loadShown, false)) return requestCart(Busy::Shown, settled);
+        LSCartCount::resync();
+        requestCart(Busy::Kept, settled);
+    });
+}
 
 Mall_ShopCarViewController::~Mall_ShopCarViewController() {
     if (m_tableView) {
@@ -173,15 +181,15 @@ void Mall_ShopCarViewController::reloadData(QAbstractButton*) {
 
 void Mall_ShopCarViewController::loadMallList() {
     getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
-    requestCart(Busy::Shown);
+    m_loadShown = true;
+    m_cartGate->refresh();
 }
 
 void Mall_ShopCarViewController::resyncCart() {
-    LSCartCount::resync();
-    requestCart(Busy::Kept);
+    m_cartGate->refresh();
 }
 
-void Mall_ShopCarViewController::requestCart(Busy busy) {
+void Mall_ShopCarViewController::requestCart(Busy busy, const CartChangeGate::Settled& settled) {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
     if (busy == Busy::Shown) MallPageSupport::showBusy(client);
     UserInfoHelper* user = UserInfoHelper::share();
@@ -190,15 +198,18 @@ void Mall_ShopCarViewController::requestCart(Busy busy) {
         QStringLiteral("shoppingCarts"),
         QVariantMap{{QStringLiteral("userId"), user->getUserId()},
                     {QStringLiteral("villageId"), user->getSelectVillageId()}},
-        [self, busy](const QVariant& reply) {
-            if (!self) return;
+        [self, busy, settled](const QVariant& reply) {
+            if (!self) return settled(false);
             if (busy == Busy::Shown) ProgressHUD::dismiss();
             self->handleCart(reply);
+            settled(readCart(reply).outcome == Cart::Outcome::Groups);
         },
-        [self, busy](const QString&) {
-            if (!self) return;
-            if (busy == Busy::Shown) ProgressHUD::dismiss();
-            self->cartFailed();
+        [self, busy, settled](const QString&) {
+            if (self) {
+                if (busy == Busy::Shown) ProgressHUD::dismiss();
+                self->cartFailed();
+            }
+            settled(false);
         },
         false);
 }
@@ -369,6 +380,9 @@ void Mall_ShopCarViewController::shopCartGoodsCellChange(const QVariantMap& chan
 }
 
 void Mall_ShopCarViewController::accountMoney(const QString& merchantId) {
+    // The checkout charges the lines the server holds: after a change that went wrong, they are
+    // read first.
+    if (!m_cartGate->linesKnown()) return;
     const GoodsCategoryPtr group = groupOf(merchantId);
     if (!group) return;
     NavigationController* navigation = navigationController();
@@ -546,6 +560,7 @@ TableViewCell* Mall_ShopCarViewController::cellForRowAtIndexPath(TableView* tabl
         cell->setGoods(group->goodsArray.at(indexPath.row - 1));
         cell->setIsDeleteState(deleteState);
         cell->setChangeResult(changed);
+        cell->setChangeGate(m_cartGate);
         return cell;
     }
     auto* cell = static_cast<Mall_ShopCarLastCell*>(
@@ -555,6 +570,7 @@ TableViewCell* Mall_ShopCarViewController::cellForRowAtIndexPath(TableView* tabl
     cell->setGoodsCategory(group);
     cell->setIsDeleteState(deleteState);
     cell->setChangeResult(changed);
+    cell->setChangeGate(m_cartGate);
     return cell;
 }
 

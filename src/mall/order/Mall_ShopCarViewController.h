@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CartChangeGate.h"
 #include "GoodsCategory.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
@@ -26,6 +27,9 @@ class QPushButton;
 // the fee is not known (never that there is none). "去结算" opens the product order
 // confirmation (mall goods) or the service order confirmation (a merchant's goods); a header or
 // line opens its product list, merchant or product, going back to it where it is on the stack.
+// Every change of a quantity (a row's step or removal, a group's removal) goes through the page's
+// cart gate (CartChangeGate): after one that was refused, failed or lost its answer the cart is
+// read again before the next change goes, and "去结算" waits for it too.
 //
 // Object names for tests: "mTableView".
 class Mall_ShopCarViewController final : public PVBaseViewController,
@@ -72,8 +76,9 @@ public:
     bool isDeleteState(const QString& merchantId) const { return m_deleteStates.value(merchantId); }
 
     void loadMallList();
-    // After a row's change whose answer was lost: the cart and the cart count from the server
-    // again, under no busy indicator of its own (the row's failure text stays up).
+    // After a row's selection whose answer was lost: the cart and the cart count from the server
+    // again (through the gate), under no busy indicator of its own (the row's failure text stays
+    // up).
     void resyncCart();
     void reloadData(QAbstractButton* sender) override;
     void getFreightWithVillageId(const QString& villageId);
@@ -123,7 +128,8 @@ protected:
 private:
     // Whether a cart request shows the busy indicator (and closes it) or leaves the one on screen.
     enum class Busy { Shown, Kept };
-    void requestCart(Busy busy);
+    // The cart from the server, shown; `settled` is told whether it came.
+    void requestCart(Busy busy, const CartChangeGate::Settled& settled);
     void cartFailed();
     void showFailure(int status, const QString& tips, const QString& buttonTitle);
     void endRefreshing();
@@ -144,4 +150,6 @@ private:
     bool m_freightKnown = false; // a fee rule was loaded: until then the fee is not known
     QHash<QString, bool> m_deleteStates;
     QPointer<TableView> m_tableView;
+    QPointer<CartChangeGate> m_cartGate;
+    bool m_loadShown = false; // the gate's next read is the page's load, under its busy indicator
 };

@@ -9,6 +9,7 @@
 #include "OrderRowSupport.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
@@ -370,18 +371,31 @@ void Mall_orderListViewController::loadPage(bool further) {
             {QStringLiteral("pageSize"), kPageSize}};
     }
     const QPointer<Mall_orderListViewController> self(this);
-    auto answered = [self, serial, request](const QVariant& reply, bool failed) {
-        // Only the newest request's answer is shown: an older one may be of another kind or filter.
-        if (!self) return;
-        if (serial != self->m_requestSerial) {
-            self->endRefreshing();
-            return;
-        }
-        self->handleReply(request, reply, failed);
-    };
-    client->postMethod(
-        path, fields, [answered](const QVariant& reply) { answered(reply, false); },
-        [answered](const QString&) { answered(QVariant(), true); }, false);
+    MallRequest::send(client, QStringLiteral("POST"), path, fields,
+                      [self, serial, request](const QVariant& reply, const FailedRequest& failure) {
+                          // Only the newest request's answer is shown: an older one may be of another kind or
+                          // filter.
+                          if (!self) return;
+                          if (serial != self->m_requestSerial) {
+                              self->endRefreshing();
+                              return;
+                          }
+                          if (failure.error.isCancelled())
+                              self->loadCancelled(request);
+                          else
+                              self->handleReply(request, reply, failure.isFailure());
+                      });
+}
+
+void Mall_orderListViewController::loadCancelled(const PageRequest& request) {
+    // A cancel is no failure: the list stays as it was, and nothing is told.
+    endRefreshing();
+    ProgressHUD::dismiss();
+    if (request.further)
+        m_currPage = request.reachedBefore;
+    else if (m_rereadPages > 0)
+        m_currPage = m_rereadPages;
+    m_rereadPages = 0;
 }
 
 void Mall_orderListViewController::endRefreshing() {

@@ -151,6 +151,8 @@ private:
     // The reply to the newest list request, as the page shows it; `failed` for a request that got
     // no reply.
     void handleReply(const PageRequest& request, const QVariant& reply, bool failed);
+    // The newest list request was cancelled (the busy indicator's cancel).
+    void loadCancelled(const PageRequest& request);
 
     void buildTitleView();
     void buildFilterBar();

@@ -24,6 +24,37 @@ void post(AppHTTPClient* client, const QString& path, const QVariantMap& fields,
         false);
 }
 
+bool postChange(CartChangeGate* gate, AppHTTPClient* client, const QString& path, const QVariantMap& fields,
+                const QString& busyText, QObject* context,
+                std::function<CartChangeGate::Outcome(const QVariant& reply)> replied,
+                std::function<void()> failed) {
+    if (gate && !gate->begin()) return false;
+    const QPointer<QObject> guard(context);
+    const QPointer<CartChangeGate> heldGate(gate);
+    // The client lives for the process: the gate hears every end.
+    post(
+        client, path, fields, busyText, client,
+        [guard, heldGate, replied](const QVariant& reply) {
+            CartChangeGate::end(heldGate, guard ? replied(reply) : CartChangeGate::Outcome::Unsettled);
+        },
+        [guard, heldGate, failed] {
+            if (guard) failed();
+            CartChangeGate::end(heldGate, CartChangeGate::Outcome::Unsettled);
+        });
+    return true;
+}
+
+CartChangeGate::Outcome outcomeOf(const QVariant& reply) {
+    switch (ReplyEnvelope::code(reply)) {
+    case ReplyEnvelope::Success:
+        return CartChangeGate::Outcome::Accepted;
+    case ReplyEnvelope::LoginTakenOver:
+        return CartChangeGate::Outcome::LoginLost;
+    default:
+        return CartChangeGate::Outcome::Unsettled;
+    }
+}
+
 void relogin(ViewController* owner) {
     ProgressHUD::dismiss();
     if (owner) UIAlertTool::showLoginOutAlertView(owner, {}, {}, false);
@@ -33,8 +64,7 @@ void resync(const ChangeResult& changeResult) {
     if (changeResult) changeResult({{kStatus, kResync}});
 }
 
-bool deleteAccepted(const QVariant& reply, ViewController* owner, const QString& successText,
-                    const ChangeResult& changeResult) {
+bool deleteAccepted(const QVariant& reply, ViewController* owner, const QString& successText) {
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::LoginTakenOver) {
         relogin(owner);
@@ -43,7 +73,6 @@ bool deleteAccepted(const QVariant& reply, ViewController* owner, const QString&
     if (code != ReplyEnvelope::Success) {
         const QString message = ReplyEnvelope::message(reply);
         ProgressHUD::showError(message.isEmpty() ? kDeleteFailed : message, 1.0);
-        resync(changeResult);
         return false;
     }
     if (successText.isEmpty())
@@ -53,9 +82,8 @@ bool deleteAccepted(const QVariant& reply, ViewController* owner, const QString&
     return true;
 }
 
-void deleteFailed(const ChangeResult& changeResult) {
+void deleteFailed() {
     ProgressHUD::showError(kDeleteFailed, 1.0);
-    resync(changeResult);
 }
 
 } // namespace ShopCarCalls

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CartChangeGate.h"
+
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -38,18 +40,25 @@ using ChangeResult = std::function<void(const QVariantMap& change)>;
 // decoded reply, `failed` a failed request; neither runs once `context` is gone.
 void post(AppHTTPClient* client, const QString& path, const QVariantMap& fields, const QString& busyText,
           QObject* context, std::function<void(const QVariant& reply)> replied, std::function<void()> failed);
+// A change of the cart's quantities (a step, a removal) through the page's gate: nothing is sent
+// while the gate holds changes back (answers false then). Otherwise as post(); `replied` handles
+// the reply and says how the change ended, a failed request ends it unsettled after `failed`, and
+// the gate hears the end even when `context` went meanwhile.
+bool postChange(CartChangeGate* gate, AppHTTPClient* client, const QString& path, const QVariantMap& fields,
+                const QString& busyText, QObject* context,
+                std::function<CartChangeGate::Outcome(const QVariant& reply)> replied,
+                std::function<void()> failed);
+// How a change's reply ends it: code 200 accepted, 400 the login lost, any other unsettled.
+CartChangeGate::Outcome outcomeOf(const QVariant& reply);
 // Code 400: the busy indicator goes and the shared re-login alert shows over the cart page.
 void relogin(ViewController* owner);
 // Sends {"status": "resync"} to the page.
 void resync(const ChangeResult& changeResult);
 // The reply to a removal: code 200 ends the busy indicator with `successText` (or closes it when
 // that is empty) and answers true; 400 shows the re-login alert over the cart page; another code
-// ends it with the reply's "msg", or "删除失败", so that a refused removal never reads as done, and
-// has the page read the cart again.
-bool deleteAccepted(const QVariant& reply, ViewController* owner, const QString& successText,
-                    const ChangeResult& changeResult);
-// A removal whose answer was lost: "删除失败" for 1 s, and the page reads the cart again (the
-// removal may have been made).
-void deleteFailed(const ChangeResult& changeResult);
+// ends it with the reply's "msg", or "删除失败", so that a refused removal never reads as done.
+bool deleteAccepted(const QVariant& reply, ViewController* owner, const QString& successText);
+// A removal whose answer was lost: "删除失败" for 1 s.
+void deleteFailed();
 
 } // namespace ShopCarCalls

@@ -25,13 +25,16 @@ void ChangeRootNavigationController::viewDidLoad() {
                         [this](const Notification&) { showFreshPageIfChanged(); });
     // The gateway flag changes when the link choice for the house has an answer, which may come
     // while the tab shows. The check waits until the writer's own step is done: a page that wrote
-    // it on its way to the home page has moved on by then.
+    // it on its way to the home page has moved on by then. A flag cleared with no account logged
+    // in (the logout, the login page's skip) is no answer: the next login shows the fresh page.
     center->addObserver(this, NotificationNames::APExistChanged, [this](const Notification&) {
         QMetaObject::invokeMethod(
             this,
             [this] {
                 // A move under way ends on a page that looks at the flag for itself.
-                if (!isTransitioning()) showFreshPageIfChanged();
+                if (!isTransitioning() &&
+                    UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin))
+                    showFreshPageIfChanged();
             },
             Qt::QueuedConnection);
     });

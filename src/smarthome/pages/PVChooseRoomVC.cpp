@@ -189,8 +189,6 @@ void PVChooseRoomVC::choose(const QVariantMap& house) {
     app->setServerOrWifi(PVAppDelegate::kLinkServer);
     // The wait of a command for the house before ends, and the command with it.
     PVSHCommonMSg::share()->stopReplyTimer(false);
-    // The smart-home pages of the new house refresh for it when they appear.
-    app->setChangRoomFlag(true);
     CurrentHouse::choose(house);
     NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
     Timer::after(kTishiDelay, this, [this] { tishi(); });

@@ -1,4 +1,5 @@
 #include "account/AccountFixture.h"
+#include "account/HudRecorder.h"
 #include "mall/DragBack.h"
 #include "mall/member/PVNewPaymentDetailVC.h"
 #include "mall/member/PVNewPaymentVC.h"
@@ -215,6 +216,34 @@ private Q_SLOTS:
         QTRY_COMPARE(m_stack->top(), static_cast<ViewController*>(page));
         QVERIFY(!running(page->paymentTimer()));
         QCOMPARE(fetches(), 1);
+    }
+
+    // A fetch that fails while a page covers the pay code page tells nothing over that page: its
+    // busy indicator goes; back on screen the page shows its code, and no renewal runs.
+    void failureUnderACoveringPageSaysNothing_data() {
+        QTest::addColumn<bool>("dropped");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("dropped") << true << "亲，网络不好哦！";
+        QTest::newRow("other code") << false << "获取失败";
+    }
+    void failureUnderACoveringPageSaysNothing() {
+        QFETCH(bool, dropped);
+        QFETCH(QString, failure);
+        server().setReply(PVNewPaymentDetailVC::kPayCodePath,
+                          dropped ? SimResponse::drop() : SimResponse::json(QJsonObject{{"code", 500}}));
+        PVNewPaymentVC* page = open();
+        HudRecorder hud;
+        tap(page->paymentUpdatView1BtnOutlet());
+        // Covered before the request has gone out.
+        m_stack->push(rootPage(QStringLiteral("上面")));
+        QTRY_COMPARE(fetches(), 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QVERIFY2(!hud.statuses.contains(failure), qPrintable(hud.statuses.join(u'|')));
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(m_stack->top(), static_cast<ViewController*>(page));
+        QCOMPARE(page->barcodeLblOutlet()->text(), QStringLiteral("付款码：1234   5678   9012"));
+        QVERIFY(!running(page->paymentTimer()));
+        QVERIFY(!hud.statuses.contains(failure));
     }
 
     // The pay code never reaches the log: replies are logged with "pwd" masked.

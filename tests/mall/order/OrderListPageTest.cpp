@@ -386,6 +386,49 @@ private Q_SLOTS:
         QTRY_COMPARE(list->orderList().size(), 2);
     }
 
+    // A load the resident cancels is no failure: no failure view, no message; the list stays as
+    // it was, and the next load is shown.
+    void cancelledLoadSaysNothing_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("page");
+        QTest::newRow("product orders, first page") << 0 << 1;
+        QTest::newRow("service orders, first page") << 1 << 1;
+        QTest::newRow("product orders, later page") << 0 << 2;
+    }
+    void cancelledLoadSaysNothing() {
+        QFETCH(int, kind);
+        QFETCH(int, page);
+        const QString path = kOrderListPaths.at(kind);
+        if (page == 1) {
+            server().setReply(path, SimResponse::silent());
+            server().removeRoute("POST", server().fullPath(path));
+        } else {
+            serve(kind, 10);
+        }
+        Mall_orderListViewController* list = open(kind);
+        if (page == 2) {
+            QTRY_COMPARE(list->orderList().size(), 10);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            server().setReply(path, SimResponse::silent());
+            server().removeRoute("POST", server().fullPath(path));
+            list->mTableView()->refreshFooter()->beginRefreshing();
+        }
+        HudRecorder hud;
+        QTRY_COMPARE(requestCount(kind), page);
+        QTRY_VERIFY(ProgressHUD::hasCancel());
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_VERIFY(mallRequestsSettled());
+        QCOMPARE(failureTip(list), QString());
+        QVERIFY2(hud.statuses.filter(QStringLiteral("网络异常")).isEmpty(),
+                 qPrintable(hud.statuses.join(',')));
+        QCOMPARE(list->orderList().size(), page == 1 ? 0 : 10);
+        QCOMPARE(list->currPage(), 1);
+        QVERIFY(!list->mTableView()->refreshFooter()->isRefreshing());
+        serve(kind, 4);
+        list->mTableView()->refreshHeader()->beginRefreshing();
+        QTRY_COMPARE(list->orderList().size(), 4);
+    }
+
     // The kind panel on the navigation controller's view; the kind shown only closes it.
     void kindPanel() {
         for (int kind = 0; kind < 3; ++kind)

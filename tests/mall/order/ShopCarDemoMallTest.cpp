@@ -179,6 +179,57 @@ private Q_SLOTS:
         QCOMPARE(LSCartCount::stored(), badge.toLongLong());
         QTRY_VERIFY(!ProgressHUD::isVisible());
     }
+
+    // A tap while the cart is read again after a lost step changes nothing (it waits for the
+    // read); the tap after it goes from what the server holds.
+    void noChangeWhileTheCartIsReadAgain_data() {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("mall line") << 1 << "shoppingCarts/total";
+        QTest::newRow("service line") << 0 << "ci/shopcart/cart/standard/add";
+    }
+    void noChangeWhileTheCartIsReadAgain() {
+        QFETCH(int, section);
+        QFETCH(QString, path);
+        DemoDrawer demo;
+        demo.start();
+        if (QTest::currentTestFailed()) return;
+        auto* mall = static_cast<DemoMallServer*>(demo.sandbox.server(EndpointTable::Server::MallApi));
+        Mall_ShopCarViewController* page = demo.openCart();
+        if (!page) return;
+        const GoodsModelPtr line = page->mallListArray().at(section)->goodsArray.at(0);
+        const QString cartId = line->cartID;
+        const int before = line->orderCount;
+        const auto quantityNow = [&] {
+            for (const GoodsModelPtr& each : page->mallListArray().value(section)->goodsArray)
+                if (each->cartID == cartId) return each->orderCount;
+            return -1;
+        };
+        const qsizetype loads = mall->requestsTo(QStringLiteral("shoppingCarts")).size();
+        mall->setAfterHandling(mall->fullPath(path), SimResponse::Mode::Drop, 0, 1);
+        mall->setAfterHandling(mall->fullPath(QStringLiteral("shoppingCarts")), SimResponse::Mode::Held, 0,
+                               1);
+        HudRecorder hud;
+        tap(goodsRow(page, section, 0)->addBtn());
+        QTRY_COMPARE(hud.find(QStringLiteral("发送失败")).kind, ProgressHUD::Kind::Error);
+        QTRY_COMPARE(mall->requestsTo(QStringLiteral("shoppingCarts")).size(), loads + 1);
+        // The resident taps again while the cart is being read.
+        tap(goodsRow(page, section, 0)->addBtn());
+        QCOMPARE(mall->releaseHeld(), 1);
+        QTRY_COMPARE(quantityNow(), before + 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(mall->requestsTo(path).size(), 1);
+        QCOMPARE(goodsRow(page, section, 0)->buyCountLable()->text(), QString::number(before + 1));
+        tap(goodsRow(page, section, 0)->addBtn());
+        QTRY_COMPARE(goodsRow(page, section, 0)->buyCountLable()->text(), QString::number(before + 2));
+        QCOMPARE(mall->requestsTo(path).size(), 2);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        // A fresh load agrees.
+        page->loadMallList();
+        QTRY_COMPARE(mall->requestsTo(QStringLiteral("shoppingCarts")).size(), loads + 2);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(quantityNow(), before + 2);
+    }
 };
 
 NW_TEST(ShopCarDemoMallTest)

@@ -11,7 +11,6 @@
 #include "ui/Finger.h"
 #include "ui/SharedScenes.h"
 
-
 using namespace SmartHomePageTest;
 
 namespace {
@@ -182,7 +181,6 @@ private Q_SLOTS:
         QCOMPARE(apExistAsked, QStringLiteral("0"));
         QCOMPARE(modeAsked, PVAppDelegate::kLinkServer);
         QVERIFY(!PVAppDelegate::shared()->reSendMsgTimer());
-        QVERIFY(PVAppDelegate::shared()->changRoomFlag());
         QCOMPARE(relogins.count, 1);
         QTRY_COMPARE(f->topScene(), shown);
         QVERIFY(waitShown);

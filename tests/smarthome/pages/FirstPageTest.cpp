@@ -259,6 +259,35 @@ private Q_SLOTS:
         QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("已打开")));
     }
 
+    // The house changes while the gateway answers (the bind list stored without it): that answer
+    // is the house before's, and neither fills the page nor is stored for the house now; the
+    // next refresh asks for the house now and is heard.
+    void answerForTheHouseBeforeChangesNothing() {
+        f->gateway.script().setResponder([](const QVariantMap& command) -> std::optional<GatewayAnswer> {
+            if (command.value("MT") != QLatin1String("CNT")) return std::nullopt;
+            if (command.value("UI") != kHouseKey) return cntAnswer(rooms(1), {});
+            UserInfoHelper::share()->changeUserInfoOrBindInfoWith(
+                QVariantList{bind("302", "青松小区", "3栋302")}, QStringLiteral("bind"));
+            return cntAnswer(rooms(3), switches(2));
+        });
+        PVNewSmartHomeFirstPageVC* page = f->pushHome();
+        QVERIFY(f->gateway.waitForCommands(1));
+        // The app has read the answer and closed its connection; its wait has ended.
+        QTRY_COMPARE(f->gateway.openConnections(), 0);
+        QVERIFY(TestSupport::waitForTimers(PVSHCommonMSg::share()));
+        QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ChooseRoomID),
+                 QStringLiteral("302"));
+        QCOMPARE(page->roomArrMsg().size(), 0);
+        QCOMPARE(page->shortCutArr().size(), 0);
+        QVERIFY(PVDoorShortKeyAPI::share()->getSmartHomeRoomData().isEmpty());
+        QVERIFY(PVDoorShortKeyAPI::share()->getSmartHomeShortCutVidHid().isEmpty());
+        QVERIFY(!f->hud.statuses.contains(PVNewSmartHomeFirstPageVC::kCheckGateway));
+        page->refreshData();
+        QTRY_COMPARE(page->roomArrMsg().size(), 1);
+        QCOMPARE(f->commands().last().value("UI"), QVariant("00000000000000012302"));
+        QCOMPARE(PVDoorShortKeyAPI::share()->getSmartHomeRoomData().size(), 3);
+    }
+
     void roomAndButtonsHandOver() {
         f->gateway.script().setAnswer("CNT", cntAnswer(rooms(2), {}));
         PVNewSmartHomeFirstPageVC* page = f->pushHome();
