@@ -4,9 +4,13 @@
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
+#include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/navigation/NavigationItem.h"
 #include "shell/LSRequestObj.h"
+#include "shell/PVBaseViewController.h"
 #include "store/NotificationNames.h"
 #include "support/TestSupport.h"
+#include "ui/PopCancel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +24,38 @@ class RatingBar final : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
+};
+
+// An estate page whose way back hands a result to its opener and returns to the root, as the pages
+// that replace back() do.
+class ReturningPage final : public PVBaseViewController {
+    Q_OBJECT
+public:
+    explicit ReturningPage(int* results)
+        : m_results(results) {}
+    void back(QAbstractButton*) override {
+        ++*m_results;
+        navigationController()->popToRootViewControllerAnimated(true);
+    }
+
+private:
+    int* m_results;
+};
+
+// A page that notes whether its stack was still being dragged when it appeared: a page that the
+// dragged page's way back uncovers appears at once, without a slide of its own.
+class WatchingPage final : public ViewController {
+    Q_OBJECT
+public:
+    using ViewController::ViewController;
+    QList<bool> appearedWhileDragged;
+
+protected:
+    void viewDidAppear(bool animated) override {
+        ViewController::viewDidAppear(animated);
+        auto* nav = qobject_cast<MLNavigationController*>(navigationController());
+        appearedWhileDragged << (nav && nav->isMoving());
+    }
 };
 } // namespace shelltest
 
@@ -72,22 +108,7 @@ class MLNavigationControllerTest : public QObject {
         QWidget* window() const { return shell.window(); }
         int pageX() const { return nav->view()->x(); }
 
-        // A finger that lands on the top page at (100, 300), moves 12 points right (the drag
-        // begins there) and then `distance` points further; released there unless asked not to.
-        // Answers where the finger is, in the window.
-        QPoint swipe(int distance, bool release = true) {
-            QWidget* page = nav->topViewController()->view();
-            const QPoint press = page->mapTo(window(), QPoint(100, 300));
-            const QPoint end = press + QPoint(12 + distance, 0);
-            QWidget* touched = page->childAt(100, 300); // the finger lands on what is there
-            if (!touched) touched = page;
-            fingerDown(touched, touched->mapFrom(window(), press));
-            fingerMove(window(), press + QPoint(12, 0));
-            fingerMove(window(), press + QPoint(12 + distance / 2, 0));
-            fingerMove(window(), end);
-            if (release) fingerUp(window(), end);
-            return end;
-        }
+        QPoint swipe(int distance, bool release = true) { return swipeBack(nav, distance, release); }
     };
 
 private Q_SLOTS:
@@ -176,6 +197,109 @@ private Q_SLOTS:
         QCOMPARE(f.nav->shadowView()->geometry(), QRect(pageX - 10, 0, 10, f.nav->view()->height()));
         fingerUp(f.window(), finger);
         QTRY_COMPARE(f.nav->viewControllers().size(), 1);
+    }
+
+    // Whatever a page's back button does, the drag does: its result for the page under it, its
+    // return to a page further down, as it shows; the uncovered page appears at once, the drag
+    // having slid the dragged one out already.
+    void dragGoesTheBackButtonsWay_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("drag");
+        for (const char* page : {"estate page", "mall page with its own way", "mall page to the root"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, back button").arg(page))) << page << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, drag").arg(page))) << page << true;
+        }
+    }
+    void dragGoesTheBackButtonsWay() {
+        QFETCH(QString, page);
+        QFETCH(bool, drag);
+        Fixture f;
+        auto* root = new shelltest::WatchingPage;
+        f.nav->setViewControllers({root});
+        ViewController* first = f.push(kFirstColour);
+        int results = 0;
+        int wantedResults = 1;
+        ViewController* top = nullptr;
+        QList<ViewController*> expected{root};
+        if (page == QLatin1String("estate page")) {
+            top = new shelltest::ReturningPage(&results);
+            f.nav->pushViewController(top, false);
+        } else {
+            top = colouredPage(kSecondColour);
+            f.nav->pushViewController(top, false);
+            if (page == QLatin1String("mall page to the root")) {
+                PopCancel::initPopToViewcontroller(top, true);
+                wantedResults = 0; // nothing to hand back
+            } else {
+                PopCancel::initPopToViewcontroller(top, false, [&] {
+                    ++results;
+                    f.nav->popToViewController(first, true);
+                });
+                expected << first;
+            }
+        }
+        QPointer<ViewController> topGuard(top);
+        if (drag) {
+            f.swipe(120);
+        } else {
+            QWidget* back = top->navigationItem()->leftBarButtonItems().last()->customView();
+            tapInWindow(back);
+        }
+        QTRY_COMPARE(f.nav->viewControllers(), expected);
+        QTRY_VERIFY(!f.nav->isMoving() && !f.nav->isTransitioning());
+        QTRY_VERIFY(!topGuard);
+        QCOMPARE(results, wantedResults);
+        QCOMPARE(f.pageX(), 0);
+        if (expected.last() == root) QCOMPARE(root->appearedWhileDragged.last(), drag);
+    }
+
+    // A way back that asks first, or may not be taken yet, leaves the page on top: the drag springs
+    // it back, and the answer goes on from there.
+    void dragSpringsBackWhereTheWayBackWaits() {
+        Fixture f;
+        ViewController* page = f.push(kFirstColour);
+        bool mayGo = false;
+        page->setBackAction([&] {
+            if (!mayGo) return;
+            auto* alert = AlertController::alertControllerWithTitle(QString(), QStringLiteral("放弃编辑？"),
+                                                                    AlertController::Style::Alert);
+            alert->addAction(AlertAction(QStringLiteral("放弃"), AlertAction::Style::Default,
+                                         [&f] { f.nav->popViewControllerAnimated(true); }));
+            page->presentViewController(alert, true);
+        });
+        f.swipe(120);
+        QTRY_VERIFY(!f.nav->isMoving());
+        QCOMPARE(f.nav->viewControllers().size(), 2);
+        QCOMPARE(f.pageX(), 0);
+
+        mayGo = true;
+        f.swipe(120);
+        QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
+        QTRY_VERIFY(!f.nav->isMoving());
+        QCOMPARE(f.pageX(), 0); // back in place under the question
+        QVERIFY(AlertController::visibleAlerts().first()->pressButton(QStringLiteral("放弃")));
+        QTRY_COMPARE(f.nav->viewControllers().size(), 1);
+    }
+
+    // A page that has hidden its back button for now (the village chooser before a village is
+    // chosen) is not dragged away either; shown again, the button is the drag's way again.
+    void hiddenBackButtonNoDrag() {
+        Fixture f;
+        f.push(kFirstColour);
+        int results = 0;
+        auto* top = new shelltest::ReturningPage(&results);
+        f.nav->pushViewController(top, false);
+        QWidget* back = top->navigationItem()->leftBarButtonItem()->customView();
+        back->hide();
+        f.swipe(120);
+        QVERIFY(!f.nav->isMoving());
+        QCOMPARE(f.pageX(), 0);
+        QCOMPARE(f.nav->viewControllers().size(), 3);
+
+        back->show();
+        f.swipe(120);
+        QTRY_COMPARE(f.nav->viewControllers().size(), 1);
+        QCOMPARE(results, 1);
     }
 
     void rootAloneDoesNotMove() {
