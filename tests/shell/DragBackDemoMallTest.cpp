@@ -3,6 +3,8 @@
 #include "mall/catalog/product/LSShopViewController.h"
 #include "mall/order/GoodsModel.h"
 #include "mall/order/LSCartCount.h"
+#include "mall/order/LSReceiptController.h"
+#include "mall/order/MallOrderScenes.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/navigation/NavigationBar.h"
@@ -12,10 +14,10 @@
 
 using namespace CatalogTest;
 
-// The mall pages that hand something back on their way out, against the demo mall, left by their
-// back button and by the drag back: both roads do the same work. The product page has the list
-// under it load the cart again; the cart page opened for a merchant's basket hands the basket
-// back to the page that opened it.
+// The mall pages that do work on their way out, against the demo mall, left by their back button
+// and by the drag back: both roads do the same work. The product page has the list under it load
+// the cart again; the cart page opened for a merchant's basket hands the basket back to the page
+// that opened it; the invoice form asks before it lets go of what was typed.
 class DragBackDemoMallTest final : public QObject {
     Q_OBJECT
 
@@ -117,6 +119,21 @@ private Q_SLOTS:
         QCOMPARE(handedBack, 1);
         QCOMPARE(goods, (QStringList{"衬衫干洗", "羽绒服清洗", "窗帘清洗"}));
         QCOMPARE(total, 7500.0); // fen: the chosen lines, 2 × ￥15 and ￥45
+    }
+
+    // The invoice form shows "取消" for its way back, which asks whether to keep what was typed:
+    // dragged away, it asks the same and stays until the answer.
+    void invoiceFormAsksOnTheDrag() {
+        auto* form = qobject_cast<LSReceiptController*>(Storyboard::instantiate(MallOrderScenes::kReceipt));
+        QVERIFY(form);
+        m_stack->push(form);
+        QVERIFY(TestSupport::waitUntilStill(form->view()));
+        ShellTest::swipeBack(m_stack->nav, 150);
+        QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
+        QCOMPARE(AlertController::visibleAlerts().first()->message(), LSReceiptController::kUnsaved);
+        QTRY_VERIFY(!m_stack->nav->isMoving());
+        QCOMPARE(m_stack->top(), form);
+        QCOMPARE(m_stack->nav->view()->x(), 0);
     }
 };
 
